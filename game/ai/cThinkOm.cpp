@@ -13,6 +13,9 @@ static const ZeClassRegistration sThinkOm86xxRegistration{cThinkOm86xx::sClassRe
 constinit ZeClassRecord<cThinkOm8300> cThinkOm8300::sClassRecord{
     "cThinkOm8300", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068300, 0, 32};
 static const ZeClassRegistration sThinkOm8300Registration{cThinkOm8300::sClassRecord};
+constinit ZeClassRecord<cThinkOm8301> cThinkOm8301::sClassRecord{
+    "cThinkOm8301", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068301, 0, 32};
+static const ZeClassRegistration sThinkOm8301Registration{cThinkOm8301::sClassRecord};
 constinit ZeClassRecord<cThinkOm8303> cThinkOm8303::sClassRecord{
     "cThinkOm8303", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068303, 0, 32};
 static const ZeClassRegistration sThinkOm8303Registration{cThinkOm8303::sClassRecord};
@@ -70,7 +73,11 @@ bool cThinkOm::thinkStandard(uCharacter* character) {
     return false;
 }
 
-bool cThinkOm8300::think(uCharacter* character) {
+bool cThinkOm8300::think(uCharacter* character) { return thinkHitReaction(character); }
+
+bool cThinkOm8301::think(uCharacter* character) { return thinkHitReaction(character); }
+
+bool cThinkOm::thinkHitReaction(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
     if (character->mUCharFlag0 & uCharacter::Flag0Damaged) {

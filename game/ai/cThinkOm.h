@@ -15,6 +15,8 @@ public:
     /// The standard object think: a received break, else idle, a hit reaction or the break (sent to the
     /// other machines online); false after it requested an action.
     bool thinkStandard(uCharacter* character);
+    /// A hit requests mode 3, else idle.
+    bool thinkHitReaction(uCharacter* character);
 };
 
 /// The standard brain of the breakable props; the members' brains derive from it.
@@ -27,6 +29,13 @@ public:
 /// The nest's brain (shared with another nest): a hit requests mode 3, else idle.
 class cThinkOm8300 : public cThinkOm {
     ZE_CLASS(cThinkOm8300, cThinkOm)
+public:
+    bool think(uCharacter* character) override;
+};
+
+/// The rock's brain, the same think as the nest's; the rock family's brains derive from it.
+class cThinkOm8301 : public cThinkOm {
+    ZE_CLASS(cThinkOm8301, cThinkOm)
 public:
     bool think(uCharacter* character) override;
 };

@@ -68,6 +68,16 @@ void updateBodyModes(uOm& object) {
     object.runMode();
 }
 
+void updateModesOnly(uOm& object) {
+    object.applyActionRequest();
+    object.runMode();
+}
+
+void endAtOnce(uOm& object) {
+    object.mStatus |= uCharacter::StatusDeathAction;
+    object.end();
+}
+
 void clearReactionMark(uOm& object) { object.mStatus &= ~uCharacter::StatusDeathAction; }
 
 void hitShake(uOm& object) {

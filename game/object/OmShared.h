@@ -13,6 +13,10 @@ namespace OmShared {
 void updateFromBody(uOm& object);
 /// The body's pose, the pending request and the mode's handler; no shake, no mission event.
 void updateBodyModes(uOm& object);
+/// The pending request and the mode's handler: no body, no shake, no mission event and never broken.
+void updateModesOnly(uOm& object);
+/// The mode-4 handler of the objects that end at once: the reaction mark set, then `end`.
+void endAtOnce(uOm& object);
 /// The hit path's damage filter of the members that attacks never destroy (their `filterDamageByNode`): no
 /// damage gets through, but counted hits still mark the object, so its brain still reacts.
 inline s32 ignoreDamage(s32 /*damage*/) { return 0; }

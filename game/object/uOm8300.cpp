@@ -1,3 +1,350 @@
 #include "uOm8300.h"
 
-ZE_CLASS_DEFINE_EX(uOm8300, uOm83XX, Unit, 0x06830000, 0)
+#include "GameMath.h"
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "aVelderGame.h"
+#include "cObjAdjTree.h"
+#include "cPlayer.h"
+#include "cResMan.h"
+#include "sScrEditData.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+#include <cmath>
+
+ZE_CLASS_DEFINE_EX(uOm8300, uOm83XX, Unit, uOm8300::kClassId, 0)
+cResMan uOm8300::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {300, 0, 3, 0x17FFF, 13, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u16 kMotionOnce = uModel::Motion::AttrNoLoop;
+constexpr u16 kMotionHold = uModel::Motion::AttrHold;
+constexpr u8 kDrawBit3 = 0x8;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kHitEffect = 195;
+constexpr u32 kCloseEffect = 0x05000100;
+constexpr u32 kCloseEffectLarge = 0x050001AB;
+constexpr u32 kCloseEffectStage113 = 0x050001B6;
+constexpr u32 kHitSoundSlot = 3;
+constexpr u64 kPushAttr = 0x20;
+constexpr s32 kYawFacing = 0x800;
+constexpr f32 kMutekiFloor = 2.0f;
+
+// Stages with their own rules.
+constexpr u32 kStageWindow = 0x412;
+constexpr u32 kStageEvent = 0x111;
+constexpr u32 kStagePush0 = 0x112;
+constexpr u32 kStagePush1 = 0x113;
+constexpr u32 kEventWord = 5;
+constexpr u32 kEventBit = 1u << 25;
+constexpr u32 kEventEditEntry = 5;
+
+u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
+
+bool motionEnded(const uModel& model) { return model.getMotion(0).mState & uModel::Motion::StateEndNear; }
+
+f32 horizontal(const ZeVector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+}  // namespace
+
+uOm8300::uOm8300() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(30.0f, 50.0f, ZeVector3(0.0f, 0.0f, 236.0f), kScrAdjAttribute, 1);
+    mIsBroken = 0;
+    mGITK = kClassId;
+}
+
+uOm8300::~uOm8300() { releaseHeldSet(sResMan); }
+
+bool uOm8300::requestResources() {
+    constexpr u32 kEffects[5] = {kCloseEffect, kCloseEffectLarge, 0x000000C3, 0x000000C2,
+                                 kCloseEffectStage113};
+    u8 list[sizeof(kEffects)];
+    for (u32 i = 0; i < 5; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
+    }
+    return sResMan.create(1) && sResMan.setModel("model\\om\\om8300\\om8300") &&
+           sResMan.setObjAdj("collision\\om\\om8300\\om8300") &&
+           sResMan.setHit("collision\\om\\om8300\\om8300") &&
+           sResMan.setMotion("motion\\om\\om8300\\om8300", 0) && sResMan.setSe("OM\\om_8300\\om_8300", 0) &&
+           sResMan.setEffectList(list, sizeof(list)) && sResMan.setOtherSe(0, "MT\\MT_NEST\\MT_NEST");
+}
+
+void uOm8300::releaseResources() { sResMan.release(); }
+
+bool uOm8300::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applyMotion(this, 0) &&
+           sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, kNestTable);
+}
+
+void uOm8300::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setInitParam(&kInitParam);
+    mDrawPassReq &= u8(~kDrawBit3);
+    const u32 stage = stageNumber();
+    if (stage == kStagePush0 || stage == kStagePush1)
+        setUserWork(1, VariantPush);
+    const u32 variant = getUserWork(1);
+    if (variant == VariantNear) {
+        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionOnce);
+        uModel::setMotion(0, 0, 0.0f, getMotion(0).mFrameMax - 1.0f, mBaseMotSpd, kMotionOnce);
+        mHit.mSleep = true;
+        mObjAdj.mSleep = true;
+    } else if (variant == VariantOpen) {
+        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionHold);
+        mHit.mSleep = false;
+        mObjAdj.mSleep = false;
+        mNestState = NestStartedOpen;
+    }
+    if (getUserWork(2) == 1)
+        setScale(1.3f, 1.3f, 1.3f, 1.3f);
+    setLife(kLife);
+    mDmgHmEfc = mDmgRgEfc = 0x800000C2;
+}
+
+void uOm8300::update() {
+    OmShared::updateModesOnly(*this);
+    mLife = kLife;
+}
+
+void uOm8300::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    uCharacter::receiveHit(damage, attack, attacker);
+    if (mNestState == NestNormal)
+        hitSounds();
+}
+
+void uOm8300::hitSounds() {
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* bank = sResMan.getSound(kHitSoundSlot);
+    if (!sound || !bank)
+        return;
+    sound->playSeJoint(bank, 4, this, this, -1, this, 1);
+    sound->playSeJoint(bank, 19, this, this, -1, this, 1);
+}
+
+bool uOm8300::playerRelation(f32& h, f32& f) const {
+    const cPlayer* local = cPlayer::getLocal();
+    const uCharacter* unit = local ? local->getChar() : nullptr;
+    if (!unit)
+        return false;
+    const ZeVector3 to = unit->getPos() - getPos();
+    h = horizontal(to);
+    const ZeVector3 forward = normalize(quatToMatrix(getQuat()).row(2));
+    const ZeVector3 flat = h > 0.0f ? ZeVector3(to.x / h, 0.0f, to.z / h) : ZeVector3();
+    f = dot(forward, flat);
+    return true;
+}
+
+bool uOm8300::facesPlayer(bool& faces) const {
+    const cPlayer* local = cPlayer::getLocal();
+    const uCharacter* unit = local ? local->getChar() : nullptr;
+    if (!unit)
+        return false;
+    const s32 a = (getYawDiff(getQuat(), getPos(), unit->getPos()) - 1024) & 0xFFF;
+    faces = a < kYawFacing;
+    return true;
+}
+
+void uOm8300::open() {
+    uCharacter::setMotion(0, 0.0f, 0.0f, mBaseMotSpd, kMotionOnce);
+    uCharacter::setMotion(0, 0.0f, getMotion(0).mFrameMax - 1.0f, -2.0f * mBaseMotSpd, kMotionOnce);
+    mObjAdj.mSleep = false;
+    mHit.mSleep = false;
+    OmShared::playSetSound(*this, kOpenSound, getPos(), 1);
+}
+
+void uOm8300::close() {
+    uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionOnce);
+    mHit.mSleep = true;
+    mObjAdj.mSleep = true;
+    mDmgHmEfc = mDmgRgEfc = 0;
+}
+
+void uOm8300::setPushLength(f32 z) {
+    if (cVelderTree::Node* node = mObjAdj.getNode(0))
+        node->mZ1 = z;
+}
+
+void uOm8300::startPush() {
+    setPushLength(kPushNear);
+    if (cVelderTree::Node* node = mObjAdj.getNode(0))
+        node->mAttr |= kPushAttr;
+    mFTimer1 = mFTimer0 = kPushFrames;
+}
+
+bool uOm8300::stepPush() {
+    if (!(mFTimer0 > 0.0f))
+        return true;
+    mFTimer0 = std::max(mFTimer0 - om86::gameSpeed(), 0.0f);
+    const f32 t = mFTimer0 / mFTimer1;
+    setPushLength((1.0f - t) * kPushFar + t * kPushNear);
+    return false;
+}
+
+void uOm8300::modeAction() {
+    if (mNestState != NestNormal)
+        return;
+    const u32 variant = getUserWork(1);
+    if (variant == VariantNear)
+        stepNear();
+    else if (variant == VariantPush && mObjAdj.getNode(0))
+        stepCycle();
+}
+
+void uOm8300::stepNear() {
+    const u32 stage = stageNumber();
+    bool faces = false;
+    switch (mRno2) {
+    case 0: {
+        bool opens = false;
+        if (stage == kStageEvent) {
+            const sVelderMain* main = sVelderMain::getInstance();
+            opens = main && (main->mMissionEventFlag[kEventWord] & kEventBit);
+            const sScrEditData* edit = sScrEditData::spInstance;
+            if (opens && edit && edit->mpEditData[kEventEditEntry])
+                edit->mpEditData[kEventEditEntry]->setTrans(true);
+        } else if (facesPlayer(faces) && faces) {
+            const uCharacter* unit = cPlayer::getLocal()->getChar();
+            const ZeVector3 to = unit->getPos() - getPos();
+            if (stage == kStageWindow) {
+                const f32 h = horizontal(to);
+                opens = h > 300.0f && h < 1000.0f;
+            } else {
+                opens = length(to) < 600.0f;
+            }
+        }
+        if (opens) {
+            open();
+            mRno2 = 1;
+        }
+        break;
+    }
+    case 1:
+        if (motionEnded(*this)) {
+            mDmgHmEfc = mDmgRgEfc = kOpenEffect;
+            mRno2 = 2;
+        }
+        break;
+    case 2:
+        if (stage != kStageEvent && facesPlayer(faces) && !faces) {
+            close();
+            mRno2 = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void uOm8300::stepCycle() {
+    f32 h = 0.0f, f = 0.0f;
+    if (mRno3 == 0) {
+        if (playerRelation(h, f) && f > 0.0f && h > 100.0f) {
+            startPush();
+            mStatus |= StatusDeathAction;
+            mRno3 = 1;
+        }
+    } else if (mRno3 == 1 && stepPush()) {
+        mRno1 = 3;
+        mRno2 = 2;
+        mRno3 = 2;
+        mDmgHmEfc = mDmgRgEfc = kOpenEffect;
+    }
+}
+
+void uOm8300::modeHandler3() {
+    mMutekiTimer = std::max(mMutekiTimer, kMutekiFloor);
+    f32 h = 0.0f, f = 0.0f;
+    switch (mRno2) {
+    case 0:
+        if (mNestState != NestStartedOpen) {
+            const cHit::DmgInfo* info = mHit.mpDmgInfo;
+            if (info && info->Flag) {
+                if (sVelderEffect* effects = sVelderEffect::getInstance())
+                    effects->requestEffect(kHitEffect, &info->DmgPos, &info->DmgVec, this, 0, 0, 0,
+                                           kEffectLine);
+                hitSounds();
+            }
+            mStatus &= ~StatusDeathAction;
+            break;
+        }
+        if (sVelderEffect* effects = sVelderEffect::getInstance()) {
+            if (getUserWork(2) == 1) {
+                effects->requestEffectKind5(kCloseEffectLarge, nullptr, nullptr, this, 0, 0, 0, kEffectLine,
+                                            -1);
+            } else {
+                effects->requestEffectKind5(kCloseEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
+                if (stageNumber() == kStagePush1)
+                    effects->requestEffectKind5(kCloseEffectStage113, nullptr, nullptr, this, 0, 0, 0,
+                                                kEffectLine, -1);
+            }
+        }
+        OmShared::playSetSound(*this, kOpenSound, getPos(), 1);
+        mStatus |= StatusDeathAction;
+        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionOnce);
+        mHit.mSleep = true;
+        mIsBroken = 1;
+        mRno2 = 1;
+        if (mIsPlayerHit)
+            addScore(mScoreValue);
+        break;
+    case 1:
+        if (motionEnded(*this)) {
+            mIsBroken = 0;
+            mDmgHmEfc = mDmgRgEfc = kOpenEffect;
+            mObjAdj.mSleep = true;
+            mRno2 = 2;
+        }
+        break;
+    case 2:
+        if (getUserWork(1) != VariantPush) {
+            mStatus &= ~StatusDeathAction;
+            break;
+        }
+        switch (mRno3) {
+        case 0:
+            if (playerRelation(h, f) && f > 0.0f && h > 150.0f) {
+                open();
+                startPush();
+                mRno3 = 1;
+            }
+            break;
+        case 1:
+            stepPush();
+            if (motionEnded(*this)) {
+                mDmgHmEfc = mDmgRgEfc = kOpenEffect;
+                mRno3 = 2;
+            }
+            break;
+        case 2:
+            if (playerRelation(h, f) && f < 0.0f && h > 50.0f) {
+                close();
+                mRno3 = 3;
+            }
+            break;
+        case 3:
+            if (motionEnded(*this))
+                mRno3 = 0;
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void uOm8300::modeHandler4() { OmShared::endAtOnce(*this); }
+
+bool uOm8300::damagePartHook(u32 /*node*/, s32 /*damage*/, u32 /*flags*/, u32 /*flags2*/) {
+    const u32 variant = getUserWork(1);
+    return variant != VariantNear && variant != VariantOpen;
+}

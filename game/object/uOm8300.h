@@ -1,10 +1,62 @@
 #pragma once
-// The nest stage object.
+// The nest: it opens and closes with the local player's place, or starts open and closes for good when
+// hit, or first pushes a growing push-apart volume toward the player. Its life is refilled every frame.
 #include "uOmBases.h"
+
+class cResMan;
 
 class uOm8300 : public uOm83XX {
     ZE_CLASS(uOm8300, uOm83XX)
 public:
-    uOm8300() = default;
-    ~uOm8300() override = default;
+    enum NestState : u32 { NestNormal = 0, NestStartedOpen = 1 };
+    enum Variant : u32 { VariantNear = 1, VariantOpen = 2, VariantPush = 3 };
+    static constexpr u32 kClassId = 0x06830000;
+    static constexpr f32 kLife = 10000.0f;
+    static constexpr u32 kNestTable = 13;
+    static constexpr u32 kOpenEffect = 0x880000C3;
+    static constexpr f32 kPushFrames = 30.0f;
+    static constexpr f32 kPushNear = 30.0f;
+    static constexpr f32 kPushFar = 600.0f;
+    static constexpr u32 kOpenSound = 12;
+
+    uOm8300();
+    ~uOm8300() override;
+
+    bool bindResources() override;
+    /// The variant by stage and user word 1, the scale by word 2, the life of 10000.
+    void initRoutine() override;
+    /// The pending request and the mode's handler, then the life refilled.
+    void update() override;
+    /// The character's hit handling, then the hit sounds while the nest is not one that started open.
+    void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override;
+    /// Variants 1 and 3 while the nest state is normal.
+    void modeAction() override;
+    /// A hit, or variant 3's cycle.
+    void modeHandler3() override;
+    /// Ends at once.
+    void modeHandler4() override;
+    /// False for variants 1 and 2: their hits count against no part.
+    bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
+
+    static bool requestResources();
+    static void releaseResources();
+
+    static cResMan sResMan;
+
+    u32 mNestState = NestNormal;
+
+private:
+    /// (h, f) toward the local player's unit: the horizontal distance and the facing; false without one.
+    bool playerRelation(f32& h, f32& f) const;
+    /// The yaw test toward the local player's character: true when the nest faces it.
+    bool facesPlayer(bool& faces) const;
+    void open();
+    void close();
+    void startPush();
+    /// One step of the push volume; true once it has reached its length.
+    bool stepPush();
+    void setPushLength(f32 z);
+    void hitSounds();
+    void stepNear();
+    void stepCycle();
 };

@@ -113,6 +113,9 @@ const Row kRows[] = {
     {"cThinkOm86xx", "cThinkOm", 0, true},
     {"cThinkOm7000", "cThinkOm", 0x1b067000, false},
     {"cThinkOm8300", "cThinkOm", 0x1b068300, false},
+    {"cThinkOm8301", "cThinkOm", 0x1b068301, false},
+    {"cThinkOm830e", "cThinkOm8301", 0x1b06830e, false},
+    {"cThinkOm8312", "cThinkOm8301", 0x1b068312, false},
     {"cThinkOm8303", "cThinkOm", 0x1b068303, false},
     {"cThinkOm8612", "cThinkOm", 0x1b068612, false},
 };

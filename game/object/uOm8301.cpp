@@ -1,0 +1,281 @@
+#include "uOm8301.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "aVelderGame.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rCollision.h"
+#include "rHkCollision.h"
+#include "rHkMaterial.h"
+#include "sCollision.h"
+#include "sVelderEffect.h"
+#include "sVelderHavok.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+OM86_MEMBER_DEFINE(8301, uOm83XX)
+OM86_MEMBER_DEFINE(8312, uOm83XX)
+OM86_BRAIN_DEFINE(830e, cThinkOm8301)
+OM86_BRAIN_DEFINE(8312, cThinkOm8301)
+cResMan uOm8301::sResMan;
+cResMan uOm8312::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kRockParam = {1000, 0, 3, 0x17FFF, 5, 5};
+constexpr uOmInitParam kSectionParam = {1000, 0, 3, 0x4017FFF, 5, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr const char* kRockSound = "MT\\MT_ROCK\\MT_ROCK";
+constexpr u16 kMotionOnce = uModel::Motion::AttrNoLoop;
+constexpr u8 kDrawBit2 = 0x4;
+constexpr u8 kDrawBit3 = 0x8;
+constexpr u16 kLightGroup = 0x8000;
+constexpr f32 kCollapsedFrame = 101.0f;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kCollapseSound = 12;
+
+// The section's other slots.
+constexpr u32 kStageList = 0;
+constexpr u32 kBallList = 1;
+constexpr u32 kHkCollision = 2;
+constexpr u32 kHkMaterial = 3;
+constexpr u32 kSectionRockSound = 5;
+
+constexpr u32 kEffectFirst = 0x040000EB;
+constexpr u32 kEffectSecond = 0x040000EC;
+constexpr u32 kEffectThird = 0x040000EA;
+constexpr u32 kEffectLast = 0x040000ED;
+
+bool motionEnded(const uModel& model) { return model.getMotion(0).mState & uModel::Motion::StateEndNear; }
+
+u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
+
+bool collapseRaised() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && (main->mMissionEventFlag[uOm8312::kEventWord] & uOm8312::kEventBit);
+}
+
+void effectAtOrigin(u32 id) {
+    const ZeVector3 origin;
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind4(id, 0, &origin, nullptr, nullptr, 0, 0, 0, kEffectLine);
+}
+
+void shake(uOm8312& section, f32 height, u16 kind, u8 priority, u16 start, u16 end, u16 frames) {
+    section.requestCamQuakeIfPlayer(ZeVector3(0.0f, height, 0.0f), kind, 1.0f, priority);
+    section.requestPadVib(0, start, end, frames, priority);
+}
+
+bool requestSet(cResMan& set, u32 otherNum, const char* model, const char* collision, const char* motion,
+                const char* bank) {
+    return set.create(otherNum) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
+           set.setMotion(motion, 0) && set.setSe(bank, 0);
+}
+
+bool applySet(cResMan& set, uOm& object, u32 rockSlot) {
+    return set.applyModel(&object) && set.applyObjAdj(&object) && set.applyHit(&object) &&
+           set.applyMotion(&object, 0) && set.applySound(&object, 0) &&
+           set.registerOtherSe(rockSlot, &object, uOm8301::kRockTable);
+}
+
+}  // namespace
+
+uOm8301::uOm8301() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(50.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+}
+
+uOm8301::~uOm8301() { releaseHeldSet(sResMan); }
+
+bool uOm8301::requestResources() {
+    return requestSet(sResMan, 1, "model\\om\\om8301\\om8301", "collision\\om\\om8301\\om8301",
+                      "motion\\om\\om8301\\om8301", "OM\\om_8301\\om_8301") &&
+           sResMan.setOtherSe(0, kRockSound);
+}
+
+void uOm8301::releaseResources() { sResMan.release(); }
+
+bool uOm8301::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && applySet(sResMan, *this, 0);
+}
+
+void uOm8301::initRock() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setJumpRno4();
+    setInitParam(&kRockParam);
+}
+
+void uOm8301::initRoutine() { initRock(); }
+
+void uOm8301::updateModesOnly() { OmShared::updateModesOnly(*this); }
+
+void uOm8301::modeHandler3() {
+    switch (mRno2) {
+    case 0:
+        mStatus |= StatusDeathAction;
+        mMutekiTimer = std::max(mMutekiTimer, kReactMuteki);
+        mHit.mSleep = true;
+        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kMotionOnce);
+        mFTimer0 = 0.0f;
+        mRno2 = 1;
+        break;
+    case 1:
+        mFTimer0 += om86::gameSpeed();
+        if (mFTimer0 > kReactFrames)
+            mRno2 = 2;
+        [[fallthrough]];
+    case 2:
+        if (mRno2 == 2 && motionEnded(*this)) {
+            mRno1 = ModeDie;
+            mRno2 = 0;
+            mRno3 = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void uOm8301::modeHandler4() {
+    if (mRno2 == 0) {
+        mStatus |= StatusDeathAction;
+        mRno2 = 1;
+    }
+}
+
+uOm8312::uOm8312() {
+    mpResMan = &sResMan;
+    mGITK = sClassRecord.getId();
+}
+
+// The guard bit the release sets skips the rock's part.
+uOm8312::~uOm8312() { releaseHeldSet(sResMan); }
+
+bool uOm8312::requestResources() {
+    constexpr u32 kEffects[4] = {0x040000EA, 0x040000EB, 0x040000ED, 0x040000EC};
+    u8 list[sizeof(kEffects)];
+    for (u32 i = 0; i < 4; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
+    }
+    return requestSet(sResMan, 6, "scr\\stage2\\s205\\om8312", "collision\\om\\om8312\\om8312",
+                      "motion\\om\\om8312\\om8312", "OM\\OM_8312\\OM_8312") &&
+           sResMan.setOther(kStageList, &rCollision::sClassRecord, "scr\\stage2\\s205\\ataris205a") &&
+           sResMan.setOther(kBallList, &rCollision::sClassRecord, "scr\\stage2\\s205\\tamas205a") &&
+           sResMan.setOther(kHkCollision, &rHkCollision::sClassRecord, "havokdata\\havs205a") &&
+           sResMan.setOther(kHkMaterial, &rHkMaterial::sClassRecord, "havokdata\\havs205a") &&
+           sResMan.setOtherSe(kSectionRockSound, kRockSound) && sResMan.setEffectList(list, sizeof(list));
+}
+
+void uOm8312::releaseResources() { sResMan.release(); }
+
+bool uOm8312::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && applySet(sResMan, *this, kSectionRockSound);
+}
+
+void uOm8312::initRoutine() {
+    initRock();
+    mDrawPassReq &= u8(~(kDrawBit2 | kDrawBit3));
+    setJumpRno4();
+    mLightGroup = kLightGroup;
+    setPos(ZeVector3());
+    uModel::setMotion(0, 0, 0.0f, 0.0f, 0.0f, kMotionOnce);
+    mUCharFlag0 |= Flag0NoCull;
+    setInitParam(&kSectionParam);
+    mCollapse = CollapseStanding;
+    if (collapseRaised()) {
+        mHit.mSleep = true;
+        mObjAdj.mSleep = true;
+        uModel::setMotion(0, 0, 0.0f, kCollapsedFrame, kCollapsedFrame, kMotionOnce);
+        mCollapse = CollapseRequested;
+    }
+    setLife(kSectionLife);
+}
+
+void uOm8312::update() {
+    mDrawPassReq &= u8(~(stageNumber() == kStage ? kDrawBit2 : kDrawBit2 | kDrawBit3));
+    updateModesOnly();
+    mStatus |= StatusDeathAction;
+    collapseStep();
+}
+
+void uOm8312::collapseStep() {
+    const f32 step = om86::gameSpeed();
+    switch (mRno2) {
+    case 0:
+        if (mCollapse != CollapseStanding) {
+            mRno2 = 6;
+            return;
+        }
+        if (!collapseRaised())
+            return;
+        mCollapse = CollapseRequested;
+        mRno2 = 1;
+        [[fallthrough]];
+    case 1: {
+        mHit.mSleep = true;
+        mObjAdj.mSleep = true;
+        effectAtOrigin(kEffectFirst);
+        shake(*this, 20.0f, 50, 7, 10000, 3000, 50);
+        ZeVector3 root;
+        getJointWorldPos(root, 0);
+        if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
+            sound->playSeAt(sResMan.getSound(0), kCollapseSound, this, root, this, 1);
+        mMutekiTimer = std::max(mMutekiTimer, kReactMuteki);
+        uModel::setMotion(0, 0, 0.0f, 1.0f, mBaseMotSpd, kMotionOnce);
+        mFTimer0 = 0.0f;
+        mRno2 = 2;
+        break;
+    }
+    case 2:
+        mFTimer0 += step;
+        if (mFTimer0 > 49.0f) {
+            effectAtOrigin(kEffectSecond);
+            mRno2 = 3;
+        }
+        break;
+    case 3:
+        mFTimer0 += step;
+        if (mFTimer0 > 55.0f) {
+            effectAtOrigin(kEffectThird);
+            shake(*this, 50.0f, 40, 0, 30000, 10000, 40);
+            mRno2 = 4;
+        }
+        break;
+    case 4:
+        mFTimer0 += step;
+        if (mFTimer0 > 102.0f) {
+            effectAtOrigin(kEffectLast);
+            shake(*this, 50.0f, 40, 0, 30000, 10000, 40);
+            mRno2 = 5;
+        }
+        break;
+    case 5:
+        if (motionEnded(*this))
+            mRno2 = 6;
+        break;
+    default:
+        break;
+    }
+}
+
+void uOm8312::updateCollision() {
+    if (mCollapse != CollapseRequested)
+        return;
+    if (sCollision* collision = sCollision::spInstance) {
+        collision->clearLists();
+        if (auto* list = zeCast<rCollision>(sResMan.getOther(kStageList)))
+            collision->addList(list, 1, false);
+        if (auto* list = zeCast<rCollision>(sResMan.getOther(kBallList)))
+            collision->addList(list, 2, false);
+    }
+    auto* havok = zeCast<sVelderHavok>(sHavok::spInstance);
+    auto* hkCollision = zeCast<rHkCollision>(sResMan.getOther(kHkCollision));
+    auto* hkMaterial = zeCast<rHkMaterial>(sResMan.getOther(kHkMaterial));
+    if (havok && hkCollision && hkMaterial)
+        havok->setStageCollision(hkCollision, hkMaterial);
+    mCollapse = CollapseSwapped;
+}

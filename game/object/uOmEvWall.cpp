@@ -1,0 +1,100 @@
+#include "uOmEvWall.h"
+
+#include "Om86Family.h"
+#include "cResMan.h"
+#include "sVelderEffect.h"
+
+#include <cmath>
+
+ZE_CLASS_DEFINE_EX(uOmEvWall, uOmEtc, Unit, uOmEvWall::kClassId, 0)
+cResMan uOmEvWall::sResMan;
+
+namespace {
+
+constexpr f32 kStartAngle[uOmEvWall::kStartAngleNum] = {0.0f, 60.0f, 120.0f, 180.0f, 240.0f, 300.0f};
+constexpr f32 kDegToRad = 0.017453292f;
+constexpr s32 kTurnAtOnce = 4096;
+constexpr u32 kEffectLine = 18;
+
+}  // namespace
+
+uOmEvWall::uOmEvWall() {
+    mpResMan = &sResMan;
+    mUCharFlag0 |= Flag0NoCull;
+    mUCharFlag1 = (mUCharFlag1 | Flag1AreaOverForceOff) & ~Flag1Alive;
+}
+
+uOmEvWall::~uOmEvWall() { releaseHeldSet(sResMan); }
+
+void uOmEvWall::registerProperties(ZePropertyList& list) {
+    uOm::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("OmEvWall", P::TypePageBegin, 6, this));
+    list.add(P("OmEvWall Param", P::TypePageBegin, 2, this));
+    list.add(P("mIsMove", P::TypeBool, 0, this, &mIsMove));
+    list.add(P("mIsBreakReq", P::TypeBool, 0, this, &mIsBreakReq));
+    list.add(P("mRotY", P::TypeF32, 0, this, &mRotY));
+    list.add(P("mStopTimer", P::TypeF32, 0, this, &mStopTimer));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+bool uOmEvWall::requestResources() {
+    const u8 list[4] = {u8(kBreakEffect), u8(kBreakEffect >> 8), 0, 0};
+    return sResMan.create(0) && sResMan.setModel("model\\om\\om0003\\om0003") &&
+           sResMan.setObjAdj("collision\\om\\om830f\\om830f") &&
+           sResMan.setHit("collision\\om\\om830f\\om830f") && sResMan.setEffectList(list, sizeof(list));
+}
+
+void uOmEvWall::releaseResources() { sResMan.release(); }
+
+bool uOmEvWall::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
+           sResMan.applyObjAdj(this) && sResMan.applyHit(this);
+}
+
+f32 uOmEvWall::startAngle(u32 word) { return word < kStartAngleNum ? kStartAngle[word] : 0.0f; }
+
+void uOmEvWall::initRoutine() {
+    uOm::initRoutine();
+    mRotY = startAngle(getUserWork(0));
+    mRno0 = RoutineUpdate;
+    setJumpRno4();
+}
+
+void uOmEvWall::update() {
+    if (mDemoMode)
+        return;
+    if (mIsMove) {
+        const f32 step = om86::gameSpeed();
+        if (mStopTimer > 0.0f) {
+            mStopTimer -= step;
+        } else {
+            mRotY += step;
+            if (mRotY >= 360.0f)
+                mRotY -= 360.0f;
+        }
+        // The stagger is taken: nothing else clears it on a stage object.
+        if (mUCharFlag0 & Flag0ShrinkOut) {
+            mUCharFlag0 &= ~Flag0ShrinkOut;
+            mStopTimer = kStopFrames;
+        }
+        const f32 angle = mRotY * kDegToRad;
+        setPos(mInitPos + ZeVector3(std::sin(angle), 0.0f, std::cos(angle)) * kRadius);
+        turnTowardRaw(mInitPos, kTurnAtOnce, 0);
+    }
+    if (mIsBreakReq) {
+        const ZeVector3 at = getPos();
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(kBreakEffect, &at, nullptr, this, 0, 0, 0, kEffectLine);
+        onDie();
+    }
+}
+
+void uOmEvWall::onDie() {
+    uCharacter::onDie();
+    kill();
+}
+
+void uOmEvWall::onHit(cHitTree::Node* node) { spawnAttackHitEffect(node, kHitOption, nullptr); }
