@@ -35,7 +35,7 @@
 #include "cSprAnmWriter.h"
 #include "cTextureWriter.h"
 #include "cThinkProgram.h"
-#include "cUnitMessage.h"
+#include "cNetGameMessage.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
 #include "rCameraList.h"
@@ -1374,27 +1374,27 @@ void writeThinkScriptSeeds() {
 }
 
 void writeUnitMessageSeeds() {
-    for (u32 kind = 0; kind < cUnitMessage::kKindNum; ++kind) {
-        std::string bytes(cUnitMessage::kSize, '\0');
-        cUnitMessage message(reinterpret_cast<u8*>(bytes.data()));
+    for (u32 kind = 0; kind < cNetGameMessage::kKindNum; ++kind) {
+        std::string bytes(cNetGameMessage::kSize, '\0');
+        cNetGameMessage message(reinterpret_cast<u8*>(bytes.data()));
         message.setHeader(kind, kind % 4, kind % 2 == 0);
-        message.setU32(cUnitMessage::OffWord40, 2u << cUnitMessage::WordSlotShift | 1u);
-        message.setVector(cUnitMessage::OffPos, {100.0f, 0.0f, -50.0f});
-        message.setF32(cUnitMessage::OffLife, 80.0f);
+        message.setU32(cNetGameMessage::OffWord40, 2u << cNetGameMessage::WordSlotShift | 1u);
+        message.setVector(cNetGameMessage::OffPos, {100.0f, 0.0f, -50.0f});
+        message.setF32(cNetGameMessage::OffLife, 80.0f);
         for (u32 i = 0; i < 3; ++i)
-            message.setU8(cUnitMessage::OffWeapon + i, u8(i == 2 ? cUnitMessage::kNone : i));
+            message.setU8(cNetGameMessage::OffWeapon + i, u8(i == 2 ? cNetGameMessage::kNone : i));
         for (u32 k = 0; k < 8; ++k) {
-            message.setU8(148 + k, cUnitMessage::kNone);
-            message.setU8(156 + k, cUnitMessage::kNone);
+            message.setU8(148 + k, cNetGameMessage::kNone);
+            message.setU8(156 + k, cNetGameMessage::kNone);
         }
         message.setU32(128, 4);
         message.setU8(44, 1);
-        message.setU8(66, cUnitMessage::kNone);
+        message.setU8(66, cNetGameMessage::kNone);
         char name[16];
         std::snprintf(name, sizeof(name), "kind-%02u.bin", kind);
         put("unit_message", name, bytes);
     }
-    put("unit_message", "cut.bin", std::string(cUnitMessage::kSize - 1, '\0'));
+    put("unit_message", "cut.bin", std::string(cNetGameMessage::kSize - 1, '\0'));
 }
 
 void writeNetSeeds() {

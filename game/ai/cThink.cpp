@@ -7,7 +7,7 @@
 #include "cPlayer.h"
 #include "cSystem.h"
 #include "cThinkEnemy.h"
-#include "cUnitMessage.h"
+#include "cNetGameMessage.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
@@ -911,13 +911,13 @@ void cThink::sendWeaponState(uCharacter* character) {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network || !character)
         return;
-    u8 message[cUnitMessage::kSize] = {};
+    u8 message[cNetGameMessage::kSize] = {};
     const u32 slots[] = {0, 1, 7};
     for (u32 i = 0; i < 3; ++i) {
         const uCharacter* weapon = character->mpWp[slots[i]];
         const bool live = weapon && weapon->isEnable();
-        message[cUnitMessage::OffPayload + 2 * i] = live ? u8(weapon->mItemStatus.mItemKind) : 6;
-        message[cUnitMessage::OffPayload + 2 * i + 1] = live ? u8(weapon->mItemStatus.mItemIndex) : 255;
+        message[cNetGameMessage::OffPayload + 2 * i] = live ? u8(weapon->mItemStatus.mItemKind) : 6;
+        message[cNetGameMessage::OffPayload + 2 * i + 1] = live ? u8(weapon->mItemStatus.mItemIndex) : 255;
     }
     network->sendAction(29, 0, localController(), this, character, true, message);
 }
@@ -926,8 +926,8 @@ void cThink::sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network || !character || !mech || !weapon)
         return;
-    u8 message[cUnitMessage::kSize] = {};
-    u8* out = message + cUnitMessage::OffPayload;
+    u8 message[cNetGameMessage::kSize] = {};
+    u8* out = message + cNetGameMessage::OffPayload;
     out[0] = u8(mech->mItemStatus.mItemKind);
     out[1] = u8(mech->mItemStatus.mItemIndex);
     out[2] = u8(weapon->mItemStatus.mItemKind);

@@ -24,7 +24,7 @@
 
 namespace {
 
-using M = cUnitMessage;
+using M = cNetGameMessage;
 
 constexpr f32 kDirScale = 32767.0f;
 constexpr f32 kSendDistanceSq = 90000.0f;  // 300 units

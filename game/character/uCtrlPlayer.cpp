@@ -9,7 +9,7 @@
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
 #include "cThinkPlayer.h"
-#include "cUnitMessage.h"
+#include "cNetGameMessage.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
@@ -579,7 +579,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
         mech->onDeath();
     }
     if (!isPuppet && network) {
-        u8 message[cUnitMessage::kSize] = {};
+        u8 message[cNetGameMessage::kSize] = {};
         sVelderNetwork::packState(message, mpChar);
         for (u32 slot = 0; slot < 2; ++slot) {
             const auto* weapon = zeCast<uWeapon>(mpChar->mpWp[slot]);
@@ -716,7 +716,7 @@ u32 uCtrlPlayer::reEquip() {
             weapon->selectParam();
             mpReEquipWeapon[first ? 0 : 1] = weapon;
             post->addEntry(cItemPost::CodeTake, weapon, mpChar);
-            u8 message[cUnitMessage::kSize] = {};
+            u8 message[cNetGameMessage::kSize] = {};
             const uWeapon* held = mpReEquipWeapon[0];
             if (first) {
                 message[44] = u8(post->mKind);

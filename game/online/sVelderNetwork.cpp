@@ -35,7 +35,7 @@ s16 packDir(f32 value) { return s16(std::clamp(value, -1.0f, 1.0f) * kDirScale);
 u8 weaponItemIndex(const uCharacter* weapon) {
     if (!weapon || weapon->mItemStatus.mItemKind != cItemStatus::KindWeapon ||
         weapon->mItemStatus.mItemIndex < 0)
-        return cUnitMessage::kNone;
+        return cNetGameMessage::kNone;
     return u8(weapon->mItemStatus.mItemIndex);
 }
 
@@ -50,75 +50,75 @@ s32 sVelderNetwork::sendAction(u32 kind, u32 subChannel, const uControl* control
                                const uCharacter* character, bool reliable, const u8* message) {
     u8* copy = mSent[mSentNum % kSentKeep];
     if (message)
-        std::memcpy(copy, message, cUnitMessage::kSize);
+        std::memcpy(copy, message, cNetGameMessage::kSize);
     else
-        std::memset(copy, 0, cUnitMessage::kSize);
-    cUnitMessage stamp(copy);
+        std::memset(copy, 0, cNetGameMessage::kSize);
+    cNetGameMessage stamp(copy);
     stamp.setHeader(kind, subChannel, reliable);
-    stamp.setU32(cUnitMessage::OffKeySeed, character ? character->mKeySeed : 0);
+    stamp.setU32(cNetGameMessage::OffKeySeed, character ? character->mKeySeed : 0);
     const sVelderMain* main = sVelderMain::getInstance();
-    stamp.setU32(cUnitMessage::OffClock, main ? main->getSystemTimerVF() : 0);
-    u32 word = stamp.getU32(cUnitMessage::OffWord40) & ~u32(cUnitMessage::WordStampMask);
+    stamp.setU32(cNetGameMessage::OffClock, main ? main->getSystemTimerVF() : 0);
+    u32 word = stamp.getU32(cNetGameMessage::OffWord40) & ~u32(cNetGameMessage::WordStampMask);
     word |= character ? character->mGroup : 0;
     word |= u32(u8(controller ? controller->mLastRideRG : -1)) << 8;
-    word |= u32(character ? character->mControlStatus & 7 : 0) << cUnitMessage::WordStatusShift;
-    word |= u32(think ? think->mMsgPlNo & 0xF : 0) << cUnitMessage::WordSlotShift;
-    word |= u32(controller ? controller->mRideOffReason & 7 : 0) << cUnitMessage::WordReasonShift;
-    stamp.setU32(cUnitMessage::OffWord40, word);
+    word |= u32(character ? character->mControlStatus & 7 : 0) << cNetGameMessage::WordStatusShift;
+    word |= u32(think ? think->mMsgPlNo & 0xF : 0) << cNetGameMessage::WordSlotShift;
+    word |= u32(controller ? controller->mRideOffReason & 7 : 0) << cNetGameMessage::WordReasonShift;
+    stamp.setU32(cNetGameMessage::OffWord40, word);
     ++mSentNum;
     if (!isSession() || vdNet::getMemberCount() < 2)
         return 1;
-    const s32 sent = reliable ? vdNet::sendReliable(copy, cUnitMessage::kSize)
-                              : vdNet::sendUnreliable(copy, cUnitMessage::kSize);
+    const s32 sent = reliable ? vdNet::sendReliable(copy, cNetGameMessage::kSize)
+                              : vdNet::sendUnreliable(copy, cNetGameMessage::kSize);
     return sent > 0 ? 1 : 0;
 }
 
 void sVelderNetwork::packState(u8* message, const uCharacter* character) {
     if (!message || !character)
         return;
-    cUnitMessage out(message);
-    out.setF32(cUnitMessage::OffLife, character->mLife);
-    out.setU8(cUnitMessage::OffMode, u8(character->mActReqNo));
-    out.setU8(cUnitMessage::OffAction, u8(character->mActReqNo >> 8));
+    cNetGameMessage out(message);
+    out.setF32(cNetGameMessage::OffLife, character->mLife);
+    out.setU8(cNetGameMessage::OffMode, u8(character->mActReqNo));
+    out.setU8(cNetGameMessage::OffAction, u8(character->mActReqNo >> 8));
     packMove(message, character);
 }
 
 void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
     if (!message || !character)
         return;
-    cUnitMessage out(message);
-    out.setVector(cUnitMessage::OffPos, character->getPos());
-    out.setVector(cUnitMessage::OffAngle, character->getAngle());
-    out.setVector(cUnitMessage::OffTarget, character->mTargetPos);
-    out.setS16(cUnitMessage::OffMoveVec, packDir(character->mMoveVec.x));
-    out.setS16(cUnitMessage::OffMoveVec + 2, packDir(character->mMoveVec.y));
-    out.setS16(cUnitMessage::OffMoveVec + 4, packDir(character->mMoveVec.z));
+    cNetGameMessage out(message);
+    out.setVector(cNetGameMessage::OffPos, character->getPos());
+    out.setVector(cNetGameMessage::OffAngle, character->getAngle());
+    out.setVector(cNetGameMessage::OffTarget, character->mTargetPos);
+    out.setS16(cNetGameMessage::OffMoveVec, packDir(character->mMoveVec.x));
+    out.setS16(cNetGameMessage::OffMoveVec + 2, packDir(character->mMoveVec.y));
+    out.setS16(cNetGameMessage::OffMoveVec + 4, packDir(character->mMoveVec.z));
 
-    u32 word = out.getU32(cUnitMessage::OffWord40) &
-               ~u32(cUnitMessage::WordStatusBit9 | cUnitMessage::WordLight | cUnitMessage::WordMechByte);
+    u32 word = out.getU32(cNetGameMessage::OffWord40) &
+               ~u32(cNetGameMessage::WordStatusBit9 | cNetGameMessage::WordLight | cNetGameMessage::WordMechByte);
     if (character->mStatus & (1u << 9))
-        word |= cUnitMessage::WordStatusBit9;
+        word |= cNetGameMessage::WordStatusBit9;
     const cPlayer* slot = cPlayer::getSlot(cPlayer::findNoByChar(character));
     const uCtrlPlayer* controller = slot ? slot->getCtrlPl() : nullptr;
     if (controller && controller->mIsLightOn)
-        word |= cUnitMessage::WordLight;
+        word |= cNetGameMessage::WordLight;
     const auto* mech = zeCast<uRigant>(character);
     if (mech && mech->mNetModeByte)
-        word |= cUnitMessage::WordMechByte;
-    out.setU32(cUnitMessage::OffWord40, word);
+        word |= cNetGameMessage::WordMechByte;
+    out.setU32(cNetGameMessage::OffWord40, word);
 
     for (u32 i = 0; i < kHandWeaponNum; ++i)
-        out.setU8(cUnitMessage::OffWeapon + i, weaponItemIndex(character->mpWp[i]));
+        out.setU8(cNetGameMessage::OffWeapon + i, weaponItemIndex(character->mpWp[i]));
     u8 extra = mech ? u8(mech->mNetExtraBits & 3) : 0;
     extra |= u8(weaponCharge(character->mpWp[0]) << kChargeShift0);
     extra |= u8(weaponCharge(character->mpWp[1]) << kChargeShift1);
-    out.setU8(cUnitMessage::OffExtra, extra);
+    out.setU8(cNetGameMessage::OffExtra, extra);
 }
 
 bool sVelderNetwork::routeUnitMessage(const u8* message, u32 size) {
-    if (!cUnitMessage::isAcceptable(message, size))
+    if (!cNetGameMessage::isAcceptable(message, size))
         return false;
-    const s32 slotNo = s32(cUnitMessage::getSenderSlot(message));
+    const s32 slotNo = s32(cNetGameMessage::getSenderSlot(message));
     if (isMyIndex(slotNo))
         return false;
     const cPlayer* slot = cPlayer::getSlot(slotNo);
@@ -126,11 +126,11 @@ bool sVelderNetwork::routeUnitMessage(const u8* message, u32 size) {
     if (!isPresent(controller))
         return false;
     // The receiver's marks are its own: a sender's are cleared.
-    u8 copy[cUnitMessage::kSize];
+    u8 copy[cNetGameMessage::kSize];
     std::memcpy(copy, message, sizeof(copy));
-    cUnitMessage received(copy);
-    received.setU32(cUnitMessage::OffHeader, received.getU32(cUnitMessage::OffHeader) &
-                                                 ~u32(cUnitMessage::HeaderTaken | cUnitMessage::HeaderDone));
+    cNetGameMessage received(copy);
+    received.setU32(cNetGameMessage::OffHeader, received.getU32(cNetGameMessage::OffHeader) &
+                                                 ~u32(cNetGameMessage::HeaderTaken | cNetGameMessage::HeaderDone));
     controller->handleScoreMessage(copy);
     controller->clearMessageQueue();
     if (!controller->queueMessage(copy))

@@ -1,7 +1,7 @@
 #pragma once
 // The game's network system: the unit messages controllers send and receive, and what the game asks of
 // the session.
-#include "cUnitMessage.h"
+#include "cNetGameMessage.h"
 #include "sNetwork.h"
 
 class cThink;
@@ -90,6 +90,6 @@ public:
     Notice mKillNotice;
 
 private:
-    u8 mSent[kSentKeep][cUnitMessage::kSize] = {};
+    u8 mSent[kSentKeep][cNetGameMessage::kSize] = {};
     u32 mSentNum = 0;
 };

@@ -1,6 +1,6 @@
 #include "FighterTestSupport.h"
 #include "cThink.h"
-#include "cUnitMessage.h"
+#include "cNetGameMessage.h"
 #include "sItemManager.h"
 #include "sVelderNetwork.h"
 #include "uNetMessage.h"
@@ -260,14 +260,14 @@ TEST_F(ThinkActionTest, weaponStateAndMountMessagesCarryTheItemBytes) {
     ASSERT_EQ(network.getSentNum(), 2u);
     const u8* state = network.getSent(0);
     const u8* mount = network.getSent(1);
-    constexpr u32 kAt = cUnitMessage::OffPayload;
-    EXPECT_EQ(cUnitMessage::getKind(state), 29u);
-    EXPECT_TRUE(cUnitMessage::isReliable(state));
+    constexpr u32 kAt = cNetGameMessage::OffPayload;
+    EXPECT_EQ(cNetGameMessage::getKind(state), 29u);
+    EXPECT_TRUE(cNetGameMessage::isReliable(state));
     const u8 kState[] = {6, 255, 1, 9, 6, 255};
     for (u32 i = 0; i < sizeof(kState); ++i)
         EXPECT_EQ(state[kAt + i], kState[i]) << i;
-    EXPECT_EQ(cUnitMessage::getKind(mount), 32u);
-    EXPECT_FALSE(cUnitMessage::isReliable(mount));
+    EXPECT_EQ(cNetGameMessage::getKind(mount), 32u);
+    EXPECT_FALSE(cNetGameMessage::isReliable(mount));
     const u8 kMount[] = {2, 3, 1, 9, 1};
     for (u32 i = 0; i < sizeof(kMount); ++i)
         EXPECT_EQ(mount[kAt + i], kMount[i]) << i;

@@ -26,7 +26,7 @@
 
 namespace {
 
-using M = cUnitMessage;
+using M = cNetGameMessage;
 
 constexpr u8 kId = 0xF2;
 constexpr u8 kType = 0x00;

@@ -7,7 +7,7 @@
 #include "cThinkNetPuppet.h"
 #include "cThinkPlayer.h"
 #include "cTinyRandom.h"
-#include "cUnitMessage.h"
+#include "cNetGameMessage.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
@@ -692,7 +692,7 @@ TEST_F(RespawnTest, TheDeathSendsItsMessageAndWaitsBeforeTheFirstRequest) {
     EXPECT_EQ(mpMade->mReEquipTimeStamp, 5u);
     EXPECT_TRUE(sVelderMain::getInstance()->mStatusFlag & uCtrlPlayer::kDeadStatus);
     ASSERT_EQ(mpNetwork->getSentNum(), 1u);
-    EXPECT_EQ(cUnitMessage::getKind(mpNetwork->getSent(0)), uCtrlPlayer::kDeathMessage);
+    EXPECT_EQ(cNetGameMessage::getKind(mpNetwork->getSent(0)), uCtrlPlayer::kDeathMessage);
     EXPECT_EQ(mpOld->mEndDisplay[0], 1);
 
     // 299.699 frames of the death wait, then the retry wait of one frame.
@@ -751,7 +751,7 @@ TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamer
     EXPECT_EQ(mpMade->mReEquipRno, 3u);
     ASSERT_GE(mpNetwork->getSentNum(), 2u);
     const u8* sent = mpNetwork->getSent(mpNetwork->getSentNum() - 1);
-    EXPECT_EQ(cUnitMessage::getKind(sent), uCtrlPlayer::kReEquipMessage);
+    EXPECT_EQ(cNetGameMessage::getKind(sent), uCtrlPlayer::kReEquipMessage);
     EXPECT_EQ(sent[44], sItemManager::TableWeapon);
     EXPECT_EQ(sent[45], 0);
     EXPECT_EQ(sent[46], 6);

@@ -1,16 +1,28 @@
 #pragma once
-// The unit message: the 552-byte block a controller fills for the other machines and a puppet's
-// controller reads. Every field is read and written at its byte offset, little-endian; a field that would
-// reach past the block reads 0 and writes nothing.
+// The game message: the 552-byte block one machine tells the others (24 bytes of the network layer's
+// header, the control word at 24, four unused bytes, the body from 32). Every field is read and written at
+// its byte offset, little-endian; a field that would reach past the block reads 0 and writes nothing. On
+// the wire the control word's 8 bytes and the body are big-endian, converted by the type's layout.
 #include "ZeVector.h"
 
-class cUnitMessage {
+class cNetGameMessage {
 public:
     static constexpr u32 kSize = 552;
     static constexpr u32 kKindNum = 36;  // kinds 0-35
     static constexpr u32 kPlayerNum = 16;
     static constexpr u32 kSlotNum = 8;  // weapon slots
     static constexpr u8 kNone = 255;    // no item, no player
+    static constexpr u32 kTypeNum = 52;
+    static constexpr u32 kBody = 32;
+    static constexpr u32 kWireHead = 8;  // the control word and the four bytes after it
+    /// Where a message goes on arrival (bits 0-1 of the control word).
+    enum Destination : u32 { DestCharacter = 0, DestItem = 1, DestRule = 2, DestIgnored = 3 };
+    /// The receiver's processing state (bits 12-13).
+    enum Process : u32 { ProcessNew = 0, ProcessTaken = 1, ProcessDone = 2 };
+    static constexpr u32 kFirstItemType = 36;
+    static constexpr u32 kFirstRuleType = 49;
+    static constexpr u32 kItemSubKind = 4;
+    static constexpr u32 kRuleSubKind = 5;
 
     /// Offsets in the block.
     enum Offset : u32 {
@@ -35,6 +47,7 @@ public:
     };
     /// Bits of the header word.
     enum HeaderBit : u32 {
+        HeaderDestMask = 0x3,
         HeaderKindShift = 2,
         HeaderKindMask = 0x3F << HeaderKindShift,
         HeaderReliable = 1u << 8,
@@ -42,6 +55,8 @@ public:
         HeaderSubMask = 0x7 << HeaderSubShift,
         HeaderTaken = 1u << 12,
         HeaderDone = 1u << 13,
+        HeaderProcessShift = 12,
+        HeaderProcessMask = HeaderTaken | HeaderDone,
     };
     /// Bits of the word at 40 above its two bytes.
     enum WordBit : u32 {
@@ -88,7 +103,7 @@ public:
         KindDamage = 35,
     };
 
-    explicit cUnitMessage(u8* block) : mpBlock(block) {}
+    explicit cNetGameMessage(u8* block) : mpBlock(block) {}
 
     static u8 getU8(const u8* block, u32 offset) { return offset < kSize ? block[offset] : 0; }
     static u16 getU16(const u8* block, u32 offset);
@@ -103,6 +118,24 @@ public:
     static u32 getSubChannel(const u8* block) { return (getHeader(block) & HeaderSubMask) >> HeaderSubShift; }
     static bool isTaken(const u8* block) { return (getHeader(block) & HeaderTaken) != 0; }
     static bool isDone(const u8* block) { return (getHeader(block) & HeaderDone) != 0; }
+    static u32 getDestination(const u8* block) { return getHeader(block) & HeaderDestMask; }
+    static u32 getProcess(const u8* block) {
+        return (getHeader(block) & HeaderProcessMask) >> HeaderProcessShift;
+    }
+    /// The body bytes of message type `type`; 0 for a type outside the table.
+    static u32 getBodyLength(u32 type);
+    /// Where messages of `type` go: characters for 0-35, the item manager for 36-48, the rule mediator for
+    /// 49-51; DestIgnored outside the table.
+    static u32 getTypeDestination(u32 type);
+    /// Types 0-35 are the character messages.
+    static bool isCharacterType(u32 type) { return type < kFirstItemType; }
+    /// The low 12 bits of the control word the item manager (types 36-48) and the rule mediator (49-51)
+    /// send: their destination, the type, reliable and their sub-kind.
+    static u32 getSystemControl(u32 type);
+    /// Converts the control word and the body between host and network order in place (`isReceived`: the
+    /// block came from the wire). False, with the block unchanged, for a type outside the table or an
+    /// object-data message whose sub-code has no layout: the receiver drops such a message.
+    static bool convert(u8* block, bool isReceived);
     static u32 getClock(const u8* block) { return getU32(block, OffClock); }
     static u32 getWord40(const u8* block) { return getU32(block, OffWord40); }
     /// The sender's player slot, bits 19-22 of the word at 40.
@@ -130,6 +163,8 @@ public:
     void setVector(u32 offset, const ZeVector3& value);
     /// The header word's kind, reliable flag and sub-channel; the receiver's marks cleared.
     void setHeader(u32 kind, u32 subChannel, bool reliable);
+    /// The whole control word below bit 14 but the processing state: destination, type, sub-kind, reliable.
+    void setControl(u32 destination, u32 kind, u32 subChannel, bool reliable);
     void setTaken() { setU32(OffHeader, getU32(OffHeader) | HeaderTaken); }
     void setDone() { setU32(OffHeader, getU32(OffHeader) | HeaderDone); }
     u8* data() const { return mpBlock; }

@@ -1,4 +1,6 @@
-#include "cUnitMessage.h"
+#include "cNetGameMessage.h"
+
+#include "GamePacket.h"
 
 #include <cstring>
 
@@ -14,14 +16,16 @@ constexpr u32 kDropSlot = 46;
 constexpr u32 kMechSlot = 48;
 constexpr u32 kDamagePlayer = 66;
 
-bool isPlayerOrNone(u8 value) { return value < cUnitMessage::kPlayerNum || value == cUnitMessage::kNone; }
+bool isPlayerOrNone(u8 value) {
+    return value < cNetGameMessage::kPlayerNum || value == cNetGameMessage::kNone;
+}
 
 /// The eight lock-target pairs: a player with 255, two item bytes, or 255 and 255.
 bool areLockPairsInRange(const u8* block) {
     for (u32 k = 0; k < kLockPairs; ++k) {
-        const u8 first = cUnitMessage::getU8(block, kLockFirst + k);
-        const u8 second = cUnitMessage::getU8(block, kLockSecond + k);
-        if (second == cUnitMessage::kNone && !isPlayerOrNone(first))
+        const u8 first = cNetGameMessage::getU8(block, kLockFirst + k);
+        const u8 second = cNetGameMessage::getU8(block, kLockSecond + k);
+        if (second == cNetGameMessage::kNone && !isPlayerOrNone(first))
             return false;
     }
     return true;
@@ -29,31 +33,31 @@ bool areLockPairsInRange(const u8* block) {
 
 }  // namespace
 
-u16 cUnitMessage::getU16(const u8* block, u32 offset) {
+u16 cNetGameMessage::getU16(const u8* block, u32 offset) {
     if (offset + 2 > kSize)
         return 0;
     return u16(block[offset] | block[offset + 1] << 8);
 }
 
-u32 cUnitMessage::getU32(const u8* block, u32 offset) {
+u32 cNetGameMessage::getU32(const u8* block, u32 offset) {
     if (offset + 4 > kSize)
         return 0;
     return u32(block[offset]) | u32(block[offset + 1]) << 8 | u32(block[offset + 2]) << 16 |
            u32(block[offset + 3]) << 24;
 }
 
-f32 cUnitMessage::getF32(const u8* block, u32 offset) {
+f32 cNetGameMessage::getF32(const u8* block, u32 offset) {
     const u32 bits = getU32(block, offset);
     f32 value;
     std::memcpy(&value, &bits, sizeof(value));
     return value;
 }
 
-ZeVector3 cUnitMessage::getVector(const u8* block, u32 offset) {
+ZeVector3 cNetGameMessage::getVector(const u8* block, u32 offset) {
     return {getF32(block, offset), getF32(block, offset + 4), getF32(block, offset + 8)};
 }
 
-bool cUnitMessage::isAcceptable(const u8* block, u32 size) {
+bool cNetGameMessage::isAcceptable(const u8* block, u32 size) {
     if (!block || size != kSize)
         return false;
     const u32 kind = getKind(block);
@@ -82,33 +86,33 @@ bool cUnitMessage::isAcceptable(const u8* block, u32 size) {
     }
 }
 
-void cUnitMessage::setU16(u32 offset, u16 value) {
+void cNetGameMessage::setU16(u32 offset, u16 value) {
     if (offset + 2 > kSize)
         return;
     mpBlock[offset] = u8(value);
     mpBlock[offset + 1] = u8(value >> 8);
 }
 
-void cUnitMessage::setU32(u32 offset, u32 value) {
+void cNetGameMessage::setU32(u32 offset, u32 value) {
     if (offset + 4 > kSize)
         return;
     for (u32 i = 0; i < 4; ++i)
         mpBlock[offset + i] = u8(value >> (8 * i));
 }
 
-void cUnitMessage::setF32(u32 offset, f32 value) {
+void cNetGameMessage::setF32(u32 offset, f32 value) {
     u32 bits;
     std::memcpy(&bits, &value, sizeof(bits));
     setU32(offset, bits);
 }
 
-void cUnitMessage::setVector(u32 offset, const ZeVector3& value) {
+void cNetGameMessage::setVector(u32 offset, const ZeVector3& value) {
     setF32(offset, value.x);
     setF32(offset + 4, value.y);
     setF32(offset + 8, value.z);
 }
 
-void cUnitMessage::setHeader(u32 kind, u32 subChannel, bool reliable) {
+void cNetGameMessage::setHeader(u32 kind, u32 subChannel, bool reliable) {
     u32 word =
         getU32(OffHeader) & ~u32(HeaderKindMask | HeaderReliable | HeaderSubMask | HeaderTaken | HeaderDone);
     word |= (kind << HeaderKindShift) & HeaderKindMask;
@@ -116,4 +120,31 @@ void cUnitMessage::setHeader(u32 kind, u32 subChannel, bool reliable) {
     if (reliable)
         word |= HeaderReliable;
     setU32(OffHeader, word);
+}
+
+void cNetGameMessage::setControl(u32 destination, u32 kind, u32 subChannel, bool reliable) {
+    setHeader(kind, subChannel, reliable);
+    setU32(OffHeader, (getU32(OffHeader) & ~u32(HeaderDestMask)) | (destination & HeaderDestMask));
+}
+
+u32 cNetGameMessage::getBodyLength(u32 type) { return GamePacketLayout::bodyLength(type); }
+
+u32 cNetGameMessage::getTypeDestination(u32 type) {
+    if (type >= kTypeNum)
+        return DestIgnored;
+    if (type >= kFirstRuleType)
+        return DestRule;
+    return type >= kFirstItemType ? DestItem : DestCharacter;
+}
+
+u32 cNetGameMessage::getSystemControl(u32 type) {
+    const u32 destination = getTypeDestination(type);
+    if (destination != DestItem && destination != DestRule)
+        return 0;
+    const u32 sub = destination == DestItem ? kItemSubKind : kRuleSubKind;
+    return destination | type << HeaderKindShift | HeaderReliable | sub << HeaderSubShift;
+}
+
+bool cNetGameMessage::convert(u8* block, bool isReceived) {
+    return block && convertGamePacket(block, kSize, isReceived ? PacketReceived : PacketSending);
 }
