@@ -505,7 +505,7 @@ u8 cThinkEmRg04::checkCondition(uCharacter* character, u32 code, s32 argument) {
     ZeVector3 point;
     switch (code) {
     case kCondDodge:
-        return isIncomingShot(character, argument, 0, true);
+        return isIncomingShot(character, argument, 0, ShotNotAlong);
     case kCondNoGroundAhead:
         return isNoGround(probeGround(character, f32(argument), false, point));
     case kCondLavaAhead:

@@ -5,6 +5,7 @@
 #include "sCollision.h"
 #include "sUnit.h"
 #include "uCtrlEnemy.h"
+#include "uRg32.h"
 
 #include <algorithm>
 #include <cmath>
@@ -202,6 +203,149 @@ void alert31(Asm& a) {
 
 void search31(Asm& a) { a.cmd(CmdMoveAngle, 0).act(0, 1); }
 
+// ---- Model 32
+
+enum Cond32 : u32 {
+    kDropBehind = 1,
+    kDodge = 2,
+    kShotNear = 3,
+    kLavaUnder = 4,
+    kJumping = 5,
+    kSteep = 6,
+    kKindIs = 7,
+    kHumanTarget = 8,
+    kNotice = 9,
+    kPatrolEnded = 10,
+};
+enum Cmd32 : u32 { kAdvancePatrol = 0, kAlert = 1 };
+constexpr u32 kPatrolFlag = 7;  // either runner's entry that ends the patrol of kind 3
+constexpr u32 kTime = 0;
+constexpr f32 kDropBehind32 = 350.0f;
+constexpr u32 CondStageIs = 0x6000005E;
+constexpr u32 CondInTerritory = 0x6000002E;
+constexpr u32 CmdPatrolPoint = 0x60000018;
+
+/// `mFree[entry]` = `low` + random modulo `spread`.
+void draw(Asm& a, u32 entry, u32 low, u32 spread) { a.w({P::OpRandomFree, entry, (spread - 1) << 16 | low}); }
+void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
+void standFor(Asm& a, u32 steps) {
+    a.act(0, 0);
+    waitSteps(a, steps);
+}
+
+void ambush32(Asm& a) {
+    a.cmd(CmdAheadTarget, 0).cmd(CmdMoveAngle, 0).cmd(CmdKick, 30).act(0, 3);
+    standFor(a, 30);
+    a.cmd(CmdSetMode, cThinkEnemy::ModeBattle);
+}
+
+void sentry32(Asm& a) {
+    a.act(0, 0).cmd(CmdMoveAngle, 0).cmd(CmdForwardAim, 0);
+    a.repeat(60).cmd(CmdShotReady, 1).cmd(CmdShotReady, 0).wait(1).endRepeat();
+    a.cmd(CmdMoveAngle, 0).cmd(CmdAheadTarget, 0);
+    a.when(CondStageIs, 545).cmd(CmdKick, 30).act(0, 3).otherwise().cmd(CmdKick, 35).act(0, 11).end();
+    a.act(0, 0).cmd(CmdSetMode, cThinkEnemy::ModeBattle);
+}
+
+void patrolStart32(Asm& a) {
+    a.cmd(CmdMoveAngle, 0).cmd(CmdKick, 30);
+    standFor(a, 30);
+    a.cmd(CmdSetMode, cThinkEnemy::ModeSearch);
+}
+
+void patrolMain(Asm& a) {
+    a.cmd(CmdTurnSpeed, 16).act(0, 0);
+    oneFrame(a);
+}
+
+void patrolInterrupt(Asm& a) {
+    a.when(kJumping);
+    setFree(a, kPatrolFlag, 1);
+    a.end().giveWay();
+}
+
+void search32(Asm& a) {
+    a.cmd(CmdTurnSpeed, 16);
+    a.when(kKindIs, 5).unless(kPatrolEnded);
+    a.whileNot(kPatrolEnded).act(0, 144);
+    a.whileNot(kNotice);
+    oneFrame(a);
+    a.endWhile();
+    draw(a, kTime, 15, 16);
+    blocks::waitBlock(a);
+    a.cmd(kAdvancePatrol);
+    a.endWhile();
+    a.cmd(kAlert);
+    a.end().end();
+    a.unless(CondInTerritory).cmd(CmdPatrolPoint).act(0, 114);
+    a.whileNot(CondInTerritory);
+    oneFrame(a);
+    a.endWhile().end();
+    a.cmd(CmdPatrolPoint).act(0, 114);
+    a.whileNot(CondActionDone);
+    oneFrame(a);
+    a.endWhile();
+    draw(a, kTime, 30, 16);
+    blocks::waitBlock(a);
+}
+
+/// Against a human `human` + random modulo 16, else `other` + random modulo 16.
+void coolDraw(Asm& a, u32 human, u32 other) {
+    a.when(kHumanTarget);
+    draw(a, kTime, human, 16);
+    a.otherwise();
+    draw(a, kTime, other, 16);
+    a.end();
+}
+
+void heavyCoolDraw(Asm& a) { coolDraw(a, 90, 70); }
+
+/// The cool-down after a volley: longer after the heavy weapons of slot 1, then slot 0.
+void coolDown(Asm& a) {
+    static constexpr s32 kHeavy[] = {67, 78, 69};
+    for (const u32 slot : {CondSingleShot1, CondSingleShot0}) {
+        for (const s32 model : kHeavy)
+            a.when(slot, model).call(heavyCoolDraw).otherwise();
+    }
+    coolDraw(a, 45, 35);
+    for (u32 i = 0; i < 6; ++i)
+        a.end();
+}
+
+void standVolley(Asm& a) {
+    setFree(a, kTime, 30);
+    blocks::movingFire(a, 0, blocks::AimByKind);
+    coolDown(a);
+    blocks::waitBlock(a);
+}
+
+void patrolBattle(Asm& a) {
+    a.cmd(CmdTurnSpeed, 16);
+    a.repeat(3).act(0, 0);
+    a.whileNot(CondTargetAngle, 341);
+    oneFrame(a);
+    a.endWhile();
+    a.when(kSteep, 170);
+    draw(a, kTime, 2, 3);
+    blocks::waitBlock(a);
+    a.when(CondTargetSlot).call(standVolley).otherwise();
+    blocks::waitFor(a, 30);
+    a.end().end();
+    draw(a, kTime, 30, 16);
+    blocks::waitBlock(a);
+    a.endRepeat();
+    draw(a, kTime, 60, 61);
+    blocks::waitBlock(a);
+}
+
+HV_GH_PROGRAM(ambush32Program, ambush32)
+HV_GH_PROGRAM(sentry32Program, sentry32)
+HV_GH_PROGRAM(patrolStart32Program, patrolStart32)
+HV_GH_PROGRAM(patrol32Program, patrolMain)
+HV_GH_PROGRAM(patrolInterrupt32Program, patrolInterrupt)
+HV_GH_PROGRAM(search32Program, search32)
+HV_GH_PROGRAM(patrolBattle32Program, patrolBattle)
+
 HV_GH_PROGRAM(ambush31Program, ambush31)
 HV_GH_PROGRAM(alert31Program, alert31)
 HV_GH_PROGRAM(search31Program, search31)
@@ -287,4 +431,97 @@ u16 cThinkEmRg32::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 void cThinkEmRg32::modeStandby(uCharacter* character) {
     if (character->mKind < 1 || character->mKind > 3)
         cThinkEnemy::modeStandby(character);
+}
+
+u8 cThinkEmRg32::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase || !character)
+        return cThinkEnemy::checkCondition(character, code, argument);
+    auto* mech = zeCast<uRg32>(character);
+    const auto* target = zeCast<uCharacter>(mpTarget);
+    switch (code) {
+    case kDropBehind: {
+        ZeVector3 point;
+        const s32 body = blocks::probeGround(character, f32(argument), true, point);
+        return blocks::isNoGround(body) || point.y < character->getPos().y - kDropBehind32;
+    }
+    case kDodge:
+        return isIncomingShot(character, argument, 2, ShotNotAlong);
+    case kShotNear:
+        return isIncomingShot(character, s32(u32(argument) << 16 | 0xFFFF), 2);
+    case kLavaUnder:
+        return character->testGround(character->getPos(), 100.0f, -100.0f) == blocks::kBodyLava;
+    case kJumping: {
+        const u32 jump = character->mJump.mRno;
+        return jump >= 2 && jump <= 4;
+    }
+    case kSteep: {
+        if (!target || target->getPos().y >= character->getPos().y)
+            return 1;
+        const ZeVector3 to = character->mTargetPos - character->getPos();
+        const f32 flat = length(ZeVector3(to.x, 0.0f, to.z));
+        const f32 angle = std::atan2(std::fabs(to.y), flat) * kZeAnglePerRadian;
+        return angle < f32(argument);
+    }
+    case kKindIs:
+        return character->mKind == (u32(argument) & 0xFF);
+    case kHumanTarget:
+        return target && target->mGroup == uCharacter::GroupHuman;
+    case kNotice:
+        if (!mech || !mech->mIsNotice)
+            return 0;
+        mech->mIsNotice = 0;
+        return 1;
+    case kPatrolEnded:
+        return mech && mech->mIsPatrolEnd;
+    default:
+        return 0;
+    }
+}
+
+u8 cThinkEmRg32::execCommand(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase || !character)
+        return cThinkEnemy::execCommand(character, code, argument);
+    auto* mech = zeCast<uRg32>(character);
+    if (code == kAdvancePatrol && mech)
+        mech->advancePatrol();
+    else if (code == kAlert && mech)
+        mech->switchToAlert();
+    return code == kAdvancePatrol || code == kAlert;
+}
+
+bool cThinkEmRg32::isPatrolling(const uCharacter* character) const {
+    if (character->mKind == 4)
+        return true;
+    return character->mKind == 3 && mThinkScript.mFree[kPatrolFlag] == 0.0f &&
+           mThinkScriptInt.mFree[kPatrolFlag] == 0.0f;
+}
+
+void cThinkEmRg32::actStandby(uCharacter* character) {
+    switch (character->mKind) {
+    case 1:
+        runMain(character, ambush32Program());
+        break;
+    case 2:
+        runMain(character, sentry32Program());
+        break;
+    case 3:
+        runMain(character, patrolStart32Program());
+        break;
+    default:
+        break;
+    }
+}
+
+void cThinkEmRg32::actSearch(uCharacter* character) {
+    if (character->mKind == 4)
+        runMain(character, patrol32Program());
+    else if (isPatrolling(character))
+        runMainWithInterrupt(character, patrol32Program(), patrolInterrupt32Program());
+    else
+        runMain(character, search32Program());
+}
+
+void cThinkEmRg32::actBattle(uCharacter* character) {
+    if (isPatrolling(character))
+        runMainWithInterrupt(character, patrolBattle32Program(), patrolInterrupt32Program());
 }

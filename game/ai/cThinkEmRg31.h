@@ -35,6 +35,19 @@ public:
     u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
     HV_THINK_EM_RG_SHARED_DOWN
     HV_THINK_EM_RG_COMMON
+    /// Codes 1 to 10: the ground and shot probes, the jump, the target's height and group, the mech's
+    /// kind, notice and patrol.
+    u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
+    /// Code 0 advances the patrol, code 1 alerts the mech once; both yield.
+    u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
     /// Placement kinds 1 to 3 wait in standby.
     void modeStandby(uCharacter* character) override;
+    void actStandby(uCharacter* character) override;
+    /// Kind 3 patrols until either runner's `mFree[7]` is set, kind 4 for good; the others search.
+    void actSearch(uCharacter* character) override;
+    void actBattle(uCharacter* character) override;
+
+private:
+    /// Kind 3 before either runner's `mFree[7]` is set, and kind 4.
+    bool isPatrolling(const uCharacter* character) const;
 };

@@ -65,7 +65,383 @@ void searchMain(Asm& a) {
     cThinkEmGhCommon::pause(a, 30);
 }
 
+// ---- The battle scripts
+
+using P = cThinkProgram;
+using namespace cThinkEmRgCommon;
+
+enum Cond33 : u32 {
+    kPhase = 1,
+    kKeepLong = 2,
+    kKind3Count = 4,
+    kCountOdds = 5,
+    kLifeOdds = 6,
+    kPattern = 7,
+    kAttackLeft = 8,
+    kFlagP4 = 10,
+    kFlagP5 = 11,
+    kFlagP3 = 12,
+    kFlagP2 = 13,
+    kPlayerInBox = 14,
+    kFlagP1 = 15,
+    kIntervalOut = 16,
+    kWaitLeft = 17,
+    kFallen = 18,
+    kOwnInBox = 19,
+    kLifeBelow = 20,
+    kSideIs = 21,
+    kFarFromPoint = 22,
+    kUnchanged = 23,
+    kStateIs = 24,
+    kDecayDone = 25,
+    kCountAbove = 26,
+};
+enum Cmd33 : u32 {
+    cPhase = 0,
+    cP3On = 1,
+    cP3Off = 2,
+    cP2Off = 3,
+    cPattern = 4,
+    cAttack = 7,
+    cAttackByLife = 9,
+    cAttackDown = 10,
+    cP4On = 11,
+    cP4Off = 12,
+    cP5On = 13,
+    cP1On = 14,
+    cDash = 15,
+    cNodeGoal = 16,
+    cWaitDown = 18,
+    cWaitSet = 19,
+    cSpread = 20,
+    cMoveTurn = 21,
+    cRaise = 22,
+    cPatternPick = 23,
+    cSide = 24,
+    cTargetWord = 25,
+    cState = 26,
+    cUnchanged = 27,
+    cDecay = 28,
+};
+enum Base33 : u32 {
+    CondNodeAround = 0x60000001,
+    CondOdds = 0x60000005,
+    CondRnoIs = 0x60000056,
+    CondActionIs = 0x60000057,
+    CondRouteGoalB = 0x60000058,
+    CondRouteGoalA = 0x60000059,
+    CondPlayerHuman = 0x6000005A,
+    CondPlayerMoment200 = 0x40000010,
+    CondWatched = 0x40000011,
+    CmdTurnToTarget = 0x60000003,
+    CmdNodeRoute = 0x60000019,
+};
+constexpr s32 kDashNodes = 65536;
+
+void frames(Asm& a, u32 steps) { a.w({P::OpWaitTimeNoInterrupt, steps}); }
+void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
+void turn(Asm& a) { a.cmd(CmdTurnToTarget, 0).act(0, 146); }
+void turnByMode(Asm& a) {
+    a.when(kCondMode, 0);
+    turn(a);
+    a.otherwise().cmd(CmdTurnToTarget, 0).act(0, 17).end();
+}
+void holdStill(Asm& a) {
+    a.act(0, 0);
+    frames(a, 30);
+}
+void backAway(Asm& a) {
+    a.cmd(CmdMoveAngle, 2048).act(0, 145);
+    frames(a, 60);
+}
+void toModeZero(Asm& a) { a.when(kCondMode, 1).cmd(CmdKick, 0).act(0, 98).end(); }
+void whenDriving(Asm& a) { a.when(CondRnoIs, 0).when(CondActionIs, 114); }
+
+void phaseSync(Asm& a) {
+    a.when(kPhase, 1).when(kCondMode, 1).cmd(CmdKick, 0).act(0, 98).end().end();
+    a.when(kPhase, 0).when(kCondMode, 0).cmd(CmdKick, 0).act(0, 97).cmd(cP3On).end().end();
+}
+
+void recovery(Asm& a);
+
+void fallCheck(Asm& a) { a.when(kFallen).cmd(cP5On).call(recovery).end(); }
+void countCheck(Asm& a) { a.when(kCountAbove, 90).cmd(cP5On).call(recovery).end(); }
+
+void suppression(Asm& a) {
+    a.cmd(cWaitSet, 3 << 16 | 6);
+    a.w({P::OpWhile, kWaitLeft, 0});
+    static constexpr s32 kBands[] = {3000, 4000, 5000};
+    static constexpr s32 kSpreads[] = {100, 200, 400};
+    for (u32 i = 0; i < 3; ++i)
+        a.when(CondTargetFlatDist, kBands[i]).cmd(cSpread, kSpreads[i]).otherwise();
+    a.cmd(cSpread, 600).end().end().end();
+    a.when(CondTargetAngle, 682).when(kIntervalOut, 2).cmd(CmdShot, 2).end().end();
+    a.cmd(cWaitDown);
+    whenDriving(a);
+    a.when(CondActionDone).ret().end().end().end();
+    a.when(CondRnoIs, 0).when(CondActionIs, 17).cmd(CmdTurnToTarget, 0).end().end();
+    fallCheck(a);
+    countCheck(a);
+    oneFrame(a);
+    a.endWhile();
+}
+
+void barrageTurn(Asm& a) {
+    a.cmd(CmdTurnToTarget, 0).when(kCondMode, 0).act(0, 146).otherwise().act(0, 17).end();
+    oneFrame(a);
+}
+
+void barrage(Asm& a) {
+    a.cmd(CmdKick, 0);
+    a.when(kLifeBelow, 30).when(CondOdds, 30).cmd(cAttack, 3);
+    a.otherwise().when(CondOdds, 30).cmd(cAttack, 2).otherwise().cmd(cAttack, 1).end().end();
+    a.otherwise().when(kLifeBelow, 50).when(CondOdds, 50).cmd(cAttack, 2).otherwise().cmd(cAttack, 1).end();
+    a.otherwise().cmd(cAttack, 1).end().end();
+    a.w({P::OpWhile, kAttackLeft, 0});
+    barrageTurn(a);
+    a.cmd(CmdForwardAim, 0).cmd(CmdShot, 5);
+    a.repeat(3);
+    barrageTurn(a);
+    a.endRepeat();
+    frames(a, 8);
+    a.cmd(CmdForwardAim, 0).cmd(CmdShot, 5);
+    holdStill(a);
+    holdStill(a);
+    a.cmd(cAttackDown);
+    a.endWhile();
+}
+
+void recovery(Asm& a) {
+    a.when(kCondMode, 0).cmd(CmdKick, 0).act(0, 97).end();
+    a.unless(kFlagP5);
+    a.unless(kOwnInBox).when(CondNodeAround, kDashNodes).cmd(cNodeGoal, kDashNodes).actForce(0, 114);
+    a.call(suppression);
+    a.whileNot(CondActionDone);
+    a.unless(CondRnoIs, 0).leave().end();
+    a.unless(CondActionIs, 114).leave().end();
+    a.when(kFallen).leave().end();
+    a.when(kCountAbove, 90).leave().end();
+    oneFrame(a);
+    a.endWhile();
+    a.end().end();
+    a.when(kLifeBelow, 50).call(barrage);
+    holdStill(a);
+    holdStill(a);
+    a.end();
+    a.unless(CondTargetFlatDist, 1500).cmd(CmdRouteToPlayer).cmd(cDash, 0).act(1, 3).cmd(cP5On);
+    turnByMode(a);
+    holdStill(a);
+    a.end();
+    a.otherwise().when(CondNodeAround, kDashNodes).cmd(CmdNodeRoute, kDashNodes).cmd(cDash, 1).act(1, 3);
+    turnByMode(a);
+    holdStill(a);
+    a.end().end();
+    a.cmd(cP4Off);
+}
+
+void pounceShot(Asm& a) {
+    a.act(0, 17).act(0, 0);
+    frames(a, 10);
+    a.cmd(CmdForwardAim, 0).cmd(CmdShot, 4);
+}
+
+void pounce(Asm& a) {
+    cThinkEmGhCommon::setVar(a, 0, 0);
+    a.cmd(cTargetWord, 0).cmd(CmdKick, 0);
+    a.when(kCondMode, 0).act(0, 97).end();
+    a.cmd(CmdTurnToTarget, 0);
+    pounceShot(a);
+    a.cmd(cSide).act(0, 0);
+    frames(a, 10);
+    a.repeat(3).w({P::OpAddFree, 0, 1}).cmd(cTargetWord, 0);
+    a.when(kSideIs, 0).cmd(cMoveTurn, 341).otherwise().cmd(cMoveTurn, 3755).end();
+    pounceShot(a);
+    a.act(0, 0);
+    frames(a, 10);
+    a.endRepeat();
+    a.cmd(CmdMoveAngle, 0);
+    holdStill(a);
+}
+
+void dashOut(Asm& a) {
+    toModeZero(a);
+    turn(a);
+    a.cmd(CmdMoveAngle, 0).act(1, 0);
+    a.when(kFallen);
+    fallCheck(a);
+    a.otherwise().when(kFarFromPoint, 5000).call(backAway).end().end();
+}
+
+void chargeRun(Asm& a) {
+    a.when(CondPlayerMoment200).when(CondRouteGoalA, 2000).cmd(cState, 1).end();
+    a.otherwise().when(CondRouteGoalB).cmd(cState, 0).end().end();
+    a.act(0, 114).w({P::OpTimedLoop, 90});
+    a.when(CondActionDone).call(dashOut).leave().end();
+    fallCheck(a);
+    countCheck(a);
+    oneFrame(a);
+    a.w({P::OpEndTimedLoop});
+}
+
+void decayWait(Asm& a) {
+    whenDriving(a);
+    a.cmd(cDecay, 90).whileNot(kDecayDone);
+    oneFrame(a);
+    a.endWhile().cmd(cDecay, 100);
+    a.end().end();
+}
+
+void aimedVolley(Asm& a) {
+    a.cmd(cAttackByLife).w({P::OpWhile, kAttackLeft, 0});
+    a.act(0, 0);
+    frames(a, 60);
+    a.when(CondTargetFlatDist, 4000).leave().end();
+    turn(a);
+    frames(a, 8);
+    a.when(CondTargetAngle, 113).cmd(CmdScatterAim, 99).cmd(CmdShot, 1).cmd(cAttackDown).end();
+    a.endWhile();
+}
+
+void snapShot(Asm& a) { a.when(CondTargetAngle, 512).cmd(CmdScatterAim, 99).cmd(CmdShot, 1).end(); }
+
+/// Within 3000: the decay wait in state 0, then route goal A; farther: the decay wait in state 1, then
+/// route goal B.
+void approachGoal(Asm& a) {
+    a.when(CondTargetFlatDist, 3000).when(kStateIs, 0).call(decayWait).end();
+    a.when(CondRouteGoalA, 3000).cmd(cState, 1).end();
+    a.otherwise().when(kStateIs, 1).call(decayWait).end();
+    a.when(CondRouteGoalB).cmd(cState, 0).end().end();
+}
+
+void firstStage(Asm& a) {
+    phaseSync(a);
+    toModeZero(a);
+    a.when(CondTargetFlatDist, 3000).when(kStateIs, 0).call(decayWait).end();
+    a.when(CondRouteGoalA, 3000).cmd(cState, 1).end();
+    a.otherwise().when(CondTargetFlatDist, 6000);
+    a.when(kStateIs, 1).when(CondRouteGoalA, 3000).end().otherwise().when(CondRouteGoalB).end().end();
+    a.otherwise().when(kStateIs, 1).call(decayWait).end();
+    a.when(CondRouteGoalB).cmd(cState, 0).end().end().end();
+    a.act(0, 114).w({P::OpTimedLoop, 60});
+    countCheck(a);
+    toModeZero(a);
+    a.when(CondActionDone);
+    turnByMode(a);
+    a.leave().end();
+    oneFrame(a);
+    a.w({P::OpEndTimedLoop});
+    a.when(kCountOdds).when(CondTargetFlatDist, 4000).cmd(cPattern, 1);
+    a.otherwise()
+        .when(CondTargetFlatDist, 7000)
+        .when(CondOdds, 70)
+        .cmd(cPattern, 0)
+        .otherwise()
+        .cmd(cPattern, 1);
+    a.end().otherwise().cmd(cPattern, 0).end().end();
+    a.when(kPattern, 0).call(aimedVolley).otherwise().call(dashOut).end();
+    a.end();
+}
+
+/// Against a human player the charge run, else the pattern pick of `zero` in mode 0 or `one`.
+void pickOrCharge(Asm& a, s32 zero, s32 one) {
+    a.when(CondPlayerHuman, 1).cmd(cPattern, 255).call(chargeRun);
+    a.otherwise().when(kCondMode, 0).cmd(cPatternPick, zero).otherwise().cmd(cPatternPick, one).end().end();
+}
+
+void secondStage(Asm& a) {
+    phaseSync(a);
+    a.when(kFlagP4).call(recovery).end();
+    fallCheck(a);
+    countCheck(a);
+    a.when(kCondMode, 1).when(kFlagP3).call(pounce).end().cmd(cP3Off).end();
+    a.when(kLifeOdds).when(CondTargetFlatDist, 4000);
+    pickOrCharge(a, 0, 3);
+    a.otherwise().when(CondTargetFlatDist, 7000);
+    pickOrCharge(a, 1, 4);
+    a.otherwise().when(kCondMode, 0).cmd(cPatternPick, 2).otherwise().cmd(cPatternPick, 5).end();
+    a.end().end().otherwise().cmd(cPattern, 255).end();
+    a.when(kOwnInBox);
+    turnByMode(a);
+    fallCheck(a);
+    a.otherwise();
+    approachGoal(a);
+    a.act(0, 114).w({P::OpTimedLoop, 60});
+    a.when(CondActionDone);
+    turnByMode(a);
+    a.end();
+    fallCheck(a);
+    countCheck(a);
+    oneFrame(a);
+    a.w({P::OpEndTimedLoop});
+    a.end();
+    a.when(CondTargetFlatDist, 3000).when(CondPlayerHuman, 1).cmd(cPattern, 255).call(chargeRun).end();
+    a.when(kCondMode, 1).when(CondOdds, 100).cmd(cPattern, 1).end().end().end();
+    a.when(kUnchanged, 60).when(kCondMode, 0).cmd(cPhase, 0);
+    phaseSync(a);
+    a.cmd(cP3Off).end().cmd(cPattern, 2).cmd(cUnchanged, 0).end();
+    a.unless(kPattern, 255)
+        .when(kPattern, 0)
+        .when(kCondMode, 0)
+        .call(aimedVolley)
+        .otherwise()
+        .call(snapShot)
+        .end();
+    a.otherwise().when(kPattern, 1).when(kCondMode, 0).call(dashOut).otherwise().call(suppression).end();
+    a.otherwise().call(barrage).end().end().end();
+}
+
+void finalStage(Asm& a) {
+    toModeZero(a);
+    a.when(CondTargetFlatDist, 5000).when(CondRouteGoalA, 5000).cmd(cState, 1).end();
+    a.otherwise().when(CondRouteGoalB).cmd(cState, 0).end().end();
+    a.act(0, 114).w({P::OpTimedLoop, 60});
+    a.when(CondActionDone);
+    turnByMode(a);
+    a.call(backAway).leave().end();
+    fallCheck(a);
+    countCheck(a);
+    toModeZero(a);
+    oneFrame(a);
+    a.w({P::OpEndTimedLoop});
+    a.cmd(cAttackByLife).w({P::OpWhile, kAttackLeft, 0});
+    a.act(0, 0);
+    frames(a, 60);
+    fallCheck(a);
+    countCheck(a);
+    toModeZero(a);
+    turn(a);
+    a.unless(CondWatched).leave().end();
+    frames(a, 5);
+    a.when(CondTargetAngle, 113).cmd(cRaise, 120).cmd(CmdShot, 1).cmd(cAttackDown).end();
+    a.endWhile();
+}
+
+void battleMain(Asm& a) {
+    a.when(CondWatched).call(finalStage);
+    a.otherwise().when(kFlagP1).call(secondStage).otherwise().call(firstStage).end().end();
+    a.wait(1);
+}
+
+void battleInterrupt(Asm& a) {
+    a.when(kKind3Count, 0).cmd(cP1On);
+    a.when(kFlagP2).when(kCondMode, 0).cmd(cPhase, 0).end().cmd(cP2Off);
+    a.otherwise()
+        .when(kPlayerInBox)
+        .unless(CondTargetFlatDist, 2500)
+        .when(CondOdds, 30)
+        .cmd(cP4On)
+        .end()
+        .end();
+    a.otherwise().when(kOwnInBox).when(CondOdds, 30).cmd(cP5On).cmd(cP4On).end();
+    a.otherwise().when(kKeepLong).when(kCondMode, 0).cmd(cPhase, 0).otherwise().cmd(cPhase, 1).end().end();
+    a.end().end().end();
+    a.otherwise().when(kCondMode, 1).cmd(cPhase, 1).end().end();
+    a.giveWay();
+}
+
 HV_GH_PROGRAM(searchProgram, searchMain)
+HV_GH_PROGRAM(battleProgram, battleMain)
+HV_GH_PROGRAM(battleInterruptProgram, battleInterrupt)
 
 }  // namespace
 
@@ -93,6 +469,7 @@ void cThinkEmRg33::actBattle(uCharacter* character) {
         mUnchangedTime += uCharacter::getFrameStep();
     else
         mUnchangedTime = 0.0f;
+    runMainWithInterrupt(character, battleProgram(), battleInterruptProgram());
     mLastPlayerLife = life;
 }
 

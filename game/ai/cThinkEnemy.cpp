@@ -479,12 +479,12 @@ u32 cThinkEnemy::runMainWithInterrupt(uCharacter* character, const cThinkProgram
     return mThinkScript.execWithInterrupt(character, program, mThinkScriptInt, interrupt);
 }
 
-bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, bool awayOnly) {
+bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, ShotRule rule) {
     const sBattle* battle = sBattle::spInstance;
     if (!battle)
         return false;
     const sBattle::Shot* shot = battle->findNearestShot(kind, character->getPos(), false, character, true);
-    if (!shot)
+    if (!shot || (rule == ShotInFront && (shot->mKind == 2 || shot->mKind == 3)))
         return false;
     const f32 radius = f32(u32(argument) & 0xFFFF);
     const f32 range = f32(u32(argument) >> 16);
@@ -498,7 +498,9 @@ bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, 
         return false;
     const f32 yaw = f32(character->getDirAngle()) * kZeAngleStep;
     const ZeVector3 facing(std::sin(yaw), 0.0f, std::cos(yaw));
-    if (awayOnly && dot(dir, facing) > 0.0f)
+    if (rule == ShotNotAlong && dot(dir, facing) > 0.0f)
+        return false;
+    if (rule == ShotInFront && !(dot(shot->mPosition - pos, facing) > 0.0f))
         return false;
     s32 side = character->getSignedAngleTo(shot->mPosition);
     if (shot->mKind == 4)

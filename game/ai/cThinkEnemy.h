@@ -126,7 +126,13 @@ protected:
     bool answerCall(uCharacter* character);
     /// Caution of the battle system: alert against the player's character.
     void checkCaution(uCharacter* character);
+    /// Which shots `isIncomingShot` leaves out besides those of another kind.
+    enum ShotRule : u8 {
+        ShotAll,
+        ShotNotAlong,  // shots that fly along the facing
+        ShotInFront,   // shots of kinds 2 and 3, and those behind the character
+    };
     /// The nearest shot of `kind` nearer than the argument's high word whose path passes within its low
-    /// word (and, with `awayOnly`, that does not fly along the facing): the move vector turned aside.
-    bool isIncomingShot(uCharacter* character, s32 argument, s32 kind = 0, bool awayOnly = false);
+    /// word, unless `rule` leaves it out: the move vector turned aside.
+    bool isIncomingShot(uCharacter* character, s32 argument, s32 kind = 0, ShotRule rule = ShotAll);
 };

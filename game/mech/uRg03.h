@@ -259,6 +259,7 @@ public:
     f32 mDrillWallTimer = 0.0f;
     s16 mDrillDustTimer = 0;
     s8 mCtrlCommand = 0;
+    s8 mCtrlCommandCopy = 0;  // the command of the think's last battle frame
     f32 mSteerHoldTimer = 0.0f;
     bool mIsValcanEfc = false;
     // One entry per drill node; the pages publish the first two.
@@ -281,6 +282,7 @@ public:
     u16 mMechHitCount = 0;
     f32 mMechHitTimer = 0.0f;
     s16 mBulletNum = 0;
+    s16 mCountWord = 0;  // the count of the think's request
     s16 mAimTurnStep = 10;
     f32 mCaterRotSpd[2] = {};
     bool mDrillQuakeOn = false;
@@ -323,6 +325,23 @@ public:
     // Read and written by the enemy think of model 33.
     f32 mCountValue = 0.0f;
     s32 mTargetWord = 0;
+    // Shared with the enemy think of models 03 and 13: its requests and the states it waits for.
+    u8 mIsScriptFlag = 0;
+    u8 mIsCountReq = 0;
+    u8 mState1 = 0;  // set by the mech while a command sequence runs
+    u8 mIsPulse = 0;
+    u8 mState2 = 0;
+    u8 mIsState3 = 0;
+    u8 mHalf = 0;  // the arena half of the target: 0 and 1 east, 2 and 3 west
+    u8 mChoice = 0;
+    f32 mMoveSpeed = 0.0f;
+    u8 mIsFlag1 = 0;
+    s16 mCounterK = 0;  // the think's contact count
+    u8 mQuad[4] = {};   // set by the mech as the sequence's four stages come ready
+    f32 mFloatG1 = 0.0f;
+    f32 mFloatG2 = 0.0f;
+    f32 mFloatH = 0.0f;
+    u8 mIsFlag4 = 0;
 
 protected:
     /// `set` bound with `files`, then its constraint layout and both engine records.

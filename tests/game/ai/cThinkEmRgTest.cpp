@@ -15,12 +15,15 @@
 #include "uCtrlEnemy.h"
 #include "uRg03.h"
 #include "uRg06.h"
+#include "uRg32.h"
 #include "uRg33.h"
 #include "uRg40.h"
 #include "uRg41.h"
 #include "uRgE0.h"
 #include "uWeapon.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -425,13 +428,13 @@ TEST_F(MechFamilyTest, memberCodeZeroAndUnknownCodesByMember) {
         const u32 id = member.mId;
         auto* think = makeThink(id);
         // Code 0 of the wheeled and model-33 mechs asks for mode 0, which a mech of another class reads as 0;
-        // command 0 of model 33 sets its phase.
+        // command 0 of model 33 sets its phase, that of model 32 advances its patrol.
         const bool condition = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020500 || id == 0x1a023400 ||
                                id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a020600 || id == 0x1a021600 ||
                                id == 0x1a023300;
         EXPECT_EQ(think->checkCondition(mech, 0, 0), condition ? 1 : 0);
         const bool yields = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020400 || id == 0x1a023400 ||
-                            id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a023300;
+                            id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a023300 || id == 0x1a023200;
         mech->mTargetPos = ZeVector3();
         EXPECT_EQ(think->execCommand(mech, 0, 0), yields ? 1 : 0);
         EXPECT_EQ(mech->mTargetPos.z, id == 0x1a020500 ? 1000.0f : 0.0f) << "model 05 aims 1000 ahead";
@@ -776,4 +779,89 @@ TEST_F(MechFamilyTest, modelThirtyThreeWithoutALocalPlayerReadsItsLifeAsZero) {
     think->actBattle(drill);
     think->actBattle(drill);
     EXPECT_EQ(think->mUnchangedTime, 2.0f);
+}
+
+TEST_F(MechFamilyTest, modelThirtyThreeDrivesFirstThenDashesOutAndTheInterruptOpensTheSecondStage) {
+    makeMech<PartMech<uRg33>>(0x33);
+    auto* think = makeThink<cThinkEmRg33>(0x1a023300);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 2000.0f));
+    fightPlayer();
+    // The first stage: the drive and its 60 frame steps; pattern 1 within 4000 (its command yields);
+    // the dash out, and backing away so far from the arena's point. Only then, in the main script's
+    // plain wait, does the interrupt run: without a kind-3 ally it marks the second stage.
+    std::string expected = "0,114";
+    for (u32 i = 0; i < 61; ++i)
+        expected += " -";
+    expected += " 0,146 1,0 0,145";
+    for (u32 i = 0; i < 60; ++i)
+        expected += " -";
+    EXPECT_EQ(steps(125), expected);
+    EXPECT_EQ(think->mFlagP1, 0);
+    EXPECT_EQ(think->mPattern, 1);
+    EXPECT_EQ(step(), "-");
+    EXPECT_EQ(think->mFlagP1, 1);
+}
+
+TEST_F(MechFamilyTest, modelThirtyTwoAdvancesItsPatrolAndAlertsOnlyOnce) {
+    auto* mech = makeMech<PartMech<uRg32>>(0x32);
+    auto* think = makeThink<cThinkEmRg32>(0x1a023200);
+    EXPECT_EQ(think->execCommand(mech, 0, 0), 1);
+    EXPECT_EQ(mech->mPatrolCnt, 0) << "no patrol kind";
+    mech->mPatrolKind = 1;
+    const s16 route[] = {3, 5, -1};
+    std::copy(std::begin(route), std::end(route), mech->mPatrolRoute[1]);
+    think->execCommand(mech, 0, 0);
+    EXPECT_EQ(think->checkCondition(mech, 10, 0), 0);
+    think->execCommand(mech, 0, 0);
+    EXPECT_EQ(mech->mPatrolCnt, 2);
+    EXPECT_EQ(think->checkCondition(mech, 10, 0), 1);
+    mech->mIsPatrolEnd = 0;
+    mech->mPatrolKind = 9;
+    think->execCommand(mech, 0, 0);
+    EXPECT_EQ(mech->mIsPatrolEnd, 1) << "a kind without a list ends the patrol";
+    // The alert values are taken once; later changes of the block stay.
+    EXPECT_EQ(think->execCommand(mech, 1, 0), 1);
+    const cCharParam& block = mech->mCharParam;
+    EXPECT_EQ(block.mViewRange, 6000);
+    EXPECT_EQ(block.mViewAngle, 1024);
+    EXPECT_EQ(block.mDetectionRange, 4000);
+    EXPECT_EQ(block.mHearingRange, 5000);
+    mech->mCharParam.mViewRange = 7;
+    think->execCommand(mech, 1, 0);
+    EXPECT_EQ(block.mViewRange, 7);
+    // The notice is read once; the kind, jump and target tests.
+    mech->mIsNotice = 1;
+    EXPECT_EQ(think->checkCondition(mech, 9, 0), 1);
+    EXPECT_EQ(think->checkCondition(mech, 9, 0), 0);
+    mech->mKind = 5;
+    EXPECT_EQ(think->checkCondition(mech, 7, 0x305), 1);
+    EXPECT_EQ(think->checkCondition(mech, 5, 0), 0);
+    mech->mJump.mRno = 4;
+    EXPECT_EQ(think->checkCondition(mech, 5, 0), 1);
+    EXPECT_EQ(think->checkCondition(mech, 6, 0), 1) << "no target is not below";
+    EXPECT_EQ(think->checkCondition(mech, 2, 5000 << 16 | 1000), 0) << "no shot";
+    // On a mech of another class the model's codes answer false and change nothing.
+    auto* plain = makeMech<PartMech<uRigant>>(0x32);
+    for (u32 code = 0; code <= 10; ++code)
+        think->checkCondition(plain, code, -1);
+    EXPECT_EQ(think->execCommand(plain, 0, 0), 1);
+    EXPECT_EQ(think->execCommand(plain, 1, 0), 1);
+    EXPECT_EQ(plain->mCharParam.mViewRange, -1);
+}
+
+TEST_F(MechFamilyTest, modelThirtyTwoKindThreeLeavesItsPatrolForGoodOnceEitherFlagIsSet) {
+    for (const u8 kind : {u8(3), u8(4)}) {
+        SCOPED_TRACE(int(kind));
+        auto* mech = makeMech<PartMech<uRg32>>(0x32, kind);
+        auto* think = makeThink(0x1a023200);
+        fightPlayer();
+        // The patrol battle: stand until the target is in front, then a wait of 2 + 10 % 3 steps.
+        EXPECT_EQ(steps(3), "0,0 0,0 -");
+        mech->mJump.mRno = 2;  // the patrol interrupt sees the jump in the plain wait
+        EXPECT_EQ(step(), "-");
+        EXPECT_EQ(think->mThinkScriptInt.mFree[7], 1.0f);
+        mech->mJump.mRno = 1;
+        // Kind 4 patrols on into its volley; kind 3 has left its patrol.
+        EXPECT_EQ(steps(2), kind == 4 ? "- 0,0" : "- -");
+    }
 }
