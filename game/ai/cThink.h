@@ -6,6 +6,7 @@
 #include "cItemPost.h"
 #include "cPathTrace.h"
 
+class cThinkScript;
 class cUnit;
 class uCharacter;
 class uShellEffect;
@@ -211,6 +212,7 @@ public:
     uCharacter* mpHandOverRide = nullptr;
     cUnit* mpHandOverWeapon = nullptr;
     uCharacter* mpTargetChar[TargetNum] = {};  // not owned
+    cThinkScript* mpRunScript = nullptr;       // the runner whose program steps, while it steps; not owned
     f32 mTargetDist[TargetNum] = {kFarDist, kFarDist, kFarDist, kFarDist, kFarDist, kFarDist, kFarDist};
     u16 mActObjFlag = 0;
     u8 mTargetBit = 0;

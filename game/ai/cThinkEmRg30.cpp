@@ -1,12 +1,375 @@
 #include "cThinkEmRg30.h"
+#include "GameMath.h"
+#include "ZeAngle.h"
+#include "ZeShapes.h"
+#include "cMissionBase.h"
+#include "cObjSetControl.h"
+#include "cStageBase.h"
+#include "sCollision.h"
+#include "uFighter.h"
+#include "uRg01.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 
 HV_THINK_EM_GH_DEFINE(cThinkEmRg30, cThinkEnemy, 0x1A023000)
 
 namespace {
 
 using namespace cThinkEmRgCommon;
+using Asm = cThinkAsm;
+using P = cThinkProgram;
 
 constexpr DamageRow kRow30{kAirOr1, kAirOr3, 8, 13, 14, kNone, PartNone};
+constexpr u8 kEscortModel = 0x31;
+constexpr u8 kSoldierModel = 0x43;
+constexpr u32 kBlockMask = 0x18F400;
+constexpr f32 kProbeRise = 100.0f;
+constexpr f32 kSpeedLimit = 100.0f;
+constexpr u8 kShotSelf = 7;
+const ZeVector3 kP1(-16454.0f, -95977.0f, 97223.0f);
+const ZeVector3 kP2(-16497.0f, -7000.0f, 96273.0f);
+const ZeVector3 kP3(-16348.0f, -10837.0f, 98652.0f);
+constexpr u32 kListA[] = {40, 54, 55, 56, 59, 60, 61, 62};  // entries of record list 0
+constexpr u32 kListB[] = {17, 18};                          // entries of record list 1
+
+enum Cond30 : u32 {
+    kFewEscorts,
+    kWayClear,
+    kJumpStep,
+    kGrounded,
+    kFewSoldiers,
+    kNodeByFree,
+    kFallStart,
+    kCondNum
+};
+enum Cmd30 : u32 {
+    cMoveTurned,
+    cTurnSpeed,
+    cSpeedByFree,
+    cNodeRouteByFree,
+    cJumpOff,
+    cSwitch,
+    cDrawn,
+    cSpawnA,
+    cWeaponTable,
+    cSpawnB,
+    cAimP3,
+    cToP1,
+    cShotSelf,
+    cClearTargets,
+    cMoveToP2,
+    cShotP2,
+    cCmdNum
+};
+enum Base30 : u32 {
+    CondNodeAround = 0x60000001,
+    CondMayLeaveGround = 0x40000007,
+    CmdNodeRoute = 0x60000019,
+};
+
+ZeVector3 turnedFacing(const uCharacter* c, s32 angle) {
+    const f32 yaw = f32((c->getDirAngle() + angle) & kZeAngleMask) * kZeAngleStep;
+    return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
+}
+
+/// Spawns `entries` of record list `list` in order, up to the first that cannot be spawned.
+void spawnList(u32 list, const u32* entries, u32 count) {
+    const cMissionBase* mission = cMissionBase::getRunning();
+    cObjSetControl* control = mission && mission->mpStage ? mission->mpStage->mpObjSetControl : nullptr;
+    if (!control)
+        return;
+    for (u32 i = 0; i < count; ++i) {
+        cObjSetRecord record;
+        if (!control->getView().getRecord(list, entries[i], record) || !control->spawnRecord(list, record))
+            return;
+    }
+}
+
+// ---- Scripts
+
+void setFree(Asm& a, u32 index, s32 value) { cThinkEmGhCommon::setVar(a, index, value); }
+Asm& whenIs(Asm& a, u32 index, s32 value) { return a.w({P::OpIf, P::CondEqual, index, u32(value)}); }
+void waitSteps(Asm& a, u32 steps) { a.w({P::OpWaitTime, steps}); }
+void oneFrame(Asm& a) { a.w({P::OpWaitFramesNoInterrupt, 1}); }
+void draw(Asm& a, u32 entry, u32 low, u32 spread) { a.w({P::OpRandomFree, entry, (spread - 1) << 16 | low}); }
+void aim(Asm& a, s32 n) { a.cmd(CmdScatterAim, n); }
+void shoot(Asm& a, s32 slot) { a.cmd(CmdShotReady, slot); }
+void firePrimary(Asm& a) {
+    aim(a, 0);
+    a.when(CondTargetSlot);
+    shoot(a, 0);
+    a.end();
+}
+void leg(Asm& a) { a.when(kFallStart).act(0, 10).end(); }
+Asm& within(Asm& a, s32 d) { return a.when(CondTargetDist, d); }
+void lowered(Asm& a, u32 index) { a.w({P::OpSubFree, index, 1}); }
+void whileLeft(Asm& a, u32 index) { a.w({P::OpWhile, P::CondGreater, index, 0}); }
+/// `rounds` of aim `n`, shoot 1 and a wait of `gap` frame steps.
+void rounds(Asm& a, u32 count, s32 n, u32 gap) {
+    a.repeat(count);
+    aim(a, n);
+    shoot(a, 1);
+    waitSteps(a, gap);
+    a.endRepeat();
+}
+void dashAway(Asm& a) { a.cmd(cMoveTurned, 2048).cmd(cSpeedByFree, 1); }
+
+void appearance(Asm& a) {
+    a.w({P::OpSwitch, 3});
+    a.w({P::OpCase, 0});
+    a.cmd(cDrawn, 0).cmd(cSwitch, 0).cmd(cJumpOff, 0);
+    setFree(a, 3, 1);
+    setFree(a, 2, 3600);
+    a.act(0, 0);
+    oneFrame(a);
+    a.leave();
+    a.w({P::OpCase, 1});
+    lowered(a, 2);
+    a.w({P::OpIf, P::CondLess, 2, 1}).otherwise().when(kFewEscorts, 1).otherwise();
+    oneFrame(a);
+    a.startOver().end().end();
+    a.act(0, 0).wait(30);
+    setFree(a, 3, 2);
+    a.leave();
+    a.w({P::OpDefault});
+    a.cmd(cShotP2).wait(20).cmd(cDrawn, 1).cmd(cSwitch, 1).cmd(cMoveToP2);
+    setFree(a, 1, 0);
+    a.act(0, 24);
+    setFree(a, 3, 0);
+    a.cmd(CmdSetMode, cThinkEnemy::ModeBattle);
+    a.w({P::OpEndSwitch});
+}
+
+void routeRun(Asm& a) {
+    a.cmd(0x60000018);
+    whileLeft(a, 2);
+    a.when(CondActionDone).leave().end();
+    leg(a);
+    a.act(0, 120);
+    oneFrame(a);
+    lowered(a, 2);
+    a.endWhile();
+    whenIs(a, 0, 2).repeat(3);
+    firePrimary(a);
+    waitSteps(a, 45);
+    a.endRepeat().act(0, 0);
+    waitSteps(a, 60);
+    a.end();
+    a.act(0, 0);
+    waitSteps(a, 10);
+}
+
+void dashStep(Asm& a) {
+    a.act(0, 3).chance(1, 2);
+    within(a, 4000);
+    firePrimary(a);
+    waitSteps(a, 20);
+    a.end();
+    dashAway(a);
+    a.act(0, 7).ret().end();
+    draw(a, 2, 10, 31);
+    whileLeft(a, 2);
+    whenIs(a, 0, 2);
+    aim(a, 0);
+    shoot(a, 1);
+    a.end();
+    oneFrame(a);
+    lowered(a, 2);
+    a.endWhile();
+    dashAway(a);
+    a.act(0, 7);
+}
+
+template <u32 Rounds, bool Jump>
+void advance(Asm& a) {
+    a.cmd(cTurnSpeed, 90).cmd(CmdMoveAngle, 0);
+    a.repeat(Rounds);
+    leg(a);
+    a.act(0, 1).endRepeat();
+    a.when(CondMayLeaveGround);
+    dashAway(a);
+    if (Jump)
+        a.act(0, 5).act(0, 6);
+    else
+        a.act(0, 25);
+    a.end().act(0, 0);
+    waitSteps(a, 5);
+}
+
+void hopToP1(Asm& a) {
+    a.when(CondMayLeaveGround).cmd(cTurnSpeed, 90).cmd(cToP1).act(0, 3);
+    a.repeat(20).cmd(cToP1);
+    oneFrame(a);
+    a.endRepeat();
+    a.whileNot(kGrounded).cmd(cToP1);
+    oneFrame(a);
+    a.endWhile();
+    a.end();
+    a.when(CondMayLeaveGround).cmd(cToP1).cmd(cMoveTurned, 0).cmd(cSpeedByFree, 1).act(0, 5).act(0, 6).end();
+    a.repeat(5);
+    leg(a);
+    a.act(0, 1).endRepeat();
+    a.cmd(CmdSelectTarget, 0);
+    waitSteps(a, 2);
+    a.act(0, 0);
+}
+
+void nodeRun(Asm& a) {
+    a.act(0, 0);
+    waitSteps(a, 2);
+    a.when(kNodeByFree, 1).cmd(cNodeRouteByFree, 1);
+    draw(a, 2, 120, 121);
+    whileLeft(a, 2);
+    a.when(CondActionDone).leave().end();
+    leg(a);
+    a.act(0, 120);
+    oneFrame(a);
+    lowered(a, 2);
+    a.endWhile().end();
+}
+
+void nodeSweep(Asm& a) {
+    setFree(a, 1, 65536);
+    a.call(nodeRun);
+    setFree(a, 1, -20);
+    a.call(hopToP1).act(0, 0);
+    whenIs(a, 0, 2).repeat(3);
+    firePrimary(a);
+    rounds(a, 10, 150, 2);
+    a.endRepeat().end();
+    a.act(0, 0);
+    waitSteps(a, 90);
+}
+
+void strafeVolley(Asm& a) {
+    const auto leg45 = [&](s32 angle) {
+        a.cmd(CmdMoveAngle, angle).repeat(45).act(0, 2);
+        leg(a);
+        a.endRepeat();
+        draw(a, 2, 2, 4);
+    };
+    a.cmd(cTurnSpeed, 30);
+    leg45(512);
+    whileLeft(a, 2);
+    firePrimary(a);
+    oneFrame(a);
+    lowered(a, 2);
+    a.endWhile();
+    leg45(3584);
+    whileLeft(a, 2);
+    aim(a, 0);
+    shoot(a, 1);
+    oneFrame(a);
+    lowered(a, 2);
+    a.endWhile();
+}
+
+void healthy(Asm& a) {
+    a.unless(CondTargetDist, 2800);
+    setFree(a, 0, 1);
+    draw(a, 2, 90, 91);
+    a.call(routeRun);
+    setFree(a, 0, 2);
+    setFree(a, 1, 30);
+    a.call(dashStep);
+    a.otherwise().unless(CondTargetDist, 2000);
+    setFree(a, 1, -40);
+    a.call(advance<20, true>);
+    a.otherwise();
+    setFree(a, 1, 20);
+    a.call(advance<10, false>);
+    setFree(a, 1, -40);
+    a.call(advance<20, true>);
+    a.end().end();
+    a.act(0, 0).repeat(2);
+    firePrimary(a);
+    rounds(a, 20, 180, 2);
+    a.endRepeat();
+    setFree(a, 0, 1);
+    a.call(nodeSweep);
+    setFree(a, 0, 2);
+    setFree(a, 1, 30);
+    a.call(dashStep);
+    setFree(a, 1, 50);
+    a.call(hopToP1);
+    setFree(a, 1, -30);
+    a.call(hopToP1).act(0, 0);
+    waitSteps(a, 20);
+    a.chance(3, 4).repeat(2);
+    aim(a, 0);
+    shoot(a, 0);
+    waitSteps(a, 20);
+    a.endRepeat().otherwise();
+    rounds(a, 30, 80, 3);
+    a.end().act(0, 0);
+    waitSteps(a, 30);
+    a.repeat(2);
+    setFree(a, 0, 2);
+    setFree(a, 1, 30);
+    a.call(dashStep).endRepeat();
+}
+
+void wounded(Asm& a) {
+    a.unless(CondTargetDist, 2800).act(0, 0).repeat(3);
+    firePrimary(a);
+    rounds(a, 10, 80, 2);
+    a.endRepeat().cmd(cTurnSpeed, 90).call(strafeVolley);
+    within(a, 2000).repeat(3);
+    setFree(a, 1, 8);
+    a.call(advance<10, false>).endRepeat().end();
+    a.otherwise().unless(CondTargetDist, 2000).cmd(cTurnSpeed, 60).cmd(cMoveTurned, 800).act(0, 2).repeat(3);
+    leg(a);
+    firePrimary(a);
+    rounds(a, 10, 80, 2);
+    a.endRepeat().act(0, 0);
+    waitSteps(a, 20);
+    a.otherwise().cmd(cTurnSpeed, 10).cmd(CmdMoveAngle, 2048).repeat(120).act(0, 2);
+    leg(a);
+    a.endRepeat();
+    setFree(a, 0, 2);
+    setFree(a, 1, -10);
+    a.call(dashStep).act(0, 0).repeat(3);
+    aim(a, 80);
+    a.when(CondTargetSlot);
+    shoot(a, 0);
+    waitSteps(a, 20);
+    a.otherwise();
+    shoot(a, 1);
+    waitSteps(a, 2);
+    a.end().endRepeat();
+    a.when(CondMayLeaveGround);
+    setFree(a, 1, 30);
+    a.call(advance<20, true>).end().act(0, 0);
+    waitSteps(a, 20);
+    a.end().end();
+    setFree(a, 0, 2);
+    a.call(nodeSweep).call(strafeVolley).act(0, 0);
+    waitSteps(a, 60);
+    setFree(a, 0, 2);
+    draw(a, 2, 90, 91);
+    a.call(routeRun);
+}
+
+void battleMain(Asm& a) {
+    a.cmd(CmdSelectTarget, 0);
+    a.when(CondLifePercent, 50).call(healthy).otherwise().call(wounded).end();
+}
+
+void battleInterrupt(Asm& a) {
+    within(a, 1000).chance(1, 4).cmd(cShotSelf);
+    setFree(a, 1, -40);
+    a.call(advance<20, true>);
+    a.otherwise().chance(1, 3);
+    setFree(a, 1, 10);
+    a.call(advance<10, false>).end().end().end();
+    a.giveWay();
+}
+
+HV_GH_PROGRAM(appearanceProgram, appearance)
+HV_GH_PROGRAM(battleProgram, battleMain)
+HV_GH_PROGRAM(battleInterruptProgram, battleInterrupt)
 
 }  // namespace
 
@@ -17,4 +380,120 @@ u16 cThinkEmRg30::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 void cThinkEmRg30::onAlive(uCharacter* character) {
     (void)character;
     mIsForceAct = 1;
+}
+
+void cThinkEmRg30::actStandby(uCharacter* character) { runMain(character, appearanceProgram()); }
+
+void cThinkEmRg30::actSearch(uCharacter* character) {
+    runMainWithInterrupt(character, battleProgram(), battleInterruptProgram());
+}
+
+void cThinkEmRg30::actBattle(uCharacter* character) {
+    runMainWithInterrupt(character, battleProgram(), battleInterruptProgram());
+}
+
+f32 cThinkEmRg30::runFree(u32 index) const {
+    const cThinkScript& runner = mpRunScript ? *mpRunScript : mThinkScript;
+    return index < cThinkScript::kFreeNum ? runner.mFree[index] : 0.0f;
+}
+
+u8 cThinkEmRg30::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    if (code >= kCondNum || !character)
+        return cThinkEnemy::checkCondition(character, code, argument);
+    switch (code) {
+    case kFewEscorts:
+        return s32(countEnemyControlled(uCharacter::GroupMech, kEscortModel)) <= argument;
+    case kWayClear: {
+        const sCollision* collision = sCollision::spInstance;
+        const ZeVector3 start = character->getPos() + ZeVector3(0.0f, kProbeRise, 0.0f);
+        const ZeVector3 way = turnedFacing(character, s16(u32(argument) & 0xFFFF)) * f32(u32(argument) >> 16);
+        return !collision || !(collision->checkSegment(ZeLineSegment(start, start + way), nullptr, nullptr,
+                                                       nullptr, 0, kBlockMask) &
+                               (sCollision::HitSlope | sCollision::HitWall));
+    }
+    case kJumpStep:
+        return zeCast<uFighter>(character) && cThinkEmGhCommon::isAct(character, 0, 3) &&
+               character->mJump.mRno == 2;
+    case kGrounded:
+        return character->mJump.mRno == 1;
+    case kFewSoldiers:
+        return s32(countEnemyControlled(uCharacter::GroupHuman, kSoldierModel)) <= argument;
+    case kNodeByFree:
+        return u32(argument) < cThinkScript::kFreeNum &&
+               cThinkEnemy::checkCondition(character, CondNodeAround, s32(runFree(u32(argument))));
+    case kFallStart:
+        return character->checkFallStart(500.0f);
+    default:
+        return 0;
+    }
+}
+
+u8 cThinkEmRg30::execCommand(uCharacter* character, u32 code, s32 argument) {
+    if (code >= cCmdNum || !character)
+        return cThinkEnemy::execCommand(character, code, argument);
+    switch (code) {
+    case cMoveTurned:
+        character->mMoveVec = turnedFacing(character, argument);
+        return 1;
+    case cTurnSpeed:
+        character->mTurnSpeed = s16(argument);
+        return 1;
+    case cSpeedByFree: {
+        const f32 speed = std::clamp(runFree(u32(argument)), -kSpeedLimit, kSpeedLimit);
+        character->mSpd = turnedFacing(character, 0) * speed;
+        return 0;
+    }
+    case cNodeRouteByFree:
+        if (u32(argument) < cThinkScript::kFreeNum)
+            cThinkEnemy::execCommand(character, CmdNodeRoute, s32(runFree(u32(argument))));
+        return 0;
+    case cJumpOff:
+        character->mJump.mRno = 4;
+        return 0;
+    case cSwitch:
+        if (auto* cannon = zeCast<uRg30>(character))
+            cannon->setBossGauge(argument != 0);
+        return 0;
+    case cDrawn:
+        character->setTrans(argument != 0);
+        return 0;
+    case cSpawnA:
+        spawnList(0, kListA, u32(std::size(kListA)));
+        return 0;
+    case cWeaponTable:
+        uRg30::applySpecialWeaponTable(*character);
+        return 0;
+    case cSpawnB:
+        spawnList(1, kListB, u32(std::size(kListB)));
+        return 0;
+    case cAimP3:
+        if (argument == 0)
+            character->mShootTargetPos = kP3;
+        return 0;
+    case cToP1: {
+        const ZeVector3 to(kP1.x - character->getPos().x, 0.0f, kP1.z - character->getPos().z);
+        const f32 l = length(to);
+        if (l > 0.0f)
+            character->mMoveVec = to * (1.0f / l);
+        character->mTargetPos = kP1;
+        return 0;
+    }
+    case cShotSelf:
+        character->mShootTargetPos = character->getPos();
+        character->requestShot(kShotSelf);
+        return 1;
+    case cClearTargets:
+        std::fill(std::begin(mpTargetChar), std::end(mpTargetChar), nullptr);
+        mpTarget = nullptr;
+        return 0;
+    case cMoveToP2:
+        character->setPos(kP2);
+        return 0;
+    case cShotP2:
+        character->mShootTargetPos = kP2;
+        character->requestShot(kShotSelf);
+        return 1;
+    default:
+        return 0;
+    }
 }

@@ -1,10 +1,7 @@
 #include "cThinkEmRg31.h"
 #include "ZeAngle.h"
 #include "ZeShapes.h"
-#include "cPlayer.h"
 #include "sCollision.h"
-#include "sUnit.h"
-#include "uCtrlEnemy.h"
 #include "uRg32.h"
 
 #include <algorithm>
@@ -33,20 +30,6 @@ constexpr u32 CmdAheadTarget = 0x6000000B;
 enum Cond31 : u32 { kFewSoldiers = 2, kBlocked = 3 };
 enum Cmd31 : u32 { kClearTargets = 0, kKickByFree = 1, kDrawn = 2, kAimAround = 3 };
 constexpr u32 kSide = 2;  // the main runner's entry of the side and detour counts
-
-/// The enemy controllers' humans of model 0x43.
-u32 countSoldiers() {
-    const sUnit* units = sUnit::spInstance;
-    u32 count = 0;
-    for (cUnit* unit = units ? units->getLine(cPlayer::kCtrlLine).getTop() : nullptr; unit;
-         unit = unit->getNext()) {
-        const auto* control = zeCast<uCtrlEnemy>(unit);
-        const uCharacter* c = control && unit->isEnable() ? control->mpChar : nullptr;
-        if (c && c->mGroup == uCharacter::GroupHuman && c->mId == kSoldierModel)
-            ++count;
-    }
-    return count;
-}
 
 ZeVector3 turnedFacing(const uCharacter* c, s32 angle) {
     const f32 yaw = f32((c->getDirAngle() + angle) & kZeAngleMask) * kZeAngleStep;
@@ -362,7 +345,7 @@ u8 cThinkEmRg31::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return cThinkEnemy::checkCondition(character, code, argument);
     switch (code) {
     case kFewSoldiers:
-        return s32(countSoldiers()) <= argument;
+        return s32(countEnemyControlled(uCharacter::GroupHuman, kSoldierModel)) <= argument;
     case kBlocked: {
         const sCollision* collision = sCollision::spInstance;
         const ZeVector3 start = character->getPos() + ZeVector3(0.0f, kProbeRise, 0.0f);

@@ -1,6 +1,9 @@
 #include "cThinkEmRgCommon.h"
 #include "ZeAngle.h"
 #include "ZeProperty.h"
+#include "cPlayer.h"
+#include "sUnit.h"
+#include "uCtrlEnemy.h"
 #include "uRigant.h"
 
 #include <cmath>
@@ -126,6 +129,19 @@ void countDown(f32& timer) {
     timer -= uCharacter::getFrameStep();
     if (timer < 0.0f)
         timer = 0.0f;
+}
+
+u32 countEnemyControlled(u8 group, u8 model) {
+    const sUnit* units = sUnit::spInstance;
+    u32 count = 0;
+    for (cUnit* unit = units ? units->getLine(cPlayer::kCtrlLine).getTop() : nullptr; unit;
+         unit = unit->getNext()) {
+        const auto* control = zeCast<uCtrlEnemy>(unit);
+        const uCharacter* c = control && unit->isEnable() ? control->mpChar : nullptr;
+        if (c && c->mGroup == group && c->mId == model)
+            ++count;
+    }
+    return count;
 }
 
 }  // namespace cThinkEmRgCommon

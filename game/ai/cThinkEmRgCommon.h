@@ -107,6 +107,8 @@ u16 foldDown(s16 category);
 s16 modeDown(uCharacter* c, const cHit::DmgInfo* record, u8 mode);
 /// Counts `timer` down by the frame step, not below 0.
 void countDown(f32& timer);
+/// The live enemy controllers whose character is of `group` and model `model`.
+u32 countEnemyControlled(u8 group, u8 model);
 
 /// Code 0 of the simple members: the condition that always holds and the command that yields.
 constexpr u32 kTrue = 0;

@@ -107,12 +107,14 @@ u32 cThinkScript::exec(uCharacter* character, const cThinkProgram& program) {
     mWaitTime = 0.0f;
     mpChar = character;
     mEndlessLoopCount = 0;
+    mpOwner->mpRunScript = this;
     while (!step()) {
         if (++mEndlessLoopCount >= mEndlessLoopMax) {
             restart();
             break;
         }
     }
+    mpOwner->mpRunScript = nullptr;
     return mLastExecOp;
 }
 

@@ -990,7 +990,13 @@ void uRg30::init() {
         mUCharFlag0 &= ~(1u << 30);
         return;
     }
-    for (uCharacter* carried : mpWp) {
+    applySpecialWeaponTable(*this);
+    mJump.mRno = cJump::PhaseOff;
+    mCharParam.mDetectionRange = 50000;
+}
+
+bool uRg30::applySpecialWeaponTable(uCharacter& character) {
+    for (uCharacter* carried : character.mpWp) {
         auto* weapon = zeCast<uWeapon>(carried);
         if (!weapon)
             continue;
@@ -1000,11 +1006,10 @@ void uRg30::init() {
                                                           : nullptr;
         if (table) {
             weapon->setParamTable(table);
-            break;
+            return true;
         }
     }
-    mJump.mRno = cJump::PhaseOff;
-    mCharParam.mDetectionRange = 50000;
+    return false;
 }
 
 void uRg30::modeHandler3() {

@@ -175,6 +175,8 @@ public:
     /// An enemy only shows the beam at its shot target.
     void runSubAction1() override;
     void startDeathMotion() override;
+    /// The first weapon of model 0x4E, 0x42 or 0x41 in `character`'s slots takes its model's faster table.
+    static bool applySpecialWeaponTable(uCharacter& character);
     void setBossGauge(bool on) { mIsBossGauge = on; }
     bool hasBossGauge() const override { return mIsBossGauge; }
     u32 getCollisionMask() const override;

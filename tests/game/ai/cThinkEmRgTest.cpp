@@ -13,6 +13,7 @@
 #include "cThinkEmRgE0.h"
 #include "sUnit.h"
 #include "uCtrlEnemy.h"
+#include "uRg01.h"
 #include "uRg03.h"
 #include "uRg06.h"
 #include "uRg32.h"
@@ -427,14 +428,16 @@ TEST_F(MechFamilyTest, memberCodeZeroAndUnknownCodesByMember) {
         SCOPED_TRACE(member.mpName);
         const u32 id = member.mId;
         auto* think = makeThink(id);
-        // Code 0 of the wheeled and model-33 mechs asks for mode 0, which a mech of another class reads as 0;
-        // command 0 of model 33 sets its phase, that of model 32 advances its patrol.
+        // Code 0 of the wheeled and model-33 mechs asks for mode 0, which a mech of another class reads as 0,
+        // that of model 30 for no escort left; command 0 of model 33 sets its phase, that of model 32
+        // advances its patrol and that of model 30 turns the move vector.
         const bool condition = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020500 || id == 0x1a023400 ||
                                id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a020600 || id == 0x1a021600 ||
-                               id == 0x1a023300;
+                               id == 0x1a023300 || id == 0x1a023000;
         EXPECT_EQ(think->checkCondition(mech, 0, 0), condition ? 1 : 0);
         const bool yields = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020400 || id == 0x1a023400 ||
-                            id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a023300 || id == 0x1a023200;
+                            id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a023300 || id == 0x1a023200 ||
+                            id == 0x1a023000;
         mech->mTargetPos = ZeVector3();
         EXPECT_EQ(think->execCommand(mech, 0, 0), yields ? 1 : 0);
         EXPECT_EQ(mech->mTargetPos.z, id == 0x1a020500 ? 1000.0f : 0.0f) << "model 05 aims 1000 ahead";
@@ -864,4 +867,48 @@ TEST_F(MechFamilyTest, modelThirtyTwoKindThreeLeavesItsPatrolForGoodOnceEitherFl
         // Kind 4 patrols on into its volley; kind 3 has left its patrol.
         EXPECT_EQ(steps(2), kind == 4 ? "- 0,0" : "- -");
     }
+}
+
+TEST_F(MechFamilyTest, modelThirtyWaitsHiddenUntilItsTimeRunsOutOrItsEscortsFall) {
+    std::vector<uCtrlEnemy*> controls;
+    for (const f32 x : {-4000.0f, 4000.0f}) {
+        TestFighter* escort = running(ZeVector3(x, 0.0f, 0.0f));
+        escort->mGroup = C::GroupMech;
+        escort->mId = 0x31;
+        auto* control = new uCtrlEnemy;
+        control->mpChar = escort;
+        sUnit::spInstance->addUnit(cPlayer::kCtrlLine, control);
+        controls.push_back(control);
+    }
+    /// The step on which the mech first stands after its start, or 0 within `limit` steps.
+    const auto appearsAfter = [&](u32 limit, u32 dropAt) {
+        for (u32 i = 1; i <= limit; ++i) {
+            if (i == dropAt)
+                controls[0]->mpChar = nullptr;
+            if (step() == "0,0")
+                return i;
+        }
+        return 0u;
+    };
+    for (const u32 dropAt : {0u, 10u}) {
+        SCOPED_TRACE(dropAt);
+        controls[0]->mpChar = controls[1]->mpChar;
+        auto* mech = makeMech<PartMech<uRg30>>(0x30);
+        auto* think = makeThink(0x1a023000);
+        think->setMode(E::ModeStandby);
+        EXPECT_EQ(steps(2), "0,0 -") << "hidden, then the count of 3600 starts";
+        EXPECT_FALSE(mech->isTrans()) << "not drawn";
+        EXPECT_EQ(appearsAfter(4000, dropAt), dropAt ? dropAt : 3600u);
+        EXPECT_EQ(think->mThinkMode, E::ModeStandby);
+    }
+    // Then it fires at the second point, shows up there and fights.
+    mpMech->mShotReq = 0;
+    std::string rest = steps(53);
+    EXPECT_EQ(rest.substr(rest.size() - 6), "0,24 -");
+    EXPECT_EQ(zeCast<E>(mpThink.get())->mThinkMode, E::ModeBattle);
+    EXPECT_EQ(mpMech->getPos(), ZeVector3(-16497.0f, -7000.0f, 96273.0f));
+    EXPECT_TRUE(mpMech->isTrans());
+    EXPECT_EQ(mpMech->mShotReq & 0x80, 0x80);
+    for (uCtrlEnemy* control : controls)
+        control->mpChar = nullptr;
 }
