@@ -14,9 +14,12 @@
 #include "cThinkEmHm.h"
 #include "cThinkEmRg00.h"
 #include "cThinkEmRg01.h"
+#include "cThinkEmRg03.h"
 #include "cThinkEmRg04.h"
 #include "cThinkEmRg06.h"
+#include "cThinkEmRg30.h"
 #include "cThinkEmRg31.h"
+#include "cThinkEmRg33.h"
 #include "cThinkEmRgE0.h"
 #include "cThinkScript.h"
 #include "uFighter.h"
@@ -24,7 +27,11 @@
 #include "uGh09.h"
 #include "uGh0B.h"
 #include "uGh0f.h"
+#include "uRg01.h"
+#include "uRg03.h"
 #include "uRg06.h"
+#include "uRg32.h"
+#include "uRg33.h"
 
 #include <chrono>
 #include <cmath>
@@ -99,7 +106,7 @@ struct MechSeat {
     u8 mModel;
 };
 MechSeat makeMech(u32 i) {
-    switch (i % 8) {
+    switch (i % 13) {
     case 0:
         return {new uRigant, new cThinkEmRg00, 0x00};
     case 1:
@@ -114,6 +121,16 @@ MechSeat makeMech(u32 i) {
         return {new uRg06, new cThinkEmRg06, 0x06};
     case 6:
         return {new uRigant, new cThinkEmRg31, 0x31};
+    case 7:
+        return {new uRg03, new cThinkEmRg03, 0x03};
+    case 8:
+        return {new uRg13, new cThinkEmRg13, 0x13};
+    case 9:
+        return {new uRg30, new cThinkEmRg30, 0x30};
+    case 10:
+        return {new uRg32, new cThinkEmRg32, 0x32};
+    case 11:
+        return {new uRg33, new cThinkEmRg33, 0x33};
     default:
         return {new uRigant, new cThinkEmRgE0, 0xE0};
     }
@@ -251,7 +268,7 @@ int main() {
         }
         const double mechUs =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - mechBegin).count();
-        std::printf("enemy mechs: %u mechs of eight members in battle: %.1f us per frame\n", kMechNum,
+        std::printf("enemy mechs: %u mechs of thirteen members in battle: %.1f us per frame\n", kMechNum,
                     mechUs / kFrameNum);
     }
     return 0;

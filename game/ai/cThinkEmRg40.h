@@ -15,6 +15,18 @@ public:
     /// The category folded; while `mStatus` bit 0x10000000 is set, a cancelled down gives 0.
     u16 selectDownAction(uCharacter* character, const cHit::DmgInfo* record) override;
     HV_THINK_EM_RG_COMMON
+    /// Codes 0 to 6: the target's band, the choices, the mech's flags, the low-life latch, the front.
+    u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
+    /// Codes 0 to 3 set the choices and the hold flag; none yields.
+    u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
+    /// The turn-around while `mUserWork[1]` is set, else a stand.
+    void actSearch(uCharacter* character) override;
+    /// The turn-around while `mUserWork[1]` is set, else the battle script.
+    void actBattle(uCharacter* character) override;
+
+    u8 mBand = 0;
+    u8 mBand2 = 0;
+    u8 mIsHold = 0;
 };
 
 class cThinkEmRg41 : public cThinkEnemy {

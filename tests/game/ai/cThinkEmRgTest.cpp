@@ -912,3 +912,51 @@ TEST_F(MechFamilyTest, modelThirtyWaitsHiddenUntilItsTimeRunsOutOrItsEscortsFall
     for (uCtrlEnemy* control : controls)
         control->mpChar = nullptr;
 }
+
+TEST_F(MechFamilyTest, modelFortyBandsItsLatchAndItsScripts) {
+    auto* mech = makeMech<PartMech<uRg40>>(0x40);
+    auto* think = makeThink<cThinkEmRg40>(0x1a024000);
+    const struct {
+        f32 mX;
+        s32 mBand;  // 9: on a bound, in none
+    } bands[] = {{-60000.0f, 0}, {-55254.0f, 9}, {-50000.0f, 1}, {-45000.0f, 2},
+                 {-40000.0f, 3}, {-38000.0f, 4}, {-35526.0f, 9}, {-30000.0f, 5}};
+    for (const auto& b : bands) {
+        mech->mTargetPos.x = b.mX;
+        for (s32 band = -1; band <= 6; ++band)
+            EXPECT_EQ(think->checkCondition(mech, 0, band), band == b.mBand) << b.mX << ' ' << band;
+    }
+    // The latch closes below 60 % and stays closed.
+    EXPECT_EQ(think->checkCondition(mech, 5, 0), 0);
+    mech->mLife = 59.0f;
+    EXPECT_EQ(think->checkCondition(mech, 5, 0), 1);
+    mech->mLife = 100.0f;
+    EXPECT_EQ(think->checkCondition(mech, 5, 0), 1);
+    mech->mIsLowLife = 0;
+    EXPECT_EQ(think->execCommand(mech, 0, 3), 0);
+    EXPECT_EQ(think->checkCondition(mech, 1, 3), 1);
+    think->execCommand(mech, 2, 0);
+    EXPECT_EQ(think->checkCondition(mech, 4, 0), 1);
+    think->execCommand(mech, 3, 0);
+    EXPECT_EQ(think->checkCondition(mech, 4, 0), 0);
+    EXPECT_EQ(think->checkCondition(mech, 6, 0), 0) << "no target";
+    // Near its target: the close-in is skipped beyond 500, then the volley of 30 rounds, the stance
+    // shot, shot 6, the back step and the side move with its volley; then the stand of 15.
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 800.0f));
+    fightPlayer();
+    EXPECT_EQ(think->checkCondition(mech, 6, 0), 1) << "the target ahead";
+    std::string volley;
+    for (u32 i = 0; i < 30; ++i)
+        volley += " -";
+    EXPECT_EQ(steps(66), "0,0" + volley + " 1,0 1,1 0,3 0,1" + volley + " 0,0");
+    // With `mUserWork[1]` set it turns around in either mode.
+    for (const u8 mode : {E::ModeSearch, E::ModeBattle}) {
+        makeThink(0x1a024000);
+        fightPlayer();
+        zeCast<E>(mpThink.get())->mThinkMode = mode;
+        mech->mUserWork[1] = 1;
+        mech->mShotReq = 0;
+        EXPECT_EQ(steps(6), "0,11 0,11 1,2 1,3 0,0 -") << int(mode);
+        EXPECT_EQ(mech->mShotReq & 0x0C, 0x0C);
+    }
+}
