@@ -280,6 +280,40 @@ TEST_F(DrillThinkTest, scriptsByKindAndMode) {
     EXPECT_EQ(mpDrill->mCtrlCommandCopy, 3);
 }
 
+/// `n` steps that request nothing.
+std::string idle(u32 n) {
+    std::string joined;
+    for (u32 i = 0; i < n; ++i)
+        joined += " -";
+    return joined;
+}
+
+TEST_F(DrillThinkTest, theGeneralBattleAdvancesThenTurnsAndFiresByItsAttackChoice) {
+    // At full life the first routine only advances (the odds of condition 5 are 10 in 100).
+    fightPlayer();
+    EXPECT_EQ(steps(123), "0,114" + idle(121) + " 0,114");
+    // Below 50 % and within 3000: selector 0, the attack choice 3 from the draw of 10, and three turns
+    // with a shot each.
+    makeThink(kId03);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 2000.0f));
+    fightPlayer();
+    mpDrill->mLife = 40.0f;
+    std::string turns;
+    for (u32 i = 0; i < 3; ++i)
+        turns += " 0,146 0,0" + idle(30);
+    mpDrill->mShotReq = 0;
+    EXPECT_EQ(steps(218), "0,114" + idle(120) + turns + " -");
+    EXPECT_EQ(zeCast<cThinkEmRg03>(mpThink.get())->mAttackChoice, 0);
+    EXPECT_EQ(mpDrill->mShotReq & 2, 2);
+}
+
+TEST_F(DrillThinkTest, kindThreeWaitsThenClosesInOrStands) {
+    mpDrill->mKind = 3;
+    fightPlayer();
+    EXPECT_EQ(steps(94), "0,114" + idle(60) + " 1,4 0,0" + idle(31));
+    EXPECT_EQ(mpThink03->mSelector, 1) << "within 4000";
+}
+
 TEST_F(DrillThinkTest, everyMemberCodeTakesWildArgumentsOnAnyMech) {
     const auto run = [&](C* c) {
         fightPlayer();
