@@ -302,6 +302,14 @@ u16 cThinkEmRg41::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     return mapDamage(character, record, category, kRow41);
 }
 
+void cThinkEmRg41::startReactionB(uCharacter* character) {
+    const auto* mech = zeCast<uRg41>(character);
+    if (mech && mech->mIsGuardBreakArm == 1)
+        character->requestActionForce(3, 16);
+    else if (mech && mech->mIsGuardBreakBody == 1)
+        character->requestActionForce(3, 17);
+}
+
 u16 cThinkEmRg41::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     return classifyDown(character, record) < 0 ? kNoAction : 0;
 }

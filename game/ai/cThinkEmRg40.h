@@ -40,6 +40,8 @@ public:
     /// 0 for every hit, -1 without one.
     u16 selectDownAction(uCharacter* character, const cHit::DmgInfo* record) override;
     HV_THINK_EM_RG_COMMON
+    /// The forced guard-break reaction of the arm (3, 16) or else of the body (3, 17); none without one.
+    void startReactionB(uCharacter* character) override;
 };
 
 class cThinkEmRg42 : public cThinkEnemy {

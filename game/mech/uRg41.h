@@ -8,5 +8,7 @@ class uRg41 : public uRigant {
 public:
     uRg41() = default;
 
+    u8 mIsGuardBreakArm = 0;
+    u8 mIsGuardBreakBody = 0;
     u8 mIsDamageNotice = 0;  // set by the enemy think on a flinch, a blow or a heavy hit
 };

@@ -960,3 +960,27 @@ TEST_F(MechFamilyTest, modelFortyBandsItsLatchAndItsScripts) {
         EXPECT_EQ(mech->mShotReq & 0x0C, 0x0C);
     }
 }
+
+TEST_F(MechFamilyTest, modelFortyOneReactsToAGuardBreakOfItsArmFirstThenOfItsBody) {
+    auto* pods = makeMech<PartMech<uRg41>>(0x41);
+    auto* think = makeThink<cThinkEmRg41>(0x1a024100);
+    const struct {
+        u8 mArm;
+        u8 mBody;
+        const char* mpRequest;
+    } cases[] = {{0, 0, "-"}, {1, 0, "3,16"}, {1, 1, "3,16"}, {0, 1, "3,17"}, {2, 1, "3,17"}};
+    for (const auto& c : cases) {
+        pods->mIsGuardBreakArm = c.mArm;
+        pods->mIsGuardBreakBody = c.mBody;
+        pods->mActReqNo = C::kNoAction;
+        pods->mUCharFlag0 &= ~C::Flag0ForceRequest;
+        think->startReactionB(pods);
+        EXPECT_EQ(requestOf(pods->mActReqNo), c.mpRequest) << int(c.mArm) << ' ' << int(c.mBody);
+        EXPECT_EQ((pods->mUCharFlag0 & C::Flag0ForceRequest) != 0, c.mpRequest[0] != '-');
+    }
+    // A mech of another class has no guard to break.
+    auto* plain = makeMech<PartMech<uRigant>>(0x41);
+    plain->mActReqNo = C::kNoAction;
+    think->startReactionB(plain);
+    EXPECT_EQ(plain->mActReqNo, C::kNoAction);
+}
