@@ -984,3 +984,48 @@ TEST_F(MechFamilyTest, modelFortyOneReactsToAGuardBreakOfItsArmFirstThenOfItsBod
     think->startReactionB(plain);
     EXPECT_EQ(plain->mActReqNo, C::kNoAction);
 }
+
+TEST_F(MechFamilyTest, everyMemberCodeTakesWildArgumentsOnItsModelAndOnAnyMech) {
+    const struct {
+        u32 mId;
+        u32 mConditions;  // member codes below these counts
+        u32 mCommands;
+    } members[] = {{0x1a023000, 7, 16}, {0x1a023200, 11, 2}, {0x1a023300, 28, 30}, {0x1a024000, 7, 4},
+                   {0x1a024100, 1, 1},  {0x1a020600, 7, 1},  {0x1a023100, 4, 4}};
+    const auto run = [&](u32 id, u32 conditions, u32 commands) {
+        auto* think = makeThink(id);
+        fightPlayer();
+        for (const s32 argument : {-1, 2, 16, 0x7FFFFFFF, s32(0x80000000)}) {
+            for (u32 code = 0; code < conditions; ++code)
+                think->checkCondition(mpMech.get(), code, argument);
+            for (u32 code = 0; code < commands; ++code)
+                think->execCommand(mpMech.get(), code, argument);
+        }
+    };
+    for (const auto& m : members) {
+        SCOPED_TRACE(m.mId);
+        switch (m.mId) {
+        case 0x1a023000:
+            makeMech<PartMech<uRg30>>(0x30);
+            break;
+        case 0x1a023200:
+            makeMech<PartMech<uRg32>>(0x32);
+            break;
+        case 0x1a023300:
+            makeMech<PartMech<uRg33>>(0x33);
+            break;
+        case 0x1a024000:
+            makeMech<PartMech<uRg40>>(0x40);
+            break;
+        case 0x1a020600:
+            makeMech<PartMech<uRg06>>(0x06);
+            break;
+        default:
+            makeMech<PartMech<uRigant>>(0x41);
+            break;
+        }
+        run(m.mId, m.mConditions, m.mCommands);
+        makeMech<PartMech<uRigant>>(0x01);
+        run(m.mId, m.mConditions, m.mCommands);
+    }
+}
