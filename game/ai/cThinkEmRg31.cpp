@@ -321,6 +321,453 @@ void patrolBattle(Asm& a) {
     blocks::waitBlock(a);
 }
 
+// ---- Model 32's general battle pair
+
+constexpr u32 kDirection = 5;
+constexpr u32 kPasses = 6;
+constexpr u32 CondSideRoom = 0x60000048;
+constexpr u32 CmdTurnMove = 0x60000005;
+constexpr u32 CmdMoveToward = 0x60000004;
+
+/// `action` unless the ground behind gives way or lava lies ahead at `dist`, else (0, 0).
+void clearStep(Asm& a, s32 dist, u8 action) {
+    a.unless(kDropBehind, dist).unless(CondLavaAhead, dist).act(0, action);
+    a.otherwise().act(0, 0).end().otherwise().act(0, 0).end();
+}
+void walkStep(Asm& a) { clearStep(a, 400, 1); }
+void runStep(Asm& a) { clearStep(a, 500, 2); }
+void moveStep(Asm& a, bool run) {
+    if (run)
+        runStep(a);
+    else
+        walkStep(a);
+}
+
+template <bool Run>
+void movingFire32(Asm& a) {
+    blocks::chargeSetUp(a);
+    blocks::whileLeft(a, kTime);
+    blocks::directionStep(a);
+    moveStep(a, Run);
+    blocks::fireTick(a, blocks::AimByKind);
+    oneFrame(a);
+    blocks::keepWhileCharging(a);
+    a.endWhile();
+}
+
+template <bool Run, bool UntilTarget>
+void moving32(Asm& a) {
+    blocks::whileLeft(a, kTime);
+    blocks::directionStep(a);
+    moveStep(a, Run);
+    a.wait(1);
+    blocks::lower(a, kTime);
+    if (UntilTarget) {
+        a.when(CondTargetSlot);
+        blocks::directionStep(a);
+        moveStep(a, Run);
+        a.wait(1).leave().end();
+    }
+    a.endWhile();
+}
+
+/// One frame after another for `mFree[0]` steps, one more once the target is in sight; with `Arrived`
+/// (and without the stand) also ending once the action is done.
+template <bool Arrived>
+void waitUntil(Asm& a) {
+    if (!Arrived)
+        a.act(0, 0);
+    blocks::whileLeft(a, kTime);
+    a.wait(1);
+    blocks::lower(a, kTime);
+    a.when(CondTargetSlot).wait(1).leave().end();
+    if (Arrived)
+        a.when(CondActionDone).leave().end();
+    a.endWhile();
+}
+
+void routeRun32(Asm& a) {
+    blocks::whileLeft(a, kTime);
+    a.act(0, 122).when(CondActionDone).leave().end();
+    blocks::lower(a, kTime);
+    a.wait(1);
+    a.endWhile();
+    a.w({P::OpIf, P::CondGreater, kTime, 0});
+    blocks::waitBlock(a);
+    a.end();
+}
+
+void advancingFire(Asm& a) {
+    blocks::chargeSetUp(a);
+    for (const bool stops : {true, false}) {
+        if (!stops)
+            a.act(0, 0);
+        blocks::whileLeft(a, kTime);
+        oneFrame(a);
+        blocks::fireTick(a, blocks::AimByKind);
+        blocks::keepWhileCharging(a);
+        if (stops)
+            a.when(CondActionDone).leave().end();
+        a.endWhile();
+    }
+}
+
+/// `clear` when neither the ground behind gives way nor lava lies ahead at 1600, else `blocked`.
+void byWayAt1600(Asm& a, void (*clear)(Asm&), void (*blocked)(Asm&)) {
+    a.unless(kDropBehind, 1600).unless(CondLavaAhead, 1600);
+    clear(a);
+    a.otherwise();
+    blocked(a);
+    a.end().otherwise();
+    blocked(a);
+    a.end();
+}
+void stand(Asm& a) { a.act(0, 0); }
+void jumpAwayClear(Asm& a) { a.actForce(0, 11).act(0, 0); }
+void stepAsideClear(Asm& a) { a.cmd(CmdKick, 30).actForce(0, 3).act(0, 0); }
+void jumpAway(Asm& a) { byWayAt1600(a, jumpAwayClear, stand); }
+void stepAside32(Asm& a) { byWayAt1600(a, stepAsideClear, stand); }
+void side32(Asm& a) { a.chance(50, 100).cmd(CmdMoveAngle, 1024).otherwise().cmd(CmdMoveAngle, 3072).end(); }
+
+void walkVolley(Asm& a) {
+    setFree(a, kTime, 30);
+    a.call(movingFire32<false>).call(coolDown).call(moving32<false, false>);
+}
+void runVolley(Asm& a) {
+    setFree(a, kTime, 30);
+    a.call(movingFire32<true>).call(coolDown).call(moving32<true, false>);
+}
+void advanceVolley(Asm& a) {
+    a.cmd(CmdRouteToPlayer).act(0, 122);
+    setFree(a, kTime, 30);
+    a.call(advancingFire).cmd(CmdRouteToPlayer).call(coolDown).call(routeRun32);
+}
+
+void rangeWait(Asm& a, u32 low, u32 high) {
+    draw(a, kTime, low, high - low + 1);
+    blocks::waitBlock(a);
+}
+void passesBegin(Asm& a, u32 low, u32 high) {
+    draw(a, kPasses, low, high - low + 1);
+    blocks::whileLeft(a, kPasses);
+}
+void passesEnd(Asm& a) { a.w({P::OpSubFree, kPasses, 1}).endWhile(); }
+void times(Asm& a, u32 count, void (*routine)(Asm&)) { a.repeat(count).call(routine).endRepeat(); }
+void inSight(Asm& a) { a.when(CondTargetSlot); }
+
+void approach32(Asm& a) {
+    a.cmd(CmdRouteToPlayer).w({P::OpTimedLoop, 90}).act(0, 122);
+    a.when(CondActionDone).leave().end();
+    a.when(CondTargetFlatDist, 500).leave().end();
+    a.wait(1).w({P::OpEndTimedLoop});
+    rangeWait(a, 10, 15);
+    inSight(a);
+    a.call(standVolley);
+    rangeWait(a, 15, 30);
+    a.end();
+}
+
+/// In sight `volleys` stand volleys; else waiting for the target `steps`, then the stand volleys after a
+/// 2..4 or 5..10 wait, and otherwise `elseLow`..`elseHigh`.
+void standOrWait(Asm& a, u32 volleys, s32 steps, u32 low, u32 high, u32 elseLow, u32 elseHigh) {
+    inSight(a);
+    times(a, volleys, standVolley);
+    a.otherwise();
+    setFree(a, kTime, steps);
+    a.call(waitUntil<false>);
+    inSight(a);
+    rangeWait(a, low, high);
+    times(a, 3, standVolley);
+    if (elseLow) {
+        a.otherwise();
+        rangeWait(a, elseLow, elseHigh);
+    }
+    a.end().end();
+}
+
+void healthyNear32(Asm& a) {
+    a.cmd(CmdMoveAngle, 2048);
+    setFree(a, kDirection, 2);
+    setFree(a, kTime, 30);
+    a.call(moving32<false, false>);
+    passesBegin(a, 1, 2);
+    rangeWait(a, 10, 15);
+    standOrWait(a, 3, 150, 2, 4, 10, 15);
+    inSight(a);
+    side32(a);
+    setFree(a, kDirection, 4);
+    times(a, 3, walkVolley);
+    a.otherwise();
+    side32(a);
+    setFree(a, kDirection, 4);
+    setFree(a, kTime, 90);
+    a.call(moving32<false, true>);
+    inSight(a);
+    rangeWait(a, 5, 10);
+    times(a, 3, standVolley);
+    a.end().end();
+    passesEnd(a);
+    a.cmd(CmdMoveAngle, 0);
+    jumpAway(a);
+    rangeWait(a, 10, 15);
+}
+
+void healthyMiddle32(Asm& a) {
+    passesBegin(a, 1, 2);
+    inSight(a);
+    side32(a);
+    setFree(a, kDirection, 4);
+    times(a, 3, walkVolley);
+    a.otherwise();
+    setFree(a, kTime, 90);
+    a.cmd(CmdRouteToPlayer).act(0, 116).call(waitUntil<true>);
+    inSight(a);
+    rangeWait(a, 5, 10);
+    side32(a);
+    setFree(a, kDirection, 4);
+    times(a, 3, walkVolley);
+    a.end().end();
+    a.when(CondNearRange).cmd(CmdMoveAngle, 2048);
+    jumpAway(a);
+    a.end();
+    rangeWait(a, 15, 30);
+    passesEnd(a);
+    standOrWait(a, 3, 90, 5, 10, 0, 0);
+}
+
+void healthyFar32(Asm& a) {
+    rangeWait(a, 5, 10);
+    inSight(a);
+    a.call(standVolley);
+    rangeWait(a, 10, 15);
+    a.end();
+    passesBegin(a, 1, 2);
+    a.cmd(CmdRouteToPlayer);
+    setFree(a, kTime, 60);
+    a.act(0, 122).call(waitUntil<true>);
+    inSight(a);
+    times(a, 3, advanceVolley);
+    rangeWait(a, 10, 15);
+    a.otherwise().cmd(CmdMoveAngle, 0);
+    stepAside32(a);
+    a.end();
+    rangeWait(a, 5, 10);
+    side32(a);
+    setFree(a, kDirection, 4);
+    setFree(a, kTime, 30);
+    a.call(moving32<true, false>);
+    inSight(a);
+    rangeWait(a, 2, 4);
+    times(a, 3, standVolley);
+    a.end();
+    rangeWait(a, 5, 10);
+    passesEnd(a);
+    a.when(CondNearRange);
+    rangeWait(a, 2, 4);
+    a.cmd(CmdMoveAngle, 2048);
+    setFree(a, kDirection, 2);
+    a.repeat(2);
+    inSight(a);
+    a.call(walkVolley).otherwise();
+    draw(a, kTime, 30, 16);
+    a.call(moving32<false, false>).end();
+    a.endRepeat().end();
+    rangeWait(a, 10, 15);
+}
+
+void woundedNear32(Asm& a) {
+    a.cmd(CmdMoveAngle, 2048);
+    jumpAway(a);
+    passesBegin(a, 1, 3);
+    a.when(CondNearRange).act(0, 0).repeat(2);
+    a.when(CondSideRoom);
+    inSight(a);
+    a.act(0, 122);
+    setFree(a, kTime, 30);
+    a.call(advancingFire).call(coolDown);
+    blocks::waitBlock(a);
+    a.otherwise();
+    setFree(a, kTime, 45);
+    a.call(routeRun32).end();
+    a.otherwise().cmd(CmdMoveAngle, 2048);
+    setFree(a, kDirection, 2);
+    inSight(a);
+    a.call(runVolley).otherwise();
+    setFree(a, kTime, 30);
+    a.call(moving32<true, false>).end().end();
+    a.endRepeat();
+    a.otherwise();
+    standOrWait(a, 2, 90, 2, 4, 0, 0);
+    a.end();
+    rangeWait(a, 5, 10);
+    side32(a);
+    setFree(a, kDirection, 4);
+    inSight(a);
+    times(a, 2, runVolley);
+    rangeWait(a, 5, 10);
+    a.otherwise();
+    setFree(a, kTime, 60);
+    a.call(moving32<true, true>);
+    inSight(a);
+    draw(a, kTime, 2, 3);
+    a.call(moving32<true, false>);
+    setFree(a, kTime, 30);
+    a.call(movingFire32<true>).call(coolDown);
+    blocks::waitBlock(a);
+    a.call(standVolley).end().end();
+    passesEnd(a);
+    rangeWait(a, 5, 10);
+}
+
+void woundedMiddle32(Asm& a) {
+    rangeWait(a, 2, 4);
+    inSight(a);
+    a.call(standVolley).end();
+    passesBegin(a, 1, 3);
+    side32(a);
+    for (const s32 steps : {30, 60}) {
+        if (steps == 60)
+            a.chance(50, 100).cmd(CmdTurnMove, 2048).end();
+        setFree(a, kDirection, 4);
+        setFree(a, kTime, steps);
+        a.call(moving32<true, false>);
+        inSight(a);
+        times(a, 2, standVolley);
+        a.otherwise();
+        if (steps == 30) {
+            rangeWait(a, 10, 20);
+        } else {
+            setFree(a, kTime, 15);
+            blocks::waitBlock(a);
+        }
+        a.end();
+    }
+    a.unless(CondMiddleRange);
+    rangeWait(a, 2, 4);
+    a.cmd(CmdRouteToPlayer);
+    inSight(a);
+    a.act(0, 122);
+    setFree(a, kTime, 30);
+    a.call(advancingFire).cmd(CmdRouteToPlayer).call(coolDown).call(routeRun32);
+    a.otherwise();
+    draw(a, kTime, 60, 31);
+    a.call(routeRun32).end();
+    rangeWait(a, 5, 10);
+    a.end();
+    passesEnd(a);
+    rangeWait(a, 2, 4);
+}
+
+void runOrMove(Asm& a) {
+    inSight(a);
+    a.call(runVolley).otherwise();
+    draw(a, kTime, 15, 16);
+    a.call(moving32<true, false>).end();
+}
+
+void sideJump(Asm& a) {
+    a.chance(70, 100);
+    side32(a);
+    jumpAway(a);
+    a.end();
+}
+
+void woundedFar32(Asm& a) {
+    rangeWait(a, 2, 4);
+    passesBegin(a, 1, 3);
+    side32(a);
+    jumpAway(a);
+    a.cmd(CmdTurnMove, 2048);
+    jumpAway(a);
+    a.chance(20, 100).cmd(CmdMoveAngle, 0);
+    jumpAway(a);
+    a.otherwise().cmd(CmdMoveAngle, 0);
+    setFree(a, kDirection, 4);
+    runOrMove(a);
+    a.cmd(CmdMoveAngle, 0);
+    stepAside32(a);
+    a.end();
+    sideJump(a);
+    side32(a);
+    setFree(a, kDirection, 4);
+    times(a, 3, runOrMove);
+    a.when(CondNearRange).cmd(CmdMoveAngle, 2048);
+    jumpAway(a);
+    a.end();
+    rangeWait(a, 5, 10);
+    passesEnd(a);
+    sideJump(a);
+    inSight(a);
+    a.cmd(CmdMoveAngle, 2048);
+    setFree(a, kDirection, 4);
+    a.call(runVolley);
+    draw(a, kTime, 5, 6);
+    a.call(moving32<true, false>).end();
+}
+
+void battle32(Asm& a) {
+    a.when(kKindIs, 5).cmd(kAlert).end();
+    a.unless(CondHasWeapon, 0).unless(CondHasWeapon, 1).when(CondTargetOfKind, 6);
+    a.cmd(CmdTurnSpeed, 25).cmd(CmdSelectTarget, 518).act(0, 20).cmd(CmdPickUp, 1).cmd(CmdSelectTarget, 0);
+    a.otherwise().when(CondHasRide).cmd(CmdDismount).end().end().end().end();
+    a.when(CondLifePercent, 60).cmd(CmdTurnSpeed, 16).otherwise().cmd(CmdTurnSpeed, 20).end();
+    a.unless(CondFarRange).call(approach32);
+    a.otherwise().when(CondLifePercent, 60);
+    a.when(CondNearRange).call(healthyNear32);
+    a.otherwise().when(CondMiddleRange).call(healthyMiddle32).otherwise().call(healthyFar32).end().end();
+    a.otherwise();
+    a.when(CondNearRange).call(woundedNear32);
+    a.otherwise().when(CondMiddleRange).call(woundedMiddle32).otherwise().call(woundedFar32).end().end();
+    a.end().end();
+}
+
+void hopAgain(Asm& a) { a.cmd(CmdKick, 0).act(0, 3); }
+void hopOnce(Asm& a) { a.act(0, 11).act(0, 0); }
+void hopTurned(Asm& a) {
+    oneFrame(a);
+    a.cmd(CmdTurnMove, 2048);
+    byWayAt1600(a, hopOnce, hopAgain);
+}
+void hopAway(Asm& a) {
+    a.act(0, 0);
+    byWayAt1600(a, hopOnce, hopTurned);
+}
+
+/// The evasion by life: the hop away, the step or the side run at the odds given, then the settle wait.
+template <u32 HopOdds, u32 StepOdds, u32 Low, u32 High, u32 SettleLow, u32 SettleHigh>
+void evasionBy(Asm& a) {
+    a.chance(HopOdds, 100);
+    rangeWait(a, Low, High);
+    a.call(hopAway);
+    a.otherwise().chance(StepOdds, 100).cmd(CmdKick, 0).act(0, 3);
+    a.otherwise();
+    rangeWait(a, Low, High);
+    a.when(CondSideRoom);
+    setFree(a, kTime, 30);
+    a.call(routeRun32).end();
+    a.end().end();
+    rangeWait(a, SettleLow, SettleHigh);
+}
+
+void evasion(Asm& a) {
+    a.when(CondLifePercent, 50).call(evasionBy<30, 50, 7, 17, 15, 20>);
+    a.otherwise().call(evasionBy<50, 30, 5, 12, 10, 15>).end();
+}
+
+void interrupt32(Asm& a) {
+    a.when(kLavaUnder).cmd(CmdRouteToPlayer);
+    rangeWait(a, 1, 2);
+    a.w({P::OpWhile, kLavaUnder, 0}).cmd(CmdMoveToward, 0).cmd(CmdKick, 30).act(0, 3);
+    rangeWait(a, 5, 10);
+    a.endWhile().end();
+    a.when(kDodge, 5000 << 16 | 1000).call(evasion);
+    a.otherwise().when(kShotNear, 800).call(evasion).end().end();
+    a.giveWay();
+}
+
+HV_GH_PROGRAM(battle32Program, battle32)
+HV_GH_PROGRAM(interrupt32Program, interrupt32)
+
 HV_GH_PROGRAM(ambush32Program, ambush32)
 HV_GH_PROGRAM(sentry32Program, sentry32)
 HV_GH_PROGRAM(patrolStart32Program, patrolStart32)
@@ -507,4 +954,6 @@ void cThinkEmRg32::actSearch(uCharacter* character) {
 void cThinkEmRg32::actBattle(uCharacter* character) {
     if (isPatrolling(character))
         runMainWithInterrupt(character, patrolBattle32Program(), patrolInterrupt32Program());
+    else
+        runMainWithInterrupt(character, battle32Program(), interrupt32Program());
 }

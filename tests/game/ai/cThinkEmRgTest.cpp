@@ -864,8 +864,8 @@ TEST_F(MechFamilyTest, modelThirtyTwoKindThreeLeavesItsPatrolForGoodOnceEitherFl
         EXPECT_EQ(step(), "-");
         EXPECT_EQ(think->mThinkScriptInt.mFree[7], 1.0f);
         mech->mJump.mRno = 1;
-        // Kind 4 patrols on into its volley; kind 3 has left its patrol.
-        EXPECT_EQ(steps(2), kind == 4 ? "- 0,0" : "- -");
+        // Kind 4 patrols on into its volley; kind 3 has left its patrol for the general battle's first wait.
+        EXPECT_EQ(steps(2), kind == 4 ? "- 0,0" : "0,0 -");
     }
 }
 
@@ -1028,4 +1028,13 @@ TEST_F(MechFamilyTest, everyMemberCodeTakesWildArgumentsOnItsModelAndOnAnyMech) 
         makeMech<PartMech<uRigant>>(0x01);
         run(m.mId, m.mConditions, m.mCommands);
     }
+}
+
+TEST_F(MechFamilyTest, modelThirtyTwoApproachesATargetBeyondItsReachWithTheGeneralBattle) {
+    auto* mech = makeMech<PartMech<uRg32>>(0x32);
+    makeThink(0x1a023200);
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 9000.0f));
+    fightPlayer();
+    EXPECT_EQ(steps(4), "0,122 - 0,122 -");
+    EXPECT_EQ(mech->mTurnSpeed, 16) << "at full life";
 }
