@@ -1,7 +1,14 @@
 #include "cThinkEmRg40.h"
+#include "GameMath.h"
 #include "ZeProperty.h"
+#include "cThinkEmGhCommon.h"
+#include "uGh30.h"
 #include "uRg40.h"
 #include "uRg41.h"
+#include "uRg42.h"
+
+#include <cmath>
+#include <initializer_list>
 
 HV_THINK_EM_GH_DEFINE(cThinkEmRg40, cThinkEnemy, 0x1A024000)
 HV_THINK_EM_GH_DEFINE(cThinkEmRg41, cThinkEnemy, 0x1A024100)
@@ -208,6 +215,555 @@ void turnAround40(Asm& a) {
 
 void stand40(Asm& a) { heldStand(a, 30); }
 
+// ---- Model 42
+
+enum Cond42 : u32 {
+    kHope,
+    kModeIs,
+    kCarrierReady,
+    kIntervalOut,
+    kTargetAbove,
+    kTargetBelow,
+    kHasWeapon,
+    kSideSlots,
+    kManyBroken,
+    kPartBroken,
+    kArmsWhole,
+    kBackWhole,
+    kHeadBroken,
+    kAnyWing,
+    kAllWings,
+    kHighAlone,
+    kLowAlone,
+    kCastOff,
+    kHomingAbove,
+    kHomingBelow,
+    kHomingNearY,
+    kHomingNearXZ,
+    kRequest,
+    kHalfBroke,
+    kLimitBroke,
+    kLifeHalf,
+    kLifeLimit,
+    kHalfReq,
+    kLimitReq,
+    kMineOut,
+    kNearAttack,
+    kLifeNear,
+    kDashAttack,
+    kLifeDash,
+    kPartnerShot,
+    kReversal,
+    kCond42Num
+};
+enum Cmd42 : u32 {
+    cHope,
+    cCarrierRequest,
+    cCastOffStep,
+    cCastOff,
+    cHoming,
+    cClearRequest,
+    cHalfReq,
+    cLimitReq,
+    cHalfDone,
+    cLimitDone,
+    cMine,
+    cNearAttack,
+    cDashAttack,
+    cReversalOn,
+    cReversalOff,
+    cCmd42Num
+};
+constexpr u32 CondContact = 0x60000014;
+constexpr u32 CondDifficulty0 = 0x60000052;
+constexpr u32 CondDifficulty1 = 0x60000053;
+constexpr u32 CondDifficulty2 = 0x60000054;
+constexpr u32 kPartnerWork = 11;
+
+/// The break guard: the routine returns once the limit break is on or asked for, or the life is low.
+void guard(Asm& a) {
+    a.when(kLimitBroke).ret().end();
+    a.when(kLimitReq).ret().end();
+    a.when(kLifeLimit).ret().end();
+}
+
+/// For `steps` frame steps one frame, stopping on contact when `contact`.
+void framesFor(Asm& a, u32 steps, bool contact) {
+    a.w({P::OpTimedLoop, steps});
+    if (contact)
+        a.when(CondContact).leave().end();
+    oneFrame(a);
+    a.w({P::OpEndTimedLoop});
+}
+
+/// For T(d0, d1, d2, other) frame steps, by the game's difficulty: `body` (when given) and one frame,
+/// stopping on contact when `contact`.
+void framesByDifficulty(Asm& a, u32 d0, u32 d1, u32 d2, u32 other, bool contact = false,
+                        void (*body)(Asm&) = nullptr) {
+    const u32 counts[] = {d0, d1, d2, other};
+    const u32 tests[] = {CondDifficulty0, CondDifficulty1, CondDifficulty2};
+    for (u32 i = 0; i < 4; ++i) {
+        if (i < 3)
+            a.when(tests[i]);
+        a.w({P::OpTimedLoop, counts[i]});
+        if (contact)
+            a.when(CondContact).leave().end();
+        if (body)
+            body(a);
+        oneFrame(a);
+        a.w({P::OpEndTimedLoop});
+        if (i < 3)
+            a.otherwise();
+    }
+    a.end().end().end();
+}
+
+void pause42(Asm& a) {
+    a.act(0, 0);
+    framesByDifficulty(a, 60, 30, 20, 10);
+}
+void longPause(Asm& a) {
+    a.act(0, 0);
+    framesByDifficulty(a, 90, 60, 40, 20);
+}
+void readyShot(Asm& a, s32 n) {
+    a.when(kIntervalOut, n);
+    aim(a);
+    a.cmd(CmdShot, n).end();
+}
+
+template <s32 Angle>
+void walk42(Asm& a) {
+    a.cmd(CmdMoveAngle, Angle).act(0, 1);
+    framesFor(a, 40, true);
+    a.act(0, 2);
+}
+
+template <s32 Angle>
+void jet42(Asm& a) {
+    a.cmd(CmdMoveAngle, Angle).act(1, 3).act(1, 4).w({P::OpTimedLoop, 40});
+    a.when(CondContact).leave().end();
+    readyShot(a, Angle == 1024 ? 0 : 1);
+    oneFrame(a);
+    a.w({P::OpEndTimedLoop}).act(0, 5);
+}
+
+template <s32 Angle>
+void sideStep42(Asm& a) {
+    a.chance(50, 100).call(walk42<Angle>).otherwise().call(jet42<Angle>).end();
+    a.call(pause42);
+}
+
+void sideSteps(Asm& a) {
+    a.chance(1, 2).call(sideStep42<3072>).call(sideStep42<3072>);
+    a.otherwise().call(sideStep42<1024>).call(sideStep42<1024>).end();
+}
+
+void reversal(Asm& a) {
+    a.when(kReversal).cmd(cReversalOff).when(kModeIs, 0);
+    aim(a);
+    a.cmd(CmdShot, 2).end().call(sideSteps).end();
+}
+
+void opening42(Asm& a) { a.call(reversal).chance(50, 100).call(longPause).end(); }
+
+template <u8 Up, u8 Down>
+void riseOrSink(Asm& a) {
+    a.act(0, Up);
+    framesFor(a, 20, true);
+    a.act(0, Down);
+}
+
+void shot6_42(Asm& a) {
+    a.when(kIntervalOut, 6).unless(kPartnerShot).act(1, 14);
+    aim(a);
+    a.cmd(CmdShot, 6).act(1, 15).end().end();
+}
+void halfShot(Asm& a) { a.when(kHalfBroke).call(shot6_42).otherwise().call(sideSteps).end(); }
+void shot7_42(Asm& a) {
+    a.unless(kPartBroken, 0).unless(kPartBroken, 1).when(kIntervalOut, 7).act(1, 12);
+    aim(a);
+    a.cmd(CmdShot, 7).act(1, 13).end().end().end();
+}
+
+void standFire(Asm& a) {
+    a.act(1, 0).act(1, 1).w({P::OpTimedLoop, 30});
+    readyShot(a, 0);
+    oneFrame(a);
+    a.w({P::OpEndTimedLoop}).act(0, 2);
+}
+
+template <u8 First, u8 Second, u8 Last>
+void hoverFire(Asm& a) {
+    a.act(1, First).act(1, Second).w({P::OpTimedLoop, 30});
+    a.when(CondContact).leave().end();
+    readyShot(a, 0);
+    readyShot(a, 1);
+    oneFrame(a);
+    a.w({P::OpEndTimedLoop}).act(0, Last);
+}
+
+void spread42(Asm& a) {
+    a.act(0, 21).act(0, 22);
+    framesFor(a, 60, false);
+    a.act(0, 23);
+}
+
+/// Up to 60 frame steps, ending once `code` holds with 3000.
+void homingLeg(Asm& a, u32 code) {
+    a.w({P::OpTimedLoop, 60});
+    a.when(code, 3000).leave().end();
+    oneFrame(a);
+    a.w({P::OpEndTimedLoop});
+}
+
+void homingMove(Asm& a) {
+    a.act(0, 8);
+    framesFor(a, 40, false);
+    a.when(kHomingAbove).act(0, 9);
+    homingLeg(a, kHomingNearY);
+    a.otherwise().when(kHomingBelow).act(0, 11);
+    homingLeg(a, kHomingNearY);
+    a.end().end();
+    a.act(0, 13);
+    homingLeg(a, kHomingNearXZ);
+}
+
+void homingAttack(Asm& a) {
+    a.when(kPartBroken, 2).cmd(cHoming, 1).call(homingMove).act(1, 24);
+    a.when(kPartBroken, 2).act(1, 25).when(kAnyWing).act(1, 26).end().end();
+    a.end();
+}
+
+void mine(Asm& a) { a.when(kMineOut).when(CondTargetDist, 10000).call(shot7_42).cmd(cMine).end().end(); }
+
+void call5(Asm& a) { a.unless(kHasWeapon, 5).cmd(cCarrierRequest, 1).act(0, 20).end(); }
+void call4(Asm& a) { a.unless(kHasWeapon, 4).cmd(cCarrierRequest, 0).act(0, 20).end(); }
+void callBoth(Asm& a) {
+    a.when(kSideSlots, 1).unless(kHasWeapon, 5).cmd(cCarrierRequest, 1).end();
+    a.unless(kHasWeapon, 4).cmd(cCarrierRequest, 0).end().act(0, 20).end();
+}
+void followUp(Asm& a) {
+    a.when(kSideSlots, 0).act(1, 21).act(1, 22).cmd(CmdScatterAim, 0);
+    a.when(kHasWeapon, 5).cmd(CmdShotReady, 5).end();
+    a.when(kHasWeapon, 4).cmd(CmdShotReady, 4).end();
+    a.act(1, 23).end();
+}
+
+void wait42(Asm& a) {
+    a.chance(50, 100).chance(50, 100).call(longPause).otherwise().call(pause42).end().end();
+}
+void setHead(Asm& a) { a.call(reversal).call(wait42); }
+void homingEnd(Asm& a) { a.call(jet42<0>).call(homingAttack).call(longPause); }
+
+void set1(Asm& a) {
+    a.call(setHead).call(sideSteps).call(shot6_42).call(pause42).call(hoverFire<6, 7, 8>).call(shot6_42);
+    a.call(pause42).call(homingEnd);
+}
+void set2(Asm& a) {
+    a.call(setHead).call(sideSteps).call(shot6_42).call(pause42).call(shot7_42).call(pause42);
+    a.call(hoverFire<9, 10, 11>).call(shot6_42).call(pause42).call(homingEnd);
+}
+void set3(Asm& a) {
+    a.call(setHead).call(shot6_42).call(pause42).call(jet42<0>).call(pause42).call(shot6_42).call(pause42);
+    a.call(homingEnd);
+}
+void set4(Asm& a) {
+    a.call(setHead).call(shot6_42).call(pause42).call(spread42).call(pause42).call(sideSteps).call(shot6_42);
+    a.call(sideSteps).call(shot6_42).call(pause42).call(homingEnd);
+}
+void set5(Asm& a) {
+    a.call(setHead).call(shot7_42).call(jet42<0>).call(pause42).call(shot6_42).call(callBoth).call(sideSteps);
+    a.call(followUp).call(sideSteps).call(followUp).call(pause42).call(homingEnd);
+}
+
+/// The rise when low, else the sink when high; `otherwise` in between.
+void byHeight(Asm& a, void (*otherwise)(Asm&)) {
+    a.when(kLowAlone).call(riseOrSink<4, 5>).otherwise().when(kHighAlone).call(riseOrSink<6, 7>);
+    a.otherwise().call(otherwise).end().end();
+}
+
+void limitSets(Asm& a) {
+    a.when(kTargetAbove).chance(1, 2).call(set1).end().end();
+    a.when(kTargetBelow).chance(1, 2).call(set2).end().end();
+    a.call(set3).chance(1, 2).call(set4).otherwise().call(set5).end();
+}
+void limitAttack(Asm& a) { byHeight(a, limitSets); }
+
+void highTarget(Asm& a) {
+    guard(a);
+    a.call(opening42).call(sideSteps);
+    guard(a);
+    a.call(halfShot);
+    guard(a);
+    a.call(pause42).call(walk42<2048>);
+    guard(a);
+    a.call(hoverFire<6, 7, 8>);
+    guard(a);
+    a.call(halfShot);
+    guard(a);
+    a.call(pause42).call(spread42).call(longPause);
+}
+
+void lowTarget(Asm& a) {
+    guard(a);
+    a.call(opening42).call(sideSteps);
+    guard(a);
+    a.call(halfShot);
+    guard(a);
+    a.call(pause42).call(shot7_42);
+    guard(a);
+    a.call(pause42).call(walk42<2048>);
+    guard(a);
+    a.call(hoverFire<9, 10, 11>);
+    guard(a);
+    a.call(halfShot).call(longPause);
+}
+
+void heightChances(Asm& a) {
+    a.when(kTargetAbove).chance(1, 2).call(highTarget).end().end();
+    a.when(kTargetBelow).chance(1, 2).call(lowTarget).end().end();
+}
+
+/// The guarded steps of a routine, a guard before each.
+void guarded(Asm& a, std::initializer_list<void (*)(Asm&)> steps) {
+    for (const auto step : steps) {
+        guard(a);
+        step(a);
+    }
+}
+
+void near1(Asm& a) {
+    guarded(a, {[](Asm& b) { b.call(opening42).call(walk42<2048>); },
+                [](Asm& b) { b.call(pause42).call(jet42<0>); },
+                [](Asm& b) { b.call(homingAttack).call(longPause); }});
+}
+void near2(Asm& a) {
+    guarded(a, {[](Asm& b) { b.call(opening42).call(shot7_42); },
+                [](Asm& b) { b.call(pause42).call(walk42<2048>); },
+                [](Asm& b) { b.call(pause42).call(spread42); },
+                [](Asm& b) { b.call(pause42).call(walk42<3072>); }, [](Asm& b) { b.call(walk42<1024>); },
+                [](Asm& b) { b.call(pause42).call(jet42<3072>); },
+                [](Asm& b) { b.call(pause42).call(jet42<0>); },
+                [](Asm& b) { b.call(homingAttack).call(longPause); }});
+}
+void shot6OrJet(Asm& a) {
+    a.when(kHalfBroke).call(shot6_42).otherwise().chance(50, 100).call(jet42<1024>);
+    a.otherwise().call(jet42<3072>).end().end();
+}
+void near3(Asm& a) {
+    guarded(a, {[](Asm& b) { b.call(opening42).call(riseOrSink<4, 5>); }, [](Asm& b) { b.call(shot6OrJet); },
+                [](Asm& b) { b.call(walk42<2048>); }, [](Asm& b) { b.call(pause42).call(riseOrSink<6, 7>); },
+                [](Asm& b) { b.call(pause42).call(walk42<3072>); }, [](Asm& b) { b.call(walk42<1024>); },
+                [](Asm& b) { b.call(pause42).call(jet42<1024>); },
+                [](Asm& b) { b.call(pause42).call(jet42<0>); },
+                [](Asm& b) { b.call(homingAttack).call(longPause); }});
+}
+
+void nearPick(Asm& a) {
+    a.call(heightChances).chance(30, 100).call(mine).end();
+    a.when(kNearAttack).chance(1, 2).call(near1).end().end();
+    a.chance(1, 2).call(near2).otherwise().call(near3).end();
+}
+void near42(Asm& a) {
+    guard(a);
+    byHeight(a, nearPick);
+}
+
+void middle1(Asm& a) {
+    guarded(a, {[](Asm& b) { b.call(opening42).call(sideSteps); },
+                [](Asm& b) { b.call(pause42).call(standFire); }, [](Asm& b) { b.call(shot6OrJet); },
+                [](Asm& b) { b.call(pause42).call(spread42); },
+                [](Asm& b) { b.call(jet42<0>).call(longPause); }});
+}
+void middle2(Asm& a) {
+    guarded(a, {[](Asm& b) { b.call(opening42).call(riseOrSink<4, 5>); },
+                [](Asm& b) { b.call(pause42).call(halfShot); }, [](Asm& b) { b.call(sideSteps); },
+                [](Asm& b) { b.call(pause42).call(shot7_42); },
+                [](Asm& b) { b.call(pause42).call(walk42<2048>); },
+                [](Asm& b) { b.call(pause42).call(riseOrSink<6, 7>); },
+                [](Asm& b) { b.call(pause42).call(standFire); }, [](Asm& b) { b.call(halfShot); },
+                [](Asm& b) { b.call(jet42<0>).call(longPause); }});
+}
+void homingChance(Asm& a) { a.chance(1, 2).cmd(cHoming, 0).call(homingMove).end(); }
+void middlePick(Asm& a) {
+    a.call(heightChances).call(homingChance).chance(1, 2).call(middle1).otherwise().call(middle2).end();
+}
+void middle42(Asm& a) {
+    guard(a);
+    byHeight(a, middlePick);
+}
+
+void far1(Asm& a) {
+    guarded(a, {[](Asm& b) { b.call(opening42).call(standFire); }, [](Asm& b) { b.call(halfShot); },
+                [](Asm& b) { b.call(pause42).call(spread42); }, [](Asm& b) { b.call(sideSteps); },
+                [](Asm& b) { b.call(halfShot); }, [](Asm& b) { b.call(pause42).call(jet42<0>); },
+                [](Asm& b) { b.call(pause42).call(riseOrSink<4, 5>); },
+                [](Asm& b) { b.call(pause42).call(sideSteps); }, [](Asm& b) { b.call(halfShot); },
+                [](Asm& b) { b.call(pause42).call(riseOrSink<6, 7>); },
+                [](Asm& b) { b.call(jet42<0>).call(longPause); }});
+}
+void far2(Asm& a) {
+    guarded(a, {[](Asm& b) { b.call(opening42).call(jet42<0>); },
+                [](Asm& b) { b.call(pause42).call(sideSteps); }, [](Asm& b) { b.call(halfShot); },
+                [](Asm& b) { b.call(pause42).call(standFire); }, [](Asm& b) { b.call(halfShot); },
+                [](Asm& b) { b.call(pause42).call(riseOrSink<4, 5>); },
+                [](Asm& b) { b.call(pause42).call(shot7_42); },
+                [](Asm& b) { b.call(pause42).call(walk42<2048>); },
+                [](Asm& b) { b.call(pause42).call(riseOrSink<6, 7>); },
+                [](Asm& b) { b.call(pause42).call(standFire); }, [](Asm& b) { b.call(halfShot); },
+                [](Asm& b) { b.call(jet42<0>).call(longPause); }});
+}
+void callEither(Asm& a) { a.chance(50, 100).call(call5).otherwise().call(call4).end(); }
+void far3(Asm& a) {
+    guarded(a, {[](Asm& b) { b.call(opening42).call(walk42<2048>); },
+                [](Asm& b) { b.call(pause42).call(halfShot); },
+                [](Asm& b) { b.call(callEither).call(followUp); },
+                [](Asm& b) { b.call(pause42).call(sideSteps); }, [](Asm& b) { b.call(halfShot); },
+                [](Asm& b) { b.call(pause42).call(followUp); },
+                [](Asm& b) { b.call(jet42<0>).call(longPause); }});
+}
+void farPick42(Asm& a) {
+    a.call(homingChance).chance(1, 2).chance(1, 2).call(far1).otherwise().call(far2).end();
+    a.otherwise().call(far3).end();
+}
+void far42(Asm& a) {
+    guard(a);
+    byHeight(a, farPick42);
+}
+
+void hold42(Asm& a) {
+    a.act(0, 0);
+    framesFor(a, 30, false);
+}
+void readyShot3(Asm& a) { readyShot(a, 3); }
+void endOnRequest(Asm& a) { a.when(kRequest).ret().end(); }
+void passes42(Asm& a, u32 low, u32 spread) { a.w({P::OpRandomFree, 0, (spread - 1) << 16 | low}); }
+void passesLeft(Asm& a) { a.w({P::OpWhile, P::CondGreater, 0, 0}); }
+void passDone(Asm& a) { a.w({P::OpSubFree, 0, 1}).endWhile(); }
+
+void mode1(Asm& a) {
+    guard(a);
+    endOnRequest(a);
+    a.call(pause42);
+    passes42(a, 1, 2);
+    passesLeft(a);
+    guard(a);
+    framesByDifficulty(a, 120, 90, 60, 30, false, readyShot3);
+    a.call(hold42);
+    passDone(a);
+    guard(a);
+    a.when(kNearAttack).call(hold42).when(kAnyWing).act(1, 27);
+    framesByDifficulty(a, 25, 40, 55, 70, true);
+    a.end().end();
+}
+
+void cruise(Asm& a) {
+    guard(a);
+    a.chance(1, 2)
+        .chance(1, 2)
+        .cmd(CmdMoveAngle, 1024)
+        .otherwise()
+        .cmd(CmdMoveAngle, 3072)
+        .end()
+        .act(0, 3)
+        .end();
+    a.cmd(CmdMoveAngle, 0).act(0, 15);
+    framesByDifficulty(a, 90, 60, 40, 30, true);
+    a.chance(1, 2).chance(1, 2).call(riseOrSink<4, 5>).otherwise().call(riseOrSink<6, 7>).end().end();
+    a.chance(1, 2).act(1, 18).when(kIntervalOut, 2);
+    aim(a);
+    a.cmd(CmdShot, 2).act(1, 19).end().end();
+}
+
+void cruises(Asm& a) {
+    passes42(a, 2, 2);
+    passesLeft(a);
+    a.call(cruise);
+    passDone(a);
+}
+
+void mode2(Asm& a) {
+    guard(a);
+    endOnRequest(a);
+    byHeight(a, cruises);
+}
+
+void modeOther(Asm& a) {
+    guard(a);
+    endOnRequest(a);
+    passes42(a, 1, 2);
+    a.unless(kModeIs, 0).actForce(0, 17).actForce(0, 16).end();
+    passesLeft(a);
+    guard(a);
+    a.call(hold42).unless(kModeIs, 3).actForce(0, 17).actForce(0, 19).end();
+    a.cmd(CmdMoveAngle, 0).unless(kAllWings).act(1, 16).otherwise().act(1, 17).end();
+    a.unless(kModeIs, 0).actForce(0, 17).actForce(0, 16).end();
+    a.call(hold42);
+    passDone(a);
+}
+
+void mode0(Asm& a) {
+    a.when(kLimitBroke).call(limitAttack).otherwise();
+    a.when(kRequest).when(kTargetAbove).call(highTarget).otherwise().when(kTargetBelow).call(lowTarget);
+    a.otherwise().chance(50, 100).call(highTarget).otherwise().call(lowTarget).end().end().end().end();
+    a.when(CondNearRange).call(near42).otherwise().when(CondMiddleRange).call(middle42);
+    a.otherwise().call(far42).end().end();
+    a.end();
+}
+
+/// The forced change toward mode `to` through action 17, the pause and action `through`.
+void modeChange(Asm& a, s32 from1, s32 from2, u8 through) {
+    a.when(kModeIs, from1).actForce(0, 17).call(pause42).actForce(0, through);
+    a.otherwise().when(kModeIs, from2).actForce(0, 17).call(pause42).actForce(0, through);
+    a.otherwise().when(kModeIs, 1).actForce(0, through).end().end().end();
+}
+
+void battle42(Asm& a) {
+    a.wait(1);
+    a.when(kHope, 0);
+    modeChange(a, 2, 3, 16);
+    a.otherwise().when(kHope, 1).unless(kModeIs, 1).actForce(0, 17).end();
+    a.otherwise().when(kHope, 2);
+    modeChange(a, 0, 3, 18);
+    a.otherwise();
+    modeChange(a, 2, 0, 19);
+    a.end().end().end();
+    a.when(kLimitReq).unless(kCastOff).cmd(cCastOffStep).cmd(cCastOff).act(1, 21).end();
+    a.when(kModeIs, 0);
+    aim(a);
+    a.cmd(CmdShot, 2).end().call(call5).cmd(cLimitDone).call(followUp).end();
+    a.when(kHalfReq).call(call4).cmd(cHalfDone).call(followUp).end();
+    a.when(kModeIs, 0).call(mode0);
+    a.otherwise().when(kModeIs, 1).call(mode1);
+    a.otherwise().when(kModeIs, 2).call(mode2).otherwise().call(modeOther).end().end().end();
+}
+
+void interrupt42(Asm& a) {
+    a.when(kLifeHalf).cmd(cHalfReq).end();
+    a.when(kLifeLimit).cmd(cLimitReq).end();
+    a.when(kLifeNear).cmd(cNearAttack).end();
+    a.when(kLifeDash).cmd(cDashAttack).end();
+    const auto turnBack = [&] { a.cmd(cHope, 0).cmd(cClearRequest).cmd(cReversalOn).giveWay(); };
+    a.when(kLimitReq);
+    turnBack();
+    a.otherwise().when(kHalfReq);
+    turnBack();
+    a.otherwise().when(kLimitBroke);
+    turnBack();
+    a.end().end().end();
+    a.when(kRequest).cmd(cHope, 0).cmd(cClearRequest).cmd(cReversalOn);
+    a.otherwise().chance(1, 2).cmd(cHope, 0).otherwise().chance(1, 2).cmd(cHope, 3);
+    a.otherwise().chance(1, 2).cmd(cHope, 2).otherwise().cmd(cHope, 1).end().end().end().end();
+    a.giveWay();
+}
+
+void stand42(Asm& a) { heldStand(a, 30); }
+
+HV_GH_PROGRAM(battle42Program, battle42)
+HV_GH_PROGRAM(interrupt42Program, interrupt42)
+HV_GH_PROGRAM(stand42Program, stand42)
+
 HV_GH_PROGRAM(battle40Program, battle40)
 HV_GH_PROGRAM(turnAround40Program, turnAround40)
 HV_GH_PROGRAM(stand40Program, stand40)
@@ -326,6 +882,199 @@ void cThinkEmRg42::registerProperties(ZePropertyList& list) {
     list.add(P("mIsDashAttack", P::TypeBool, 0, this, &mIsDashAttack));
     list.add(P("mIsReversalReq", P::TypeBool, 0, this, &mIsReversalReq));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+namespace {
+
+/// D(w, x, y, z) of the single-player game's difficulty; 0 for any other.
+f32 byDifficulty(f32 w, f32 x, f32 y, f32 z) {
+    const f32 values[] = {w, x, y, z};
+    const u32 d = cThinkEmGhCommon::difficulty();
+    return d < 4 ? values[d] : 0.0f;
+}
+
+uGh30* carrier(const uCharacter* self) {
+    return cThinkEmGhCommon::findLiveChar<uGh30>(
+        self, [](const uGh30* c) { return !c->mDemoMode && c->mGroup == uCharacter::GroupCreature; });
+}
+
+}  // namespace
+
+u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    if (code >= kCond42Num || !character)
+        return cThinkEnemy::checkCondition(character, code, argument);
+    const auto* mech = zeCast<uRg42>(character);
+    const bool* broken = character->mIsPartsBreakEnd;
+    const f32 life = character->mLifeMax > 0.0f ? character->mLife / character->mLifeMax * 100.0f : 0.0f;
+    const ZeVector3& pos = character->getPos();
+    const auto homing = [&] { return mech ? mech->mHomingTargetPos - pos : ZeVector3(); };
+    const auto weaponIn = [&](s32 slot) { return slot >= 0 && slot < 8 && character->mpWp[slot] != nullptr; };
+    switch (code) {
+    case kHope:
+        return mech && (argument & 0xFF) == mech->mHopeMode;
+    case kModeIs:
+        return mech && (argument & 0xFF) == mech->mMode;
+    case kCarrierReady: {
+        const uGh30* c = carrier(character);
+        return c && c->mIsReady;
+    }
+    case kIntervalOut:
+        return mech && argument >= 0 && mech->isIntervalOut(u32(argument));
+    case kTargetAbove:
+        return character->mTargetPos.y - pos.y > 5000.0f;
+    case kTargetBelow:
+        return pos.y - character->mTargetPos.y > 5000.0f;
+    case kHasWeapon:
+        return weaponIn(argument);
+    case kSideSlots:
+        return argument != 0 ? (!weaponIn(4) || !weaponIn(5)) : (weaponIn(4) || weaponIn(5));
+    case kManyBroken: {
+        u32 n = 0;
+        for (u32 i = 0; i < 10; ++i)
+            n += broken[i];
+        return n > 6;
+    }
+    case kPartBroken:
+        return argument >= 0 && character->isPartsBreak(u32(argument));
+    case kArmsWhole:
+        return !(broken[0] && broken[1]);
+    case kBackWhole:
+        return !(broken[4] && broken[5] && broken[6]);
+    case kHeadBroken:
+        return broken[2] || broken[3];
+    case kAnyWing:
+        return broken[7] || broken[8] || broken[9];
+    case kAllWings:
+        return broken[7] && broken[8] && broken[9];
+    case kHighAlone:
+        return character->mUserWork[kPartnerWork] == 0 && pos.y > 45000.0f;
+    case kLowAlone:
+        return character->mUserWork[kPartnerWork] == 0 && pos.y < 27000.0f;
+    case kCastOff:
+        return mech && mech->mIsCastOff;
+    case kHomingAbove:
+        return mech && homing().y > 5000.0f;
+    case kHomingBelow:
+        return mech && -homing().y > 5000.0f;
+    case kHomingNearY:
+        return mech && std::fabs(homing().y) < f32(argument);
+    case kHomingNearXZ: {
+        const ZeVector3 h = homing();
+        return mech && length(ZeVector3(h.x, 0.0f, h.z)) < f32(argument);
+    }
+    case kRequest:
+        return mech && mech->mIsRequest;
+    case kHalfBroke:
+        return mIsHalfBreak;
+    case kLimitBroke:
+        return mIsLimitBreak;
+    case kLifeHalf:
+        return life < byDifficulty(50, 70, 80, 90);
+    case kLifeLimit:
+        return life < byDifficulty(20, 35, 45, 55);
+    case kHalfReq:
+        return mIsHalfBreakReq;
+    case kLimitReq:
+        return mIsLimitBreakReq;
+    case kMineOut:
+        return mech && mech->mIntMineInterval <= 0.0f;
+    case kNearAttack:
+        return mIsNearAttack;
+    case kLifeNear:
+    case kLifeDash:
+        return life < byDifficulty(30, 50, 60, 80);
+    case kDashAttack:
+        return mIsDashAttack;
+    case kPartnerShot:
+        return character->mUserWork[kPartnerWork] != 0 &&
+               cThinkEmGhCommon::findLiveChar<uRg42>(character, [](const uRg42* other) {
+                   const u16 request = other->mActReqNo;
+                   const bool acting = other->mRno1 == 1 && (other->mRno2 == 14 || other->mRno2 == 15);
+                   const bool asked = request != uCharacter::kNoAction && (request & 0xFF) == 1 &&
+                                      ((request >> 8) == 14 || (request >> 8) == 15);
+                   return acting || asked;
+               }) != nullptr;
+    case kReversal:
+        return mIsReversalReq;
+    default:
+        return 0;
+    }
+}
+
+u8 cThinkEmRg42::execCommand(uCharacter* character, u32 code, s32 argument) {
+    if (code >= cCmd42Num || !character)
+        return cThinkEnemy::execCommand(character, code, argument);
+    auto* mech = zeCast<uRg42>(character);
+    switch (code) {
+    case cHope:
+        if (mech)
+            mech->mHopeMode = u8(argument);
+        break;
+    case cCarrierRequest:
+        if (uGh30* c = carrier(character); c && u32(argument) < 2)
+            c->mRequest[argument] = 1;
+        break;
+    case cCastOffStep:
+        if (mech)
+            mech->castOff();
+        break;
+    case cCastOff:
+        if (mech)
+            mech->mIsCastOff = 1;
+        break;
+    case cHoming:
+        if (mech)
+            mech->updateHomingTargetPos(zeCast<uCharacter>(mpTarget), argument);
+        break;
+    case cClearRequest:
+        if (mech)
+            mech->mIsRequest = 0;
+        break;
+    case cHalfReq:
+        mIsHalfBreakReq = true;
+        break;
+    case cLimitReq:
+        mIsLimitBreakReq = true;
+        break;
+    case cHalfDone:
+        mIsHalfBreakReq = false;
+        mIsHalfBreak = true;
+        break;
+    case cLimitDone:
+        mIsLimitBreakReq = false;
+        mIsLimitBreak = true;
+        break;
+    case cMine:
+        if (mech) {
+            const u32 d = cThinkEmGhCommon::difficulty();
+            mech->mIntMineInterval += d == 0 ? 105.0f : d == 2 ? 55.0f : d == 3 ? 35.0f : 75.0f;
+        }
+        break;
+    case cNearAttack:
+        mIsNearAttack = true;
+        break;
+    case cDashAttack:
+        mIsDashAttack = true;
+        break;
+    case cReversalOn:
+        mIsReversalReq = true;
+        break;
+    default:
+        mIsReversalReq = false;
+        break;
+    }
+    return 0;
+}
+
+void cThinkEmRg42::actSearch(uCharacter* character) { runMain(character, stand42Program()); }
+
+void cThinkEmRg42::actBattle(uCharacter* character) {
+    if (character->mUserWork[kPartnerWork] != 0) {
+        mIsHalfBreakReq = true;
+        mIsLimitBreakReq = true;
+        mIsNearAttack = true;
+    }
+    runMainWithInterrupt(character, battle42Program(), interrupt42Program());
 }
 
 u16 cThinkEmRg42::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {

@@ -53,6 +53,14 @@ public:
     void registerProperties(ZePropertyList& list) override;
     u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
     bool isDamageLocked(uCharacter*) override { return false; }
+    /// Codes 0 to 35: the modes, parts, intervals, heights, the flags and the life by difficulty.
+    u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
+    /// Codes 0 to 14, none of which yields.
+    u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
+    /// A stand of 30 frames.
+    void actSearch(uCharacter* character) override;
+    /// With `mUserWork[11]` set the break requests and the near attack first; then the battle pair.
+    void actBattle(uCharacter* character) override;
     /// The player alone.
     void resetTargetSelect() override {
         mTargetBit = TargetBitPl;

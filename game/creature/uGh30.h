@@ -14,4 +14,7 @@ public:
     /// Carries `weapon` in weapon slot `slot` (0-3) at the joint of `slot` + 1; nothing for another slot or
     /// without a weapon.
     void attachWeapon(u32 slot, uWeapon* weapon);
+
+    u8 mIsReady = 0;      // set by the creature, read by the model-42 mech's think
+    u8 mRequest[2] = {};  // set and cleared by that think
 };

@@ -20,6 +20,7 @@
 #include "uRg33.h"
 #include "uRg40.h"
 #include "uRg41.h"
+#include "uRg42.h"
 #include "uRgE0.h"
 #include "uWeapon.h"
 
@@ -991,7 +992,7 @@ TEST_F(MechFamilyTest, everyMemberCodeTakesWildArgumentsOnItsModelAndOnAnyMech) 
         u32 mConditions;  // member codes below these counts
         u32 mCommands;
     } members[] = {{0x1a023000, 7, 16}, {0x1a023200, 11, 2}, {0x1a023300, 28, 30}, {0x1a024000, 7, 4},
-                   {0x1a024100, 1, 1},  {0x1a020600, 7, 1},  {0x1a023100, 4, 4}};
+                   {0x1a024100, 1, 1},  {0x1a020600, 7, 1},  {0x1a023100, 4, 4},   {0x1a024200, 36, 15}};
     const auto run = [&](u32 id, u32 conditions, u32 commands) {
         auto* think = makeThink(id);
         fightPlayer();
@@ -1020,6 +1021,9 @@ TEST_F(MechFamilyTest, everyMemberCodeTakesWildArgumentsOnItsModelAndOnAnyMech) 
         case 0x1a020600:
             makeMech<PartMech<uRg06>>(0x06);
             break;
+        case 0x1a024200:
+            makeMech<PartMech<uRg42>>(0x42);
+            break;
         default:
             makeMech<PartMech<uRigant>>(0x41);
             break;
@@ -1037,4 +1041,45 @@ TEST_F(MechFamilyTest, modelThirtyTwoApproachesATargetBeyondItsReachWithTheGener
     fightPlayer();
     EXPECT_EQ(steps(4), "0,122 - 0,122 -");
     EXPECT_EQ(mech->mTurnSpeed, 16) << "at full life";
+}
+
+TEST_F(MechFamilyTest, modelFortyTwosInterruptNeverHoldsControl) {
+    auto* mech = makeMech<PartMech<uRg42>>(0x42);
+    // Low on its stage: after the frame in which the interrupt sets the hope mode, the far routine's rise
+    // (or, with the limit break, the limit-break attack's).
+    std::string rise = "- 0,4";
+    for (u32 i = 0; i < 20; ++i)
+        rise += " -";
+    rise += " 0,5 -";
+    for (const bool limit : {false, true}) {
+        SCOPED_TRACE(limit);
+        auto* think = makeThink<cThinkEmRg42>(0x1a024200);
+        fightPlayer();
+        think->mIsLimitBreak = limit;
+        mech->mHopeMode = 2;
+        std::string trace;
+        for (u32 i = 0; i < 24; ++i) {
+            if (i)
+                trace += ' ';
+            trace += step();
+            EXPECT_FALSE(think->mThinkScript.mIsInterruptStop) << i;
+        }
+        EXPECT_EQ(trace, rise);
+        EXPECT_EQ(mech->mHopeMode, 0) << "drawn at 10, or set back for the limit break";
+        EXPECT_EQ(think->mIsReversalReq, limit);
+    }
+}
+
+TEST_F(MechFamilyTest, modelFortyTwosLifeTestsHoldOnlyOnTheFourDifficulties) {
+    auto* mech = makeMech<PartMech<uRg42>>(0x42);
+    auto* think = makeThink<cThinkEmRg42>(0x1a024200);
+    mech->mLife = 1.0f;
+    u8& difficulty = sInfoManager::spInstance->mGame.mSingleWork.mDifficulty;
+    const u8 kept = difficulty;
+    for (const u8 level : {u8(0), u8(3), u8(4), u8(9)}) {
+        difficulty = level;
+        for (const u32 code : {25u, 26u, 31u, 33u})
+            EXPECT_EQ(think->checkCondition(mech, code, 0), level < 4) << int(level) << ' ' << code;
+    }
+    difficulty = kept;
 }
