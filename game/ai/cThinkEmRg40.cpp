@@ -2,11 +2,13 @@
 #include "GameMath.h"
 #include "ZeProperty.h"
 #include "cThinkEmGhCommon.h"
+#include "sVelderSound.h"
 #include "uGh30.h"
 #include "uRg40.h"
 #include "uRg41.h"
 #include "uRg42.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -215,6 +217,286 @@ void turnAround40(Asm& a) {
 
 void stand40(Asm& a) { heldStand(a, 30); }
 
+constexpr u32 CondContact = 0x60000014;
+
+/// For `steps` frame steps one frame, stopping on contact when `contact`.
+void framesFor(Asm& a, u32 steps, bool contact) {
+    a.w({P::OpTimedLoop, steps});
+    if (contact)
+        a.when(CondContact).leave().end();
+    oneFrame(a);
+    a.w({P::OpEndTimedLoop});
+}
+
+// ---- Model 41
+
+enum Cond41 : u32 {
+    kCoreBroken,
+    kWeaponFree,
+    kStunOut,
+    kDanceOut,
+    kNotice,
+    kPodsReady2,
+    kPodsReady1,
+    kFormationIs,
+    kFormationNowIs,
+    kWaitOver,
+    kPickAIs,
+    kPickBIs,
+    kFewEscorts,
+    kTargetFarZ,
+    kManyHits,
+    kMechReady,
+    kCond41Num
+};
+enum Cmd41 : u32 {
+    cNothing,
+    cLaunch,
+    cPodFormation,
+    cFormation,
+    cFormationNow,
+    cWaitClear,
+    cWaitCount,
+    cDrawA,
+    cDrawB,
+    cEscort,
+    cNoticeClear,
+    cPickA8,
+    cPickANear,
+    cPickAFar,
+    cPickBNear,
+    cPickBFar,
+    cCmd41Num
+};
+constexpr u32 CondFacesGoal = 0x60000004;
+constexpr u8 kEscortModel = 0x12;
+constexpr u32 kFormationMax = 7;
+
+void podShot(Asm& a, s32 n) {
+    a.chance(1, 2).when(kWeaponFree, n).cmd(CmdForwardAim, 0).cmd(CmdShot, n).end().end();
+}
+void podShots(Asm& a) {
+    podShot(a, 5);
+    podShot(a, 3);
+}
+void stunCheck(Asm& a) {
+    a.when(kStunOut).when(CondTargetDist, 500).chance(1, 3).when(CondTargetAngle, 1365).act(1, 5);
+    a.end().end().end().end();
+}
+void closeHit(Asm& a) {
+    a.when(CondTargetDist, 1200).chance(1, 3).when(CondTargetAngle, 1137).cmd(CmdMoveAngle, 0).act(1, 4);
+    a.end().end().end();
+}
+void missileDance(Asm& a) {
+    a.when(kDanceOut)
+        .when(kWeaponFree, 7)
+        .cmd(CmdForwardAim, 0)
+        .actForce(1, 0)
+        .cmd(CmdShot, 7)
+        .actForce(1, 1);
+    a.end().end();
+}
+void forcedShot2(Asm& a) {
+    a.when(kWeaponFree, 2).cmd(CmdForwardAim, 0).actForce(1, 0).cmd(CmdShot, 2).actForce(1, 1).end();
+}
+void forcedShot4(Asm& a) { a.when(kWeaponFree, 4).actForce(1, 6).cmd(CmdShot, 4).actForce(1, 7).end(); }
+void stance41(Asm& a) {
+    a.cmd(CmdMoveAngle, 0).act(1, 2);
+    framesFor(a, 100, false);
+    a.act(1, 3);
+}
+
+template <s32 Angle>
+void sideRun(Asm& a) {
+    constexpr u8 run = Angle == 1024 ? 147 : 146;
+    a.cmd(CmdMoveAngle, Angle).w({P::OpTimedLoop, 17}).act(0, run).w({P::OpEndTimedLoop});
+    a.repeat(3).act(0, run);
+    framesFor(a, 15, false);
+    a.when(kWeaponFree, 2).cmd(CmdForwardAim, 0).cmd(CmdShot, 2).end();
+    oneFrame(a);
+    a.endRepeat().act(0, Angle == 1024 ? 151 : 150);
+}
+
+template <s32 Filter>
+void go41(Asm& a) {
+    a.when(CondNodeAround, Filter).cmd(CmdNodeRoute, Filter);
+    oneFrame(a);
+    a.whileNot(CondActionDone).act(0, 116);
+    podShot(a, 5);
+    stunCheck(a);
+    a.when(kManyHits).leave().end();
+    a.endWhile().end();
+}
+
+template <s32 Filter>
+void face41(Asm& a) {
+    a.when(CondNodeAround, Filter).act(0, 0).cmd(CmdNodeRoute, Filter);
+    a.whileNot(CondFacesGoal, 64);
+    podShots(a);
+    stunCheck(a);
+    a.act(0, 0);
+    oneFrame(a);
+    a.endWhile().end();
+}
+
+template <u32 Steps>
+void pause41(Asm& a) {
+    a.act(0, 0);
+    framesFor(a, Steps, false);
+}
+
+/// Until both pods of every pair report `ready`, or `mWaitTimer` passes 120.
+template <u32 Ready, bool Launch>
+void podWait(Asm& a) {
+    a.act(0, 152).w({P::OpWaitTimeNoInterrupt, 30}).call(missileDance);
+    if (Launch)
+        a.cmd(cLaunch);
+    a.cmd(cWaitClear).whileNot(Ready).cmd(cWaitCount).when(kWaitOver).leave().end();
+    podShots(a);
+    stunCheck(a);
+    a.act(0, 152);
+    oneFrame(a);
+    a.endWhile();
+}
+
+template <s32 N>
+void formation41(Asm& a) {
+    a.unless(kFormationNowIs, N).cmd(cPodFormation, N).call(podWait<kPodsReady2, false>);
+    if (N != 4 && N != 5)
+        a.call(podWait<kPodsReady1, true>);
+    a.cmd(cFormationNow, N).end();
+}
+
+void formationReset(Asm& a) {
+    a.cmd(cPodFormation, 0).call(podWait<kPodsReady2, false>).call(podWait<kPodsReady1, true>);
+}
+
+template <s32 N>
+void escort41(Asm& a) {
+    a.when(kFewEscorts, N).cmd(cEscort).act(0, 128).end();
+}
+
+template <bool Rush>
+void closeIn41(Asm& a) {
+    a.cmd(CmdRouteToPlayer);
+    oneFrame(a);
+    a.whileNot(CondActionDone).act(0, 122);
+    if (Rush)
+        podShot(a, 5);
+    else
+        podShots(a);
+    stunCheck(a);
+    a.when(kManyHits).ret().end();
+    if (Rush)
+        a.when(CondTargetFlatDist, 500).leave().end();
+    a.endWhile().call(closeHit);
+    if (!Rush)
+        a.call(missileDance).call(pause41<60>);
+}
+
+void pickA0(Asm& a) { a.call(go41<0x400>).call(face41<0x4000>).call(sideRun<1024>); }
+void pickA1(Asm& a) { a.call(go41<0x800>).call(face41<0x8000>).call(sideRun<3072>); }
+void pickA2(Asm& a) {
+    a.call(face41<0x200000>).call(stance41).call(go41<0x200000>).call(face41<0x100000>).call(stance41);
+}
+void pickA3(Asm& a) {
+    a.call(go41<0x800>).call(face41<0x400>).call(stance41).call(go41<0x1000>).call(face41<0x2000>);
+    a.call(stance41).call(go41<0x8000>).call(face41<0x4000>).call(stance41);
+}
+void pickA4(Asm& a) {
+    a.call(go41<0x40>)
+        .call(face41<0x10>)
+        .call(forcedShot2)
+        .call(go41<0x80>)
+        .call(face41<0x20>)
+        .call(forcedShot2);
+}
+void pickA5(Asm& a) {
+    a.call(go41<0x100>)
+        .call(go41<0x10>)
+        .call(face41<0x40>)
+        .call(forcedShot4)
+        .call(go41<0x40>)
+        .call(face41<0x80>);
+    a.call(forcedShot4)
+        .call(go41<0x80>)
+        .call(face41<0x20>)
+        .call(forcedShot4)
+        .call(go41<0x20>)
+        .call(go41<0x10>);
+    a.call(forcedShot4).call(go41<0x200>);
+}
+void pickA6(Asm& a) { a.call(go41<0x4000>).call(face41<0x100>).call(sideRun<3072>); }
+void pickA7(Asm& a) { a.call(go41<0x8000>).call(face41<0x200>).call(sideRun<1024>); }
+void pickA8(Asm& a) { a.call(closeIn41<true>); }
+void pickA9(Asm& a) {
+    a.call(go41<0x40>).call(face41<0x10>).call(missileDance).call(go41<0x80>).call(face41<0x20>);
+    a.call(missileDance);
+}
+void pickA10(Asm& a) {
+    a.call(face41<0x200000>).call(missileDance).call(face41<0x200000>).call(stance41).call(go41<0x200000>);
+    a.call(face41<0x100000>).call(missileDance).call(face41<0x100000>).call(stance41);
+}
+
+void pickB0(Asm& a) { a.call(go41<0x10000>).call(formation41<2>).call(face41<0x20000>).call(sideRun<3072>); }
+void pickB1(Asm& a) { a.call(go41<0x20000>).call(formation41<2>).call(face41<0x10000>).call(sideRun<1024>); }
+void pickB2(Asm& a) { a.call(go41<0x40000>).call(formation41<3>).call(face41<0x80000>).call(forcedShot2); }
+void pickB3(Asm& a) { a.call(go41<0x80000>).call(formation41<3>).call(face41<0x40000>).call(forcedShot2); }
+template <s32 N>
+void pickBStance(Asm& a) {
+    a.call(formation41<N>).call(face41<0x200000>).call(stance41).call(go41<0x200000>).call(face41<0x100000>);
+    a.call(stance41).call(face41<0x200000>);
+}
+void pickB6(Asm& a) {
+    a.call(go41<0x400000>).call(formation41<5>).call(face41<0x800000>).call(stance41).call(go41<0x800000>);
+    a.call(face41<0x400000>).call(stance41).call(face41<0x800000>);
+}
+void pickB7(Asm& a) { a.call(go41<0x40000>).call(formation41<3>).call(face41<0x80000>).call(missileDance); }
+void pickB8(Asm& a) { a.call(go41<0x80000>).call(formation41<3>).call(face41<0x40000>).call(missileDance); }
+
+/// The pattern of the pick `code` names, one routine per value.
+void byPick(Asm& a, u32 code, std::initializer_list<void (*)(Asm&)> patterns) {
+    s32 value = 0;
+    for (const auto pattern : patterns)
+        a.when(code, value++).call(pattern).otherwise();
+    for (s32 i = 0; i < value; ++i)
+        a.end();
+}
+
+void attackA(Asm& a) {
+    a.when(kTargetFarZ).cmd(cPickANear).otherwise().cmd(cPickAFar).end();
+    a.when(CondTargetDist, 4500).chance(2, 3).cmd(cPickA8).end().end();
+    a.call(pause41<30>).call(formation41<0>).call(go41<0x100000>).call(face41<0x200000>).call(pause41<30>);
+    byPick(a, kPickAIs,
+           {pickA0, pickA1, pickA2, pickA3, pickA4, pickA5, pickA6, pickA7, pickA8, pickA9, pickA10});
+    a.call(pause41<30>).call(go41<0x100000>).call(face41<0x200000>);
+}
+
+void attackB(Asm& a) {
+    a.when(kTargetFarZ).cmd(cPickBNear).otherwise().cmd(cPickBFar).end();
+    a.call(go41<0x100000>);
+    byPick(a, kPickBIs,
+           {pickB0, pickB1, pickB2, pickB3, pickBStance<4>, pickBStance<6>, pickB6, pickB7, pickB8});
+    a.call(pause41<30>).call(formationReset).call(go41<0x100000>).call(face41<0x200000>);
+}
+
+void search41(Asm& a) {
+    a.unless(kMechReady).act(0, 0).startOver().end();
+    a.call(pause41<60>);
+}
+
+void battle41(Asm& a) {
+    a.unless(kMechReady).act(0, 0).startOver().end();
+    a.when(kNotice).cmd(cNoticeClear).act(0, 152).w({P::OpWaitTimeNoInterrupt, 30}).call(missileDance).end();
+    a.when(CondLifePercent, 60).call(escort41<2>).act(0, 152).w({P::OpWaitTimeNoInterrupt, 15}).call(attackA);
+    a.otherwise().call(escort41<4>).act(0, 152).w({P::OpWaitTimeNoInterrupt, 15}).call(closeIn41<false>);
+    a.call(pause41<30>).chance(1, 2).call(attackA).otherwise().call(attackB).end().end();
+    a.wait(1);
+}
+
+HV_GH_PROGRAM(search41Program, search41)
+HV_GH_PROGRAM(battle41Program, battle41)
+
 // ---- Model 42
 
 enum Cond42 : u32 {
@@ -274,7 +556,6 @@ enum Cmd42 : u32 {
     cReversalOff,
     cCmd42Num
 };
-constexpr u32 CondContact = 0x60000014;
 constexpr u32 CondDifficulty0 = 0x60000052;
 constexpr u32 CondDifficulty1 = 0x60000053;
 constexpr u32 CondDifficulty2 = 0x60000054;
@@ -285,15 +566,6 @@ void guard(Asm& a) {
     a.when(kLimitBroke).ret().end();
     a.when(kLimitReq).ret().end();
     a.when(kLifeLimit).ret().end();
-}
-
-/// For `steps` frame steps one frame, stopping on contact when `contact`.
-void framesFor(Asm& a, u32 steps, bool contact) {
-    a.w({P::OpTimedLoop, steps});
-    if (contact)
-        a.when(CondContact).leave().end();
-    oneFrame(a);
-    a.w({P::OpEndTimedLoop});
 }
 
 /// For T(d0, d1, d2, other) frame steps, by the game's difficulty: `body` (when given) and one frame,
@@ -857,6 +1129,149 @@ u16 cThinkEmRg41::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
         mech->mIsDamageNotice = 1;
     return mapDamage(character, record, category, kRow41);
 }
+
+u8 cThinkEmRg41::checkCondition(uCharacter* character, u32 code, s32 argument) {
+    if (code >= kCond41Num || !character)
+        return cThinkEnemy::checkCondition(character, code, argument);
+    const auto* mech = zeCast<uRg41>(character);
+    const auto* target = zeCast<uCharacter>(mpTarget);
+    const auto pairsReady = [&](u8 uRg41::Pod::*ready) {
+        if (!mech)
+            return false;
+        for (const uRg41::Pod& pod : mech->mPod) {
+            if (!(pod.*ready))
+                return false;
+        }
+        return true;
+    };
+    switch (code) {
+    case kCoreBroken:
+        return character->mIsPartsBreakEnd[2];
+    case kWeaponFree:
+        return mech && mech->isWeaponEmpty(argument);
+    case kStunOut:
+        return mech && mech->mStangunInterval <= 0.0f;
+    case kDanceOut:
+        return mech && mech->mMissileDanceActInterval <= 0.0f;
+    case kNotice:
+        return mech && mech->mIsDamageNotice;
+    case kPodsReady2:
+        return pairsReady(&uRg41::Pod::mIsReady2);
+    case kPodsReady1:
+        return pairsReady(&uRg41::Pod::mIsReady1);
+    case kFormationIs:
+        return mech && argument == mech->mFormationNo;
+    case kFormationNowIs:
+        return mech && argument == mech->mFormationNoNow;
+    case kWaitOver:
+        return mech && mech->mWaitTimer > 120.0f;
+    case kPickAIs:
+        return (argument & 0xFF) == mPickA;
+    case kPickBIs:
+        return (argument & 0xFF) == mPickB;
+    case kFewEscorts: {
+        u32 live = 0;
+        cThinkEmGhCommon::findLiveChar<uCharacter>(character, [&](const uCharacter* c) {
+            if (c->mGroup == uCharacter::GroupCreature && c->mId == kEscortModel && !c->mDemoMode)
+                ++live;
+            return false;
+        });
+        return s32(live) < argument;
+    }
+    case kTargetFarZ:
+        return target && target->getPos().z > 34800.0f;
+    case kManyHits:
+        return mech && mech->mObjHitCnt > 29;
+    case kMechReady:
+        return mech && mech->isReady();
+    default:
+        return 0;
+    }
+}
+
+u8 cThinkEmRg41::execCommand(uCharacter* character, u32 code, s32 argument) {
+    if (code >= cCmd41Num || !character)
+        return cThinkEnemy::execCommand(character, code, argument);
+    auto* mech = zeCast<uRg41>(character);
+    const auto pick = [](const u8* values, u32 count) {
+        return values[cThinkEmGhCommon::drawRandom() % count];
+    };
+    static constexpr u8 kNearA[] = {2, 3, 4, 5, 6, 7, 8, 9, 10};
+    static constexpr u8 kFarA[] = {0, 1, 2, 3, 5, 8, 10};
+    static constexpr u8 kNearB[] = {0, 1, 4, 5, 6};
+    static constexpr u8 kFarB[] = {2, 3, 4, 5, 7, 8};
+    switch (code) {
+    case cLaunch:
+        if (mech) {
+            for (uRg41::Pod& pod : mech->mPod)
+                pod.mIsLaunch = 1;
+        }
+        break;
+    case cPodFormation:
+        if (mech) {
+            mech->mOMPFormationNo = u8(std::min(u32(argument), kFormationMax));
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->resetSeLock();
+            for (uRg41::Pod& pod : mech->mPod) {
+                pod.mIsFormationReq = 1;
+                pod.mFormationNo = mech->mOMPFormationNo;
+            }
+        }
+        break;
+    case cFormation:
+        if (mech)
+            mech->mFormationNo = u8(argument);
+        break;
+    case cFormationNow:
+        if (mech)
+            mech->mFormationNoNow = u8(argument);
+        break;
+    case cWaitClear:
+        if (mech)
+            mech->mWaitTimer = 0.0f;
+        break;
+    case cWaitCount:
+        if (mech)
+            mech->mWaitTimer += uCharacter::getFrameStep();
+        break;
+    case cDrawA:
+        mPickA = u8(cThinkEmGhCommon::drawRandom() % 11);
+        break;
+    case cDrawB:
+        mPickB = u8(cThinkEmGhCommon::drawRandom() % 9);
+        break;
+    case cEscort:
+        if (mech)
+            mech->spawnEscort();
+        break;
+    case cNoticeClear:
+        if (mech)
+            mech->mIsDamageNotice = 0;
+        break;
+    case cPickA8:
+        mPickA = 8;
+        break;
+    case cPickANear:
+        mPickA = pick(kNearA, 9);
+        break;
+    case cPickAFar:
+        mPickA = pick(kFarA, 7);
+        break;
+    case cPickBNear:
+        mPickB = pick(kNearB, 5);
+        break;
+    case cPickBFar:
+        mPickB = pick(kFarB, 6);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void cThinkEmRg41::actSearch(uCharacter* character) { runMain(character, search41Program()); }
+
+void cThinkEmRg41::actBattle(uCharacter* character) { runMain(character, battle41Program()); }
 
 void cThinkEmRg41::startReactionB(uCharacter* character) {
     const auto* mech = zeCast<uRg41>(character);

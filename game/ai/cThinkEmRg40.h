@@ -42,6 +42,16 @@ public:
     HV_THINK_EM_RG_COMMON
     /// The forced guard-break reaction of the arm (3, 16) or else of the body (3, 17); none without one.
     void startReactionB(uCharacter* character) override;
+    /// Codes 0 to 15: the parts, weapons, intervals, pods, formations, picks, escorts and readiness.
+    u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
+    /// Codes 0 to 15; every one ends the frame.
+    u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
+    /// Stands until the mech is ready, then pauses.
+    void actSearch(uCharacter* character) override;
+    void actBattle(uCharacter* character) override;
+
+    u8 mPickA = 0;
+    u8 mPickB = 0;
 };
 
 class cThinkEmRg42 : public cThinkEnemy {

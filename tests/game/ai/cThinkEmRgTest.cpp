@@ -431,14 +431,15 @@ TEST_F(MechFamilyTest, memberCodeZeroAndUnknownCodesByMember) {
         auto* think = makeThink(id);
         // Code 0 of the wheeled and model-33 mechs asks for mode 0, which a mech of another class reads as 0,
         // that of model 30 for no escort left; command 0 of model 33 sets its phase, that of model 32
-        // advances its patrol and that of model 30 turns the move vector.
+        // advances its patrol, that of model 30 turns the move vector and every command of model 41 ends the
+        // frame.
         const bool condition = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020500 || id == 0x1a023400 ||
                                id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a020600 || id == 0x1a021600 ||
                                id == 0x1a023300 || id == 0x1a023000;
         EXPECT_EQ(think->checkCondition(mech, 0, 0), condition ? 1 : 0);
         const bool yields = id == 0x1a020000 || id == 0x1a020100 || id == 0x1a020400 || id == 0x1a023400 ||
                             id == 0x1a02e100 || id == 0x1a02e200 || id == 0x1a023300 || id == 0x1a023200 ||
-                            id == 0x1a023000;
+                            id == 0x1a023000 || id == 0x1a024100;
         mech->mTargetPos = ZeVector3();
         EXPECT_EQ(think->execCommand(mech, 0, 0), yields ? 1 : 0);
         EXPECT_EQ(mech->mTargetPos.z, id == 0x1a020500 ? 1000.0f : 0.0f) << "model 05 aims 1000 ahead";
@@ -991,8 +992,8 @@ TEST_F(MechFamilyTest, everyMemberCodeTakesWildArgumentsOnItsModelAndOnAnyMech) 
         u32 mId;
         u32 mConditions;  // member codes below these counts
         u32 mCommands;
-    } members[] = {{0x1a023000, 7, 16}, {0x1a023200, 11, 2}, {0x1a023300, 28, 30}, {0x1a024000, 7, 4},
-                   {0x1a024100, 1, 1},  {0x1a020600, 7, 1},  {0x1a023100, 4, 4},   {0x1a024200, 36, 15}};
+    } members[] = {{0x1a023000, 7, 16},  {0x1a023200, 11, 2}, {0x1a023300, 28, 30}, {0x1a024000, 7, 4},
+                   {0x1a024100, 16, 16}, {0x1a020600, 7, 1},  {0x1a023100, 4, 4},   {0x1a024200, 36, 15}};
     const auto run = [&](u32 id, u32 conditions, u32 commands) {
         auto* think = makeThink(id);
         fightPlayer();
@@ -1082,4 +1083,33 @@ TEST_F(MechFamilyTest, modelFortyTwosLifeTestsHoldOnlyOnTheFourDifficulties) {
             EXPECT_EQ(think->checkCondition(mech, code, 0), level < 4) << int(level) << ' ' << code;
     }
     difficulty = kept;
+}
+
+TEST_F(MechFamilyTest, modelFortyOnesPodWaitsEndOnceTheWaitTimerPassesOneHundredTwenty) {
+    auto* mech = makeMech<PartMech<uRg41>>(0x41);
+    auto* think = makeThink<cThinkEmRg41>(0x1a024100);
+    // Every member command ends the frame; command 2 keeps the formation number at 7 or below.
+    for (u32 code = 0; code < 16; ++code)
+        EXPECT_EQ(think->execCommand(mech, code, 9), 1) << code;
+    EXPECT_EQ(mech->mOMPFormationNo, 7);
+    for (const uRg41::Pod& pod : mech->mPod) {
+        EXPECT_EQ(pod.mFormationNo, 7);
+        EXPECT_EQ(pod.mIsFormationReq, 1);
+        EXPECT_EQ(pod.mIsLaunch, 1);
+    }
+    // Not ready: it stands and starts over.
+    makeThink(0x1a024100);
+    fightPlayer();
+    mech->mIsReady = 0;
+    EXPECT_EQ(steps(3), "0,0 0,0 0,0");
+    // Ready, with pods that never report: the opening's formation 0 still ends, each of its two waits
+    // once the timer passes 120.
+    mech->mIsReady = 1;
+    mech->mFormationNo = mech->mFormationNoNow = 5;
+    makeThink(0x1a024100);
+    fightPlayer();
+    steps(1200);
+    EXPECT_EQ(mech->mFormationNoNow, 0);
+    EXPECT_EQ(mech->mWaitTimer, 121.0f);
+    EXPECT_EQ(mech->mOMPFormationNo, 0);
 }
