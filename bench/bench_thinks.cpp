@@ -20,6 +20,7 @@
 #include "cThinkEmRg30.h"
 #include "cThinkEmRg31.h"
 #include "cThinkEmRg33.h"
+#include "cThinkEmRg40.h"
 #include "cThinkEmRgE0.h"
 #include "cThinkScript.h"
 #include "uFighter.h"
@@ -32,6 +33,9 @@
 #include "uRg06.h"
 #include "uRg32.h"
 #include "uRg33.h"
+#include "uRg40.h"
+#include "uRg41.h"
+#include "uRg42.h"
 
 #include <chrono>
 #include <cmath>
@@ -106,7 +110,7 @@ struct MechSeat {
     u8 mModel;
 };
 MechSeat makeMech(u32 i) {
-    switch (i % 13) {
+    switch (i % 16) {
     case 0:
         return {new uRigant, new cThinkEmRg00, 0x00};
     case 1:
@@ -131,6 +135,12 @@ MechSeat makeMech(u32 i) {
         return {new uRg32, new cThinkEmRg32, 0x32};
     case 11:
         return {new uRg33, new cThinkEmRg33, 0x33};
+    case 12:
+        return {new uRg40, new cThinkEmRg40, 0x40};
+    case 13:
+        return {new uRg41, new cThinkEmRg41, 0x41};
+    case 14:
+        return {new uRg42, new cThinkEmRg42, 0x42};
     default:
         return {new uRigant, new cThinkEmRgE0, 0xE0};
     }
@@ -268,7 +278,7 @@ int main() {
         }
         const double mechUs =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - mechBegin).count();
-        std::printf("enemy mechs: %u mechs of thirteen members in battle: %.1f us per frame\n", kMechNum,
+        std::printf("enemy mechs: %u mechs of sixteen members in battle: %.1f us per frame\n", kMechNum,
                     mechUs / kFrameNum);
     }
     return 0;
