@@ -9,4 +9,5 @@ public:
     uRg41() = default;
 
     u8 mIsDamageNotice = 0;  // set by the enemy think on a flinch, a blow or a heavy hit
+    u8 mIsBarrierReq = 0;    // raised to start the billboard's display; the billboard clears it
 };
