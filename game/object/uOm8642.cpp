@@ -27,7 +27,6 @@ constexpr u32 kOtherNum = 149;
 constexpr u32 kMaterialSlot = 148;
 constexpr f32 kShortest = 1.1920929e-7f;
 constexpr f32 kRadToDeg = 57.295776f;
-constexpr f32 kLeanLimit = 0.06f;
 constexpr s32 kContactSteps = 15;
 constexpr u32 kWallNodes[2] = {0, 6};
 constexpr u32 kRubbleNodes[2] = {7, 11};
@@ -176,14 +175,7 @@ void uOm8642::modeHandler4() {
     if (mFTimer0 < 150.0f) {
         mBreakRadius = kWideRadius;
     } else if (mFTimer0 < 160.0f) {
-        mFTimer1 = mFTimer1 < kLeanLimit ? mFTimer1 * 1.12f * speed : kLeanLimit;
-        ZeVector3 d = mBreakOrigin - getPos();
-        if (length(d) >= kShortest)
-            d = normalize(d);
-        ZeQuaternion q = getQuat();
-        q.x = d.z * mFTimer1;
-        q.z = -d.x * mFTimer1;
-        setQuat(q);
+        OmShared::leanToward(*this, mBreakOrigin, mFTimer1);
     }
     const ZeVector3 velocity = throwVelocity(getPos(), mBreakOrigin);
     sHavok* havok = sHavok::spInstance;
@@ -193,10 +185,7 @@ void uOm8642::modeHandler4() {
         if (!joint)
             continue;
         if (mpPieceBody[p]) {
-            ZeVector3 position;
-            ZeQuaternion rotation;
-            havok->getBodyTransform(position, rotation, mpPieceBody[p]);
-            joint->mWorldMat = om86::pieceWorld(position, rotation);
+            OmShared::followBody(*this, p, mpPieceBody[p]);
             continue;
         }
         const ZeVector3 at = joint->mWorldMat.translation();
@@ -217,14 +206,6 @@ void uOm8642::modeHandler4() {
 }
 
 void uOm8642::updateWorldMatrix() {
-    ZeMatrix object = quatToMatrix(getQuat());
-    object.setRow(3, getPos(), 1.0f);
-    const ZeMatrix toObject = inverse(object);
-    for (u32 p = kFirstPiece; p < kPieceNum; ++p) {
-        if (!mpPieceBody[p])
-            continue;
-        if (Joint* joint = getJoint(p))
-            om86::setPieceLocal(*joint, toObject);
-    }
+    OmShared::keepPiecePoses(*this, mpPieceBody, kPieceNum);
     uOm86XX::updateWorldMatrix();
 }
