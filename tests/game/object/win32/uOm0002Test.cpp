@@ -16,8 +16,8 @@ protected:
     }
     void TearDown() override {
         OmPlayer::clearAll();
-        OmTestRig::TearDown();
         mpMech.reset();
+        OmTestRig::TearDown();
     }
     /// A billboard linked to a mech of `id` standing at `at`, past its set-up frame.
     template <class Mech>
@@ -114,5 +114,5 @@ TEST_F(Om0002Test, itFacesTheLocalCharacterAndEndsOnceItsMechIsGone) {
     mpMech->setState(cUnit::StateDying);
     frame(2);
     EXPECT_EQ(b->mpMech, nullptr);
-    EXPECT_NE(b->getState(), cUnit::StateAlive);
+    EXPECT_EQ(b->mRno0, uCharacter::RoutineDie) << "it ends";
 }

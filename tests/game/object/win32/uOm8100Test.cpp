@@ -16,8 +16,8 @@ protected:
         writeSound("MT\\MT_ROCK\\MT_ROCK", 1);
     }
     void TearDown() override {
-        OmTestRig::TearDown();
         mpTarget.reset();
+        OmTestRig::TearDown();
     }
     template <class T>
     T* cover(u8 targetGroup = 0) {

@@ -30,6 +30,7 @@ protected:
     void TearDown() override {
         if (sScrEditData* edit = sScrEditData::spInstance)
             edit->mpLayout = nullptr;
+        mpEdit.reset();
         mpMain->mMissionEventFlag[uOm8212::kEventWord] = 0;
         aVelderGame::mMissionStageNo = 0;
         mpStriker.reset();
@@ -47,14 +48,16 @@ protected:
     }
     /// Regions 0-2 of the stage's edit data, flag words as a new region has them.
     rScrEditData& editRegions() {
-        mEdit.resizeInfo(3);
-        sScrEditData::spInstance->mpLayout = &mEdit;
-        return mEdit;
+        mpEdit = std::make_unique<rScrEditData>();
+        mpEdit->resizeInfo(3);
+        EXPECT_NE(sScrEditData::spInstance, nullptr);
+        sScrEditData::spInstance->mpLayout = mpEdit.get();
+        return *mpEdit;
     }
 
     std::unique_ptr<uOm83XX> mpStriker;
     cHitTree::Node* mpAttack = nullptr;
-    rScrEditData mEdit;
+    std::unique_ptr<rScrEditData> mpEdit;
 };
 
 TEST_F(Om82xxPropsTest, everyPropBindsItsOwnFilesStandsWithoutFallingAndIgnoresHits) {

@@ -105,7 +105,7 @@ TEST_F(Om8637Test, theAttackNodeStrikesFor20FramesAndTheObjectFreezesSinksAndEnd
     EXPECT_LT(s->mSpd.y, before) << "it sinks below 20";
     EXPECT_EQ(s->getState(), cUnit::StateAlive);
     step(*s, 20);
-    EXPECT_NE(s->getState(), cUnit::StateAlive);
+    EXPECT_EQ(s->mRno0, uCharacter::RoutineDie);
 }
 
 TEST_F(Om8637Test, theStoryConditionEndsItOnlyInChapterZero) {

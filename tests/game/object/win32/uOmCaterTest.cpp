@@ -16,8 +16,8 @@ protected:
         mpMech->setState(cUnit::StateAlive);
     }
     void TearDown() override {
-        OmTestRig::TearDown();
         mpMech.reset();
+        OmTestRig::TearDown();
     }
     template <class T = uOmCater>
     T* tread(u32 side) {

@@ -10,18 +10,26 @@ protected:
         mpBank = writeSound("OM\\OM_8311\\OM_8311", 17);
         writeEffects({0x600007B, 0x600007C, 0x600007D, 0x600007E});
     }
+    /// A pillar past its set-up frame.
     uOmMovePillar* pillar(u32 number) {
         auto* p = place<uOmMovePillar>({});
         p->mUserWork[0] = number;
-        frame(2);
+        frame(1);
         EXPECT_TRUE(isOnLine(p));
         return p;
     }
+    /// The pillar's frame without the stage collision: its update, then the move by its speed.
+    static void step(uOmMovePillar& p, u32 count = 1) {
+        for (u32 i = 0; i < count; ++i) {
+            p.update();
+            p.setPos(p.getPos() + p.mSpd);
+        }
+    }
     /// The move request, the 30 frames of the lift and the frame that picks the target.
-    void liftOff(uOmMovePillar* p, u8 formation) {
+    static void liftOff(uOmMovePillar* p, u8 formation) {
         p->mFormationNo = formation;
         p->mIsMoveReq = true;
-        frame(32);
+        step(*p, 32);
     }
     s32 loops(uOmMovePillar& p) {
         sVelderSound::spInstance->move();
@@ -58,7 +66,7 @@ TEST_F(OmMovePillarTest, aPillarGlidesAt20ToItsFirstPlaceSnapsWithin10AndReports
     EXPECT_EQ(p->mRno2, uOmMovePillar::ActionToFirst);
     ZeVector3 last = p->getPos();
     for (s32 i = 0; i < 100 && !p->mIsRetreated; ++i) {
-        frame(1);
+        step(*p);
         const f32 moved = length(p->getPos() - last);
         if (!p->mIsRetreated)
             EXPECT_NEAR(moved, 20.0f, 1e-2f) << "frame " << i;
@@ -70,9 +78,9 @@ TEST_F(OmMovePillarTest, aPillarGlidesAt20ToItsFirstPlaceSnapsWithin10AndReports
     EXPECT_EQ(p->getPos(), target);
     EXPECT_FALSE(p->mIsArrived);
     p->mIsRetreatReq = true;
-    frame(1);
+    step(*p);
     EXPECT_TRUE(p->mIsArrived) << "its second place is its first";
-    frame(1);
+    step(*p);
     EXPECT_EQ(p->mRno1, uOmMovePillar::ModeIdle);
 }
 
@@ -85,20 +93,26 @@ TEST_F(OmMovePillarTest, aPillarOnItsTargetReportsAtOnceAndFormationsPastSixRead
 }
 
 TEST_F(OmMovePillarTest, onlyTheFirstClaimerStartsTheLoopsAndTheLastReleaseStopsThem) {
-    uOmMovePillar* a = pillar(0);  // formation 0: stands on both its places
-    uOmMovePillar* b = pillar(0);  // formation 4: glides 800 to each
+    // Both set up in the same frame: a frame of the stage collision would move the first.
+    auto* a = place<uOmMovePillar>({});  // formation 0: stands on both its places
+    auto* b = place<uOmMovePillar>({});  // formation 4: glides 800 to each
+    frame(1);
     a->mFormationNo = 0;
     b->mFormationNo = 4;
     a->mIsMoveReq = b->mIsMoveReq = true;
-    frame(32);
+    for (u32 i = 0; i < 32; ++i) {
+        step(*a);
+        step(*b);
+    }
     EXPECT_EQ(loops(*a), 2) << "the first claimer plays 13 and 16";
     EXPECT_EQ(loops(*b), 0);
     a->mIsRetreatReq = b->mIsRetreatReq = true;
-    frame(1);
+    step(*a);
+    step(*b);
     EXPECT_TRUE(a->mIsArrived);
     EXPECT_EQ(loops(*a), 2) << "b still holds its claim";
     for (s32 i = 0; i < 200 && !b->mIsArrived; ++i)
-        frame(1);
+        step(*b);
     ASSERT_TRUE(b->mIsArrived);
     EXPECT_EQ(loops(*a) + loops(*b), 0) << "the last release stops them for every pillar";
 }
@@ -107,9 +121,9 @@ TEST_F(OmMovePillarTest, aPillarNumberPastTheTablesStaysIdleWhereItWasPlacedAndN
     for (u32 number : {14u, 200u, 0xFFFFFFFFu}) {
         auto* p = place<uOmMovePillar>({100.0f, 0.0f, 200.0f});
         p->mUserWork[0] = number;
-        frame(2);
+        frame(1);
         liftOff(p, 3);
-        frame(100);
+        step(*p, 100);
         EXPECT_EQ(p->getPos(), ZeVector3(100.0f, 0.0f, 200.0f)) << number;
         EXPECT_FALSE(p->mIsRetreated) << number;
         EXPECT_FALSE(p->mIsArrived) << number;

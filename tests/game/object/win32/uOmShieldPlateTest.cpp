@@ -30,8 +30,8 @@ protected:
         mpMaster->setState(cUnit::StateAlive);
     }
     void TearDown() override {
-        OmTestRig::TearDown();
         mpMaster.reset();
+        OmTestRig::TearDown();
     }
     uOmShieldPlate* plate(u32 type, u32 number) {
         auto* p = place<uOmShieldPlate>({});
@@ -118,7 +118,7 @@ TEST_F(OmShieldPlateTest,
 TEST_F(OmShieldPlateTest, aPlateOfAnotherTypeFailsToBindAndAPlateEndsWithoutItsMaster) {
     uOmShieldPlate* bad = plate(2, 0);
     frame(1);
-    EXPECT_FALSE(isOnLine(bad));
+    EXPECT_NE(bad->getState(), cUnit::StateAlive);
 
     uOmShieldPlate* p = plate(uOmShieldPlate::TypeRing, 0);
     frame(1);
@@ -126,5 +126,5 @@ TEST_F(OmShieldPlateTest, aPlateOfAnotherTypeFailsToBindAndAPlateEndsWithoutItsM
     mpMaster->setState(cUnit::StateDying);
     frame(2);
     EXPECT_EQ(p->mpMaster, nullptr);
-    EXPECT_NE(p->getState(), cUnit::StateAlive);
+    EXPECT_EQ(p->mRno0, uCharacter::RoutineDie);
 }
