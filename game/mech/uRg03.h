@@ -285,6 +285,8 @@ public:
     s16 mCountWord = 0;  // the count of the think's request
     s16 mAimTurnStep = 10;
     f32 mCaterRotSpd[2] = {};
+    u8 mIsCaterStop = 0;  // the treads stand still
+    u8 mIsCaterSlow = 0;  // 1: the treads play at 70 %
     bool mDrillQuakeOn = false;
     f32 mDrillQuakeTimer = 0.0f;
     f32 mDashAccel = 2.0f;

@@ -42,4 +42,5 @@ public:
     u8 mIsReady = 1;                                  // answered by the mech's state
     cObjSetRecord mEscortRecord = {};
     u32 mEscortCount = 0;  // escorts spawned
+    u8 mIsBarrierReq = 0;  // raised to start the billboard's display; the billboard clears it
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The mech of model 42 with its half-break and limit-break phases; its class record and the facts its
-// enemy think reads and writes (the registry does not list it yet).
+// enemy think reads and writes and the display request its billboard reads (the registry does not list it
+// yet).
 #include "uRigant.h"
 
 class uRg42 : public uRigant {
@@ -27,4 +28,5 @@ public:
     u8 mIsRequest = 0;      // set by the mech, read and cleared by its think
     s32 mHomingMode = -1;   // the mode of the last homing update
     u32 mCastOffCount = 0;  // cast-off steps started
+    u8 mIsBarrierReq = 0;   // raised to start the billboard's display; the billboard clears it
 };

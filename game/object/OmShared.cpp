@@ -1,5 +1,6 @@
 #include "OmShared.h"
 
+#include "Om86Family.h"
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
@@ -17,6 +18,9 @@ constexpr f32 kShakeFrames = 4.0f;
 constexpr f32 kMutekiFloor = 5.0f;
 constexpr f32 kBreakFramesLeft = 20.0f;
 constexpr f32 kImpactVolume = 1.2f;
+constexpr f32 kLeanLimit = 0.06f;
+constexpr f32 kLeanGrowth = 1.12f;
+constexpr f32 kShortest = 1.1920929e-7f;
 
 void startShake(uOm& object) {
     const ZeVector3 size(5.0f, 0.0f, 5.0f);
@@ -132,6 +136,39 @@ void contactImpactSound(const uOm& object, const void* record) {
     sVelderSound* sound = sVelderSound::spInstance;
     if (contact && sound)
         sound->playShellImpactSe(*contact, object.mCharMaterial, kImpactVolume);
+}
+
+void leanToward(uOm& object, const ZeVector3& origin, f32& lean) {
+    lean = lean < kLeanLimit ? lean * kLeanGrowth * om86::gameSpeed() : kLeanLimit;
+    ZeVector3 d = origin - object.getPos();
+    if (length(d) >= kShortest)
+        d = normalize(d);
+    ZeQuaternion q = object.getQuat();
+    q.x = d.z * lean;
+    q.z = -d.x * lean;
+    object.setQuat(q);
+}
+
+void followBody(uOm& object, u32 piece, cPhysicsBody* body) {
+    sHavok* havok = sHavok::spInstance;
+    uModel::Joint* joint = object.getJoint(piece);
+    if (!havok || !joint || !body)
+        return;
+    ZeVector3 position;
+    ZeQuaternion rotation;
+    havok->getBodyTransform(position, rotation, body);
+    joint->mWorldMat = om86::pieceWorld(position, rotation);
+}
+
+void keepPiecePoses(uOm& object, cPhysicsBody* const* bodies, u32 count) {
+    ZeMatrix world = quatToMatrix(object.getQuat());
+    world.setRow(3, object.getPos(), 1.0f);
+    const ZeMatrix toObject = inverse(world);
+    for (u32 p = 0; p < count; ++p) {
+        uModel::Joint* joint = bodies[p] ? object.getJoint(p) : nullptr;
+        if (joint)
+            om86::setPieceLocal(*joint, toObject);
+    }
 }
 
 }  // namespace OmShared

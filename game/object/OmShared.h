@@ -3,6 +3,7 @@
 // and the impact effect and sound of their bodies' contacts.
 #include "ZeVector.h"
 
+class cPhysicsBody;
 class cResMan;
 class rHavokLinkCollisionLayout;
 class uOm;
@@ -38,6 +39,15 @@ bool requestSingleSet(cResMan& set, u32 otherNum, const char* digits, const char
 bool bindSingleSet(uOm& object, cResMan& set, rHavokLinkCollisionLayout*& layout);
 /// Sound `number` of slot 0 of the object's class set at `at`, the object as emitter and owner.
 void playSetSound(uOm& object, s32 number, const ZeVector3& at, s32 markLocal);
+/// One frame of a collapse's lean toward `origin`: the factor `lean` grows by 1.12 × the frame step up to
+/// 0.06, and the x and z of the rotation tip toward the origin by it.
+void leanToward(uOm& object, const ZeVector3& origin, f32& lean);
+/// The joint of piece `piece` takes its body's position and rotation as its world matrix; nothing without
+/// the joint or the body.
+void followBody(uOm& object, u32 piece, cPhysicsBody* body);
+/// The pose update of a model cut into `count` pieces: the joints of the pieces with a body keep their world
+/// matrices through the object's world-matrix update.
+void keepPiecePoses(uOm& object, cPhysicsBody* const* bodies, u32 count);
 /// The sound of the surface under a contact: a ray from 100 above to 100 below its point on every axis
 /// picks the entry of shared table 0.
 void contactSurfaceSound(const void* record);

@@ -21,6 +21,16 @@ uOmC003::~uOmC003() {
         mpOwner->mpCompanion = nullptr;
 }
 
+void uOmC003::initRoutine() {
+    uOm::initRoutine();
+    setPos(kLocalPos);
+    setScale(ZeVector3(1.0f, 1.0f, 1.0f));
+    setQuat(kLocalQuat);
+    constexpr u8 kDrawBit5 = 0x20;
+    mDrawPassReq &= u8(~kDrawBit5);
+    setTransMode(u8(getTransMode() & ~kDrawBit5));
+}
+
 void uOmC003::update() {
     uOmEtc::update();
     if (mpOwner && mpOwner->getState() != StateAlive && mpOwner->getState() != StateCreated)

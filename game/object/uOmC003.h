@@ -15,12 +15,18 @@ public:
     uOmC003(uHuman* owner, s32 joint);
     ~uOmC003() override;
 
+    /// Held at (3, 0, 2) from the owner's joint, turned to lie along it; draw bit 5 off.
+    void initRoutine() override;
+
     /// Forgets an owner that is no longer alive and then ends; otherwise shows itself only while a
     /// player-controlled human owner rushes.
     void update() override;
 
     static bool requestResources();
     static void releaseResources();
+
+    static constexpr ZeVector3 kLocalPos{3.0f, 0.0f, 2.0f};
+    static constexpr ZeQuaternion kLocalQuat{0.67438f, 0.212631f, -0.212631f, 0.67438f};
 
     uHuman* mpOwner = nullptr;  // not owned
 };

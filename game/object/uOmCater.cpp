@@ -6,7 +6,7 @@
 #include "uRg03.h"
 
 ZE_CLASS_DEFINE_EX(uOmCater, uOmEtc, Unit, uOmCater::kClassId, 0)
-ZE_CLASS_DEFINE(uOmCater13, uOmCater, Unit)
+ZE_CLASS_DEFINE_EX(uOmCater13, uOmCater, Unit, 0x06002400, 0)
 
 cResMan uOmCater::sResMan;
 cResMan uOmCater13::sResMan;
@@ -16,6 +16,19 @@ namespace {
 constexpr const char* kModel = "model\\rg\\rg03\\om0014";
 constexpr const char* kModel13 = "model\\rg\\rg13\\om0024";
 constexpr const char* kMotion = "motion\\om\\om0014\\om0014";
+constexpr u32 kParentMotionStop = 3;
+constexpr u32 kParentMotionRollA = 4;
+constexpr u32 kParentMotionRollB = 147;
+constexpr f32 kScriptedSpeed = 20.0f;
+constexpr u32 kHitOption = 1;
+constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;
+
+const uRg03* liveMech(const cUnit* parent) {
+    const u32 state = parent ? parent->getState() : cUnit::StateNone;
+    return state == cUnit::StateCreated || state == cUnit::StateAlive ? zeCast<uRg03>(parent) : nullptr;
+}
+
+u32 motionOf(const uModel& model) { return model.getMotion(0).getMotionNo(); }
 
 bool requestSet(cResMan& set, const char* model) {
     return set.create(0) && set.setModel(model) && set.setMotion(kMotion, 0);
@@ -23,7 +36,11 @@ bool requestSet(cResMan& set, const char* model) {
 
 }  // namespace
 
-uOmCater::uOmCater() { mpResMan = &sResMan; }
+uOmCater::uOmCater() {
+    mpResMan = &sResMan;
+    mUCharFlag0 |= Flag0NoCull;
+    mUCharFlag1 &= ~Flag1Alive;
+}
 
 uOmCater::~uOmCater() { releaseHeldSet(sResMan); }
 
@@ -55,11 +72,16 @@ uOmCater* uOmCater::spawnFor(uCharacter* mech, u8 side, u32 joint) {
 
 void uOmCater::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    uOmEtc::registerProperties(list);
-    list.add(P("uOmCater", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    constexpr u16 kOuterFlags = 6;
+    constexpr u16 kParamFlags = 2;
+    uOm::registerProperties(list);
+    list.add(P("OmCater", P::TypePageBegin, kOuterFlags, this));
+    list.add(P("OmCater Param", P::TypePageBegin, kParamFlags, this));
     list.add(P("mSide", P::TypeU8, 0, this, &mSide));
-    list.add(P("mRotation", P::TypeF32, 0, this, &mRotation));
-    list.add(P("mResMan", P::TypeClass, 0, this, mpResMan));
+    list.add(P("mRotDir", P::TypeU8, 0, this, &mRotDir));
+    list.add(P("mRotSpd", P::TypeF32, 0, this, &mRotSpd));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
 }
 
@@ -70,20 +92,88 @@ bool uOmCater::bindSet(cResMan& set, const char* model) {
 
 bool uOmCater::bindResources() { return bindSet(sResMan, kModel); }
 
-void uOmCater::update() {
-    uOmEtc::update();
-    const cUnit* parent = getParent();
-    const u32 state = parent ? parent->getState() : StateNone;
-    const auto* mech = state == StateCreated || state == StateAlive ? zeCast<uRg03>(parent) : nullptr;
-    if (!mech || mSide > 1)
+void uOmCater::initRoutine() {
+    if (mDemoMode)
         return;
-    const f32 speed = mech->mCaterRotSpd[mSide];
-    mRotation += (mech->mCaterRotDir[mSide] ? -speed : speed) * getFrameStep();
+    uOm::initRoutine();
+    mRno0 = RoutineUpdate;
+    setJumpRno4();
+    mSide = u8(getUserWork(0));
+    const uRg03* mech = liveMech(getParent());
+    const bool stands = !mech || mech->mIsCaterStop || motionOf(*mech) == kParentMotionStop;
+    const u32 motion = stands ? kMotionStand : kMotionRoll;
+    if (motionOf(*this) != motion)
+        uModel::setMotion(0, motion, 0.0f, 0.0f, mBaseMotSpd, 0);
 }
+
+void uOmCater::playTread(u32 motion, f32 speed) {
+    if (motionOf(*this) == motion)
+        getMotion(0).mSpeed = speed;
+    else
+        uModel::setMotion(0, motion, 0.0f, 0.0f, speed, 0);
+}
+
+void uOmCater::update() {
+    if (mDemoMode)
+        return;
+    const cUnit* parent = getParent();
+    const uRg03* mech = liveMech(parent);
+    if (!parent) {
+        end();
+        return;
+    }
+    setTrans(parent->getState() == StateAlive && (parent->getAttr() & kDrawn) == kDrawn);
+    if (!mech)
+        return;
+    f32 base = mBaseMotSpd;
+    if (mech->mIsCaterSlow == 1)
+        base *= kSlowFactor;
+    bool rolling = false;
+    const u32 motion = motionOf(*mech);
+    if (!(mech->mUCharFlag0 & Flag0Puppet)) {
+        const u32 side = mSide & 1;
+        mRotDir = mech->mCaterRotDir[side];
+        mRotSpd = mech->mCaterRotSpd[side];
+        rolling = !mech->mIsCaterStop && motion != kParentMotionStop;
+    } else if (mech->mIsCaterStop) {
+        mRotDir = 0;
+        mRotSpd = 0.0f;
+    } else if (motion == kParentMotionStop || motion == kParentMotionRollA || motion == kParentMotionRollB) {
+        mRotDir = 1;
+        mRotSpd = kScriptedSpeed;
+        rolling = motion != kParentMotionStop;
+    } else {
+        mRotDir = 0;
+        mRotSpd = 0.0f;
+    }
+    f32 speed = mRotSpd > kSpeedFloor ? mRotSpd * base : 0.0f;
+    if (mRotDir)
+        speed = -speed;
+    playTread(rolling ? kMotionRoll : kMotionStand, speed);
+}
+
+void uOmCater::onDie() {
+    uCharacter::onDie();
+    kill();
+}
+
+void uOmCater::onHit(cHitTree::Node* node) { spawnAttackHitEffect(node, kHitOption, nullptr); }
 
 uOmCater13::uOmCater13() { mpResMan = &sResMan; }
 
 uOmCater13::~uOmCater13() { releaseHeldSet(sResMan); }
+
+void uOmCater13::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    constexpr u16 kOuterFlags = 6;
+    constexpr u16 kParamFlags = 2;
+    uOmCater::registerProperties(list);
+    list.add(P("uOmCater13", P::TypePageBegin, kOuterFlags, this));
+    list.add(P("uOmCater13 Param", P::TypePageBegin, kParamFlags, this));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("mResMan", P::TypeClass, P::FlagNoWrite, this, &sResMan));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
 
 bool uOmCater13::requestResources() { return requestSet(sResMan, kModel13); }
 

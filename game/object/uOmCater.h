@@ -1,6 +1,6 @@
 #pragma once
-// The tread objects of the drill mechs: one per side, parented to the mech at its tread anchor, turning
-// with the speed and direction the mech keeps for that side.
+// The tread objects of the tracked mechs: one per side, parented to the mech at its tread anchor, their
+// animation playing at the speed and direction the mech keeps for that side.
 #include "cResMan.h"
 #include "uOmBases.h"
 
@@ -8,6 +8,10 @@ class uOmCater : public uOmEtc {
     ZE_CLASS(uOmCater, uOmEtc)
 public:
     static constexpr u32 kClassId = 0x06001400;
+    static constexpr u32 kMotionRoll = 1;
+    static constexpr u32 kMotionStand = 2;
+    static constexpr f32 kSlowFactor = 0.7f;
+    static constexpr f32 kSpeedFloor = 0.1f;  // tread speeds up to this play at 0
     static cResMan sResMan;
 
     uOmCater();
@@ -22,17 +26,26 @@ public:
 
     void registerProperties(ZePropertyList& list) override;
     bool bindResources() override;
-    /// The tread's turn: its side's speed, backward for direction 1.
+    /// The side from user word 0 and the first motion by the parent's state.
+    void initRoutine() override;
+    /// Ends without a parent; drawn with its parent; the tread animation at its side's speed.
     void update() override;
+    void onDie() override;
+    void onHit(cHitTree::Node* node) override;
 
     u8 mSide = 0;
-    f32 mRotation = 0.0f;  // the tread's travel, in turns of its texture
+    u8 mRotDir = 0;  // 1: reversed
+    f32 mRotSpd = 0.0f;
 
 protected:
     bool bindSet(cResMan& set, const char* model);
+
+private:
+    /// Motion `motion` on layer 0 at `speed`, its frame kept when it already runs.
+    void playTread(u32 motion, f32 speed);
 };
 
-/// The second drill mech's treads.
+/// The second tracked mech's treads.
 class uOmCater13 : public uOmCater {
     ZE_CLASS(uOmCater13, uOmCater)
 public:
@@ -43,5 +56,6 @@ public:
 
     static bool requestResources();
     static void releaseResources();
+    void registerProperties(ZePropertyList& list) override;
     bool bindResources() override;
 };

@@ -109,6 +109,11 @@ TEST_F(HumanTest, thePlayersHumanCarriesItsCompanionAtJointTwenty) {
     EXPECT_TRUE(player->mScrAdj.mPreciseCheck);
     EXPECT_EQ(player->mTurnSpeed, 512);
     uOmC003* companion = player->mpCompanion;
+    companion->initRoutine();
+    EXPECT_EQ(companion->getPos(), uOmC003::kLocalPos) << "from the owner's joint";
+    EXPECT_EQ(companion->getQuat().x, uOmC003::kLocalQuat.x);
+    EXPECT_EQ(companion->getQuat().z, uOmC003::kLocalQuat.z);
+    EXPECT_EQ(companion->getTransMode() & 0x20, 0);
     player->kill();
     frame();
     frame();

@@ -32,7 +32,7 @@ TEST_F(WeaponTest, aBuriedWeaponMakesItsMoundOnTheItemLine) {
         EXPECT_EQ(weapon->mItemDigCnt, 2);
         uCharacter* mound = nullptr;
         for (cUnit* unit = sUnit::spInstance->getLine(13).getTop(); unit; unit = unit->getNext()) {
-            if (auto* found = zeCast<uOm8100>(unit); found && found->mpTarget == weapon)
+            if (auto* found = zeCast<uOm81XX>(unit); found && found->mpTarget == weapon)
                 mound = found;
         }
         ASSERT_NE(mound, nullptr) << std::hex << c.mStage;

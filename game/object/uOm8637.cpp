@@ -1,0 +1,238 @@
+#include "uOm8637.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "aVelderGame.h"
+#include "cHit.h"
+#include "cHitTree.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+OM86_MEMBER_DEFINE(8637, uOm86XX)
+OM86_BRAIN_DEFINE(8637, cThinkOm86xx)
+cResMan uOm8637::sResMan;
+
+const cHitParamRecord uOm8637::kAttack = {1000, 5000, 5000, 0, 0, 0.0f, 0, 0, 0, 0x10000000, 1, 0.0f};
+
+namespace {
+
+constexpr uOmInitParam kParam = {1, 0, 3, 0x80000000, 22, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kOtherNum = 22;
+constexpr u32 kMaterialSlot = 21;
+constexpr u32 kMaterialTable = 22;
+constexpr const char* kLayout = "tool\\Havok\\LinkCollision\\om8637_00";
+constexpr u32 kBodyFlags = 0x200;
+constexpr f32 kPushScale = 0.53f;
+constexpr f32 kPushTime = 30.0f;
+constexpr f32 kShortest = 1.1920929e-7f;
+constexpr u8 kDrawBits25 = 0x4 | 0x20;
+constexpr u8 kDrawBit5 = 0x20;
+constexpr u16 kLightGroupClear = 0x2000;
+constexpr u16 kLightGroupSet = 0x8000;
+constexpr u64 kNodeBit39 = 1ull << 39;
+constexpr u32 kShieldNodes = 6;  // hit nodes 0-5
+constexpr f32 kAdjustHeight = -162.0f;
+
+void setTransModeBit(cUnit& unit, u8 bit, bool on) {
+    unit.setTransMode(on ? u8(unit.getTransMode() | bit) : u8(unit.getTransMode() & ~bit));
+}
+
+}  // namespace
+
+uOm8637::uOm8637() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(10.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+    mUCharFlag1 &= ~Flag1Alive;
+}
+
+uOm8637::~uOm8637() {
+    removeBodies();
+    releaseHeldSet(sResMan);
+}
+
+void uOm8637::removeBodies() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+}
+
+bool uOm8637::requestResources() {
+    if (!sResMan.create(kOtherNum) || !sResMan.setModel("scr\\stage2\\s223\\om8637") ||
+        !sResMan.setObjAdj("collision\\om\\om8637\\om8637") ||
+        !sResMan.setHit("collision\\om\\om8637\\om8637") || !sResMan.setSe("OM\\om_8637\\om_8637", 0))
+        return false;
+    for (u32 slot = 1; slot < kPieceNum; ++slot) {
+        if (!sResMan.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, kLayout))
+            return false;
+    }
+    const u8 effects[4] = {u8(kBreakEffect), u8(kBreakEffect >> 8), 0, 0};
+    return sResMan.setOtherSe(kMaterialSlot, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
+           sResMan.setEffectList(effects, sizeof(effects));
+}
+
+void uOm8637::releaseResources() { sResMan.release(); }
+
+bool uOm8637::bindResources() {
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+        return false;
+    for (u32 slot = 1; slot < kPieceNum; ++slot) {
+        cResource* found = nullptr;
+        sResMan.getOtherHavokLinkCollisionLayout(slot, &found);
+        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
+    }
+    return sResMan.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+}
+
+void uOm8637::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    mDrawPassReq &= u8(~kDrawBits25);
+    setTransModeBit(*this, kDrawBit5, false);
+    mLightGroup = u16((mLightGroup & ~kLightGroupClear) | kLightGroupSet);
+    mUCharFlag0 = (mUCharFlag0 & ~Flag0NearFade) | Flag0NoCull;
+    setJumpRno4();
+    setInitParam(&kParam);
+    for (u32 n = 0; n < kShieldNodes; ++n) {
+        if (cVelderTree::Node* node = mHit.getNode(n))
+            node->mAttr |= kNodeBit39;
+    }
+    uModel::setPartsDisp(0, true);
+    for (u32 p = 1; p < kPieceNum; ++p)
+        uModel::setPartsDisp(p, false);
+    if (cVelderTree::Node* node = mObjAdj.getNode(0))
+        node->mY0 = kAdjustHeight;
+}
+
+void uOm8637::update() { OmShared::updateModesOnly(*this); }
+
+void uOm8637::modeAction() {
+    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (chapter == 0 && main && (main->mMissionEventFlag[kEventWord] & kEventBit))
+        end();
+}
+
+void uOm8637::modeHandler3() {
+    if (mRno2 == 0) {
+        const ZeVector3 size(3.0f, 0.0f, 3.0f);
+        startQuake(4.0f, &size, QuakePosition);
+        mStatus |= StatusDeathAction;
+        mRno2 = 1;
+    } else {
+        mStatus &= ~StatusDeathAction;
+    }
+}
+
+void uOm8637::loosen(u32 piece, bool isPushed) {
+    sHavok* havok = sHavok::spInstance;
+    const Joint* joint = getJoint(piece);
+    if (!havok || !joint)
+        return;
+    const ZeVector3 at = joint->mWorldMat.translation();
+    mpPieceBody[piece] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[piece], -1.0f, at,
+                                                getAngle(), kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+    if (!mpPieceBody[piece] || !isPushed)
+        return;
+    ZeVector3 d = at - mBreakOrigin;
+    if (length(d) >= kShortest)
+        d = normalize(d);
+    havok->applyForce(d * kPushScale, mBreakOrigin, kPushTime, mpPieceBody[piece]);
+}
+
+void uOm8637::armAttack() {
+    for (u32 n = 0; n < kShieldNodes; ++n) {
+        if (cVelderTree::Node* node = mHit.getNode(n))
+            node->mEntry = false;
+    }
+    cHitTree::Node* node = mHit.getNode(kAttackNode);
+    if (!node)
+        return;
+    node->mEntry = true;
+    node->mUniqueID = cHitUniqueID::newId();
+    node->setAtckParam(&kAttack);
+    ZeVector3 direction = -getOwnWorldMatrix().row(0);
+    if (length(direction) >= kShortest)
+        direction = normalize(direction);
+    node->setAtckVec(direction);
+}
+
+void uOm8637::startBreak() {
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
+        sound->playSeAt(sResMan.getSound(0), kBreakSound, this, getPos(), this, 0);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    const ZeVector3 shake(10.0f, 3.0f, 10.0f);
+    startQuake(4.0f, &shake, QuakePosition);
+    uModel::setPartsDisp(0, false);
+    for (u32 p = 1; p < kPieceNum; ++p)
+        uModel::setPartsDisp(p, true);
+    mDrawPassReq |= kDrawBit5;
+    setTransModeBit(*this, kDrawBit5, true);
+    const cHit::DmgInfo* hit = mHit.mpDmgInfo;
+    mBreakOrigin = hit && hit->Flag ? hit->DmgPos : getPos();
+    mBreakRadius = kStartRadius;
+    const f32 reach = kStartRadius * kStartRadius;
+    for (u32 p = 1; p < kPieceNum; ++p) {
+        const Joint* joint = getJoint(p);
+        if (joint && lengthSq(joint->mWorldMat.translation() - mBreakOrigin) < reach)
+            loosen(p, false);
+    }
+    armAttack();
+    mStatus |= StatusDeathAction;
+    mFTimer0 = kBreakFrames;
+    mFTimer1 = 0.0001f;
+    mObjAdj.mSleep = true;
+    mScrAdj.mSleep = true;
+    requestCamQuakeIfPlayer(ZeVector3(1.2f, 3.0f, 1.2f), 60, 3.0f, 4);
+    mRno2 = 1;
+}
+
+void uOm8637::modeHandler4() {
+    if (mRno2 == 0)
+        startBreak();
+    const f32 speed = om86::gameSpeed();
+    if (mRno2 == 1 && mFTimer0 < kAttackEnd) {
+        mHit.mSleep = true;
+        mRno2 = 2;
+    }
+    if (mBreakRadius < 1500.0f)
+        mBreakRadius += kRadiusGrowth * speed;
+    if (mFTimer0 < 150.0f)
+        mBreakRadius = 3000.0f;
+    else if (mFTimer0 < 160.0f)
+        OmShared::leanToward(*this, mBreakOrigin, mFTimer1);
+    if (mFTimer0 > kFreezeFrames) {
+        const f32 reach = mBreakRadius * mBreakRadius;
+        for (u32 p = 1; p < kPieceNum; ++p) {
+            const Joint* joint = getJoint(p);
+            if (!joint)
+                continue;
+            if (mpPieceBody[p])
+                OmShared::followBody(*this, p, mpPieceBody[p]);
+            else if (lengthSq(joint->mWorldMat.translation() - mBreakOrigin) < reach)
+                loosen(p, true);
+        }
+    }
+    mFTimer0 -= speed;
+    if (mFTimer0 <= 0.0f)
+        end();
+    else if (mFTimer0 >= om86::kFadeFrames && mFTimer0 < kFreezeFrames)
+        removeBodies();
+    else if (mFTimer0 < om86::kFadeFrames)
+        mSpd.y -= kSinkSpeed * speed;
+}
+
+void uOm8637::updateWorldMatrix() {
+    OmShared::keepPiecePoses(*this, mpPieceBody, kPieceNum);
+    uOm86XX::updateWorldMatrix();
+}
