@@ -1,4 +1,5 @@
 #include "uGh08.h"
+#include "uOmBossDieIce.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
 
@@ -42,6 +43,17 @@ protected:
         block.mBytes = {{ElementParam::kParticleMax, 8}};
         effect_test::ListDesc desc;
         desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+        writeModel("model\\sh\\sha8\\sha8", 4);
+        writeSound("SH\\SH_A808\\SH_A808", 7);
+        writeSound("SH\\SH_A8081\\SH_A8081", 5);
+        writeModel("model\\sh\\shaf\\shaf00");
+        writeSound("SH\\SH_B108\\SH_B108", 8);
+        writeModel("model\\gh\\gh08\\om4024");
+        for (u32 id : {0x2000051u, 0x3000020u, 0x300002Au, 0x500004Eu, 0xB00000Eu, 0xB00000Fu, 0xB000010u,
+                       0xB000011u}) {
+            if (const char* path = sVelderEffect::getFilePath(id))
+                writeFile(path, "esl", effect_test::buildSetDataList(desc));
+        }
         const std::vector<u32> ids = gh08EffectIds();
         for (size_t i = 0; i + missing < ids.size(); ++i) {
             const char* path = sVelderEffect::getFilePath(ids[i]);
@@ -117,6 +129,7 @@ TEST_F(Gh08ResourceTest, theChainTakesTheFilesAndTheNinetyNineEffects) {
     uGh08::releaseResources();
     EXPECT_EQ(uGh08::sResMan.getItem(), nullptr);
     EXPECT_EQ(uGharl::mResMan.getItem(), nullptr);
+    EXPECT_EQ(uOm4024::sResMan.getItem(), nullptr) << "the body's set goes with the creature's";
 }
 
 TEST_F(Gh08ResourceTest, aMissingEffectKillsTheCreatureOnItsFirstFrame) {
