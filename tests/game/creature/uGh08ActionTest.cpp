@@ -1,6 +1,7 @@
 #include "GameMath.h"
 #include "GharlRig.h"
 #include "uGh08.h"
+#include "uOmBossDieIce.h"
 #include "uShellEffectA8.h"
 #include "uShellModelA8.h"
 #include "uShellModelBC.h"
@@ -220,4 +221,27 @@ TEST_F(Gh08Action, aMuzzleWithoutItsJointSitsOnTheBodyAndOtherMuzzlesAreZero) {
     EXPECT_EQ(mpCreature->getMuzzlePos(1), ZeVector3(0.0f, 0.0f, -644.0f));
     for (u32 muzzle : {2u, 99u})
         EXPECT_EQ(mpCreature->getMuzzlePos(muzzle), ZeVector3()) << muzzle;
+}
+
+TEST_F(Gh08Action, theBodyOfADeathWithoutImpactOrSpeedBreaksFrom2000StraightBelow) {
+    writeModel("model\\gh\\gh08\\om4024");
+    mpCreature->setPos(ZeVector3(100.0f, 5000.0f, 0.0f));
+    mpCreature->spawnBody();
+    uOm4024* body = nullptr;
+    u32 bodies = 0;
+    for (u32 line = 0; line < 32; ++line) {
+        for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
+            if (auto* found = zeCast<uOm4024>(unit)) {
+                body = found;
+                ++bodies;
+            }
+        }
+    }
+    ASSERT_EQ(bodies, 1u);
+    EXPECT_EQ(body->mpGenerator, mpCreature.get());
+    EXPECT_EQ(body->getPos(), ZeVector3(100.0f, 5000.0f, 0.0f));
+    EXPECT_TRUE(body->mIsDamageSet);
+    EXPECT_EQ(body->mDamagePos, ZeVector3(100.0f, 3000.0f, 0.0f));
+    EXPECT_EQ(body->mDamageVec, ZeVector3(0.0f, -1.0f, 0.0f));
+    EXPECT_EQ(body->mBreakKind, 13u);
 }

@@ -153,3 +153,37 @@ TEST(Gh08Damage, theShrinkPointsCountTenfoldWhileDown) {
     EXPECT_EQ(creature->filterShrink(500, 0, record), 5000);
     EXPECT_EQ(creature->filterShrink(30000, 0, record), 32767);
 }
+
+TEST(Gh08Downdraft, noDustOrWindAtRestDuringFallsOrWithoutGroundBelow) {
+    struct Case {
+        u32 mFlyState;
+        u32 mMoment;
+        u32 mRequested;  // the bits asked for before the ground probes
+    };
+    const Case cases[] = {
+        {uGh08::Fly::StateIdle, uGh08::kMomentFlapping, 0},
+        {uGh08::Fly::StateHover, 0, 1u << 1},
+        {uGh08::Fly::StateHover, uGh08::kMomentFlapping, 1u << 5},
+        {uGh08::Fly::StateMove, 0, 1u << 2},
+        {uGh08::Fly::StateMove, uGh08::kMomentFlapping, 1u << 4},
+        {uGh08::Fly::StateMove, uGh08::kMomentFlapping | (1u << 25), 0},
+        {uGh08::Fly::StateMove, uGh08::kMomentFlapping | (1u << 26), 0},
+        {uGh08::Fly::StateMove, uGh08::kMomentFlapping | (1u << 27), 0},
+        {uGh08::Fly::StateMove, uGh08::kMomentFlapping | uGh08::kMomentNoDowndraft, 0},
+    };
+    for (const Case& c : cases) {
+        auto creature = makeCreature();
+        creature->mFly.mRno = c.mFlyState;
+        creature->mMomentFlag = c.mMoment;
+        creature->mGroundWindTimer = 2.0f;  // not a dust frame: the requests stand
+        creature->updateDowndraft();
+        EXPECT_EQ(creature->mSynchroFlag & 0x36u, c.mRequested)
+            << c.mFlyState << " " << std::hex << c.mMoment;
+        EXPECT_NE(creature->mMomentFlag & uGh08::kMomentNoHitStop, 0u);
+        creature->mSynchroFlag = 0;
+        creature->mGroundWindTimer = 0.5f;  // a dust frame without ground below drops every request
+        creature->updateDowndraft();
+        EXPECT_EQ(creature->mSynchroFlag & 0x36u, 0u) << c.mFlyState << " " << std::hex << c.mMoment;
+        EXPECT_FLOAT_EQ(creature->mGroundWindTimer, 2.5f);
+    }
+}
