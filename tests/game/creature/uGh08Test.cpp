@@ -1,7 +1,7 @@
 #include "uGh08.h"
-#include "uOmBossDieIce.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "uOmBossDieIce.h"
 
 #include <gtest/gtest.h>
 
@@ -139,4 +139,31 @@ TEST_F(Gh08ResourceTest, aMissingEffectKillsTheCreatureOnItsFirstFrame) {
     EXPECT_NE(unit->getState(), cUnit::StateAlive);
     remove(unit);
     EXPECT_EQ(uGh08::sResMan.getItem(), nullptr);
+}
+
+TEST_F(Gh08ResourceTest, itStartsHiddenUnlessScriptedAndStage205PutsItBackInsideItsBox) {
+    writeGh08(64);
+    uGh08* hidden = static_cast<uGh08*>(place(new uGh08));
+    uGh08* scripted = static_cast<uGh08*>(place(new uGh08));
+    scripted->mUserWork[11] = 1;
+    frame();
+    EXPECT_FALSE(hidden->getAttr() & cUnit::AttrTrans) << "hidden until its appearance";
+    EXPECT_TRUE(scripted->getAttr() & cUnit::AttrTrans);
+    EXPECT_TRUE(hidden->mSynchroFlag & uGh08::kSynchroAlive);
+    EXPECT_EQ(hidden->getRenderInfo().mMotionBlurDist, 100000);
+    for (u32 stage : {0x204u, 0x205u}) {
+        aVelderGame::mMissionStageNo = stage << 8;
+        scripted->setPos(ZeVector3(0.0f, 1000.0f, 1000.0f));
+        frame();
+        // The frame's later steps may still nudge it a little.
+        const bool isReset = length(scripted->getPos() - ZeVector3(-15000.0f, 24000.0f, -8000.0f)) < 100.0f;
+        EXPECT_EQ(isReset, stage == 0x205u) << std::hex << stage;
+        if (isReset) {
+            EXPECT_LT(length(scripted->mOldPos - scripted->getPos()), 100.0f) << "no speed from the jump";
+        }
+    }
+    aVelderGame::mMissionStageNo = 0;
+    remove(hidden);
+    remove(scripted);
+    uGh08::releaseResources();
 }
