@@ -1246,7 +1246,8 @@ public:
     u32 mUCharFlag1 = Flag1NoObstacle | Flag1Alive;
     // "Shot"
     u8 mShotReq = 0;
-    u8 mShotReq2 = 0;  // one bit per slot fired this frame; bit 6 marks a human's shot reliable
+    u8 mShotReqNo = 0;  // the shot number of the request
+    u8 mShotReq2 = 0;   // one bit per slot fired this frame; bit 6 marks a human's shot reliable
     u8 mShotCnt[kWeaponSlotNum] = {};
     u8 mReloadReq = 0;
     u8 mChargeReq = 0;

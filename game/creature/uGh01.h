@@ -59,6 +59,38 @@ public:
     bool isCoreHit(u32 /*node*/) const override { return true; }
     u32 getFootJointL() const override { return 5; }
 
+    /// The base's first step, the action request and the mode; no tint.
+    void update() override;
+    /// The spark effect at the hit, two common and two own sounds there, the attack's hit effect.
+    void onHit(cHitTree::Node* node) override;
+    void onDieStart() override;
+    /// The burst along `direction` or on the ground it lies on, and its sound.
+    void onDieBody(const ZeVector3* direction) override;
+
+    // Mode 0: the idle flight, hovers, the flights to `mTargetPoint`, facing, resting and the launch.
+    void act0() override;
+    void act1() override;
+    void act2() override;
+    void act3() override { flyTo(mIndividualSpeed * 0.5f, 400.0f, 0.012271847f, false); }
+    void act4() override { act3(); }
+    void act5() override { flyTo(mIndividualSpeed, 500.0f, 0.012271847f, false); }
+    void act6() override { flyTo(mIndividualSpeed, 500.0f, 0.0061359233f, false); }
+    void act7() override { flyTo(mIndividualSpeed * 2.0f, 500.0f, 0.012271847f, true); }
+    void act8() override { faceToward(mTargetPos, 8); }
+    void act9() override { faceToward(mTargetPos, 9); }
+    void act10() override;
+    void act11() override;
+    void act12() override;
+    /// The climb, the swoop, the dive and the ambush.
+    void modeHandler1() override;
+    /// The knock-back (0) and the shot-down fall (8).
+    void modeHandler3() override;
+    void modeHandler4() override;
+    /// The magma death.
+    void onAction7B() override;
+    /// A new point around the target: a fresh random offset, or the last one.
+    void setTargetOffsetPoint(bool fresh);
+
     f32 mWingPatternTimer = 0.0f;
     f32 mWingPatternSpeed = 1.0f;  // wing steps per frame
     bool mIsElectricDown = false;
@@ -69,4 +101,24 @@ public:
     ZeVector3 mTargetOffset;
     ZeVector3 mGeneratorPos;
     ZeQuaternion mGeneratorQuat = ZeQuaternion::identity();
+
+private:
+    void playMotion(u16 motion, f32 blend, f32 from, f32 speed, u32 attr);
+    void aimAt(const ZeVector3& point);
+    void pitchTo(const ZeVector3& point, f32 step);
+    bool isBlocked() const;
+    void wakeMembers();
+    void renewAttackId();
+    /// The orientation's X and Z components times `keep`, renormalised.
+    void levelOut(f32 keep);
+    void flyTo(f32 speed, f32 radius, f32 pitch, bool isWander);
+    void faceToward(const ZeVector3& point, u16 motion);
+    void climb();
+    void swoop();
+    void dive();
+    void ambush();
+    void knockBack();
+    void shotDown();
+    void dieAtOnce(u8 action);
+    void blastDeath();
 };

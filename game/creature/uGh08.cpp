@@ -1,8 +1,15 @@
 #include "uGh08.h"
 #include "GameMath.h"
 #include "ZeProperty.h"
+#include "aVelderGame.h"
 #include "sCollision.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uOmBossDieIce.h"
+#include "uShellEffectA8.h"
+#include "uShellModelA8.h"
+#include "uShellModelBC.h"
 
 #include <algorithm>
 #include <array>
@@ -29,6 +36,50 @@ constexpr u32 kMotionForward = 16;
 constexpr u32 kMotionBackward = 17;
 constexpr u32 kMotionLeanMinus = 18;
 constexpr u32 kMotionLeanPlus = 19;
+constexpr u32 kGlowEffect = 0x5000022;
+constexpr s32 kBgm = 19;
+constexpr s32 kBgmChannel = 2;
+constexpr s32 kBgmVolume = 127;
+constexpr u32 kMissionEventBit = 4;
+constexpr s32 kMotionBlurDist = 100000;
+constexpr f32 kSlopeTilt = 0.7853982f;
+constexpr f32 kSlopeTurn = 0.034906585f;
+const ZeVector3 kSlopeProbe[cSlopeAdj::kProbeNum] = {
+    {300.0f, 0.0f, 500.0f}, {-300.0f, 0.0f, 500.0f}, {-300.0f, 0.0f, -500.0f}, {300.0f, 0.0f, -500.0f}};
+constexpr u32 kChainJoints = 9;
+constexpr u8 kChainFirst[uGh08::kChainNum] = {54, 63};
+constexpr f32 kDeg = 0.017453292f;
+const ZeVector3 kChainAngles[uGh08::kChainNum][kChainJoints] = {
+    {{-180.0f * kDeg, -20.0f * kDeg, 20.0f * kDeg},
+     {-30.0f * kDeg, 0.0f, 0.0f},
+     {-30.0f * kDeg, 0.0f, 0.0f},
+     {-30.0f * kDeg, 0.0f, 0.0f},
+     {-20.0f * kDeg, 0.0f, 0.0f},
+     {10.0f * kDeg, 0.0f, 0.0f},
+     {10.0f * kDeg, 0.0f, 0.0f},
+     {10.0f * kDeg, 0.0f, 0.0f},
+     {10.0f * kDeg, 0.0f, 0.0f}},
+    {{-180.0f * kDeg, 20.0f * kDeg, -20.0f * kDeg},
+     {-30.0f * kDeg, 0.0f, 0.0f},
+     {-30.0f * kDeg, 0.0f, 0.0f},
+     {-30.0f * kDeg, 0.0f, 0.0f},
+     {-20.0f * kDeg, 0.0f, 0.0f},
+     {10.0f * kDeg, 0.0f, 0.0f},
+     {10.0f * kDeg, 0.0f, 0.0f},
+     {10.0f * kDeg, 0.0f, 0.0f},
+     {10.0f * kDeg, 0.0f, 0.0f}}};
+constexpr u32 kWingTipJoints[] = {31, 35, 39, 47, 49, 51};
+// The stage box and the point a creature outside it is put back to.
+constexpr f32 kBoxMinX = -44000.0f, kBoxMaxX = -5000.0f;
+constexpr f32 kBoxMinZ = -24000.0f, kBoxMaxZ = 0.0f;
+constexpr f32 kBoxMinY = 0.0f, kBoxMaxY = 50000.0f;
+const ZeVector3 kBoxReturn(-15000.0f, 24000.0f, -8000.0f);
+constexpr u32 kAppearMode = 2, kAppearAction = 2;
+
+bool (*const kSpawnRequest[])() = {uShellEffectA8::requestResources, uShellModelA8::requestResources,
+                                   uShellModelBC::requestResources, uOm4024::requestResources};
+void (*const kSpawnRelease[])() = {uShellEffectA8::releaseResources, uShellModelA8::releaseResources,
+                                   uShellModelBC::releaseResources, uOm4024::releaseResources};
 
 constexpr u32 makeEffectIds(u32 i) {
     // General 0x46-0x72, then the kinds 2 and 3, 0x400005A-0x400005D, 0x5000022-0x500004E and three more.
@@ -122,9 +173,9 @@ const GharlModelFiles uGh08::sFiles = {0,
                                        "GH\\GH_0800\\GH_0800",
                                        kEffects.data(),
                                        u32(kEffects.size()),
-                                       nullptr,
-                                       nullptr,
-                                       0};
+                                       kSpawnRequest,
+                                       kSpawnRelease,
+                                       u32(std::size(kSpawnRequest))};
 const cCharParamData uGh08::sParam = makeParam();
 const cHitParamRecord uGh08::sAttack[kAttackNum] = {
     attackRecord(1600, 5000, 10000, 5, 10, 3.0f, 25, 0x4, 16),
@@ -150,6 +201,108 @@ uGh08::~uGh08() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 void uGh08::releaseResources() {
     sResMan.release();
     uGharl::releaseCommonResources();
+    for (void (*release)() : kSpawnRelease)
+        release();
+}
+
+void uGh08::initRoutine() {
+    uGharl::initRoutine();
+    mRno0 = RoutineUpdate;
+    uModel::setMotion(0, kMotionHover, 0.0f, 0.0f, mBaseMotSpd, 0);
+    for (u32 i = 0; i < kChainNum; ++i)
+        mChain[i].setupRange(*this, u8(kChainJoints), kChainFirst[i], kChainAngles[i], 0, 0);
+    mSynchroFlag |= kSynchroAlive;
+    if (sVelderEffect* fx = sVelderEffect::getInstance())
+        fx->requestEffectKind5(kGlowEffect, nullptr, nullptr, this, 0, 1, 0, 0, -1);
+    setupWingFlaps(getJointNum());
+    mRenderInfo.mMotionBlurDist = kMotionBlurDist;
+    if (aVelderGame::getStageNo() == kStageBox) {
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            if (sound->prepareBgm(kBgmChannel, kBgm)) {
+                sound->setBgmVolume(kBgmChannel, kBgmVolume, 0, 0);
+                sound->startBgm(kBgmChannel, nullptr);
+            }
+        }
+        if (sVelderMain* main = sVelderMain::getInstance())
+            main->setMissionEventFlag(kMissionEventBit, 1);
+    }
+    mSlopeAdj.setup(kSlopeProbe, kSlopeTilt, kSlopeTurn);
+    if (!isScripted())
+        setTrans(false);
+}
+
+void uGh08::update() {
+    uGharl::update();
+    applyActionRequest();
+    runMode();
+    if (mMomentFlag & (kMomentFlight | kMomentHover))
+        mFly.move(mPos, mQuat, zeCast<uCharacter>(mpTarget));
+    if (mShotReq & 1)
+        firePattern(mShotReqNo);
+    if (!(mStatus & StatusDead)) {
+        for (cChain& chain : mChain)
+            chain.mEntry = true;
+    }
+    if (mLife > 0.0f)
+        mSynchroFlag |= kSynchroAlive;
+    if (!isDyingOrDead())
+        setPartTint(1, mLifeMax != 0.0f ? mLife / mLifeMax : 0.0f);
+    updateDowndraft();
+    if (mJump.mRno == cJump::PhaseGround && !(mStatus & StatusAbyss))
+        mSlopeAdj.move(*this, mScrAdj.mCollisionAttr, true);
+    if (const Joint* root = getJoint(0)) {
+        mGroundWindOld = mGroundWindPos;
+        mGroundWindPos = root->mWorldMat.row(3);
+    }
+    keepInStageBox();
+}
+
+void uGh08::keepInStageBox() {
+    if (aVelderGame::getStageNo() != kStageBox || getState() != StateAlive || !(getAttr() & AttrTrans) ||
+        !(getAttr() & AttrDrawEnable) || (mRno1 == kAppearMode && mRno2 == kAppearAction))
+        return;
+    const ZeVector3& p = mPos;
+    if (p.x < kBoxMinX || p.x > kBoxMaxX || p.z < kBoxMinZ || p.z > kBoxMaxZ || p.y < kBoxMinY ||
+        p.y > kBoxMaxY) {
+        mPos = kBoxReturn;
+        mOldPos = kBoxReturn;
+    }
+}
+
+void uGh08::updateWorldMatrix() {
+    uGharl::updateWorldMatrix();
+    for (cChain& chain : mChain)
+        chain.move(*this);
+}
+
+void uGh08::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
+                           MotSeqName (&event)[kMotSeqNameNum]) const {
+    uGharl::getMotSeqNames(sequence, event);
+    sequence[0].mpName = "ACTION";
+    sequence[1].mpName = "HOMING";
+    sequence[2].mpName = "APPEAR_MOVE";
+    sequence[3].mpName = "APPEAR_HOVER";
+    static constexpr const char* kEvents[] = {"EFC_DOWN2", "EFC_FREE1", "EFC_FREE2", "EFC_FREE3",
+                                              "EFC_FREE4", "EFC_FREE5", "EFC_FREE6", "EFC_FREE7"};
+    for (u32 i = 0; i < 4; ++i) {
+        event[4 + i].mpName = kEvents[i];
+        event[12 + i].mpName = kEvents[4 + i];
+    }
+}
+
+bool uGh08::hasJoint(u32 jointNo) const {
+    if ((mMomentFlag & kMomentFlapping) &&
+        std::find(std::begin(kWingTipJoints), std::end(kWingTipJoints), jointNo) != std::end(kWingTipJoints))
+        return false;
+    return uGharl::hasJoint(jointNo);
+}
+
+s16 uGh08::filterShrink(s16 value, u32 node, const cHitParam& record) {
+    (void)node;
+    (void)record;
+    if (mDownTimer <= 0.0f)
+        return value;
+    return s16(std::clamp(s32(value) * 10, -32768, 32767));
 }
 
 void uGh08::registerProperties(ZePropertyList& list) {

@@ -14,6 +14,18 @@ public:
     static constexpr u32 kAttackNum = 2;
     static constexpr u32 kEffectNum = 99;
     static constexpr u32 kMomentFlapping = 1u << 28;  // flapping flight, set by the actions
+    static constexpr u32 kMomentFlight = 1u << 24;    // the flight model runs this frame
+    static constexpr u32 kMomentHover = 1u << 30;     // the same, from the hovering actions
+    static constexpr u32 kMomentNoDowndraft = 1u << 29;
+    static constexpr u32 kMomentNoReaction = 1u << 7;   // the think skips its damage reaction
+    static constexpr u32 kMomentNoStaticAdj = 1u << 3;  // no static-collision adjustment this frame
+    static constexpr u32 kMomentKeepParts = 1u << 10;   // no body part breaks
+    static constexpr u32 kMomentNoHitStop = 1u << 11;
+    static constexpr u32 kSynchroAlive = 1u << 0;
+    static constexpr u32 kSynchroAppearMove = 1u << 4;
+    static constexpr u32 kSynchroAppearHover = 1u << 5;
+    static constexpr u32 kPatternNum = 13;
+    static constexpr u32 kStageBox = 0x205;  // the stage with the music and the fixed box
     static constexpr u8 kDrawPassWing = 1u << 5;
     static constexpr f32 kFlapSePeriod = 9.0f;
 
@@ -201,8 +213,75 @@ public:
     /// The flight's speed ratio for the hover layer: 0 to 1, full from 70 % of the speed range.
     f32 getFlightSpeedRatio() const;
 
-    /// The destination adjustment; on, the unit aims at its target at once.
-    void setAdjustDest(bool on) { mIsAdjustDest = on; }
+    /// Motion 0, the chains, the body glow, the flaps, the music of its stage, the slope adjuster; hidden
+    /// until it appears unless scripted.
+    void initRoutine() override;
+    /// The members' steps, the flight, the think's shot, the chains, the tint, the wind points and the
+    /// box of its stage.
+    void update() override;
+    /// The world matrices, then the two chains.
+    void updateWorldMatrix() override;
+    void getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
+                        MotSeqName (&event)[kMotSeqNameNum]) const override;
+    /// The wing tips vanish while flapping.
+    bool hasJoint(u32 jointNo) const override;
+    u32 getPartsNum() const override { return kWingLifeNum; }
+    /// Nodes 0-2 are the core.
+    bool isCoreHit(u32 node) const override { return node <= 2; }
+    /// Ten times the shrink points while down.
+    s16 filterShrink(s16 value, u32 node, const cHitParam& record) override;
+    f32 getDieFadeValueCarbon() const override { return 3.0f; }
+    f32 getCoreDropSpeed() const override { return 15.0f; }
+    /// Set from the object-set data: turns faster, spares its wings, drops nothing and leaves no body.
+    bool isScripted() const { return mUserWork[11] != 0; }
+
+    /// Toward the flight destination while adjusting, else toward the target (three times `step` when
+    /// scripted); false without an aim point or while not facing it.
+    bool turnTowardAim(s32 step, s32 offset);
+    /// The same without the game-speed scaling.
+    bool turnTowardAimRaw(s32 step, s32 offset);
+    /// The destination adjustment; on, the creature faces its destination at once.
+    bool setAdjustDest(bool on);
+    /// Projectile pattern 0-12 from its muzzle; nothing for other numbers.
+    void firePattern(u32 pattern);
+    /// Muzzle 0 on joint 13, muzzle 1 on joint 2; zero for any other.
+    ZeVector3 getMuzzlePos(u32 muzzle) const;
+    /// The ground under `point` (a probe from 500 above to 4500 below), or `point` without one.
+    static ZeVector3 getGroundBelow(const ZeVector3& point);
+    void act0() override;
+    void modeHandler1() override;
+    void modeHandler2() override;
+
+    /// The scripted individual's body takes a twentieth.
+    s32 filterDamageByNode(s32 damage, u32 node, const cHitParam& record) override;
+    /// The core takes the hit; a wing node breaks at most one piece and takes nothing; other nodes and the
+    /// scripted individual's wings take nothing.
+    bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
+    /// Energy pick-ups where wing piece `piece` (0-41) hung; nothing for the scripted individual.
+    void breakPieceDrop(u32 piece);
+    void onHit(cHitTree::Node* node) override;
+    /// Hit reactions 1 and 2, the reaction while down (5) and the fall (128).
+    void modeHandler3() override;
+    /// The fall death (0), the roar death (5), the generic deaths (14, 15).
+    void modeHandler4() override;
+    /// Lying down until the down timer runs out, then back up to the flying height.
+    void act18() override { actDown(); }
+    void actDown();
+    void onDieStart() override;
+    /// The death effect and sound, then the broken body.
+    void onDieBody(const ZeVector3* position) override;
+    /// The broken body with the creature as its generator, its impact and the pieces still on the wings.
+    void spawnBody();
+
+    /// The ground under `point` within 4500 below (from 500 above) into `ground`.
+    static bool probeGround(const ZeVector3& point, ZeVector3& ground);
+    /// The dust and wind requests of the frame, the dust every third frame and the band every frame.
+    void updateDowndraft();
+    /// The band's first frame: two points behind the creature.
+    void initWindLine();
+    /// Node 39 along the ground under the band's two points with a new hit id; off unless both lie over
+    /// ground.
+    void updateWindAttack();
 
     ZeMatrix mBulletTgtMat = ZeMatrix::identity();  // the volley's aim frame
     GhTint mGhLightTint[kTintNum];
@@ -226,4 +305,26 @@ public:
     f32 mGroundWindTimer = 0.0f;
     f32 mGroundWindSeTimer = 0.0f;
     f32 mFlapSeTimer = 0.0f;
+
+private:
+    void playMotion(u16 motion, f32 blend, f32 from, u32 attr);
+    bool isFrameAtLeast(f32 frame) const;
+    void volley();
+    void tackle();
+    void flight();
+    void appear();
+    void fireModelBC(u32 pattern);
+    void fireEffectA8();
+    void fireModelA8(u32 pattern);
+    /// The control status and the move line every projectile gets.
+    void launch(uCharacter* shot) const;
+    void keepInStageBox();
+    void regrow();
+    void setFlightAdjuster();
+    void setFallAdjuster();
+    void hitReaction(u16 front, u16 side, f32 end);
+    void fall();
+    void fallDeath();
+    void fadeMusic() const;
+    void spawnDust();
 };

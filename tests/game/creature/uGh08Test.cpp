@@ -1,6 +1,7 @@
 #include "uGh08.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "uOmBossDieIce.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,17 @@ protected:
         block.mBytes = {{ElementParam::kParticleMax, 8}};
         effect_test::ListDesc desc;
         desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+        writeModel("model\\sh\\sha8\\sha8", 4);
+        writeSound("SH\\SH_A808\\SH_A808", 7);
+        writeSound("SH\\SH_A8081\\SH_A8081", 5);
+        writeModel("model\\sh\\shaf\\shaf00");
+        writeSound("SH\\SH_B108\\SH_B108", 8);
+        writeModel("model\\gh\\gh08\\om4024");
+        for (u32 id : {0x2000051u, 0x3000020u, 0x300002Au, 0x500004Eu, 0xB00000Eu, 0xB00000Fu, 0xB000010u,
+                       0xB000011u}) {
+            if (const char* path = sVelderEffect::getFilePath(id))
+                writeFile(path, "esl", effect_test::buildSetDataList(desc));
+        }
         const std::vector<u32> ids = gh08EffectIds();
         for (size_t i = 0; i + missing < ids.size(); ++i) {
             const char* path = sVelderEffect::getFilePath(ids[i]);
@@ -117,6 +129,7 @@ TEST_F(Gh08ResourceTest, theChainTakesTheFilesAndTheNinetyNineEffects) {
     uGh08::releaseResources();
     EXPECT_EQ(uGh08::sResMan.getItem(), nullptr);
     EXPECT_EQ(uGharl::mResMan.getItem(), nullptr);
+    EXPECT_EQ(uOm4024::sResMan.getItem(), nullptr) << "the body's set goes with the creature's";
 }
 
 TEST_F(Gh08ResourceTest, aMissingEffectKillsTheCreatureOnItsFirstFrame) {
@@ -126,4 +139,31 @@ TEST_F(Gh08ResourceTest, aMissingEffectKillsTheCreatureOnItsFirstFrame) {
     EXPECT_NE(unit->getState(), cUnit::StateAlive);
     remove(unit);
     EXPECT_EQ(uGh08::sResMan.getItem(), nullptr);
+}
+
+TEST_F(Gh08ResourceTest, itStartsHiddenUnlessScriptedAndStage205PutsItBackInsideItsBox) {
+    writeGh08(64);
+    uGh08* hidden = static_cast<uGh08*>(place(new uGh08));
+    uGh08* scripted = static_cast<uGh08*>(place(new uGh08));
+    scripted->mUserWork[11] = 1;
+    frame();
+    EXPECT_FALSE(hidden->getAttr() & cUnit::AttrTrans) << "hidden until its appearance";
+    EXPECT_TRUE(scripted->getAttr() & cUnit::AttrTrans);
+    EXPECT_TRUE(hidden->mSynchroFlag & uGh08::kSynchroAlive);
+    EXPECT_EQ(hidden->getRenderInfo().mMotionBlurDist, 100000);
+    for (u32 stage : {0x204u, 0x205u}) {
+        aVelderGame::mMissionStageNo = stage << 8;
+        scripted->setPos(ZeVector3(0.0f, 1000.0f, 1000.0f));
+        frame();
+        // The frame's later steps may still nudge it a little.
+        const bool isReset = length(scripted->getPos() - ZeVector3(-15000.0f, 24000.0f, -8000.0f)) < 100.0f;
+        EXPECT_EQ(isReset, stage == 0x205u) << std::hex << stage;
+        if (isReset) {
+            EXPECT_LT(length(scripted->mOldPos - scripted->getPos()), 100.0f) << "no speed from the jump";
+        }
+    }
+    aVelderGame::mMissionStageNo = 0;
+    remove(hidden);
+    remove(scripted);
+    uGh08::releaseResources();
 }
