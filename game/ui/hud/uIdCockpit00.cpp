@@ -2,6 +2,7 @@
 
 #include "aVelderGame.h"
 #include "cPlayer.h"
+#include "cThink.h"
 #include "cTrans.h"
 #include "sAreaManager.h"
 #include "sMessage.h"
@@ -313,6 +314,16 @@ void uIdCockpit00::prepareGauges() {
     mpEnergyFrame[1] = item("126_k-flx_waku2");
     for (u32 i = 0; i < 3; ++i)
         mpBossItem[i] = item(kBossItems[i]);
+    mpPrompt[0] = item("101_renda");
+    mpPrompt[1] = item("053_b-button-action");
+    mpPrompt[2] = item("117_noteq_right_0");
+    if (uSprMap* noEnergy = mpPrompt[2]) {
+        noEnergy->mPosHDTV = noEnergy->mBasePosHDTV = {640, 560};
+        noEnergy->mColor = 0xAA000000 | kRed;
+        noEnergy->mSrcAlpha = 4;
+        noEnergy->mDstAlpha = 5;
+        noEnergy->mOpAlpha = 0;
+    }
 }
 
 void uIdCockpit00::update() {
@@ -352,6 +363,7 @@ void uIdCockpit00::update() {
     const bool energy = gauges && !creature && !(ruleMode() == 4 && mech);
     updateEnergyDigits(energy, pda);
     updateEnergyFrame(energy, pda);
+    updateActionPrompt(shown && !pda && !(s & StatusNoActionPrompt));
     updateBossGauge(gauges && !pda);
 
     if (mFlashTimer > 0)
@@ -434,7 +446,7 @@ void uIdCockpit00::addEnemyMark(u8 kind, u8 group, u8 flag, const ZeVector3& pos
         return;
     const ZeVector3 offset = mpChar->getPos() - position;
     const f32 distance = length(offset);
-    Mark (&block)[kMarkNum] = mMark[mMarkBlock];
+    Mark(&block)[kMarkNum] = mMark[mMarkBlock];
     s16& count = mMarkNum[mMarkBlock];
     Mark* into = nullptr;
     if (count < kMarkAppendMax) {
@@ -1093,6 +1105,65 @@ void uIdCockpit00::updateEnergyFrame(bool visible, bool pda) {
         frame->mColor = (frame->mColor & 0xFF000000) | red << 16;
     } else {
         frame->mColor = frame->mBaseColor;
+    }
+}
+
+void uIdCockpit00::updateActionPrompt(bool visible) {
+    const sMessage* message = sMessage::spInstance;
+    const bool window = message && message->mIsWindowShown;
+    for (uSprMap* prompt : mpPrompt) {
+        if (!prompt)
+            continue;
+        prompt->mIsDisp = 0;
+        prompt->mPosHDTV.mY = prompt->mBasePosHDTV.mY - (window ? 96 : 0);
+    }
+    uSprMap* renda = mpPrompt[0];
+    if (renda && !(systemFlag() & 0x4000000)) {
+        mRendaTimer -= sVelderMain::getStepDelta();
+        if (mRendaTimer <= 0.0f) {
+            mRendaTimer += 2.0f;
+            mRendaFrame = u8((mRendaFrame + 1) % 3);
+        }
+        renda->mSprId = u16(159 + mRendaFrame);
+    }
+    uSprMap* button = mpPrompt[1];
+    if (!button || !visible)
+        return;
+    // The first event bit or action-object bit that has a prompt, its sprite and whether the mash prompt
+    // shows with it.
+    struct Prompt {
+        u32 mBits;
+        u16 mSprite;
+        bool mIsRenda;
+    };
+    static constexpr Prompt kEventPrompts[4] = {
+        {0x4000000, 191, false}, {0x2000000, 192, false}, {0x1000000, 193, false}, {0x800000, 124, false}};
+    static constexpr Prompt kObjectPrompts[9] = {
+        {0x2000, 194, true}, {0x8000, 122, true}, {0x4000, 123, true},  {0x1, 119, false},  {0x2, 121, false},
+        {0xC, 120, false},   {0x10, 126, false},  {0x1000, 118, false}, {0x800, 118, false}};
+    const sVelderMain* main = velderMain();
+    const u32 events = main ? main->mGlobalEventFlag[0] : 0;
+    const Prompt* found = nullptr;
+    for (const Prompt& prompt : kEventPrompts) {
+        if (!found && (events & prompt.mBits))
+            found = &prompt;
+    }
+    const cThink* think = isLive(mpCtrlPl) ? mpCtrlPl->mpThink : nullptr;
+    const u32 objects = think ? think->mActObjFlag : 0;
+    for (const Prompt& prompt : kObjectPrompts) {
+        if (!found && (objects & prompt.mBits))
+            found = &prompt;
+    }
+    if (!found)
+        return;
+    button->mIsDisp = 1;
+    button->mSprId = found->mSprite;
+    show(renda, found->mIsRenda);
+    if (found->mBits == 0x800 && mpPrompt[2]) {
+        const s32 c = systemTimer() % 32;
+        const u32 red = u32(c < 16 ? 16 * c : 255 - 16 * (c - 16));
+        mpPrompt[2]->mIsDisp = 1;
+        mpPrompt[2]->mColor = (mpPrompt[2]->mColor & 0xFF000000) | red << 16;
     }
 }
 

@@ -186,6 +186,7 @@ private:
     void updateEnergyDigits(bool visible, bool pda);
     void updateEnergyFrame(bool visible, bool pda);
     void updateBossGauge(bool visible);
+    void updateActionPrompt(bool visible);
     void drawFlash(cTrans* context, bool on);
     void drawMarks(cTrans* context);
     void swapMarks();
@@ -212,4 +213,7 @@ private:
     uSprMap* mpBars[3][10] = {};  // soldier, left, right; bar 0 first
     uSprMap* mpEmpty[2] = {};     // the out-of-ammunition warning
     s32 mReticlePos[2] = {};      // the last aim point, screen pixels
+    uSprMap* mpPrompt[3] = {};    // "101_renda", "053_b-button-action", "117_noteq_right_0"
+    f32 mRendaTimer = 0.0f;       // frames
+    u8 mRendaFrame = 0;
 };

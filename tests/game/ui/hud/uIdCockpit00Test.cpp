@@ -1,6 +1,7 @@
 #include "uIdCockpit00.h"
 #include "ScreenTestSupport.h"
 #include "cPlayer.h"
+#include "cThink.h"
 #include "cWeaponParam.h"
 #include "sNetRuleMediator.h"
 #include "uCharacter.h"
@@ -72,7 +73,10 @@ struct CockpitFixture : ScreenSystems {
                            {"081_hm_reload_6", 27},
                            {"082_hm_reload_7", 27},
                            {"083_hm_reload_8", 27},
-                           {"084_hm_reload_9", 27}});
+                           {"084_hm_reload_9", 27},
+                           {"101_renda", 159, 600, 500},
+                           {"053_b-button-action", 0, 640, 500},
+                           {"117_noteq_right_0", 0, 0, 0}});
         start();
         mpChar = std::make_unique<uCharacter>();
         mpChar->setState(cUnit::StateAlive);
@@ -601,6 +605,57 @@ TEST(Cockpit, theSoldiersReticleBarsFollowItsWeapon) {
     }
     EXPECT_EQ(blinks, 14);
     fixture.mpChar->mpWp[0] = nullptr;
+}
+
+TEST(Cockpit, theActionPromptShowsTheFirstEventOrActionObjectAndRisesOverAMessageWindow) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    cThink think;
+    fixture.mpControl->mpThink = &think;
+    const struct {
+        const char* mpName;
+        u32 mEvents;
+        u16 mObjects;
+        bool mIsShown;
+        u16 mSprite;
+        bool mIsRenda, mIsNoEnergy;
+    } kCases[] = {
+        {"nothing", 0, 0, false, 0, false, false},
+        {"an event before an object", 0x2000000, 0x1, true, 192, false, false},
+        {"the first event bit", 0x4800000, 0, true, 191, false, false},
+        {"a mash prompt", 0, 0x8000 | 0x1, true, 122, true, false},
+        {"bits 4 or 8", 0, 0x8, true, 120, false, false},
+        {"no energy", 0, 0x800, true, 118, false, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        fixture.mMain.mGlobalEventFlag[0] = c.mEvents;
+        think.mActObjFlag = c.mObjects;
+        cockpit.move();
+        EXPECT_EQ(fixture.item("053_b-button-action").mIsDisp, c.mIsShown ? 1 : 0);
+        if (c.mIsShown) {
+            EXPECT_EQ(fixture.item("053_b-button-action").mSprId, c.mSprite);
+        }
+        EXPECT_EQ(fixture.item("101_renda").mIsDisp, c.mIsRenda ? 1 : 0);
+        EXPECT_EQ(fixture.item("117_noteq_right_0").mIsDisp, c.mIsNoEnergy ? 1 : 0);
+    }
+    EXPECT_EQ(fixture.item("117_noteq_right_0").mPosHDTV.mX, 640);
+    EXPECT_EQ(fixture.item("117_noteq_right_0").mColor >> 24, 170u);
+    EXPECT_EQ(fixture.item("053_b-button-action").mPosHDTV.mY, 500);
+    sMessage::spInstance->mIsWindowShown = 1;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("053_b-button-action").mPosHDTV.mY, 404);
+    sMessage::spInstance->mIsWindowShown = 0;
+    // The mash prompt steps through sprites 159-161 every 2 frames.
+    std::vector<u16> sprites;
+    for (s32 i = 0; i < 6; ++i) {
+        cockpit.move();
+        sprites.push_back(fixture.item("101_renda").mSprId);
+    }
+    EXPECT_TRUE(sprites[0] == sprites[1] || sprites[1] == sprites[2]) << "each sprite holds 2 frames";
+    EXPECT_NE(sprites[0], sprites[2]);
+    fixture.mMain.mGlobalEventFlag[0] = 0;
+    fixture.mpControl->mpThink = nullptr;
 }
 
 TEST(Cockpit, reportsWithOutsideValuesStayWithinTheTables) {
