@@ -73,6 +73,33 @@ enum MechReticle : u32 {
 enum BarSet : u32 { BarsSoldier, BarsLeft, BarsRight };
 constexpr const char* kBarFormat[3] = {"%03u_hm_reload_%u", "%03u_l_reload_%u", "%03u_r_reload_%u"};
 constexpr u32 kBarFirst[3] = {75, 54, 64};  // the number of bar 0
+/// A weapon's picture and name sprites by its `mId` (or, for `mId` 8, by its `mType`).
+struct WeaponPicture {
+    u8 mId;
+    u16 mPicture, mName;
+};
+constexpr WeaponPicture kWeaponPictures[] = {
+    {1, 60, 70},    {2, 61, 71},    {3, 62, 72},    {4, 63, 73},    {5, 64, 74},    {6, 65, 75},
+    {7, 66, 76},    {8, 67, 77},    {95, 182, 183}, {96, 273, 262}, {97, 275, 264}, {100, 279, 268},
+    {12, 269, 258}, {13, 270, 259}, {14, 271, 260}, {15, 272, 261}, {65, 162, 172}, {66, 163, 173},
+    {67, 164, 174}, {68, 165, 175}, {69, 166, 176}, {70, 167, 177}, {98, 276, 265}, {71, 168, 178},
+    {72, 169, 179}, {73, 182, 183}, {74, 182, 183}, {77, 170, 183}, {78, 171, 181}, {79, 182, 183},
+    {80, 214, 215}, {81, 169, 179}, {82, 182, 183}, {99, 274, 263}, {255, 0, 0}};
+constexpr WeaponPicture kWeaponTypePictures[] = {{0, 205, 201}, {1, 202, 198}, {2, 67, 77}, {3, 203, 199},
+                                                 {4, 67, 77},   {5, 204, 200}, {6, 67, 77}, {7, 203, 199},
+                                                 {8, 277, 266}, {9, 278, 267}, {255, 0, 0}};
+constexpr u8 kTypedWeapon = 8;
+constexpr u16 kAmmoDigits = 40;
+
+/// The entry of `id` in `table`, or null at the end marker.
+const WeaponPicture* findPicture(const WeaponPicture* table, u32 id) {
+    for (; table->mId != 255; ++table) {
+        if (table->mId == id)
+            return table;
+    }
+    return nullptr;
+}
+
 constexpr f32 kAimRangeSoldier = 1200.0f;
 constexpr f32 kAimRangeOther = 5000.0f;
 constexpr u32 kRightHand = 0;
@@ -218,6 +245,26 @@ void uIdCockpit00::onFirstFrame() {
     prepareRadar();
     prepareReticle();
     prepareGauges();
+    prepareWeaponPanel();
+}
+
+void uIdCockpit00::prepareWeaponPanel() {
+    static constexpr const char* kNames[3][7] = {
+        {"weapon_waku_right", "weaponill_right", "weaponname_right", "tamakazu_right_3", "tamakazu_right_2",
+         "tamakazu_right_1", "105_mugen_right"},
+        {"weapon_waku_left", "weaponill_left", "weaponname_left", "tamakazu_left_3", "tamakazu_left_2",
+         "tamakazu_left_1", "102_mugen_left"},
+        {"089_wpwaku_right0", "092_weaponill80_right", "094_weaponnm80_right", "100_tamakazu80R_3",
+         "099_tamakazu80R_2", "098_tamakazu80R_1", "107_mugen_right80"}};
+    for (u32 slot = 0; slot < 3; ++slot) {
+        WeaponPanel& panel = mWeaponPanel[slot];
+        panel.mpFrame = item(kNames[slot][0]);
+        panel.mpPicture = item(kNames[slot][1]);
+        panel.mpName = item(kNames[slot][2]);
+        for (u32 i = 0; i < 3; ++i)
+            panel.mpDigit[i] = item(kNames[slot][3 + i]);
+        panel.mpUnlimited = item(kNames[slot][6]);
+    }
 }
 
 void uIdCockpit00::prepareReticle() {
@@ -363,6 +410,7 @@ void uIdCockpit00::update() {
     const bool energy = gauges && !creature && !(ruleMode() == 4 && mech);
     updateEnergyDigits(energy, pda);
     updateEnergyFrame(energy, pda);
+    updateWeaponPanel(shown && !pda && !(s & StatusNoWeaponPanel) && !creature);
     updateActionPrompt(shown && !pda && !(s & StatusNoActionPrompt));
     updateBossGauge(gauges && !pda);
 
@@ -1105,6 +1153,69 @@ void uIdCockpit00::updateEnergyFrame(bool visible, bool pda) {
         frame->mColor = (frame->mColor & 0xFF000000) | red << 16;
     } else {
         frame->mColor = frame->mBaseColor;
+    }
+}
+
+void uIdCockpit00::updateWeaponPanel(bool visible) {
+    static constexpr u32 kSlots[3] = {0, 1, uCharacter::kWeaponSlotNum - 1};
+    for (u32 i = 0; i < 3; ++i) {
+        mPrevWeaponId[i] = mWeaponId[i];
+        const auto* weapon = zeCast<uWeapon>(mpChar->mpWp[kSlots[i]]);
+        mWeaponId[i] = weapon ? weapon->mId : kNoId;
+    }
+    for (u32 i = 0; i < 3; ++i) {
+        const auto* weapon = mIsRg07 ? nullptr : zeCast<uWeapon>(mpChar->mpWp[kSlots[i]]);
+        updateWeaponSlot(i, weapon, visible);
+    }
+}
+
+void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visible) {
+    WeaponPanel& panel = mWeaponPanel[slot];
+    for (uSprMap* part : {panel.mpFrame, panel.mpPicture, panel.mpName, panel.mpDigit[0], panel.mpDigit[1],
+                          panel.mpDigit[2], panel.mpUnlimited})
+        show(part, visible);
+    show(panel.mpUnlimited, false);
+    if (!visible)
+        return;
+    if (!weapon) {
+        for (uSprMap* digit : panel.mpDigit)
+            show(digit, false);
+        return;
+    }
+    const WeaponPicture* picture = nullptr;
+    if (weapon->mId == kTypedWeapon)
+        picture = findPicture(kWeaponTypePictures, weapon->mType);
+    if (!picture)
+        picture = findPicture(kWeaponPictures, weapon->mId);
+    if (picture) {
+        if (panel.mpPicture)
+            panel.mpPicture->mSprId = picture->mPicture;
+        if (panel.mpName)
+            panel.mpName->mSprId = picture->mName;
+    }
+    const s32 value = weapon->mBulletMax;
+    if (value == -1 || (!isOnline() && gameMode() == 4)) {
+        for (uSprMap* digit : panel.mpDigit)
+            show(digit, false);
+        if (panel.mpUnlimited) {
+            panel.mpUnlimited->mIsDisp = 1;
+            setRgb(panel.mpUnlimited, kYellow);
+        }
+        return;
+    }
+    const s32 limit = weapon->mpParam ? weapon->mpParam->BulletMax : 0;
+    static constexpr s32 kPlace[3] = {100, 10, 1};
+    for (u32 i = 0; i < 3; ++i) {
+        uSprMap* digit = panel.mpDigit[i];
+        if (!digit)
+            continue;
+        digit->mSprId = u16(kAmmoDigits + std::max(0, value) / kPlace[i] % 10);
+        if (value == 0)
+            setRgb(digit, kRed);
+        else if (value >= limit)
+            setRgb(digit, kYellow);
+        else
+            digit->mColor = digit->mBaseColor;
     }
 }
 

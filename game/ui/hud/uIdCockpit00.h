@@ -7,6 +7,7 @@
 class cPlayer;
 class uCharacter;
 class uCtrlPlayer;
+class uWeapon;
 
 class uIdCockpit00 : public uSprLayout {
     ZE_CLASS(uIdCockpit00, uSprLayout)
@@ -187,6 +188,11 @@ private:
     void updateEnergyFrame(bool visible, bool pda);
     void updateBossGauge(bool visible);
     void updateActionPrompt(bool visible);
+    void prepareWeaponPanel();
+    void updateWeaponPanel(bool visible);
+    /// One panel: its picture and name from the weapon's table entry, its ammunition digits or the
+    /// unlimited mark; a slot without weapon hides its digits and mark.
+    void updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visible);
     void drawFlash(cTrans* context, bool on);
     void drawMarks(cTrans* context);
     void swapMarks();
@@ -216,4 +222,13 @@ private:
     uSprMap* mpPrompt[3] = {};    // "101_renda", "053_b-button-action", "117_noteq_right_0"
     f32 mRendaTimer = 0.0f;       // frames
     u8 mRendaFrame = 0;
+    /// The items of one weapon panel: frame, picture, name, hundreds to units, unlimited mark.
+    struct WeaponPanel {
+        uSprMap* mpFrame = nullptr;
+        uSprMap* mpPicture = nullptr;
+        uSprMap* mpName = nullptr;
+        uSprMap* mpDigit[3] = {};
+        uSprMap* mpUnlimited = nullptr;
+    };
+    WeaponPanel mWeaponPanel[3];  // right hand, left hand, third weapon
 };

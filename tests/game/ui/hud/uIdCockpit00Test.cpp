@@ -76,7 +76,14 @@ struct CockpitFixture : ScreenSystems {
                            {"084_hm_reload_9", 27},
                            {"101_renda", 159, 600, 500},
                            {"053_b-button-action", 0, 640, 500},
-                           {"117_noteq_right_0", 0, 0, 0}});
+                           {"117_noteq_right_0", 0, 0, 0},
+                           {"weapon_waku_right", 0, 1000, 600},
+                           {"weaponill_right", 0, 1000, 600},
+                           {"weaponname_right", 0, 1000, 620},
+                           {"tamakazu_right_3", 40, 1100, 620, 256, 256, 0, 0xFF0A0B0C},
+                           {"tamakazu_right_2", 40, 1120, 620, 256, 256, 0, 0xFF0A0B0C},
+                           {"tamakazu_right_1", 40, 1140, 620, 256, 256, 0, 0xFF0A0B0C},
+                           {"105_mugen_right", 0, 1120, 620}});
         start();
         mpChar = std::make_unique<uCharacter>();
         mpChar->setState(cUnit::StateAlive);
@@ -656,6 +663,62 @@ TEST(Cockpit, theActionPromptShowsTheFirstEventOrActionObjectAndRisesOverAMessag
     EXPECT_NE(sprites[0], sprites[2]);
     fixture.mMain.mGlobalEventFlag[0] = 0;
     fixture.mpControl->mpThink = nullptr;
+}
+
+TEST(Cockpit, theWeaponPanelShowsThePictureNameAndAmmunitionOfTheRightHand) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    cWeaponParam param{};
+    param.BulletNum = 30;
+    param.BulletMax = 300;
+    uWeapon weapon;
+    weapon.mpParam = &param;
+    const struct {
+        const char* mpName;
+        u8 mId, mType;
+        s16 mTotal;
+        u16 mPicture, mLabel;
+        u16 mDigits[3];
+        u32 mRgb;  // of the digits
+        bool mIsUnlimited;
+    } kCases[] = {
+        {"a weapon with 125 rounds", 3, 0, 125, 62, 72, {41, 42, 45}, 0x0A0B0C, false},
+        {"no rounds", 3, 0, 0, 62, 72, {40, 40, 40}, 0xFF0000, false},
+        {"at its limit", 100, 0, 300, 279, 268, {43, 40, 40}, 0xFFFF00, false},
+        {"a weapon 8 of type 5", 8, 5, 7, 204, 200, {40, 40, 47}, 0x0A0B0C, false},
+        {"a weapon 8 of an unlisted type", 8, 42, 7, 67, 77, {40, 40, 47}, 0x0A0B0C, false},
+        {"unlimited", 1, 0, -1, 60, 70, {}, 0, true},
+    };
+    fixture.mpChar->mpWp[0] = &weapon;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        weapon.mId = c.mId;
+        weapon.mType = c.mType;
+        weapon.mBulletMax = c.mTotal;
+        cockpit.move();
+        EXPECT_EQ(fixture.item("weaponill_right").mSprId, c.mPicture);
+        EXPECT_EQ(fixture.item("weaponname_right").mSprId, c.mLabel);
+        EXPECT_EQ(fixture.item("105_mugen_right").mIsDisp, c.mIsUnlimited ? 1 : 0);
+        const char* kDigits[3] = {"tamakazu_right_3", "tamakazu_right_2", "tamakazu_right_1"};
+        for (u32 i = 0; i < 3; ++i) {
+            EXPECT_EQ(fixture.item(kDigits[i]).mIsDisp, c.mIsUnlimited ? 0 : 1);
+            if (!c.mIsUnlimited) {
+                EXPECT_EQ(fixture.item(kDigits[i]).mSprId, c.mDigits[i]) << i;
+                EXPECT_EQ(fixture.item(kDigits[i]).mColor & 0xFFFFFF, c.mRgb) << i;
+            }
+        }
+    }
+    EXPECT_EQ(fixture.item("105_mugen_right").mColor & 0xFFFFFF, 0xFFFF00u);
+    EXPECT_EQ(cockpit.mWeaponId[0], 1);
+    fixture.mpChar->mpWp[0] = nullptr;
+    cockpit.move();
+    EXPECT_EQ(cockpit.mWeaponId[0], uIdCockpit00::kNoId);
+    EXPECT_EQ(cockpit.mPrevWeaponId[0], 1);
+    EXPECT_EQ(fixture.item("tamakazu_right_1").mIsDisp, 0) << "no weapon";
+    EXPECT_EQ(fixture.item("weapon_waku_right").mIsDisp, 1);
+    fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoWeaponPanel;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("weapon_waku_right").mIsDisp, 0);
 }
 
 TEST(Cockpit, reportsWithOutsideValuesStayWithinTheTables) {
