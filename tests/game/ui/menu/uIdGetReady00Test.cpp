@@ -18,7 +18,7 @@ public:
 };
 
 struct GetReadyFixture : ScreenSystems {
-    explicit GetReadyFixture(bool session = false) {
+    explicit GetReadyFixture(bool session = false, s32 lineWidth = 256) {
         mData.writeLayout("tool\\SprLayout\\online02",
                           {{"000_getready0", 1, 640, 300, 256, 64},
                            {"001_getready1", 2, 640, 300, 256, 64},
@@ -29,7 +29,7 @@ struct GetReadyFixture : ScreenSystems {
                            {"006_ring0", 7},
                            {"007_ring1", 8},
                            {"008_ring2", 9},
-                           {"009_line", 10, 640, 360, 256, 4},
+                           {"009_line", 10, 640, 360, lineWidth, 4},
                            {"017_nokorijikan", 11, 640, 200, 256, 256, 0, 0xC0FFFFFF}});
         start();
         sNetwork::spInstance->setState(session ? u32(sNetwork::StateSession) : 0u);
@@ -168,6 +168,13 @@ TEST(GetReady, theRemainingTimeIsAnnouncedBelowEachThresholdOfTheMatch) {
         ASSERT_TRUE(fixture.runTo(c.mNext == 3 ? 15 : 11));
         EXPECT_EQ(fixture.item("017_nokorijikan").mIsDisp, 0);
     }
+}
+
+TEST(GetReady, aLineWithoutWidthStillReachesGo) {
+    GetReadyFixture fixture(false, 0);
+    fixture.banner().mGetReadyRno = 2;
+    EXPECT_TRUE(fixture.runTo(15));
+    EXPECT_EQ(fixture.banner().mStatus, 1);
 }
 
 TEST(GetReady, aFinishedMatchHidesEveryItemWhileTheStepsRun) {
