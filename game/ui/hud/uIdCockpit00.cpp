@@ -1204,6 +1204,16 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
         return;
     }
     const s32 limit = weapon->mpParam ? weapon->mpParam->BulletMax : 0;
+    // The special characters of modes 2 and 3 carry weapon 1 without its panel; mode 3 hides its count too.
+    const sVelderMain* main = velderMain();
+    if (main && !isOnline() && weapon->mId == 1 && (main->isSpChar1(mpChar) || main->isSpChar2(mpChar))) {
+        show(panel.mpPicture, false);
+        show(panel.mpName, false);
+        if (main->isSpChar2(mpChar)) {
+            for (uSprMap* digit : panel.mpDigit)
+                show(digit, false);
+        }
+    }
     static constexpr s32 kPlace[3] = {100, 10, 1};
     for (u32 i = 0; i < 3; ++i) {
         uSprMap* digit = panel.mpDigit[i];

@@ -710,6 +710,20 @@ TEST(Cockpit, theWeaponPanelShowsThePictureNameAndAmmunitionOfTheRightHand) {
     }
     EXPECT_EQ(fixture.item("105_mugen_right").mColor & 0xFFFFFF, 0xFFFF00u);
     EXPECT_EQ(cockpit.mWeaponId[0], 1);
+    // The special characters carry weapon 1 without its picture and name; mode 3 without its count.
+    weapon.mBulletMax = 20;
+    fixture.mpChar->mControlStatus = uCharacter::ControlPlayer;
+    for (u8 mode : {2, 3}) {
+        SCOPED_TRACE(int(mode));
+        fixture.mMain.mSpCharMode = mode;
+        cockpit.move();
+        EXPECT_EQ(fixture.item("weaponill_right").mIsDisp, 0);
+        EXPECT_EQ(fixture.item("weaponname_right").mIsDisp, 0);
+        EXPECT_EQ(fixture.item("tamakazu_right_1").mIsDisp, mode == 2 ? 1 : 0);
+    }
+    fixture.mMain.mSpCharMode = 0;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("weaponill_right").mIsDisp, 1);
     fixture.mpChar->mpWp[0] = nullptr;
     cockpit.move();
     EXPECT_EQ(cockpit.mWeaponId[0], uIdCockpit00::kNoId);
