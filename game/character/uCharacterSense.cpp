@@ -379,7 +379,7 @@ void uCharacter::updateRadarEntry() {
             const s32 local = cPlayer::getLocalNo();
             const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
             if (marked && own >= 0 && local >= 0 && rule && rule->isSameTeam(u32(own), u32(local), true))
-                cockpit->setSpecialMarker(this, position);
+                cockpit->setTeamMark(position, u8(own));
         }
         break;
     case GroupCreature:
@@ -419,5 +419,5 @@ void uCharacter::updateRadarEntry() {
         break;
     }
     if (shown && inRange)
-        cockpit->addRadarEntry(mAllyType, mGroup, (mMomentFlag & MomentMode1) != 0, position, extra);
+        cockpit->addEnemyMark(mAllyType, mGroup, (mMomentFlag & MomentMode1) != 0, position, u8(extra));
 }

@@ -24,7 +24,7 @@ void clearShotRequests(uCharacter* character) {
 void refreshCockpit() {
     const cPlayer* local = cPlayer::getLocal();
     if (local && local->mpCockpit)
-        local->mpCockpit->mIsRefresh = 1;
+        local->mpCockpit->mIsGaugeSnap = 1;
 }
 
 void moveToLine(cUnit* unit, u32 line) {

@@ -756,6 +756,69 @@ const std::map<s32, std::string>& screenTexts() {
     return kTexts;
 }
 
+// The scope: the ring and its centre circle over the aiming point, four black masks around it.
+void addScope(std::vector<DataFile>& files) {
+    const std::vector<Cell> cells = {{64, 64, "SCOPE"}, {16, 16, nullptr}, {16, 16, "+"}};
+    addScreen(files, 28, cells,
+              {{"000_scope", 0, 640, 360, 512, 512, 0xC0FFFFFF},
+               {"001_black_top", 1, 640, 52, 1280, 104, 0xFF000000},
+               {"002_black_right", 1, 1088, 360, 384, 720, 0xFF000000},
+               {"003_black_bottom", 1, 640, 668, 1280, 104, 0xFF000000},
+               {"004_black_left", 1, 192, 360, 384, 720, 0xFF000000},
+               {"005_centercircle", 2, 640, 360, 32, 32, 0xFFFF0000}});
+}
+
+// The get-ready, remaining-time and round-end banners; sprites 17-19 are the remaining-time texts.
+void addBanners(std::vector<DataFile>& files) {
+    std::vector<Cell> cells(20, {16, 16, nullptr});
+    const char* const labels[] = {"GET READY", "GO",       "WAIT",        "YOU WIN",     "YOU LOSE",
+                                  "1ST OVER",  "2ND OVER", "BATTLE OVER", "NEXT BATTLE", nullptr};
+    for (u32 i = 0; labels[i]; ++i)
+        cells[1 + i] = {128, 16, labels[i]};
+    cells[17] = {128, 16, "5 MINUTES"};
+    cells[18] = {128, 16, "1 MINUTE"};
+    cells[19] = {128, 16, "30 SECONDS"};
+    const std::vector<Item> items = {{"000_getready0", 1, 640, 300, 512, 64},
+                                     {"001_getready1", 1, 640, 300, 512, 64, 0x80FFFFFF},
+                                     {"002_go0", 2, 640, 360, 384, 128},
+                                     {"003_go1", 2, 640, 360, 384, 128, 0x80FFFFFF},
+                                     {"004_wait0", 3, 640, 360, 256, 32},
+                                     {"005_wait1", 0, 640, 392, 256, 2},
+                                     {"006_ring0", 0, 604, 420, 16, 16, kOrange},
+                                     {"007_ring1", 0, 640, 420, 16, 16, kOrange},
+                                     {"008_ring2", 0, 676, 420, 16, 16, kOrange},
+                                     {"009_line", 0, 640, 360, 160, 4, 0xFF87CEEB},
+                                     {"010_line2", 0, 640, 360, 160, 4, 0xFFFF4040},
+                                     {"011_youwin0", 4, 640, 340, 512, 64},
+                                     {"012_youwin1", 4, 640, 340, 512, 64, 0x80FFFFFF},
+                                     {"013_youlose0", 5, 640, 340, 512, 64},
+                                     {"014_youlose1", 5, 640, 340, 512, 64, 0x80FFFFFF},
+                                     {"015_battleover0", 8, 640, 300, 512, 64},
+                                     {"016_battleover1", 8, 640, 300, 512, 64, 0x80FFFFFF},
+                                     {"017_nokorijikan", 17, 640, 200, 512, 64},
+                                     {"018_1st_over1", 6, 640, 300, 512, 64, 0x80FFFFFF},
+                                     {"019_1st_over0", 6, 640, 300, 512, 64},
+                                     {"020_2nd_over1", 7, 640, 300, 512, 64, 0x80FFFFFF},
+                                     {"021_2nd_over0", 7, 640, 300, 512, 64},
+                                     {"022_next_battle1", 9, 640, 420, 512, 64, 0x80FFFFFF},
+                                     {"023_next_battle0", 9, 640, 420, 512, 64}};
+    addScreen(files, 26, cells, items);
+    addScreen(files, 37, cells, items);
+}
+
+// The event overlays: the monitor loop of 21 frames and the moving parts' frames up to 424.
+void addMovie(std::vector<DataFile>& files) {
+    std::vector<Cell> monitor(21, {32, 32, nullptr});
+    addScreen(files, 24, monitor, {{"000_monitor", 0, 1040, 160, 256, 192, 0xFF60C060}});
+    // Frames past the sheet's rows keep their sprites without texels.
+    const std::vector<Cell> parts(425, {8, 8, nullptr});
+    const std::vector<Item> partItems = {{"000_moveparts_0", 3, 320, 360, 128, 128},
+                                         {"001_moveparts_1", 68, 640, 360, 128, 128},
+                                         {"002_moveparts_2", 78, 960, 360, 128, 128}};
+    for (u32 row = 30; row <= 32; ++row)
+        addScreen(files, row, parts, partItems);
+}
+
 std::vector<DataFile> screenDataFiles() {
     std::vector<DataFile> files;
     addAlert(files);
@@ -765,6 +828,9 @@ std::vector<DataFile> screenDataFiles() {
     addOption00(files);
     addPcSettings(files);
     addPause(files);
+    addScope(files);
+    addBanners(files);
+    addMovie(files);
     files.push_back(
         {nativeDataPath("etc\\option\\option_bg_BM", "tex"), textTexture("", 64, 64, 1, kWhite, 0xFF101418)});
     const std::vector<u8> diagram = controlDiagram();

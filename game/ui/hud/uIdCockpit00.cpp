@@ -1,6 +1,544 @@
 #include "uIdCockpit00.h"
 
-ZE_CLASS_DEFINE(uIdCockpit00, cUnit, Unit)
+#include "aVelderGame.h"
+#include "cPlayer.h"
+#include "cThink.h"
+#include "cTrans.h"
+#include "sAreaManager.h"
+#include "sMessage.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sPrim.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uCharacter.h"
+#include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
+#include "uShellEffect.h"
+#include "uShellModel.h"
+#include "uWeapon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+ZE_CLASS_DEFINE(uIdCockpit00, uSprLayout, Unit)
+
+cResMan uIdCockpit00::sResMan;
+
+namespace {
+
+constexpr u32 kRed = 0x00FF0000;
+constexpr u32 kGreen = 0x0000FF00;
+constexpr u32 kBlue = 0x000000FF;
+constexpr u32 kYellow = 0x00FFFF00;
+constexpr u32 kWhite = 0x00FFFFFF;
+constexpr u32 kOrange = 0x00FFA500;
+
+constexpr s32 kRadarX = 1112;
+constexpr s32 kRadarY = 136;
+constexpr s32 kTeamMarkY = 186;
+constexpr f32 kRadarPixels = 75.0f;  // the range's edge from the centre
+constexpr f32 kYawTo12Bit = 651.8986f;
+constexpr f32 k12BitToRadian = 0.0015339808f;
+constexpr const char* kDangerSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr s32 kDangerSoundNo = 18;
+constexpr f32 kDangerFade = 8.0f;
+constexpr f32 kDangerHold = 19.0f;
+
+constexpr const char* kLifeItems[6] = {
+    "life", "127_pl_life_damage", "life_waku_hm", "130_life_waku_hm_1", "life_waku_vs", "129_life_waku_vs_1"};
+constexpr const char* kEnergyItems[4] = {"k-flx_suuji_4", "k-flx_suuji_3", "k-flx_suuji_2", "k-flx_suuji_1"};
+constexpr const char* kBossItems[3] = {"122_bosslife_waku", "123_bosslife", "128_boss_life_damage"};
+constexpr const char* kSoldierReticle[5] = {"target_hm", "074_target_hm_1", "108_hm_reloadguide",
+                                            "137_hm_laser_0", "138_hm_laser_1"};
+// Items 3-5, 8 and 9 belong to the right hand.
+constexpr const char* kMechReticle[10] = {"target_left",         "target_left_1",       "153_centmark_left",
+                                          "target_right",        "target_right_1",      "154_centmark_right",
+                                          "131_lasertarget_l_0", "132_lasertarget_l_1", "133_lasertarget_r_0",
+                                          "134_lasertarget_r_1"};
+constexpr bool kMechRight[10] = {false, false, false, true, true, true, false, false, true, true};
+enum MechReticle : u32 {
+    TargetLeft,
+    TargetLeft1,
+    CentreLeft,
+    TargetRight,
+    TargetRight1,
+    CentreRight,
+    LaserLeft0,
+    LaserLeft1,
+    LaserRight0,
+    LaserRight1
+};
+enum BarSet : u32 { BarsSoldier, BarsLeft, BarsRight };
+constexpr const char* kBarFormat[3] = {"%03u_hm_reload_%u", "%03u_l_reload_%u", "%03u_r_reload_%u"};
+constexpr u32 kBarFirst[3] = {75, 54, 64};  // the number of bar 0
+/// A weapon's picture and name sprites by its `mId` (or, for `mId` 8, by its `mType`).
+struct WeaponPicture {
+    u8 mId;
+    u16 mPicture, mName;
+};
+constexpr WeaponPicture kWeaponPictures[] = {
+    {1, 60, 70},    {2, 61, 71},    {3, 62, 72},    {4, 63, 73},    {5, 64, 74},    {6, 65, 75},
+    {7, 66, 76},    {8, 67, 77},    {95, 182, 183}, {96, 273, 262}, {97, 275, 264}, {100, 279, 268},
+    {12, 269, 258}, {13, 270, 259}, {14, 271, 260}, {15, 272, 261}, {65, 162, 172}, {66, 163, 173},
+    {67, 164, 174}, {68, 165, 175}, {69, 166, 176}, {70, 167, 177}, {98, 276, 265}, {71, 168, 178},
+    {72, 169, 179}, {73, 182, 183}, {74, 182, 183}, {77, 170, 183}, {78, 171, 181}, {79, 182, 183},
+    {80, 214, 215}, {81, 169, 179}, {82, 182, 183}, {99, 274, 263}, {255, 0, 0}};
+constexpr WeaponPicture kWeaponTypePictures[] = {{0, 205, 201}, {1, 202, 198}, {2, 67, 77}, {3, 203, 199},
+                                                 {4, 67, 77},   {5, 204, 200}, {6, 67, 77}, {7, 203, 199},
+                                                 {8, 277, 266}, {9, 278, 267}, {255, 0, 0}};
+constexpr u8 kTypedWeapon = 8;
+constexpr u16 kAmmoDigits = 40;
+
+/// The entry of `id` in `table`, or null at the end marker.
+const WeaponPicture* findPicture(const WeaponPicture* table, u32 id) {
+    for (; table->mId != 255; ++table) {
+        if (table->mId == id)
+            return table;
+    }
+    return nullptr;
+}
+
+constexpr f32 kAimRangeSoldier = 1200.0f;
+constexpr f32 kAimRangeOther = 5000.0f;
+constexpr u32 kRightHand = 0;
+constexpr u32 kLeftHand = 1;
+
+/// The radar's look of a mark kind.
+struct MarkLook {
+    u16 mSprite;
+    u32 mColour;
+    bool mIsBlink;
+    f32 mSize;
+};
+constexpr MarkLook kMarkLook[14] = {
+    {16, 0x00000000, false, 1.0f},  {225, 0xFF00FF00, true, 1.0f},  {225, 0xFF00FF00, true, 1.8f},
+    {226, 0xFF0000FF, true, 1.0f},  {226, 0xFF0000FF, true, 1.8f},  {16, 0xFFFF0000, true, 1.0f},
+    {16, 0xFFFF0000, true, 1.8f},   {226, 0xFF0080FF, false, 1.8f}, {227, 0xFFEF8000, false, 1.0f},
+    {227, 0xFFEF4000, false, 1.0f}, {227, 0xFFFFFF00, false, 1.0f}, {227, 0xFFC8C864, false, 1.0f},
+    {227, 0xFFFFFFFF, false, 1.0f}, {226, 0xFFFFFF00, false, 1.0f},
+};
+// Kinds the table does not list (above 13) look like kind 12.
+constexpr MarkLook kOtherMarkLook = {227, 0xFFFFFFFF, false, 1.0f};
+constexpr u32 kTeamColour[4] = {0xFFFF0000, 0xFF0000FF, 0xFF00FF00, 0xFFFFFF00};
+constexpr u32 kNoTeamColour = 0xFF808080;
+
+/// Range, fade start, full-alpha height, zero-alpha height and icon scale of the radar.
+struct RadarRange {
+    f32 mRange, mFade, mFullHeight, mZeroHeight, mScale;
+};
+constexpr RadarRange kRangeMechWide = {39000.0f, 33000.0f, 9600.0f, 24000.0f, 0.8f};
+constexpr RadarRange kRangeMech = {6500.0f, 5500.0f, 1600.0f, 4000.0f, 0.8f};
+constexpr RadarRange kRangeOther = {6500.0f, 5500.0f, 800.0f, 3000.0f, 1.0f};
+constexpr u32 kWideRadarStage = 0x622;
+
+bool isLive(const cUnit* unit) { return unit && unit->isEnable(); }
+
+sVelderMain* velderMain() { return sVelderMain::getInstance(); }
+
+u32 statusFlag() {
+    const sVelderMain* main = velderMain();
+    return main ? main->mStatusFlag : 0;
+}
+
+u32 systemFlag() {
+    const sVelderMain* main = velderMain();
+    return main ? main->mSystemFlag : 0;
+}
+
+s32 systemTimer() {
+    const sVelderMain* main = velderMain();
+    return main ? s32(main->mSystemTimerVF) : 0;
+}
+
+u8 hdTvMode() {
+    const sVelderMain* main = velderMain();
+    return main ? main->mHdTvMode : 0;
+}
+
+u32 gameMode() {
+    const sAreaManager* area = sAreaManager::getInstance();
+    return area ? area->mGameMode : 0;
+}
+
+s32 ruleMode() {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    return rules ? rules->mGameRule : 0;
+}
+
+/// The item's colour with its red, green and blue from `rgb`; its alpha stays.
+void setRgb(uSprMap* item, u32 rgb) { item->mColor = (item->mColor & 0xFF000000) | (rgb & 0x00FFFFFF); }
+
+void setAlpha(uSprMap* item, u32 alpha) { item->mColor = (item->mColor & 0x00FFFFFF) | (alpha & 0xFF) << 24; }
+
+/// A yaw in radians as a 12-bit angle; 0 for a yaw that is not a number.
+u16 to12Bit(f32 yaw) { return std::isfinite(yaw) ? u16(s32(yaw * kYawTo12Bit) & 0xFFF) : 0; }
+
+/// The signed spin of an item's `rotA`.
+s32 spinStep(u16 rotA) { return rotA <= 4095 ? s32(rotA) : -s32((0xFFFF - rotA) & 0xFFF); }
+
+/// Radar colour bytes moved toward white by the blink factor of this frame.
+u32 blink(u32 colour, s32 timer) {
+    const f32 b = f32(timer % 8 + 1) * 0.125f;
+    const f32 factor = b < 0.5f ? 2.0f * b : 1.0f - (b - 0.5f) * 2.0f;
+    u32 out = 0;
+    for (u32 shift = 0; shift < 32; shift += 8) {
+        const u32 base = (colour >> shift) & 0xFF;
+        out |= (base + u32(f32(255 - base) * factor)) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+uIdCockpit00::uIdCockpit00(cPlayer* player) : mpPlayer(player) {
+    if (player && isLive(player->mpCtrlPl)) {
+        mpCtrlPl = player->mpCtrlPl;
+        mpChar = isLive(mpCtrlPl->mpChar) ? mpCtrlPl->mpChar : nullptr;
+    }
+    setup();
+    for (s32& rank : mOnlineRank)
+        rank = -1;
+}
+
+uIdCockpit00::~uIdCockpit00() { sResMan.release(); }
+
+void uIdCockpit00::move3() {
+    if (mpCtrlPl && !isLive(mpCtrlPl))
+        mpCtrlPl = nullptr;
+}
+
+bool uIdCockpit00::setup() {
+    if (!sResMan.create(0))
+        return false;
+    if (!loadLayout(kLayoutNumber))
+        return false;
+    return uSprLayout::setup();
+}
+
+bool uIdCockpit00::isOnline() const {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isSession();
+}
+
+void uIdCockpit00::show(uSprMap* item, bool on) {
+    if (item)
+        item->mIsDisp = on ? 1 : 0;
+}
+
+void uIdCockpit00::placeBase(uSprMap* item, bool pda) {
+    if (!item)
+        return;
+    item->mPosHDTV = item->mBasePosHDTV;
+    if (pda) {
+        item->mPosHDTV.mX += kPdaShiftX;
+        item->mPosHDTV.mY += kPdaShiftY;
+    }
+}
+
+void uIdCockpit00::onFirstFrame() {
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    prepareMarks();
+    prepareCopies();
+    prepareRadar();
+    prepareReticle();
+    prepareGauges();
+    prepareWeaponPanel();
+}
+
+void uIdCockpit00::prepareWeaponPanel() {
+    static constexpr const char* kNames[3][7] = {
+        {"weapon_waku_right", "weaponill_right", "weaponname_right", "tamakazu_right_3", "tamakazu_right_2",
+         "tamakazu_right_1", "105_mugen_right"},
+        {"weapon_waku_left", "weaponill_left", "weaponname_left", "tamakazu_left_3", "tamakazu_left_2",
+         "tamakazu_left_1", "102_mugen_left"},
+        {"089_wpwaku_right0", "092_weaponill80_right", "094_weaponnm80_right", "100_tamakazu80R_3",
+         "099_tamakazu80R_2", "098_tamakazu80R_1", "107_mugen_right80"}};
+    for (u32 slot = 0; slot < 3; ++slot) {
+        WeaponPanel& panel = mWeaponPanel[slot];
+        panel.mpFrame = item(kNames[slot][0]);
+        panel.mpPicture = item(kNames[slot][1]);
+        panel.mpName = item(kNames[slot][2]);
+        for (u32 i = 0; i < 3; ++i)
+            panel.mpDigit[i] = item(kNames[slot][3 + i]);
+        panel.mpUnlimited = item(kNames[slot][6]);
+    }
+}
+
+void uIdCockpit00::prepareReticle() {
+    for (u32 i = 0; i < 5; ++i)
+        mpSoldierReticle[i] = item(kSoldierReticle[i]);
+    for (u32 i = 0; i < 10; ++i)
+        mpMechReticle[i] = item(kMechReticle[i]);
+    for (u32 set = 0; set < 3; ++set) {
+        for (u32 bar = 0; bar < 10; ++bar) {
+            char name[24];
+            std::snprintf(name, sizeof(name), kBarFormat[set], kBarFirst[set] + bar, bar);
+            mpBars[set][bar] = item(name);
+        }
+    }
+    mpEmpty[0] = item("085_tamagire_0");
+    mpEmpty[1] = item("086_tamagire_1");
+}
+
+void uIdCockpit00::prepareMarks() {
+    mpMarkItem = item("enemy_mark");
+    for (auto& block : mMark) {
+        for (Mark& mark : block) {
+            if (mpMarkItem)
+                mark.mItem.copyFrom(*mpMarkItem);
+            mark.mItem.mIsDisp = 0;
+        }
+    }
+    static constexpr const char* kAimItems[2] = {"center01", "center02"};
+    for (u32 i = 0; i < 2; ++i) {
+        if (const uSprMap* from = item(kAimItems[i]))
+            mAimMark[i].copyFrom(*from);
+        setRgb(&mAimMark[i], kRed);
+        mAimMark[i].mIsDisp = 0;
+    }
+    const uSprMap* lock = item("124_lockon");
+    for (LockMark& entry : mLockMark) {
+        if (lock)
+            entry.mItem.copyFrom(*lock);
+        setRgb(&entry.mItem, kRed);
+        entry.mItem.mIsDisp = 0;
+        entry.mItem.mPrio = 60;
+        entry.mItem.mSrcAlpha = 4;
+        entry.mItem.mDstAlpha = 5;
+        entry.mItem.mOpAlpha = 0;
+    }
+}
+
+void uIdCockpit00::prepareCopies() {
+    static constexpr const char* kCursors[2] = {"150_damage_cursole", "151_l_damage_cursole"};
+    mpHitMark = item("125_hitmark");
+    for (u32 i = 0; i < 2; ++i)
+        mpCursor[i] = item(kCursors[i]);
+    for (uSprMap* damage : {mpHitMark, mpCursor[0], mpCursor[1]}) {
+        if (!damage)
+            continue;
+        damage->mPosHDTV = damage->mBasePosHDTV = {kRadarX, kRadarY};
+        setRgb(damage, kRed);
+        damage->mIsDisp = 0;
+        damage->mSrcAlpha = 4;
+        damage->mDstAlpha = 5;
+        damage->mOpAlpha = 0;
+    }
+    const uSprMap* signal = item("114_nakama_aizu");
+    for (TeamMark& mate : mTeamMark) {
+        if (signal)
+            mate.mItem.copyFrom(*signal);
+        mate.mItem.mIsDisp = 0;
+        mate.mActive = 0;
+        mate.mItem.mPosHDTV = {kRadarX, kTeamMarkY};
+        mate.mItem.mSrcAlpha = 4;
+        mate.mItem.mDstAlpha = 5;
+        mate.mItem.mOpAlpha = 0;
+        setRgb(&mate.mItem, kBlue);
+    }
+}
+
+void uIdCockpit00::prepareRadar() {
+    mpRadar = item("lader");
+    mpCompass = item("hougaku");
+    mpObjective = item("109_mokutekichi");
+    for (uSprMap* radar : {mpRadar, mpCompass, mpObjective}) {
+        if (radar)
+            radar->mPosHDTV = radar->mBasePosHDTV = {kRadarX, kRadarY};
+    }
+}
+
+void uIdCockpit00::prepareGauges() {
+    for (u32 i = 0; i < 6; ++i)
+        mpLife[i] = item(kLifeItems[i]);
+    mpDanger = item("121_danger");
+    for (u32 i = 0; i < 4; ++i)
+        mpEnergy[i] = item(kEnergyItems[i]);
+    mpEnergyFrame[0] = item("k-flx_waku");
+    mpEnergyFrame[1] = item("126_k-flx_waku2");
+    for (u32 i = 0; i < 3; ++i)
+        mpBossItem[i] = item(kBossItems[i]);
+    mpPrompt[0] = item("101_renda");
+    mpPrompt[1] = item("053_b-button-action");
+    mpPrompt[2] = item("117_noteq_right_0");
+    if (uSprMap* noEnergy = mpPrompt[2]) {
+        noEnergy->mPosHDTV = noEnergy->mBasePosHDTV = {640, 560};
+        noEnergy->mColor = 0xAA000000 | kRed;
+        noEnergy->mSrcAlpha = 4;
+        noEnergy->mDstAlpha = 5;
+        noEnergy->mOpAlpha = 0;
+    }
+}
+
+void uIdCockpit00::update() {
+    uSprLayout::update();
+    if (!mpResource || !mpPlayer || !mpCtrlPl)
+        return;
+    mpChar = mpPlayer->getChar();
+    if (!mpChar)
+        return;
+    mPrevCharId = mCharId;
+    mCharId = mpChar->mId;
+    if (mCharId != mPrevCharId && mPrevCharId != kNoId)
+        mIsCharChanged = 1;
+
+    const uCtrlCamera* camera = mpPlayer->getCtrlCam();
+    mIsScopeDisp = camera && camera->mZoomCtrl.mIsDispScope ? 1 : 0;
+    const u8 id = mpChar->mId;
+    const bool mech = mpChar->mGroup == uCharacter::GroupMech;
+    mIsRg03Family = mech && (id == 0x03 || id == 0x13 || id == 0x33 || id == 0x53);
+    mIsRg06Family = mech && (id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66);
+    mIsRg07 = mech && id == 0x07;
+
+    const bool pda = mpPlayer->isPdaOpen();
+    const u32 s = statusFlag();
+    const bool creature = mpChar->mGroup == uCharacter::GroupCreature;
+    const bool shown = !(s & StatusNoCockpit);
+    const bool aim = shown && !pda && !(s & StatusNoReticle);
+    const bool radar = shown && !pda && !(s & StatusNoRadar);
+    const bool gauges = shown && !(s & StatusNoGauges);
+    updateReticle(aim && !creature);
+    updateAimMarks(aim);
+    updateLockMarks(aim);
+    updateRadar(radar);
+    updateDamageCursors(shown && !pda);
+    updateHitMark(radar);
+    updateLifeGauge(gauges, pda);
+    const bool energy = gauges && !creature && !(ruleMode() == 4 && mech);
+    updateEnergyDigits(energy, pda);
+    updateEnergyFrame(energy, pda);
+    updateWeaponPanel(shown && !pda && !(s & StatusNoWeaponPanel) && !creature);
+    updateActionPrompt(shown && !pda && !(s & StatusNoActionPrompt));
+    updateBossGauge(gauges && !pda);
+
+    if (mFlashTimer > 0)
+        --mFlashTimer;
+    mIsUpdated = 1;
+    mIsGaugeSnap = 0;
+    mIsCharChanged = 0;
+}
+
+bool uIdCockpit00::canDraw(cTrans* context) {
+    if (!mpPlayer)
+        return false;
+    const uCtrlPlayer* controller = mpPlayer->getCtrlPl();
+    mpChar = controller && isLive(controller->mpChar) ? controller->mpChar : nullptr;
+    if (!mpCtrlPl || !mpChar)
+        return false;
+    const bool pda = mpPlayer->isPdaOpen();
+    const u32 s = statusFlag();
+    const bool aim = !(systemFlag() & kSystemNoAim) && !pda && !(s & (StatusNoReticle | StatusNoCockpit));
+    if (aim) {
+        placeReticle(context, true);
+        drawLockMarks(context, true);
+        drawAimMarks(context, true);
+    }
+    drawDamageCursors(context, !pda && !(s & StatusNoCockpit));
+    drawFlash(context, mFlashTimer > 0);
+    return true;
+}
+
+void uIdCockpit00::drawExtra(cTrans* context) {
+    if (!mpPlayer || !mpPlayer->isPdaOpen()) {
+        if (!(statusFlag() & (StatusNoCockpit | StatusNoRadar)))
+            drawMarks(context);
+    }
+    swapMarks();
+}
+
+void uIdCockpit00::drawMarks(cTrans* context) {
+    if (!context || (mpRadar && mpRadar->mIsDisp != 1) || !mpResource)
+        return;
+    Mark* block = mMark[1 - mMarkBlock];
+    const u8 mode = hdTvMode();
+    for (u32 pass = 0; pass < 3; ++pass) {
+        for (u32 i = 0; i < kMarkNum; ++i) {
+            Mark& mark = block[i];
+            const bool enemy = mark.mKind >= 1 && mark.mKind <= 6;
+            const bool inPass = pass == 0 ? !enemy : enemy && (mark.mFlag != 0) == (pass == 2);
+            if (inPass)
+                drawSprMap(context, this, mpSprAnm, &mark.mItem, mode, nullptr, 0.0f);
+        }
+    }
+    if (isOnline()) {
+        if (sMessage* message = sMessage::spInstance) {
+            sMessage::TextStyle style;
+            style.mColour = 0xFF000000 | kYellow;
+            style.mFlags = 0x4000;
+            for (u32 i = 0; i < kMarkNum; ++i) {
+                const Mark& mark = block[i];
+                if (mark.mKind != 10 || mark.mItem.mIsDisp != 1)
+                    continue;
+                const sMessage::Box box = {f32(mark.mItem.mPosHDTV.mX) - 6.0f,
+                                           correctAspect(f32(mark.mItem.mPosHDTV.mY) - 18.0f), 18.0f, 18.0f};
+                message->drawNumber(context, s32(mark.mNumber) + 1, box, -1, style, false);
+            }
+        }
+    }
+    for (TeamMark& mate : mTeamMark)
+        drawSprMap(context, this, mpSprAnm, &mate.mItem, mode, nullptr, 0.0f);
+}
+
+void uIdCockpit00::swapMarks() {
+    mMarkBlock = u8(1 - mMarkBlock);
+    mMarkNum[mMarkBlock] = 0;
+    for (Mark& mark : mMark[mMarkBlock])
+        mark.mItem.mIsDisp = 0;
+}
+
+void uIdCockpit00::addEnemyMark(u8 kind, u8 group, u8 flag, const ZeVector3& position, u8 number) {
+    if (!mpResource || !mpPlayer || !mpCtrlPl || !mpChar || kind == 0)
+        return;
+    const ZeVector3 offset = mpChar->getPos() - position;
+    const f32 distance = length(offset);
+    Mark(&block)[kMarkNum] = mMark[mMarkBlock];
+    s16& count = mMarkNum[mMarkBlock];
+    Mark* into = nullptr;
+    if (count < kMarkAppendMax) {
+        into = &block[count++];
+        into->mItem.mIsDisp = 1;
+    } else {
+        for (Mark& stored : block) {
+            if (stored.mDistance > distance && (!into || stored.mDistance > into->mDistance))
+                into = &stored;
+        }
+        if (!into)
+            return;
+    }
+    into->mKind = kind;
+    into->mGroup = group;
+    into->mFlag = flag;
+    into->mNumber = number;
+    into->mOffset = offset;
+    into->mDistance = distance;
+}
+
+void uIdCockpit00::setTeamMark(const ZeVector3& position, u8 slot) {
+    if (!mpChar || slot >= kTeamMarkNum)
+        return;
+    mTeamMark[slot].mOffset = mpChar->getPos() - position;
+    mTeamMark[slot].mActive = 1;
+}
+
+void uIdCockpit00::setLockMark(u32 group, u32 index, const ZeVector3& position) {
+    if (group >= kLockGroupNum || index >= kLockMarkNum)
+        return;
+    LockMark& entry = mLockMark[group * kLockMarkNum + index];
+    entry.mIsSeen = 1;
+    if (!entry.mIsOn) {
+        entry.mIsOn = 1;
+        entry.mAnmState = 0;
+    }
+    entry.mPos = position;
+}
+
+void uIdCockpit00::setAimTarget(const ZeVector3& position) {
+    mIsAimReq = 1;
+    mAimPos = position;
+}
 
 void uIdCockpit00::setDamageMark(const ZeVector3& vector, s32 power) {
     mIsHitMarkReq = 1;
@@ -9,14 +547,798 @@ void uIdCockpit00::setDamageMark(const ZeVector3& vector, s32 power) {
     mIsHeavyHit = power > kHeavyHit ? 1 : 0;
 }
 
-bool uIdCockpit00::addRadarEntry(u8 allyType, u8 group, bool mode1, const ZeVector3& position, u32 extra) {
-    if (mRadarEntryNum >= kRadarEntryMax)
-        return false;
-    RadarEntry& entry = mRadarEntry[mRadarEntryNum++];
-    entry.mAllyType = allyType;
-    entry.mGroup = group;
-    entry.mIsMode1 = mode1;
-    entry.mPos = position;
-    entry.mExtra = extra;
-    return true;
+u32 uIdCockpit00::aimColour(u32 base) const {
+    const uCtrlCamera* camera = mpPlayer->getCtrlCam();
+    if (!camera)
+        return base;
+    const f32 range = mpChar->mGroup == uCharacter::GroupHuman ? kAimRangeSoldier : kAimRangeOther;
+    const bool near = length(camera->mSightPos - mpChar->getPos()) < range;
+    if (const cUnit* fire = camera->mpFireUnit) {
+        const auto* target = zeCast<uCharacter>(fire);
+        if (!target || target->isDeadState())
+            return base;
+        if (target->mControlStatus == uCharacter::ControlEnemy)
+            return kRed;
+        if (target->mControlStatus == uCharacter::ControlPlayer &&
+            target->mGroup != uCharacter::GroupWeapon && !zeCast<uShellEffect>(fire) &&
+            !zeCast<uShellModel>(fire))
+            return kBlue;
+        if (target->mGroup == uCharacter::GroupObject && near)
+            return kGreen;
+        return base;
+    }
+    return (camera->mFireHitScr & 0xC) && near ? kGreen : base;
+}
+
+void uIdCockpit00::placeReticle(cTrans* context, bool visible) {
+    if (!visible || !isLive(mpCtrlPl) || !isLive(mpChar) || mIsScopeDisp == 1)
+        return;
+    if (const uCtrlCamera* camera = mpPlayer->getCtrlCam(); camera && context)
+        context->worldToScreen(camera->mSightPos, mReticlePos[0], mReticlePos[1]);
+    const s32 x = mReticlePos[0], y = mReticlePos[1];
+    const auto place = [](uSprMap* at, s32 px, s32 py) {
+        if (!at)
+            return;
+        at->mPosHDTV = {px, py};
+        at->mAttrFlag |= AttrPixelPos;
+    };
+    const auto colour = [this](uSprMap* at) {
+        if (at)
+            setRgb(at, aimColour(at->mBaseColor));
+    };
+    for (uSprMap* empty : mpEmpty)
+        place(empty, x, y - s32(scaleY(8.0f)));
+    if (mpChar->mGroup == uCharacter::GroupHuman) {
+        for (uSprMap* at : mpSoldierReticle)
+            place(at, x, y);
+        colour(mpSoldierReticle[0]);
+        colour(mpSoldierReticle[4]);
+        for (uSprMap* bar : mpBars[BarsSoldier])
+            place(bar, x, y + s32(scaleY(26.0f)));
+        return;
+    }
+    const s32 shift = mIsRg03Family ? 0 : s32(scaleX(16.0f));
+    for (u32 i = 0; i < 10; ++i)
+        place(mpMechReticle[i], kMechRight[i] ? x + shift : x - shift, y);
+    colour(mpMechReticle[CentreLeft]);
+    colour(mpMechReticle[CentreRight]);
+    const s32 side = s32(scaleX(mIsRg03Family ? 40.0f : 56.0f));
+    for (uSprMap* bar : mpBars[BarsLeft])
+        place(bar, x - side, y);
+    for (uSprMap* bar : mpBars[BarsRight])
+        place(bar, x + side, y);
+}
+
+void uIdCockpit00::showBars(uSprMap* const (&bars)[10], s32 count, u32 rgb) {
+    for (s32 i = 0; i < 10; ++i) {
+        uSprMap* bar = bars[i];
+        if (!bar)
+            continue;
+        bar->mIsDisp = i < count ? 1 : 0;
+        if (rgb == kBaseColour)
+            bar->mColor = bar->mBaseColor;
+        else
+            setRgb(bar, rgb);
+    }
+}
+
+void uIdCockpit00::updateReticle(bool visible) {
+    for (auto& set : mpBars) {
+        for (uSprMap* bar : set)
+            show(bar, false);
+    }
+    for (uSprMap* empty : mpEmpty)
+        show(empty, false);
+    visible = visible && mIsScopeDisp != 1 && isLive(mpCtrlPl) && isLive(mpChar);
+    const bool soldier = visible && mpChar->mGroup == uCharacter::GroupHuman;
+    for (uSprMap* at : mpSoldierReticle)
+        show(at, soldier);
+    for (uSprMap* at : mpMechReticle)
+        show(at, visible && !soldier);
+    if (!visible)
+        return;
+    if (mIsRg07) {
+        for (u32 i : {TargetRight, TargetRight1, TargetLeft, TargetLeft1})
+            show(mpMechReticle[i], false);
+        return;
+    }
+    if (mIsRg03Family) {
+        if (!isOnline() && gameMode() == 4) {
+            for (u32 i : {TargetRight, TargetRight1, TargetLeft, LaserLeft0, LaserLeft1})
+                show(mpMechReticle[i], false);
+        } else {
+            for (u32 i : {TargetRight, TargetRight1, LaserLeft0, LaserLeft1})
+                show(mpMechReticle[i], false);
+        }
+        return;
+    }
+    // Per hand: the laser pair replaces the reticle pair of an unlimited weapon.
+    static constexpr u32 kPair[2][4] = {{TargetRight, TargetRight1, LaserRight0, LaserRight1},
+                                        {TargetLeft, TargetLeft1, LaserLeft0, LaserLeft1}};
+    for (u32 i : {LaserLeft0, LaserLeft1, LaserRight0, LaserRight1})
+        show(mpMechReticle[i], false);
+    show(mpSoldierReticle[3], false);
+    show(mpSoldierReticle[4], false);
+    bool present = false, allEmpty = true;
+    for (u32 hand : {kRightHand, kLeftHand}) {
+        if (soldier && hand == kLeftHand)
+            break;
+        const auto* weapon = zeCast<uWeapon>(mpChar->mpWp[hand]);
+        if (!weapon)
+            continue;
+        present = true;
+        uSprMap* const(&bars)[10] = mpBars[soldier ? BarsSoldier : hand == kRightHand ? BarsRight : BarsLeft];
+        const cWeaponParam* param = weapon->mpParam;
+        if (weapon->mBulletMax == -1) {
+            if (soldier) {
+                show(mpSoldierReticle[0], false);
+                show(mpSoldierReticle[1], false);
+                show(mpSoldierReticle[3], true);
+                show(mpSoldierReticle[4], true);
+            } else {
+                show(mpMechReticle[kPair[hand][0]], false);
+                show(mpMechReticle[kPair[hand][1]], false);
+                show(mpMechReticle[kPair[hand][2]], true);
+                show(mpMechReticle[kPair[hand][3]], true);
+            }
+            showBars(bars, 10, 0x0000FFFF);
+        } else if (weapon->mRno2 == 1 && weapon->mRno3 >= 10 && weapon->mRno3 <= 12) {
+            const f32 time = param && param->ReloadTime > 0 ? f32(param->ReloadTime) : 1.0f;
+            showBars(bars, std::clamp(10 - s32(weapon->mReloadTimer / time * 10.0f), 0, 10), kOrange);
+        } else {
+            const f32 magazine = param && param->BulletNum > 0 ? f32(param->BulletNum) : 1.0f;
+            s32 count = std::min(10, s32(f32(weapon->mBulletNum) / magazine * 10.0f));
+            if (weapon->mBulletNum >= 1)
+                count = std::max(1, count);
+            showBars(bars, std::max(0, count), kBaseColour);
+        }
+        const bool empty = param && param->BulletMax < 0 ? mpChar->mEnergy <= 0.0f : weapon->mBulletMax < 1;
+        allEmpty = allEmpty && empty;
+    }
+    if (mIsRg06Family) {
+        for (u32 i : {TargetLeft, TargetLeft1, LaserLeft0, LaserLeft1})
+            show(mpMechReticle[i], false);
+    }
+    const auto* right = zeCast<uWeapon>(mpChar->mpWp[kRightHand]);
+    if (isOnline() && right && right->mId == 100)
+        return;
+    if (!isOnline() && gameMode() == 4) {
+        for (uSprMap* bar : mpBars[BarsLeft])
+            show(bar, false);
+        show(mpSoldierReticle[1], false);
+        show(mpSoldierReticle[2], false);
+        show(mpMechReticle[TargetLeft], false);
+        show(mpMechReticle[TargetRight], false);
+        return;
+    }
+    if (present && allEmpty && systemTimer() % 30 >= 16) {
+        for (uSprMap* empty : mpEmpty)
+            show(empty, true);
+    }
+}
+
+void uIdCockpit00::updateLockMarks(bool) {
+    const f32 step = sVelderMain::getStepDelta();
+    for (LockMark& entry : mLockMark) {
+        uSprMap& copy = entry.mItem;
+        if (entry.mAnmState == 0) {
+            copy.mScaleHDTV = {1024, 1024};
+            entry.mAnmState = 1;
+        } else if (entry.mAnmState == 1) {
+            const s32 shrink = s32(16.0f * step);
+            copy.mScaleHDTV.mW = std::max(0, copy.mScaleHDTV.mW - shrink);
+            copy.mScaleHDTV.mH = std::max(0, copy.mScaleHDTV.mH - shrink);
+            if (copy.mScaleHDTV.mW < copy.mBaseScaleHDTV.mW) {
+                copy.mScaleHDTV = copy.mBaseScaleHDTV;
+                entry.mAnmState = 2;
+            }
+        }
+        copy.mRotNow = u16(s32(f32(copy.mRotNow) + f32(spinStep(copy.mRotA)) * step) & 0xFFF);
+    }
+}
+
+void uIdCockpit00::drawLockMarks(cTrans* context, bool visible) {
+    if (!visible || !mpResource)
+        return;
+    const bool camera = mpPlayer && mpPlayer->getCtrlCam();
+    for (LockMark& entry : mLockMark) {
+        entry.mItem.mIsDisp = 0;
+        if (entry.mIsSeen) {
+            s32 x = 0, y = 0;
+            if (camera && context)
+                context->worldToScreen(entry.mPos, x, y);
+            entry.mItem.mPosHDTV = {x, y};
+            entry.mItem.mAttrFlag |= AttrPixelPos | AttrKeepAspect;
+            entry.mItem.mIsDisp = 1;
+            if (context)
+                drawSprMap(context, this, mpSprAnm, &entry.mItem, hdTvMode(), nullptr, 0.0f);
+        } else {
+            entry.mIsOn = 0;
+        }
+        entry.mIsSeen = 0;
+    }
+}
+
+void uIdCockpit00::updateAimMarks(bool) {
+    if (!mIsAimDisp)
+        return;
+    const f32 step = sVelderMain::getStepDelta();
+    mAimTimer -= step;
+    if (mAimTimer <= 0.0f) {
+        mIsAimDisp = 0;
+        mAimMark[0].mIsDisp = mAimMark[1].mIsDisp = 0;
+        return;
+    }
+    mAimMark[0].mPosHDTV.mY = s32(f32(mAimMark[0].mPosHDTV.mY) + step);
+    mAimMark[1].mPosHDTV.mY = std::max(0, s32(f32(mAimMark[1].mPosHDTV.mY) - step));
+}
+
+void uIdCockpit00::drawAimMarks(cTrans* context, bool visible) {
+    if (!visible)
+        return;
+    if (mIsAimReq) {
+        mIsAimDisp = 1;
+        mAimTimer = kAimTime;
+        s32 x = 0, y = 0;
+        if (context && mpPlayer && mpPlayer->getCtrlCam())
+            context->worldToScreen(mAimPos, x, y);
+        const s32 gap = s32(scaleY(24.0f));
+        mAimMark[0].mPosHDTV = {x, y - gap};
+        mAimMark[1].mPosHDTV = {x, y + gap};
+        for (uSprMap& half : mAimMark) {
+            half.mAttrFlag |= AttrPixelPos;
+            half.mIsDisp = 1;
+        }
+        mIsAimReq = 0;
+    }
+    if (mIsAimDisp && mpResource && context) {
+        for (uSprMap& half : mAimMark)
+            drawItem(context, &half, hdTvMode());
+    }
+}
+
+void uIdCockpit00::radarPos(const ZeVector3& offset, s32& x, s32& y) const {
+    const f32 theta = f32(mpCompass ? mpCompass->mRot : 0) * k12BitToRadian;
+    const f32 c = std::cos(theta), s = std::sin(theta);
+    const f32 rx = c * offset.x + s * offset.z;
+    const f32 ry = -s * offset.x + c * offset.z;
+    const sprMap::Point centre = mpCompass ? mpCompass->mPosHDTV : sprMap::Point{kRadarX, kRadarY};
+    x = centre.mX + s32(rx * mRadarScale);
+    y = centre.mY + s32(ry * mRadarScale);
+}
+
+u16 uIdCockpit00::radarYaw(const ZeVector3& offset) const {
+    const f32 theta = f32(mpCompass ? mpCompass->mRot : 0) * k12BitToRadian;
+    const f32 c = std::cos(theta), s = std::sin(theta);
+    const ZeVector3 from = mpChar->getPos();
+    const ZeVector3 to = {from.x + c * offset.x + s * offset.z, from.y, from.z - s * offset.x + c * offset.z};
+    return to12Bit(mpChar->getAngleToPos(to));
+}
+
+void uIdCockpit00::updateRadar(bool visible) {
+    show(mpMarkItem, false);
+    show(mpObjective, false);
+    if (!visible) {
+        show(mpRadar, false);
+        show(mpCompass, false);
+        return;
+    }
+    for (uSprMap* disc : {mpRadar, mpCompass}) {
+        if (disc) {
+            disc->mIsDisp = 1;
+            disc->mAttrFlag |= AttrKeepAspect;
+        }
+    }
+    if (!mpCompass)
+        return;
+    const bool mech = mpChar->mGroup == uCharacter::GroupMech;
+    const RadarRange& range = !mech                                          ? kRangeOther
+                              : aVelderGame::getStageNo() == kWideRadarStage ? kRangeMechWide
+                                                                             : kRangeMech;
+    mRadarRange = range.mRange;
+    mRadarScale = kRadarPixels / range.mRange;
+    const uCtrlCamera* camera = mpPlayer->getCtrlCam();
+    const ZeVector3 sight = camera ? camera->mSightPos : ZeVector3();
+    mpCompass->mRot = u16(4096 - to12Bit(mpChar->getAngleToPos(sight)));
+
+    const s32 timer = systemTimer();
+    const bool online = isOnline();
+    Mark* block = mMark[1 - mMarkBlock];
+    const s32 count = std::min<s32>(mMarkNum[1 - mMarkBlock], kMarkNum);
+    for (s32 i = 0; i < count; ++i) {
+        Mark& mark = block[i];
+        uSprMap& icon = mark.mItem;
+        const ZeVector3& o = mark.mOffset;
+        const f32 d = std::sqrt(o.x * o.x + o.z * o.z);
+        if (!(d < range.mRange)) {
+            icon.mIsDisp = 0;
+            continue;
+        }
+        const f32 distanceAlpha =
+            d < range.mFade ? 1.0f
+                            : std::clamp(1.0f - (d - range.mFade) / (range.mRange - range.mFade), 0.0f, 1.0f);
+        radarPos(o, icon.mPosHDTV.mX, icon.mPosHDTV.mY);
+        const f32 h = std::fabs(o.y);
+        const f32 heightAlpha =
+            h < range.mFullHeight ? 1.0f
+            : h > range.mZeroHeight
+                ? 0.0f
+                : std::clamp(1.0f - (h - range.mFullHeight) / (range.mZeroHeight - range.mFullHeight), 0.0f,
+                             1.0f);
+        MarkLook look = mark.mKind < 14 ? kMarkLook[mark.mKind] : kOtherMarkLook;
+        if (mark.mKind == 0)
+            icon.mIsDisp = 0;
+        if (online && mark.mKind >= 1 && mark.mKind <= 6) {
+            look.mSprite = 16;
+            look.mColour = 0xFFFF0000;
+        }
+        u32 colour = look.mColour;
+        if (look.mIsBlink && mark.mFlag)
+            colour = blink(colour, timer);
+        icon.mSprId = look.mSprite;
+        icon.mScaleHDTV = {s32(f32(icon.mBaseScaleHDTV.mW) * look.mSize * range.mScale),
+                           s32(f32(icon.mBaseScaleHDTV.mH) * look.mSize * range.mScale)};
+        const u32 alpha = u32(f32(colour >> 24) * distanceAlpha * heightAlpha);
+        icon.mColor = (colour & 0x00FFFFFF) | alpha << 24;
+        icon.mAttrFlag |= AttrKeepAspect;
+    }
+
+    const f32 fade = 13.0f * sVelderMain::getStepDelta();
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    for (u32 slot = 0; slot < kTeamMarkNum; ++slot) {
+        TeamMark& mate = mTeamMark[slot];
+        if (mate.mActive != 1)
+            continue;
+        uSprMap& signal = mate.mItem;
+        const ZeVector3& o = mate.mOffset;
+        const bool inRange = std::sqrt(o.x * o.x + o.z * o.z) < range.mRange;
+        if (inRange)
+            radarPos(o, signal.mPosHDTV.mX, signal.mPosHDTV.mY);
+        signal.mIsDisp = inRange ? 1 : 0;
+        const s32 team = rules ? rules->getTeamKind(slot) : -1;
+        setRgb(&signal, team >= 0 && team < 4 ? kTeamColour[team] : kNoTeamColour);
+        const s32 alpha = s32(signal.mColor >> 24) - s32(fade);
+        if (alpha < 0) {
+            setAlpha(&signal, 0xFF);
+            signal.mScaleHDTV = {256, 0};
+            mate.mActive = 0;
+            signal.mIsDisp = 0;
+        } else {
+            setAlpha(&signal, u32(alpha));
+            const s32 size = s32(f32(255 - alpha) / 255.0f * 256.0f);
+            signal.mScaleHDTV = {size, size};
+        }
+        signal.mAttrFlag |= AttrKeepAspect;
+    }
+}
+
+void uIdCockpit00::updateHitMark(bool visible) {
+    show(mpHitMark, false);
+    if (!visible) {
+        mIsHitMarkReq = 0;
+        mIsHitMarkDisp = 0;
+        return;
+    }
+    if (mIsHitMarkReq) {
+        mIsHitMarkDisp = 1;
+        mHitMarkTimer = u8(kHitMarkTime);
+        mIsHitMarkReq = 0;
+    }
+    if (!mIsHitMarkDisp)
+        return;
+    if (mHitMarkTimer <= 1) {
+        mIsHitMarkDisp = 0;
+        return;
+    }
+    --mHitMarkTimer;
+    if (!mpHitMark)
+        return;
+    mpHitMark->mIsDisp = 1;
+    setAlpha(mpHitMark, mHitMarkTimer);
+    mpHitMark->mRot = radarYaw(mDamageVec);
+    mpHitMark->mAttrFlag |= AttrKeepAspect;
+}
+
+void uIdCockpit00::updateDamageCursors(bool visible) {
+    if (!mpCursor[0] || !mpCursor[1])
+        return;
+    mpCursor[0]->mIsDisp = mpCursor[1]->mIsDisp = 0;
+    mRing.mIsDisp = 0;
+    if (!visible) {
+        mIsCursorDisp = 0;
+        mIsCursorReq = 0;
+        return;
+    }
+    bool first = false;
+    if (mIsCursorReq) {
+        mIsCursorDisp = 1;
+        mCursorAlpha = 180;
+        mRingAlpha = 180;
+        mRingScale = 256;
+        mIsCursorReq = 0;
+        first = true;
+    }
+    if (!mIsCursorDisp)
+        return;
+    if (mRingAlpha >= 7) {
+        mRingAlpha = u8(mRingAlpha - 6);
+    } else {
+        mRingAlpha = 0;
+        if (mCursorAlpha < 7) {
+            mCursorAlpha = 0;
+            mIsCursorDisp = 0;
+            return;
+        }
+        mCursorAlpha = u8(mCursorAlpha - 6);
+    }
+    uSprMap* cursor = mpCursor[mIsHeavyHit ? 1 : 0];
+    cursor->mIsDisp = 1;
+    setAlpha(cursor, mCursorAlpha);
+    mRing.copyFrom(*cursor);
+    setAlpha(&mRing, mRingAlpha);
+    mRingScale += 16;
+    mRing.mScaleHDTV = {mRingScale, mRingScale};
+    if (first) {
+        const u16 rot = radarYaw(mDamageVec);
+        mpCursor[0]->mRot = mpCursor[1]->mRot = mRing.mRot = rot;
+    }
+}
+
+void uIdCockpit00::drawDamageCursors(cTrans* context, bool visible) {
+    if (!visible || !context || !mIsCursorDisp || !mpCursor[0] || !mpCursor[1])
+        return;
+    if (const uCtrlCamera* camera = mpPlayer->getCtrlCam()) {
+        s32 sx = 0, sy = 0;
+        context->worldToScreen(camera->mSightPos, sx, sy);
+        const f32 theta = f32(mpCursor[0]->mRot) * k12BitToRadian;
+        const auto place = [&](uSprMap* at, f32 distance) {
+            at->mPosHDTV = {s32(f32(sx) - scaleX(distance * std::sin(theta))),
+                            s32(f32(sy) - scaleY(distance * std::cos(theta)))};
+            at->mAttrFlag |= AttrPixelPos;
+        };
+        place(mpCursor[0], 100.0f);
+        place(mpCursor[1], 100.0f);
+        place(&mRing, 100.0f - (1.0f - f32(mRingAlpha) / 180.0f) * 8.0f);
+    }
+    const u8 mode = hdTvMode();
+    drawItem(context, mpCursor[0], mode);
+    drawItem(context, mpCursor[1], mode);
+    drawItem(context, &mRing, mode);
+}
+
+void uIdCockpit00::updateLifeGauge(bool visible, bool pda) {
+    show(mpDanger, false);
+    const bool live = isLive(mpCtrlPl) && isLive(mpChar);
+    visible = visible && live;
+    for (uSprMap* gauge : mpLife)
+        show(gauge, visible);
+    bool danger = false;
+    if (visible) {
+        const bool soldier = mpChar->mGroup == uCharacter::GroupHuman;
+        show(mpLife[soldier ? 4 : 2], false);
+        show(mpLife[soldier ? 5 : 3], false);
+        const f32 ratio =
+            mpChar->mLifeMax > 0.0f ? std::clamp(mpChar->mLife / mpChar->mLifeMax, 0.0f, 1.0f) : 0.0f;
+        const bool mech = mpChar->mGroup == uCharacter::GroupMech;
+        danger = ratio < (mech ? 0.2f : 0.3f);
+        const s32 full = soldier ? 192 : 456;
+        const s32 width = s32(ratio * f32(full));
+        if (uSprMap* bar = mpLife[0]) {
+            bar->mScaleHDTV.mW = width;
+            setRgb(bar, danger && systemTimer() % 10 >= 6 ? kYellow : kGreen);
+        }
+        mLagWidth = std::min(mLagWidth, full);
+        if (mLagWidth <= width || !mIsUpdated || mIsGaugeSnap)
+            mLagWidth = width;
+        else
+            mLagWidth = std::max(0, s32(f32(mLagWidth) - sVelderMain::getStepDelta()));
+        if (uSprMap* lag = mpLife[1])
+            lag->mScaleHDTV.mW = mLagWidth;
+        for (uSprMap* gauge : mpLife) {
+            if (gauge && gauge->mIsDisp)
+                placeBase(gauge, pda);
+        }
+    }
+    updateDangerWarning(danger);
+}
+
+void uIdCockpit00::playDangerSound() {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kDangerSound, kDangerSoundNo, nullptr, nullptr, 0);
+}
+
+void uIdCockpit00::updateDangerWarning(bool danger) {
+    const bool liveMech = mpChar && mpChar->mGroup == uCharacter::GroupMech && !mpChar->isDeadState();
+    if (mDangerState == 0) {
+        if (danger && liveMech) {
+            mDangerState = 1;
+            mDangerStep = 0;
+        }
+        if (mDangerState == 0)
+            return;
+    }
+    if (mDangerState == 2) {
+        if (!danger)
+            mDangerState = 0;
+        return;
+    }
+    if (!liveMech) {
+        mDangerState = 0;
+        return;
+    }
+    if (!mpDanger) {
+        mDangerState = 2;
+        return;
+    }
+    const f32 step = sVelderMain::getStepDelta();
+    const auto start = [&]() {
+        mDangerTimer = kDangerFade;
+        mDangerStep = 1;
+        playDangerSound();
+        mpDanger->mIsDisp = 1;
+        setAlpha(mpDanger, 0);
+    };
+    switch (mDangerStep) {
+    case 0:
+        mDangerRepeat = 2;
+        start();
+        break;
+    case 1:
+        mpDanger->mIsDisp = 1;
+        setAlpha(mpDanger, u32((1.0f - mDangerTimer / kDangerFade) * 255.0f));
+        mDangerTimer -= step;
+        if (mDangerTimer <= 0.0f) {
+            mDangerTimer = kDangerHold;
+            mDangerStep = 2;
+            setAlpha(mpDanger, 255);
+        }
+        break;
+    case 2:
+        mpDanger->mIsDisp = 1;
+        mDangerTimer -= step;
+        if (mDangerTimer <= 0.0f) {
+            mDangerTimer = kDangerFade;
+            mDangerStep = 3;
+        }
+        break;
+    default:
+        mpDanger->mIsDisp = 1;
+        setAlpha(mpDanger, u32(std::max(0.0f, mDangerTimer) / kDangerFade * 255.0f));
+        mDangerTimer -= step;
+        if (mDangerTimer <= 0.0f) {
+            if (mDangerRepeat > 0) {
+                --mDangerRepeat;
+                start();
+            } else {
+                mDangerState = 2;
+                setAlpha(mpDanger, 0);
+            }
+        }
+        break;
+    }
+}
+
+void uIdCockpit00::updateEnergyDigits(bool visible, bool pda) {
+    const s32 value = mpChar ? s32(mpChar->mEnergy) : 0;
+    const s32 low = mpChar && mpChar->mGroup == uCharacter::GroupHuman ? 100 : 500;
+    static constexpr s32 kPlace[4] = {1000, 100, 10, 1};
+    for (u32 i = 0; i < 4; ++i) {
+        uSprMap* digit = mpEnergy[i];
+        show(digit, visible);
+        if (!digit || !visible)
+            continue;
+        digit->mSprId = u16(50 + value / kPlace[i] % 10);
+        placeBase(digit, pda);
+        if (mpChar->mAddEnergy > 0.0f)
+            setRgb(digit, kOrange);
+        else if (mpChar->mEnergy < f32(low))
+            setRgb(digit, kRed);
+        else
+            digit->mColor = digit->mBaseColor;
+    }
+}
+
+void uIdCockpit00::updateEnergyFrame(bool visible, bool pda) {
+    for (uSprMap* frame : mpEnergyFrame) {
+        show(frame, visible);
+        if (frame && visible)
+            placeBase(frame, pda);
+    }
+    uSprMap* frame = mpEnergyFrame[0];
+    if (!frame || !visible)
+        return;
+    if (mpChar->mEnergy == 0.0f) {
+        const s32 c = systemTimer() % 32;
+        const u32 red = u32(c < 16 ? 16 * c : 255 - 16 * (c - 16));
+        frame->mColor = (frame->mColor & 0xFF000000) | red << 16;
+    } else {
+        frame->mColor = frame->mBaseColor;
+    }
+}
+
+void uIdCockpit00::updateWeaponPanel(bool visible) {
+    static constexpr u32 kSlots[3] = {0, 1, uCharacter::kWeaponSlotNum - 1};
+    for (u32 i = 0; i < 3; ++i) {
+        mPrevWeaponId[i] = mWeaponId[i];
+        const auto* weapon = zeCast<uWeapon>(mpChar->mpWp[kSlots[i]]);
+        mWeaponId[i] = weapon ? weapon->mId : kNoId;
+    }
+    for (u32 i = 0; i < 3; ++i) {
+        const auto* weapon = mIsRg07 ? nullptr : zeCast<uWeapon>(mpChar->mpWp[kSlots[i]]);
+        updateWeaponSlot(i, weapon, visible);
+    }
+}
+
+void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visible) {
+    WeaponPanel& panel = mWeaponPanel[slot];
+    for (uSprMap* part : {panel.mpFrame, panel.mpPicture, panel.mpName, panel.mpDigit[0], panel.mpDigit[1],
+                          panel.mpDigit[2], panel.mpUnlimited})
+        show(part, visible);
+    show(panel.mpUnlimited, false);
+    if (!visible)
+        return;
+    if (!weapon) {
+        for (uSprMap* digit : panel.mpDigit)
+            show(digit, false);
+        return;
+    }
+    const WeaponPicture* picture = nullptr;
+    if (weapon->mId == kTypedWeapon)
+        picture = findPicture(kWeaponTypePictures, weapon->mType);
+    if (!picture)
+        picture = findPicture(kWeaponPictures, weapon->mId);
+    if (picture) {
+        if (panel.mpPicture)
+            panel.mpPicture->mSprId = picture->mPicture;
+        if (panel.mpName)
+            panel.mpName->mSprId = picture->mName;
+    }
+    const s32 value = weapon->mBulletMax;
+    if (value == -1 || (!isOnline() && gameMode() == 4)) {
+        for (uSprMap* digit : panel.mpDigit)
+            show(digit, false);
+        if (panel.mpUnlimited) {
+            panel.mpUnlimited->mIsDisp = 1;
+            setRgb(panel.mpUnlimited, kYellow);
+        }
+        return;
+    }
+    const s32 limit = weapon->mpParam ? weapon->mpParam->BulletMax : 0;
+    // The special characters of modes 2 and 3 carry weapon 1 without its panel; mode 3 hides its count too.
+    const sVelderMain* main = velderMain();
+    if (main && !isOnline() && weapon->mId == 1 && (main->isSpChar1(mpChar) || main->isSpChar2(mpChar))) {
+        show(panel.mpPicture, false);
+        show(panel.mpName, false);
+        if (main->isSpChar2(mpChar)) {
+            for (uSprMap* digit : panel.mpDigit)
+                show(digit, false);
+        }
+    }
+    static constexpr s32 kPlace[3] = {100, 10, 1};
+    for (u32 i = 0; i < 3; ++i) {
+        uSprMap* digit = panel.mpDigit[i];
+        if (!digit)
+            continue;
+        digit->mSprId = u16(kAmmoDigits + std::max(0, value) / kPlace[i] % 10);
+        if (value == 0)
+            setRgb(digit, kRed);
+        else if (value >= limit)
+            setRgb(digit, kYellow);
+        else
+            digit->mColor = digit->mBaseColor;
+    }
+}
+
+void uIdCockpit00::updateActionPrompt(bool visible) {
+    const sMessage* message = sMessage::spInstance;
+    const bool window = message && message->mIsWindowShown;
+    for (uSprMap* prompt : mpPrompt) {
+        if (!prompt)
+            continue;
+        prompt->mIsDisp = 0;
+        prompt->mPosHDTV.mY = prompt->mBasePosHDTV.mY - (window ? 96 : 0);
+    }
+    uSprMap* renda = mpPrompt[0];
+    if (renda && !(systemFlag() & 0x4000000)) {
+        mRendaTimer -= sVelderMain::getStepDelta();
+        if (mRendaTimer <= 0.0f) {
+            mRendaTimer += 2.0f;
+            mRendaFrame = u8((mRendaFrame + 1) % 3);
+        }
+        renda->mSprId = u16(159 + mRendaFrame);
+    }
+    uSprMap* button = mpPrompt[1];
+    if (!button || !visible)
+        return;
+    // The first event bit or action-object bit that has a prompt, its sprite and whether the mash prompt
+    // shows with it.
+    struct Prompt {
+        u32 mBits;
+        u16 mSprite;
+        bool mIsRenda;
+    };
+    static constexpr Prompt kEventPrompts[4] = {
+        {0x4000000, 191, false}, {0x2000000, 192, false}, {0x1000000, 193, false}, {0x800000, 124, false}};
+    static constexpr Prompt kObjectPrompts[9] = {
+        {0x2000, 194, true}, {0x8000, 122, true}, {0x4000, 123, true},  {0x1, 119, false},  {0x2, 121, false},
+        {0xC, 120, false},   {0x10, 126, false},  {0x1000, 118, false}, {0x800, 118, false}};
+    const sVelderMain* main = velderMain();
+    const u32 events = main ? main->mGlobalEventFlag[0] : 0;
+    const Prompt* found = nullptr;
+    for (const Prompt& prompt : kEventPrompts) {
+        if (!found && (events & prompt.mBits))
+            found = &prompt;
+    }
+    const cThink* think = isLive(mpCtrlPl) ? mpCtrlPl->mpThink : nullptr;
+    const u32 objects = think ? think->mActObjFlag : 0;
+    for (const Prompt& prompt : kObjectPrompts) {
+        if (!found && (objects & prompt.mBits))
+            found = &prompt;
+    }
+    if (!found)
+        return;
+    button->mIsDisp = 1;
+    button->mSprId = found->mSprite;
+    show(renda, found->mIsRenda);
+    if (found->mBits == 0x800 && mpPrompt[2]) {
+        const s32 c = systemTimer() % 32;
+        const u32 red = u32(c < 16 ? 16 * c : 255 - 16 * (c - 16));
+        mpPrompt[2]->mIsDisp = 1;
+        mpPrompt[2]->mColor = (mpPrompt[2]->mColor & 0xFF000000) | red << 16;
+    }
+}
+
+void uIdCockpit00::updateBossGauge(bool visible) {
+    for (uSprMap* boss : mpBossItem)
+        show(boss, false);
+    if (!visible)
+        return;
+    mBossShakeTimer -= sVelderMain::getStepDelta();
+    sVelderMain* main = velderMain();
+    if (mBossShakeTimer > 0.0f && main) {
+        mBossShake[0] = f32(s32(main->getRandom().next() & 7) - 4);
+        mBossShake[1] = f32(s32(main->getRandom().next() & 7) - 4);
+    } else {
+        mBossShake[0] = mBossShake[1] = 0.0f;
+    }
+    if (mIsBossDisp == 1 && mpBoss) {
+        const f32 ratio =
+            mpBoss->mLifeMax > 0.0f ? std::clamp(mpBoss->mLife / mpBoss->mLifeMax, 0.0f, 1.0f) : 0.0f;
+        const s32 dx = s32(mBossShake[0]), dy = s32(mBossShake[1]);
+        for (uSprMap* boss : {mpBossItem[0], mpBossItem[1]}) {
+            if (!boss)
+                continue;
+            boss->mIsDisp = 1;
+            boss->mPosHDTV = {boss->mBasePosHDTV.mX + dx, boss->mBasePosHDTV.mY + dy};
+        }
+        s32 width = 0;
+        if (uSprMap* bar = mpBossItem[1]) {
+            width = s32(f32(bar->mBaseScaleHDTV.mW) * ratio);
+            bar->mScaleHDTV.mW = width;
+        }
+        if (mpBossItem[0])
+            mpBossItem[0]->mScaleHDTV.mW = mpBossItem[0]->mBaseScaleHDTV.mW;
+        if (uSprMap* lag = mpBossItem[2]) {
+            lag->mIsDisp = 1;
+            if (mpBossItem[1])
+                lag->mPosHDTV = mpBossItem[1]->mPosHDTV;
+            lag->mScaleHDTV.mW =
+                lag->mScaleHDTV.mW > width
+                    ? std::max(width, s32(f32(lag->mScaleHDTV.mW) - sVelderMain::getStepDelta()))
+                    : width;
+        }
+    }
+    mIsBossDisp = 0;
+    mpBoss = nullptr;
+}
+
+void uIdCockpit00::drawFlash(cTrans* context, bool on) {
+    sPrim* prim = sPrim::spInstance;
+    if (!on || !context || !prim)
+        return;
+    s32 width = 0, height = 0;
+    viewportSize(width, height);
+    if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
+        batch->addQuad(0.0f, 0.0f, f32(width), f32(height), 0.0f, kWhite + u32(mFlashTimer) * 0x0D000000u,
+                       sPrim::sDefaultQuadHeader, -1, 256);
 }

@@ -1,78 +1,234 @@
 #pragma once
-// The cockpit display of a player.
+// The cockpit display of the local player: gauges, reticle, radar, marks and the reports that feed them.
 #include "ZeVector.h"
-#include "cUnit.h"
+#include "cResMan.h"
+#include "uSprLayout.h"
 
 class cPlayer;
+class uCharacter;
+class uCtrlPlayer;
+class uWeapon;
 
-class uIdCockpit00 : public cUnit {
-    ZE_CLASS(uIdCockpit00, cUnit)
+class uIdCockpit00 : public uSprLayout {
+    ZE_CLASS(uIdCockpit00, uSprLayout)
 public:
+    static constexpr u32 kLayoutNumber = 6;
     static constexpr s32 kHeavyHit = 500;
-    static constexpr u32 kRadarEntryMax = 256;
-
-    /// One marker of the radar.
-    struct RadarEntry {
-        u8 mAllyType = 0;
-        u8 mGroup = 0;
-        bool mIsMode1 = false;  // mode 1 ran this frame
-        ZeVector3 mPos;
-        u32 mExtra = 0;
-    };
-
-    uIdCockpit00() = default;
-    explicit uIdCockpit00(cPlayer* player) : mpPlayer(player) {}
-    ~uIdCockpit00() override = default;
-
-    /// The damage-direction mark and cursors: `vector` points from the character toward its attacker (the
-    /// attack's direction times -500); a power above 500 is a heavy hit.
-    void setDamageMark(const ZeVector3& vector, s32 power);
-    /// A marker of this frame; false, with nothing kept, once the radar is full.
-    bool addRadarEntry(u8 allyType, u8 group, bool mode1, const ZeVector3& position, u32 extra);
-    void clearRadarEntries() { mRadarEntryNum = 0; }
-    /// The automatic lock's aim mark at `position`; the calls of the frame are counted.
-    void setAimTarget(const ZeVector3& position) {
-        mAimTargetPos = position;
-        ++mAimTargetNum;
-    }
-    /// The team's special marker of an online human.
-    void setSpecialMarker(const cUnit* unit, const ZeVector3& position) {
-        mpSpecialMarker = unit;
-        mSpecialMarkerPos = position;
-    }
-
-    /// A weapon's lock marker of this frame: `group` the hand, `index` 0 to 3 its lock slot; other indexes
-    /// and groups are ignored.
-    void setLockMark(u32 group, u32 index, const ZeVector3& position) {
-        if (group < kLockGroupNum && index < kLockMarkNum) {
-            mLockMark[group][index].mIsOn = true;
-            mLockMark[group][index].mPos = position;
-        }
-    }
-
+    static constexpr u32 kMarkBlockNum = 2;
+    static constexpr u32 kMarkNum = 100;
+    static constexpr s16 kMarkAppendMax = 99;
+    static constexpr u32 kTeamMarkNum = 16;
     static constexpr u32 kLockGroupNum = 2;
     static constexpr u32 kLockMarkNum = 4;
-    /// One lock marker.
+    static constexpr u32 kLockEntryNum = kLockGroupNum * kLockMarkNum;
+    static constexpr u32 kOnlineRankNum = 20;
+    static constexpr u8 kNoId = 0xFF;
+    static constexpr s32 kPdaShiftX = 32;
+    static constexpr s32 kPdaShiftY = 72;
+    static constexpr f32 kHitMarkTime = 180.0f;
+    static constexpr f32 kAimTime = 10.0f;
+    static constexpr u32 kBaseColour = 0xFFFFFFFF;  // `showBars` keeps the bars' base colour
+
+    /// Bits of the main object's `mStatusFlag` that hide parts of the display.
+    enum StatusBit : u32 {
+        StatusNoActionPrompt = 0x1000000,
+        StatusNoGauges = 0x2000000,
+        StatusNoWeaponPanel = 0x4000000,
+        StatusNoReticle = 0x8000000,
+        StatusNoRadar = 0x10000000,
+        StatusNoTeamPanel = 0x800000,
+        StatusNoCockpit = 0x400000,
+    };
+    /// Bit of the main object's `mSystemFlag` that stops the reticle and the aiming marks.
+    static constexpr u32 kSystemNoAim = 0x8000000;
+
+    /// One enemy mark of the radar.
+    struct Mark {
+        u8 mKind = 0;  // the marked character's `mAllyType`; 0 not shown
+        u8 mGroup = 0;
+        u8 mFlag = 0;  // blinks
+        u8 mNumber = 0;
+        ZeVector3 mOffset;  // the local character's position minus the marked one
+        f32 mDistance = 0.0f;
+        uSprMap mItem;  // a copy of "enemy_mark"; shown while the record is in use
+    };
+    /// The signal of one team-mate's slot.
+    struct TeamMark {
+        ZeVector3 mOffset;  // the local character's position minus the team-mate's
+        uSprMap mItem;
+        u16 mActive = 0;
+    };
+    /// One lock-on mark.
     struct LockMark {
-        bool mIsOn = false;
-        ZeVector3 mPos;
+        u8 mIsOn = 0;
+        u8 mIsSeen = 0;    // reported this frame
+        u8 mAnmState = 0;  // 0 start, 1 zooming, 2 settled
+        ZeVector3 mPos;    // world
+        uSprMap mItem;
     };
 
+    uIdCockpit00() : uIdCockpit00(nullptr) {}
+    /// The slot's live controller and its character taken; the class's resources and layout 6 set up.
+    explicit uIdCockpit00(cPlayer* player);
+    ~uIdCockpit00() override;
+
+    /// Forgets the controller once it is neither created nor alive.
+    void move3() override;
+    bool setup() override;
+    bool canDraw(cTrans* context) override;
+    void drawExtra(cTrans* context) override;
+    void onFirstFrame() override;
+    void update() override;
+
+    /// One enemy mark of this frame: appended while the block holds fewer than 99, else it replaces the
+    /// farthest stored mark that is farther than it. Ignored without a layout, slot, controller or
+    /// character, and for kind 0.
+    void addEnemyMark(u8 kind, u8 group, u8 flag, const ZeVector3& position, u8 number);
+    /// The signal of team-mate slot `slot` (0-15) at `position`.
+    void setTeamMark(const ZeVector3& position, u8 slot);
+    /// A lock-on mark of this frame: entry `group` x 4 + `index`; groups above 1 and indexes above 3 are
+    /// ignored.
+    void setLockMark(u32 group, u32 index, const ZeVector3& position);
+    /// The auto-aim mark at `position`.
+    void setAimTarget(const ZeVector3& position);
+    /// The damage marks: `vector` points from the character toward its attacker (the attack's direction
+    /// times -500); a power above 500 is a heavy hit.
+    void setDamageMark(const ZeVector3& vector, s32 power);
+
+    static cResMan sResMan;
+
     cPlayer* mpPlayer = nullptr;
-    u8 mFlashTimer = 0;          // frames left of the white flash
-    u8 mIsBossDisp = 0;          // the boss gauge shows `mpBoss` this frame
-    cUnit* mpBoss = nullptr;     // not owned
-    f32 mBossShakeTimer = 0.0f;  // frames the boss gauge shakes
-    u8 mIsHitMarkReq = 0;        // the damage marks start at the next update
+    uCtrlPlayer* mpCtrlPl = nullptr;
+    uCharacter* mpChar = nullptr;
+    u8 mIsUpdated = 0;
+    u8 mIsGaugeSnap = 0;  // the life lag bar takes the bar's width this frame
+    u8 mCharId = kNoId;
+    u8 mPrevCharId = kNoId;
+    u8 mIsCharChanged = 0;
+    u8 mIsScopeDisp = 0;
+    u8 mIsRg03Family = 0;
+    u8 mIsRg06Family = 0;
+    u8 mIsRg07 = 0;
+    u8 mFlashTimer = 0;  // frames left of the white flash
+
+    Mark mMark[kMarkBlockNum][kMarkNum];
+    s16 mMarkNum[kMarkBlockNum] = {};
+    u8 mMarkBlock = 0;  // the block being filled
+    TeamMark mTeamMark[kTeamMarkNum];
+    LockMark mLockMark[kLockEntryNum];
+
+    u8 mIsAimReq = 0;
+    u8 mIsAimDisp = 0;
+    f32 mAimTimer = 0.0f;  // frames
+    ZeVector3 mAimPos;
+    uSprMap mAimMark[2];  // "center01", "center02"
+
+    u8 mIsHitMarkReq = 0;
     u8 mIsCursorReq = 0;
+    u8 mIsHitMarkDisp = 0;
+    u8 mIsCursorDisp = 0;
     u8 mIsHeavyHit = 0;
-    u8 mIsRefresh = 0;  // the character changed: the display is built again
+    u8 mHitMarkTimer = 0;  // frames
+    u8 mCursorAlpha = 0;
+    u8 mRingAlpha = 0;
+    s32 mRingScale = 0;  // 8.8
     ZeVector3 mDamageVec;
-    u32 mRadarEntryNum = 0;
-    RadarEntry mRadarEntry[kRadarEntryMax];
-    const cUnit* mpSpecialMarker = nullptr;  // not owned
-    ZeVector3 mSpecialMarkerPos;
-    ZeVector3 mAimTargetPos;
-    u32 mAimTargetNum = 0;
-    LockMark mLockMark[kLockGroupNum][kLockMarkNum];
+    uSprMap mRing;
+
+    u8 mIsBossDisp = 0;            // the boss gauge shows `mpBoss` this frame
+    uCharacter* mpBoss = nullptr;  // not owned
+    f32 mBossShakeTimer = 0.0f;    // frames
+    f32 mBossShake[2] = {};
+
+    s32 mDangerState = 0;  // 0 idle, 1 running, 2 done
+    s32 mDangerStep = 0;
+    f32 mDangerTimer = 0.0f;
+    s32 mDangerRepeat = 0;
+
+    u8 mWeaponId[3] = {kNoId, kNoId, kNoId};  // right hand, left hand, third weapon
+    u8 mPrevWeaponId[3] = {kNoId, kNoId, kNoId};
+    u8 mObjectiveAlpha = 0;
+    s32 mLagWidth = 0;  // the life lag bar's width
+    s8 mTeamOrder[4] = {0, 1, 2, 3};
+    s32 mOnlineRank[kOnlineRankNum];
+
+protected:
+    virtual void playDangerSound();
+
+private:
+    /// An item of the layout by name, or null.
+    uSprMap* item(const char* name) const { return findItem(ZeText(name)); }
+    void prepareMarks();
+    void prepareCopies();
+    void prepareRadar();
+    void prepareGauges();
+    bool isOnline() const;
+    static void show(uSprMap* item, bool on);
+    /// The item at its base position, or moved by the PDA offset.
+    static void placeBase(uSprMap* item, bool pda);
+
+    void prepareReticle();
+    void placeReticle(cTrans* context, bool visible);
+    void updateReticle(bool visible);
+    /// The aim colour of the reticle's centre items, or `base`.
+    u32 aimColour(u32 base) const;
+    /// `count` bars of `bars` (0-9 bottom up) shown in `rgb`, or their base colour for `kBaseColour`.
+    static void showBars(uSprMap* const (&bars)[10], s32 count, u32 rgb);
+    void updateLockMarks(bool visible);
+    void drawLockMarks(cTrans* context, bool visible);
+    void updateAimMarks(bool visible);
+    void drawAimMarks(cTrans* context, bool visible);
+    void updateRadar(bool visible);
+    void updateHitMark(bool visible);
+    void updateDamageCursors(bool visible);
+    void drawDamageCursors(cTrans* context, bool visible);
+    void updateLifeGauge(bool visible, bool pda);
+    void updateDangerWarning(bool danger);
+    void updateEnergyDigits(bool visible, bool pda);
+    void updateEnergyFrame(bool visible, bool pda);
+    void updateBossGauge(bool visible);
+    void updateActionPrompt(bool visible);
+    void prepareWeaponPanel();
+    void updateWeaponPanel(bool visible);
+    /// One panel: its picture and name from the weapon's table entry, its ammunition digits or the
+    /// unlimited mark; a slot without weapon hides its digits and mark.
+    void updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visible);
+    void drawFlash(cTrans* context, bool on);
+    void drawMarks(cTrans* context);
+    void swapMarks();
+    /// The radar rotation applied to a world offset, on the radar's scale.
+    void radarPos(const ZeVector3& offset, s32& x, s32& y) const;
+    /// The 12-bit yaw from the character to its position plus `offset` turned by the radar.
+    u16 radarYaw(const ZeVector3& offset) const;
+
+    uSprMap* mpRadar = nullptr;    // "lader"
+    uSprMap* mpCompass = nullptr;  // "hougaku"
+    uSprMap* mpObjective = nullptr;
+    uSprMap* mpMarkItem = nullptr;  // "enemy_mark"
+    uSprMap* mpHitMark = nullptr;
+    uSprMap* mpCursor[2] = {};  // light, heavy
+    f32 mRadarScale = 0.0f;     // pixels per world unit
+    f32 mRadarRange = 0.0f;
+    uSprMap* mpLife[6] = {};  // bar, lag bar, soldier frame (2), mech frame (2)
+    uSprMap* mpDanger = nullptr;
+    uSprMap* mpEnergy[4] = {};  // thousands to units
+    uSprMap* mpEnergyFrame[2] = {};
+    uSprMap* mpBossItem[3] = {};  // frame, bar, lag bar
+    uSprMap* mpSoldierReticle[5] = {};
+    uSprMap* mpMechReticle[10] = {};
+    uSprMap* mpBars[3][10] = {};  // soldier, left, right; bar 0 first
+    uSprMap* mpEmpty[2] = {};     // the out-of-ammunition warning
+    s32 mReticlePos[2] = {};      // the last aim point, screen pixels
+    uSprMap* mpPrompt[3] = {};    // "101_renda", "053_b-button-action", "117_noteq_right_0"
+    f32 mRendaTimer = 0.0f;       // frames
+    u8 mRendaFrame = 0;
+    /// The items of one weapon panel: frame, picture, name, hundreds to units, unlimited mark.
+    struct WeaponPanel {
+        uSprMap* mpFrame = nullptr;
+        uSprMap* mpPicture = nullptr;
+        uSprMap* mpName = nullptr;
+        uSprMap* mpDigit[3] = {};
+        uSprMap* mpUnlimited = nullptr;
+    };
+    WeaponPanel mWeaponPanel[3];  // right hand, left hand, third weapon
 };

@@ -1,5 +1,6 @@
 #include "CharacterWorldSupport.h"
 #include "GameAreaSupport.h"
+#include "rSprLayout.h"
 #include "sHavok.h"
 #include "sNetRuleMediator.h"
 #include "sUnit.h"
@@ -13,6 +14,26 @@ constexpr u32 kPlayerLine = 7;
 constexpr u32 kCharLine = 12;
 constexpr u32 kItemLine = 13;
 constexpr u32 kObjectLine = 10;
+
+/// The local player's cockpit over a layout made in memory, so that it keeps the radar reports.
+class MarkCockpit : public uIdCockpit00 {
+public:
+    explicit MarkCockpit(cPlayer* player) : uIdCockpit00(player) {
+        auto* layout = new rSprLayoutXml;
+        layout->resizeItems(1);
+        layout->getItem(0)->mSprStr = ZeText("enemy_mark");
+        mpResource = layout;
+        buildItems();
+        onFirstFrame();
+    }
+    ~MarkCockpit() override {
+        delete mpResource;
+        mpResource = nullptr;
+    }
+    void clearMarks() { mMarkNum[mMarkBlock] = 0; }
+    s16 markNum() const { return mMarkNum[mMarkBlock]; }
+    const Mark& mark() const { return mMark[mMarkBlock][0]; }
+};
 
 }  // namespace
 
@@ -300,7 +321,7 @@ TEST_F(CharacterFamilyTest, radarKindsByControlGroupAndWeight) {
 
 TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
     TestFighter* local = makePlayer(0);
-    uIdCockpit00 cockpit;
+    MarkCockpit cockpit(cPlayer::getLocal());
     cPlayer::getLocal()->mpCockpit = &cockpit;
     sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
 
@@ -345,17 +366,17 @@ TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
         unit->updateAllyType();
         if (c.mIsNear)
             unit->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
-        cockpit.clearRadarEntries();
+        cockpit.clearMarks();
         unit->updateRadarEntry();
-        ASSERT_EQ(cockpit.mRadarEntryNum, c.mIsShown ? 1u : 0u);
+        ASSERT_EQ(cockpit.markNum(), c.mIsShown ? 1 : 0);
         if (!c.mIsShown)
             continue;
-        const uIdCockpit00::RadarEntry& entry = cockpit.mRadarEntry[0];
-        EXPECT_EQ(entry.mAllyType, c.mKind);
+        const uIdCockpit00::Mark& entry = cockpit.mark();
+        EXPECT_EQ(entry.mKind, c.mKind);
         EXPECT_EQ(entry.mGroup, c.mGroup);
-        EXPECT_EQ(entry.mIsMode1, (c.mMoment & uCharacter::MomentMode1) != 0);
-        EXPECT_TRUE(nearVec(entry.mPos, unit->getPos(), 0.0f));
-        EXPECT_EQ(entry.mExtra, c.mExtra);
+        EXPECT_EQ(entry.mFlag, (c.mMoment & uCharacter::MomentMode1) != 0 ? 1 : 0);
+        EXPECT_TRUE(nearVec(entry.mOffset, local->getPos() - unit->getPos(), 0.0f));
+        EXPECT_EQ(entry.mNumber, c.mExtra);
     }
 
     // On stage 0x622 of the game area everything is in range.
@@ -367,40 +388,40 @@ TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
     for (const u32 stage : {0x621u, 0x622u}) {
         SCOPED_TRACE(stage);
         aVelderGame::mMissionStageNo = stage << 8;
-        cockpit.clearRadarEntries();
+        cockpit.clearMarks();
         far->updateRadarEntry();
-        EXPECT_EQ(cockpit.mRadarEntryNum, stage == 0x622 ? 1u : 0u);
+        EXPECT_EQ(cockpit.markNum(), stage == 0x622 ? 1 : 0);
     }
     aVelderGame::mMissionStageNo = 0;
 
     // A model-100 weapon in a human's hand shows at the human with kind 13, by the human's friendly box.
     TestWeapon* flag = place<TestWeapon>(14, {}, 100);
     flag->setParent(holder, -1);
-    cockpit.clearRadarEntries();
+    cockpit.clearMarks();
     flag->updateRadarEntry();
-    EXPECT_EQ(cockpit.mRadarEntryNum, 0u) << "the holder is far from boxes";
+    EXPECT_EQ(cockpit.markNum(), 0) << "the holder is far from boxes";
     flag->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
     flag->updateRadarEntry();
-    EXPECT_EQ(cockpit.mRadarEntryNum, 0u) << "the holder's range counts";
+    EXPECT_EQ(cockpit.markNum(), 0) << "the holder's range counts";
     holder->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
     flag->mAllyType = 0;
     flag->updateRadarEntry();
-    ASSERT_EQ(cockpit.mRadarEntryNum, 1u);
-    EXPECT_EQ(cockpit.mRadarEntry[0].mAllyType, 13);
-    EXPECT_TRUE(nearVec(cockpit.mRadarEntry[0].mPos, holder->getPos(), 0.0f));
+    ASSERT_EQ(cockpit.markNum(), 1);
+    EXPECT_EQ(cockpit.mark().mKind, 13);
+    EXPECT_TRUE(nearVec(cockpit.mark().mOffset, local->getPos() - holder->getPos(), 0.0f));
 
     // A model-11 projectile whose family agrees, as kind 1.
     TestShellModel* shell = place<TestShellModel>(kCharLine, {1.0f, 2.0f, 3.0f}, 11);
     shell->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
     shell->mControlStatus = uCharacter::ControlEnemy;
-    cockpit.clearRadarEntries();
+    cockpit.clearMarks();
     shell->updateRadarEntry();
-    ASSERT_EQ(cockpit.mRadarEntryNum, 1u);
-    EXPECT_EQ(cockpit.mRadarEntry[0].mAllyType, 1);
+    ASSERT_EQ(cockpit.markNum(), 1);
+    EXPECT_EQ(cockpit.mark().mKind, 1);
     shell->mShown = false;
-    cockpit.clearRadarEntries();
+    cockpit.clearMarks();
     shell->updateRadarEntry();
-    EXPECT_EQ(cockpit.mRadarEntryNum, 0u);
+    EXPECT_EQ(cockpit.markNum(), 0);
 
     // The team marker: a teammate's human playing a marked motion under a team rule.
     TestFighter* mate = makePlayer(1, {3.0f, 0.0f, 0.0f});
@@ -411,17 +432,17 @@ TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
     mate->getMotion(0).mMotionNo = 0x8E7;
     rules.mGameRule = 1;
     mate->updateRadarEntry();
-    EXPECT_EQ(cockpit.mpSpecialMarker, nullptr) << "rule 1 has no teams";
+    EXPECT_EQ(cockpit.mTeamMark[1].mActive, 0) << "rule 1 has no teams";
     rules.mGameRule = 4;
     mate->updateRadarEntry();
-    EXPECT_EQ(cockpit.mpSpecialMarker, mate);
-    cockpit.mpSpecialMarker = nullptr;
+    EXPECT_EQ(cockpit.mTeamMark[1].mActive, 1);
+    EXPECT_TRUE(nearVec(cockpit.mTeamMark[1].mOffset, local->getPos() - mate->getPos(), 0.0f));
+    cockpit.mTeamMark[1].mActive = 0;
     sNetRuleMediator::PersonalRule other;
     other.mTeamKind = 1;
     rules.setPersonalRule(other, 1);
     mate->updateRadarEntry();
-    EXPECT_EQ(cockpit.mpSpecialMarker, nullptr) << "another team";
-    (void)local;
+    EXPECT_EQ(cockpit.mTeamMark[1].mActive, 0) << "another team";
     rules.mGameRule = 0;
     cPlayer::getLocal()->mpCockpit = nullptr;
 }

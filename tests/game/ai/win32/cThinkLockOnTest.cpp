@@ -205,10 +205,10 @@ TEST_F(ThinkLockOnTest, theAutomaticLockTakesTheShootTargetUnlessZoomedTwice) {
         sInfoManager::spInstance->mConfig.mTmpData.mIsAutoLock = row.mOption;
         mpShooter->mShotReq = 1;
         mpShooter->mShootTargetPos = ZeVector3(0, 0, 1000);
-        mCockpit.mAimTargetNum = 0;
+        mCockpit.mIsAimReq = 0;
         mpThink->updateLockOn(mpShooter);
         EXPECT_EQ(mpShooter->mpLockTarget, row.mLocks ? target : nullptr) << row.mName;
-        EXPECT_EQ(mCockpit.mAimTargetNum, row.mLocks ? 1u : 0u) << row.mName;
+        EXPECT_EQ(mCockpit.mIsAimReq, row.mLocks ? 1 : 0) << row.mName;
         if (row.mLocks) {
             EXPECT_TRUE(nearVec(mpShooter->mShootTargetPos, target->getPos(), 1e-3f)) << row.mName;
         }

@@ -143,6 +143,15 @@ TEST(StarterSprites, labelCellsHoldTheirTextInTheSystemFontAndFlatCellsAreOpaque
           {nullptr, 40, "0"},
           {nullptr, 43, "3"},
           {nullptr, 49, "9"}}},
+        {26,
+         {{"000_getready0", 0, "GET READY"},
+          {"013_youlose0", 0, "YOU LOSE"},
+          {"009_line", 0, nullptr},
+          {nullptr, 17, "5 MINUTES"},
+          {nullptr, 19, "30 SECONDS"}}},
+        {28, {{"000_scope", 0, "SCOPE"}, {"001_black_top", 0, nullptr}}},
+        {24, {{"000_monitor", 0, nullptr}, {nullptr, 20, nullptr}}},
+        {30, {{"001_moveparts_1", 0, nullptr}, {nullptr, 424, nullptr}}},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.mRow);

@@ -1,0 +1,750 @@
+#include "uIdCockpit00.h"
+#include "ScreenTestSupport.h"
+#include "cPlayer.h"
+#include "cThink.h"
+#include "cWeaponParam.h"
+#include "sNetRuleMediator.h"
+#include "uCharacter.h"
+#include "uCtrlPlayer.h"
+#include "uIdPda00.h"
+#include "uWeapon.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace {
+
+/// A cockpit that counts its danger sounds.
+class TestCockpit : public uIdCockpit00 {
+public:
+    explicit TestCockpit(cPlayer* player) : uIdCockpit00(player) {}
+    void playDangerSound() override { ++mDangerSounds; }
+    s32 mDangerSounds = 0;
+};
+
+struct CockpitFixture : ScreenSystems {
+    CockpitFixture() {
+        mData.writeLayout("tool\\SprLayout\\cockpit01",
+                          {{"enemy_mark", 16, 0, 0, 256, 256},
+                           {"lader", 1, 1000, 100},
+                           {"hougaku", 2, 1000, 100},
+                           {"124_lockon", 3, 0, 0, 256, 256, 0, 0xFFFFFFFF, 64, 16},
+                           {"center01", 4},
+                           {"center02", 5},
+                           {"125_hitmark", 6},
+                           {"150_damage_cursole", 7},
+                           {"151_l_damage_cursole", 8},
+                           {"114_nakama_aizu", 9},
+                           {"life", 10, 100, 600, 192, 16, 0, 0xFF00FF00},
+                           {"127_pl_life_damage", 11, 100, 600, 192, 16},
+                           {"life_waku_hm", 12, 90, 590},
+                           {"130_life_waku_hm_1", 12, 90, 590},
+                           {"life_waku_vs", 13, 90, 590},
+                           {"129_life_waku_vs_1", 13, 90, 590},
+                           {"121_danger", 14, 640, 300},
+                           {"k-flx_suuji_4", 50, 200, 650, 256, 256, 0, 0xFF112233},
+                           {"k-flx_suuji_3", 50, 220, 650, 256, 256, 0, 0xFF112233},
+                           {"k-flx_suuji_2", 50, 240, 650, 256, 256, 0, 0xFF112233},
+                           {"k-flx_suuji_1", 50, 260, 650, 256, 256, 0, 0xFF112233},
+                           {"k-flx_waku", 15, 190, 640, 256, 256, 0, 0xFF445566},
+                           {"126_k-flx_waku2", 15, 190, 640},
+                           {"122_bosslife_waku", 17, 400, 40, 400, 16},
+                           {"123_bosslife", 18, 400, 40, 400, 16},
+                           {"128_boss_life_damage", 19, 400, 40, 400, 16},
+                           {"target_hm", 20, 0, 0, 256, 256, 0, 0xFF808080},
+                           {"074_target_hm_1", 21},
+                           {"108_hm_reloadguide", 22},
+                           {"137_hm_laser_0", 23},
+                           {"138_hm_laser_1", 24},
+                           {"085_tamagire_0", 25},
+                           {"086_tamagire_1", 26},
+                           {"075_hm_reload_0", 27, 0, 0, 256, 256, 0, 0xFF010203},
+                           {"076_hm_reload_1", 27},
+                           {"077_hm_reload_2", 27},
+                           {"078_hm_reload_3", 27},
+                           {"079_hm_reload_4", 27},
+                           {"080_hm_reload_5", 27},
+                           {"081_hm_reload_6", 27},
+                           {"082_hm_reload_7", 27},
+                           {"083_hm_reload_8", 27},
+                           {"084_hm_reload_9", 27},
+                           {"101_renda", 159, 600, 500},
+                           {"053_b-button-action", 0, 640, 500},
+                           {"117_noteq_right_0", 0, 0, 0},
+                           {"weapon_waku_right", 0, 1000, 600},
+                           {"weaponill_right", 0, 1000, 600},
+                           {"weaponname_right", 0, 1000, 620},
+                           {"tamakazu_right_3", 40, 1100, 620, 256, 256, 0, 0xFF0A0B0C},
+                           {"tamakazu_right_2", 40, 1120, 620, 256, 256, 0, 0xFF0A0B0C},
+                           {"tamakazu_right_1", 40, 1140, 620, 256, 256, 0, 0xFF0A0B0C},
+                           {"105_mugen_right", 0, 1120, 620}});
+        start();
+        mpChar = std::make_unique<uCharacter>();
+        mpChar->setState(cUnit::StateAlive);
+        mpChar->mGroup = uCharacter::GroupHuman;
+        mpChar->mId = 0;
+        mpChar->mLifeMax = 1000.0f;
+        mpChar->mLife = 1000.0f;
+        mpChar->mEnergy = 1000.0f;
+        mpControl = std::make_unique<uCtrlPlayer>();
+        mpControl->setState(cUnit::StateAlive);
+        mpControl->mpChar = mpChar.get();
+        mPlayer.mpCtrlPl = mpControl.get();
+        mPlayer.mpPda = &mPda;
+        mpCockpit = std::make_unique<TestCockpit>(&mPlayer);
+        mpCockpit->move();  // the first frame
+    }
+    ~CockpitFixture() {
+        mpCockpit.reset();
+        mMain.mStatusFlag = 0;
+        mMain.mSystemFlag = 0;
+    }
+    TestCockpit& cockpit() { return *mpCockpit; }
+    /// One frame: the update, the draw pass's checks and the block swap.
+    void frame() {
+        mpCockpit->move();
+        mpCockpit->canDraw(nullptr);
+        mpCockpit->drawExtra(nullptr);
+        mMain.mSystemTimerVF += 1.0f;
+    }
+    uSprMap& item(const char* name) { return *mpCockpit->findItem(ZeText(name)); }
+    /// The block drawn this frame.
+    uIdCockpit00::Mark* drawn() { return mpCockpit->mMark[1 - mpCockpit->mMarkBlock]; }
+    s16 drawnNum() { return mpCockpit->mMarkNum[1 - mpCockpit->mMarkBlock]; }
+
+    std::unique_ptr<uCharacter> mpChar;
+    std::unique_ptr<uCtrlPlayer> mpControl;
+    uIdPda00 mPda;
+    cPlayer mPlayer;
+    std::unique_ptr<TestCockpit> mpCockpit;
+};
+
+}  // namespace
+
+TEST(Cockpit, theConstructorTakesTheSlotsLiveControllerAndClearsItsState) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    EXPECT_EQ(cockpit.mpCtrlPl, fixture.mpControl.get());
+    EXPECT_EQ(cockpit.mpChar, fixture.mpChar.get());
+    ASSERT_NE(cockpit.getResource(), nullptr);
+    EXPECT_EQ(cockpit.mCharId, uIdCockpit00::kNoId);
+    for (u8 id : cockpit.mWeaponId)
+        EXPECT_EQ(id, uIdCockpit00::kNoId);
+    for (s32 i = 0; i < 4; ++i)
+        EXPECT_EQ(cockpit.mTeamOrder[i], i);
+    for (s32 rank : cockpit.mOnlineRank)
+        EXPECT_EQ(rank, -1);
+
+    uIdCockpit00 orphan;
+    EXPECT_EQ(orphan.mpPlayer, nullptr);
+    EXPECT_FALSE(orphan.canDraw(nullptr));
+    orphan.addEnemyMark(1, 3, 0, {}, 0);
+    EXPECT_EQ(orphan.mMarkNum[orphan.mMarkBlock], 0) << "no slot";
+
+    fixture.mpControl->setState(cUnit::StateKillRequested);
+    cockpit.move3();
+    EXPECT_EQ(cockpit.mpCtrlPl, nullptr) << "a dying controller is forgotten";
+    EXPECT_FALSE(cockpit.canDraw(nullptr));
+}
+
+TEST(Cockpit, aFullBlockKeepsTheNearestMarksAndShowsThemOnlyAfterTheSwap) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    // Marks 0-98 at distances 1000 + 10 i, then 51 more at 500 + 20 j.
+    for (s32 i = 0; i < 99; ++i)
+        cockpit.addEnemyMark(5, 3, 0, {f32(1000 + 10 * i), 0, 0}, u8(i));
+    for (s32 j = 0; j < 51; ++j)
+        cockpit.addEnemyMark(5, 3, 0, {f32(500 + 20 * j), 0, 0}, u8(200 + j));
+    cockpit.addEnemyMark(0, 3, 0, {1, 0, 0}, 0);      // kind 0 is never kept
+    cockpit.addEnemyMark(5, 3, 0, {5000, 0, 0}, 99);  // farther than every stored one
+    const uIdCockpit00::Mark* filled = cockpit.mMark[cockpit.mMarkBlock];
+    EXPECT_EQ(cockpit.mMarkNum[cockpit.mMarkBlock], 99);
+    EXPECT_EQ(fixture.drawnNum(), 0) << "nothing drawn in the frame of the reports";
+    EXPECT_EQ(filled[99].mItem.mIsDisp, 0) << "record 99 is never appended to";
+    // The late marks 500-1480 replaced the 50 farthest early ones (1490-1980); 1500 came too far.
+    std::vector<s32> kept;
+    for (u32 i = 0; i < 99; ++i) {
+        EXPECT_EQ(filled[i].mItem.mIsDisp, 1);
+        kept.push_back(s32(filled[i].mDistance));
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept.front(), 500);
+    EXPECT_EQ(kept.back(), 1480);
+    EXPECT_TRUE(std::find(kept.begin(), kept.end(), 1490) == kept.end());
+    EXPECT_EQ(filled[98].mNumber, 200) << "the farthest record, 98, taken first";
+    EXPECT_TRUE(fixture.mpChar->getPos() - filled[0].mOffset == ZeVector3(1000, 0, 0));
+
+    cockpit.drawExtra(nullptr);
+    EXPECT_EQ(fixture.drawnNum(), 99);
+    EXPECT_EQ(cockpit.mMarkNum[cockpit.mMarkBlock], 0);
+    cockpit.drawExtra(nullptr);
+    EXPECT_EQ(fixture.drawnNum(), 0) << "a frame without reports";
+    for (u32 i = 0; i < uIdCockpit00::kMarkNum; ++i)
+        EXPECT_EQ(fixture.drawn()[i].mItem.mIsDisp, 0);
+}
+
+TEST(Cockpit, tiesKeepTheFirstFarthestMark) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    for (s32 i = 0; i < 99; ++i)
+        cockpit.addEnemyMark(5, 3, 0, {i == 10 || i == 20 ? 3000.0f : 100.0f, 0, 0}, u8(i));
+    cockpit.addEnemyMark(5, 3, 0, {200, 0, 0}, 150);
+    EXPECT_EQ(cockpit.mMark[cockpit.mMarkBlock][10].mNumber, 150);
+    EXPECT_EQ(cockpit.mMark[cockpit.mMarkBlock][20].mNumber, 20);
+}
+
+TEST(Cockpit, theCharacterIdsFollowTheControlledCharacter) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    fixture.frame();
+    EXPECT_EQ(cockpit.mCharId, 0);
+    EXPECT_EQ(cockpit.mPrevCharId, uIdCockpit00::kNoId);
+    fixture.mpChar->mGroup = uCharacter::GroupMech;
+    fixture.mpChar->mId = 0x13;
+    fixture.frame();
+    EXPECT_EQ(cockpit.mCharId, 0x13);
+    EXPECT_EQ(cockpit.mPrevCharId, 0);
+    EXPECT_EQ(cockpit.mIsRg03Family, 1);
+    EXPECT_EQ(cockpit.mIsCharChanged, 0) << "cleared at the end of the update";
+    EXPECT_EQ(cockpit.mIsUpdated, 1);
+}
+
+TEST(Cockpit, thePdaKeepsOnlyTheLifeGaugeAndEnergyMovedAndTheStatusBitsHideTheirElements) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    cockpit.addEnemyMark(5, 3, 0, {100, 0, 0}, 0);
+    fixture.frame();
+    fixture.frame();
+    EXPECT_EQ(fixture.item("lader").mIsDisp, 1);
+    EXPECT_EQ(fixture.item("life").mIsDisp, 1);
+    EXPECT_EQ(fixture.item("life").mPosHDTV.mX, 100);
+    fixture.mPda.mIsActive = 1;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("lader").mIsDisp, 0);
+    EXPECT_EQ(fixture.item("hougaku").mIsDisp, 0);
+    EXPECT_EQ(fixture.item("life").mIsDisp, 1);
+    EXPECT_EQ(fixture.item("life").mPosHDTV.mX, 132);
+    EXPECT_EQ(fixture.item("life").mPosHDTV.mY, 672);
+    EXPECT_EQ(fixture.item("k-flx_suuji_1").mIsDisp, 1);
+    EXPECT_EQ(fixture.item("k-flx_suuji_1").mPosHDTV.mX, 292);
+    EXPECT_EQ(fixture.item("k-flx_waku").mPosHDTV.mY, 712);
+    fixture.mPda.mIsActive = 0;
+
+    const struct {
+        u32 mStatus;
+        bool mRadar, mLife;
+    } kCases[] = {
+        {uIdCockpit00::StatusNoCockpit, false, false},
+        {uIdCockpit00::StatusNoRadar, false, true},
+        {uIdCockpit00::StatusNoGauges, true, false},
+        {uIdCockpit00::StatusNoReticle, true, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.mStatus);
+        fixture.mMain.mStatusFlag = c.mStatus;
+        fixture.frame();
+        EXPECT_EQ(fixture.item("lader").mIsDisp, c.mRadar ? 1 : 0);
+        EXPECT_EQ(fixture.item("life").mIsDisp, c.mLife ? 1 : 0);
+        EXPECT_EQ(fixture.item("k-flx_suuji_4").mIsDisp, c.mLife ? 1 : 0);
+    }
+}
+
+TEST(Cockpit, theAimMarksStopWithThePuppetDemoWhileTheRestRuns) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    fixture.mMain.mSystemFlag = uIdCockpit00::kSystemNoAim;
+    cockpit.setAimTarget({1, 2, 3});
+    cockpit.setLockMark(0, 1, {4, 5, 6});
+    fixture.frame();
+    EXPECT_EQ(cockpit.mIsAimReq, 1) << "the request waits";
+    EXPECT_EQ(cockpit.mIsAimDisp, 0);
+    EXPECT_EQ(cockpit.mLockMark[1].mIsSeen, 1);
+    EXPECT_EQ(fixture.item("lader").mIsDisp, 1);
+    fixture.mMain.mSystemFlag = 0;
+    fixture.frame();
+    EXPECT_EQ(cockpit.mIsAimDisp, 1);
+    EXPECT_EQ(cockpit.mAimMark[0].mIsDisp, 1);
+    EXPECT_EQ(cockpit.mAimTimer, uIdCockpit00::kAimTime);
+    EXPECT_EQ(cockpit.mLockMark[1].mIsSeen, 0);
+    // The halves close in for 10 frames, then hide.
+    for (s32 i = 0; i < 9; ++i)
+        fixture.frame();
+    EXPECT_EQ(cockpit.mIsAimDisp, 1);
+    fixture.frame();
+    EXPECT_EQ(cockpit.mIsAimDisp, 0);
+    EXPECT_EQ(cockpit.mAimMark[0].mIsDisp, 0);
+}
+
+TEST(Cockpit, aLockOnTargetMissedForAFrameZoomsInAgain) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    uIdCockpit00::LockMark& entry = cockpit.mLockMark[6];
+    const bool reported[] = {true, true, false, true};
+    std::vector<s32> widths;
+    for (bool seen : reported) {
+        if (seen)
+            cockpit.setLockMark(1, 2, {});
+        fixture.frame();
+        widths.push_back(entry.mItem.mScaleHDTV.mW);
+        EXPECT_EQ(entry.mIsOn, seen ? 1 : 0);
+    }
+    EXPECT_EQ(widths[0], 1024);
+    EXPECT_EQ(widths[1], 1008);
+    EXPECT_EQ(widths[3], 1024) << "started again";
+    EXPECT_EQ(entry.mItem.mRotNow, 4 * 16) << "spins by its rotA every update";
+    // Out-of-range entries are ignored, never written past the eight.
+    cockpit.setLockMark(2, 0, {});
+    cockpit.setLockMark(0, 4, {});
+    cockpit.setLockMark(0xFFFFFFFF, 0xFFFFFFFF, {});
+    for (const auto& other : cockpit.mLockMark)
+        EXPECT_EQ(other.mIsSeen, 0);
+}
+
+TEST(Cockpit, aSecondHitRestartsTheCursorsWithItsPower) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    cockpit.setDamageMark({0, 0, -500}, 600);
+    EXPECT_EQ(cockpit.mIsHeavyHit, 1);
+    fixture.frame();
+    EXPECT_EQ(cockpit.mIsCursorDisp, 1);
+    EXPECT_EQ(cockpit.mRingAlpha, 174);
+    EXPECT_EQ(fixture.item("151_l_damage_cursole").mIsDisp, 1);
+    EXPECT_EQ(cockpit.mHitMarkTimer, 179);
+    for (s32 i = 0; i < 10; ++i)
+        fixture.frame();
+    cockpit.setDamageMark({500, 0, 0}, 500);
+    fixture.frame();
+    EXPECT_EQ(cockpit.mRingAlpha, 174) << "restarted at 180";
+    EXPECT_EQ(cockpit.mCursorAlpha, 180);
+    EXPECT_EQ(cockpit.mIsHeavyHit, 0);
+    EXPECT_EQ(fixture.item("150_damage_cursole").mIsDisp, 1);
+    EXPECT_EQ(fixture.item("151_l_damage_cursole").mIsDisp, 0);
+    EXPECT_EQ(cockpit.mHitMarkTimer, 179);
+    // The ring fades over 30 updates, then the cursor over 30 more.
+    s32 frames = 1;
+    while (cockpit.mIsCursorDisp && frames < 100) {
+        fixture.frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 59);
+}
+
+TEST(Cockpit, radarMarksFollowTheRangeTableAndTheKindTable) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    const uSprMap& compass = fixture.item("hougaku");
+    const struct {
+        const char* mpName;
+        u8 mGroup;
+        u8 mKind;
+        ZeVector3 mAt;  // marked position; the character stands at the origin
+        bool mIsShown;
+        s32 mWidth;
+    } kCases[] = {
+        {"at exactly the range", uCharacter::GroupHuman, 5, {6500, 0, 0}, false, 0},
+        {"just inside", uCharacter::GroupHuman, 5, {6499, 0, 0}, true, 256},
+        {"kind 2", uCharacter::GroupHuman, 2, {100, 0, 0}, true, 460},
+        {"kind 4", uCharacter::GroupHuman, 4, {100, 0, 0}, true, 460},
+        {"kind 6", uCharacter::GroupHuman, 6, {100, 0, 0}, true, 460},
+        {"kind 1 in a mech", uCharacter::GroupMech, 1, {100, 0, 0}, true, 204},
+        {"kind 2 in a mech", uCharacter::GroupMech, 2, {100, 0, 0}, true, 368},
+        {"kind 255", uCharacter::GroupHuman, 255, {100, 0, 0}, true, 256},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        fixture.mpChar->mGroup = c.mGroup;
+        cockpit.addEnemyMark(c.mKind, 3, 0, c.mAt, 0);
+        cockpit.drawExtra(nullptr);
+        cockpit.move();
+        const uIdCockpit00::Mark& placed = fixture.drawn()[0];
+        EXPECT_EQ(placed.mItem.mIsDisp, c.mIsShown ? 1 : 0);
+        if (c.mIsShown) {
+            EXPECT_EQ(placed.mItem.mScaleHDTV.mW, c.mWidth);
+        }
+        if (c.mKind == 255) {
+            EXPECT_EQ(placed.mItem.mColor, 0xFFFFFFFFu) << "an unlisted kind is white";
+        }
+        cockpit.drawExtra(nullptr);
+    }
+    EXPECT_EQ(compass.mPosHDTV.mX, 1112);
+    // Straight ahead: from (0, 0, -1000) the view toward the sight point at the origin looks along +z.
+    fixture.mpChar->mGroup = uCharacter::GroupHuman;
+    fixture.mpChar->setPos({0, 0, -1000});
+    cockpit.addEnemyMark(5, 3, 0, {0, 0, 2000}, 0);
+    cockpit.drawExtra(nullptr);
+    cockpit.move();
+    const uSprMap& ahead = fixture.drawn()[0].mItem;
+    EXPECT_EQ(ahead.mPosHDTV.mX, 1112);
+    EXPECT_EQ(ahead.mPosHDTV.mY, 136 - 34);
+    cockpit.drawExtra(nullptr);
+}
+
+TEST(Cockpit, aFlaggedMarkPassesThroughWhiteOnceEveryEightFrames) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    s32 white = 0;
+    for (s32 n = 0; n < 16; ++n) {
+        fixture.mMain.mSystemTimerVF = f32(n);
+        cockpit.addEnemyMark(1, 3, 1, {100, 0, 0}, 0);
+        cockpit.drawExtra(nullptr);
+        cockpit.move();
+        if (fixture.drawn()[0].mItem.mColor == 0xFFFFFFFF)
+            ++white;
+    }
+    EXPECT_EQ(white, 2);
+    fixture.mMain.mSystemTimerVF = 7.0f;  // factor 0: the base colour
+    cockpit.addEnemyMark(1, 3, 1, {100, 0, 0}, 0);
+    cockpit.drawExtra(nullptr);
+    cockpit.move();
+    EXPECT_EQ(fixture.drawn()[0].mItem.mColor, 0xFF00FF00u);
+}
+
+TEST(Cockpit, teamSignalsTakeTheirTeamColourAndAnUnknownTeamIsGrey) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    sNetRuleMediator::PersonalRule rule;
+    const struct {
+        s32 mTeam;
+        u32 mRgb;
+    } kCases[] = {{0, 0xFF0000}, {1, 0x0000FF}, {2, 0x00FF00}, {3, 0xFFFF00}, {4, 0x808080}, {-7, 0x808080}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mTeam);
+        rule.mTeamKind = c.mTeam;
+        rules.setPersonalRule(rule, 3);
+        cockpit.setTeamMark({100, 0, 0}, 3);
+        fixture.frame();
+        const uSprMap& signal = cockpit.mTeamMark[3].mItem;
+        EXPECT_EQ(signal.mColor & 0xFFFFFF, c.mRgb);
+        EXPECT_EQ(signal.mIsDisp, 1);
+    }
+    rule.mTeamKind = 0;
+    rules.setPersonalRule(rule, 3);
+    cockpit.setTeamMark({0, 0, 0}, 16);  // no such slot
+    cockpit.setTeamMark({0, 0, 0}, 255);
+}
+
+TEST(Cockpit, theLifeGaugeBlinksInDangerAndTheLagBarDrains) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    uCharacter& soldier = *fixture.mpChar;
+    soldier.mLife = 290.0f;
+    std::vector<u32> colours;
+    for (s32 n = 0; n < 10; ++n) {
+        fixture.mMain.mSystemTimerVF = f32(n);
+        cockpit.move();
+        colours.push_back(fixture.item("life").mColor & 0xFFFFFF);
+    }
+    for (s32 n = 0; n < 10; ++n)
+        EXPECT_EQ(colours[n], n < 6 ? 0x00FF00u : 0xFFFF00u) << n;
+    EXPECT_EQ(fixture.item("life").mScaleHDTV.mW, 55);
+    EXPECT_EQ(fixture.item("life_waku_vs").mIsDisp, 0);
+    EXPECT_EQ(fixture.item("life_waku_hm").mIsDisp, 1);
+    soldier.mLife = 145.0f;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("life").mScaleHDTV.mW, 27);
+    EXPECT_EQ(fixture.item("127_pl_life_damage").mScaleHDTV.mW, 54) << "one unit per frame";
+    cockpit.mIsGaugeSnap = 1;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("127_pl_life_damage").mScaleHDTV.mW, 27);
+    EXPECT_EQ(cockpit.mIsGaugeSnap, 0);
+    soldier.mLife = 310.0f;
+    fixture.mMain.mSystemTimerVF = 7.0f;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("life").mColor & 0xFFFFFF, 0x00FF00u) << "no danger at 31 %";
+}
+
+TEST(Cockpit, aMechInDangerWarnsThreeTimesUntilItsLifeRisesAgain) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    uCharacter& mech = *fixture.mpChar;
+    mech.mGroup = uCharacter::GroupMech;
+    mech.mLife = 250.0f;  // 25 %: a mech is not in danger yet
+    for (s32 i = 0; i < 10; ++i)
+        cockpit.move();
+    EXPECT_EQ(cockpit.mDangerSounds, 0);
+    mech.mLife = 190.0f;
+    s32 frames = 0;
+    while (cockpit.mDangerState != 2 && frames < 500) {
+        cockpit.move();
+        ++frames;
+    }
+    EXPECT_EQ(cockpit.mDangerSounds, 3);
+    EXPECT_EQ(frames, 3 * (8 + 19 + 8) + 1);
+    for (s32 i = 0; i < 100; ++i)
+        cockpit.move();
+    EXPECT_EQ(cockpit.mDangerSounds, 3) << "not again while in danger";
+    mech.mLife = 500.0f;
+    cockpit.move();
+    mech.mLife = 100.0f;
+    cockpit.move();
+    EXPECT_EQ(cockpit.mDangerSounds, 4);
+    mech.mGroup = uCharacter::GroupHuman;
+    cockpit.move();
+    EXPECT_EQ(cockpit.mDangerState, 0) << "no longer a mech";
+}
+
+TEST(Cockpit, theEnergyDigitsAndTheirColours) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    uCharacter& character = *fixture.mpChar;
+    const char* kDigits[4] = {"k-flx_suuji_4", "k-flx_suuji_3", "k-flx_suuji_2", "k-flx_suuji_1"};
+    const struct {
+        const char* mpName;
+        u8 mGroup;
+        f32 mEnergy, mAdd;
+        u16 mSprites[4];
+        u32 mColour;
+    } kCases[] = {
+        {"a soldier at 99.9", uCharacter::GroupHuman, 99.9f, 0.0f, {50, 50, 59, 59}, 0xFFFF0000},
+        {"a mech at 600", uCharacter::GroupMech, 600.0f, 0.0f, {50, 56, 50, 50}, 0xFF112233},
+        {"a mech at 499", uCharacter::GroupMech, 499.0f, 0.0f, {50, 54, 59, 59}, 0xFFFF0000},
+        {"energy to come", uCharacter::GroupHuman, 1234.0f, 5.0f, {51, 52, 53, 54}, 0xFFFFA500},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        character.mGroup = c.mGroup;
+        character.mEnergy = c.mEnergy;
+        character.mAddEnergy = c.mAdd;
+        cockpit.move();
+        for (u32 i = 0; i < 4; ++i) {
+            EXPECT_EQ(fixture.item(kDigits[i]).mSprId, c.mSprites[i]) << i;
+            EXPECT_EQ(fixture.item(kDigits[i]).mColor, c.mColour) << i;
+        }
+    }
+    character.mGroup = uCharacter::GroupCreature;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("k-flx_suuji_4").mIsDisp, 0) << "a creature has no energy";
+    character.mGroup = uCharacter::GroupHuman;
+    character.mEnergy = 0.0f;
+    fixture.mMain.mSystemTimerVF = 20.0f;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("k-flx_waku").mColor, 0xFFBF0000u) << "the empty frame pulses red";
+}
+
+TEST(Cockpit, theBossGaugeShowsOnlyForAFrameItIsReported) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    uCharacter boss;
+    boss.mLifeMax = 2000.0f;
+    boss.mLife = 500.0f;
+    cockpit.mIsBossDisp = 1;
+    cockpit.mpBoss = &boss;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("123_bosslife").mIsDisp, 1);
+    EXPECT_EQ(fixture.item("123_bosslife").mScaleHDTV.mW, 100);
+    EXPECT_EQ(fixture.item("128_boss_life_damage").mScaleHDTV.mW, 399) << "drains from its authored width";
+    EXPECT_EQ(cockpit.mpBoss, nullptr);
+    cockpit.mIsBossDisp = 1;
+    cockpit.mpBoss = &boss;
+    cockpit.mBossShakeTimer = 20.0f;
+    boss.mLife = 400.0f;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("123_bosslife").mScaleHDTV.mW, 80);
+    EXPECT_EQ(fixture.item("128_boss_life_damage").mScaleHDTV.mW, 398);
+    EXPECT_LE(std::abs(fixture.item("122_bosslife_waku").mPosHDTV.mX - 400), 4);
+    cockpit.move();
+    EXPECT_EQ(fixture.item("123_bosslife").mIsDisp, 0);
+}
+
+TEST(Cockpit, theSoldiersReticleBarsFollowItsWeapon) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    cWeaponParam param{};
+    param.BulletNum = 30;
+    param.BulletMax = 120;
+    param.ReloadTime = 60;
+    uWeapon weapon;
+    weapon.mpParam = &param;
+    fixture.mpChar->mpWp[0] = &weapon;
+    const auto bars = [&]() {
+        s32 shown = 0;
+        for (s32 i = 0; i < 10; ++i) {
+            char name[24];
+            std::snprintf(name, sizeof(name), "%03d_hm_reload_%d", 75 + i, i);
+            shown += fixture.item(name).mIsDisp;
+        }
+        return shown;
+    };
+    const struct {
+        const char* mpName;
+        s16 mBullets, mTotal;
+        u8 mAction, mStep;
+        f32 mReload;
+        s32 mBars;
+        u32 mRgb;  // of bar 0
+        bool mIsLaser;
+    } kCases[] = {
+        {"a full magazine", 30, 90, 0, 0, 0.0f, 10, 0x010203, false},
+        {"one round", 1, 1, 0, 0, 0.0f, 1, 0x010203, false},
+        {"half a magazine", 15, 60, 0, 0, 0.0f, 5, 0x010203, false},
+        {"halfway through a reload", 0, 60, 1, 11, 30.0f, 5, 0xFFA500, false},
+        {"an unlimited weapon", 5, -1, 0, 0, 0.0f, 10, 0x00FFFF, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        weapon.mBulletNum = c.mBullets;
+        weapon.mBulletMax = c.mTotal;
+        weapon.mRno2 = c.mAction;
+        weapon.mRno3 = c.mStep;
+        weapon.mReloadTimer = c.mReload;
+        fixture.frame();
+        EXPECT_EQ(bars(), c.mBars);
+        EXPECT_EQ(fixture.item("075_hm_reload_0").mColor & 0xFFFFFF, c.mRgb);
+        EXPECT_EQ(fixture.item("137_hm_laser_0").mIsDisp, c.mIsLaser ? 1 : 0);
+        EXPECT_EQ(fixture.item("target_hm").mIsDisp, c.mIsLaser ? 0 : 1);
+        EXPECT_EQ(fixture.item("085_tamagire_0").mIsDisp, 0);
+    }
+    // Without rounds the warning blinks: shown while the timer mod 30 is 16 or more.
+    weapon.mBulletNum = 0;
+    weapon.mBulletMax = 0;
+    s32 blinks = 0;
+    for (s32 n = 0; n < 30; ++n) {
+        fixture.mMain.mSystemTimerVF = f32(n);
+        cockpit.move();
+        blinks += fixture.item("085_tamagire_0").mIsDisp;
+    }
+    EXPECT_EQ(blinks, 14);
+    fixture.mpChar->mpWp[0] = nullptr;
+}
+
+TEST(Cockpit, theActionPromptShowsTheFirstEventOrActionObjectAndRisesOverAMessageWindow) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    cThink think;
+    fixture.mpControl->mpThink = &think;
+    const struct {
+        const char* mpName;
+        u32 mEvents;
+        u16 mObjects;
+        bool mIsShown;
+        u16 mSprite;
+        bool mIsRenda, mIsNoEnergy;
+    } kCases[] = {
+        {"nothing", 0, 0, false, 0, false, false},
+        {"an event before an object", 0x2000000, 0x1, true, 192, false, false},
+        {"the first event bit", 0x4800000, 0, true, 191, false, false},
+        {"a mash prompt", 0, 0x8000 | 0x1, true, 122, true, false},
+        {"bits 4 or 8", 0, 0x8, true, 120, false, false},
+        {"no energy", 0, 0x800, true, 118, false, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        fixture.mMain.mGlobalEventFlag[0] = c.mEvents;
+        think.mActObjFlag = c.mObjects;
+        cockpit.move();
+        EXPECT_EQ(fixture.item("053_b-button-action").mIsDisp, c.mIsShown ? 1 : 0);
+        if (c.mIsShown) {
+            EXPECT_EQ(fixture.item("053_b-button-action").mSprId, c.mSprite);
+        }
+        EXPECT_EQ(fixture.item("101_renda").mIsDisp, c.mIsRenda ? 1 : 0);
+        EXPECT_EQ(fixture.item("117_noteq_right_0").mIsDisp, c.mIsNoEnergy ? 1 : 0);
+    }
+    EXPECT_EQ(fixture.item("117_noteq_right_0").mPosHDTV.mX, 640);
+    EXPECT_EQ(fixture.item("117_noteq_right_0").mColor >> 24, 170u);
+    EXPECT_EQ(fixture.item("053_b-button-action").mPosHDTV.mY, 500);
+    sMessage::spInstance->mIsWindowShown = 1;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("053_b-button-action").mPosHDTV.mY, 404);
+    sMessage::spInstance->mIsWindowShown = 0;
+    // The mash prompt steps through sprites 159-161 every 2 frames.
+    std::vector<u16> sprites;
+    for (s32 i = 0; i < 6; ++i) {
+        cockpit.move();
+        sprites.push_back(fixture.item("101_renda").mSprId);
+    }
+    EXPECT_TRUE(sprites[0] == sprites[1] || sprites[1] == sprites[2]) << "each sprite holds 2 frames";
+    EXPECT_NE(sprites[0], sprites[2]);
+    fixture.mMain.mGlobalEventFlag[0] = 0;
+    fixture.mpControl->mpThink = nullptr;
+}
+
+TEST(Cockpit, theWeaponPanelShowsThePictureNameAndAmmunitionOfTheRightHand) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    cWeaponParam param{};
+    param.BulletNum = 30;
+    param.BulletMax = 300;
+    uWeapon weapon;
+    weapon.mpParam = &param;
+    const struct {
+        const char* mpName;
+        u8 mId, mType;
+        s16 mTotal;
+        u16 mPicture, mLabel;
+        u16 mDigits[3];
+        u32 mRgb;  // of the digits
+        bool mIsUnlimited;
+    } kCases[] = {
+        {"a weapon with 125 rounds", 3, 0, 125, 62, 72, {41, 42, 45}, 0x0A0B0C, false},
+        {"no rounds", 3, 0, 0, 62, 72, {40, 40, 40}, 0xFF0000, false},
+        {"at its limit", 100, 0, 300, 279, 268, {43, 40, 40}, 0xFFFF00, false},
+        {"a weapon 8 of type 5", 8, 5, 7, 204, 200, {40, 40, 47}, 0x0A0B0C, false},
+        {"a weapon 8 of an unlisted type", 8, 42, 7, 67, 77, {40, 40, 47}, 0x0A0B0C, false},
+        {"unlimited", 1, 0, -1, 60, 70, {}, 0, true},
+    };
+    fixture.mpChar->mpWp[0] = &weapon;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        weapon.mId = c.mId;
+        weapon.mType = c.mType;
+        weapon.mBulletMax = c.mTotal;
+        cockpit.move();
+        EXPECT_EQ(fixture.item("weaponill_right").mSprId, c.mPicture);
+        EXPECT_EQ(fixture.item("weaponname_right").mSprId, c.mLabel);
+        EXPECT_EQ(fixture.item("105_mugen_right").mIsDisp, c.mIsUnlimited ? 1 : 0);
+        const char* kDigits[3] = {"tamakazu_right_3", "tamakazu_right_2", "tamakazu_right_1"};
+        for (u32 i = 0; i < 3; ++i) {
+            EXPECT_EQ(fixture.item(kDigits[i]).mIsDisp, c.mIsUnlimited ? 0 : 1);
+            if (!c.mIsUnlimited) {
+                EXPECT_EQ(fixture.item(kDigits[i]).mSprId, c.mDigits[i]) << i;
+                EXPECT_EQ(fixture.item(kDigits[i]).mColor & 0xFFFFFF, c.mRgb) << i;
+            }
+        }
+    }
+    EXPECT_EQ(fixture.item("105_mugen_right").mColor & 0xFFFFFF, 0xFFFF00u);
+    EXPECT_EQ(cockpit.mWeaponId[0], 1);
+    // The special characters carry weapon 1 without its picture and name; mode 3 without its count.
+    weapon.mBulletMax = 20;
+    fixture.mpChar->mControlStatus = uCharacter::ControlPlayer;
+    for (u8 mode : {2, 3}) {
+        SCOPED_TRACE(int(mode));
+        fixture.mMain.mSpCharMode = mode;
+        cockpit.move();
+        EXPECT_EQ(fixture.item("weaponill_right").mIsDisp, 0);
+        EXPECT_EQ(fixture.item("weaponname_right").mIsDisp, 0);
+        EXPECT_EQ(fixture.item("tamakazu_right_1").mIsDisp, mode == 2 ? 1 : 0);
+    }
+    fixture.mMain.mSpCharMode = 0;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("weaponill_right").mIsDisp, 1);
+    fixture.mpChar->mpWp[0] = nullptr;
+    cockpit.move();
+    EXPECT_EQ(cockpit.mWeaponId[0], uIdCockpit00::kNoId);
+    EXPECT_EQ(cockpit.mPrevWeaponId[0], 1);
+    EXPECT_EQ(fixture.item("tamakazu_right_1").mIsDisp, 0) << "no weapon";
+    EXPECT_EQ(fixture.item("weapon_waku_right").mIsDisp, 1);
+    fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoWeaponPanel;
+    cockpit.move();
+    EXPECT_EQ(fixture.item("weapon_waku_right").mIsDisp, 0);
+}
+
+TEST(Cockpit, reportsWithOutsideValuesStayWithinTheTables) {
+    CockpitFixture fixture;
+    TestCockpit& cockpit = fixture.cockpit();
+    const f32 nan = std::numeric_limits<f32>::quiet_NaN();
+    for (u32 kind = 1; kind < 256; ++kind)
+        cockpit.addEnemyMark(u8(kind), 255, 255, {nan, nan, nan}, 255);
+    cockpit.setLockMark(1, 3, {nan, 0, 0});
+    cockpit.setAimTarget({nan, nan, nan});
+    cockpit.setDamageMark({nan, nan, nan}, -1);
+    fixture.frame();
+    fixture.frame();
+    EXPECT_EQ(fixture.drawnNum(), 0);
+}
