@@ -7,6 +7,7 @@
 #include "sVelderSound.h"
 #include "uOm8201.h"
 #include "uShellModel.h"
+#include "uShellModel06.h"
 
 ZE_CLASS_DEFINE_EX(uWp45, uWeapon, Unit, 0x04450000, 0)
 cResMan uWp45::sResMan;

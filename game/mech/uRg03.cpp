@@ -13,6 +13,7 @@
 #include "uOmRgParts.h"
 #include "uShellEffect12.h"
 #include "uShellModel.h"
+#include "uShellModel06.h"
 
 #include <cmath>
 

@@ -11,6 +11,7 @@
 #include "sVelderEffect.h"
 #include "uShellEffect12.h"
 #include "uShellModel.h"
+#include "uShellModel06.h"
 #include "uVelderEffectEdit.h"
 #include "uVelderEffectLaserSight.h"
 

@@ -79,6 +79,7 @@ public:
     u32 mNetUniqueIdCounter = 1;  // the next network id's low 27 bits
 
     // The session rule.
+    u32 mHostRandom = 0;  // "hostRandom": the host's random number of the session
     s32 mTeamNum = 2;
     s32 mMaxMinutes = 0;  // index of the match time table
     s32 mPlayStage = 0;   // index of the online stage table

@@ -4,9 +4,9 @@
 #include "cHitParam.h"
 #include "cResMan.h"
 
+#include <cmath>
+
 ZE_CLASS_DEFINE_EX(uShellModel, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
-ZE_CLASS_DEFINE(uShellModel03, uShellModel, Unit)
-ZE_CLASS_DEFINE(uShellModel06, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel0A, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel0D, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
@@ -63,6 +63,18 @@ void uShellModel::scanHits() {
                    u8(contact->mObjMaterial));
 }
 
+ZeQuaternion uShellModel::arcRotation(const ZeVector3& axis, const ZeVector3& to) {
+    const f32 d = dot(axis, to);
+    if (d < -0.999f) {
+        // A half turn about an axis across `axis`.
+        const ZeVector3 across = axis.z != 0.0f ? ZeVector3(0.0f, 1.0f, 0.0f) : ZeVector3(0.0f, 0.0f, 1.0f);
+        return ZeQuaternion(across.x, across.y, across.z, std::cos(3.1415927f / 2.0f));
+    }
+    const f32 s = std::sqrt((d + 1.0f) * 2.0f);
+    const ZeVector3 c = cross(axis, to) * (1.0f / s);
+    return ZeQuaternion(c.x, c.y, c.z, s / 2.0f);
+}
+
 void uShellModel::applyAttackParam(cHitTree::Node* node) const {
     if (node)
         node->setAtckParam(mpAtkParamList);
@@ -70,7 +82,6 @@ void uShellModel::applyAttackParam(cHitTree::Node* node) const {
 
 namespace {
 
-cResMan sModel06Sets[uShellModel06::kTypeNum];
 cResMan sModelB2Sets[uShellModelB2::kTypeNum];
 
 }  // namespace
@@ -85,22 +96,6 @@ uShellModel0E::uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit
     : mAimPos(aim), mpOwnerUnit(owner) {
     mStartPos = start;
     setPos(start);
-}
-
-uShellModel06::uShellModel06(const ZeVector3& position, const ZeVector3& aim, f32 speed, s32 valueA,
-                             s32 valueB, f32 value, cUnit* owner, cUnit* target, u8 type)
-    : mAimPos(aim), mSpeed(speed), mValueA(valueA), mValueB(valueB), mValue(value), mpOwnerUnit(owner),
-      mpTargetUnit(target) {
-    mStartPos = position;
-    mShellType = type;
-    setPos(position);
-}
-
-bool uShellModel06::requestResources(u8 type) { return type < kTypeNum && sModel06Sets[type].create(0); }
-
-void uShellModel06::releaseResources(u8 type) {
-    if (type < kTypeNum)
-        sModel06Sets[type].release();
 }
 
 uShellModelB2::uShellModelB2(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,

@@ -34,6 +34,9 @@ public:
     /// An attack node before the frame's contact that touched nothing.
     virtual void onNoContact() {}
 
+    /// The shortest rotation that turns the unit axis `axis` (+Z or +Y) onto the unit vector `to`; a half
+    /// turn about an axis across `axis` when they are opposite.
+    static ZeQuaternion arcRotation(const ZeVector3& axis, const ZeVector3& to);
     /// The current attack record, which `applyAttackParam` copies.
     void setAttackParam(const cHitParamRecord* record) { mpAtkParamList = record; }
     /// Copies the current attack record into `node`; nothing for a null node.
@@ -62,35 +65,6 @@ protected:
     }
 };
 
-class uShellModel03 : public uShellModel {
-    ZE_CLASS(uShellModel03, uShellModel)
-public:
-    uShellModel03() = default;
-};
-
-/// The split-shot grenade.
-class uShellModel06 : public uShellModel {
-    ZE_CLASS(uShellModel06, uShellModel)
-public:
-    static constexpr u32 kTypeNum = 5;
-
-    uShellModel06() = default;
-    uShellModel06(const ZeVector3& position, const ZeVector3& aim, f32 speed, s32 valueA, s32 valueB,
-                  f32 value, cUnit* owner, cUnit* target, u8 type);
-
-    /// The type's set; false for a type past the table.
-    static bool requestResources(u8 type);
-    static void releaseResources(u8 type);
-
-    ZeVector3 mAimPos;
-    f32 mSpeed = 0.0f;
-    s32 mValueA = 0;
-    s32 mValueB = 0;
-    f32 mValue = 0.0f;
-    cUnit* mpOwnerUnit = nullptr;   // not owned
-    cUnit* mpTargetUnit = nullptr;  // not owned
-};
-
 /// The grenade that follows its target unit.
 class uShellModel0A : public uShellModel {
     ZE_CLASS(uShellModel0A, uShellModel)
@@ -117,7 +91,7 @@ public:
     uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit* owner);
 
     ZeVector3 mAimPos;
-    ZeVector3 mRate;  // per-frame velocity; its launcher may raise the rise
+    ZeVector3 mRate;               // per-frame velocity; its launcher may raise the rise
     cUnit* mpOwnerUnit = nullptr;  // not owned
 };
 

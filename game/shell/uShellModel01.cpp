@@ -274,18 +274,6 @@ bool uShellModel01::isOnlinePlay() { return sNetwork::spInstance && sNetwork::sp
 
 bool uShellModel01::hasFamilyBody(u8 type) { return info(type).mBodyKind >= 0; }
 
-ZeQuaternion uShellModel01::arcRotation(const ZeVector3& axis, const ZeVector3& to) {
-    const f32 d = dot(axis, to);
-    if (d < -0.999f) {
-        // A half turn about an axis across `axis`.
-        const ZeVector3 across = axis.z != 0.0f ? kUp : ZeVector3(0.0f, 0.0f, 1.0f);
-        return ZeQuaternion(across.x, across.y, across.z, std::cos(3.1415927f / 2.0f));
-    }
-    const f32 s = std::sqrt((d + 1.0f) * 2.0f);
-    const ZeVector3 c = cross(axis, to) * (1.0f / s);
-    return ZeQuaternion(c.x, c.y, c.z, s / 2.0f);
-}
-
 bool uShellModel01::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                           u8 type, bool isCopy) {
     mpHitParent = owner;
@@ -390,14 +378,19 @@ bool uShellModel01::bindMember(const MemberBinding& binding, bool requested) {
         if ((binding.mSoundMask & (1u << slot)) && !set.applySound(this, slot))
             return false;
     }
-    if (binding.mBodyKind >= 0) {
-        set.registerOtherSe(0, this, u32(binding.mBodyKind));
+    if (binding.mSeTable >= 0) {
+        set.registerOtherSe(0, this, u32(binding.mSeTable));
         cResource* layout = nullptr;
         if (set.getOtherHavokLinkCollisionLayout(1, &layout))
             mpLinkCollision = static_cast<const rHavokLinkCollisionLayout*>(layout);
     }
-    for (u32 part : binding.mHiddenPart)
-        setPartsDisp(part, false);
+    if (binding.mParts == PartsHideTwo) {
+        for (u32 part : binding.mHiddenPart)
+            setPartsDisp(part, false);
+    } else if (binding.mParts == PartsOnlyFirst) {
+        setPartsAll(false);
+        setPartsDisp(0, true);
+    }
     if (bindNodes(binding.mNodeRadius))
         return true;
     if (binding.mIsKilledOnFail)
@@ -799,6 +792,8 @@ void uShellModel01::actExplode(u8 kind) {
 void uShellModel01::spawnExplosionEffects(u8 kind) {
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, 100.0f, -50.0f);
+    if (inRange(mShellType, 12, 14))
+        probeSurface(ZeVector3(), 100.0f);
     const ZeVector3 pos = getPos();
     sVelderEffect* effect = effects();
     sVelderSound* sound = sVelderSound::spInstance;
@@ -872,6 +867,133 @@ void uShellModel01::spawnBlast(u8 kind) {
         burst->mControlStatus = mControlStatus;
         if (sUnit* units = sUnit::spInstance)
             units->addUnit(kMoveLine, burst);
+    }
+    for (u32 i = 0; i < 2; ++i) {
+        if (cHitTree::Node* node = mHit.getNode(i))
+            node->mEntry = false;
+    }
+}
+
+void uShellModel01::probeSurface(const ZeVector3& offset, f32 radius) {
+    const sCollision* collision = sCollision::spInstance;
+    if (!collision)
+        return;
+    const ZeVector3 at = getPos() + transformPoint(offset, quatToMatrix(getQuat()));
+    const ZeCapsule from(at, at + kUp, radius);
+    ZeCapsule moved = from;
+    sCollision::MoveParam param;
+    param.mMode = 0;
+    param.mListMask = 2;
+    mScrHitAttr = collision->moveCapsule(from, moved, 0, param, kCollisionMask, true);
+    if (mScrHitAttr & 0xF)
+        mExplosionVec = normalised(moved.p0 - at);
+}
+
+void uShellModel01::maskDamageNode() {
+    if (cHitTree::Node* body = mHit.getNode(1); body && body->mpAtckParam)
+        body->mpAtckParam->mParam.DestructionLevel = kDestructionMask;
+}
+
+bool uShellModel01::throwBody(u32 glow) {
+    constexpr s32 kThrownBody = 27;
+    sHavok* havok = sHavok::spInstance;
+    mCharMaterial = u32(kThrownBody);
+    mpHavokBody = havok ? havok->createShapeBody(kThrownBody, mpLinkCollision, -1.0f, getPos(), getAngle(), 0,
+                                                 -1.0f, -1.0f, -1.0f, -1.0f)
+                        : nullptr;
+    if (!mpHavokBody) {
+        kill();
+        return false;
+    }
+    havok->addContactListener(mpHavokBody, this, 0, 0);
+    havok->applyLinearImpulse(mFlySpd, mpHavokBody);
+    mSpd = ZeVector3();
+    mFlySpd = ZeVector3();
+    mMoveTimer = getFuse(mShellType);
+    requestFuseEffect(glow, kSynchroFirst, getMoveLine() + 1);
+    mSynchroFlag |= kSynchroFirst;
+    return true;
+}
+
+void uShellModel01::updateThrown(u32 warning) {
+    const f32 step = getFrameStep();
+    if (!isExploding()) {
+        if (mMoveTimer > 0.0f)
+            mMoveTimer -= step;
+        else
+            requestAction(ModeAction, ActExplode);
+    }
+    if (mChangeCtrlTimer > 0.0f) {
+        mChangeCtrlTimer -= step;
+    } else {
+        mStatus &= ~StatusControlled;
+        mControlStatus = ControlNone;
+    }
+    if (mNoHitSeTimer > 0.0f)
+        mNoHitSeTimer -= step;
+    applyActionRequest();
+    if (sHavok* havok = sHavok::spInstance; mpHavokBody && havok) {
+        if (mRno2 == ActPhysics)
+            readBodyTransform();
+        else
+            havok->removeBody(&mpHavokBody);
+    }
+    runMode();
+    if (mReceiveDelay > 0.0f)
+        mReceiveDelay -= step;
+    if (isExploding())
+        return;
+    if (mMoveTimer > 60.0f) {
+        mSynchroFlag |= kSynchroFirst;
+        return;
+    }
+    if (!mIsEfcChange) {
+        requestFuseEffect(warning, kSynchroFinal, getMoveLine() + 1);
+        mIsEfcChange = true;
+    }
+    mSynchroFlag |= kSynchroFinal;
+}
+
+void uShellModel01::actField(u8 kind, u32 field) {
+    constexpr u32 kSynchroField = 8;
+    if (mRno3 == 0) {
+        setDrawEnable(false);
+        mRno3 = 1;
+        mFTimer0 = 90.0f;
+        mFTimer1 = 15.0f;
+        if (auto* target = zeCast<uCharacter>(mpTarget))
+            target->mStatus &= ~kStatusStuck;
+        spawnExplosionEffects(kind);
+        spawnBlast(kind);
+        requestFuseEffect(field, kSynchroField, kEffectLine);
+        mSynchroFlag |= kSynchroField;
+        if (sItemManager* items = sItemManager::spInstance; items && isOnlinePlay())
+            items->requestBombTrigger(this, 3, 0, 0, getPos(), kind);
+        return;
+    }
+    if (mFTimer0 > 0.0f) {
+        mSynchroFlag |= kSynchroField;
+        mFTimer0 -= getFrameStep();
+        return;
+    }
+    mStatus &= ~StatusControlled;
+    mControlStatus = ControlNone;
+    end();
+}
+
+void uShellModel01::spawnTurnedBlast(u8 kind, u8 blastType, u8 isChain) {
+    const ParamRow* record = row();
+    const ZeVector3 point = getPos() + transformPoint(ZeVector3(0.0f, 20.0f, 0.0f), quatToMatrix(getQuat())) +
+                            ZeVector3(0.0f, 10.0f, 0.0f);
+    if (record) {
+        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
+            auto* burst =
+                new (memory) uShellEffectA3(point, point, mpHitParent, this, &record->mBlast[kind ? 1 : 0],
+                                            blastType, 0, isChain, uShellEffectA3::kOwnRadius);
+            burst->mControlStatus = mControlStatus;
+            if (sUnit* units = sUnit::spInstance)
+                units->addUnit(kMoveLine, burst);
+        }
     }
     for (u32 i = 0; i < 2; ++i) {
         if (cHitTree::Node* node = mHit.getNode(i))

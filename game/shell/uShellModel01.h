@@ -58,8 +58,6 @@ public:
     static void releaseCommonResources();
     /// The launcher's fuse of `type` in frames.
     static f32 getFuse(u8 type);
-    /// The rotation that turns the unit axis `axis` (+Z or +Y) onto the unit vector `to`.
-    static ZeQuaternion arcRotation(const ZeVector3& axis, const ZeVector3& to);
 
     /// The common set-up of a throw; a type past the tables kills the shell and answers false.
     bool setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group, u8 type,
@@ -97,6 +95,9 @@ public:
     void stepBallistic(f32 step, ZeVector3& out);
     /// The material's bounce sound unless too soon or too slow (or `force`); true when it counted.
     bool playBounceSe(const ZeVector3& position, s32 material, bool force);
+    /// Pushes an upright capsule of `radius` at local `offset` out of the stage: `mScrHitAttr` takes the
+    /// contact flags and, on contact, `mExplosionVec` the direction it was pushed.
+    void probeSurface(const ZeVector3& offset, f32 radius);
 
     ZeVector3 mLaunchSpd;
     ZeVector3 mDir;
@@ -120,13 +121,16 @@ public:
     u32 mIsContactSePlayed = 0;
 
 protected:
-    /// What a plain member binds: its set, the sound slots it applies (bit n: slot n), the body kind whose
-    /// sound table takes other slot 0 and whose shape is other slot 1 (-1 none), the two model parts it
-    /// hides, its attack node's radius, and whether a failed hit set kills the shell.
+    /// How a member shows its model parts.
+    enum PartsRule : u8 { PartsHideTwo, PartsOnlyFirst, PartsAll };
+    /// What a plain member binds: its set, the sound slots it applies (bit n: slot n), the sound table
+    /// that takes other slot 0 while other slot 1 is its body's shape (-1 none), how it shows its parts
+    /// (the two it hides), its attack node's radius, and whether a failed hit set kills the shell.
     struct MemberBinding {
         cResMan* mpSet;
         u32 mSoundMask;
-        s32 mBodyKind;
+        s32 mSeTable;
+        PartsRule mParts;
         u32 mHiddenPart[2];
         f32 mNodeRadius;
         bool mIsKilledOnFail;
@@ -139,14 +143,29 @@ protected:
     bool bindNodes(f32 radius);
     /// Whether `type` flies with a body created by `init`.
     static bool hasFamilyBody(u8 type);
+    /// The thrown members' start: a body of kind 27 from `mpLinkCollision` thrown with the set-up's
+    /// velocity, the fuse, and the glow `glow`; false (and killed) without a body.
+    bool throwBody(u32 glow);
+    /// The thrown members' frame: fuse, control, body, actions and the warning glow `warning` in the last
+    /// 60 frames.
+    void updateThrown(u32 warning);
+    /// The thrown members' explosion of `kind`: the effects, the blast, the lingering field `field` for 90
+    /// frames, then the end.
+    void actField(u8 kind, u32 field);
+    /// A blast of `kind` 20 along the bomb's own y axis and 10 above it, of blast type `blastType`.
+    void spawnTurnedBlast(u8 kind, u8 blastType, u8 isChain);
+    /// The damage node takes the family's destruction mask.
+    void maskDamageNode();
     static bool isOnlinePlay();
+
+    /// The splash and sounds where the segment from `from` to `to` crosses the water surface.
+    void crossWater(const ZeVector3& from, const ZeVector3& to);
 
     bool mIsResRequested = false;  // `bindResources` requested the sets
 
 private:
     const ParamRow* row() const { return mShellType < kTypeNum ? &kParamTable[mShellType] : nullptr; }
     void requestFuseEffect(u32 id, u32 mask, u32 line);
-    void crossWater(const ZeVector3& from, const ZeVector3& to);
     void land(const cAtckParam& block, bool toWater);
     void actFall(bool simple);
     void actPhysics();

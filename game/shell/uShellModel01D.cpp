@@ -59,6 +59,6 @@ void uShellModel01D::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModel01D::bindResources() {
-    const MemberBinding binding = {&sResMan, 0xB, 29, {100, 0}, kNodeRadius, true};
+    const MemberBinding binding = {&sResMan, 0xB, 29, PartsHideTwo, {100, 0}, kNodeRadius, true};
     return bindMember(binding, requestResources());
 }

@@ -55,6 +55,6 @@ void uShellModel01G::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModel01G::bindResources() {
-    const MemberBinding binding = {&sResMan, 0xA, -1, {100, 101}, kNodeRadius, false};
+    const MemberBinding binding = {&sResMan, 0xA, -1, PartsHideTwo, {100, 101}, kNodeRadius, false};
     return bindMember(binding, requestResources());
 }

@@ -59,6 +59,6 @@ void uShellModel01H::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModel01H::bindResources() {
-    const MemberBinding binding = {&sResMan, 0x9, 28, {100, 101}, kNodeRadius, true};
+    const MemberBinding binding = {&sResMan, 0x9, 28, PartsHideTwo, {100, 101}, kNodeRadius, true};
     return bindMember(binding, requestResources());
 }

@@ -1,21 +1,148 @@
 #include "uShellModel12.h"
 
+#include "ZeProperty.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
 
 ZE_CLASS_DEFINE(uShellModel12, uShellModel, Unit)
 
 namespace {
 
+constexpr u32 kMomentReleased = 1u << 13;
+constexpr u32 kEffectLine = 18;
+constexpr f32 kTiny = 1.1920929e-7f;
+const u32 kEffects[] = {uShellModel12::kLook};
 cResMan sResMan;
+
+constexpr cShellParam makeParam() {
+    cShellParam r{};
+    r.mParam.Point = 400;
+    r.mParam.ShrinkPoint = 400;
+    r.mParam.BlownPoint = 400;
+    r.mParam.HitStopTimer = 2;
+    r.mParam.HitBackTimer = 5;
+    r.mParam.HitBackSpeed = 5.0f;
+    r.mParam.MutekiTimer = 2;
+    r.mParam.Attribute = 0x40000000002ull;
+    r.mParam.DestructionLevel = 64;
+    r.mMoveTimer = 2.0f;
+    r.mHitRadius = 50.0f;
+    r.mSpeed = 15.0f;
+    r.mAcceleration = 0.2f;
+    return r;
+}
+
+bool fillSet() {
+    return sResMan.create(0) && sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 3) &&
+           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+}
 
 }  // namespace
 
-uShellModel12::uShellModel12(const ZeVector3& start, const ZeVector3& end, cUnit* holder, cUnit* unit)
-    : mEndPos(end), mpHolder(holder), mpUnit(unit) {
-    mStartPos = start;
-    setPos(start);
+const cShellParam uShellModel12::kParam = makeParam();
+
+uShellModel12::uShellModel12() : uShellModel12(ZeVector3(), ZeVector3(), nullptr, nullptr) {}
+
+uShellModel12::uShellModel12(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
+    mpResMan = &sResMan;
+    setUnitCode(kModelId, 0);
+    if (!setup(start, aim, owner, group))
+        kill();
 }
 
-bool uShellModel12::requestResources() { return sResMan.create(0); }
+uShellModel12::~uShellModel12() {
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        releaseResources();
+        mMomentFlag |= kMomentReleased;
+    }
+}
+
+bool uShellModel12::requestResources() { return fillSet(); }
 
 void uShellModel12::releaseResources() { sResMan.release(); }
+
+bool uShellModel12::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
+    setPos(start);
+    mStartPos = start;
+    mDir = aim - start;
+    if (length(mDir) >= kTiny)
+        mDir = mDir * (1.0f / length(mDir));
+    setAttackParam(&kParam.mParam);
+    mpHitParent = owner;
+    if (!mHit.init(this, 1, true))
+        return false;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return false;
+    attack->setPoint(0, start);
+    attack->setPoint(1, start);
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mRadius = kParam.mHitRadius;
+    attack->mRadiusTimeNow = 0;
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    attack->setAtckParam(&kParam.mParam);
+    mUCharFlag1 &= ~Flag1Alive;
+    mJump.mRno = cJump::PhaseOff;
+    mMoveTimer = kLife;
+    mSpeed = kParam.mSpeed;
+    mAcceleration = kParam.mAcceleration;
+    mSoundLevel = kParam.mSoundLevel;
+    mChangeCtrlTimer = kLife;
+    mRno2 = 0;
+    return true;
+}
+
+void uShellModel12::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("uShellModel12 State", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    uShellModel::registerProperties(list);
+}
+
+bool uShellModel12::bindResources() {
+    if (!fillSet())
+        return false;
+    mIsResRequested = true;
+    return sResMan.applySound(this, 3);
+}
+
+void uShellModel12::initRoutine() {
+    uShellModel::initRoutine();
+    mRno0 = RoutineUpdate;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind2(kLook, nullptr, &mDir, this, 0, 1, 0, 0, kEffectLine, 0);
+    mSynchroFlag |= 1;
+}
+
+void uShellModel12::update() {
+    const f32 dt = sVelderMain::getStepDelta();
+    if (mMoveTimer <= 0.0f) {
+        mStatus &= ~StatusControlled;
+        mControlStatus = ControlNone;
+        end();
+        return;
+    }
+    mMoveTimer -= dt;
+    if (mChangeCtrlTimer > 0.0f) {
+        mChangeCtrlTimer -= dt;
+    } else {
+        mStatus &= ~StatusControlled;
+        mControlStatus = ControlNone;
+    }
+    mSpeed += mAcceleration * dt;
+    mSpd = mDir * mSpeed;
+    mSynchroFlag |= 1;
+    if (mStatus & StatusDeathHandled)
+        return;
+    if (cHitTree::Node* attack = mHit.getNode(0)) {
+        attack->setPoint(0, getPos() + mDir * kReach);
+        attack->setPoint(1, getPos());
+        if ((attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeDamage) &&
+            attack->mpAtckParam)
+            attack->mpAtckParam->mVec = mDir;
+    }
+}

@@ -1,25 +1,129 @@
 #include "uShellModel18.h"
 
+#include "GameMath.h"
+#include "ZeProperty.h"
 #include "cResMan.h"
-#include "uWp08.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sAreaManager.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
 
-ZE_CLASS_DEFINE(uShellModel18, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModel18, uShellModel01, Unit)
 
 namespace {
 
+constexpr u32 kMomentReleased = 1u << 13;
+constexpr s32 kSeTable = 40;
+constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
+const u32 kEffects[] = {0x060000EE, 0x060000EF, 0x03000050, 0x03000051, 0x03000052,
+                        0x03000053, 0x0400017D, 0x0400017E, 0x0400017F, 0x04000180};
 cResMan sResMan;
 
 }  // namespace
 
-uShellModel18::uShellModel18(const ZeVector3& start, const ZeVector3& target, cUnit* unitA, cUnit* unitB,
-                             u8 type, bool isRemote)
-    : mTargetPos(target), mpUnitA(unitA), mpUnitB(unitB), mIsRemote(isRemote),
-      mTimer(f32(uWp08::getShellValue(type))) {
-    mStartPos = start;
-    mShellType = type;
-    setPos(start);
+uShellModel18::uShellModel18()
+    : uShellModel18(ZeVector3(), ZeVector3(), nullptr, nullptr, kDefaultType, false) {
+    mKind = 0;
 }
 
-bool uShellModel18::requestResources() { return sResMan.create(0); }
+uShellModel18::uShellModel18(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                             u8 type, bool isCopy) {
+    setUnitCode(kModelId, type);
+    mpResMan = &sResMan;
+    setup(start, target, owner, group, type, isCopy);
+    mpLinkCollision = nullptr;
+    mIsContactSePlayed = 0;
+}
 
-void uShellModel18::releaseResources() { sResMan.release(); }
+uShellModel18::~uShellModel18() {
+    mpLinkCollision = nullptr;
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        releaseResources();
+        mMomentFlag |= kMomentReleased;
+    }
+}
+
+bool uShellModel18::requestResources() {
+    return sResMan.create(2) && sResMan.setModel("model\\sh\\sh18\\sh18") &&
+           sResMan.setSe("SH\\SH_0818\\SH_0818", 0) && sResMan.setSe("WP\\WP_0818\\WP_0818", kLandSeSlot) &&
+           sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kCommonSeSlot) &&
+           sResMan.setOtherSe(0, "MT\\MT_HAVOK_WP_0818\\MT_HAVOK_WP_0818") &&
+           sResMan.setOther(1, &rHavokLinkCollisionLayout::sClassRecord,
+                            "tool\\Havok\\LinkCollision\\ShMod01_Heavy") &&
+           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+           requestCommonResources();
+}
+
+void uShellModel18::releaseResources() {
+    sResMan.release();
+    releaseCommonResources();
+}
+
+void uShellModel18::registerProperties(ZePropertyList& list) {
+    uShellModel01::registerProperties(list);
+    registerMemberPage(list, "ShellModel18", "ShellModel18 Param", &sResMan);
+}
+
+bool uShellModel18::bindResources() {
+    const MemberBinding binding = {&sResMan, 0xB, kSeTable, PartsOnlyFirst, {0, 0}, kNodeRadius, true};
+    return bindMember(binding, requestResources());
+}
+
+void uShellModel18::spawnExplosionEffects(u8 kind) {
+    ZeVector3 ground = getPos();
+    const s32 material = checkGround(ground, 100.0f, -50.0f);
+    probeSurface(ZeVector3(), 100.0f);
+    const ZeVector3 pos = getPos();
+    const u32 flags = mScrHitAttr;
+    const u32 line = getMoveLine() + 1;
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    sVelderSound* sound = sVelderSound::spInstance;
+    const sAreaManager* area = sAreaManager::getInstance();
+    if (area && area->isUnderWater(pos)) {
+        u32 id = kind ? 0x03000053 : 0x04000180;
+        if (material != s32(kWaterMaterial) && (flags & 1))
+            id = kind ? 0x03000052 : 0x0400017F;
+        if (effect)
+            effect->requestEffectKind4(id, 33, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
+        if (sound)
+            sound->playSeByNameAt(kWaterSe, 25, this, kind ? pos + ZeVector3(0.0f, 10.0f, 0.0f) : pos, this,
+                                  0);
+        ZeVector3 crossing;
+        if (area->getWaterCrossing(crossing, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos)) {
+            if (effect)
+                effect->requestEffectKind4(id, 9, &crossing, nullptr, nullptr, 0, 0, 0, kEffectLine);
+            if (sound)
+                sound->playSeByNameAt(kWaterSe, 22, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
+        }
+    } else if (material != s32(kWaterMaterial) && effect) {
+        const u32 near = kind ? 0x03000050 : 0x0400017D;
+        const u32 far = kind ? 0x03000051 : 0x0400017E;
+        const auto onGround = [&](u32 id) {
+            if (material != -1)
+                effect->requestEffectKind4(id, material, &pos, &mExplosionVec, nullptr, 0, 0, 0, line);
+            else if (kind)
+                effect->requestEffectKind3(id, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
+            else
+                effect->requestEffectKind3(id, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        };
+        if (flags & 1) {
+            onGround(near);
+        } else if (flags & 4) {
+            onGround(far);
+        } else if (flags == 0 || material == -1) {
+            ZeVector3 flat(mExplosionVec.x, 0.0f, mExplosionVec.z);
+            if (length(flat) >= 1.1920929e-7f)
+                flat = flat * (1.0f / length(flat));
+            effect->requestEffectKind3(near, &pos, &flat, nullptr, 0, 0, 0, line);
+        } else {
+            onGround(near);
+        }
+    }
+    if (sound)
+        if (rSoundRequest* request = sResMan.getSound(0))
+            sound->playSeAt(request, 0, this, ground, this, 0);
+    if (kind)
+        requestPadVibAt(1, 55000, 45000, 18, pos, 0, 500.0f);
+    else
+        requestPadVibAt(1, 50000, 40000, 15, pos, 0, 500.0f);
+}

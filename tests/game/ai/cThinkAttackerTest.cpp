@@ -13,6 +13,8 @@
 #include "uShellEffectAE.h"
 #include "uShellModel.h"
 #include "uShellModel01.h"
+#include "uShellModel03.h"
+#include "uShellModel06.h"
 #include "uShellModel08.h"
 #include "uShellModel0B.h"
 #include "uWp4D.h"

@@ -16,7 +16,7 @@ TEST(HitSeams, projectileClassesSitWhereTheHitRulesLookForThem) {
         {"uShellEffect", &uVelderEffectEdit::sClassRecord, true},
         {"uShellEffectA0", &uShellEffect::sClassRecord, false},
         {"uShellModel", &uCharacter::sClassRecord, true},
-        {"uShellModel0B", &uShellModel::sClassRecord, false},
+        {"uShellModel0B", &uShellModel01::sClassRecord, false},
     };
     for (const auto& c : kCases) {
         const ZeClassInfo* record = ZeClassInfo::findByName(c.mpName);

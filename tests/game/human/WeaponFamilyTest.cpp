@@ -549,8 +549,8 @@ TEST_F(WeaponFamilyTest, anOnlineElectricGrenadeThrowsItsOwnShellWithoutTheNetwo
     const auto shells = unitsOf<uShellModel19>(uWeapon::kShotLine);
     ASSERT_EQ(shells.size(), 1u);
     EXPECT_EQ(shells[0]->mShellType, 23);
-    EXPECT_EQ(shells[0]->mTimer, 45.0f);
-    EXPECT_EQ(shells[0]->mpUnitA, mpHolder);
+    EXPECT_EQ(uShellModel01::getFuse(shells[0]->mShellType), 45.0f);
+    EXPECT_EQ(shells[0]->mpHitParent, mpHolder);
     grenade->mKind = 0;
     grenade->fire();
     const auto plain = unitsOf<uShellModel01G>(uWeapon::kShotLine);

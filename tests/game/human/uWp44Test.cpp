@@ -3,6 +3,7 @@
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 #include "uShellModel.h"
+#include "uShellModel06.h"
 #include "uWp45.h"
 
 #include <cmath>
@@ -160,8 +161,8 @@ TEST_F(DrumWeaponTest, theLauncherFiresOneSplitShotAtTheHoldersShotTarget) {
         ASSERT_EQ(grenades.size(), before + 1);
         const uShellModel06& grenade = *grenades.back();
         EXPECT_EQ(grenade.mShellType, c.mType);
-        EXPECT_EQ(grenade.mSpeed, 5000.0f);
-        EXPECT_EQ(grenade.mpOwnerUnit, mpHolder);
+        EXPECT_EQ(grenade.mSplitRange, 5000.0f);
+        EXPECT_EQ(grenade.mpHitParent, mpHolder);
         EXPECT_EQ(grenade.mControlStatus, c.mControl);
         EXPECT_TRUE(grenade.mStatus & uCharacter::StatusControlled);
         mpHolder->mpWp[0] = nullptr;

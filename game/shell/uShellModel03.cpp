@@ -1,0 +1,445 @@
+#include "uShellModel03.h"
+
+#include "ZeProperty.h"
+#include "ZeShapes.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "sAreaManager.h"
+#include "sCollision.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uShellEffectAE.h"
+#include "uVelderEffectEdit.h"
+
+#include <algorithm>
+#include <new>
+
+ZE_CLASS_DEFINE(uShellModel03, uShellModel, Unit)
+
+namespace {
+
+constexpr u32 kMomentReleased = 1u << 13;
+constexpr u8 kWaterBurst = 2;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kCollisionMask = 0x63000;
+constexpr u32 kWaterMaterial = 19;
+constexpr u32 kTrail = 0x0200007A;
+constexpr u32 kWaterTrail = 0x0200007B;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
+constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
+const u32 kEffects[] = {0x03000017, 0x040000E6, 0x040000E7, 0x0200007A, 0x0200007B,
+                        0x03000047, 0x0400015D, 0x0400015E, 0x04000126};
+cResMan sResMan;
+
+constexpr uShellModel03::ParamRow makeRow(s16 muteki, u32 attrHigh, f32 fuse, s32 blastPoint, s16 blastMuteki,
+                                          u32 blastHigh, f32 blastTimer, f32 radius, f32 blastSpeed) {
+    uShellModel03::ParamRow r{};
+    cHitParamRecord& a = r.mShot.mParam;
+    a.Point = 100;
+    a.ShrinkPoint = 100;
+    a.BlownPoint = 1000;
+    a.HitStopTimer = 1;
+    a.HitBackTimer = 3;
+    a.HitBackSpeed = 3.0f;
+    a.MutekiTimer = muteki;
+    a.Attribute = (u64(attrHigh) << 32) | 0x2;
+    a.DestructionLevel = 64;
+    r.mShot.mMoveTimer = fuse;
+    r.mShot.mHitRadius = 15.0f;
+    r.mShot.mSpeed = 10.0f;
+    r.mShot.mAcceleration = -0.02f;
+    cHitParamRecord& b = r.mBlast.mParam;
+    b.Point = blastPoint;
+    b.ShrinkPoint = 2000;
+    b.BlownPoint = 1000;
+    b.HitStopTimer = 2;
+    b.HitBackTimer = 6;
+    b.HitBackSpeed = 5.0f;
+    b.MutekiTimer = blastMuteki;
+    b.Attribute = (u64(blastHigh) << 32) | 0x23;
+    b.DestructionLevel = 64;
+    r.mBlast.mMoveTimer = blastTimer;
+    r.mBlast.mHitRadius = radius;
+    r.mBlast.mSpeed = blastSpeed;
+    return r;
+}
+
+f32 frameDelta() { return sVelderMain::getStepDelta(); }
+
+bool isUnderWater(const ZeVector3& point) {
+    const sAreaManager* area = sAreaManager::getInstance();
+    return area && area->isUnderWater(point);
+}
+
+void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt(name, no, emitter, at, emitter, 0);
+}
+
+}  // namespace
+
+const uShellModel03::ParamRow uShellModel03::kParamTable[kTypeNum] = {
+    makeRow(0, 0x8008, 500.0f, 1000, 0, 0, 5.0f, 400.0f, 40.0f),
+    makeRow(2, 0x8008, 500.0f, 700, 5, 0, 5.0f, 200.0f, 30.0f),
+    makeRow(2, 0x8008, 500.0f, 700, 5, 0, 5.0f, 130.0f, 20.0f),
+    makeRow(2, 0x8048, 0.0f, 700, 5, 0x40, 2.0f, 270.0f, 20.0f),
+    makeRow(0, 0x8008, 500.0f, 500, 2, 0, 2.0f, 270.0f, 20.0f),
+};
+
+const f32 uShellModel03::kArmDelay[kTypeNum] = {10.0f, 10.0f, 10.0f, 10.0f, 10.0f};
+
+uShellModel03::uShellModel03() : uShellModel03(ZeVector3(), ZeVector3(), nullptr, nullptr, 0) {}
+
+uShellModel03::uShellModel03(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                             u8 type) {
+    mpResMan = &sResMan;
+    setUnitCode(kModelId, 0);
+    if (!setup(start, target, owner, group, type))
+        kill();
+    mStepTime = 0.0f;
+    mStepCount = -1;
+}
+
+uShellModel03::~uShellModel03() {
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        releaseResources();
+        mMomentFlag |= kMomentReleased;
+    }
+}
+
+bool uShellModel03::requestResources() {
+    return sResMan.create(0) && sResMan.setModel("model\\sh\\sh03\\sh03") &&
+           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+           sResMan.setSe("SYSTEM\\SYSTEM_00\\SYSTEM_00", 0) && sResMan.setSe(kCommonSe, 3) &&
+           uShellEffectAE::requestResources(kWaterBurst);
+}
+
+void uShellModel03::releaseResources() {
+    sResMan.release();
+    uShellEffectAE::releaseResources(kWaterBurst);
+}
+
+bool uShellModel03::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                          u8 type) {
+    if (type >= kTypeNum)
+        return false;
+    const ParamRow& row = kParamTable[type];
+    setPos(start);
+    mStartPos = start;
+    mDir = target - start;
+    if (length(mDir) >= kTiny)
+        mDir = mDir * (1.0f / length(mDir));
+    setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
+    mShellType = type;
+    setAttackParam(&row.mShot.mParam);
+    mJump.mRno = cJump::PhaseOff;
+    mSpd = mDir * (row.mShot.mSpeed * 2.0f);
+    mRate.y = -0.98f;
+    mpHitParent = owner;
+    if (!mHit.init(this, 2, true))
+        return false;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return false;
+    attack->setPoint(0, start);
+    attack->setPoint(1, start);
+    attack->mRadius = row.mShot.mHitRadius;
+    attack->mRadiusTimeNow = 0;
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    attack->setAtckParam(&row.mShot.mParam);
+    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
+    if (!body)
+        return false;
+    body->setPoint(0, start);
+    body->setPoint(1, start);
+    body->mGroup = reinterpret_cast<uintptr_t>(group);
+    body->mRadius = 50.0f;
+    body->mRadiusTimeNow = 0;
+    body->mEntry = true;
+    if (!mObjAdj.init(this, 1))
+        return false;
+    cObjAdjTree::Node* push = mObjAdj.addNode(0, 1);
+    if (!push)
+        return false;
+    push->setPoint(0, start);
+    push->setPoint(1, start);
+    push->mRadius = 50.0f;
+    push->mGroup = reinterpret_cast<uintptr_t>(group);
+    push->mRadiusTimeNow = 0;
+    push->mEntry = true;
+    mUCharFlag1 |= Flag1Alive;
+    mMoveTimer = row.mShot.mMoveTimer;
+    mSpeed = row.mShot.mSpeed;
+    mAcceleration = row.mShot.mAcceleration;
+    mSoundLevel = row.mShot.mSoundLevel;
+    mExplosionVec = kUp;
+    mChangeCtrlTimer = 15.0f;
+    mFTimer1 = kArmDelay[type];
+    requestAction(ModeAction, 0);
+    return true;
+}
+
+void uShellModel03::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("ShellModel03 Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
+    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
+    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
+    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
+    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
+    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    uShellModel::registerProperties(list);
+}
+
+bool uShellModel03::bindResources() {
+    if (!requestResources())
+        return false;
+    mIsResRequested = true;
+    return sResMan.applyModel(this) && sResMan.applySound(this, 0) && sResMan.applySound(this, 3);
+}
+
+void uShellModel03::requestTrail() {
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind2(mIsInWater ? kWaterTrail : kTrail, nullptr, nullptr, this, 0, 2, 0, 0,
+                                   kEffectLine, 0);
+    mSynchroFlag |= 2;
+    mIsTrailOn = 1;
+}
+
+void uShellModel03::initRoutine() {
+    uShellModel::initRoutine();
+    mRno0 = RoutineUpdate;
+    mHit.mSleep = true;
+    mIsInWater = isUnderWater(getPos()) ? 1 : 0;
+    mIsInWaterOld = mIsInWater;
+    requestTrail();
+}
+
+u32 uShellModel03::pendingSteps() const {
+    const s32 due = s32(mStepTime) - mStepCount;
+    return due > 0 ? std::min(u32(due), kGravitySteps) : 0;
+}
+
+void uShellModel03::update() {
+    const f32 dt = frameDelta();
+    if (mChangeCtrlTimer > 0.0f) {
+        mChangeCtrlTimer -= dt;
+    } else {
+        mStatus &= ~StatusControlled;
+        mControlStatus = ControlNone;
+    }
+    applyActionRequest();
+    runMode();
+    mMoveTimer -= dt;
+    if (mMoveTimer <= 0.0f) {
+        requestAction(ModeAction, 1);
+        mSpd = ZeVector3();
+    }
+    if (!(mStatus & StatusDeathHandled)) {
+        const ZeVector3 from = getPos();
+        ZeVector3 end = from;
+        for (u32 taken = 0; mStepCount < s32(mStepTime) && taken < kGravitySteps; ++taken) {
+            if (mRno2 == 0)
+                mSpd.y += mRate.y;
+            ++mStepCount;
+            end = end + mSpd * 0.98f;
+        }
+        if (cHitTree::Node* attack = mHit.getNode(0)) {
+            attack->setPoint(0, from);
+            attack->setPoint(1, end);
+            if ((attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay) &&
+                attack->mpAtckParam) {
+                const f32 l = length(mSpd);
+                attack->mpAtckParam->mVec = l >= kTiny ? mSpd * (1.0f / l) : mSpd;
+            }
+        }
+        if (cHitTree::Node* body = mHit.getNode(1)) {
+            body->setPoint(0, from);
+            body->setPoint(1, end);
+        }
+        if (cObjAdjTree::Node* push = mObjAdj.getNode(0)) {
+            push->setPoint(0, from);
+            push->setPoint(1, end);
+        }
+        const sAreaManager* area = sAreaManager::getInstance();
+        ZeVector3 surface;
+        if (area && area->hasWater() && area->getWaterCrossing(surface, from, end)) {
+            if (sVelderEffect* effect = sVelderEffect::getInstance())
+                effect->requestEffectKind4(0x04000126, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
+            playAt(kWaterSe, 21, this, surface + kUp * 10.0f);
+            playAt(kWaterSe, 32, this, surface);
+        }
+        if (mRno1 == ModeAction && mRno2 == 0) {
+            mIsInWater = isUnderWater(from) ? 1 : 0;
+            if (mIsInWater == mIsInWaterOld) {
+                if (!mIsTrailOn)
+                    requestTrail();
+                mSynchroFlag |= 2;
+                mIsTrailOn = 1;
+            } else if (mIsTrailOn) {
+                mIsTrailOn = 0;
+            } else {
+                requestTrail();
+            }
+            mIsInWaterOld = mIsInWater;
+        }
+    }
+    mStepTime += dt;
+}
+
+void uShellModel03::modeAction() {
+    if (mRno2 == 1) {
+        actExplode();
+        return;
+    }
+    if (mRno2 != 0)
+        return;
+    const u32 steps = pendingSteps();
+    ZeVector3 reach = mSpd;
+    for (u32 i = 0; i < steps; ++i)
+        reach = ZeVector3(reach.x * 1.98f, reach.y * 3.96f, reach.z * 1.98f);
+    mSynchroFlag |= 2;
+    mFTimer1 -= frameDelta();
+    if (mFTimer1 <= 0.0f) {
+        mHit.mSleep = false;
+        mObjAdj.mSleep = true;
+        return;
+    }
+    mHit.mSleep = true;
+    const sCollision* collision = sCollision::spInstance;
+    if (steps == 0 || !collision)
+        return;
+    const ZeVector3 pos = getPos();
+    ZeVector3 hit;
+    ZePlane plane;
+    const u32 result = collision->checkSegment(ZeLineSegment(pos + kUp * 100.0f, pos + reach), &hit, &plane,
+                                               nullptr, 2, kCollisionMask);
+    if (result & 7) {
+        requestAction(ModeAction, 1);
+        mExplosionVec = plane.normal();
+        mStatus |= StatusControlled;
+        mControlStatus = 5;
+        mSpd = ZeVector3();
+    }
+}
+
+void uShellModel03::actExplode() {
+    mStatus |= StatusControlled;
+    mControlStatus = 5;
+    if (mRno3 == 0) {
+        setDrawEnable(false);
+        mRno3 = 1;
+        mFTimer0 = 10.0f;
+        if (auto* target = zeCast<uCharacter>(mpTarget))
+            target->mStatus &= ~StatusFamily25;
+        spawnBlast();
+        onHitCharacter(getPos(), mExplosionVec, nullptr, u8(-1));
+        return;
+    }
+    if (mFTimer0 > 0.0f) {
+        mFTimer0 -= frameDelta();
+        return;
+    }
+    mStatus &= ~StatusControlled;
+    mControlStatus = ControlNone;
+    end();
+}
+
+void uShellModel03::spawnBlast() {
+    if (mShellType >= kTypeNum)
+        return;
+    const cShellA3Param& blast = kParamTable[mShellType].mBlast;
+    setAttackParam(&blast.mParam);
+    const ZeVector3 centre = getPos() + ZeVector3(0.0f, 20.0f, 0.0f);
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3));
+    if (!memory)
+        return;
+    auto* unit = new (memory) uShellEffectA3(centre, centre, mpHitParent, this, &blast, kBlastType, 0, 1,
+                                             uShellEffectA3::kOwnRadius);
+    unit->mControlStatus = mControlStatus;
+    if (sUnit* units = sUnit::spInstance)
+        units->addUnit(kMoveLine, unit);
+    unit->mNetUniqueId = mNetUniqueId + 1;
+}
+
+void uShellModel03::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    (void)damage;
+    (void)victim;
+    if (!attack || (attack->mType != cHitTree::Node::TypeContact && attack->mType != cHitTree::Node::TypeRay))
+        return;
+    const cAtckParam* block = attack->getAtckParam();
+    if (block && block->mpDmgNode && mRno2 != 1)
+        requestAction(ModeAction, 1);
+}
+
+void uShellModel03::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    (void)damage;
+    (void)attack;
+    (void)attacker;
+    if (mMutekiTimer <= 0 && mRno2 != 1)
+        requestAction(ModeAction, 1);
+}
+
+void uShellModel03::splashAbove(const ZeVector3& point) {
+    const sAreaManager* area = sAreaManager::getInstance();
+    ZeVector3 surface;
+    if (!area || !area->getWaterCrossing(surface, getPos() + ZeVector3(0.0f, 10000.0f, 0.0f), point))
+        return;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind4(0x0400015D, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
+    playAt(kWaterSe, 22, this, surface + kUp * 10.0f);
+}
+
+void uShellModel03::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                   u8 material) {
+    (void)reversed;
+    (void)unit;
+    (void)material;
+    const bool underWater = isUnderWater(pos);
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(underWater ? 0x03000047 : 0x03000017, &pos, &kUp, nullptr, 0, 0, 0,
+                                   getMoveLine() + 1);
+    if (underWater) {
+        playAt(kWaterSe, 25, this, pos);
+        splashAbove(pos);
+    }
+    playAt(kCommonSe, 25, this, pos);
+    end();
+}
+
+void uShellModel03::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)normal;
+    spawnBlast();
+    if (material == kWaterMaterial) {
+        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE))) {
+            auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, kWaterBurst);
+            burst->mControlStatus = mControlStatus;
+            if (sUnit* units = sUnit::spInstance)
+                units->addUnit(kMoveLine, burst);
+        }
+        end();
+        return;
+    }
+    const bool hard = (attr & 0xB) != 0;
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    if (isUnderWater(pos)) {
+        if (effect)
+            effect->requestEffectKind4(hard ? 0x0400015D : 0x0400015E, material, &pos, &kUp, nullptr, 0, 0, 0,
+                                       kEffectLine);
+        playAt(kWaterSe, 25, this, pos);
+        splashAbove(pos);
+    } else if (effect) {
+        effect->requestEffectKind4(hard ? 0x040000E6 : 0x040000E7, material, &pos, &kUp, nullptr, 0, 0, 0,
+                                   kEffectLine);
+    }
+    playAt(kCommonSe, 10, this, pos);
+    end();
+}

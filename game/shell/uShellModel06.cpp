@@ -1,0 +1,441 @@
+#include "uShellModel06.h"
+
+#include "ZeProperty.h"
+#include "ZeShapes.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "sAreaManager.h"
+#include "sCollision.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uShellEffectAE.h"
+#include "uShellModel03.h"
+#include "uVelderEffectEdit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+ZE_CLASS_DEFINE(uShellModel06, uShellModel, Unit)
+
+namespace {
+
+constexpr u32 kMomentReleased = 1u << 13;
+constexpr u8 kWaterBurst = 3;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kCollisionMask = 0x63000;
+constexpr s32 kWaterMaterial = 19;
+constexpr u32 kTrail = 0x02000019;
+constexpr u32 kWaterTrail = 0x0200001A;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr f32 kDegree = 0.017453292f;
+constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
+const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
+const u32 kEffects[] = {0x02000019, 0x0200001A, 0x0200003D, 0x04000126};
+const char* const kBurstSe[uShellModel06::kTypeNum] = {"SH\\SH_0645\\SH_0645", "SH\\SH_0645\\SH_0645",
+                                                       "SH\\SH_0645\\SH_0645", "SH\\SH_0641\\SH_0641",
+                                                       "SH\\SH_0617\\SH_0617"};
+cResMan sResSets[uShellModel06::kTypeNum];
+
+constexpr cShellParam makeRow(s32 point, u32 attrHigh) {
+    cShellParam r{};
+    r.mParam.Point = point;
+    r.mParam.ShrinkPoint = 2500;
+    r.mParam.BlownPoint = 2500;
+    r.mParam.HitStopTimer = 1;
+    r.mParam.HitBackTimer = 3;
+    r.mParam.HitBackSpeed = 3.0f;
+    r.mParam.Attribute = u64(attrHigh) << 32;
+    r.mParam.DestructionLevel = 64;
+    r.mHitRadius = 15.0f;
+    r.mSpeed = 100.0f;
+    return r;
+}
+
+f32 frameDelta() { return sVelderMain::getStepDelta(); }
+
+bool isUnderWater(const ZeVector3& point) {
+    const sAreaManager* area = sAreaManager::getInstance();
+    return area && area->isUnderWater(point);
+}
+
+ZeVector3 normalisedOrRaw(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+}  // namespace
+
+const cShellParam uShellModel06::kParamTable[kTypeNum] = {
+    makeRow(500, 0x408), makeRow(500, 0x8), makeRow(400, 0x8), makeRow(400, 0x48), makeRow(400, 0x8)};
+
+const f32 uShellModel06::kElevation[kSplitMax] = {-0.6981317f, -0.3490659f, -0.3490659f, -0.6981317f,
+                                                  -1.0471976f};
+
+uShellModel06::uShellModel06()
+    : uShellModel06(ZeVector3(), ZeVector3(), 0.0f, 0, 0, 0.0f, nullptr, nullptr, 0) {}
+
+uShellModel06::uShellModel06(const ZeVector3& start, const ZeVector3& target, f32 range, u8 mode, u32 count,
+                             f32 spread, cUnit* owner, cUnit* group, u8 type) {
+    mpResMan = type < kTypeNum ? &sResSets[type] : nullptr;
+    setUnitCode(kModelId, 0);
+    if (!setup(start, target, range, mode, count, spread, owner, group, type))
+        kill();
+    mStepTime = 0.0f;
+    mStepCount = -1;
+}
+
+uShellModel06::~uShellModel06() {
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        releaseResources(mShellType);
+        mMomentFlag |= kMomentReleased;
+    }
+}
+
+bool uShellModel06::requestResources(u8 type) {
+    if (type >= kTypeNum)
+        return false;
+    cResMan& set = sResSets[type];
+    return set.create(0) && set.setModel("model\\sh\\sh06\\sh06") &&
+           set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+           set.setSe(kBurstSe[type], 0) && uShellModel03::requestResources() &&
+           uShellEffectAE::requestResources(kWaterBurst);
+}
+
+void uShellModel06::releaseResources(u8 type) {
+    if (type >= kTypeNum)
+        return;
+    sResSets[type].release();
+    uShellModel03::releaseResources();
+    uShellEffectAE::releaseResources(kWaterBurst);
+}
+
+bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 range, u8 mode, u32 count,
+                          f32 spread, cUnit* owner, cUnit* group, u8 type) {
+    if (type >= kTypeNum)
+        return false;
+    const cShellParam& row = kParamTable[type];
+    setPos(start);
+    mStartPos = start;
+    mSplitRange = range;
+    mDir = normalisedOrRaw(target + ZeVector3(0.0f, 150.0f, 0.0f) - start);
+    setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
+    mShellType = type;
+    setAttackParam(&row.mParam);
+    mJump.mRno = cJump::PhaseOff;
+    mSpd = mDir * row.mSpeed;
+    mLaunchSpd = mSpd;
+    mRate.y = -0.098f;
+    mpHitParent = owner;
+    if (!mHit.init(this, 2, true))
+        return false;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return false;
+    ZeVector3 root = getPos();
+    if (const auto* model = zeCast<uModel>(owner); model && model->getJoint(0))
+        model->getJointWorldPos(root, 0);
+    attack->setPoint(0, ZeVector3(root.x, start.y, root.z));
+    attack->setPoint(1, getPos() + mSpd);
+    attack->mRadius = row.mHitRadius;
+    attack->mRadiusTimeNow = 0;
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    attack->setAtckParam(&row.mParam);
+    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
+    if (!body)
+        return false;
+    body->setPoint(0, getPos());
+    body->setPoint(1, getPos());
+    body->mRadius = 50.0f;
+    body->mRadiusTimeNow = 0;
+    body->mGroup = 0;
+    body->mEntry = true;
+    mUCharFlag1 &= ~Flag1Alive;
+    mSplitMode = mode;
+    mSplitNum = count >= 1 && count <= kSplitMax ? count : kSplitMax;
+    auto* character = zeCast<uCharacter>(owner);
+    sVelderMain* main = sVelderMain::getInstance();
+    for (u32 i = 0; i < mSplitNum; ++i)
+        mSplitRand[i] = character ? character->getRandom() : main ? main->rand() : 10;
+    mSplitSpread = spread * kDegree;
+    mMoveTimer = row.mMoveTimer;
+    mSplitVec = kUp;
+    mSoundLevel = row.mSoundLevel;
+    requestAction(ModeAction, 0);
+    return true;
+}
+
+void uShellModel06::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("ShellModel06 Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
+    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
+    list.add(P("mSplitVec", P::TypeVector3, P::FlagReadOnly, this, &mSplitVec));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    uShellModel::registerProperties(list);
+}
+
+bool uShellModel06::bindResources() {
+    if (!requestResources(mShellType))
+        return false;
+    mIsResRequested = true;
+    cResMan& set = sResSets[mShellType];
+    return set.applyModel(this) && set.applySound(this, 0);
+}
+
+void uShellModel06::requestTrail() {
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind2(mIsInWater ? kWaterTrail : kTrail, nullptr, nullptr, this, 0, 2, 0, 0,
+                                   kEffectLine, 0);
+    mSynchroFlag |= 2;
+    mIsTrailOn = 1;
+}
+
+void uShellModel06::initRoutine() {
+    uShellModel::initRoutine();
+    mRno0 = RoutineUpdate;
+    mIsInWater = isUnderWater(getPos()) ? 1 : 0;
+    mIsInWaterOld = mIsInWater;
+    requestTrail();
+}
+
+u32 uShellModel06::pendingSteps() const {
+    const s32 due = s32(mStepTime) - mStepCount;
+    return due > 0 ? std::min(u32(due), kGravitySteps) : 0;
+}
+
+void uShellModel06::update() {
+    const f32 dt = frameDelta();
+    if (mRno2 != 1 && mRno2 != 2) {
+        const ZeVector3 flown = getPos() - mStartPos;
+        if (std::sqrt(flown.x * flown.x + flown.z * flown.z) >= mSplitRange)
+            requestAction(ModeAction, 1);
+    }
+    applyActionRequest();
+    runMode();
+    if (!(mStatus & StatusDeathHandled)) {
+        const ZeVector3 from = getPos();
+        ZeVector3 end = from;
+        for (u32 taken = 0; mStepCount < s32(mStepTime) && taken < kGravitySteps; ++taken) {
+            if (mRno2 == 0)
+                mSpd = mSpd + mRate;
+            ++mStepCount;
+            end = end + mSpd * 0.98f;
+        }
+        if (cHitTree::Node* attack = mHit.getNode(0)) {
+            attack->setPoint(0, from);
+            attack->setPoint(1, end);
+            if ((attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay) &&
+                attack->mpAtckParam)
+                attack->mpAtckParam->mVec = normalisedOrRaw(mSpd);
+        }
+        if (cHitTree::Node* body = mHit.getNode(1)) {
+            body->setPoint(0, from);
+            body->setPoint(1, end);
+        }
+        const sAreaManager* area = sAreaManager::getInstance();
+        ZeVector3 surface;
+        if (area && area->hasWater() && area->getWaterCrossing(surface, from, end)) {
+            if (sVelderEffect* effect = sVelderEffect::getInstance())
+                effect->requestEffectKind4(0x04000126, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
+            if (sVelderSound* sound = sVelderSound::spInstance) {
+                sound->playSeByNameAt(kWaterSe, 21, this, surface + kUp * 10.0f, this, 0);
+                sound->playSeByNameAt(kWaterSe, 32, this, surface, this, 0);
+            }
+        }
+        mIsInWater = isUnderWater(from) ? 1 : 0;
+        if (mIsInWater == mIsInWaterOld) {
+            if (!mIsTrailOn)
+                requestTrail();
+            mSynchroFlag |= 2;
+            mIsTrailOn = 1;
+        } else if (mIsTrailOn) {
+            mIsTrailOn = 0;
+        } else {
+            requestTrail();
+        }
+        mIsInWaterOld = mIsInWater;
+    }
+    mStepTime += dt;
+}
+
+void uShellModel06::modeAction() {
+    switch (mRno2) {
+    case 0: {
+        const ZeVector3 reach = mSpd + mRate * f32(pendingSteps());
+        if (const sCollision* collision = sCollision::spInstance) {
+            const ZeVector3 pos = getPos();
+            ZeVector3 hit;
+            ZePlane plane;
+            if (collision->checkSegment(ZeLineSegment(pos, pos + reach), &hit, &plane, nullptr, 2,
+                                        kCollisionMask) &
+                0xF) {
+                requestAction(ModeAction, 2);
+                mSplitVec = plane.normal();
+                setPos(hit);
+                mSpd = ZeVector3();
+            }
+        }
+        mSynchroFlag |= 2;
+        break;
+    }
+    case 1:
+        actBurst(false);
+        break;
+    case 2:
+        actBurst(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void uShellModel06::actBurst(bool isContact) {
+    if (mRno3 == 0) {
+        setDrawEnable(false);
+        mRno3 = 1;
+        mFTimer0 = 10.0f;
+        if (auto* target = zeCast<uCharacter>(mpTarget))
+            target->mStatus &= ~StatusFamily25;
+        if (isContact) {
+            mHit.mSleep = true;
+            onHitCharacter(getPos(), mSplitVec, nullptr, u8(-1));
+        } else {
+            burst();
+        }
+        return;
+    }
+    if (mFTimer0 > 0.0f) {
+        mFTimer0 -= frameDelta();
+        return;
+    }
+    mStatus &= ~StatusControlled;
+    mControlStatus = ControlNone;
+    end();
+}
+
+void uShellModel06::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    (void)attack;
+    (void)damage;
+    (void)victim;
+}
+
+void uShellModel06::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    (void)damage;
+    (void)attacker;
+    if (mMutekiTimer > 0 || !attack ||
+        (attack->mType != cHitTree::Node::TypeContact && attack->mType != cHitTree::Node::TypeRay))
+        return;
+    const cAtckParam* block = attack->getAtckParam();
+    if (block && block->mParam.Point >= 1 && mRno2 != 1 && mRno2 != 2)
+        requestAction(ModeAction, 2);
+}
+
+void uShellModel06::spawnWaterBurst(const ZeVector3& pos) {
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE));
+    if (!memory)
+        return;
+    auto* burst = new (memory) uShellEffectAE(pos, kUp, mpHitParent, this, kWaterBurst);
+    burst->mControlStatus = mControlStatus;
+    if (sUnit* units = sUnit::spInstance)
+        units->addUnit(kMoveLine, burst);
+}
+
+void uShellModel06::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                   u8 material) {
+    (void)unit;
+    (void)material;
+    ZeVector3 ground = getPos();
+    const s32 below = checkGround(ground, -100.0f, 100.0f);
+    setPos(ground);
+    mSpd = ZeVector3();
+    if (below == kWaterMaterial) {
+        spawnWaterBurst(pos);
+        return;
+    }
+    mSplitVec = reversed;
+    burst();
+    mStatus &= ~StatusControlled;
+    mControlStatus = ControlNone;
+    end();
+}
+
+void uShellModel06::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    if (material == kWaterMaterial) {
+        spawnWaterBurst(pos);
+        return;
+    }
+    onHitCharacter(pos, normal, nullptr, material);
+}
+
+uShellModel03* uShellModel06::throwFragment(const ZeVector3& from, const ZeVector3& dir, u8 type) {
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellModel03));
+    if (!memory)
+        return nullptr;
+    auto* fragment = new (memory) uShellModel03(from, from + dir, mpHitParent, this, type);
+    fragment->mControlStatus = mControlStatus;
+    if (mControlStatus)
+        fragment->mStatus |= StatusControlled;
+    else
+        fragment->mStatus &= ~StatusControlled;
+    if (sUnit* units = sUnit::spInstance)
+        units->addUnit(kMoveLine, fragment);
+    return fragment;
+}
+
+void uShellModel06::burst() {
+    if (mSplitMode >= 2)
+        return;
+    const ZeVector3 from = getPos() - mLaunchSpd;
+    const f32 step = 360.0f / f32(mSplitNum);
+    const auto angleOf = [&](u32 i, u32 jitter) {
+        return (step * f32(i + 1) + f32(mSplitRand[i] % jitter)) * kDegree;
+    };
+    const auto tiltOf = [&](u32 i) { return mSplitSpread - kElevation[i]; };
+    const auto aroundY = [&](u32 i, u32 jitter) {
+        const f32 a = angleOf(i, jitter), t = tiltOf(i);
+        return ZeVector3(-std::sin(a) * std::sin(t), std::cos(t), -std::cos(a) * std::sin(t));
+    };
+    if (mSplitMode == 0) {
+        const bool isContact = mRno2 == 2;
+        throwFragment(from, isContact ? -mDir : mDir, mShellType);
+        if (isContact) {
+            const ZeMatrix turn = quatToMatrix(arcRotation(kUp, mSplitVec));
+            for (u32 i = 0; i < mSplitNum; ++i)
+                throwFragment(from, transformVector(aroundY(i, 15), turn), mShellType);
+        } else {
+            ZeMatrix turn;
+            turn.setRotationZXY(getAngle());
+            for (u32 i = 0; i < mSplitNum; ++i) {
+                if (!mpHitParent)
+                    return;
+                const f32 a = angleOf(i, 30), t = tiltOf(i);
+                const ZeVector3 local(-std::sin(a) * std::sin(t), std::cos(a) * std::sin(t), std::cos(t));
+                throwFragment(from, transformVector(local, turn), mShellType);
+            }
+        }
+    } else if (mSplitNum == 1) {
+        if (uShellModel03* fragment = throwFragment(from, mDir, mShellType))
+            fragment->setControlStatus(mControlStatus);
+    } else {
+        const u8 type = mShellType == 3 || mShellType == 4 ? mShellType : 0;
+        ZeMatrix turn;
+        turn.setRotationZXY(ZeVector3(0.0f, getAngle().y, 0.0f));
+        for (u32 i = 0; i < mSplitNum; ++i)
+            throwFragment(from, transformVector(aroundY(i, 15), turn), type);
+    }
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind2(kBurstEffect, &from, &mSplitVec, nullptr, 0, 0, 0, 0, kEffectLine, 0);
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        if (rSoundRequest* request = mShellType < kTypeNum ? sResSets[mShellType].getSound(0) : nullptr) {
+            sound->playSeAt(request, 0, this, from, this, 0);
+            sound->playSeAt(request, 1, this, from, this, 0);
+        }
+    }
+}
