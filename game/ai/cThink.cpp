@@ -4,10 +4,10 @@
 #include "cHitParam.h"
 #include "cHitTree.h"
 #include "cInfoGame.h"
+#include "cNetGameMessage.h"
 #include "cPlayer.h"
 #include "cSystem.h"
 #include "cThinkEnemy.h"
-#include "cNetGameMessage.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
@@ -79,7 +79,7 @@ f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
