@@ -462,6 +462,7 @@ public:
 
 TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
     mpB->enter();
+    mpB->mpNet->mPacketRTT[3] = 0.0f;  // the damage's attacker has a good link
     ProbeFighter* body = fighter<ProbeFighter>();
     uCtrlPlayer* remote = puppet(body);
     cThinkNetPuppet* think = puppetOf(remote);
@@ -1046,7 +1047,7 @@ TEST_F(NetControlTest, TheNewActionTableSendsOneMessageOfItsRow) {
         EXPECT_EQ(M::getU8(sent, M::OffGroup), body->mGroup);
         EXPECT_EQ(M::getU8(sent, 96), row.mMode);
         EXPECT_EQ(M::getU8(sent, 97), row.mAction);
-        EXPECT_EQ(M::getF32(sent, 92), body->mLife);
+        EXPECT_EQ(s32(M::getU32(sent, 92)), s32(body->mLife));
         EXPECT_EQ(local->mLastSendFrame, clock);
         if (row.mCheck)
             row.mCheck(sent);
@@ -1291,6 +1292,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     auto* weapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
     weapon->mItemStatus.mItemKind = cItemStatus::KindWeapon;
     weapon->mItemStatus.mItemIndex = 11;
+    ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 11, weapon));
     mpA->leave();
     // Machine B: the same player's puppet, its mech and weapon under the same
     // item indices.

@@ -14,8 +14,12 @@ namespace netmessage {
 inline void queueReceived(vdNet::Module& m, const u8* message, s32 sender = -1, s32 payload = -1) {
     using M = cNetGameMessage;
     std::vector<u8> wire(message, message + M::kSize);
-    if (!M::convert(wire.data(), false))
+    if (!M::convert(wire.data(), false)) {
+        // A type without a layout: only the control word in network order.
         std::memcpy(wire.data(), message, M::kSize);
+        for (u32 i = 0; i < 4; ++i)
+            wire[M::OffHeader + i] = message[M::OffHeader + 3 - i];
+    }
     const u32 length = payload >= 0 ? u32(payload) : M::getBodyLength(M::getKind(message)) + M::kWireHead;
     if (m.mGameCount + vdNet::kHeaderSize + length > vdNet::kGameQueueSize)
         return;
