@@ -18,6 +18,7 @@
 #include "ModelBuilder.h"
 #include "MontageBuilder.h"
 #include "MotionBuilder.h"
+#include "NetMessageBuilder.h"
 #include "PathTestSupport.h"
 #include "SbcBuilder.h"
 #include "SetDataBuilder.h"
@@ -29,13 +30,13 @@
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
 #include "cMessageWriter.h"
+#include "cNetGameMessage.h"
 #include "cSaveFile.h"
 #include "cShaderLog.h"
 #include "cShaderPackageWriter.h"
 #include "cSprAnmWriter.h"
 #include "cTextureWriter.h"
 #include "cThinkProgram.h"
-#include "cNetGameMessage.h"
 #include "rArchive.h"
 #include "rArchiveWriter.h"
 #include "rCameraList.h"
@@ -1397,6 +1398,21 @@ void writeUnitMessageSeeds() {
     put("unit_message", "cut.bin", std::string(cNetGameMessage::kSize - 1, '\0'));
 }
 
+/// One received message of each type as the test builder makes it, in wire order after the sender and
+/// host bytes: machine 0 hosts and player 1 sends.
+void writeNetDispatchSeeds() {
+    for (u32 type = 0; type < cNetGameMessage::kTypeNum; ++type) {
+        std::vector<u8> message = netmessage::build(type, 1, type % 2 == 0);
+        cNetGameMessage::convert(message.data(), false);
+        const u32 length = cNetGameMessage::getBodyLength(type) + cNetGameMessage::kWireHead;
+        std::string bytes = {char(1), char(type == 49 || type == 51 ? 1 : 0)};
+        bytes.append(reinterpret_cast<const char*>(message.data()) + cNetGameMessage::OffHeader, length);
+        char name[16];
+        std::snprintf(name, sizeof(name), "type-%02u.bin", type);
+        put("net_dispatch", name, bytes);
+    }
+}
+
 void writeNetSeeds() {
     for (const FuzzNetMachine::Seed& seed : FuzzNetMachine::seeds())
         put("vdnet_datagram", seed.mpName, std::string(seed.mBytes.begin(), seed.mBytes.end()));
@@ -1477,6 +1493,7 @@ int main(int argc, char** argv) {
     writeTextureSeeds();
     writeGamePacketSeeds();
     writeUnitMessageSeeds();
+    writeNetDispatchSeeds();
     writeThinkScriptSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};

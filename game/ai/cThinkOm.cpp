@@ -33,7 +33,7 @@ constexpr u32 kStatusBusy = 0x100;  // the object's action runs
 
 bool isNetPlay() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && (network->getState() & sNetwork::StateSession);
+    return network && network->isOnlineMode();
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ constexpr u32 kStatusBusy = 0x100;
 
 bool isNetPlay() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && (network->getState() & sNetwork::StateSession);
+    return network && network->isOnlineMode();
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ constexpr u8 kModeBreak = 4;
 
 bool isNetPlay() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && (network->getState() & sNetwork::StateSession);
+    return network && network->isOnlineMode();
 }
 
 void send(uOm864a& window, u32 word0, u32 word1) {

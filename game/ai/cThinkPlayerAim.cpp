@@ -152,7 +152,7 @@ void cThinkPlayer::multiLockOn(uCharacter* character, uWeapon* weapon, f32 range
     f32 best = kFarDist;
     s32 joint = 0;
     const sNetwork* network = sNetwork::spInstance;
-    uCharacter* target = network && network->isSession()
+    uCharacter* target = network && network->isOnlineMode()
                              ? findScoredTargetOnline(character, weapon, range, point, best, joint)
                              : findScoredTarget(character, weapon, range, point, best, joint);
     if (isAlive(target)) {

@@ -25,7 +25,7 @@ const char* const kTextureName[] = {"model\\ice_BM-01",     "model\\ice_NM-01", 
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 }  // namespace
@@ -93,7 +93,8 @@ uCharacter* uCharacter::create(u8 group, u8 id, u8 type, u8 kind) {
         delete character;
         return nullptr;
     }
-    if (const sNetwork* network = sNetwork::spInstance; network && network->isSession() && !network->mIsLobby)
+    if (const sNetwork* network = sNetwork::spInstance;
+        network && network->isOnlineMode() && !network->mIsLobby)
         character->onNetCreate();
     return character;
 }

@@ -76,7 +76,7 @@ bool isListed(const u8 (&list)[N], u8 value) {
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 sVelderEffect* effects() { return sVelderEffect::getInstance(); }

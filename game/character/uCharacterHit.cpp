@@ -76,7 +76,7 @@ u32 highWord(u64 attribute) { return u32(attribute >> 32); }
 
 bool isNetSession() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 u8 difficulty() {

@@ -58,7 +58,7 @@ bool hasSystemFlag(u32 flag) {
 
 bool isNetSession() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 s32 gameMode() {

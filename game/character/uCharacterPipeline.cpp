@@ -57,7 +57,7 @@ constexpr u32 kStaticAreaStage[] = {0x411, 0x412};
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 template <size_t N>

@@ -34,7 +34,7 @@ enum DieStep : u8 { DieStart, DieFade, DieWaitA, DieHide, DieWaitB, DieLavaStart
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 void countBossDefeat() {

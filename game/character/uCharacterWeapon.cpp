@@ -46,7 +46,7 @@ constexpr u32 kMsgRuleItemTeamB = 64;
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 bool isInNetPlay() {

@@ -23,7 +23,7 @@ ZE_CLASS_DEFINE_EX(uControl, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 
 namespace {
 
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 bool isPresent(const cUnit* unit) {
     return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);

@@ -51,7 +51,7 @@ constexpr u32 kPayloadF = 112;
 
 sVelderNetwork* getNetwork() {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
-    return network && network->isSession() ? network : nullptr;
+    return network && network->isOnlineMode() ? network : nullptr;
 }
 
 u32 getClock() {
@@ -256,8 +256,7 @@ bool uControl::isMessageInRange(const u8* message) const {
     }
     if (!isFiniteVector(M::getVector(message, M::OffPos)) ||
         !isFiniteVector(M::getVector(message, M::OffAngle)) ||
-        !isFiniteVector(M::getVector(message, M::OffTarget)) ||
-        !std::isfinite(M::getF32(message, M::OffLife)))
+        !isFiniteVector(M::getVector(message, M::OffTarget)))
         return false;
     switch (M::getKind(message)) {
     case M::KindShot:
@@ -509,7 +508,7 @@ bool uControl::applyMessage(u8* message) {
     case M::KindDamage: {
         const sVelderNetwork* network = getNetwork();
         const u8 attacker = M::getU8(message, 66);
-        if (!mpThink || (network && network->getLinkRating(attacker) == sVelderNetwork::LinkPoor))
+        if (!mpThink || (network && network->getDelayLevel(attacker) == sVelderNetwork::DelayPoor))
             return true;
         mpThink->mIsDmgReqFromPuppet = 1;
         cThink::DamageRequest& request = mpThink->mDamageReq;
@@ -577,7 +576,7 @@ void uControl::applyState(const u8* message) {
         return;
     const u8 mode = M::getU8(message, M::OffMode);
     character->requestActionForce(mode, M::getU8(message, M::OffAction));
-    character->mLife = M::getF32(message, M::OffLife);
+    character->mLife = f32(s32(M::getU32(message, M::OffLife)));
     applyMovement(message, false);
     if (mode == uCharacter::ModeDie)
         return;
@@ -753,7 +752,7 @@ bool uControl::followRemoteRide(const u8* message) {
 
 bool uControl::send(u32 kind, u32 subChannel, bool reliable, const u8* message) {
     sVelderNetwork* network = getNetwork();
-    if (!network || network->sendAction(kind, subChannel, this, mpThink, mpChar, reliable, message) <= 0)
+    if (!network || !network->sendAction(kind, subChannel, this, mpThink, mpChar, reliable, message))
         return false;
     mIsSentThisFrame = 1;
     return true;

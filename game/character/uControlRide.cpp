@@ -12,7 +12,7 @@
 
 namespace {
 
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 void clearShotRequests(uCharacter* character) {
     character->mShotReq = 0;

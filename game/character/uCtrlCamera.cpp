@@ -93,7 +93,7 @@ void uCtrlCamera::initStep() {
     mpFireUnit = nullptr;
     mpEnvMap = nullptr;
     const sNetwork* network = sNetwork::spInstance;
-    mEnvMapType = network && (network->getState() & sNetwork::StateSession) ? 1 : 2;
+    mEnvMapType = network && network->isOnlineMode() ? 1 : 2;
     mPosDist = 400.0f;
     mTgtDist = 500.0f;
     mFireRange = 1.0f;

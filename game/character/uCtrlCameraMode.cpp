@@ -45,7 +45,7 @@ f32 angleBetween(const ZeVector3& a, const ZeVector3& b) {
 
 bool isOnlineChapter() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && (network->getState() & sNetwork::StateSession);
+    return network && network->isOnlineMode();
 }
 
 }  // namespace

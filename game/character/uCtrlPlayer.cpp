@@ -6,10 +6,10 @@
 #include "cItemMediate.h"
 #include "cKeyCommand.h"
 #include "cMaterial.h"
+#include "cNetGameMessage.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
 #include "cThinkPlayer.h"
-#include "cNetGameMessage.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
@@ -37,7 +37,7 @@ namespace {
 
 const sVelderNetwork* getOnlineNetwork() {
     const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
-    return network && network->isSession() ? network : nullptr;
+    return network && network->isOnlineMode() ? network : nullptr;
 }
 
 bool isPresent(const cUnit* unit) {
@@ -766,7 +766,7 @@ void uCtrlPlayer::addHitId(u32 id) {
     mHitIdIndex = u16((mHitIdIndex + 1) % kHitIdNum);
 }
 
-void uCtrlPlayer::leaveSession() {
+void uCtrlPlayer::stopForLeftPlayer() {
     if (!getOnlineNetwork() || (mpChar && !mpChar->isPuppet()))
         return;
     mIsSessionLeft = 1;

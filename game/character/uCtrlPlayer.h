@@ -85,7 +85,7 @@ public:
     /// Records `id` in the ring; nothing without one.
     void addHitId(u32 id);
     /// The player's machine left the session: a missing or puppet character is ended.
-    void leaveSession();
+    void stopForLeftPlayer();
     /// The light's colour for the character's kind and the main generator's next number.
     ZeVector3 getLightColour() const;
 

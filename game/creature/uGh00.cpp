@@ -70,7 +70,7 @@ constexpr u64 kAttackSpark = 0x10000;  // of the attack's flag word: a spark ins
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 sVelderEffect* effects() { return sVelderEffect::getInstance(); }

@@ -91,7 +91,7 @@ constexpr s16 kPlayerTurnSpeed = 128;
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ const rObjSet* currentObjSet() {
     return mission && mission->mpStage ? mission->mpStage->getObjSet() : nullptr;
 }
 
-bool isInSession() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isInSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 u32 nextRandom() {
     sVelderMain* main = sVelderMain::getInstance();

@@ -41,7 +41,7 @@ cUnit* open(u32 line, Args... args) {
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && (network->getState() & sNetwork::StateOnlineMask) && vdNet::isLinkUp();
+    return network && (network->mNetFlags & sNetwork::NetFlagLobbyMask) && vdNet::isLinkUp();
 }
 
 bool queueIdle() { return !sDvdQueue::spInstance || !sDvdQueue::spInstance->isBusy(); }

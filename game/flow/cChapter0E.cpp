@@ -134,7 +134,7 @@ u16 cChapter0E::getOnlineStage(s32 index) {
 
 cChapter0E::cChapter0E() {
     if (sNetwork* net = sNetwork::spInstance)
-        net->setState(net->getState() | kNetChapter);
+        net->mNetFlags |= kNetChapter;
     if (sDvdQueue* queue = sDvdQueue::spInstance) {
         queue->releaseAllArchives();
         queue->requestNetBaseArchive();
@@ -145,7 +145,7 @@ cChapter0E::cChapter0E() {
 
 cChapter0E::~cChapter0E() {
     if (sNetwork* net = sNetwork::spInstance) {
-        net->setState(net->getState() & ~kNetStatusMask);
+        net->mNetFlags &= ~kNetStatusMask;
         net->mIsSynchronized = false;
         net->mIsInNetPlay = 0;
     }
@@ -220,7 +220,7 @@ bool cChapter0E::init() {
         main->setSystemFlag(kSystemChapter);
     if (sVelderNetwork* net = network()) {
         if (uNetMessage* message = addScreen(kMessageLine, new uNetMessage))
-            net->mpVersusMessage = message;
+            net->mpNetMessage = message;
     }
     if (main) {
         main->mSpCharMode = 0;
@@ -446,7 +446,7 @@ void cChapter0E::leaveOnline() {
 
 bool cChapter0E::checkError() {
     const sVelderNetwork* net = network();
-    if (!net || !(net->hasError() || net->isAppError()))
+    if (!net || !net->isError())
         return false;
     setPhase(PhaseMatch, kErrorStep);
     return true;
@@ -517,15 +517,14 @@ void cChapter0E::moveMatch() {
         if (sNetwork* net = sNetwork::spInstance)
             net->mIsSynchronized = true;
         const sVelderNetwork* net = network();
-        if (auto* ready = zeCast<uIdGetReady00>(mpIdGetReady00);
-            ready && !(net && (net->hasError() || net->isAppError())))
+        if (auto* ready = zeCast<uIdGetReady00>(mpIdGetReady00); ready && !(net && net->isError()))
             ready->mGetReadyRno = 2;
         break;
     }
     case 5: {
         const sVelderNetwork* net = network();
         const auto* ready = zeCast<uIdGetReady00>(mpIdGetReady00);
-        if ((net && (net->hasError() || net->isAppError())) || !ready || ready->mStatus == 1)
+        if ((net && net->isError()) || !ready || ready->mStatus == 1)
             setPhase(PhaseMatch, 6);
         moveMission();
         const sNetRuleMediator* rule = rules();
@@ -591,7 +590,7 @@ void cChapter0E::setUpCounters() {
     for (u32 slot = 0; slot < kPlayerNum; ++slot)
         info->setWarPotentialPerson(slot, potential);
     for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team)
-        info->setWarPotentialTeam(team, potential);
+        info->setTeamWarPotential(team, potential);
     cInfoGame::NetWork& work = info->mGame.mNetWork;
     {
         cSystemLock guard(*info);
@@ -621,7 +620,7 @@ void cChapter0E::setUpCounters() {
         if (start == 0 || start >= limit)
             start = s32(f32(limit) * 0.5f);
         if (rule->mFoxTeam >= 0 && rule->mFoxTeam < s32(sNetRuleMediator::kTeamNum))
-            info->setWarPotentialTeam(u32(rule->mFoxTeam),
+            info->setTeamWarPotential(u32(rule->mFoxTeam),
                                       start < kWarPotentialCap ? start : kWarPotentialCap);
         break;
     }
@@ -806,7 +805,7 @@ void cChapter0E::moveError() {
         localReset();
         const sVelderNetwork* net = network();
         s32 message = 0;
-        mErrorResult = mapError(net ? net->getAppError() : 0, net ? net->getErrorCode() : 0, message);
+        mErrorResult = mapError(net ? net->getAppError() : 0, net ? net->mError : 0, message);
         if (info)
             info->mNetErrorMessageNo = message;
         if (mErrorResult == 6) {

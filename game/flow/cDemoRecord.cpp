@@ -40,7 +40,7 @@ void cDemoRecord::checkConnection() {
     if (phase() == PhaseLinkLost || !(isRankingView() || demoParam() >= 4))
         return;
     const sNetwork* network = sNetwork::spInstance;
-    if (network && (network->getState() & sNetwork::StateOnlineMask) && vdNet::isLinkUp())
+    if (network && (network->mNetFlags & sNetwork::NetFlagLobbyMask) && vdNet::isLinkUp())
         return;
     mRno = PhaseLinkLost;
     gRecordStepDone = 0;

@@ -571,7 +571,7 @@ void cDemoStartUp::leave() {
         const bool link = mLinkState != 0;
         const u32 signIn = signInState();
         if (sNetwork* network = sNetwork::spInstance) {
-            u32& kind = network->mSessionFlags;
+            u32& kind = network->mNetFlags;
             const u32 bits =
                 cDemoXboxLive::kMatchPlayer | cDemoXboxLive::kMatchLink | cDemoXboxLive::kMatchRanked;
             if (mItemNo == 0 && link && signIn >= sStorage::SignInOnline)

@@ -29,7 +29,7 @@ void cDemoXboxLive::move() {
         sound->loadSystem01();
     if (sInfoManager* info = sInfoManager::spInstance)
         info->resetSelections();
-    const u32 kind = sNetwork::spInstance ? sNetwork::spInstance->mSessionFlags : 0;
+    const u32 kind = sNetwork::spInstance ? sNetwork::spInstance->mNetFlags : 0;
     if (kind & kMatchLink) {
         vdNet::setLiveMode(0);
         vdNet::setServerMode(0);

@@ -65,7 +65,7 @@ f32 netStep() {
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && (network->getState() & sNetwork::StateSession);
+    return network && network->isOnlineMode();
 }
 
 s32 gameRule() { return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mGameRule : 0; }

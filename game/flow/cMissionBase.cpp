@@ -218,7 +218,7 @@ bool cMissionBase::init() {
         main->clearMissionFlags();
     if (info)
         info->mGame.resetMissionMarks();
-    const bool online = sNetwork::spInstance && sNetwork::spInstance->isSession();
+    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
     if (!online) {
         cPlayer* local = cPlayer::getLocal();
         if (local && gameMode() != 2)

@@ -196,7 +196,7 @@ bool cScr::init() {
         list->release();
     const u32 group = stage >> 8;
     if ((group == 8 || group == 9) && (stage & 0xFF0) < 0x930 && sNetwork::spInstance &&
-        sNetwork::spInstance->isSession())
+        sNetwork::spInstance->isOnlineMode())
         placeNetPlayer(0, false);
     mHasWater = 0;
     if (sCollision* collision = sCollision::spInstance)
@@ -266,7 +266,7 @@ bool cScr::getWaterHeight(f32& height) {
     if (!mHasWater)
         return false;
     const sNetwork* network = sNetwork::spInstance;
-    if (network && network->isSession()) {
+    if (network && network->isOnlineMode()) {
         if (!mpWaterUnit)
             return false;
         height = mpWaterUnit->getWaveHeight();

@@ -452,7 +452,7 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
         return;
     const sNetwork* network = sNetwork::spInstance;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (network && network->isSession() && rules && !rules->isTeamAtckValid() && isSameOnlineTeam(a, d))
+    if (network && network->isOnlineMode() && rules && !rules->isTeamAtckValid() && isSameOnlineTeam(a, d))
         return;
     if ((highD & HighOtherStatus) && (statusA == statusD || unitAs<uShellEffectA0>(attacker)))
         return;

@@ -52,7 +52,7 @@ constexpr u32 kHeavyWeaponId = 0x47;
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 }  // namespace

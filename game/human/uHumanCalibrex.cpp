@@ -26,7 +26,7 @@ constexpr u32 kSoundSlotCommon = 3;
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 /// Trial battle while the player keeps life and energy.

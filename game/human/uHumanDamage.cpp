@@ -169,7 +169,7 @@ bool uHuman::actPushBack(s32 motion) {
 
 s32 uHuman::getDamageTableIndex(u32 node) const {
     const sNetwork* network = sNetwork::spInstance;
-    if (!network || !network->isSession())
+    if (!network || !network->isOnlineMode())
         return uFighter::getDamageTableIndex(node);
     return isRolling() ? kRollZone : -1;
 }
@@ -546,7 +546,7 @@ bool uHuman::actDieRagdoll() {
 }
 
 bool uHuman::damagePartHook(u32 node, s32 damage, u32 flags, u32 /*flags2*/) {
-    const bool online = sNetwork::spInstance && sNetwork::spInstance->isSession();
+    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
     if (!(online || mControlStatus == ControlEnemy) || !(flags & kAttackCritical) ||
         node != getCriticalPart() || !mpCharParam)
         return true;

@@ -81,7 +81,7 @@ constexpr ChargeCost kChargeCosts[] = {
 
 bool uWeapon::isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 uWeapon::uWeapon() {

@@ -56,7 +56,7 @@ void killAndForget(T*& unit) {
 
 sVelderMain* velderMain() { return sVelderMain::getInstance(); }
 
-bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 /// The chapter mark of the running chapter: 0 without a game area or chapter.
 u8 chapterMark() { return aVelderGame::getChapterMark(); }

@@ -21,7 +21,7 @@ constexpr f32 kFarthest = 3.40282347e+38f;
 constexpr u32 kAppendMax = 127;
 constexpr f32 kBehindRatio = 0.7f;
 
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 /// Whether the segment meets the node's shape; kinds other than sphere, capsule and boxes never do.
 bool segmentHitsShape(const ZeGeometry& shape, const ZeLineSegment& segment) {

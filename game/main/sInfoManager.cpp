@@ -21,6 +21,7 @@
 namespace {
 
 constexpr s32 kWarPotentialMax = 160000;
+constexpr s32 kKfpMax = 99;
 
 }  // namespace
 
@@ -460,10 +461,39 @@ void sInfoManager::setWarPotentialPerson(u32 player, s32 value) {
         mGame.mNetWork.warPotentialPerson[player] = std::min(value, kWarPotentialMax);
 }
 
-void sInfoManager::setWarPotentialTeam(u32 team, s32 value) {
+void sInfoManager::setTeamWarPotential(u32 team, s32 value) {
     cSystemLock guard(*this);
     if (team < cInfoGame::kTeamNum)
         mGame.mNetWork.warPotentialTeam[team] = std::min(value, kWarPotentialMax);
+}
+
+void sInfoManager::setMissionTimer(f32 frames) {
+    cSystemLock guard(*this);
+    mGame.mSingleWork.mMissionTimer = frames;
+}
+
+void sInfoManager::setPlayerKeepTime(u32 player, f32 frames) {
+    cSystemLock guard(*this);
+    if (player < cInfoGame::kPlayerNum)
+        mGame.mNetWork.GHEggKeepTime[player] = frames;
+}
+
+void sInfoManager::setPlayerCarryCount(u32 player, s32 count) {
+    cSystemLock guard(*this);
+    if (player < cInfoGame::kPlayerNum)
+        mGame.mNetWork.GHEggCarryNumPerson[player] = count;
+}
+
+void sInfoManager::setPlayerKfpCount(u32 player, s32 count) {
+    cSystemLock guard(*this);
+    if (player < cInfoGame::kPlayerNum)
+        mGame.mNetWork.kfpCountPersonal[player] = std::min(count, kKfpMax);
+}
+
+void sInfoManager::setTeamKfpCount(u32 team, s32 count) {
+    cSystemLock guard(*this);
+    if (team < cInfoGame::kTeamNum)
+        mGame.mNetWork.kfpCountTeam[team] = std::min(count, kKfpMax);
 }
 
 void sInfoManager::setWarPotentialTeamDelta(u32 team, s32 value) {

@@ -117,7 +117,14 @@ public:
     /// A match's war potential of a player or a team, at most 160000, under the lock; a player or team
     /// outside the tables changes nothing.
     void setWarPotentialPerson(u32 player, s32 value);
-    void setWarPotentialTeam(u32 team, s32 value);
+    void setTeamWarPotential(u32 team, s32 value);
+    /// The match's values another machine sends, under the lock; an index outside the tables changes
+    /// nothing. The KFP counts are at most 99.
+    void setMissionTimer(f32 frames);
+    void setPlayerKeepTime(u32 player, f32 frames);
+    void setPlayerCarryCount(u32 player, s32 count);
+    void setPlayerKfpCount(u32 player, s32 count);
+    void setTeamKfpCount(u32 team, s32 count);
     void setWarPotentialTeamDelta(u32 team, s32 value);
     /// One more data-post boot of `player`, under the lock: at most 999, none while the counters are frozen.
     void addDataPostBootCount(u32 player);

@@ -46,7 +46,7 @@ uVelderEffectEdit* readyOrNull(uVelderEffectEdit* unit) {
     return unit;
 }
 
-bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 void setDepthBlend(f32 farEnd) {
     if (sPrim::spInstance)

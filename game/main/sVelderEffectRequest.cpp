@@ -397,7 +397,7 @@ Row findRow(const Row (&rows)[N], u32 index) {
     return {0, 0, 0, -1};
 }
 
-bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 /// A given owner must be created or alive.
 bool ownerGone(const cUnit* owner) {

@@ -275,10 +275,10 @@ u32 sVelderMain::networkThreadMain(void* param) {
             continue;
         vdNet::stepUserDataTask();
         sNetwork* network = sNetwork::spInstance;
-        if (!network->hasError() && vdNet::pump() == -1) {
+        if (!network->isErrorOccured() && vdNet::pump() == -1) {
             const s32 code = vdNet::getErrorCode();
             if (code != vdNet::kErrorHostLeft)
-                network->recordError(code);
+                network->recordNetError(code);
         }
         network->move();
         sNetRuleMediator::spInstance->move();
@@ -480,7 +480,7 @@ bool sVelderMain::exitPath() {
 }
 
 u32 sVelderMain::getNetworkState() const {
-    return sNetwork::spInstance ? sNetwork::spInstance->getState() : 0;
+    return sNetwork::spInstance ? sNetwork::spInstance->mNetFlags : 0;
 }
 
 void sVelderMain::markStalls() {
@@ -492,9 +492,9 @@ void sVelderMain::markStalls() {
     const sApp* app = sApp::spInstance;
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     const bool loop = (app && (app->isMenuLoop() || app->isSizeMove())) || (pad && pad->isSystemKey());
-    if ((state & sNetwork::StateSession) && (mFrameClock - mFrameClockLast > kMatchStallMs || loop))
+    if ((state & sNetwork::NetFlagOnline) && (mFrameClock - mFrameClockLast > kMatchStallMs || loop))
         mIsMatchStall = true;
-    if ((state & sNetwork::StateOnlineMask) && loop)
+    if ((state & sNetwork::NetFlagLobbyMask) && loop)
         mIsOnlineStall = true;
 }
 
@@ -539,7 +539,7 @@ void sVelderMain::move() {
     for (s32 i = 0; i < mTurboCnt; ++i)
         step(!mIsUseTurbo || i == 0);
 
-    if ((getNetworkState() & (sNetwork::StateSession | 0x4)) && sApp::spInstance &&
+    if ((getNetworkState() & (sNetwork::NetFlagOnline | 0x4)) && sApp::spInstance &&
         sApp::spInstance->getCursorHitTest() == kCaptionHitTest)
         fwOsSetNotAllowedCursor();
 }
@@ -563,7 +563,7 @@ void sVelderMain::clampDelta(f32 delta) {
         mDeltaTime = mFakeDeltaTimeMax;
     } else {
         // Online matches never show the notice; neither does a player who turned it off.
-        if (!(getNetworkState() & sNetwork::StateSession) && !mIsLimitBreakCancel) {
+        if (!(getNetworkState() & sNetwork::NetFlagOnline) && !mIsLimitBreakCancel) {
             mIsLimitBreak = true;
             mIsLimitBreakCancel = true;
             if (mpInfoManager)
@@ -1003,7 +1003,7 @@ void sVelderMain::clearSystemPause() {
 bool sVelderMain::hasAnyMissionClear() const { return mpInfoManager && mpInfoManager->mGame.hasAnyClear(); }
 
 bool sVelderMain::isSpChar(const cUnit* unit, u8 mode) const {
-    if (unit && (getNetworkState() & sNetwork::StateSession)) {
+    if (unit && (getNetworkState() & sNetwork::NetFlagOnline)) {
         static constexpr const char* kClassName[] = {"uHm67", "uHm68", "uHm69"};
         const ZeClassInfo* record = ZeClassInfo::findByName(kClassName[mode - 1]);
         return record && ZeClassInfo::isKindOf(unit, record);

@@ -187,6 +187,8 @@ public:
     /// The network thread: every period, the user-data task, the pump and the moves of the network
     /// system and the rule mediator, until the stop flag or a missing system ends it. Returns 0.
     static u32 networkThreadMain(void* main);
+    /// The 64-bit frame clock of the last frame, milliseconds.
+    u64 getFrameClock() const { return mFrameClock; }
 
     /// The game's main object, or null while the main system is another one.
     static sVelderMain* getInstance() { return zeCast<sVelderMain>(sMain::spInstance); }

@@ -167,7 +167,7 @@ void sVelderSound::updateUnderWater() {
 
 void sVelderSound::stepUnderWater() {
     const sNetwork* network = sNetwork::spInstance;
-    if (!network || !(network->getState() & sNetwork::StateSession))
+    if (!network || !network->isOnlineMode())
         return;
     if (mpSoundN)
         mpSoundN->setVolume(nullptr, -1, reinterpret_cast<const void*>(kUnderWaterKey), mMusicLevel);

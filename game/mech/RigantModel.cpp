@@ -148,7 +148,7 @@ void endPages(uRigant& mech, ZePropertyList& list, cResMan& set) {
 void applyParams(uRigant& mech, const cCharParamData& record) {
     const sAreaManager* areas = sAreaManager::getInstance();
     const sNetwork* network = sNetwork::spInstance;
-    const bool online = network && network->isSession();
+    const bool online = network && network->isOnlineMode();
     if (areas && areas->mGameMode == kAddictiveMode && !online) {
         cCharParamData copy = record;
         copy.mEnergyNmlDecTimerMax = s16(copy.mEnergyNmlDecTimerMax * 2);

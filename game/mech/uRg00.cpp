@@ -230,7 +230,7 @@ const cCharParamData kRg08Param = sawRecord(9000, 1800);
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 sVelderEffect* effects() { return sVelderEffect::getInstance(); }

@@ -243,7 +243,7 @@ const cWeaponParam* specialTable() {
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 sVelderEffect* effects() { return sVelderEffect::getInstance(); }

@@ -188,7 +188,7 @@ RigantModelFiles familyFiles(const char* model, const RigantEffectList<55>* effe
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 }  // namespace

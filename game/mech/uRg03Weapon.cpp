@@ -32,7 +32,7 @@ constexpr u32 kSequenceNoArm = 1u << 28;
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 bool isFamily(u8 model) { return model == 0x03 || model == 0x13 || model == 0x53; }

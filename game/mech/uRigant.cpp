@@ -47,7 +47,7 @@ constexpr u32 kItemStatePuppet = 2;
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 bool hasModel(u8 id, std::initializer_list<u8> models) {

@@ -34,7 +34,7 @@ bool isAnyOf(u8 id, std::initializer_list<u8> models) {
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 /// The player's mech factor online, by model.

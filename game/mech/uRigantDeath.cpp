@@ -44,7 +44,7 @@ constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 bool isTrialBattle() {

@@ -281,7 +281,7 @@ void uRigant::actAbandoned() {
         if (fall)
             playStandUpMotion();
         const sNetwork* network = sNetwork::spInstance;
-        mFTimer1 = network && network->isSession() ? kAbandonWaitOnline : kAbandonWaitOffline;
+        mFTimer1 = network && network->isOnlineMode() ? kAbandonWaitOnline : kAbandonWaitOffline;
         mRno3 = 2;
         break;
     }

@@ -71,7 +71,7 @@ void requestAttached(u32 id, cUnit* owner) {
         effects->requestEffectKind5(id, nullptr, nullptr, owner, kNoJoint, 0, 0, kEffectLine, 0);
 }
 
-bool isOnlineChapter() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isOnlineChapter() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 }  // namespace
 

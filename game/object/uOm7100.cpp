@@ -131,7 +131,7 @@ bool bindSet(cResMan& set, uOm7100& post, bool commonSound) {
 u32 missionMode() { return aVelderGame::mMissionStageNo >> 30; }
 u32 chapter() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
 bool isOnlineMission() { return missionMode() == 1; }
-bool isOnlineChapter() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isOnlineChapter() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 s32 sessionRule() { return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mGameRule : 0; }
 bool isGameFinished() {
     return sNetRuleMediator::spInstance && sNetRuleMediator::spInstance->isGameFinished();
@@ -408,7 +408,7 @@ void uOm7100::rewardOnline(s32 player) {
     s32 value = net.warPotentialTeam[team];
     if (!fox && value < 0)
         value = 0;
-    info->setWarPotentialTeam(team, value + kWarPotentialStep);
+    info->setTeamWarPotential(team, value + kWarPotentialStep);
     info->setWarPotentialTeamDelta(team, kWarPotentialStep);
 }
 

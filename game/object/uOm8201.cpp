@@ -68,7 +68,7 @@ constexpr u32 kFlag0Debris = 1u << 30;
 constexpr f32 kSmallScale = 0.5f;
 constexpr f32 kDegrees = 0.017453292f;
 
-bool isOnlineChapter() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isOnlineChapter() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 /// The other slot of a type's model.
 u32 modelSlot(u8 type) {

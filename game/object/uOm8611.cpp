@@ -187,7 +187,7 @@ void setupMember(uOm8611& prop, cResMan& set, u32 id, bool isRaised) {
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 bool missionBit(u32 word, u32 bit) {

@@ -545,7 +545,7 @@ void uShellEffect00::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
     const bool wet = isUnderWaterAt(pos);
     const u8 m = wet ? kWaterMaterial : material;
     const bool soft = wet || material == kSoftMaterial;
-    const bool online = sNetwork::spInstance && (sNetwork::spInstance->getState() & sNetwork::SessionIn);
+    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
     const bool nearHit = online || mIsLocalShot;
     const bool bit0 = (attr & 1u) != 0;
     const auto kind4 = [&](u32 set, u32 clear) {

@@ -311,7 +311,7 @@ void uShellEffect02::move3() {
     const cAtckParam* record = node ? node->getAtckParam() : nullptr;
     if (mShellType == 27 && node && node->mActiveOld && node->mResult && record)
         stopAt(record->mPos);
-    const bool online = sNetwork::spInstance && (sNetwork::spInstance->getState() & sNetwork::SessionIn);
+    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
     if (mBeamState == BeamFlight && !online && sBattle::spInstance) {
         sBattle::Shot shot;
         shot.mpOwner = mpOwner;

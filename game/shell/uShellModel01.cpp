@@ -270,7 +270,7 @@ void uShellModel01::releaseCommonResources() { sCommonSets.release(0); }
 
 f32 uShellModel01::getFuse(u8 type) { return f32(uWp08::getShellValue(type)); }
 
-bool uShellModel01::isOnlinePlay() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool uShellModel01::isOnlinePlay() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 bool uShellModel01::hasFamilyBody(u8 type) { return info(type).mBodyKind >= 0; }
 

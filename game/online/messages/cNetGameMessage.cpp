@@ -31,6 +31,34 @@ bool areLockPairsInRange(const u8* block) {
     return true;
 }
 
+/// The sender rule and the ranges of the indices the dispatch reads, for a block in host order.
+bool isFromValidSender(const u8* block, u32 sender, s32 host) {
+    using M = cNetGameMessage;
+    const u32 type = M::getKind(block);
+    const bool fromHost = host >= 0 && sender == u32(host);
+    const u8 actor = M::getU8(block, M::kBody + 1);
+    const u8 kind = M::getU8(block, M::kBody + 3);
+    switch (type) {
+    case 36:
+    case 37:
+    case 41:
+        return actor == sender && kind >= 1 && kind <= M::kItemKindMax;
+    case 38:
+    case 39:
+    case 40:
+        return fromHost && actor < M::kPlayerNum && kind >= 1 && kind <= M::kItemKindMax;
+    case 49:
+    case 51:
+        return fromHost;
+    case 50: {
+        const u8 record = M::getU8(block, M::kRecordId);
+        return record < M::kPlayerNum && (fromHost || record == sender);
+    }
+    default:
+        return M::isCharacterType(type) ? M::getSenderSlot(block) == sender : true;
+    }
+}
+
 }  // namespace
 
 u16 cNetGameMessage::getU16(const u8* block, u32 offset) {
@@ -147,4 +175,21 @@ u32 cNetGameMessage::getSystemControl(u32 type) {
 
 bool cNetGameMessage::convert(u8* block, bool isReceived) {
     return block && convertGamePacket(block, kSize, isReceived ? PacketReceived : PacketSending);
+}
+
+bool cNetGameMessage::takeReceived(u8* block, const u8* received, u32 size, s32 host) {
+    if (!block || !received || size < kHeaderArea + kWireHead)
+        return false;
+    const u32 copied = size < kSize ? size : kSize;
+    std::memcpy(block, received, copied);
+    std::memset(block + copied, 0, kSize - copied);
+    if (!convert(block, true))
+        return false;
+    const u32 type = getKind(block);
+    if (size < kBody + getBodyLength(type) || getDestination(block) != getTypeDestination(type))
+        return false;
+    cNetGameMessage message(block);
+    message.setU32(OffHeader, getHeader(block) & ~u32(HeaderProcessMask));
+    const u32 sender = getU8(block, kLayerSender);
+    return sender < kPlayerNum && isFromValidSender(block, sender, host);
 }

@@ -13,6 +13,7 @@ public:
     static constexpr u32 kSlotNum = 8;  // weapon slots
     static constexpr u8 kNone = 255;    // no item, no player
     static constexpr u32 kTypeNum = 52;
+    static constexpr u32 kHeaderArea = 24;  // the network layer's header
     static constexpr u32 kBody = 32;
     static constexpr u32 kWireHead = 8;  // the control word and the four bytes after it
     /// Where a message goes on arrival (bits 0-1 of the control word).
@@ -21,6 +22,9 @@ public:
     enum Process : u32 { ProcessNew = 0, ProcessTaken = 1, ProcessDone = 2 };
     static constexpr u32 kFirstItemType = 36;
     static constexpr u32 kFirstRuleType = 49;
+    static constexpr u32 kLayerSender = 3;  // the sender's peer index in the layer's header
+    static constexpr u32 kItemKindMax = 4;
+    static constexpr u32 kRecordId = kBody + 48;  // a personal rule's player number
     static constexpr u32 kItemSubKind = 4;
     static constexpr u32 kRuleSubKind = 5;
 
@@ -136,6 +140,12 @@ public:
     /// block came from the wire). False, with the block unchanged, for a type outside the table or an
     /// object-data message whose sub-code has no layout: the receiver drops such a message.
     static bool convert(u8* block, bool isReceived);
+    /// Takes a message as the network layer hands it over (its header, then the control word's 8 bytes
+    /// and the body: `size` bytes) into the 552-byte `block` in host order, the processing state new.
+    /// False, the message to be dropped, when it is shorter than its type's body, of a type outside the
+    /// table or for another destination, names a player or item kind outside their ranges, or comes from
+    /// a peer that may not send it (`host`: the host's peer index).
+    static bool takeReceived(u8* block, const u8* received, u32 size, s32 host);
     static u32 getClock(const u8* block) { return getU32(block, OffClock); }
     static u32 getWord40(const u8* block) { return getU32(block, OffWord40); }
     /// The sender's player slot, bits 19-22 of the word at 40.

@@ -556,7 +556,7 @@ void uIdPause00::clearCode() {
 void uIdPause00::updateCode() {
     const sInfoManager* info = sInfoManager::spInstance;
     if ((info && info->mGame.mSingleWork.mDifficulty != 0) ||
-        (sNetwork::spInstance && sNetwork::spInstance->isSession()) || mIsCodeFailed || mIsCodeApplied)
+        (sNetwork::spInstance && sNetwork::spInstance->isOnlineMode()) || mIsCodeFailed || mIsCodeApplied)
         return;
     if (mIsCodeArmed) {
         if (mCodeTimer > 0.0f) {

@@ -1,6 +1,6 @@
 #include "FighterTestSupport.h"
-#include "cThink.h"
 #include "cNetGameMessage.h"
+#include "cThink.h"
 #include "sItemManager.h"
 #include "sVelderNetwork.h"
 #include "uNetMessage.h"
@@ -42,7 +42,7 @@ struct SavedNetwork {
 /// A network in session for the test's scope; the saved one is taken before this one registers itself.
 class TestNetwork : private SavedNetwork, public sVelderNetwork {
 public:
-    TestNetwork() { setState(StateSession); }
+    TestNetwork() { mNetFlags = NetFlagOnline; }
 };
 
 class ThinkActionTest : public CharacterTest {
@@ -301,7 +301,7 @@ TEST_F(ThinkActionTest, boardingPostsTheVersusMessageOfTheMech) {
     TestNetwork network;
     uNetMessage message;
     message.setState(cUnit::StateAlive);
-    network.mpVersusMessage = &message;
+    network.mpNetMessage = &message;
     network.mIsVersusMessageDisp = 1;
     uNetMessage::clearPostLog();
     mpThink->mMsgPlNo = 3;
@@ -316,7 +316,7 @@ TEST_F(ThinkActionTest, boardingPostsTheVersusMessageOfTheMech) {
     EXPECT_EQ(uNetMessage::getPost(0).mNo, 81u);
     EXPECT_EQ(uNetMessage::getPost(0).mArg[0], 3);
     EXPECT_EQ(uNetMessage::getPost(0).mArg[1], s32(mpMech->getUnitCode()));
-    network.mpVersusMessage = nullptr;
+    network.mpNetMessage = nullptr;
 }
 
 TEST_F(ThinkActionTest, thePlainExitModelsUseTheOtherExitWithTheirByteSet) {

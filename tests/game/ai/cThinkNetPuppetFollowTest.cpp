@@ -2,6 +2,7 @@
 // followed by its puppet think on machine B.
 #include "CharacterServicesSupport.h"
 #include "NetMachines.h"
+#include "NetReceive.h"
 #include "cThinkNetPuppet.h"
 #include "sItemManager.h"
 #include "sVelderNetwork.h"
@@ -68,8 +69,8 @@ struct Machine {
     }
     struct Net : sVelderNetwork {
         explicit Net(s32 myIndex) {
-            mState = StateSession;
-            mMyIndex = myIndex;
+            mNetFlags = NetFlagOnline;
+            mLastId = myIndex;
         }
     };
     struct Saved {
@@ -154,16 +155,20 @@ TEST_F(PuppetFollowTest, aPlayerWalkingACurveIsFollowedWithinTheArrivalRadius) {
         mpMain->mSystemTimerVF = f32(++clock);
         mpA->enter();
         net().clearSent();
-        link[0].with([&] { frame(); });
+        link[0].with([&] {
+            net().setSynchronized(true);
+            frame();
+            net().flush();
+        });
         const u32 sent = net().getSentNum();
         mpA->leave();
         EXPECT_TRUE(link.runUntil([&] { return link[1].mReceived.size() >= taken + sent; }, 5.0f));
         mpB->enter();
         for (; taken < link[1].mReceived.size(); ++taken) {
-            const std::vector<u8>& received = link[1].mReceived[taken];
-            ASSERT_GE(received.size(), vdNet::kHeaderSize);
-            net().routeUnitMessage(received.data() + vdNet::kHeaderSize,
-                                   u32(received.size() - vdNet::kHeaderSize));
+            link[1].with([&] {
+                netmessage::queueRaw(link[1].module(), link[1].mReceived[taken]);
+                net().receiveAll();
+            });
         }
         frame();
         mpB->leave();

@@ -46,7 +46,7 @@ struct SavedNetwork {
 /// A network in session for the test's scope; the saved one is taken before this one registers itself.
 class TestNetwork : private SavedNetwork, public sVelderNetwork {
 public:
-    TestNetwork() { setState(StateSession); }
+    TestNetwork() { mNetFlags = NetFlagOnline; }
 };
 
 constexpr f32 kPi = 3.14159265f;
@@ -232,7 +232,7 @@ TEST_F(PlayerThinkTest, theEnergyMessageIsPostedOncePerRisingEdge) {
     TestNetwork network;
     uNetMessage message;
     message.setState(cUnit::StateAlive);
-    network.mpVersusMessage = &message;
+    network.mpNetMessage = &message;
     network.mIsVersusMessageDisp = 1;
     uNetMessage::clearPostLog();
     mpThink->mMsgPlNo = 5;
@@ -248,7 +248,7 @@ TEST_F(PlayerThinkTest, theEnergyMessageIsPostedOncePerRisingEdge) {
     ASSERT_EQ(uNetMessage::getPostNum(), 2u);
     EXPECT_EQ(uNetMessage::getPost(0).mNo, 84u);
     EXPECT_EQ(uNetMessage::getPost(0).mArg[0], 5);
-    network.mpVersusMessage = nullptr;
+    network.mpNetMessage = nullptr;
 }
 
 TEST_F(PlayerThinkTest, isSpecMasksTheRestrictedBitsWhileTheCharacterHasStatusBit15) {

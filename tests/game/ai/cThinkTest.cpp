@@ -28,7 +28,7 @@ ZE_CLASS_DEFINE(TestThink, cThink, Unit)
 
 class TestNetwork : public sVelderNetwork {
 public:
-    TestNetwork() : mpSaved(sNetwork::spInstance) { setState(StateSession); }
+    TestNetwork() : mpSaved(sNetwork::spInstance) { mNetFlags = NetFlagOnline; }
     ~TestNetwork() override { sNetwork::spInstance = mpSaved; }
 
 private:

@@ -28,7 +28,9 @@ protected:
         CharacterTest::TearDown();
     }
 
-    static void setOnline(bool on) { sNetwork::spInstance->setState(on ? u32(sNetwork::StateSession) : 0u); }
+    static void setOnline(bool on) {
+        sNetwork::spInstance->mNetFlags = on ? u32(sNetwork::NetFlagOnline) : 0u;
+    }
 
     /// A running fighter controlled by the player of slot `slot`.
     TestFighter* makePlayer(s32 slot, const ZeVector3& position = {}) {

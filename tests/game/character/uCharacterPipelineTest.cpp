@@ -57,6 +57,8 @@ protected:
             ZeVector3(sAreaHit::kBoxDefault, sAreaHit::kBoxDefault, sAreaHit::kBoxDefault));
         vdNet::state() = vdNet::State{};
         vdNet::current().mMemberCount = 0;
+        vdNet::current().mMyIndex = -1;
+        vdNet::current().mHostIndex = 0;
         CharacterServicesTest::TearDown();
     }
 
@@ -393,7 +395,8 @@ TEST_F(CharacterWorldTest, outOfThePlayBoxCharactersEndButOnlineItemsStayOrGoBac
         SCOPED_TRACE(c.mpWhat);
         setOnline(c.mIsOnline);
         vdNet::current().mMemberCount = 2;
-        sNetwork::spInstance->mIsHost = c.mIsHost;
+        vdNet::current().mMyIndex = 0;
+        vdNet::current().mHostIndex = c.mIsHost ? 0 : 1;
         const u32 requests = items.getRequestNum();
         TestFighter* fighter = running();
         fighter->setPos({5000, 0, 0});

@@ -14,7 +14,7 @@ namespace {
 
 u16 pair(u8 mode, u8 action) { return u16(mode | action << 8); }
 
-void setOnline(bool on) { sNetwork::spInstance->setState(on ? u32(sNetwork::StateSession) : 0u); }
+void setOnline(bool on) { sNetwork::spInstance->mNetFlags = on ? u32(sNetwork::NetFlagOnline) : 0u; }
 
 }  // namespace
 

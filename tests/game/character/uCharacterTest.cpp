@@ -452,13 +452,13 @@ TEST_F(CharacterTest, onlineOutsideTheLobbyANewCharacterHearsOfItsCreationOnce) 
     } kCases[] = {{false, 0, 0}, {true, 0, 1}, {true, 1, 0}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << "session " << c.mIsSession << ", lobby " << int(c.mIsLobby));
-        network.setState(c.mIsSession ? u32(sNetwork::StateSession) : 0u);
+        network.mNetFlags = c.mIsSession ? u32(sNetwork::NetFlagOnline) : 0u;
         network.mIsLobby = c.mIsLobby;
         std::unique_ptr<uCharacter> character(uCharacter::create(1, 0xFE, 0, 0));
         ASSERT_NE(character, nullptr);
         EXPECT_EQ(static_cast<TestFighter*>(character.get())->mNetCreates, c.mCalls);
     }
-    network.setState(0);
+    network.mNetFlags = 0;
 }
 
 TEST_F(CharacterTest, thePublishedListIsTheModelPageThenTheCharactersPages) {

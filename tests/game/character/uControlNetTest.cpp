@@ -4,6 +4,7 @@
 #include "CharacterServicesSupport.h"
 #include "CharacterWorldSupport.h"
 #include "NetMachines.h"
+#include "NetReceive.h"
 #include "ZeRandom.h"
 #include "cCharParam.h"
 #include "cThinkNetPuppet.h"
@@ -131,10 +132,10 @@ struct Machine {
 
     struct Net : sVelderNetwork {
         explicit Net(s32 myIndex) {
-            mState = StateSession;
-            mMyIndex = myIndex;
+            mNetFlags = NetFlagOnline;
+            mLastId = myIndex;
         }
-        void setMyIndex(s32 index) { mMyIndex = index; }
+        void setMyIndex(s32 index) { mLastId = index; }
     };
     struct Saved {
         sUnit* mpUnits;
@@ -227,9 +228,15 @@ protected:
     static cThinkNetPuppet* puppetOf(const uControl* made) { return zeCast<cThinkNetPuppet>(made->mpThink); }
     sVelderNetwork& net() { return *zeCast<sVelderNetwork>(sNetwork::spInstance); }
     sItemManager& items() { return *sItemManager::spInstance; }
+    /// `message` as the current machine's layer receives it from the player it names (cut to `payload`
+    /// bytes after the header when not -1); whether the receive-all handed it on.
+    bool route(const u8* message, s32 payload = -1) {
+        netmessage::queueReceived(vdNet::current(), message, -1, payload);
+        return net().receiveAll();
+    }
     /// The message routed on the current machine, then one frame.
     bool deliver(Message& message) {
-        const bool routed = net().routeUnitMessage(message.data(), M::kSize);
+        const bool routed = route(message.data());
         frame();
         return routed;
     }
@@ -244,6 +251,36 @@ protected:
     std::unique_ptr<Machine> mpA;
     std::unique_ptr<Machine> mpB;
 };
+
+TEST_F(NetControlTest, TheMovementBlockNamesNoItemsForABareCharacterAndNormalisesTheDirection) {
+    mpA->enter();
+    TestFighter* body = fighter();
+    body->mLife = 57.9f;
+    body->mMoveVec = {0.0f, 0.0f, 0.0f};
+    std::vector<u8> block(M::kSize, 0xAA);
+    sVelderNetwork::packState(block.data(), body);
+    EXPECT_EQ(M::getU32(block.data(), M::OffWeapon), 0x00FFFFFFu) << "no weapons, no charges";
+    EXPECT_EQ(block[M::OffMoveByte0], 6);
+    EXPECT_EQ(block[M::OffMoveByte1], M::kNone);
+    EXPECT_EQ(M::getU32(block.data(), M::OffLife), 57u);
+    for (u32 i = 0; i < 3; ++i)
+        EXPECT_EQ(M::getS16(block.data(), M::OffMoveVec + 2 * i), 0) << i;
+
+    struct Case {
+        ZeVector3 dir;
+        s16 expected[3];
+    };
+    const Case cases[] = {{{3.0f, 0.0f, 4.0f}, {19660, 0, 26213}},
+                          {{-0.5f, 0.0f, 0.0f}, {-32767, 0, 0}},
+                          {{1.0e-8f, 0.0f, 0.0f}, {0, 0, 0}}};  // below 2^-23: not normalised
+    for (const Case& c : cases) {
+        body->mMoveVec = c.dir;
+        sVelderNetwork::packMove(block.data(), body);
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_EQ(M::getS16(block.data(), M::OffMoveVec + 2 * i), c.expected[i]) << c.dir.x << " " << i;
+    }
+    mpA->leave();
+}
 
 TEST_F(NetControlTest, TheQueueHolds128MessagesAndEmptiesOnlyWhenAllAreDone) {
     mpB->enter();
@@ -278,20 +315,20 @@ TEST_F(NetControlTest, RoutingRefusesCutOwnAndUnknownSlotsAndWakesTheController)
     uCtrlPlayer* remote = puppet(fighter());
     remote->mIsReady = 0;
     Message move(M::KindMove, kSender);
-    for (u32 size : {0u, 1u, 24u, 100u, M::kSize - 1, M::kSize + 1})
-        EXPECT_FALSE(net().routeUnitMessage(move.data(), size)) << size;
+    for (s32 payload : {0, 7, 8, 67})  // shorter than a movement message
+        EXPECT_FALSE(route(move.data(), payload)) << payload;
     EXPECT_EQ(remote->mIsReady, 0);
     Message own(M::KindMove,
                 kReceiver);  // no peer speaks for this machine's player
-    EXPECT_FALSE(net().routeUnitMessage(own.data(), M::kSize));
+    EXPECT_FALSE(route(own.data()));
     Message nobody(M::KindMove, 5);
-    EXPECT_FALSE(net().routeUnitMessage(nobody.data(), M::kSize));
+    EXPECT_FALSE(route(nobody.data()));
     EXPECT_EQ(remote->getMessageNum(), 0u);
 
     // A sender's marks are not the receiver's.
     move.writer().setTaken();
     move.writer().setDone();
-    EXPECT_TRUE(net().routeUnitMessage(move.data(), M::kSize));
+    EXPECT_TRUE(route(move.data()));
     EXPECT_EQ(remote->mIsReady, 1);
     ASSERT_EQ(remote->getMessageNum(), 1u);
     EXPECT_FALSE(M::isTaken(remote->getMessage(0)));
@@ -306,7 +343,7 @@ TEST_F(NetControlTest, ScoreMessagesAreRecordedOnArrivalOnce) {
     const s32 deaths = game.mNetWork.dieCountPerson[kSender];
     Message die(M::KindDie, kSender, true);
     die.writer().setU8(104, M::kNone);
-    ASSERT_TRUE(net().routeUnitMessage(die.data(), M::kSize));
+    ASSERT_TRUE(route(die.data()));
     EXPECT_EQ(game.mNetWork.dieCountPerson[kSender], deaths + 1);
     ASSERT_EQ(remote->getMessageNum(), 1u);
     EXPECT_TRUE(M::isDone(remote->getMessage(0)));
@@ -335,11 +372,11 @@ TEST_F(NetControlTest, PickingAppliesOneMainMessageAndTheNewestOfEachSideChannel
     uCtrlPlayer* remote = puppet(body);
     auto state = [](f32 life, u32 clock, bool reliable = true) {
         Message message(M::KindState, kSender, reliable);
-        message.writer().setF32(M::OffLife, life);
+        message.writer().setU32(M::OffLife, u32(s32(life)));
         message.writer().setU32(M::OffClock, clock);
         return message;
     };
-    auto queue = [&](Message message) { ASSERT_TRUE(net().routeUnitMessage(message.data(), M::kSize)); };
+    auto queue = [&](Message message) { ASSERT_TRUE(route(message.data())); };
 
     // Two reliable ones: the last.
     queue(state(10.0f, 50));
@@ -399,7 +436,7 @@ TEST_F(NetControlTest, AfterADeathOnlyScoreKindsMayComeReliably) {
     TestFighter* body = fighter();
     uCtrlPlayer* remote = puppet(body);
     Message die(M::KindDie, kSender, true);
-    die.writer().setF32(M::OffLife, 0.0f);
+    die.writer().setU32(M::OffLife, 0u);
     deliver(die);
     EXPECT_TRUE(remote->mIsDieReceived);
     EXPECT_EQ(body->mLife, 0.0f);
@@ -407,7 +444,7 @@ TEST_F(NetControlTest, AfterADeathOnlyScoreKindsMayComeReliably) {
     deliver(giveUp);
     EXPECT_FALSE(net().isAppError());
     Message state(M::KindState, kSender, true);
-    state.writer().setF32(M::OffLife, 70.0f);
+    state.writer().setU32(M::OffLife, 70u);
     deliver(state);
     EXPECT_TRUE(net().isAppError());
     EXPECT_EQ(net().getAppError(), sVelderNetwork::AppErrorMessage);
@@ -425,6 +462,7 @@ public:
 
 TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
     mpB->enter();
+    mpB->mpNet->mPacketRTT[3] = 0.0f;  // the damage's attacker has a good link
     ProbeFighter* body = fighter<ProbeFighter>();
     uCtrlPlayer* remote = puppet(body);
     cThinkNetPuppet* think = puppetOf(remote);
@@ -439,7 +477,7 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
     auto* mech = fighter<TestMech>(uCharacter::GroupMech);
     mech->mId = 0x33;  // no player's mech
     ASSERT_TRUE(items().setItem(sItemManager::TableMech, 3, mech));
-    mpB->mpNet->mLinkValue[2] = 0.5f;
+    mpB->mpNet->mPacketRTT[2] = 0.5f;
 
     const struct {
         const char* mpName;
@@ -463,17 +501,17 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
          [](M& m) {
              m.setU8(M::OffMode, 0);
              m.setU8(M::OffAction, 3);
-             m.setF32(M::OffLife, 64.0f);
+             m.setU32(M::OffLife, 64u);
          },
          [&] {
              EXPECT_EQ(body->mActReqNo, 0x0300);
              EXPECT_EQ(body->mLife, 64.0f);
          }},
-        {"refused kind 4", 4, false, [](M& m) { m.setF32(M::OffLife, 1.0f); },
+        {"refused kind 4", 4, false, [](M& m) { m.setU32(M::OffLife, 1u); },
          [&] { EXPECT_NE(body->mLife, 1.0f); }},
-        {"refused kind 33", 33, false, [](M& m) { m.setF32(M::OffLife, 1.0f); },
+        {"refused kind 33", 33, false, [](M& m) { m.setU32(M::OffLife, 1u); },
          [&] { EXPECT_NE(body->mLife, 1.0f); }},
-        {"refused kind 40", 40, false, [](M& m) { m.setF32(M::OffLife, 1.0f); },
+        {"refused kind 40", 40, false, [](M& m) { m.setU32(M::OffLife, 1u); },
          [&] { EXPECT_NE(body->mLife, 1.0f); }},
         {"charge", M::KindCharge, false, [](M& m) { m.setU8(M::OffPayload, 3); },
          [&] { EXPECT_EQ(body->mChargeReq, 3); }},
@@ -582,7 +620,7 @@ TEST_F(NetControlTest, EachKindActsOnThePuppetAsItsTableSays) {
         body->mRno1 = 0;
         Message message(row.mKind, kSender, row.mIsReliable);
         M writer = message.writer();
-        writer.setF32(M::OffLife, 100.0f);
+        writer.setU32(M::OffLife, 100u);
         row.mWrite(writer);
         deliver(message);
         row.mCheck();
@@ -619,7 +657,7 @@ TEST_F(NetControlTest, OutOfRangeIndicesRefuseTheWholeMessage) {
     for (const auto& row : cases) {
         Message message(row.mKind, kSender, true);
         M writer = message.writer();
-        writer.setF32(M::OffLife, 5.0f);
+        writer.setU32(M::OffLife, 5u);
         if (row.mKind == M::KindShot || row.mKind == M::KindShotState)
             writer.setU8(157, 0);
         if (row.mKind == M::KindAnchor)
@@ -650,13 +688,13 @@ TEST_F(NetControlTest, TenThousandRandomMessagesNeverReachOutsideTheirTables) {
         for (u8& byte : message.mBytes)
             byte = u8(random.next());
         M writer = message.writer();
-        writer.setHeader(i % 64, (i / 64) % 4, i % 3 == 0);
+        writer.setControl(M::DestCharacter, i % 64, (i / 64) % 4, i % 3 == 0);
         const u32 word = writer.getU32(M::OffWord40) & ~(0xFu << M::WordSlotShift);
         writer.setU32(M::OffWord40, word | u32(kSender) << M::WordSlotShift);
         if (i % 2)
             writer.setU8(M::OffGroup, uCharacter::GroupHuman);
         const u32 kind = i % 64;
-        const bool routed = net().routeUnitMessage(message.data(), M::kSize);
+        const bool routed = route(message.data());
         if (kind == 4 || kind == 33 || kind > 35) {
             EXPECT_FALSE(routed) << i;
         }
@@ -794,7 +832,7 @@ TEST_F(NetControlTest, AWarpCarriesTheHumansAngleAndTheStateHookWaitsForBit28) {
     mpB->enter();
     auto* twin = fighter<WarpHuman>();
     puppet(twin);
-    ASSERT_TRUE(net().routeUnitMessage(copy.data(), M::kSize));
+    ASSERT_TRUE(route(copy.data()));
     frame();
     EXPECT_EQ(twin->mAngle, 135.0f);
     EXPECT_EQ(twin->mUsePos.y, 4.0f);
@@ -813,7 +851,7 @@ TEST_F(NetControlTest, AWarpCarriesTheHumansAngleAndTheStateHookWaitsForBit28) {
         Message message(M::KindMove, kSender);
         M writer = message.writer();
         writer.setU32(M::OffClock, clock++);
-        writer.setF32(M::OffLife, 100.0f);
+        writer.setU32(M::OffLife, 100u);
         if (row.mIsBit28)
             writer.setU32(M::OffWord40, M::getWord40(message.data()) | M::WordHumanHook);
         deliver(message);
@@ -1009,7 +1047,7 @@ TEST_F(NetControlTest, TheNewActionTableSendsOneMessageOfItsRow) {
         EXPECT_EQ(M::getU8(sent, M::OffGroup), body->mGroup);
         EXPECT_EQ(M::getU8(sent, 96), row.mMode);
         EXPECT_EQ(M::getU8(sent, 97), row.mAction);
-        EXPECT_EQ(M::getF32(sent, 92), body->mLife);
+        EXPECT_EQ(s32(M::getU32(sent, 92)), s32(body->mLife));
         EXPECT_EQ(local->mLastSendFrame, clock);
         if (row.mCheck)
             row.mCheck(sent);
@@ -1254,6 +1292,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     auto* weapon = fighter<NetWeapon>(uCharacter::GroupWeapon);
     weapon->mItemStatus.mItemKind = cItemStatus::KindWeapon;
     weapon->mItemStatus.mItemIndex = 11;
+    ASSERT_TRUE(items().setItem(sItemManager::TableWeapon, 11, weapon));
     mpA->leave();
     // Machine B: the same player's puppet, its mech and weapon under the same
     // item indices.
@@ -1278,16 +1317,20 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
         net().clearSent();
         if (onA)
             onA();
-        link[0].with([&] { frame(); });
+        link[0].with([&] {
+            net().setSynchronized(true);
+            frame();
+            net().flush();
+        });
         const u32 sent = net().getSentNum();
         mpA->leave();
         EXPECT_TRUE(link.runUntil([&] { return link[1].mReceived.size() >= taken + sent; }, 5.0f));
         mpB->enter();
         for (; taken < link[1].mReceived.size(); ++taken) {
-            const std::vector<u8>& received = link[1].mReceived[taken];
-            ASSERT_GE(received.size(), vdNet::kHeaderSize);
-            EXPECT_TRUE(net().routeUnitMessage(received.data() + vdNet::kHeaderSize,
-                                               u32(received.size() - vdNet::kHeaderSize)));
+            link[1].with([&] {
+                netmessage::queueRaw(link[1].module(), link[1].mReceived[taken]);
+                EXPECT_TRUE(net().receiveAll());
+            });
         }
         frame();
         mpB->leave();

@@ -72,8 +72,8 @@ HV_TEST_THINK(TestThinkEnemyMech, thinkId(uControl::FamilyEnemy) ^ kMechBits)
 class TestNetwork : public sVelderNetwork {
 public:
     TestNetwork() : mpSaved(sNetwork::spInstance) {
-        setState(StateSession);
-        mMyIndex = 0;
+        mNetFlags = NetFlagOnline;
+        mLastId = 0;
     }
     ~TestNetwork() override { sNetwork::spInstance = mpSaved; }
 
@@ -671,10 +671,10 @@ TEST_F(ControlTest, LeavingTheSessionEndsOnlyAPuppetOrMissingCharacter) {
     TestFighter* remoteChar = character();
     auto* remote = controller<uCtrlPlayer>(remoteChar, 1);
     frame();
-    local->leaveSession();
+    local->stopForLeftPlayer();
     EXPECT_EQ(local->mIsSessionLeft, 0);
     EXPECT_EQ(local->getStep(), uControl::StepRun);
-    remote->leaveSession();
+    remote->stopForLeftPlayer();
     EXPECT_EQ(remote->mIsSessionLeft, 1);
     EXPECT_EQ(remote->getStep(), uControl::StepEnd);
 }

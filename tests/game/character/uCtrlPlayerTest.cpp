@@ -2,12 +2,12 @@
 #include "FighterTestSupport.h"
 #include "TestPadDriver.h"
 #include "aVelderGame.h"
+#include "cNetGameMessage.h"
 #include "cPlayer.h"
 #include "cThinkEnemy.h"
 #include "cThinkNetPuppet.h"
 #include "cThinkPlayer.h"
 #include "cTinyRandom.h"
-#include "cNetGameMessage.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
 #include "sInfoManager.h"
@@ -191,8 +191,8 @@ ZE_CLASS_DEFINE_EX(PlMechWeapon, uWeapon, Unit, kMechWeaponCode, 0)
 class TestNetwork : public sVelderNetwork {
 public:
     TestNetwork() : mpSaved(sNetwork::spInstance) {
-        setState(StateSession);
-        mMyIndex = 0;
+        mNetFlags = NetFlagOnline;
+        mLastId = 0;
     }
     ~TestNetwork() override { sNetwork::spInstance = mpSaved; }
 

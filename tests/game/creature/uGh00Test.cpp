@@ -136,9 +136,9 @@ TEST(Gh00, aCoreHitMarksTheMomentAndArmourPlatesTakeTheirNodesHitsFirst) {
     EXPECT_TRUE(armored->mMomentFlag & uGh00::kMomentCoreHit);
     EXPECT_FALSE(armored->isCoreHit(8));
     sNetwork network;
-    network.setState(sNetwork::StateSession);
+    network.mNetFlags = sNetwork::NetFlagOnline;
     EXPECT_TRUE(armored->isCoreHit(8));
-    network.setState(0);
+    network.mNetFlags = 0;
 }
 
 TEST(Gh00, WithoutArmsTheCreatureNeverRecoversAndTakesTenfoldDamageWhileDown) {

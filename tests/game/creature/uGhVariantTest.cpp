@@ -108,7 +108,7 @@ TEST(GhVariant, TheSetUpHidesTheSkinsPartsWhitensTheArmouredEntriesAndKeepsThePl
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
         sNetwork network;
-        network.setState(c.mIsOnline ? u32(sNetwork::StateSession) : 0u);
+        network.mNetFlags = c.mIsOnline ? u32(sNetwork::NetFlagOnline) : 0u;
         auto skin = makeForm<uGh96>(0x96);
         for (u32 part = 0; part < 7; ++part)
             skin->setPartsLife(part, 1000);
@@ -129,7 +129,7 @@ TEST(GhVariant, TheSetUpHidesTheSkinsPartsWhitensTheArmouredEntriesAndKeepsThePl
         const ZeVector3 before = skin->getPos();
         skin->beforeJointUpdate();
         EXPECT_TRUE(skin->getPos() == before) << "no ground snap off stage 0x611";
-        network.setState(0);
+        network.mNetFlags = 0;
     }
 }
 

@@ -189,11 +189,11 @@ TEST(Gharl, theDownTimerAndTheCollisionMaskFollowTheOnlineFlagWhenAsked) {
     sNetwork network;
     creature.setDownTimer(40.0f);
     EXPECT_EQ(creature.mDownTimer, 40.0f) << "no session";
-    network.setState(sNetwork::StateSession);
+    network.mNetFlags = sNetwork::NetFlagOnline;
     creature.setDownTimer(40.0f);
     EXPECT_EQ(creature.mDownTimer, 20.0f);
     EXPECT_EQ(creature.getCollisionMask(), 0x6000u);
-    network.setState(0);
+    network.mNetFlags = 0;
     EXPECT_EQ(creature.getCollisionMask(), 0x18F400u);
 }
 

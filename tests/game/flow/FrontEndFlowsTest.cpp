@@ -219,7 +219,7 @@ TEST(OnlineFlow, theMatchKindSetsTheMatchmakingAndServerModes) {
         SCOPED_TRACE(c.mKind);
         FrontEndRig rig;
         rig.parkAreas();
-        sNetwork::spInstance->mSessionFlags = c.mKind;
+        sNetwork::spInstance->mNetFlags = c.mKind;
         vdNet::Module& net = vdNet::current();
         net.mLiveMode = 1 - c.mLiveMode;
         net.mServerMode = 1 - c.mServerMode;
@@ -303,7 +303,7 @@ TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
         rig.areas().mDemoType = 6;
         FwLiveNetConfig& net = vdNet::programModule().mLive.config();
         net.mLink = c.mRanking ? 1 : 0;
-        sNetwork::spInstance->setState(c.mRanking ? 0x4 : 0);
+        sNetwork::spInstance->mNetFlags = c.mRanking ? 0x4 : 0;
         cDemoRecord flow;
         rig.run(flow, 6);
         EXPECT_EQ(flow.phase(), u32(cDemoRecord::PhaseScreen)) << "no connection check for the local records";
@@ -321,7 +321,7 @@ TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
         EXPECT_EQ(rig.areas().mDemoType, 2);
         EXPECT_EQ(rig.areas().mDemoParam, c.mParam);
         net.mLink = 1;
-        sNetwork::spInstance->setState(0);
+        sNetwork::spInstance->mNetFlags = 0;
     }
 }
 
@@ -332,11 +332,11 @@ TEST(RecordFlow, aLostLinkInTheRankingGoesThroughTheAlertBackToTheMenu) {
     rig.areas().mDemoParam = 3;
     rig.areas().mRecordOnline = 1;
     rig.areas().mDemoType = 6;
-    sNetwork::spInstance->setState(0x4);
+    sNetwork::spInstance->mNetFlags = 0x4;
     cDemoRecord flow;
     rig.run(flow, 6);
     ASSERT_NE(flow.mpRanking, nullptr);
-    sNetwork::spInstance->setState(0);  // offline
+    sNetwork::spInstance->mNetFlags = 0;  // offline
     rig.run(flow, 2);
     EXPECT_EQ(flow.phase(), u32(cDemoRecord::PhaseLinkLost));
     // The notice once the file queue is free.

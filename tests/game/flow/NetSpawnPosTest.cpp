@@ -203,7 +203,7 @@ TEST_F(NetSpawnTest, aRandomWeaponEntryWithRandomOffsetsOrTheFixedValuesOfTheBen
 
     out = {-1.0f, -1.0f, -1.0f};
     EXPECT_EQ(pickNetSpawnPos(out, 5), nullptr);
-    mpNetwork->setState(0);
+    mpNetwork->mNetFlags = 0;
     EXPECT_EQ(pickNetSpawnPos(out, 0), nullptr) << "outside a session";
     EXPECT_EQ(out.x, -1.0f);
 }

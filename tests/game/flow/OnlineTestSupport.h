@@ -23,10 +23,14 @@
 class OnlineNetwork : public sVelderNetwork {
 public:
     explicit OnlineNetwork(s32 me) {
-        mState = StateSession;
-        mMyIndex = me;
+        mNetFlags = NetFlagOnline;
+        mLastId = me;
     }
-    void setMe(s32 me) { mMyIndex = me; }
+    /// The layer's own index follows.
+    void setMe(s32 me) {
+        mLastId = me;
+        vdNet::current().mMyIndex = me;
+    }
 };
 
 class OnlineTest : public testing::Test {

@@ -7,7 +7,7 @@ class OnlineStatisticsTest : public OnlineTest {
 public:
     void SetUp() override {
         OnlineTest::SetUp();
-        mpNetwork->mIsHost = 1;
+        vdNet::current().mHostIndex = 0;
     }
     void teams(s32 a, s32 b, s32 c = 0, s32 d = 0) {
         const s32 members[4] = {a, b, c, d};
@@ -152,7 +152,7 @@ TEST_F(OnlineStatisticsTest, personalRuleScoresByRankAgainstThePlayers) {
 
 TEST_F(OnlineStatisticsTest, valuesFromOtherMachinesNeverIndexPastATable) {
     join(0, 0);
-    mpNetwork->mIsHost = 0;
+    vdNet::current().mHostIndex = 1;
     mpRules->mIsEnvFinished = 1;
     mpRules->mGameRule = 1;
     mpRules->mPersonalRanking[0] = 200;

@@ -42,10 +42,10 @@ public:
 TEST_F(OnlineChapterTest, constructionMarksTheOnlineChapterAndDestructionClearsTheSessionBits) {
     delete mpChapter;
     mpGame->mpChapter = nullptr;
-    mpNetwork->setState(sNetwork::StateSession | 0x8);
+    mpNetwork->mNetFlags = sNetwork::NetFlagOnline | 0x8;
     auto* chapter = new cChapter0E;
     mpGame->mpChapter = chapter;
-    EXPECT_EQ(mpNetwork->getState() & 0x2, 0x2u);
+    EXPECT_EQ(mpNetwork->mNetFlags & 0x2, 0x2u);
     EXPECT_FLOAT_EQ(chapter->mSendEnvIntervalFrame, 299.699f);
     EXPECT_EQ(chapter->mWaitFrame, 10.0f);
     EXPECT_EQ(chapter->mDataPostDistanceVioceSendMax, 10000.0f);
@@ -53,14 +53,14 @@ TEST_F(OnlineChapterTest, constructionMarksTheOnlineChapterAndDestructionClearsT
     EXPECT_EQ(chapter->mSchedulerAddFrame, 1.0f);
     EXPECT_EQ(chapter->mPlInstanceNum, 0u);
     EXPECT_TRUE(chapter->init());
-    EXPECT_NE(mpNetwork->mpVersusMessage, nullptr);
+    EXPECT_NE(mpNetwork->mpNetMessage, nullptr);
     EXPECT_TRUE(mpMain->mSystemFlag & 0x100000);
     mpRules->mGameRule = 9;
     mpRules->mIsSecondBattle = 1;
     delete chapter;
     mpGame->mpChapter = nullptr;
     mpChapter = nullptr;
-    EXPECT_EQ(mpNetwork->getState() & 0x1E, 0u);
+    EXPECT_EQ(mpNetwork->mNetFlags & 0x1E, 0u);
     EXPECT_EQ(mpRules->mGameRule, 0);
     EXPECT_EQ(mpRules->mIsSecondBattle, 0);
     EXPECT_FALSE(mpMain->mSystemFlag & 0x100000);
@@ -324,7 +324,7 @@ TEST_F(TimelineTest, theStartPausesTheTimelineAndTheChapterDrivesIt) {
 }
 
 TEST_F(TimelineTest, aClientFollowsTheHostsTimeline) {
-    mpNetwork->mIsHost = 0;
+    vdNet::current().mHostIndex = 1;
     struct Case {
         const char* mName;
         f32 mOwn, mHost;
@@ -358,7 +358,7 @@ TEST_F(TimelineTest, aClientFollowsTheHostsTimeline) {
 }
 
 TEST_F(TimelineTest, theHostRunsAtFullSpeedWrapsTheLoopAndSendsItsEnvironmentEveryTenSeconds) {
-    mpNetwork->mIsHost = 1;
+    vdNet::current().mHostIndex = 0;
     mpChapter->mSchedulerFrame = 599.5f;
     receive(100.0f);
     const u32 sent = mpRules->mEnvSendNum;
@@ -373,7 +373,7 @@ TEST_F(TimelineTest, theHostRunsAtFullSpeedWrapsTheLoopAndSendsItsEnvironmentEve
 }
 
 TEST_F(TimelineTest, aClientWithoutTheHostsVerdictEndsAFirstHalfWithErrorThirteen) {
-    mpNetwork->mIsHost = 0;
+    vdNet::current().mHostIndex = 1;
     for (const bool half : {false, true}) {
         mpChapter->setPhase(cChapter0E::PhaseMatch, 7);
         mpChapter->mIsHalfTimeMatch = half;
@@ -428,7 +428,7 @@ TEST_F(OnlineChapterTest, theErrorPathShowsItsAlertAndEndsInTheLobbyOrOutOfTheSe
         drainQueue();
         mpNetwork->setAppError(c.mApp);
         if (c.mNet)
-            mpNetwork->recordError(c.mNet);
+            mpNetwork->recordNetError(c.mNet);
         mpChapter->setPhase(cChapter0E::PhaseMatch, cChapter0E::kErrorStep);
         mpChapter->mIsRetry = true;
         frame();

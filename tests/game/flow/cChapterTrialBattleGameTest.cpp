@@ -355,7 +355,7 @@ TEST_F(TrialBattleTest, theRankingEndsTheChapterAndFallsBackWhenTheLinkDropsWhil
     sInfoManager* info = sInfoManager::spInstance;
     for (const bool drop : {false, true}) {
         SCOPED_TRACE(drop);
-        sNetwork::spInstance->setState(0x04);
+        sNetwork::spInstance->mNetFlags = 0x04;
         vdNet::current().mLive.setLink(1);
         restart(59u << 24);
         mpInfo->mSingleWork.mDifficulty = 2;
@@ -388,6 +388,6 @@ TEST_F(TrialBattleTest, theRankingEndsTheChapterAndFallsBackWhenTheLinkDropsWhil
         EXPECT_EQ(sawAlert, drop);
         EXPECT_EQ(chapter().mpIdRanking, nullptr);
     }
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
     vdNet::current().mLive.setLink(-1);
 }

@@ -159,7 +159,7 @@ TEST(InfoConfig, theSignedInUsersProfileSetsAutoLockAndCameraReverseForKindsZero
                                         << c.online << " auto-aim " << c.autoAim);
         ConfigFixture fixture;
         fixture.storage().mSignInState = c.signIn;
-        fixture.network().setState(c.online ? u32(sNetwork::StateSession) : 0u);
+        fixture.network().mNetFlags = c.online ? u32(sNetwork::NetFlagOnline) : 0u;
         setProfile(c.autoAim, 1);
         cInfoConfig config;
         config.mTmpData.mIsAutoLock = c.keptAutoLock;

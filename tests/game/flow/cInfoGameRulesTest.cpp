@@ -399,11 +399,11 @@ TEST(InfoGameRules, stageConditionsByStageModeAndTheLocalPlayersMech) {
         aVelderGame::mMissionStageNo = c.stage << 8 | 0x12;
         f.areas().mGameMode = c.mode;
         controller->mpChar = c.localClass ? f.character(c.localClass, 7) : nullptr;
-        sNetwork::spInstance->setState(c.online4 ? u32(sNetwork::StateSession) : 0u);
+        sNetwork::spInstance->mNetFlags = c.online4 ? u32(sNetwork::NetFlagOnline) : 0u;
         f.rules().mGameRule = c.online4 ? 4 : 0;
         EXPECT_EQ(f.game().checkStageCondition(), c.expected);
     }
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
     aVelderGame::mMissionStageNo = 0x622 << 8 | 0x34;
     EXPECT_EQ(f.game().getSubAreaOnStage622(), 0x3401u);
     aVelderGame::mMissionStageNo = 0x621 << 8 | 0x34;
@@ -451,12 +451,12 @@ TEST(InfoGameRules, dataBoxesAreFoundByKindAndDistanceAndMarkTheMissionOnce) {
     // Online a box is friendly when it is a post of the local player's team.
     const ZeVector3 far(20000.0f, 0.0f, 0.0f);
     EXPECT_TRUE(game.isNearFriendlyBox(far));
-    sNetwork::spInstance->setState(sNetwork::StateSession);
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     EXPECT_EQ(game.getNearDataBoxKind(far), 255u);
     EXPECT_FALSE(game.isNearFriendlyBox(far));
     sItemManager::spInstance->mDataPostTeam[2] = 0;
     EXPECT_TRUE(game.isNearFriendlyBox(far));
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 
     game.mDataBoxCount = 1;
     game.markDataBoxEvent();
@@ -481,13 +481,13 @@ TEST(InfoGameRules, theMissionTimerFollowsTheFrameStepAndStopsWhileFrozenOrUnder
     EXPECT_EQ(game.mSingleWork.mMissionTimer, 1.0f);
     main.mIsUseTurbo = false;
     main.mNetDeltaTime = 0.5f;
-    sNetwork::spInstance->setState(sNetwork::StateSession);
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     game.updateMissionTimer();
     EXPECT_EQ(game.mSingleWork.mMissionTimer, 1.5f);
     f.rules().mGameRule = 9;
     game.updateMissionTimer();
     EXPECT_EQ(game.mSingleWork.mMissionTimer, 1.5f);
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
     main.setSystemFlag(0x4000000);
     game.updateMissionTimer();
     EXPECT_EQ(game.mSingleWork.mMissionTimer, 1.5f);

@@ -620,7 +620,7 @@ TEST_F(RunnerTest, theResultsRankingShowsItsBoardOrFallsBackToTheNoticeAndAlertW
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.mIsOnline << " link " << c.mLink << " drop " << c.mDropWhileShown);
-        sNetwork::spInstance->setState(c.mIsOnline ? 0x04u : 0u);
+        sNetwork::spInstance->mNetFlags = c.mIsOnline ? 0x04u : 0u;
         vdNet::current().mLive.setLink(c.mLink);
         aVelderGame::mMissionStageNo = 0x09230107;  // chapter 2
         info->mGame.mSingleWork.mDifficulty = 3;
@@ -665,6 +665,6 @@ TEST_F(RunnerTest, theResultsRankingShowsItsBoardOrFallsBackToTheNoticeAndAlertW
         cPlayer::resetAll();
         mpLocal = cPlayer::activate(0);
     }
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
     vdNet::current().mLive.setLink(-1);
 }

@@ -233,7 +233,7 @@ class EndConditionTest : public OnlineTest {
 public:
     void SetUp() override {
         OnlineTest::SetUp();
-        mpNetwork->mIsHost = 1;
+        vdNet::current().mHostIndex = 0;
         join(0, 0, true);
         join(1, 1, true);
     }
@@ -423,7 +423,7 @@ TEST_F(EndConditionTest, eachRulesGoalDecidesOnTheHost) {
 }
 
 TEST_F(EndConditionTest, aClientDecidesNothingButTheTimeLimit) {
-    mpNetwork->mIsHost = 0;
+    vdNet::current().mHostIndex = 1;
     mpRules->mGameRule = 0;
     mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 100000.0f; };
     const cMissionE0* mission = play(3);
@@ -451,7 +451,7 @@ TEST_F(EndConditionTest, underRuleSixTheTimeIsHeldWhileATeamOtherThanTheLeaderHo
 }
 
 TEST_F(EndConditionTest, aClientUnderAnEggRuleWaitsForTheHostAtTheTimeLimit) {
-    mpNetwork->mIsHost = 0;
+    vdNet::current().mHostIndex = 1;
     mpRules->mGameRule = 6;
     mpRules->mIsHostVerdict = 1;
     mpRules->mTeamEggKeepTime[0] = mpRules->mTeamEggKeepTime[1] = 500.0f;

@@ -292,7 +292,7 @@ TEST_F(ScrTest, theWaterQueriesCrossAtTheScriptedOrTheWaveHeight) {
     EXPECT_FALSE(script.isUnderWater({0, 51, 0}));
 
     sNetwork& network = *sNetwork::spInstance;
-    network.setState(sNetwork::StateSession);
+    network.mNetFlags = sNetwork::NetFlagOnline;
     second->mPos = {0.0f, 123.0f, 0.0f};
     ASSERT_TRUE(script.getWaterHeight(height));
     EXPECT_FLOAT_EQ(height, second->getWaveHeight());
@@ -301,7 +301,7 @@ TEST_F(ScrTest, theWaterQueriesCrossAtTheScriptedOrTheWaveHeight) {
     script.move();
     EXPECT_EQ(script.getWaterUnit(), nullptr);
     EXPECT_FALSE(script.getWaterHeight(height)) << "online without a water unit";
-    network.setState(0);
+    network.mNetFlags = 0;
 }
 
 TEST(Scr, aStageModelKeepsItsPoseAndShowsItsThermalLook) {

@@ -73,7 +73,7 @@ struct OnlineRules {
         }
         cPlayer::resetAll();
         mControllers.clear();
-        mpNetwork->setState(0);
+        mpNetwork->mNetFlags = 0;
         mpRules->mIsTeamAtckValid = 0;
     }
 };
@@ -138,7 +138,7 @@ TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
     };
     const auto teams = [](s32 teamA, s32 teamV, bool isTeamAttackValid) {
         return [=](Node*, Node*, Owners& o, OnlineRules& rules) {
-            rules.mpNetwork->setState(sNetwork::StateSession);
+            rules.mpNetwork->mNetFlags = sNetwork::NetFlagOnline;
             rules.mpRules->mIsTeamAtckValid = isTeamAttackValid ? 1 : 0;
             rules.seat(0, static_cast<uCharacter*>(o.mpAttacker), teamA);
             rules.seat(1, static_cast<uCharacter*>(o.mpVictim), teamV);

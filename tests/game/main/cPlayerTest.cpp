@@ -27,7 +27,7 @@ namespace {
 
 class TestNetwork : public sVelderNetwork {
 public:
-    void setMyIndex(s32 index) { mMyIndex = index; }
+    void setMyIndex(s32 index) { mLastId = index; }
 };
 
 /// The systems the slots reach, without a main object.
@@ -66,7 +66,7 @@ TEST(PlayerSlots, theLocalSlotIsTheFirstActiveOneOfflineAndTheNetworksOwnOnline)
     EXPECT_EQ(cPlayer::getLocal(), cPlayer::getSlot(2));
 
     // Online with one member: the number still falls back while the slot follows the network index.
-    fixture.mpNetwork->setState(sNetwork::StateSession);
+    fixture.mpNetwork->mNetFlags = sNetwork::NetFlagOnline;
     fixture.mpNetwork->setMyIndex(5);
     EXPECT_EQ(cPlayer::getLocalNo(), 2);
     EXPECT_EQ(cPlayer::getLocal(), cPlayer::getSlot(5));
@@ -204,7 +204,7 @@ TEST(PlayerSlots, theLocalPlayerGetsEveryControllerAndScreenARemoteOneOnlyItsCon
 
 TEST(PlayerSlots, onlineStartRulesPickTheSpecialClassOrAMechByStage) {
     SlotFixture fixture;
-    fixture.mpNetwork->setState(sNetwork::StateSession);
+    fixture.mpNetwork->mNetFlags = sNetwork::NetFlagOnline;
     struct Case {
         s32 ruleMode;
         s32 team;

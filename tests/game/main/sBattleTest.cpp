@@ -224,7 +224,7 @@ TEST(Battle, onlineNothingRegistersAndNoSegmentIsBlocked) {
     battle->registerObstacle(wall.get());
     battle->preStep();
     EXPECT_TRUE(battle->isSegmentBlocked({}, {10.0f, 0.0f, 0.0f}));
-    network.setState(sNetwork::StateSession);
+    network.mNetFlags = sNetwork::NetFlagOnline;
     EXPECT_FALSE(battle->isSegmentBlocked({}, {10.0f, 0.0f, 0.0f}));
     battle->registerObstacle(wall.get());
     EXPECT_EQ(battle->getObstacleNum(battle->mObjMaskListSetSide), 0u);

@@ -320,6 +320,29 @@ TEST(InfoManager, unlocksWarPotentialAndCountersWithOutOfRangeArgumentsRefused) 
     EXPECT_EQ(info.mIsOnlineKill, 1);
 }
 
+TEST(InfoManager, matchValuesFromTheHostAreClampedAndStayInsideTheirTables) {
+    InfoFixture fixture;
+    sInfoManager& info = *fixture.mpInfo;
+    cInfoGame::NetWork& net = info.mGame.mNetWork;
+    info.setTeamWarPotential(3, 160001);
+    info.setTeamWarPotential(4, 5);
+    info.setTeamKfpCount(1, 100);
+    info.setTeamKfpCount(4, 5);
+    info.setPlayerKfpCount(15, 250);
+    info.setPlayerKfpCount(16, 5);
+    info.setPlayerKeepTime(2, 899.5f);
+    info.setPlayerKeepTime(16, 1.0f);
+    info.setPlayerCarryCount(7, 3);
+    info.setPlayerCarryCount(16, 3);
+    info.setMissionTimer(1200.0f);
+    EXPECT_EQ(net.warPotentialTeam[3], 160000);
+    EXPECT_EQ(net.kfpCountTeam[1], 99);
+    EXPECT_EQ(net.kfpCountPersonal[15], 99);
+    EXPECT_FLOAT_EQ(net.GHEggKeepTime[2], 899.5f);
+    EXPECT_EQ(net.GHEggCarryNumPerson[7], 3);
+    EXPECT_FLOAT_EQ(info.mGame.mSingleWork.mMissionTimer, 1200.0f);
+}
+
 TEST(InfoManager, countryIndexFollowsTheProfileRegionAndTheMachinesLocation) {
     struct Case {
         const char* name;

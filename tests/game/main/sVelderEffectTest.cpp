@@ -104,7 +104,7 @@ protected:
         return static_cast<rEffectSetDataList*>(r);
     }
     s32 refs(const char* path) { return refCount(rEffectSetDataList::sClassRecord, path); }
-    void setSession(bool on) { mpNetwork->setState(on ? u32(sNetwork::StateSession) : 0u); }
+    void setSession(bool on) { mpNetwork->mNetFlags = on ? u32(sNetwork::NetFlagOnline) : 0u; }
     /// Takes every unit off a line and deletes it.
     void clearLine(u32 line) {
         while (cUnit* u = mpUnits->getLine(line).getTop()) {

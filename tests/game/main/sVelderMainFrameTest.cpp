@@ -193,7 +193,7 @@ TEST(VelderMainFrame, theLimitBreakNeverRisesInDemosBenchmarksOnlineOrWhenCancel
     const Case cases[] = {
         {"puppet demo", sVelderMain::SystemPuppetDemo, 0, false, false},
         {"benchmark", sVelderMain::SystemBenchmark, 0, false, false},
-        {"online match", 0, sNetwork::StateSession, false, true},
+        {"online match", 0, sNetwork::NetFlagOnline, false, true},
         {"cancelled", 0, 0, true, true},
     };
     struct Reading {
@@ -204,14 +204,14 @@ TEST(VelderMainFrame, theLimitBreakNeverRisesInDemosBenchmarksOnlineOrWhenCancel
         FrameFixture fixture;
         VelderTestMain& main = *fixture.mpMain;
         main.setSystemFlag(cases[i].systemFlag);
-        sNetwork::spInstance->setState(cases[i].networkState);
+        sNetwork::spInstance->mNetFlags = cases[i].networkState;
         main.mIsLimitBreakCancel = cases[i].cancel;
         for (u32 frame = 0; frame < 130; ++frame) {
             main.frame(2.5);
             reading[i].raised = reading[i].raised || main.mIsLimitBreak;
         }
         reading[i].delta = main.getDeltaTime();
-        sNetwork::spInstance->setState(0);
+        sNetwork::spInstance->mNetFlags = 0;
     }
     for (u32 i = 0; i < 4; ++i) {
         SCOPED_TRACE(cases[i].name);

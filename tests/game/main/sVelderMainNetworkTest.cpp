@@ -129,8 +129,7 @@ TEST(VelderMainNetwork, aPumpFailureIsRecordedOnceAndLaterTicksSkipThePump) {
             const u32 moves = sMediatorMoves;
             const u32 pumps = sClockReads;
             waitUntil([moves] { return sMediatorMoves >= moves + 7; });
-            reading[i] = {network.hasError(), network.getErrorCode(), sClockReads - pumps,
-                          sMediatorMoves - moves};
+            reading[i] = {network.mErrorOccured, network.mError, sClockReads - pumps, sMediatorMoves - moves};
             delete main;
             layer.mLive.setClock(nullptr, nullptr);
         }

@@ -318,7 +318,7 @@ TEST(VelderMain, randomValuesAreFixedInBenchmarkModeAndTheSpecialCharactersFollo
     r.offlineLocal = main->isSpChar1(local);
     r.offlineRemote = main->isSpChar1(remote);
     r.otherMode = main->isSpChar0(local) || main->isSpChar2(local);
-    sNetwork::spInstance->setState(sNetwork::StateSession);
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     r.onlineNull = main->isSpChar1(nullptr);
     // Online, a plain character is none of the special classes, whatever the mode says.
     r.onlinePlain = main->isSpChar1(local);

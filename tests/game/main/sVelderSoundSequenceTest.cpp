@@ -203,7 +203,7 @@ TEST_F(VelderSoundSequenceTest, enteringWaterInASessionLatchesOnceAndLeavingRest
     frames(2);
     EXPECT_FALSE(mpSound->isUnderWaterLatched()) << "only in a session";
 
-    sNetwork::spInstance->setState(sNetwork::StateSession);
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     frames(2);
     EXPECT_TRUE(mpSound->isUnderWaterLatched());
     EXPECT_EQ(mpSound->getReverbIndex(), 1);
@@ -220,7 +220,7 @@ TEST_F(VelderSoundSequenceTest, enteringWaterInASessionLatchesOnceAndLeavingRest
     EXPECT_EQ(mpSound->getCurveId(0), 0);
     EXPECT_EQ(mpSound->getCurveId(1), 0);
     EXPECT_EQ(mpSound->getPlayer(0).mState, 0);
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
     setStageWater(false);
     loaded->release();
     set->release();

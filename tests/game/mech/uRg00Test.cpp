@@ -387,7 +387,7 @@ TEST_F(Rg00Test, OpenSawDrainsEnergyOnlyWhileRidden) {
                           {"ridden in the addictive game", true, false, 4, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sNetwork::spInstance->setState(c.online ? u32(sNetwork::StateSession) : 0u);
+        sNetwork::spInstance->mNetFlags = c.online ? u32(sNetwork::NetFlagOnline) : 0u;
         sAreaManager::getInstance()->mGameMode = c.mode;
         auto mech = make();
         mech->mEnergy = 1000.0f;
@@ -401,7 +401,7 @@ TEST_F(Rg00Test, OpenSawDrainsEnergyOnlyWhileRidden) {
         EXPECT_EQ(mech->mIsOpenChainSaw, c.piloted);
         EXPECT_FLOAT_EQ(mech->mEnergy, 1000.0f - 2.0f * c.drain);
     }
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 }
 
 TEST_F(Rg00Test, BoardingMarkerShowsWithinReachOfTheLocalPlayer) {

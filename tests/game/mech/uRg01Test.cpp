@@ -331,9 +331,9 @@ TEST_F(MechTest, EnemyCannonRaisesItsReactionBitForNinetyFrames) {
     }
     EXPECT_EQ(raised, 90u);
     EXPECT_FLOAT_EQ(mech.mHitReactionTimer, 0.0f);
-    sNetwork::spInstance->setState(u32(sNetwork::StateSession));
+    sNetwork::spInstance->mNetFlags = u32(sNetwork::NetFlagOnline);
     EXPECT_EQ(mech.getCollisionMask(), 0x106000u);
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
     EXPECT_EQ(mech.getCollisionMask(), 0x18B400u);
 }
 

@@ -580,7 +580,7 @@ TEST_F(MechTest, DrillMechShellCountFallsOnlineAndOutsideTheAddictiveGame) {
                           {false, 0, U::ControlEnemy, 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "online " << c.online << " mode " << c.gameMode);
-        sNetwork::spInstance->setState(c.online ? u32(sNetwork::StateSession) : 0u);
+        sNetwork::spInstance->mNetFlags = c.online ? u32(sNetwork::NetFlagOnline) : 0u;
         sAreaManager::getInstance()->mGameMode = c.gameMode;
         uRg03 mech;
         mech.mShellKind = 2;
@@ -589,7 +589,7 @@ TEST_F(MechTest, DrillMechShellCountFallsOnlineAndOutsideTheAddictiveGame) {
         mech.update();
         EXPECT_EQ(mech.mBulletNum, c.after);
     }
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 }
 
 TEST_F(MechTest, DrillMechLaserSightGrowsToItsLengthWhilePiloted) {

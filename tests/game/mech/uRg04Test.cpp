@@ -64,12 +64,12 @@ TEST_F(MechTest, EightPartMechAndItsOnlineVariantByIdWithTheirRecord) {
     EXPECT_STREQ(uRg54::files().mpModel, "model\\rg\\rg54\\rg54");
     for (const bool online : {false, true}) {
         sAreaManager::getInstance()->mGameMode = 4;
-        sNetwork::spInstance->setState(online ? u32(sNetwork::StateSession) : 0u);
+        sNetwork::spInstance->mNetFlags = online ? u32(sNetwork::NetFlagOnline) : 0u;
         uRg04 mech;
         EXPECT_FLOAT_EQ(mech.mCharParam.mEnergyNmlDecTimerMax, online ? 5.0f : 10.0f);
         EXPECT_FLOAT_EQ(mech.mCharParam.mEnergyColdDecTimerMax, online ? 5.0f : 10.0f);
     }
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 }
 
 TEST_F(MechTest, AttackNodesSwingOnlyInTheCloseAttackWithANewIdEachTime) {

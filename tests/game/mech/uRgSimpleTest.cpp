@@ -34,13 +34,13 @@ TEST_F(MechTest, SimpleBodyDrainsTwiceAsSlowlyOnlyInTheAddictiveGameOffline) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         sAreaManager::getInstance()->mGameMode = c.mode;
-        sNetwork::spInstance->setState(c.online ? u32(sNetwork::StateSession) : 0u);
+        sNetwork::spInstance->mNetFlags = c.online ? u32(sNetwork::NetFlagOnline) : 0u;
         uRgE2 body;
         EXPECT_FLOAT_EQ(body.mCharParam.mEnergyNmlDecTimerMax, c.interval);
         EXPECT_FLOAT_EQ(body.mCharParam.mEnergyColdDecTimerMax, c.interval);
         EXPECT_FLOAT_EQ(body.mLifeMax, 3000.0f);
     }
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 }
 
 TEST_F(MechTest, SimpleBodiesTheirRecordsRidesAndViews) {

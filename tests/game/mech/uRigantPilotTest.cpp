@@ -251,7 +251,7 @@ TEST_F(MechTest, AbandonedMechWaitsThenBecomesBoardable) {
     const Case cases[] = {{"offline", false, 51}, {"online", true, 36}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sNetwork::spInstance->setState(c.online ? u32(sNetwork::StateSession) : 0u);
+        sNetwork::spInstance->mNetFlags = c.online ? u32(sNetwork::NetFlagOnline) : 0u;
         auto m = pilotMech(mech());
         m->mStatus = uRigant::kStatusPiloted | uRigant::kStatusDamageKeep;
         u32 calls = 0;
@@ -268,7 +268,7 @@ TEST_F(MechTest, AbandonedMechWaitsThenBecomesBoardable) {
         m->actAbandoned();
         EXPECT_FALSE(m->isBoardable());  // nothing more
     }
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 
     auto fall = pilotMech(mech());
     fall->mHasFallMotion = true;

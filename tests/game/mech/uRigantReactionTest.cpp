@@ -377,7 +377,7 @@ TEST_F(MechTest, OfflineRespawnFadesOutHidesAndEnds) {
 }
 
 TEST_F(MechTest, OnlineRespawnOnTheHostMovesTheMechAfterTheSameWaitDeadOrNot) {
-    sNetwork::spInstance->setState(sNetwork::StateSession);
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     for (const bool dead : {false, true}) {
         SCOPED_TRACE(dead ? "already dead" : "alive");
         auto m = mech();
@@ -401,13 +401,14 @@ TEST_F(MechTest, OnlineRespawnOnTheHostMovesTheMechAfterTheSameWaitDeadOrNot) {
         EXPECT_TRUE(m->isBoardable());
         EXPECT_EQ(m->mRno1, 5);
     }
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 }
 
 TEST_F(MechTest, OnlineRespawnOnAnotherMachineWaitsForTheHostOrItsTimeout) {
-    sNetwork::spInstance->setState(sNetwork::StateSession);
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     vdNet::current().mMemberCount = 2;
-    sNetwork::spInstance->mIsHost = 0;
+    vdNet::current().mMyIndex = 0;
+    vdNet::current().mHostIndex = 1;
     for (const bool answered : {true, false}) {
         SCOPED_TRACE(answered ? "host answers" : "no answer");
         auto m = mech();
@@ -432,11 +433,13 @@ TEST_F(MechTest, OnlineRespawnOnAnotherMachineWaitsForTheHostOrItsTimeout) {
         EXPECT_FLOAT_EQ(m->getPos().x, 70.0f);
     }
     vdNet::current().mMemberCount = 0;
-    sNetwork::spInstance->setState(0);
+    vdNet::current().mMyIndex = -1;
+    vdNet::current().mHostIndex = 0;
+    sNetwork::spInstance->mNetFlags = 0;
 }
 
 TEST_F(MechTest, OnlineRespawnOfTheFixedCannonsEndsWithoutWaiting) {
-    sNetwork::spInstance->setState(sNetwork::StateSession);
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     auto m = mech(0xE0);
     m->mRunsReactions = true;
     m->mShotReq = m->mChargeReq = m->mReloadReq = 3;
@@ -446,7 +449,7 @@ TEST_F(MechTest, OnlineRespawnOfTheFixedCannonsEndsWithoutWaiting) {
     EXPECT_EQ(m->mResetRno, 6);
     EXPECT_EQ(m->mShotReq | m->mChargeReq | m->mReloadReq, 0);
     EXPECT_FALSE(m->mStatus & (uRigant::kStatusBoardable | uRigant::kStatusArmShoot));
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ TEST_F(MechTest, AddictiveGameOfflineDoublesTheEnergyDrainIntervals) {
     auto doubled = mech();
     EXPECT_FLOAT_EQ(doubled->mCharParam.mEnergyNmlDecTimerMax, 60.0f);
     EXPECT_FLOAT_EQ(doubled->mCharParam.mEnergyColdDecTimerMax, 40.0f);
-    sNetwork::spInstance->setState(sNetwork::StateSession);
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     auto online = mech();
     EXPECT_FLOAT_EQ(online->mCharParam.mEnergyNmlDecTimerMax, 30.0f);
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 }
 
 TEST_F(MechTest, InitTable) {
@@ -539,7 +539,7 @@ TEST_F(MechTest, DamageFiltersByControlModelAndStage) {
     cHitParam record;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sNetwork::spInstance->setState(c.online ? u32(sNetwork::StateSession) : 0u);
+        sNetwork::spInstance->mNetFlags = c.online ? u32(sNetwork::NetFlagOnline) : 0u;
         aVelderGame::mMissionStageNo = c.stage << 8;
         auto m = mech(c.id);
         m->mControlStatus = c.control;
@@ -550,7 +550,7 @@ TEST_F(MechTest, DamageFiltersByControlModelAndStage) {
         EXPECT_EQ(m->filterShrink(s16(c.damage), 0, record), c.shrink);
         EXPECT_EQ(m->filterBlown(s16(c.damage), 0, record), c.blown);
     }
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ constexpr u32 kLifeOut = uCharacter::Flag0LifeOut;
 class Om86FamilyTest : public CharacterTest {
 protected:
     void TearDown() override {
-        sNetwork::spInstance->setState(0);
+        sNetwork::spInstance->mNetFlags = 0;
         CharacterTest::TearDown();
     }
 };
@@ -160,7 +160,7 @@ TEST_F(Om86FamilyTest, theStandardBrainRequestsIdleAReactionOrTheBreakAndSendsTh
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
-        sNetwork::spInstance->setState(c.mIsOnline ? u32(sNetwork::StateSession) : 0u);
+        sNetwork::spInstance->mNetFlags = c.mIsOnline ? u32(sNetwork::NetFlagOnline) : 0u;
         TestProp prop;
         prop.mNetFlag = c.mNetFlag;
         prop.mReceiveFlag = c.mReceived;

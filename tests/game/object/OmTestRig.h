@@ -73,7 +73,7 @@ protected:
                 delete unit;
             }
         }
-        sNetwork::spInstance->setState(0);
+        sNetwork::spInstance->mNetFlags = 0;
         sVelderSound::spInstance->stopAllSe();
         sVelderSound::spInstance->move();
         for (cResource* held : mHeld)
@@ -354,7 +354,9 @@ protected:
         }
         return false;
     }
-    static void setOnline(bool on) { sNetwork::spInstance->setState(on ? u32(sNetwork::StateSession) : 0u); }
+    static void setOnline(bool on) {
+        sNetwork::spInstance->mNetFlags = on ? u32(sNetwork::NetFlagOnline) : 0u;
+    }
 
     std::unique_ptr<CharacterMain> mpMain;
     std::unique_ptr<StagePack> mpStage;

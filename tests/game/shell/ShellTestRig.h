@@ -60,7 +60,7 @@ public:
         for (u32 line : {kShellLine, kEffectLine})
             clearLine(line);
         if (sNetwork::spInstance)
-            sNetwork::spInstance->setState(0);
+            sNetwork::spInstance->mNetFlags = 0;
         EffectUnitTest::TearDown();
     }
 

@@ -169,7 +169,7 @@ TEST_F(ShellEffect00Test, sceneHitsPickNearFarAndSoftImpactsByTypeAttributeAndMa
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpWhat);
-        sNetwork::spInstance->setState(c.mOnline ? u32(sNetwork::SessionIn) : 0u);
+        sNetwork::spInstance->mNetFlags = c.mOnline ? u32(sNetwork::NetFlagOnline) : 0u;
         uShellEffect00* shot = bullet(c.mType);
         shot->onHitGeometry(ZeVector3(0, 0, 500), ZeVector3(0, 1, 0), c.mAttr, c.mMaterial);
         const std::vector<std::string> files = takeEffects();

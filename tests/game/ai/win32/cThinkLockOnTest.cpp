@@ -39,7 +39,7 @@ struct SavedNetwork {
 /// A network in session for the test's scope.
 class TestNetwork : private SavedNetwork, public sVelderNetwork {
 public:
-    TestNetwork() { setState(StateSession); }
+    TestNetwork() { mNetFlags = NetFlagOnline; }
 };
 constexpr f32 kRange = 3000.0f;
 constexpr f32 kLockAngle = 10.0f;

@@ -437,7 +437,7 @@ TEST_F(CharacterEffectModelTest, waterProbesEnterStayAndLeaveOnlineAndWadingTake
     human.updateWaterEffects();
     EXPECT_EQ(human.mIsWaterProbeIn[0], 0) << "offline: nothing";
 
-    sNetwork::spInstance->setState(sNetwork::StateSession);
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     // In still water: the enter frame, then the timer runs past 6 and starts again at the stay effect.
     std::vector<f32> timers;
     for (u32 frame = 0; frame < 9; ++frame) {
@@ -498,7 +498,7 @@ TEST_F(CharacterEffectModelTest, waterProbesEnterStayAndLeaveOnlineAndWadingTake
     EXPECT_EQ(mech.mWadeTimer, 0.0f);
     EXPECT_EQ(takeSounds(), (Plays{{wade, 19}}));
     setStageWater(false);
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 }
 
 TEST_F(CharacterEffectModelTest, contactEffectsUnderWaterTakeMaterial33) {
@@ -581,7 +581,7 @@ TEST_F(CharacterEffectModelTest, waterSplashesSpawnForEntersStaysAndVerticalCros
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
     loadEffects({kEnterId, kStayId, kFallId, kRiseId});
     setStageWater(true, 15.0f);
-    sNetwork::spInstance->setState(sNetwork::StateSession);
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     EffectHuman& human = makeHuman("chara\\b4splash", {});
     human.mOldPos = human.getPos();
     const uCharacter::WaterProbe probes[] = {{0, 0, 3, {}, {}}};
@@ -621,7 +621,7 @@ TEST_F(CharacterEffectModelTest, waterSplashesSpawnForEntersStaysAndVerticalCros
         EXPECT_EQ(files(), m.mSplashes);
     }
     setStageWater(false);
-    sNetwork::spInstance->setState(0);
+    sNetwork::spInstance->mNetFlags = 0;
 }
 
 TEST_F(CharacterEffectModelTest, jointEffectsSpawnAtTheJointOrTheBodyWithTheirOffset) {

@@ -22,7 +22,8 @@ protected:
         for (u32 i = 0; i < 2; ++i)
             sNetRuleMediator::spInstance->setPersonalRule({}, i);
         vdNet::current().mMemberCount = 0;
-        sNetwork::spInstance->mIsHost = 0;
+        vdNet::current().mMyIndex = -1;
+        vdNet::current().mHostIndex = 0;
         sInfoManager::spInstance->mGame.mSingleWork.mDifficulty = 1;
         OmTestRig::TearDown();
     }
@@ -92,7 +93,8 @@ TEST_F(uOm7002Test, onlineTheItemHidesAndTheHostMovesItBack) {
     for (bool host : {true, false}) {
         SCOPED_TRACE(host ? "host" : "client");
         vdNet::current().mMemberCount = host ? 0 : 2;
-        sNetwork::spInstance->mIsHost = host ? 1 : 0;
+        vdNet::current().mMyIndex = 0;
+        vdNet::current().mHostIndex = host ? 0 : 1;
         auto [a, b] = players({50.0f, 0.0f, 0.0f}, {5000.0f, 0.0f, 0.0f});
         uOm7002* i = item(0);
         frame(2);

@@ -189,6 +189,26 @@ void sItemManager::requestRelease(cUnit* item, cUnit* holder) {
     character->mItemStatus.mHoldStatus = 0;
 }
 
+void sItemManager::releaseAllHeldBy(const cUnit* controller) {
+    if (!controller)
+        return;
+    cSystemLock guard(*this);
+    for (auto& table : mpItem) {
+        for (cUnit* unit : table) {
+            auto* character = zeCast<uCharacter>(unit);
+            if (!character || character->mItemStatus.mpParent != controller)
+                continue;
+            character->mItemStatus.mpParent = nullptr;
+            character->mItemStatus.mHoldStatus = 0;
+        }
+    }
+}
+
+bool sItemManager::appendReceived(const u8* message) {
+    cSystemLock guard(*this);
+    return mReceived.append(message);
+}
+
 s32 sItemManager::requestWeapon(s32 kind, s32 mark) {
     (void)kind;
     (void)mark;

@@ -2,6 +2,7 @@
 // The online match's items: the tables that name weapons and mechs across machines, and the queue of
 // requests on them.
 #include "ZeVector.h"
+#include "cNetReceivedList.h"
 #include "cSystem.h"
 
 class cUnit;
@@ -21,6 +22,7 @@ public:
     /// Request codes.
     enum Code : s32 { CodeResetPos = 4, CodeObjectData = 10, CodeStateBroadcast = 12 };
     static constexpr u32 kObjectDataWordNum = 5;
+    static constexpr u32 kReceivedMax = 512;
 
     /// One queued request.
     struct Request {
@@ -92,6 +94,11 @@ public:
     /// Lets `holder` release `item`: it is free again. The releases are counted.
     void requestRelease(cUnit* item, cUnit* holder);
     u32 getReleaseNum() const { return mReleaseNum; }
+    /// Frees every item `controller` holds or has reserved.
+    void releaseAllHeldBy(const cUnit* controller);
+    /// Appends a received item message (network thread); false when the list is full.
+    bool appendReceived(const u8* message);
+    cNetReceivedList<kReceivedMax>& getReceived() { return mReceived; }
     /// The weapon request of the re-equip sequence: `mWeaponAnswer`, which the tests set.
     s32 requestWeapon(s32 kind, s32 mark);
 
@@ -121,5 +128,6 @@ private:
     u32 mReleaseNum = 0;
     u32 mRegisterNum = 0;
     BombRequest mBombRequest[kRequestMax];
+    cNetReceivedList<kReceivedMax> mReceived;
     u32 mBombRequestNum = 0;
 };

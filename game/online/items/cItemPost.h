@@ -30,7 +30,7 @@ public:
     cUnit* getItem() const;
 
     s32 mKind = 0;
-    s8 mIndex = -1;  // the byte 255 while the post names no item
+    s8 mIndex = -1;        // the byte 255 while the post names no item
     s32 mReplyStatus = 0;  // 1 pending, 2 granted, 3 refused, 4 and 5 refused without cancel
     bool mIsNeedCancel = false;
     Entry mEntry[kEntryNum];

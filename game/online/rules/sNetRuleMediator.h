@@ -1,5 +1,6 @@
 #pragma once
 // The online match's rules: the rule mode, the teams and each player's personal rule.
+#include "cNetReceivedList.h"
 #include "cSystem.h"
 
 class sNetRuleMediator : public cSystem {
@@ -9,6 +10,7 @@ public:
 
     static constexpr u32 kTeamNum = 4;
     static constexpr u32 kRuleNum = 12;
+    static constexpr u32 kReceivedMax = 68;
 
     /// One player's personal rule.
     struct PersonalRule {
@@ -32,7 +34,9 @@ public:
     sNetRuleMediator();
     ~sNetRuleMediator() override;
 
-    void move() override {}
+    /// The network thread's step: the own index, the received messages marked processed and the active
+    /// members of each team.
+    void move() override;
 
     /// Copies `rule` into slot `index` under the lock; an index past the slots copies nothing.
     u32 setPersonalRule(const PersonalRule& rule, u32 index);
@@ -40,12 +44,28 @@ public:
     /// The first of `count` consecutive network ids of player `player`, under the lock: the 27-bit counter
     /// (never 0, wrapping from 0x7FFFFFF to 1) with the player number in bits 27 and up.
     u32 allocNetUniqueId(u32 player, u32 count);
+    /// Record `index`'s valid flag; false past the slots.
+    bool isValidPlayer(u32 index) const { return isRuleInUse(index); }
+    /// Marks the session rule for sending: only a host of two or more members; whether it was marked.
+    bool requestSendSessionRule();
+    /// Marks the own record for sending with two or more members; whether it was marked.
+    bool requestSendMyPersonalRule();
+    /// Appends a received rule message (network thread); false when the list is full.
+    bool appendReceived(const u8* message);
+    cNetReceivedList<kReceivedMax>& getReceived() { return mReceived; }
     /// Whether attacks between teammates count.
     bool isTeamAtckValid() const { return mIsTeamAtckValid != 0; }
-    /// Whether the players of slots `a` and `b` are in one team; `self` when both are one slot.
-    bool isSameTeam(u32 a, u32 b, bool self) const {
-        return a == b ? self : getPersonalRule(a).mTeamKind == getPersonalRule(b).mTeamKind;
-    }
+    /// Whether players `a` and `b` are in one team: never past the players or under the rules without
+    /// teams; `self` when both are one player.
+    bool isSameTeam(u32 a, u32 b, bool self) const;
+    /// The start weapon set of the session's `mStartWeapon`.
+    s32 getStartWeaponSet() const;
+    /// The rank points rank `rank` needs.
+    static s32 getRankPoints(s32 rank);
+    /// The rank `points` reach: 0 below rank 0's points, at most 199.
+    static s32 getRankFromPoints(s32 points);
+    /// Each player's initial bomb kind from the kind table, starting at entry `offset`.
+    void setInitialBombs(u32 offset);
 
     bool isGameFinished() const { return mIsGameFinished != 0; }
     /// Whether personal rule `index` belongs to a player of the match; false past the slots.
@@ -117,6 +137,12 @@ public:
     /// Hands the environment to the session for sending: only a host with two or more members sends.
     void requestEnvironmentSend();
 
+    s32 mMyRuleIndex = 0;           // the own player number, refreshed every move
+    u8 mBombKind[kPlayerNum] = {};  // each player's initial bomb kind
+    bool mRequestSendSessionRule = false;
+    bool mRequestSendPersonalRule[kPlayerNum] = {};
+
 private:
     PersonalRule mPersonalRule[kPlayerNum];
+    cNetReceivedList<kReceivedMax> mReceived;
 };

@@ -1,0 +1,71 @@
+// A received game message as a peer sends it: byte 0 names the sender in the layer's header, byte 1 the
+// machine's host index, the rest is the payload from the control word on. The conversion and the sender
+// rules keep a message or drop it; a kept one goes to the list of its destination, which stays within
+// its table, and names only players and item kinds in range.
+#include "cNetGameMessage.h"
+#include "cNetReceivedList.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+using M = cNetGameMessage;
+
+void check(bool condition) {
+    if (!condition)
+        __builtin_trap();
+}
+
+cNetReceivedList<512> sItemList;
+cNetReceivedList<68> sRuleList;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2 || size > 2 + 1000)
+        return 0;
+    const u32 payload = u32(size - 2);
+    u8 received[M::kHeaderArea + 1000] = {};
+    received[0] = u8(payload);
+    received[1] = u8(payload >> 8);
+    received[2] = 0x20;
+    received[M::kLayerSender] = data[0];
+    const s32 host = data[1] % 17 == 16 ? -1 : s32(data[1] % 17);
+    std::memcpy(received + M::kHeaderArea, data + 2, payload);
+    u8 block[M::kSize];
+    if (!M::takeReceived(block, received, M::kHeaderArea + payload, host))
+        return 0;
+    const u32 type = M::getKind(block);
+    check(type < M::kTypeNum);
+    check(M::getDestination(block) == M::getTypeDestination(type));
+    check(M::getProcess(block) == M::ProcessNew);
+    check(data[0] < M::kPlayerNum);
+    if (M::isCharacterType(type))
+        check(M::getSenderSlot(block) == data[0]);
+    if (type >= 36 && type <= 41 && type != 39)
+        check(M::getU8(block, M::kBody + 3) >= 1 && M::getU8(block, M::kBody + 3) <= M::kItemKindMax);
+    if (type == 49 || type == 51)
+        check(s32(data[0]) == host);
+    if (type == 50)
+        check(M::getU8(block, M::kRecordId) < M::kPlayerNum);
+    cNetReceivedList<512>& items = sItemList;
+    cNetReceivedList<68>& rules = sRuleList;
+    if (M::getDestination(block) == M::DestItem && !items.append(block)) {
+        for (u32 i = 0; i < items.getNum(); ++i)
+            M(items.get(i)).setDone();
+        check(items.append(block) && items.getNum() == 1);
+    }
+    if (M::getDestination(block) == M::DestRule && !rules.append(block)) {
+        rules.clear();
+        check(rules.append(block));
+    }
+    check(items.getNum() <= 512 && rules.getNum() <= 68);
+    // Back to the wire and again: the same block.
+    u8 again[M::kSize];
+    std::memcpy(again, block, sizeof(again));
+    check(M::convert(again, false) && M::convert(again, true));
+    check(std::memcmp(again, block, sizeof(again)) == 0);
+    return 0;
+}

@@ -1,0 +1,398 @@
+#include "sVelderNetwork.h"
+
+#include "ZeProperty.h"
+#include "cPlayer.h"
+#include "cThink.h"
+#include "sApp.h"
+#include "sDvdQueue.h"
+#include "sItemManager.h"
+#include "sNetRuleMediator.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "uCharacter.h"
+#include "uControl.h"
+#include "uCtrlPlayer.h"
+#include "uNetMessage.h"
+#include "uRigant.h"
+#include "uWeapon.h"
+#include "vdNet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+ZE_CLASS_DEFINE(sVelderNetwork, sNetwork, System)
+
+namespace {
+
+using M = cNetGameMessage;
+
+constexpr f32 kDelayFair = 0.08f;
+constexpr f32 kDelayPoor = 0.450000018f;  // the float nearest 0.45 from above
+constexpr f32 kDirScale = 32767.0f;
+constexpr f32 kDirMinLength = 1.0f / 8388608.0f;  // 2^-23
+constexpr u32 kWeaponSlot[3] = {0, 1, 7};
+constexpr u32 kChargeMask = 7;
+constexpr u8 kMechMark = 2;
+constexpr u8 kOtherMark = 6;
+constexpr s32 kPeerLeftMessage = 40;
+constexpr u32 kReceiveBufferSize = 1024;
+
+bool isPresent(const cUnit* unit) {
+    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
+}
+
+sVelderNetwork* network() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
+
+u8 weaponItemIndex(const uCharacter* weapon) {
+    const sItemManager* items = sItemManager::spInstance;
+    if (!weapon || !items)
+        return M::kNone;
+    const s32 index = items->findItemIndex(sItemManager::TableWeapon, weapon);
+    return index < 0 ? M::kNone : u8(index);
+}
+
+/// Truncated toward zero, within the 32-bit range (0 for a life that is no number).
+s32 truncateLife(f32 life) {
+    if (!(life > -2147483648.0f))
+        return life < 0.0f ? INT32_MIN : 0;
+    return life < 2147483648.0f ? s32(life) : INT32_MAX;
+}
+
+u32 weaponCharge(const uCharacter* weapon) {
+    const auto* held = zeCast<uWeapon>(weapon);
+    return held ? held->mChargeLevel & kChargeMask : 0;
+}
+
+}  // namespace
+
+sVelderNetwork::sVelderNetwork() {
+    vdNet::setPeerLeftHandler(&sVelderNetwork::onPeerLeft);
+    vdNet::setPeerJoinedHandler(&sVelderNetwork::onPeerJoined);
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        mPacketRTT[i] = 1.0f;
+        mPacketConditionPts[i] = kConditionStart;
+    }
+}
+
+sVelderNetwork::~sVelderNetwork() {
+    if (sNetwork::spInstance == this) {
+        vdNet::setPeerLeftHandler(nullptr);
+        vdNet::setPeerJoinedHandler(nullptr);
+    }
+}
+
+void sVelderNetwork::registerProperties(ZePropertyList& list) {
+    sNetwork::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mIsAppliErrorOccured", P::TypeBool, 0, this, &mIsAppliErrorOccured));
+    list.add(P("mAppNetErrorCode", P::TypeS32, 0, this, &mAppNetErrorCode));
+    list.add(P("mIsLobby", P::TypeBool, P::FlagReadOnly, this, &mIsLobby));
+    list.add(P("mIsInMissionE0", P::TypeBool, P::FlagReadOnly, this, &mIsInMissionE0));
+    list.add(P("mIsAllInstanceCreated", P::TypeBool, P::FlagReadOnly, this, &mIsAllInstanceCreated));
+    list.add(P("mIsInviteReq", P::TypeBool, P::FlagReadOnly, this, &mIsInviteReq));
+    list.add(P("mNowInvite", P::TypeBool, P::FlagReadOnly, this, &mNowInvite));
+    list.add(P("PacketRTT", P::TypeGroup, 0, this));
+    list.add(P("mPacketRTT", P::TypeF32, P::FlagArray, this, mPacketRTT, kPlayerNum));
+    list.add(P("PacketRecvNum", P::TypeGroup, 0, this));
+    list.add(P("mPacketDelayCheckIntervalTimer", P::TypeF32, 0, this, &mPacketDelayCheckIntervalTimer));
+    list.add(P("mPacketRecvNum", P::TypeS32, P::FlagArray, this, mPacketRecvNum, kPlayerNum));
+    list.add(P("mPacketConditionPts", P::TypeS32, P::FlagArray, this, mPacketConditionPts, kPlayerNum));
+}
+
+void sVelderNetwork::move() {
+    sNetwork::move();
+    const u64 previous = mMainClock;
+    if (const sVelderMain* main = sVelderMain::getInstance())
+        mMainClock = main->getFrameClock();
+    if (vdNet::getMemberCount() >= 2) {
+        const bool stalled = mMainClock == previous;
+        if (mustEndSession(stalled)) {
+            vdNet::leave();
+            vdNet::clearSession();
+        }
+    }
+    checkPacketDelay();
+}
+
+bool sVelderNetwork::mustEndSession(bool stalled) {
+    bool end = false;
+    const sDvdQueue* files = sDvdQueue::spInstance;
+    if (files && files->isBusy()) {
+        if (stalled) {
+            mStallTimer += sVelderMain::getStepDelta();
+            end = mStallTimer >= kStallLimit;
+        } else {
+            mStallTimer = 0.0f;
+        }
+    }
+    if (const sVelderPad* pad = sVelderPad::spVelderInstance; pad && pad->mIsAltEnter)
+        end = true;
+    if (const sApp* app = sApp::spInstance; app && (app->isMenuLoop() || app->isSizeMove()))
+        end = true;
+    return end;
+}
+
+void sVelderNetwork::checkPacketDelay() {
+    if (!mIsSynchronized)
+        return;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    for (u32 i = 0; i < kPlayerNum; ++i)
+        mPacketRTT[i] = rules && rules->isValidPlayer(i) ? vdNet::getPeerRoundTrip(s32(i)) : 1.0f;
+    mPacketDelayCheckIntervalTimer += 1.0f;
+    if (mPacketDelayCheckIntervalTimer < kDelayCheckInterval)
+        return;
+    mPacketDelayCheckIntervalTimer = 0.0f;
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        if (f32(mPacketRecvNum[i]) >= kRecvNumGood)
+            mPacketConditionPts[i] = std::min(mPacketConditionPts[i] + 1, kConditionMax);
+        else
+            mPacketConditionPts[i] = std::max(mPacketConditionPts[i] - 1, 0);
+        mPacketRecvNum[i] = 0;
+    }
+}
+
+bool sVelderNetwork::receiveAll() {
+    bool result = false;
+    u8 received[kReceiveBufferSize];
+    u8 message[M::kSize];
+    for (;;) {
+        const u32 size = vdNet::receive(received);
+        if (size == 0)
+            break;
+        if (!M::takeReceived(message, received, size, vdNet::getHostIndex()))
+            continue;
+        result = dispatch(message);
+    }
+    return result;
+}
+
+bool sVelderNetwork::dispatch(u8* message) {
+    switch (M::getDestination(message)) {
+    case M::DestItem: {
+        sItemManager* items = sItemManager::spInstance;
+        if (items && !items->appendReceived(message)) {
+            setAppError(AppErrorItemListFull);
+            return false;
+        }
+        return items != nullptr;
+    }
+    case M::DestRule: {
+        sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+        if (rules && !rules->appendReceived(message)) {
+            setAppError(AppErrorRuleListFull);
+            return false;
+        }
+        return rules != nullptr;
+    }
+    case M::DestCharacter: {
+        const u32 player = M::getSenderSlot(message);
+        // No peer speaks for this machine's player; the indices a kind carries are checked first.
+        if (!M::isAcceptable(message, M::kSize) || isMyIndex(s32(player)))
+            return false;
+        const cPlayer* slot = cPlayer::getSlot(s32(player));
+        uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
+        if (!isPresent(controller))
+            return false;
+        controller->handleScoreMessage(message);
+        controller->clearMessageQueue();
+        const bool taken = controller->queueMessage(message);
+        ++mPacketRecvNum[player];
+        controller->mIsReady = 1;
+        return taken;
+    }
+    default:
+        return false;
+    }
+}
+
+bool sVelderNetwork::sendPacket(u8* message, bool reliable) {
+    cNetGameMessage out(message);
+    out.setU32(M::OffHeader, out.getU32(M::OffHeader) & ~u32(M::HeaderProcessMask));
+    const u32 length = M::getBodyLength(M::getKind(message));
+    M::convert(message, false);
+    if (queueSend(message, length + M::kWireHead, reliable))
+        return true;
+    mIsAppliErrorOccured = true;
+    mAppNetErrorCode = AppErrorSendQueueFull;
+    return false;
+}
+
+bool sVelderNetwork::isMyIndex(s32 index) const {
+    if (!isOnlineMode())
+        return index == 0;
+    return index >= 0 && u32(index) == getMyIndex();
+}
+
+void sVelderNetwork::clearErrors() {
+    cSystemLock guard(*this);
+    mErrorOccured = false;
+    mIsAppliErrorOccured = false;
+    mAppNetErrorCode = 0;
+}
+
+void sVelderNetwork::setAppError(s32 code) {
+    cSystemLock guard(*this);
+    mIsAppliErrorOccured = true;
+    mAppNetErrorCode = code;
+}
+
+u32 sVelderNetwork::getDelayLevel(s32 index) const {
+    if (isMyIndex(index))
+        return DelayGood;
+    if (index < 0 || u32(index) >= kPlayerNum)
+        return DelayGood;
+    const f32 rtt = mPacketRTT[index];
+    if (rtt < kDelayFair)
+        return DelayGood;
+    return rtt > kDelayPoor ? DelayPoor : DelayFair;
+}
+
+bool sVelderNetwork::sendAction(u32 type, u32 subKind, const uControl* controller, const cThink* think,
+                                const uCharacter* character, bool reliable, const u8* message) {
+    u8* copy = mSent[mSentNum % kSentKeep];
+    if (message)
+        std::memcpy(copy, message, M::kSize);
+    else
+        std::memset(copy, 0, M::kSize);
+    cNetGameMessage stamp(copy);
+    stamp.setControl(M::DestCharacter, type, subKind, reliable);
+    stamp.setU32(M::OffKeySeed, character ? character->mKeySeed : 0);
+    const sVelderMain* main = sVelderMain::getInstance();
+    stamp.setU32(M::OffClock, main ? main->getSystemTimerVF() : 0);
+    u32 word = stamp.getU32(M::OffWord40) & ~u32(M::WordStampMask);
+    word |= character ? character->mGroup : 0;
+    word |= u32(u8(controller ? controller->mLastRideRG : -1)) << 8;
+    word |= u32(character ? character->mControlStatus & 7 : 0) << M::WordStatusShift;
+    word |= u32(think ? think->mMsgPlNo & 0xF : 0) << M::WordSlotShift;
+    word |= u32(controller ? controller->mRideOffReason & 7 : 0) << M::WordReasonShift;
+    stamp.setU32(M::OffWord40, word);
+    ++mSentNum;
+    if (vdNet::getMemberCount() < 2 || !mIsSynchronized)
+        return true;
+    u8 packet[M::kSize];
+    std::memcpy(packet, copy, sizeof(packet));
+    return sendPacket(packet, M::isReliable(packet));
+}
+
+void sVelderNetwork::packState(u8* message, const uCharacter* character) {
+    if (!message || !character)
+        return;
+    cNetGameMessage out(message);
+    out.setU8(M::OffMode, u8(character->mActReqNo));
+    out.setU8(M::OffAction, u8(character->mActReqNo >> 8));
+    out.setU32(M::OffLife, u32(truncateLife(character->mLife)));
+    packMove(message, character);
+}
+
+void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
+    if (!message || !character)
+        return;
+    cNetGameMessage out(message);
+    out.setVector(M::OffPos, character->getPos());
+    out.setVector(M::OffAngle, character->getAngle());
+    out.setVector(M::OffTarget, character->mTargetPos);
+    ZeVector3 dir = character->mMoveVec;
+    const f32 length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    if (length >= kDirMinLength)
+        dir = {dir.x / length, dir.y / length, dir.z / length};
+    out.setS16(M::OffMoveVec, s16(dir.x * kDirScale));
+    out.setS16(M::OffMoveVec + 2, s16(dir.y * kDirScale));
+    out.setS16(M::OffMoveVec + 4, s16(dir.z * kDirScale));
+
+    u32 word = out.getU32(M::OffWord40) & ~u32(M::WordStatusBit9 | M::WordLight | M::WordMechByte);
+    if (character->mStatus & (1u << 9))
+        word |= M::WordStatusBit9;
+    const cPlayer* slot = cPlayer::getSlot(cPlayer::findNoByChar(character));
+    const uCtrlPlayer* controller = slot ? slot->getCtrlPl() : nullptr;
+    if (controller && controller->mIsLightOn)
+        word |= M::WordLight;
+    const auto* mech = zeCast<uRigant>(character);
+    if (mech && mech->mNetModeByte)
+        word |= M::WordMechByte;
+    out.setU32(M::OffWord40, word);
+
+    const sItemManager* items = sItemManager::spInstance;
+    const s32 mechIndex = mech && items ? items->findItemIndex(sItemManager::TableMech, mech) : -1;
+    out.setU8(M::OffMoveByte0, mech ? kMechMark : kOtherMark);
+    out.setU8(M::OffMoveByte1, mechIndex < 0 ? M::kNone : u8(mechIndex));
+
+    u32 weapons = 0;
+    for (u32 i = 0; i < 3; ++i)
+        weapons |= u32(weaponItemIndex(character->mpWp[kWeaponSlot[i]])) << (8 * i);
+    weapons |= mech ? u32(mech->mNetExtraBits & 3) << 24 : 0;
+    weapons |= weaponCharge(character->mpWp[0]) << 26;
+    weapons |= weaponCharge(character->mpWp[1]) << 29;
+    out.setU32(M::OffWeapon, weapons);
+}
+
+void sVelderNetwork::onPeerJoined(s32 index) {
+    (void)index;
+    sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sVelderNetwork* net = network();
+    if (!rules || !net)
+        return;
+    rules->requestSendMyPersonalRule();
+    if (net->isHost())
+        rules->requestSendSessionRule();
+}
+
+void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
+    (void)host;
+    sVelderNetwork* net = network();
+    sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!net || index < 0 || u32(index) >= kPlayerNum)
+        return;
+    if (rules) {
+        sNetRuleMediator::PersonalRule rule = rules->getPersonalRule(u32(index));
+        rule.mInUse = 0;
+        rule.mLobbyProcess = 0;
+        rules->setPersonalRule(rule, u32(index));
+    }
+    cPlayer* slot = cPlayer::getSlot(index);
+    if (net->mIsAllInstanceCreated && slot) {
+        if (net->isMyIndex(index))
+            net->mIsOwnPlayerLeft = true;
+        else
+            slot->mInfo.mPlayStatus &= u16(~cPlayer::StatusActive);
+        uCtrlPlayer* controller = slot->mpCtrlPl;
+        uCharacter* character = isPresent(controller) ? controller->mpChar : nullptr;
+        if (character && (character->mUCharFlag0 & uCharacter::Flag0Puppet)) {
+            if (sItemManager* items = sItemManager::spInstance)
+                items->releaseAllHeldBy(controller);
+            controller->stopForLeftPlayer();
+            character->mStatus |= uCharacter::StatusCountsDead;
+            if (controller->mpSubChar)
+                controller->mpSubChar->mStatus |= uCharacter::StatusCountsDead;
+        }
+    }
+    if (net->mpNetMessage && net->mIsInNetPlay)
+        uNetMessage::postMessage(kPeerLeftMessage, index);
+}
+
+uNetMessage* sVelderNetwork::getShownVersusMessage() const {
+    return isPresent(mpNetMessage) && mIsVersusMessageDisp ? mpNetMessage : nullptr;
+}
+
+void sVelderNetwork::tellVersusDeath(u32 player, u32 attacker, u32 unitCode) {
+    mVersusDeath = {mVersusDeath.mNum + 1, s32(player), attacker, unitCode};
+}
+
+void sVelderNetwork::noticeKill(u32 player, u32 attacker, u32 rideCode) {
+    mKillNotice = {mKillNotice.mNum + 1, s32(player), attacker, rideCode};
+}
+
+void sVelderNetwork::setPlayerValue(s32 player, s32 value) {
+    if (player < 0 || u32(player) >= kPlayerNum)
+        return;
+    cSystemLock guard(*this);
+    mPlayerValue[player] = value;
+}
+
+void sVelderNetwork::resetVersusMessages() {
+    if (!getShownVersusMessage())
+        return;
+    cSystemLock guard(*this);
+    mIsVersusReset = 1;
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The game's session system: typed sends of game messages, the dispatch of received ones, each peer's
+// round trip and message rate, the conditions that end a session, and peers joining and leaving.
+#include "cNetGameMessage.h"
+#include "sNetwork.h"
+
+class cThink;
+class uCharacter;
+class uControl;
+class uNetMessage;
+
+class sVelderNetwork : public sNetwork {
+    ZE_CLASS(sVelderNetwork, sNetwork)
+public:
+    static constexpr u32 kPlayerNum = 16;
+    static constexpr u32 kSentKeep = 64;
+    static constexpr f32 kStallLimit = 1000.0f;           // frames
+    static constexpr f32 kDelayCheckInterval = 299.699f;  // network ticks
+    static constexpr f32 kRecvNumGood = 29.9699f;         // character messages per interval
+    static constexpr s32 kConditionMax = 6;
+    static constexpr s32 kConditionStart = 5;
+    /// Application error codes of `setAppError`.
+    enum AppError : s32 {
+        AppErrorMessage = 5,
+        AppErrorItemListFull = 8,
+        AppErrorSendQueueFull = 10,
+        AppErrorRuleListFull = 12,
+    };
+    /// Delay levels of `getDelayLevel`.
+    enum Delay : u32 { DelayGood = 0, DelayFair = 1, DelayPoor = 2 };
+
+    /// A notice of the network layer, kept for the screens.
+    struct Notice {
+        u32 mNum = 0;  // notices given
+        s32 mPlayer = -1;
+        u32 mAttacker = 0;
+        u32 mValue = 0;
+    };
+
+    /// Registers the peer handlers with the network layer.
+    sVelderNetwork();
+    ~sVelderNetwork() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    /// The session view, flush and receive; the frame clock, the session's end conditions and the delays.
+    void move() override;
+    void clearError() override { clearErrors(); }
+    bool isErrorOccured() const override { return isError(); }
+    /// Converts and dispatches every message the layer received; the last handler's answer, false when
+    /// nothing arrived.
+    bool receiveAll() override;
+    /// Queues `message` in network order with its type's length; false, with application error 10, when
+    /// the queue is full.
+    virtual bool sendPacket(u8* message, bool reliable);
+
+    /// In online mode whether `index` is the own index, else whether it is 0.
+    bool isMyIndex(s32 index) const;
+    /// The network or an application error is recorded.
+    bool isError() const { return mErrorOccured || mIsAppliErrorOccured; }
+    /// Forgets both errors and the application code, under the lock.
+    void clearErrors();
+    /// Records application error `code` under the lock; a later one overwrites the code.
+    void setAppError(s32 code);
+    bool isAppError() const { return mIsAppliErrorOccured; }
+    s32 getAppError() const { return mAppNetErrorCode; }
+    /// 0 for the own index; else by player `index`'s round trip: below 0.08 s 0, above 0.45 s 2, else 1.
+    u32 getDelayLevel(s32 index) const;
+
+    /// Sends character message `type` built on the 552-byte `message` template: the control word, the
+    /// key seed, the clock and the state word's low 26 bits written first. True without sending below two
+    /// members or unsynchronised; else `sendPacket`'s answer. The built message is kept for `getSent`.
+    bool sendAction(u32 type, u32 subKind, const uControl* controller, const cThink* think,
+                    const uCharacter* character, bool reliable, const u8* message);
+    /// The requested mode and action at 64 and 65 and the life at 60 (body offsets), then `packMove`.
+    static void packState(u8* message, const uCharacter* character);
+    /// The movement block (body offsets 12-59) and bits 26-29 of the state word.
+    static void packMove(u8* message, const uCharacter* character);
+
+    /// A peer joined: the own personal rule is sent, and by the host the session rule.
+    static void onPeerJoined(s32 index);
+    /// A peer left: its record invalidated, its character stopped once every instance exists, the notice.
+    static void onPeerLeft(s32 index, s32 host);
+    /// Per player the round trip, and every interval the message rate's condition points.
+    void checkPacketDelay();
+
+    /// The copies of the character messages built since `clearSent` (the first kSentKeep).
+    u32 getSentNum() const { return mSentNum < kSentKeep ? mSentNum : kSentKeep; }
+    const u8* getSent(u32 index) const { return mSent[index % kSentKeep]; }
+    void clearSent() { mSentNum = 0; }
+
+    /// The versus message unit while it exists and shows messages.
+    uNetMessage* getShownVersusMessage() const;
+    /// A death to the versus messages (player, attacker, attacker's unit code).
+    void tellVersusDeath(u32 player, u32 attacker, u32 unitCode);
+    /// The kill notice of a give-up (player, attacker, the ridden mech's code).
+    void noticeKill(u32 player, u32 attacker, u32 rideCode);
+    /// Stores `value` for `player` (0-15) under the lock.
+    void setPlayerValue(s32 player, s32 value);
+    /// With a shown versus message unit, its messages start over (under the lock).
+    void resetVersusMessages();
+
+    bool mIsAppliErrorOccured = false;
+    s32 mAppNetErrorCode = 0;
+    bool mIsInMissionE0 = false;         // received item messages are processed
+    bool mIsAllInstanceCreated = false;  // every player's character exists
+    f32 mPacketRTT[kPlayerNum] = {};     // seconds
+    f32 mPacketDelayCheckIntervalTimer = 0.0f;
+    s32 mPacketRecvNum[kPlayerNum] = {};  // character messages of the interval
+    s32 mPacketConditionPts[kPlayerNum] = {};
+    uNetMessage* mpNetMessage = nullptr;  // not owned
+    bool mIsInviteReq = false;
+    bool mNowInvite = false;
+    bool mInviteFlag = false;
+    bool mIsOwnPlayerLeft = false;
+    u64 mMainClock = 0;
+    f32 mStallTimer = 0.0f;  // frames the main clock stood still
+
+    s32 mPlayerValue[kPlayerNum] = {};
+    u8 mIsVersusReset = 0;
+    u8 mIsVersusMessageDisp = 0;
+    Notice mVersusDeath;
+    Notice mKillNotice;
+
+private:
+    /// Hands one received message in host order to its destination; false when it was dropped.
+    bool dispatch(u8* message);
+    /// The session must end: the main clock `stalled` long enough while the file queue is busy, the
+    /// screen-mode toggle or a window interruption.
+    bool mustEndSession(bool stalled);
+
+    u8 mSent[kSentKeep][cNetGameMessage::kSize] = {};
+    u32 mSentNum = 0;
+};
