@@ -37,7 +37,7 @@ bool isLive(const cUnit* unit) {
     return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
-bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 bool requestCover(cResMan& set, const char* model, const char* collision, const char* bank,
                   const char* material) {

@@ -53,7 +53,7 @@ u32 nextRandom() {
     return main ? main->rand() : 0;
 }
 
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isSession(); }
+bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 bool isAttackNode(const cHitTree::Node* node) {
     return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);

@@ -219,7 +219,7 @@ bool uIdCockpit00::setup() {
 
 bool uIdCockpit00::isOnline() const {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 void uIdCockpit00::show(uSprMap* item, bool on) {

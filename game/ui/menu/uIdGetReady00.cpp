@@ -78,7 +78,7 @@ void uIdGetReady00::registerProperties(ZePropertyList& list) {
 
 bool uIdGetReady00::isSession() {
     const sNetwork* network = sNetwork::spInstance;
-    return network && network->isSession();
+    return network && network->isOnlineMode();
 }
 
 bool uIdGetReady00::setup() {

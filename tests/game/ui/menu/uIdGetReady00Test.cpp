@@ -32,13 +32,13 @@ struct GetReadyFixture : ScreenSystems {
                            {"009_line", 10, 640, 360, lineWidth, 4},
                            {"017_nokorijikan", 11, 640, 200, 256, 256, 0, 0xC0FFFFFF}});
         start();
-        sNetwork::spInstance->setState(session ? u32(sNetwork::StateSession) : 0u);
+        sNetwork::spInstance->mNetFlags = session ? u32(sNetwork::NetFlagOnline) : 0u;
         mpBanner = std::make_unique<TestGetReady>();
         mpBanner->move();  // the first frame
     }
     ~GetReadyFixture() {
         mpBanner.reset();
-        sNetwork::spInstance->setState(0);
+        sNetwork::spInstance->mNetFlags = 0;
         sNetRuleMediator::spInstance->mIsGameFinished = 0;
         mMain.mStatusFlag = 0;
         mMain.mSystemFlag = 0;
