@@ -78,3 +78,24 @@ TEST(StaffRoll, theRollRunsThroughEveryRowToItsEnd) {
     EXPECT_EQ(roll.mRowNo, 104);
     EXPECT_TRUE(roll.mIsGameClosed) << "the logo page closes the hidden mode";
 }
+
+TEST(StaffRoll, withTheHiddenModeOnFadeRowsOnlyWait) {
+    for (const bool gameOn : {false, true}) {
+        SCOPED_TRACE(gameOn);
+        RollFixture fixture;
+        uIdStaffRoll00& roll = *fixture.mpScreen;
+        roll.mIsGameOn = gameOn;
+        fixture.frame();
+        while (roll.mRowNo < 1)
+            fixture.frame();
+        EXPECT_EQ(roll.mpRowFade != nullptr, !gameOn) << "row 1 fades in over 15 frames";
+        u32 frames = 0;
+        while (roll.mRowNo == 1 && frames < 100) {
+            fixture.frame();
+            ++frames;
+        }
+        if (gameOn) {
+            EXPECT_EQ(frames, 16u) << "a frame to start the row's wait, then its 15";
+        }
+    }
+}
