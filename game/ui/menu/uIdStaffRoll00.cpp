@@ -1,9 +1,12 @@
 #include "uIdStaffRoll00.h"
 
 #include "ZeProperty.h"
+#include "cObjSetControl.h"
+#include "cPlayer.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sAreaHit.h"
+#include "sMessage.h"
 #include "sPrim.h"
 #include "sResource.h"
 #include "sUnit.h"
@@ -11,10 +14,15 @@
 #include "sVelderMain.h"
 #include "sVelderPad.h"
 #include "sVelderSound.h"
+#include "uCharacter.h"
+#include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
 #include "uFade.h"
+#include "uLight.h"
 #include "uStaffRollScr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -80,6 +88,46 @@ rTexture* loadTexture(const char* name) {
     return texture;
 }
 
+constexpr u32 kLightLine = 29;
+constexpr u32 kGameLineFirst = 6, kGameLineLast = 24;
+constexpr f32 kSpawnWait = 20.0f;
+constexpr f32 kWave3Wait = 20.0f;
+constexpr f32 kEndWait = 20.0f;
+constexpr f32 kCounterBlinkFrames = 90.0f;
+constexpr f32 kFarFromOrigin = 100000.0f;
+constexpr u8 kWave3Id = 0x08;
+
+/// A spawn template: a creature record, or the special mech record (group 2) that carries a human.
+cObjSetRecord makeRecord(u8 group, u8 id) {
+    cObjSetRecord record;
+    record.mEnabled = 1;
+    record.mHasController = 1;
+    record.mControllerType = 1;
+    record.mGroup = group;
+    record.mId = id;
+    record.mType = 0;
+    record.mKind = 0;
+    record.mControlStatus = 1;
+    record.mParam[cObjSetRecord::kDifficultyParam] = 0xFFFFFFFFu;
+    return record;
+}
+
+const cObjSetRecord& creatureTemplate(u32 index) {
+    static const cObjSetRecord kTemplates[uIdStaffRoll00::kTemplateNum] = {
+        makeRecord(3, 0x01), makeRecord(3, 0x12), makeRecord(3, 0x25), makeRecord(3, kWave3Id)};
+    return kTemplates[index % uIdStaffRoll00::kTemplateNum];
+}
+
+/// The mech ride of the special human (group 1 id 0x05), which is its pilot record 0.
+const cObjSetRecord& rideTemplate() {
+    static const cObjSetRecord kRide = [] {
+        cObjSetRecord record = makeRecord(2, 0x42);
+        record.mPilot = 0;
+        return record;
+    }();
+    return kRide;
+}
+
 /// The page index of a row's page code; -1 for none.
 s32 pageIndex(u8 code) {
     if (code == uIdStaffRoll00::kLogoPage)
@@ -92,6 +140,14 @@ s32 pageIndex(u8 code) {
 const Row* uIdStaffRoll00::timeline() {
     static const std::vector<Row> kRows = buildTimeline();
     return kRows.data();
+}
+
+u32 uIdStaffRoll00::spawnTemplate(s16 spawnNum) {
+    if (spawnNum % 10 != 0)
+        return 0;
+    if (spawnNum % 30 == 0)
+        return 2;
+    return spawnNum % 20 == 0 ? 1 : 0;
 }
 
 uIdStaffRoll00::uIdStaffRoll00() {
@@ -165,6 +221,8 @@ void uIdStaffRoll00::kill() {
         mpRowFade->kill();
         mpRowFade = nullptr;
     }
+    if (mIsGameOn)
+        endGame();
 }
 
 void uIdStaffRoll00::setPhase(u32 phase, u32 step) {
@@ -281,16 +339,191 @@ void uIdStaffRoll00::update() {
     uSprLayout::update();
     if (!mpResource)
         return;
+    const f32 step = frameStep();
     if (getPhase() == 0) {
         const bool ended = stepTimeline();
         const sVelderPad* pad = sVelderPad::spVelderInstance;
         if ((pad && (pad->getOutput(0).mTrg & kPadStart)) || ended) {
             setPhase(1);
             mIsEnded = true;
+            mEndTimer = 0.0f;
+            mCounterBlink = 0.0f;
         }
+        if (mIsEnded) {
+            if (mIsGameOn)
+                endGame();
+        } else if (!mIsGameClosed) {
+            if (!mIsGameOn && checkGameStart())
+                startGame();
+        } else if (mIsGameOn) {
+            updateGameEnd();
+        }
+        if (mIsGameOn)
+            updateGame();
     } else {
         updateEnd();
     }
+    if (mEndTimer > 0.0f)
+        mEndTimer -= step;
+    if (mCounterBlink > 0.0f)
+        mCounterBlink -= step;
+}
+
+bool uIdStaffRoll00::checkGameStart() {
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    if (!pad)
+        return false;
+    if (pad->mIsNowPadInput) {
+        mCodeStep = 0;
+        return (pad->getOutput(0).mOn & kPadChord) == kPadChord;
+    }
+    if (!pad->mIsNowKeyBoardInput)
+        return false;
+    if (pad->isKeyTriggered(kKeyCode[mCodeStep]))
+        ++mCodeStep;
+    if (mCodeStep < sizeof(kKeyCode))
+        return false;
+    mCodeStep = 0;
+    return true;
+}
+
+void uIdStaffRoll00::startGame() {
+    const s32 no = std::max(cPlayer::getLocalNo(), s32(0));
+    cPlayer* player = cPlayer::activate(no);
+    if (!player)
+        player = cPlayer::getSlot(no);
+    if (player) {
+        player->createControllers(no);
+        uCtrlPlayer* controller = player->getCtrlPl();
+        if (controller && controller->createCharacters(false, nullptr, nullptr)) {
+            if (uCtrlCamera* camera = player->getCtrlCam())
+                camera->setupForChar(player->getChar(), 255, 0.0f);
+        }
+    }
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        main->setStatusFlag(0x400000 | 0x200000 | 0x80000000);
+        main->setSystemFlag(0x400 | 0x200000 | 0x200);
+    }
+    auto* light = new uHemiSphereLight;
+    light->setColor({1.3f, 1.3f, 1.3f, 1.0f});
+    if (!sUnit::spInstance || !sUnit::spInstance->addUnit(kLightLine, light))
+        delete light;
+    mIsGameOn = true;
+}
+
+void uIdStaffRoll00::updateGame() {
+    cPlayer::moveAll();
+    spawn();
+    countKills();
+}
+
+void uIdStaffRoll00::spawn() {
+    if (mAliveNum >= kAliveMax)
+        return;
+    mSpawnTimer -= frameStep();
+    if (mSpawnTimer > 0.0f)
+        return;
+    const cPlayer* player = cPlayer::getLocal();
+    const uCharacter* character = player ? player->getChar() : nullptr;
+    if (!character)
+        return;
+    const bool isWave3 = mIsWave2 && mKillNum >= 2 * kWaveKills;
+    if (isWave3 && mIsWave3Block) {
+        mSpawnTimer = kWave3Wait;
+        return;
+    }
+    const ZeVector3 origin = character->getPos();
+    const f32 yaw = character->getAngle().y;
+    auto place = [&](cObjSetRecord record, f32 turn, f32 ahead) {
+        f32 a = yaw + turn;
+        auto at = [&](f32 angle) {
+            const f32 c = std::cos(angle), s = std::sin(angle);
+            return ZeVector3{origin.x + 1000.0f * c + ahead * s, origin.y,
+                             origin.z - 1000.0f * s + ahead * c};
+        };
+        ZeVector3 point = at(a);
+        if (std::sqrt(point.x * point.x + point.y * point.y + point.z * point.z) > kFarFromOrigin) {
+            a += 3.14159265f;
+            point = at(a);
+        }
+        record.mPosition[0] = point.x;
+        record.mPosition[1] = point.y;
+        record.mPosition[2] = point.z;
+        record.mRotation[1] = a * 180.0f / 3.14159265f;
+        return record;
+    };
+    constexpr f32 kDeg = 3.14159265f / 180.0f;
+    if (isWave3 && !mIsWave3) {
+        mIsWave3 = true;
+        for (u32 i = 0; i < 3; ++i) {
+            if (spawnFromSetRecordWithRide(place(rideTemplate(), 120.0f * kDeg * f32(i), 3000.0f), nullptr))
+                ++mSpawnNum;
+        }
+        mSpawnTimer = kSpawnWait;
+        return;
+    }
+    u32 d = spawnTemplate(mSpawnNum);
+    if (!mIsWave2 && mKillNum >= kWaveKills) {
+        mIsWave2 = true;
+        mIsWave3Block = true;
+        d = 3;
+    }
+    if (spawnControlledFromSetRecord(place(creatureTemplate(d), 120.0f * kDeg * f32(d % 3), 2000.0f)))
+        ++mSpawnNum;
+    mSpawnTimer = kSpawnWait;
+}
+
+void uIdStaffRoll00::countKills() {
+    const sUnit* units = sUnit::spInstance;
+    if (!units)
+        return;
+    s16 alive = 0;
+    bool wave3Left = false;
+    for (const u32 line : cObjSetControl::kLiveLines) {
+        for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
+            const auto* character = zeCast<uCharacter>(unit);
+            if (!character || character->mGroup != uCharacter::GroupCreature || character->mKind != 0)
+                continue;
+            if (unit->getState() != cUnit::StateCreated && unit->getState() != cUnit::StateAlive)
+                continue;
+            ++alive;
+            wave3Left |= character->mId == kWave3Id;
+        }
+    }
+    mAliveNum = alive;
+    if (!wave3Left)
+        mIsWave3Block = false;
+    mKillNum = std::max(mKillNum, s16(mSpawnNum - mAliveNum));
+}
+
+void uIdStaffRoll00::updateGameEnd() {
+    if (mEndStep == 0) {
+        mEndTimer = kEndWait;
+        mCounterBlink = kCounterBlinkFrames;
+        if (sUnit* units = sUnit::spInstance) {
+            for (u32 line = kGameLineFirst; line <= kGameLineLast; ++line)
+                units->getLine(line).setPause(true);
+        }
+        mEndStep = 1;
+    } else if (mEndTimer <= 0.0f) {
+        mIsEnded = true;
+    }
+}
+
+void uIdStaffRoll00::endGame() {
+    mIsGameOn = false;
+    sUnit* units = sUnit::spInstance;
+    if (units) {
+        for (u32 line = kGameLineFirst; line <= kGameLineLast; ++line)
+            units->getLine(line).setPause(false);
+    }
+    cPlayer::releaseAll();
+    if (units) {
+        for (u32 line = kGameLineFirst; line <= kGameLineLast; ++line)
+            units->killLine(line);
+    }
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopAllSe();
 }
 
 void uIdStaffRoll00::updateEnd() {
@@ -343,5 +576,33 @@ bool uIdStaffRoll00::canDraw(cTrans* context) {
                            4090, 0);
     }
     batch->setTextures(nullptr, nullptr, nullptr);
+    drawCounter(context);
     return true;
+}
+
+void uIdStaffRoll00::drawCounter(cTrans* context) {
+    sMessage* message = sMessage::spInstance;
+    if (!message || mKillNum == 0)
+        return;
+    sMessage::TextStyle style;
+    style.mFlags = 0x4000;
+    if (mCounterBlink > 0.0f) {
+        const sVelderMain* main = sVelderMain::getInstance();
+        const s32 t = main ? s32(main->getSystemTimerVF()) : 0;
+        const s32 k = t % 32;
+        const u8 value = u8(k <= 15 ? 16 * k : -16 * k - 1);
+        mCounterSize = 30;
+        style.mColour = 0xFF000000u | u32(value) << 16 | u32(value) << 8;
+    } else if (mIsGameOn) {
+        if (mKillNum > mKillShown)
+            mCounterSize = 50;
+        else if (mCounterSize > 20)
+            mCounterSize = s16(std::max(20, mCounterSize - 3));
+        style.mColour = 0xFFFFFFFFu;
+    } else {
+        return;
+    }
+    mKillShown = mKillNum;
+    const f32 size = f32(mCounterSize);
+    message->drawNumber(context, mKillNum, {120.0f, 632.0f, size, size}, -1, style, false);
 }

@@ -21,6 +21,12 @@ public:
     static constexpr u8 kNoPage = '$';
     static constexpr u32 kFadeLine = 30;
     static constexpr u32 kScrLine = 13;
+    static constexpr u32 kTemplateNum = 4;  // creature templates
+    static constexpr s16 kAliveMax = 50;
+    static constexpr s16 kWaveKills = 128;
+    /// The hidden mode's start: seven pad buttons held at once, or ten keys typed in order.
+    static constexpr u32 kPadChord = 0x0010 | 0x0020 | 0x0040 | 0x0080 | 0x0100 | 0x0200 | 0x1000;
+    static constexpr u8 kKeyCode[10] = {0x14, 0x23, 0x12, 0x13, 0x2E, 0x18, 0x31, 0x30, 0x1E, 0x1F};
 
     enum Kind : u8 { KindWait, KindFadeIn, KindFadeOut };
     /// One row of the timeline.
@@ -48,6 +54,12 @@ public:
 
     /// The timeline's rows.
     static const Row* timeline();
+    /// The creature template of the spawn after `spawnNum` spawns: 2 on multiples of 30, 1 on other
+    /// multiples of 20, else 0.
+    static u32 spawnTemplate(s16 spawnNum);
+    /// The kill counter, only once something was killed: blinking after the logo page, else growing
+    /// with each kill.
+    void drawCounter(cTrans* context);
     u32 getPhase() const { return (getRno() >> 8) & 0xFF; }
 
     u8 mStatus = 0;
@@ -67,8 +79,20 @@ public:
     bool mIsGameOn = false;
     bool mIsEnded = false;
     bool mIsGameClosed = false;
+    bool mIsWave3Block = false;
+    bool mIsWave2 = false;
+    bool mIsWave3 = false;
     u8 mEndStep = 0;
-    f32 mRowTimer = 0.0f;  // frames
+    u8 mCodeStep = 0;
+    s16 mCounterSize = 20;
+    s16 mAliveNum = 0;
+    s16 mSpawnNum = 0;
+    s16 mKillNum = 0;
+    s16 mKillShown = 0;
+    f32 mSpawnTimer = 0.0f;    // frames
+    f32 mRowTimer = 0.0f;      // frames
+    f32 mEndTimer = 0.0f;      // frames
+    f32 mCounterBlink = 0.0f;  // frames
     s32 mSeLevel = 100;
     rTexture* mpBgTexList[kBgNum] = {};      // one reference each
     rTexture* mpPageTexList[kPageNum] = {};  // one reference each
@@ -83,5 +107,13 @@ private:
     /// True once the timeline has passed its last row.
     bool stepTimeline();
     void updateEnd();
+    /// Whether the chord is held or the key code was completed on this frame.
+    bool checkGameStart();
+    void startGame();
+    void updateGame();
+    void spawn();
+    void countKills();
+    void updateGameEnd();
+    void endGame();
     uFade* startFade(u8 type, f32 frames);
 };

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr u32 kPadStart = 0x0008;
@@ -98,4 +101,95 @@ TEST(StaffRoll, withTheHiddenModeOnFadeRowsOnlyWait) {
             EXPECT_EQ(frames, 16u) << "a frame to start the row's wait, then its 15";
         }
     }
+}
+
+TEST(StaffRoll, spawnTemplatesFollowTheMultiplesOfTenTwentyAndThirty) {
+    static constexpr struct {
+        s16 mSpawnNum;
+        u32 mTemplate;
+    } kCases[] = {{0, 2}, {1, 0}, {9, 0}, {10, 0}, {20, 1}, {30, 2}, {40, 1}, {50, 0}, {60, 2}, {120, 2}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(uIdStaffRoll00::spawnTemplate(c.mSpawnNum), c.mTemplate) << c.mSpawnNum;
+}
+
+TEST(StaffRoll, theChordOrTheKeyCodeStartsTheHiddenMode) {
+    {
+        RollFixture fixture;
+        uIdStaffRoll00& roll = *fixture.mpScreen;
+        fixture.frame();
+        fixture.frame(uIdStaffRoll00::kPadChord & ~0x1000u);
+        EXPECT_FALSE(roll.mIsGameOn) << "six of the seven buttons";
+        fixture.frame(uIdStaffRoll00::kPadChord);
+        EXPECT_TRUE(roll.mIsGameOn);
+    }
+    RollFixture fixture;
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    fixture.frame();
+    auto type = [&](u32 key) {
+        fixture.mPad.hold(0);
+        fixture.pad().mIsNowPadInput = false;
+        fixture.pad().mIsNowKeyBoardInput = true;
+        fixture.press({key});
+        sUnit::spInstance->move();
+        fixture.release();
+    };
+    for (u32 i = 0; i < 9; ++i)
+        type(uIdStaffRoll00::kKeyCode[i]);
+    type(0x39);  // another key is ignored
+    EXPECT_EQ(roll.mCodeStep, 9);
+    EXPECT_FALSE(roll.mIsGameOn);
+    type(uIdStaffRoll00::kKeyCode[9]);
+    EXPECT_TRUE(roll.mIsGameOn);
+}
+
+TEST(StaffRoll, theLogoPagePausesTheGameLinesThenEndsTheMode) {
+    RollFixture fixture;
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    fixture.frame();
+    fixture.frame(uIdStaffRoll00::kPadChord);
+    ASSERT_TRUE(roll.mIsGameOn);
+    while (!roll.mIsGameClosed)
+        fixture.frame();
+    fixture.frame();
+    EXPECT_TRUE(sUnit::spInstance->getLine(6).isPause());
+    EXPECT_TRUE(sUnit::spInstance->getLine(24).isPause());
+    EXPECT_GT(roll.mCounterBlink, 80.0f);
+    u32 frames = 0;
+    while (roll.mIsGameOn && frames < 40) {
+        fixture.frame();
+        ++frames;
+    }
+    EXPECT_FALSE(roll.mIsGameOn);
+    EXPECT_GE(frames, 20u);
+    EXPECT_LE(frames, 22u);
+    EXPECT_FALSE(sUnit::spInstance->getLine(6).isPause());
+    EXPECT_FALSE(sUnit::spInstance->getLine(24).isPause());
+}
+
+namespace {
+std::vector<std::string>* spCounterTexts = nullptr;
+void recordCounter(const char* text, const sMessage::Box&, const sMessage::TextStyle&) {
+    spCounterTexts->push_back(text);
+}
+}  // namespace
+
+TEST(StaffRoll, theCounterDrawsOnlyAfterTheFirstKill) {
+    RollFixture fixture;
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    std::vector<std::string> texts;
+    spCounterTexts = &texts;
+    sMessage::spDrawTextHook = &recordCounter;
+    roll.mIsGameOn = true;
+    roll.drawCounter(nullptr);
+    EXPECT_TRUE(texts.empty());
+    roll.mKillNum = 1;
+    roll.drawCounter(nullptr);
+    EXPECT_EQ(roll.mCounterSize, 50) << "grown with the kill";
+    roll.drawCounter(nullptr);
+    EXPECT_EQ(roll.mCounterSize, 47);
+    sMessage::spDrawTextHook = nullptr;
+    spCounterTexts = nullptr;
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "1");
+    roll.mIsGameOn = false;
 }
