@@ -115,14 +115,14 @@ void cDemoCampaign::selectMission(s32 mode) {
         startMusic(kMenuMusic);
         if (areas)
             areas->mGameMode = mode;
-        mpMissionSelect = open<uIdMissionSelect00>(kScreenLine, u8(mode));
+        mpMissionSelect = open<uIdMissionSelect00>(kScreenLine);
         if (!mpMissionSelect)
             finish(PhaseBack);
         return;
     }
     if (mpMissionSelect->mStatus == uIdMissionSelect00::StatusChosen) {
         aVelderGame::mMissionStageNo = mpMissionSelect->mStageNo;
-        if (areas && mode == 1 && mpMissionSelect->mIsAddictive)
+        if (areas && mode == 1 && mpMissionSelect->mModeRequest)
             areas->mGameMode = 4;
         close(mpMissionSelect);
         releaseArchives();

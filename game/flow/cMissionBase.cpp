@@ -730,7 +730,7 @@ bool cMissionBase::moveContinueScreen() {
         return false;
     default: {
         const auto* screen = zeCast<uIdContinue00>(mpContinue);
-        if (!screen || screen->mStatus != 1 || screen->mSelect < 0 || screen->mSelect > 2)
+        if (!screen || screen->mStatus != 1 || screen->mSelect > 2)
             return false;
         if (screen->mSelect == 0) {
             if (sInfoManager* info = sInfoManager::spInstance) {

@@ -285,6 +285,11 @@ void sInfoManager::setGameSaveMark(u8 value) {
     mGame.mSaveMark = value;
 }
 
+void sInfoManager::setSingleDifficulty(u8 difficulty) {
+    cSystemLock guard(*this);
+    mGame.mSingleWork.mDifficulty = difficulty;
+}
+
 void sInfoManager::markNowLoadingGone(const cUnit* unit) {
     if (unit && unit == static_cast<const cUnit*>(mpNowLoading))
         mIsNowLoadingGone = true;

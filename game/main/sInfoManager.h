@@ -79,6 +79,8 @@ public:
     void resetOptions(u32 kind);
     void resetSelections();
     void setGameSaveMark(u8 value);
+    /// The single game's difficulty, under the lock.
+    void setSingleDifficulty(u8 difficulty);
     void markNowLoadingGone(const cUnit* unit);
     void markExpositionGone(const cUnit* unit);
     void markAlertGone(const cUnit* unit);

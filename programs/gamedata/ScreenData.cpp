@@ -8,7 +8,9 @@
 #include "rTexture.h"
 #include "sprLayoutPathTable.h"
 
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -129,13 +131,12 @@ std::vector<u8> layoutFile(const std::vector<Cell>& cells, const std::vector<Ite
     return std::vector<u8>(bytes, bytes + out.tell());
 }
 
-/// A screen's three files under every language's paths of its row.
-void addScreen(std::vector<DataFile>& files, u32 row, const std::vector<Cell>& cells,
-               const std::vector<Item>& items) {
+/// The layouts of rows that share one sprite definition and texture, under every language's paths.
+void addScreens(std::vector<DataFile>& files, const std::vector<Cell>& cells,
+                const std::vector<std::pair<u32, std::vector<Item>>>& layouts) {
     const Sheet sheet(cells);
     const std::vector<u8> texture = textureFile(kSheetSize, kSheetSize, sheet.mTexels);
     const std::vector<u8> definition = sheet.mDefinition.bytes();
-    const std::vector<u8> layout = layoutFile(cells, items);
     std::vector<std::string> written;
     const auto add = [&](const std::string& path, const char* extension, const std::vector<u8>& bytes) {
         const std::string file = nativeDataPath(path, extension);
@@ -146,12 +147,21 @@ void addScreen(std::vector<DataFile>& files, u32 row, const std::vector<Cell>& c
         written.push_back(file);
         files.push_back({file, bytes});
     };
-    for (u32 language = 0; language < 13; ++language) {
-        const SprLayoutPaths& paths = sprLayoutPathTable(language)[row];
-        add(paths.mpDefinition, "anm", definition);
-        add(paths.mpTexture, "tex", texture);
-        add(paths.mpLayout, "sprmap", layout);
+    for (const auto& [row, items] : layouts) {
+        const std::vector<u8> layout = layoutFile(cells, items);
+        for (u32 language = 0; language < 13; ++language) {
+            const SprLayoutPaths& paths = sprLayoutPathTable(language)[row];
+            add(paths.mpDefinition, "anm", definition);
+            add(paths.mpTexture, "tex", texture);
+            add(paths.mpLayout, "sprmap", layout);
+        }
     }
+}
+
+/// A screen's three files under every language's paths of its row.
+void addScreen(std::vector<DataFile>& files, u32 row, const std::vector<Cell>& cells,
+               const std::vector<Item>& items) {
+    addScreens(files, cells, {{row, items}});
 }
 
 constexpr u32 kPanel = 0xFF283848;
@@ -401,9 +411,43 @@ void addPcSettings(std::vector<DataFile>& files) {
     addScreen(files, 35, cells, items);
 }
 
+/// The game-over layout of the continue prompt, the retry question and the failed banner: the red line at
+/// y 300, the rows at y 360 + 48 n.
+std::vector<Item> gameOverItems() {
+    std::vector<Item> items = {
+        {"000_koushibg", 0, 0, 0, 128, 128, kGrid, 250},
+        {"001_barbg_top", 0, 0, 240, 1280, 48, 0xC0101010, 90},
+        {"002_barbg_bottom", 0, 0, 536, 1280, 48, 0xC0101010, 90},
+        {"003_redline", 0, 0, 296, 1280, 8, kLine, 60},
+        {"004_title00", 8, 480, 250, 320, 40},
+        {"005_title01", 7, 480, 306, 320, 24, kLine},
+        {"018_textarea", 0, 160, 544, 960, 40, 0xC0202020, 85},
+        {"019_keikoku", 0, 320, 280, 640, 160, kPanel, 9},
+        {"022_circle0", 0, 600, 460, 8, 8, kOrange},
+        {"023_circle1", 0, 636, 460, 8, 8, kOrange},
+        {"024_circle2", 0, 672, 460, 8, 8, kOrange},
+    };
+    const char* rows[3][3] = {{"006_retry00", "007_retry01", "013_menubar00"},
+                              {"016_restart00", "017_restart01", "014_menubar01"},
+                              {"008_quit00", "009_quit01", "015_menubar02"}};
+    const u32 labels[3] = {6, 4, 5};
+    for (u32 n = 0; n < 3; ++n) {
+        const s32 y = 360 + 48 * s32(n);
+        items.push_back({rows[n][0], labels[n], 480, y, 320, 40, 0xFF808080});
+        items.push_back({rows[n][1], 0, 480, y + 40, 320, 2, 0xFF808080});
+        items.push_back({rows[n][2], 0, 440, y - 2, 400, 44, 0x40C02010, 80});
+    }
+    for (const char* part : {"010_casor00", "011_casor01", "012_casor02"})
+        items.push_back({part, 0, 452, 372, 16, 16, kOrange});
+    items.push_back({"020_casor10", 0, 820, 360, 8, 40, kOrange, 120});
+    items.push_back({"021_casor11", 0, 452, 360, 8, 40, kOrange, 120});
+    return items;
+}
+
 void addPause(std::vector<DataFile>& files) {
     const std::vector<Cell> cells = {{16, 16, nullptr},        {128, 16, "PAUSE"},   {128, 16, "BACK"},
-                                     {128, 16, "PC SETTINGS"}, {128, 16, "RESTART"}, {128, 16, "QUIT"}};
+                                     {128, 16, "PC SETTINGS"}, {128, 16, "RESTART"}, {128, 16, "QUIT"},
+                                     {128, 16, "RETRY"},       {128, 16, "FAILED"},  {128, 16, "GAME OVER"}};
     std::vector<Item> items = {
         {"000_koushibg", 0, 0, 0, 128, 128, kGrid, 250},
         {"001_barbg_top", 0, 0, 200, 1280, 60, 0xC0101010, 90},
@@ -428,7 +472,7 @@ void addPause(std::vector<DataFile>& files) {
     items.push_back({"021_casor11", 0, 452, 324, 8, 40, kOrange, 120});
     items.push_back({"022_textarea", 0, 160, 544, 960, 40, 0xC0202020, 85});
     items.push_back({"019_keikoku", 0, 320, 280, 640, 160, kPanel, 9});
-    addScreen(files, 16, cells, items);
+    addScreens(files, cells, {{16, items}, {15, gameOverItems()}});
 }
 
 /// The control diagrams: three columns of 480 x 448 (control types 0-2) in two rows (the human, then the
@@ -484,6 +528,213 @@ std::vector<u8> controlDiagram() {
 
 }  // namespace
 
+// The briefing's mission number shows sprite 17 + each digit.
+constexpr u32 kBriefingDigitSprite = 17;
+
+void addInterMission(std::vector<DataFile>& files) {
+    std::vector<Cell> cells(kBriefingDigitSprite + 10, {16, 16, nullptr});
+    cells[1] = {128, 16, "BRIEFING"};
+    cells[2] = {128, 16, "OPERATION"};
+    cells[3] = {96, 16, "MISSION"};
+    cells[4] = {128, 16, "PRESS START"};
+    cells[5] = {96, 16, "OBJECTIVE"};
+    cells[6] = {96, 16, "SITUATION"};
+    cells[7] = {96, 16, "ORDERS"};
+    static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (u32 digit = 0; digit < 10; ++digit)
+        cells[kBriefingDigitSprite + digit] = {16, 16, kDigits[digit]};
+    addScreen(files, 3, cells,
+              {{"013_koushi-tate", 0, 0, 0, 1, 720, kGrid, 250},
+               {"014_koushi-yoko", 0, 0, 0, 1280, 1, kGrid, 250},
+               {"015_line1", 0, 0, 196, 1280, 2, kLine},
+               {"016_line2", 0, 0, 596, 1280, 2, kLine},
+               {"000_title", 1, 96, 48, 256, 32},
+               {"001_title2", 2, 96, 84, 256, 24},
+               {"008_ring0", 0, 64, 60, 8, 8, kOrange},
+               {"009_ring1", 0, 76, 60, 8, 8, kOrange},
+               {"010_ring-back", 0, 60, 40, 1160, 72, 0xC0101010, 90},
+               {"017_waku1", 0, 320, 200, 900, 392, kFrame, 95},
+               {"019_mission-no-titl", 3, 96, 140, 144, 24},
+               {"020_suuji2", kBriefingDigitSprite, 248, 136, 32, 32},
+               {"021_suuji1", kBriefingDigitSprite, 280, 136, 32, 32},
+               {"022_mark0", 0, 330, 228, 12, 12, kOrange},
+               {"023_mark1", 0, 330, 396, 12, 12, kOrange},
+               {"024_mark2", 0, 330, 468, 12, 12, kOrange},
+               {"004_subtitle0", 5, 96, 220, 192, 24},
+               {"005_subtitle1", 6, 96, 388, 192, 24},
+               {"007_subtitle3", 7, 96, 460, 192, 24},
+               {"002_start", 4, 960, 620, 256, 32}});
+}
+
+// The mission select and the result share a sheet. The mission select shows digits at 10 + digit and the
+// stage pictures at 46 + mission; the result its digits at 120 + digit and the mission number at 96 +
+// mission; both the bonus letters at their character code - 5 and the missing letter at 86.
+constexpr u32 kMissionDigitSprite = 10;
+constexpr u32 kMissionIllustSprite = 46;
+constexpr u32 kMissionLetterSprite = 'A' - 5;
+constexpr u32 kMissionNoLetterSprite = 86;
+constexpr u32 kResultMissionSprite = 96;
+constexpr u32 kResultDigitSprite = 120;
+constexpr u32 kResultLabel = 21;  // the result's labels from here
+
+std::vector<Cell> missionSheetCells() {
+    std::vector<Cell> cells(kResultDigitSprite + 10, {2, 2, nullptr});
+    cells[0] = {16, 16, nullptr};
+    cells[1] = {64, 16, "MISSION"};
+    cells[2] = {64, 16, "EASY"};
+    cells[3] = {64, 16, "NORMAL"};
+    cells[4] = {64, 16, "HARD"};
+    cells[5] = {64, 16, "OSTREL"};
+    cells[6] = {16, 16, "<"};
+    cells[7] = {16, 16, ">"};
+    cells[8] = {128, 16, "MISSION SELECT"};
+    cells[9] = {16, 16, "^"};
+    cells[20] = {16, 16, "v"};
+    static const char* const kLabels[12] = {"MISSION COMPLETE", "RESULT", "ENERGY", "TIME",
+                                            "CREATURES",        "HUMANS", "MECHS",  "BONUS",
+                                            "NEXT MISSION",     "SCORE",  ":",      "S"};
+    for (u32 i = 0; i < 12; ++i)
+        cells[kResultLabel + i] = {u16(std::strlen(kLabels[i]) * 8 + 8), 16, kLabels[i]};
+    static const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    for (u32 digit = 0; digit < 10; ++digit) {
+        cells[kMissionDigitSprite + digit] = {16, 16, kDigits[digit]};
+        cells[kResultDigitSprite + digit] = {16, 16, kDigits[digit]};
+    }
+    static const char* const kNumbers[11] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"};
+    for (u32 m = 1; m <= 11; ++m) {
+        cells[kMissionIllustSprite + m] = {32, 24, kNumbers[m - 1]};
+        cells[kResultMissionSprite + m] = {24, 16, kNumbers[m - 1]};
+    }
+    static char letters[26][2] = {};
+    for (u32 i = 0; i < 26; ++i) {
+        letters[i][0] = char('A' + i);
+        cells[kMissionLetterSprite + i] = {16, 16, letters[i]};
+    }
+    cells[kMissionNoLetterSprite] = {16, 16, "-"};
+    return cells;
+}
+
+std::vector<Item> missionSelectItems() {
+    return {
+        {"000_bg_koushi", 0, 0, 0, 128, 128, kGrid, 250},
+        {"001_bg_orange_top", 0, 0, 0, 1280, 40, 0xFFA04B00, 90},
+        {"002_bg_orange_bottom", 0, 0, 680, 1280, 40, 0xFFA04B00, 90},
+        {"003_bg_title", 0, 0, 40, 1280, 48, 0xC0101010, 90},
+        {"004_bg_select", 0, 64, 100, 760, 440, 0xC0101010, 100},
+        {"005_bg_bar", 0, 808, 112, 16, 408, 0xFF202020, 95},
+        {"006_bg_message", 0, 64, 548, 760, 100, 0xC0101010, 100},
+        {"007_title", 8, 96, 52, 256, 24},
+        {"008_maru_1", 0, 64, 60, 8, 8, kOrange},
+        {"009_maru_2", 0, 76, 60, 8, 8, kOrange},
+        {"010_maru_3", 0, 88, 60, 8, 8, kOrange},
+        {"011_contents-waku", 0, 80, 112, 720, 124, 0xFF303030, 96},
+        {"012_mission-number", 1, 96, 120, 96, 24},
+        {"013_suuji_2keta", kMissionDigitSprite, 200, 120, 24, 24},
+        {"014_suuji_1keta", kMissionDigitSprite, 224, 120, 24, 24},
+        {"015_maru_s1", 0, 100, 204, 12, 12, 0xFFFFFFFF, 20},
+        {"016_maru_s2", 0, 98, 202, 16, 16, 0x80FFA500, 21},
+        {"017_easy", 2, 232, 160, 90, 24},
+        {"018_normal", 3, 330, 160, 132, 24},
+        {"019_hard", 4, 472, 160, 90, 24},
+        {"020_god", 5, 570, 160, 132, 24},
+        {"021_easy_c", 0, 232, 186, 90, 4, kOrange},
+        {"022_normal_c", 0, 330, 186, 132, 4, kOrange},
+        {"023_hard_c", 0, 472, 186, 90, 4, kOrange},
+        {"024_god_c", 0, 570, 186, 132, 4, kOrange},
+        {"025_casor_right0", 7, 744, 160, 24, 24, kOrange},
+        {"026_casor_right1", 7, 744, 160, 24, 24, 0x40FFA500},
+        {"027_casor_left0", 6, 204, 160, 24, 24, kOrange},
+        {"028_casor_left1", 6, 204, 160, 24, 24, 0x40FFA500},
+        {"029_medal_easy", 0, 232, 214, 12, 12, 0xFFCD7F32},
+        {"030_medal_normal", 0, 330, 214, 12, 12, 0xFFC0C0C0},
+        {"031_medal_hard", 0, 496, 214, 12, 12, 0xFFFFD700},
+        {"032_medal_god", 0, 570, 214, 12, 12, 0xFFE5E4E2},
+        {"033_medal_complete", 0, 764, 124, 24, 24, 0xFFFFD700},
+        {"034_casor_up0", 9, 808, 92, 16, 16, kOrange},
+        {"035_casor_up1", 9, 808, 92, 16, 16, 0x40FFA500},
+        {"036_casor_bottom0", 20, 808, 524, 16, 16, kOrange},
+        {"037_casor_bottom1", 20, 808, 524, 16, 16, 0x40FFA500},
+        {"038_scrbarguide0", 0, 808, 140, 16, 2, kOrange},
+        {"039_scrbarguide1", 0, 808, 478, 16, 2, kOrange},
+        {"040_scrbar", 0, 808, 142, 16, 336, 0xFFA04B00, 94},
+        {"041_map_casor_0", 0, 0, 0, 24, 2, kOrange, 20},
+        {"042_map_casor_1", 0, 0, 0, 2, 24, kOrange, 20},
+        {"043_map_casor_2", 0, 0, 0, 12, 12, 0x80FFA500, 20},
+        {"044_stage_illust", kMissionIllustSprite + 1, 0, 0, 96, 72, 0xFFFFFFFF, 30},
+        {"045_bonusicon", kMissionNoLetterSprite, 696, 192, 24, 24},
+        {"047_ring1", 0, 664, 424, 8, 8, kOrange, 4},
+        {"048_ring2", 0, 676, 424, 8, 8, kOrange, 4},
+        {"049_kakunin_window", 0, 340, 280, 600, 200, kPanel, 8},
+        {"050_score_back", 0, 848, 120, 368, 90, 0xC0101010, 6},
+    };
+}
+
+/// The result: the banner bar at y 300, the rows' labels at x 380 and their digits ending at x 860.
+std::vector<Item> resultItems() {
+    const u32 label = kResultLabel;
+    std::vector<Item> items = {
+        {"000_koushi", 0, 0, 0, 128, 128, kGrid, 250},
+        {"001_bar0", 0, 0, 80, 1280, 40, 0xFFA04B00, 90},
+        {"002_bar1", 0, 0, 640, 1280, 40, 0xFFA04B00, 90},
+        {"003_mc_bluebar", 0, 0, 300, 1280, 80, 0xFF2040C0, 60},
+        {"004_mc_mission0", label, 320, 320, 640, 40},
+        {"005_mc_complete0", 0, 320, 364, 640, 4, kOrange},
+        {"006_mc_mission1", 0, 320, 310, 640, 2, kOrange},
+        {"007_mc_complete1", 0, 320, 372, 640, 2, kOrange},
+        {"008_result0", label + 1, 380, 140, 128, 32},
+        {"009_result1", 0, 380, 176, 520, 2, kOrange},
+        {"010_mission_no", kResultMissionSprite + 1, 540, 140, 48, 32},
+        {"011_energy", label + 2, 380, 232, 128, 24},
+        {"012_time", label + 3, 380, 280, 128, 24},
+        {"013_kills_gh", label + 4, 380, 328, 128, 24},
+        {"014_kills_hm", label + 5, 380, 376, 128, 24},
+        {"015_kills_rg", label + 6, 380, 424, 128, 24},
+        {"016_bonus", label + 7, 380, 484, 128, 24},
+        {"017_nextmission", label + 8, 840, 600, 224, 32, 0xFFFFFFFF},
+        {"018_num_energy", kResultDigitSprite, 860, 232, 20, 24},
+        {"019_num_time", kResultDigitSprite, 860, 280, 20, 24},
+        {"020_minit", label + 10, 816, 280, 20, 24},
+        {"021_second", label + 11, 884, 280, 20, 24},
+        {"022_num_kill_gh", kResultDigitSprite, 860, 328, 20, 24},
+        {"023_num_kill_hm", kResultDigitSprite, 860, 376, 20, 24},
+        {"024_num_kill_rg", kResultDigitSprite, 860, 424, 20, 24},
+        {"025_bonusicon", kMissionNoLetterSprite, 860, 480, 32, 32},
+        {"026_back", 0, 320, 135, 640, 4, 0xC0101010, 95},
+        {"027_num_score", kResultDigitSprite, 860, 160, 20, 24},
+        {"028_num_max_combo", kResultDigitSprite, 860, 208, 20, 24},
+    };
+    return items;
+}
+
+void addMissionSelect(std::vector<DataFile>& files) {
+    addScreens(files, missionSheetCells(), {{10, missionSelectItems()}, {19, resultItems()}});
+}
+
+/// The world map: sea, land and the eleven missions' points marked.
+std::vector<u8> worldMap() {
+    constexpr u32 kW = 800, kH = 960;
+    std::vector<u8> texels(size_t(kW) * kH * 4);
+    const auto fill = [&](u32 x0, u32 y0, u32 w, u32 h, u32 colour) {
+        for (u32 y = y0; y < y0 + h && y < kH; ++y) {
+            for (u32 x = x0; x < x0 + w && x < kW; ++x) {
+                u8* t = &texels[(size_t(y) * kW + x) * 4];
+                t[0] = u8(colour);
+                t[1] = u8(colour >> 8);
+                t[2] = u8(colour >> 16);
+                t[3] = u8(colour >> 24);
+            }
+        }
+    };
+    fill(0, 0, kW, kH, 0xFF1A3A5A);
+    fill(240, 180, 420, 600, 0xFF5A6A48);
+    static constexpr u32 kPoints[11][2] = {{581, 240}, {562, 305}, {548, 376}, {586, 708},
+                                           {423, 698}, {282, 723}, {599, 421}, {327, 360},
+                                           {290, 410}, {303, 496}, {358, 503}};
+    for (const auto& point : kPoints)
+        fill(point[0] - 6, point[1] - 6, 12, 12, 0xFFFFA500);
+    return textureFile(kW, kH, texels);
+}
+
 std::vector<u8> textTexture(const std::string& text, u32 width, u32 height, u32 scale, u32 ink, u32 paper) {
     std::vector<u8> texels(size_t(width) * height * 4);
     for (size_t i = 0; i < texels.size(); i += 4) {
@@ -495,6 +746,43 @@ std::vector<u8> textTexture(const std::string& text, u32 width, u32 height, u32 
     const u32 textWidth = u32(text.size()) * 8 * scale;
     drawText(texels, width, height, text, (width - textWidth) / 2, (height - 8 * scale) / 2, scale, ink);
     return textureFile(width, height, texels);
+}
+
+/// The staff roll: one flat item, 20 background pictures, 33 credit pages and the maker's logo.
+void addStaffRoll(std::vector<DataFile>& files) {
+    addScreen(files, 23, {{16, 16, nullptr}}, {{"000_black", 0, 0, 0, 1280, 720, 0xFF000000, 250}});
+    char name[64];
+    for (u32 i = 0; i < 20; ++i) {
+        std::snprintf(name, sizeof(name), "etc\\staffroll\\sflbg%02u_BM", i);
+        const u32 shade = 0x20 + 6 * i;
+        files.push_back(
+            {nativeDataPath(name, "tex"),
+             textTexture("", 64, 64, 1, kWhite, 0xFF000000 | shade << 16 | (shade / 2) << 8 | 0x30)});
+    }
+    static const char* const kPages[33] = {"HALVORN VESTRA", "BUILT FROM SCRATCH",
+                                           "BASE LIBRARY",   "FRAMEWORK",
+                                           "RENDERER",       "SCENE",
+                                           "COLLISION",      "EFFECTS",
+                                           "SOUND",          "MODELS",
+                                           "ANIMATION",      "PHYSICS",
+                                           "GAME FLOW",      "CHARACTERS",
+                                           "HUMANS",         "MECHS",
+                                           "CREATURES",      "OBJECTS",
+                                           "SHELLS",         "THINKING",
+                                           "CAMERAS",        "SCREENS",
+                                           "COCKPIT",        "PDA",
+                                           "MESSAGES",       "SAVE DATA",
+                                           "ONLINE",         "LOBBY",
+                                           "MATCH RULES",    "DATA TOOL",
+                                           "SHADERS",        "TESTS",
+                                           "THANK YOU"};
+    for (u32 i = 0; i < 33; ++i) {
+        std::snprintf(name, sizeof(name), "etc\\staffroll\\15sfl%02u_BM", i);
+        files.push_back(
+            {nativeDataPath(name, "tex"), textTexture(kPages[i], 512, 64, 2, kWhite, 0x00000000)});
+    }
+    files.push_back({nativeDataPath("etc\\staffroll\\brnlogo", "tex"),
+                     textTexture("HALVORN VESTRA", 512, 128, 4, kWhite, 0xFF000000)});
 }
 
 const std::map<s32, std::string>& screenTexts() {
@@ -554,6 +842,32 @@ const std::map<s32, std::string>& screenTexts() {
         {2309, "The ranking could not be read."},
         {2311, "Joining a session. Back to the title."},
         {2312, "The invitation could not be taken."},
+        // The continue prompt, the retry question and the result.
+        {530, "Play again from the last checkpoint."},
+        {1043, "The match cannot be played again."},
+        {1760, "SCORE"},
+        {1761, "MAX COMBO"},
+        {1764, "ENERGY"},
+        {1765, "TIME"},
+        {1766, "CREATURES"},
+        {1767, "HUMANS"},
+        {1768, "MECHS"},
+        {1769, "BONUS"},
+        {1946, "Next"},
+        {1947, "Ranking"},
+        {2029, "Play the match again?"},
+        // The mission select.
+        {340, "EASY"},
+        {341, "NORMAL"},
+        {342, "HARD"},
+        {343, "OSTREL"},
+        {350, "MISSION "},
+        {351, "Choose a mission and a difficulty."},
+        {1153, "Back"},
+        {1725, "SCORE ATTACK  MISSION"},
+        {1759, "HIGH SCORE"},
+        {2306, "Play score attack on easy?"},
+        {2307, "Start the mission in addictive mode?"},
         // The start-up menu's player line, help mark, question box and help lines.
         {80, "Player"},
         {2158, "Help"},
@@ -831,6 +1145,14 @@ std::vector<DataFile> screenDataFiles() {
     addScope(files);
     addBanners(files);
     addMovie(files);
+    addMissionSelect(files);
+    addInterMission(files);
+    addStaffRoll(files);
+    files.push_back({nativeDataPath("etc\\intermission\\itmbg_00_BM", "tex"),
+                     textTexture("", 64, 64, 1, kWhite, 0xFF10141C)});
+    files.push_back({nativeDataPath("etc\\missionselect\\zentaimap_BM", "tex"), worldMap()});
+    files.push_back({nativeDataPath("etc\\missionselect\\missionbg_BM", "tex"),
+                     textTexture("", 64, 64, 1, kWhite, 0xFF141C24)});
     files.push_back(
         {nativeDataPath("etc\\option\\option_bg_BM", "tex"), textTexture("", 64, 64, 1, kWhite, 0xFF101418)});
     const std::vector<u8> diagram = controlDiagram();

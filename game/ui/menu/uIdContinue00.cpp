@@ -1,11 +1,374 @@
 #include "uIdContinue00.h"
 
 #include "ZeProperty.h"
+#include "cTrans.h"
+#include "sAreaManager.h"
+#include "sMessage.h"
+#include "sPrim.h"
+#include "sRender.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+#include "sVelderStorage.h"
 
-ZE_CLASS_DEFINE(uIdContinue00, cUnit, Unit)
+#include <algorithm>
+
+ZE_CLASS_DEFINE(uIdContinue00, uSprLayout, Unit)
+
+namespace {
+
+constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr u32 kCentred = 0x5000, kPlain = 0x4000;
+constexpr u32 kWhite = 0xFFFFFFFF, kGrey = 0xFFC0C0C0;
+constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadStart = 0x0008, kPadUp = 0x10010, kPadDown = 0x40040;
+constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyA = 65, kKeyB = 66;
+constexpr u32 kMuteFlag = 0x4000, kGaugeHideFlag = 0x400000;
+constexpr s32 kMessageBase = 420;
+
+/// Each row's text, second item and bar, and its help texts (normal play, trial battle).
+struct RowItems {
+    const char* mpText;
+    const char* mpSecond;
+    const char* mpBar;
+    s32 mHelp[2];
+};
+constexpr RowItems kRows[uIdContinue00::kRowNum] = {
+    {"006_retry00", "007_retry01", "013_menubar00", {110, 110}},
+    {"016_restart00", "017_restart01", "014_menubar01", {111, 1334}},
+    {"008_quit00", "009_quit01", "015_menubar02", {112, 1335}},
+};
+
+sVelderPad* pad() { return sVelderPad::spVelderInstance; }
+u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
+bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
+bool action(u32 number) { return pad() && pad()->isActionOn(number); }
+bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
+f32 frameStep() { return sVelderMain::getStepDelta(); }
+
+void show(uSprMap* item, bool shown) {
+    if (item)
+        item->mIsDisp = shown ? 1 : 0;
+}
+
+/// Bytes R, G, B, A as a colour word.
+constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return a << 24 | r << 16 | g << 8 | b; }
+
+void coverViewport(cTrans* context, const void* owner, u32 colour) {
+    sPrim* prim = sPrim::spInstance;
+    if (!prim || !context)
+        return;
+    const cTrans::Rect& v = context->getBlock().mViewportRect;
+    if (sPrim::Batch* batch = prim->beginSimple(context, 2, owner))
+        batch->addQuad(f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0), 1.0f, colour,
+                       sPrim::sDefaultQuadHeader, 4095, 256);
+}
+
+}  // namespace
+
+uIdContinue00::uIdContinue00() {
+    for (uSprMap& tile : mDataBG)
+        tile.clear();
+    setup();
+    mSelect = isTrialBattle() ? 1 : 0;
+    if (const uSprMap* source = findItem(ZeText("000_koushibg"))) {
+        for (uSprMap& tile : mDataBG)
+            tile.copyFrom(*source);
+    }
+}
+
+uIdContinue00::~uIdContinue00() {
+    for (uSprMap& tile : mDataBG)
+        tile.mSprStr.release();
+}
 
 void uIdContinue00::registerProperties(ZePropertyList& list) {
-    cUnit::registerProperties(list);
-    list.add(ZeProperty("mStatus", ZeProperty::TypeS32, 0, this, &mStatus));
-    list.add(ZeProperty("mSelect", ZeProperty::TypeS32, 0, this, &mSelect));
+    uSprLayout::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("uIdContinue00", P::TypeGroup, 0, this));
+    list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
+    list.add(P("mSelect", P::TypeU8, 0, this, &mSelect));
+    list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
+    list.add(P("mBlinkVal", P::TypeS8, 0, this, &mBlinkVal));
+    list.add(P("mBlackAlpha", P::TypeF32, 0, this, &mBlackAlpha));
+    list.add(P("mIsMessDisp", P::TypeBool, 0, this, &mIsMessDisp));
+    list.add(P("mIsWarningDisp", P::TypeBool, 0, this, &mIsWarningDisp));
+    list.add(P("mIsYes", P::TypeBool, 0, this, &mIsYes));
+    list.add(P("mDataBG", P::TypeClass, P::FlagArray, this, mDataBG, kBgNum));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+bool uIdContinue00::setup() {
+    loadLayout(kLayoutNumber);
+    return uSprLayout::setup();
+}
+
+void uIdContinue00::playSound(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+}
+
+bool uIdContinue00::isTrialBattle() const {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas && areas->mGameMode == 2;
+}
+
+uSprMap* uIdContinue00::item(const char* name) const { return findItem(ZeText(name)); }
+
+void uIdContinue00::onFirstFrame() {
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    for (const char* name : {"020_casor10", "021_casor11"}) {
+        if (uSprMap* cursor = item(name))
+            cursor->mPrio -= 55;
+    }
+    for (u32 r = 0; r < 6; ++r) {
+        for (u32 c = 0; c < 10; ++c) {
+            uSprMap& tile = mDataBG[r * 10 + c];
+            tile.mPosHDTV = {s32(128 * c), s32(128 * r)};
+            tile.mIsDisp = 1;
+        }
+    }
+    if (uSprMap* line = item("003_redline")) {
+        line->mPosHDTV.mX -= 1280;
+        line->mIsDisp = 1;
+    }
+    show(item("001_barbg_top"), true);
+    show(item("002_barbg_bottom"), true);
+    playSound(30);
+    if (!isTrialBattle()) {
+        for (const RowItems& row : kRows) {
+            if (uSprMap* bar = item(row.mpBar))
+                bar->mPosHDTV.mY = bar->mBasePosHDTV.mY + 5;
+        }
+    }
+}
+
+void uIdContinue00::update() {
+    uSprLayout::update();
+    if (!mpResource)
+        return;
+    switch (getPhase()) {
+    case PhaseBanner: {
+        if (sVelderMain* main = sVelderMain::getInstance())
+            main->clearStatusFlag(kGaugeHideFlag);
+        uSprMap* line = item("003_redline");
+        if (line)
+            line->mPosHDTV.mX += 32;
+        if (!line || line->mPosHDTV.mX > 0) {
+            if (line)
+                line->mPosHDTV.mX = 0;
+            show(item("004_title00"), true);
+            show(item("005_title01"), true);
+            mTimer = 30.0f;
+            setPhase(PhaseWait);
+        }
+        break;
+    }
+    case PhaseWait:
+        mTimer -= frameStep();
+        if (mTimer <= 0.0f)
+            showMenu();
+        break;
+    case PhaseMenu:
+        if (sVelderPad* p = pad())
+            p->mStopPcConv |= sVelderPad::StopPcMenu;
+        updateMenu();
+        break;
+    case PhaseWarning:
+        if (sVelderPad* p = pad())
+            p->mStopPcConv |= sVelderPad::StopPcMenu;
+        updateWarning();
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdContinue00::showMenu() {
+    const bool trial = isTrialBattle();
+    for (u32 r = trial ? 1 : 0; r < kRowNum; ++r) {
+        for (const char* name : {kRows[r].mpText, kRows[r].mpSecond, kRows[r].mpBar}) {
+            uSprMap* entry = item(name);
+            if (!entry)
+                continue;
+            entry->mIsDisp = 1;
+            if (trial)
+                entry->mPosHDTV.mY = entry->mBasePosHDTV.mY - 48;
+            else
+                entry->mPosHDTV.mY = entry->mBasePosHDTV.mY + (name == kRows[r].mpBar ? 5 : 0);
+        }
+    }
+    for (const char* name : {"010_casor00", "011_casor01", "012_casor02", "018_textarea"})
+        show(item(name), true);
+    mIsMessDisp = true;
+    updateMenuLook();
+    setPhase(PhaseMenu);
+}
+
+void uIdContinue00::updateMenu() {
+    const bool trial = isTrialBattle();
+    const u8 before = mSelect;
+    bool decide = false;
+    const bool moved = pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0);
+    for (u32 r = trial ? 1 : 0; r < kRowNum; ++r) {
+        const uSprMap* text = item(kRows[r].mpText);
+        if (!text || !isCursorOnItem(text))
+            continue;
+        if (moved)
+            mSelect = u8(r);
+        if (action(0)) {
+            mSelect = u8(r);
+            decide = true;
+        }
+        break;
+    }
+    if (mSelect != before)
+        playSound(0);
+    const u32 trigger = padTrigger();
+    const u32 first = trial ? 1 : 0;
+    if (trigger & kPadUp) {
+        playSound(0);
+        mSelect = mSelect <= first ? 2 : u8(mSelect - 1);
+    } else if (trigger & kPadDown) {
+        playSound(0);
+        mSelect = mSelect >= 2 ? u8(first) : u8(mSelect + 1);
+    }
+    updateMenuLook();
+    if (!(decide || (trigger & (kPadA | kPadStart)) || keyTriggered(kKeyA)))
+        return;
+    if (trial || mSelect == 0) {
+        finish();
+        return;
+    }
+    playSound(1);
+    mIsWarningDisp = true;
+    mIsYes = false;
+    show(item("019_keikoku"), true);
+    setPhase(PhaseWarning);
+}
+
+void uIdContinue00::finish() {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopAllSe();
+    playSound(1);
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->setStatusFlag(kMuteFlag);
+    mStatus = 1;
+    setPhase(PhaseDone);
+}
+
+void uIdContinue00::updateWarning() {
+    f32 noX = 708.0f, noW = 0.0f, noH = 0.0f;
+    if (sMessage* m = sMessage::spInstance) {
+        sMessage::Box box;
+        m->getMessageLengthOffset(752, 0, box, {noX, 388.0f, 24.0f, 24.0f}, kPlain);
+        noW = box.w;
+        noH = box.h;
+    }
+    const bool click = action(0);
+    const bool onNo = mouseIn(noX - 4.0f, 388.0f - 2.0f, noW + 8.0f, noH + 4.0f);
+    const u32 trigger = padTrigger();
+    if ((click && !onNo) || (trigger & (kPadA | kPadStart)) || keyTriggered(kKeyEnter) ||
+        keyTriggered(kKeyA)) {
+        if (!(click && onNo)) {
+            finish();
+            return;
+        }
+    }
+    if ((click && onNo) || (trigger & kPadB) || action(1) || keyTriggered(kKeyBackspace) ||
+        keyTriggered(kKeyB)) {
+        playSound(2);
+        mIsWarningDisp = false;
+        show(item("019_keikoku"), false);
+        setPhase(PhaseMenu);
+    }
+}
+
+void uIdContinue00::updateMenuLook() {
+    const f32 y = (isTrialBattle() ? 320.0f : 372.0f) + 48.0f * f32(mSelect);
+    for (const char* name : {"010_casor00", "011_casor01", "012_casor02"}) {
+        if (uSprMap* cursor = item(name))
+            cursor->mPosHDTV.mY = s32(y);
+    }
+    if (uSprMap* cursor = item("010_casor00")) {
+        s32 alpha = s32(cursor->mColor >> 24) + mBlinkVal;
+        if (alpha < 0 || alpha > 255) {
+            alpha = std::clamp(alpha, 0, 255);
+            mBlinkVal = s8(-mBlinkVal);
+        }
+        cursor->mColor = (cursor->mColor & 0x00FFFFFF) | u32(alpha) << 24;
+    }
+    for (u32 r = 0; r < kRowNum; ++r) {
+        uSprMap* text = item(kRows[r].mpText);
+        uSprMap* second = item(kRows[r].mpSecond);
+        uSprMap* bar = item(kRows[r].mpBar);
+        const bool selected = r == mSelect;
+        if (text)
+            text->mColor = selected ? rgba(0x00, 0x64, 0xC8, 0xFF) : text->mBaseColor;
+        if (second)
+            second->mColor = selected ? kWhite : second->mBaseColor;
+        if (bar)
+            bar->mColor = selected ? rgba(0x10, 0x20, 0xC0, 0x90) : bar->mBaseColor;
+    }
+}
+
+s32 uIdContinue00::warningMessage(u32 select, s32 gameMode, bool noSave, f32& y) {
+    if (select == 1) {
+        y = 298.0f;
+        return 537;
+    }
+    if (select != 2)
+        return -1;
+    if (gameMode == 0) {
+        y = noSave ? 308.0f : 298.0f;
+        return noSave ? 534 : 538;
+    }
+    y = 308.0f;
+    return gameMode == 1 || gameMode == 3 || gameMode == 4 ? 539 : -1;
+}
+
+bool uIdContinue00::canDraw(cTrans* context) {
+    if (!mpResource)
+        return false;
+    coverViewport(context, this, 0x805A0010);
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u8 mode = main ? main->mHdTvMode : 0;
+    for (uSprMap& tile : mDataBG)
+        drawSprMap(context, this, mpSprAnm, &tile, mode, nullptr, 0.0f);
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return true;
+    sMessage::TextStyle style;
+    style.mColour = kGrey;
+    style.mFlags = kCentred;
+    if (mIsMessDisp && mSelect < kRowNum) {
+        const f32 y = mSelect == 0 && m->getLanguage() == 3 ? 540.0f : 556.0f;
+        m->drawMessageOffset(context, kMessageBase, kRows[mSelect].mHelp[isTrialBattle() ? 1 : 0],
+                             {640.0f, y, 24.0f, 24.0f}, style);
+    }
+    if (mIsWarningDisp) {
+        coverViewport(context, this, 0xC0000000);
+        const sAreaManager* areas = sAreaManager::getInstance();
+        const auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
+        f32 y = 0.0f;
+        const s32 text =
+            warningMessage(mSelect, areas ? areas->mGameMode : 0, storage && storage->mIsSaveDeclined, y);
+        if (text >= 0)
+            m->drawMessageNo(context, text, {640.0f, y, 24.0f, 24.0f}, style);
+        style.mFlags = kPlain;
+        m->drawMessageNo(context, 751, {500.0f, 388.0f, 24.0f, 24.0f}, style);
+        m->drawMessageNo(context, 752, {708.0f, 388.0f, 24.0f, 24.0f}, style);
+    }
+    return true;
+}
+
+void uIdContinue00::drawExtra(cTrans* context) { fillScreen(context); }
+
+void uIdContinue00::fillScreen(cTrans* context) {
+    sRender* render = sRender::spInstance;
+    if (!context || !render)
+        return;
+    u32& state = context->getBlock().mDrawState;
+    state = (((state | 0x900000u) & ~0x600000u) & ~1u) | 0xFFFFEu;
+    render->fillScreen(*context, 0x00FFFFFF, 0x1220122);
 }

@@ -1,10 +1,392 @@
 #include "uIdInterMission00.h"
 
 #include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cTrans.h"
+#include "rTexture.h"
+#include "sMessage.h"
+#include "sPrim.h"
+#include "sResource.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+#include "uFade.h"
 
-ZE_CLASS_DEFINE(uIdInterMission00, cUnit, Unit)
+#include <algorithm>
+
+ZE_CLASS_DEFINE(uIdInterMission00, uSprLayout, Unit)
+
+namespace {
+
+constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr s32 kMusicChannel = -1;
+constexpr u32 kGrey = 0xFFC0C0C0, kWhite = 0xFFFFFFFF;
+constexpr u32 kPadDecide = 0x4000;
+constexpr u32 kActionLeftClick = 14;
+constexpr s32 kLineMove = 160, kSweepMove = 128;
+
+constexpr const char* kMarks[3] = {"022_mark0", "023_mark1", "024_mark2"};
+constexpr const char* kSubtitles[3] = {"004_subtitle0", "005_subtitle1", "007_subtitle3"};
+constexpr u32 kBlockLast[3] = {3, 4, 8};
+constexpr f32 kBlockWait[3] = {20.0f, 20.0f, 24.0f};
+
+bool decidePressed() {
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    return pad && ((pad->getOutput(0).mTrg & kPadDecide) || pad->isActionOn(kActionLeftClick));
+}
+
+f32 frameStep() { return sVelderMain::getStepDelta(); }
+
+}  // namespace
+
+uIdInterMission00::uIdInterMission00() {
+    for (uSprMap& line : mDataVLine)
+        line.clear();
+    for (uSprMap& line : mDataHLine)
+        line.clear();
+    setup();
+    if (mpResource) {
+        if (const uSprMap* source = findItem(ZeText("013_koushi-tate"))) {
+            for (uSprMap& line : mDataVLine)
+                line.copyFrom(*source);
+        }
+        if (const uSprMap* source = findItem(ZeText("014_koushi-yoko"))) {
+            for (uSprMap& line : mDataHLine)
+                line.copyFrom(*source);
+        }
+    }
+    startFade(uFade::TypeIn);
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        if (sound->prepareBgm(kMusicChannel, 1))
+            sound->startBgm(kMusicChannel, nullptr);
+        sound->setBgmVolume(kMusicChannel, 127, 0, 0);
+    }
+}
+
+uIdInterMission00::~uIdInterMission00() {
+    if (mpTexBG)
+        mpTexBG->release();
+    mpTexBG = nullptr;
+    for (uSprMap& line : mDataVLine)
+        line.mSprStr.release();
+    for (uSprMap& line : mDataHLine)
+        line.mSprStr.release();
+}
 
 void uIdInterMission00::registerProperties(ZePropertyList& list) {
-    cUnit::registerProperties(list);
-    list.add(ZeProperty("mStatus", ZeProperty::TypeS32, 0, this, &mStatus));
+    uSprLayout::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("uIdInterMission00", P::TypeGroup, 0, this));
+    list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
+    list.add(P("mMissionNo", P::TypeU16, 0, this, &mMissionNo));
+    list.add(P("mFTimer", P::TypeF32, 0, this, &mFTimer));
+    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
+    list.add(P("mBlinkVal", P::TypeS8, 0, this, &mBlinkVal));
+    list.add(P("mDrawMessIdx", P::TypeU32, 0, this, &mDrawMessIdx));
+    list.add(P("mIsDrawMess", P::TypeBool, P::FlagArray, this, mIsDrawMess, kLineNum));
+    list.add(P("mpTexBG", P::TypeClassRef, 0, this, &mpTexBG));
+    list.add(P("mpFade", P::TypeClassRef, 0, this, &mpFade));
+    list.add(P("mDataVLine", P::TypeClass, P::FlagArray, this, mDataVLine, kVLineNum));
+    list.add(P("mDataHLine", P::TypeClass, P::FlagArray, this, mDataHLine, kHLineNum));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+void uIdInterMission00::loadTexture() {
+    if (mpTexBG)
+        mpTexBG->release();
+    cResource* loaded =
+        velderLoadOptional(&rTexture::sClassRecord, "etc\\intermission\\itmbg_00_BM", sResource::RequestLoad);
+    mpTexBG = zeCast<rTexture>(loaded);
+    if (loaded && !mpTexBG)
+        loaded->release();
+}
+
+bool uIdInterMission00::setup() {
+    loadLayout(kLayoutNumber);
+    loadTexture();
+    return uSprLayout::setup();
+}
+
+void uIdInterMission00::move3() {
+    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+        mpFade = nullptr;
+}
+
+void uIdInterMission00::killFade() {
+    if (mpFade)
+        mpFade->kill();
+    mpFade = nullptr;
+}
+
+void uIdInterMission00::startFade(u8 type) {
+    killFade();
+    mpFade = new uFade(type, kFadeFrames);
+    if (mpFade && sUnit::spInstance)
+        sUnit::spInstance->addUnit(kFadeLine, mpFade);
+}
+
+void uIdInterMission00::playSound(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+}
+
+void uIdInterMission00::setStep(u32 step, u32 sub) {
+    setRno((getRno() & ~0xFFFF00u) | (step & 0xFF) << 8 | (sub & 0xFF) << 16);
+}
+
+void uIdInterMission00::showItem(const char* name) {
+    if (uSprMap* item = findItem(ZeText(name)))
+        item->mIsDisp = 1;
+}
+
+bool uIdInterMission00::timerDone() {
+    if (mFTimer > 0.0f)
+        mFTimer -= frameStep();
+    return mFTimer <= 0.0f;
+}
+
+void uIdInterMission00::onFirstFrame() {
+    for (u32 i = 0; i < mDataNum; ++i)
+        setItemDisp(i, false);
+    for (u32 i = 0; i < kVLineNum; ++i) {
+        uSprMap& line = mDataVLine[i];
+        line.mPosHDTV = {s32(16 * i), -720 - s32(32 * i)};
+        line.mIsDisp = 1;
+        line.mPrio += 128;
+    }
+    for (u32 j = 0; j < kHLineNum; ++j) {
+        uSprMap& line = mDataHLine[j];
+        line.mPosHDTV = {-1280 - s32(32 * j), s32(16 * j)};
+        line.mIsDisp = 1;
+        line.mPrio += 128;
+    }
+    for (const char* name : {"015_line1", "016_line2"}) {
+        if (uSprMap* line = findItem(ZeText(name))) {
+            line->mPosHDTV.mX += 1280;
+            line->mIsDisp = 1;
+        }
+    }
+    mMissionNo = u16((aVelderGame::mMissionStageNo >> 20) & 0xF);
+    if (uSprMap* tens = findItem(ZeText("020_suuji2")))
+        tens->mSprId = u16(mMissionNo / 10 + 17);
+    if (uSprMap* ones = findItem(ZeText("021_suuji1")))
+        ones->mSprId = u16(mMissionNo % 10 + 17);
+}
+
+void uIdInterMission00::update() {
+    if (sVelderPad* pad = sVelderPad::spVelderInstance)
+        pad->mStopPcConv |= sVelderPad::StopPcMenu;
+    uSprLayout::update();
+    if (!mpResource)
+        return;
+    switch (mStatus) {
+    case StatusPresenting:
+        present();
+        break;
+    case StatusWaiting:
+        updateStartWait();
+        break;
+    case StatusFading:
+        updateFadeOut();
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdInterMission00::present() {
+    const u32 step = getStep();
+    switch (step) {
+    case 0:
+        // A fade dropped by move3 counts as finished.
+        if (!mpFade || mpFade->mIsEnd) {
+            killFade();
+            setStep(1);
+        }
+        break;
+    case 1:
+        for (uSprMap& line : mDataVLine)
+            line.mPosHDTV.mY = std::min(line.mPosHDTV.mY + kLineMove, 0);
+        if (mDataVLine[kVLineNum - 1].mPosHDTV.mY >= 0)
+            setStep(2);
+        break;
+    case 2:
+        for (uSprMap& line : mDataHLine)
+            line.mPosHDTV.mX = std::min(line.mPosHDTV.mX + kLineMove, 0);
+        if (mDataHLine[kHLineNum - 1].mPosHDTV.mX >= 0)
+            setStep(3);
+        break;
+    case 3: {
+        if (getSub() == 0) {
+            playSound(25);
+            setSub(1);
+        }
+        bool arrived = false;
+        for (const char* name : {"015_line1", "016_line2"}) {
+            if (uSprMap* line = findItem(ZeText(name))) {
+                line->mPosHDTV.mX = std::max(line->mPosHDTV.mX - kSweepMove, 0);
+                arrived = arrived || line->mPosHDTV.mX == 0;
+            } else {
+                arrived = true;
+            }
+        }
+        if (arrived)
+            setStep(4);
+        break;
+    }
+    case 4:
+        for (const char* name :
+             {"000_title", "001_title2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
+            showItem(name);
+        mFTimer = 16.0f;
+        setStep(5);
+        break;
+    case 5:
+        if (timerDone()) {
+            playSound(28);
+            for (const char* name : {"019_mission-no-titl", "020_suuji2", "021_suuji1"})
+                showItem(name);
+            mFTimer = 16.0f;
+            setStep(6);
+        }
+        break;
+    case 6:
+    case 7:
+    case 8:
+        if (updateBlock(step - 6)) {
+            mFTimer = kBlockWait[step - 6];
+            setStep(step + 1);
+        }
+        break;
+    case 9:
+        if (timerDone()) {
+            playSound(28);
+            showItem("002_start");
+            mStatus = StatusWaiting;
+            setStep(0);
+            mFTimer = 0.0f;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool uIdInterMission00::updateBlock(u32 block) {
+    switch (getSub()) {
+    case 0:
+        if (timerDone()) {
+            showItem(kMarks[block]);
+            playSound(26);
+            mFTimer = 8.0f;
+            setSub(1);
+        }
+        return false;
+    case 1:
+        if (timerDone()) {
+            showItem(kSubtitles[block]);
+            playSound(26);
+            mFTimer = 8.0f;
+            setSub(2);
+        }
+        return false;
+    default:
+        break;
+    }
+    const u32 last = kBlockLast[block];
+    if (mDrawMessIdx > last)
+        return true;
+    const sMessage* message = sMessage::spInstance;
+    const bool known = mMissionNo >= 1 && mMissionNo <= 11;
+    if (!known || !message || !message->hasMessage(0, kMessageBase + lineOffset(mDrawMessIdx))) {
+        mIsDrawMess[mDrawMessIdx++] = true;
+        return true;
+    }
+    if (decidePressed()) {
+        while (mDrawMessIdx <= last)
+            mIsDrawMess[mDrawMessIdx++] = true;
+        playSound(27);
+        return true;
+    }
+    if (!timerDone())
+        return false;
+    playSound(27);
+    mIsDrawMess[mDrawMessIdx++] = true;
+    if (mDrawMessIdx <= last) {
+        mFTimer = 4.0f;
+        return false;
+    }
+    return true;
+}
+
+void uIdInterMission00::updateStartWait() {
+    if (uSprMap* start = findItem(ZeText("002_start"))) {
+        const s32 base = s32(start->mBaseColor >> 24);
+        s32 alpha = s32(start->mColor >> 24) + s32(f32(mBlinkVal) * frameStep());
+        if (alpha < 64) {
+            alpha = 64;
+            mBlinkVal = s8(-mBlinkVal);
+        } else if (alpha > base) {
+            alpha = base;
+            mBlinkVal = s8(-mBlinkVal);
+        }
+        start->mColor = (start->mColor & 0x00FFFFFF) | u32(alpha) << 24;
+    }
+    if (decidePressed()) {
+        playSound(9);
+        mStatus = StatusFading;
+        setStep(0);
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->stopBgm(kMusicChannel, 0, 30, 0);
+    }
+}
+
+void uIdInterMission00::updateFadeOut() {
+    switch (getStep()) {
+    case 0:
+        setStep(1);
+        break;
+    case 1:
+        startFade(uFade::TypeOut);
+        setStep(2);
+        break;
+    default:
+        if (!mpFade || mpFade->mIsEnd)
+            mStatus = StatusFinished;
+        break;
+    }
+}
+
+bool uIdInterMission00::canDraw(cTrans* context) {
+    if (!mpResource)
+        return false;
+    if (sPrim* prim = sPrim::spInstance; prim && context && mpTexBG) {
+        if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
+            const cTrans::Rect& v = context->getBlock().mViewportRect;
+            batch->setTextures(mpTexBG, nullptr, nullptr);
+            const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
+                                                    u16(mpTexBG->getHeight())};
+            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, kWhite, 0, texels,
+                               0, sPrim::sDefaultQuadHeader, 4095, 0);
+            batch->setTextures(nullptr, nullptr, nullptr);
+        }
+    }
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u8 mode = main ? main->mHdTvMode : 0;
+    for (uSprMap& line : mDataVLine)
+        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
+    for (uSprMap& line : mDataHLine)
+        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
+    sMessage* message = sMessage::spInstance;
+    if (!message || mMissionNo < 1 || mMissionNo > 11)
+        return true;
+    sMessage::TextStyle style;
+    style.mColour = kGrey;
+    style.mFlags = 0x4000;
+    for (u32 i = 0; i < kLineNum && mIsDrawMess[i]; ++i) {
+        const f32 y = i <= 3 ? 220.0f + 32.0f * f32(i) : i == 4 ? 388.0f : 460.0f + 32.0f * f32(i - 5);
+        message->drawMessageOffset(context, kMessageBase, lineOffset(i), {352.0f, y, 24.0f, 24.0f}, style);
+    }
+    return true;
 }

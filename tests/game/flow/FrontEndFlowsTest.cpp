@@ -121,11 +121,11 @@ TEST(CampaignFlow, theMissionSelectScreenGivesTheChosenWordOrACancelBackToTheMen
         rig.run(flow, 4);
         uIdMissionSelect00* screen = findOn<uIdMissionSelect00>(cDemoBase::kScreenLine);
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(screen->mMode, c.mItem == 2 ? 1 : 3);
+        EXPECT_EQ(rig.areas().mGameMode, c.mItem == 2 ? 1 : 3);
         rig.run(flow, 3);
         EXPECT_EQ(rig.areas().mDemoType, 0) << "waits for the screen";
         screen->mStageNo = 0x03330500;
-        screen->mIsAddictive = c.mAddictive;
+        screen->mModeRequest = c.mAddictive;
         screen->mStatus = c.mStatus;
         rig.run(flow, 3);
         EXPECT_EQ(rig.areas().mGameMode, c.mMode);

@@ -163,6 +163,20 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
           "046_error"}},
         {"nativePC/tool/SprLayout/pause00.sprmap",
          {"000_koushibg", "026_PCsettings00", "016_menubar02", "021_casor11", "019_keikoku"}},
+        {"nativePC/tool/SprLayout/missionselect_g.sprmap",
+         {"000_bg_koushi", "005_bg_bar", "011_contents-waku", "024_god_c", "033_medal_complete",
+          "035_casor_up1", "040_scrbar", "043_map_casor_2", "044_stage_illust", "045_bonusicon", "048_ring2",
+          "049_kakunin_window", "050_score_back"}},
+        {"nativePC/tool/SprLayout/intrmsn00_s.sprmap",
+         {"013_koushi-tate", "014_koushi-yoko", "015_line1", "002_start", "021_suuji1", "024_mark2",
+          "007_subtitle3"}},
+        {"nativePC/tool/SprLayout/singleresult.sprmap",
+         {"000_koushi", "003_mc_bluebar", "007_mc_complete1", "010_mission_no", "017_nextmission",
+          "020_minit", "025_bonusicon", "026_back", "028_num_max_combo"}},
+        {"nativePC/tool/SprLayout/gameover00.sprmap",
+         {"000_koushibg", "003_redline", "006_retry00", "016_restart00", "015_menubar02", "018_textarea",
+          "019_keikoku", "024_circle2"}},
+        {"nativePC/tool/SprLayout/staffroll00.sprmap", {"000_black"}},
     };
     for (const auto& layout : layouts) {
         const DataFile* file = find(layout.mpLayout);
@@ -180,13 +194,27 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
         resource->release();
     }
     // Each language's texture of the title screens' rows, and the logos.
-    for (const char* path :
-         {"nativePC/etc/titleflow/titleflow_01_BM.tex", "nativePC/etc/titleflow/titleflow_01_g_BM.tex",
-          "nativePC/etc/alert/load_00_r_BM.tex", "nativePC/etc/alert/alert_00_BM.tex",
-          "nativePC/etc/alert/alert_00.anm", "nativePC/etc/title_00.tex", "nativePC/etc/benchlogo_BM.tex",
-          "nativePC/etc/logo/brnlogo.tex", "nativePC/etc/option/option_bg_BM.tex",
-          "nativePC/etc/cockpit/interf_01_u_BM.tex", "nativePC/etc/option/control_BM.tex",
-          "nativePC/etc/option/control_r_BM.tex"})
+    for (const char* path : {"nativePC/etc/titleflow/titleflow_01_BM.tex",
+                             "nativePC/etc/titleflow/titleflow_01_g_BM.tex",
+                             "nativePC/etc/alert/load_00_r_BM.tex",
+                             "nativePC/etc/alert/alert_00_BM.tex",
+                             "nativePC/etc/alert/alert_00.anm",
+                             "nativePC/etc/title_00.tex",
+                             "nativePC/etc/benchlogo_BM.tex",
+                             "nativePC/etc/logo/brnlogo.tex",
+                             "nativePC/etc/option/option_bg_BM.tex",
+                             "nativePC/etc/cockpit/interf_01_u_BM.tex",
+                             "nativePC/etc/option/control_BM.tex",
+                             "nativePC/etc/option/control_r_BM.tex",
+                             "nativePC/etc/missionselect/zentaimap_BM.tex",
+                             "nativePC/etc/missionselect/missionbg_BM.tex",
+                             "nativePC/etc/missionselect/missel_00_p_BM.tex",
+                             "nativePC/etc/intermission/itmbg_00_BM.tex",
+                             "nativePC/etc/intermission/itmid_00_g_BM.tex",
+                             "nativePC/etc/staffroll/sflbg19_BM.tex",
+                             "nativePC/etc/staffroll/15sfl32_BM.tex",
+                             "nativePC/etc/staffroll/brnlogo.tex",
+                             "nativePC/etc/gameflow/gameflow_00_BM.tex"})
         EXPECT_NE(find(path), nullptr) << path;
 }
 

@@ -1,6 +1,5 @@
 #include "uIdPause00.h"
 #include "ScreenTestSupport.h"
-#include "TestPadDriver.h"
 #include "ZeRegistry.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
@@ -78,36 +77,6 @@ struct PauseFixture : ScreenSystems {
 };
 
 constexpr u32 kEnter = 13, kBack = 8, kDown = 40;
-
-/// A pad system over the test driver in place of the main object's for the fixture's life.
-struct TestPad {
-    TestPad() : mpPreviousVelder(sVelderPad::spVelderInstance), mpPrevious(sPad::spInstance) {
-        mpPad = std::make_unique<sVelderPad>(mDriver);
-        mpPad->move();
-    }
-    ~TestPad() {
-        mpPad.reset();
-        sVelderPad::spVelderInstance = mpPreviousVelder;
-        sPad::spInstance = mpPrevious;
-    }
-    /// The pad held with the buttons of the pad word `word` for one pad frame.
-    void hold(u32 word) {
-        static constexpr u32 kButtons[][2] = {{0x8, 0x10},      {0x10, 0x1},      {0x20, 0x8},
-                                              {0x40, 0x2},      {0x80, 0x4},      {0x100, 0x100},
-                                              {0x200, 0x200},   {0x1000, 0x8000}, {0x2000, 0x2000},
-                                              {0x4000, 0x1000}, {0x8000, 0x4000}};
-        u16 buttons = 0;
-        for (const auto& button : kButtons)
-            buttons |= (word & button[0]) ? u16(button[1]) : 0;
-        mDriver.mState.mButtons = buttons;
-        mpPad->move();
-    }
-
-    TestPadDriver mDriver;
-    sVelderPad* mpPreviousVelder;
-    sPad* mpPrevious;
-    std::unique_ptr<sVelderPad> mpPad;
-};
 
 }  // namespace
 

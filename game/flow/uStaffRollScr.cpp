@@ -1,0 +1,45 @@
+#include "uStaffRollScr.h"
+
+#include "rCollision.h"
+#include "rModel.h"
+#include "sCollision.h"
+#include "sResource.h"
+#include "sVelderMain.h"
+
+ZE_CLASS_DEFINE(uStaffRollScr, uScr, Unit)
+
+namespace {
+
+template <class T>
+T* loadNow(const char* name) {
+    cResource* loaded = velderLoadOptional(&T::sClassRecord, name, sResource::RequestLoad);
+    T* typed = zeCast<T>(loaded);
+    if (loaded && !typed)
+        loaded->release();
+    return typed;
+}
+
+}  // namespace
+
+uStaffRollScr::uStaffRollScr() {
+    if (rModel* model = loadNow<rModel>("scr\\stage6\\s631\\s631")) {
+        setModel(model);
+        model->release();
+    }
+    setPos({});
+    setAngle({});
+    setTransMode(0x15);
+    sCollision* collision = sCollision::spInstance;
+    if (!collision)
+        return;
+    if (rCollision* hits = loadNow<rCollision>("scr\\stage6\\s631\\ataris631")) {
+        if (sCollision::List* list = collision->addList(hits, 1, false))
+            collision->setListActive(list, true);
+        hits->release();
+    }
+}
+
+uStaffRollScr::~uStaffRollScr() {
+    if (sCollision* collision = sCollision::spInstance)
+        collision->clearLists();
+}

@@ -1,0 +1,236 @@
+#include "uIdNetRetry00.h"
+
+#include "ZeProperty.h"
+#include "cTrans.h"
+#include "sMessage.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sPrim.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+#include "vdNet.h"
+
+#include <algorithm>
+#include <cmath>
+
+ZE_CLASS_DEFINE(uIdNetRetry00, uSprLayout, Unit)
+
+namespace {
+
+constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr u32 kPlain = 0x4000, kCentred = 0x5000;
+constexpr u32 kGrey = 0xFFC0C0C0;
+constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadSides = 0xA00A0;
+constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyRight = 39, kKeyA = 65, kKeyB = 66;
+constexpr s32 kClosedState = 8;
+constexpr f32 kAnswerY = 388.0f, kYesX = 500.0f, kNoX = 708.0f;
+
+sVelderPad* pad() { return sVelderPad::spVelderInstance; }
+bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
+
+void show(uSprMap* item, bool shown) {
+    if (item)
+        item->mIsDisp = shown ? 1 : 0;
+}
+
+bool isHostOrAlone() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
+
+}  // namespace
+
+uIdNetRetry00::uIdNetRetry00() { setup(); }
+
+void uIdNetRetry00::registerProperties(ZePropertyList& list) {
+    uSprLayout::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("uIdNetRetry00", P::TypeGroup, 0, this));
+    list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
+    list.add(P("mIsYes", P::TypeBool, 0, this, &mIsYes));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+bool uIdNetRetry00::setup() {
+    loadLayout(kLayoutNumber);
+    return uSprLayout::setup();
+}
+
+void uIdNetRetry00::playSound(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+}
+
+void uIdNetRetry00::onFirstFrame() {
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    const auto lower = [this](const char* name, u32 by) {
+        if (uSprMap* item = findItem(ZeText(name)))
+            item->mPrio -= by;
+    };
+    lower("020_casor10", 54);
+    lower("021_casor11", 54);
+    lower("019_keikoku", 52);
+    static constexpr s32 kRetryX[13] = {592, 592, 592, 540, 550, 552, 578, 598, 592, 592, 592, 532, 522};
+    const u32 language = sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1;
+    const s32 x = kRetryX[language < 13 ? language : 1];
+    static constexpr u32 kColour[2] = {0xFF0064C8, 0xFFFFFFFF};
+    const char* retry[2] = {"006_retry00", "007_retry01"};
+    for (u32 i = 0; i < 2; ++i) {
+        if (uSprMap* item = findItem(ZeText(retry[i]))) {
+            item->mPrio -= 58;
+            item->mIsDisp = 0;
+            item->mPosHDTV = {x, 316};
+            item->mColor = kColour[i];
+        }
+    }
+    if (isHostOrAlone())
+        showPanel(true);
+}
+
+void uIdNetRetry00::showPanel(bool shown) {
+    show(findItem(ZeText("019_keikoku")), shown);
+    for (const char* name : {"022_circle0", "023_circle1", "024_circle2"}) {
+        uSprMap* circle = findItem(ZeText(name));
+        if (!circle)
+            continue;
+        circle->mPosHDTV.mY = circle->mBasePosHDTV.mY - 8;
+        circle->mIsDisp = mStatus == StatusWaiting && shown ? 1 : 0;
+        if (mStatus == StatusWaiting)
+            circle->mPrio = 4;
+    }
+}
+
+bool uIdNetRetry00::hover(s32 message, f32 x, f32 (&rect)[4]) const {
+    sMessage::Box box;
+    if (sMessage* m = sMessage::spInstance)
+        m->getMessageLengthOffset(message, 0, box, {x, kAnswerY, 24.0f, 24.0f}, kPlain);
+    rect[0] = x - 4.0f;
+    rect[1] = kAnswerY - 2.0f;
+    rect[2] = box.w + 8.0f;
+    rect[3] = box.h + 4.0f;
+    return pad() && pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
+}
+
+void uIdNetRetry00::answer(bool yes) {
+    mIsYes = yes;
+    mStatus = StatusAnswered;
+    setPhase(PhaseDone);
+}
+
+void uIdNetRetry00::update() {
+    uSprLayout::update();
+    if (!mpResource || (sNetwork::spInstance && sNetwork::spInstance->isError()))
+        return;
+    sVelderPad* p = pad();
+    if (p)
+        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    const u32 trigger = p ? p->getOutput(0).mTrg : 0;
+    const u32 repeat = p ? p->getOutput(0).mRep : 0;
+    const bool mouseActive = p && p->isMouseActive();
+    if (mouseActive || (repeat & kPadSides) || (trigger & (kPadA | kPadB))) {
+        mIsHover = false;
+    } else {
+        for (u32 key : {kKeyLeft, kKeyRight, kKeyEnter, kKeyBackspace, kKeyA, kKeyB}) {
+            if (keyTriggered(key))
+                mIsHover = false;
+        }
+    }
+    const bool leftClick = p && p->isActionOn(0);
+    const bool rightClick = p && p->isActionOn(1);
+    const bool decideKey = keyTriggered(kKeyEnter) || keyTriggered(kKeyA);
+    const bool cancelKey = keyTriggered(kKeyBackspace) || keyTriggered(kKeyB);
+    const u32 phase = getPhase();
+    if (mouseActive && (phase == PhaseWait || phase == PhaseAsk)) {
+        f32 rect[4];
+        mIsHoverYes = hover(751, kYesX, rect);
+        if (mIsHoverYes)
+            std::copy(std::begin(rect), std::end(rect), mHoverRect);
+        mIsHoverNo = hover(752, kNoX, rect);
+        if (mIsHoverNo)
+            std::copy(std::begin(rect), std::end(rect), mHoverRect);
+        mIsHover = mIsHoverYes || mIsHoverNo;
+    }
+    const bool decide = (trigger & kPadA) || leftClick || decideKey;
+    switch (phase) {
+    case PhaseWait:
+        if (isHostOrAlone()) {
+            mWaitTimer -= sVelderMain::getStepDelta();
+            if (mWaitTimer >= 0.0f)
+                break;
+        }
+        show(findItem(ZeText("006_retry00")), true);
+        show(findItem(ZeText("007_retry01")), true);
+        mStatus = StatusAsking;
+        showPanel(true);
+        setPhase(PhaseAsk);
+        break;
+    case PhaseAsk:
+        if (decide) {
+            const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+            if (mIsHoverNo && leftClick) {
+                playSound(2);
+                answer(false);
+            } else if (vdNet::getState() == kClosedState || !rules || !rules->getPersonalRule(0).mInUse) {
+                playSound(6);
+                mIsYes = false;
+                showPanel(false);
+                show(findItem(ZeText("006_retry00")), false);
+                show(findItem(ZeText("007_retry01")), false);
+                show(findItem(ZeText("019_keikoku")), true);
+                mStatus = StatusImpossible;
+                setPhase(PhaseImpossible);
+            } else {
+                vdNet::setFlag(~0u, 0, 0);
+                playSound(1);
+                answer(true);
+            }
+        } else if ((trigger & kPadB) || rightClick || cancelKey) {
+            playSound(2);
+            answer(false);
+        }
+        break;
+    case PhaseImpossible:
+        if ((trigger & kPadA) || leftClick || decideKey) {
+            playSound(1);
+            mStatus = StatusAnswered;
+            setPhase(PhaseDone);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool uIdNetRetry00::canDraw(cTrans* context) {
+    if (!mpResource || mStatus == StatusAnswered)
+        return false;
+    if (sPrim* prim = sPrim::spInstance; prim && context && mIsHover) {
+        const sVelderMain* main = sVelderMain::getInstance();
+        const s32 t = main ? s32(main->mSystemTimerVF) : 0;
+        const s32 alpha = s32(std::sin(f32((t % 90) * 22) * 6.28318531f / 4096.0f) * 119.0f + 40.0f);
+        if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
+            batch->addQuad(scaleX(mHoverRect[0]), scaleY(mHoverRect[1]), scaleX(mHoverRect[2]),
+                           scaleY(mHoverRect[3]), 1.0f, u32(alpha) << 24 | 0x805200,
+                           sPrim::sDefaultQuadHeader, 8, 256);
+    }
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return true;
+    sMessage::TextStyle style;
+    style.mColour = kGrey;
+    style.mFlags = kCentred;
+    switch (mStatus) {
+    case StatusWaiting:
+        m->drawMessageOffset(context, 0, 2029, {640.0f, 332.0f, 24.0f, 24.0f}, style);
+        break;
+    case StatusAsking:
+        style.mFlags = kPlain;
+        m->drawMessageOffset(context, 0, 751, {kYesX, kAnswerY, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, 0, 752, {kNoX, kAnswerY, 24.0f, 24.0f}, style);
+        break;
+    default:
+        m->drawMessageOffset(context, 720, 323, {640.0f, 332.0f, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, 0, 67, {640.0f, 412.0f, 24.0f, 24.0f}, style);
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,92 @@
+#include "uIdNetRetry00.h"
+#include "ScreenTestSupport.h"
+#include "sNetRuleMediator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr u32 kPadA = 0x4000, kPadB = 0x2000;
+
+class ListeningRetry : public uIdNetRetry00 {
+public:
+    void playSound(s32 number) override { mSounds.push_back(number); }
+    std::vector<s32> mSounds;
+};
+
+struct RetryFixture : ScreenSystems {
+    /// This machine alone in the session, so it waits as the host does; personal rule 0 `valid`.
+    explicit RetryFixture(bool valid) {
+        mData.writeLayout("tool\\SprLayout\\gameover00", {{"006_retry00", 0, 500, 300},
+                                                          {"007_retry01", 0, 500, 300},
+                                                          {"019_keikoku", 0, 320, 280},
+                                                          {"022_circle0", 0, 600, 460}});
+        start();
+        sNetRuleMediator::PersonalRule rule;
+        rule.mInUse = valid ? 1 : 0;
+        sNetRuleMediator::spInstance->setPersonalRule(rule, 0);
+        mpScreen = std::make_unique<ListeningRetry>();
+        mpScreen->move();  // the first frame
+    }
+    void frame(u32 word = 0) {
+        mPad.hold(word);
+        mpScreen->move();
+        mPad.hold(0);
+    }
+
+    TestPad mPad;
+    std::unique_ptr<ListeningRetry> mpScreen;
+};
+
+}  // namespace
+
+TEST(NetRetry, theHostAsksAfterItsWaitAndYesIsTheAnswerWhileTheSessionHoldsThePlayer) {
+    RetryFixture fixture(true);
+    ListeningRetry& retry = *fixture.mpScreen;
+    EXPECT_EQ(retry.findItem(ZeText("019_keikoku"))->mIsDisp, 1) << "the panel while the host waits";
+    EXPECT_EQ(retry.findItem(ZeText("022_circle0"))->mIsDisp, 1);
+    u32 frames = 0;
+    while (retry.mStatus == uIdNetRetry00::StatusWaiting && frames < 400) {
+        fixture.frame(kPadA);  // answers are not taken while it waits
+        ++frames;
+    }
+    EXPECT_EQ(frames, 210u) << "209.789 frames at a step of 1";
+    EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAsking);
+    EXPECT_EQ(retry.findItem(ZeText("006_retry00"))->mIsDisp, 1);
+    EXPECT_EQ(retry.findItem(ZeText("022_circle0"))->mIsDisp, 0);
+    fixture.frame(kPadA);
+    EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAnswered);
+    EXPECT_TRUE(retry.mIsYes);
+    EXPECT_EQ(retry.mSounds, std::vector<s32>({1}));
+    EXPECT_FALSE(retry.canDraw(nullptr));
+}
+
+TEST(NetRetry, withPersonalRule0InvalidYesShowsTheImpossibleMessageAndTheAnswerIsNo) {
+    RetryFixture fixture(false);
+    ListeningRetry& retry = *fixture.mpScreen;
+    while (retry.mStatus == uIdNetRetry00::StatusWaiting)
+        fixture.frame();
+    fixture.frame(kPadA);
+    EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusImpossible);
+    EXPECT_FALSE(retry.mIsYes);
+    EXPECT_EQ(retry.findItem(ZeText("006_retry00"))->mIsDisp, 0);
+    EXPECT_EQ(retry.findItem(ZeText("019_keikoku"))->mIsDisp, 1);
+    EXPECT_EQ(retry.mSounds, std::vector<s32>({6}));
+    fixture.frame(kPadA);
+    EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAnswered);
+    EXPECT_FALSE(retry.mIsYes);
+}
+
+TEST(NetRetry, cancelAnswersNo) {
+    RetryFixture fixture(true);
+    ListeningRetry& retry = *fixture.mpScreen;
+    while (retry.mStatus == uIdNetRetry00::StatusWaiting)
+        fixture.frame();
+    fixture.frame(kPadB);
+    EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAnswered);
+    EXPECT_FALSE(retry.mIsYes);
+    EXPECT_EQ(retry.mSounds, std::vector<s32>({2}));
+}

@@ -1,0 +1,195 @@
+#include "uIdStaffRoll00.h"
+#include "ScreenTestSupport.h"
+#include "sUnit.h"
+#include "uFade.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr u32 kPadStart = 0x0008;
+
+struct RollFixture : ScreenSystems {
+    RollFixture() {
+        mData.writeLayout("tool\\SprLayout\\staffroll00", {{"000_dummy", 0, 0, 0}});
+        start();
+        mpScreen = new uIdStaffRoll00;
+        sUnit::spInstance->addUnit(26, mpScreen);
+    }
+    void frame(u32 word = 0) {
+        mPad.hold(word);
+        sUnit::spInstance->move();
+        mPad.hold(0);
+    }
+
+    TestPad mPad;
+    uIdStaffRoll00* mpScreen = nullptr;  // the unit manager's
+};
+
+}  // namespace
+
+TEST(StaffRoll, theTimelineHas104RowsEndingOnTheLogoAndBlack) {
+    const uIdStaffRoll00::Row* rows = uIdStaffRoll00::timeline();
+    u32 logoRows = 0;
+    for (u32 i = 0; i < uIdStaffRoll00::kRowNum; ++i) {
+        logoRows += rows[i].mPage == uIdStaffRoll00::kLogoPage;
+        EXPECT_TRUE(rows[i].mBg < uIdStaffRoll00::kBgNum || rows[i].mBg == uIdStaffRoll00::kNoBg) << i;
+    }
+    EXPECT_EQ(logoRows, 3u);
+    EXPECT_EQ(rows[100].mKind, uIdStaffRoll00::KindFadeIn);
+    EXPECT_FLOAT_EQ(rows[100].mFrames, 90.0f);
+    EXPECT_EQ(rows[103].mPage, uIdStaffRoll00::kNoPage);
+    EXPECT_EQ(rows[16].mBg, 0);
+    EXPECT_EQ(rows[72].mBg, 18);
+    EXPECT_EQ(rows[73].mBg, uIdStaffRoll00::kNoBg);
+}
+
+TEST(StaffRoll, startDuringAnyRowEndsWithA30FrameFade) {
+    for (const u32 rows : {0u, 5u, 40u}) {
+        SCOPED_TRACE(rows);
+        RollFixture fixture;
+        uIdStaffRoll00& roll = *fixture.mpScreen;
+        fixture.frame();  // the first frame: row 0
+        EXPECT_EQ(roll.mRowNo, 0);
+        while (roll.mRowNo < s32(rows))
+            fixture.frame();
+        fixture.frame(kPadStart);
+        EXPECT_TRUE(roll.mIsEnded);
+        EXPECT_EQ(roll.getPhase(), 1u);
+        fixture.frame();
+        ASSERT_NE(roll.mpEndFade, nullptr);
+        EXPECT_EQ(roll.mpEndFade->mType, uFade::TypeOut);
+        for (u32 i = 0; i < 40 && roll.mStatus == 0; ++i)
+            fixture.frame();
+        EXPECT_EQ(roll.mStatus, 1);
+        EXPECT_FALSE(roll.isTrans()) << "no longer drawn";
+    }
+}
+
+TEST(StaffRoll, theRollRunsThroughEveryRowToItsEnd) {
+    RollFixture fixture;
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    u32 frames = 0;
+    while (roll.mStatus == 0 && frames < 20000) {
+        fixture.frame();
+        ++frames;
+    }
+    EXPECT_EQ(roll.mStatus, 1);
+    EXPECT_EQ(roll.mRowNo, 104);
+    EXPECT_TRUE(roll.mIsGameClosed) << "the logo page closes the hidden mode";
+}
+
+TEST(StaffRoll, withTheHiddenModeOnFadeRowsOnlyWait) {
+    for (const bool gameOn : {false, true}) {
+        SCOPED_TRACE(gameOn);
+        RollFixture fixture;
+        uIdStaffRoll00& roll = *fixture.mpScreen;
+        roll.mIsGameOn = gameOn;
+        fixture.frame();
+        while (roll.mRowNo < 1)
+            fixture.frame();
+        EXPECT_EQ(roll.mpRowFade != nullptr, !gameOn) << "row 1 fades in over 15 frames";
+        u32 frames = 0;
+        while (roll.mRowNo == 1 && frames < 100) {
+            fixture.frame();
+            ++frames;
+        }
+        if (gameOn) {
+            EXPECT_EQ(frames, 16u) << "a frame to start the row's wait, then its 15";
+        }
+    }
+}
+
+TEST(StaffRoll, spawnTemplatesFollowTheMultiplesOfTenTwentyAndThirty) {
+    static constexpr struct {
+        s16 mSpawnNum;
+        u32 mTemplate;
+    } kCases[] = {{0, 2}, {1, 0}, {9, 0}, {10, 0}, {20, 1}, {30, 2}, {40, 1}, {50, 0}, {60, 2}, {120, 2}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(uIdStaffRoll00::spawnTemplate(c.mSpawnNum), c.mTemplate) << c.mSpawnNum;
+}
+
+TEST(StaffRoll, theChordOrTheKeyCodeStartsTheHiddenMode) {
+    {
+        RollFixture fixture;
+        uIdStaffRoll00& roll = *fixture.mpScreen;
+        fixture.frame();
+        fixture.frame(uIdStaffRoll00::kPadChord & ~0x1000u);
+        EXPECT_FALSE(roll.mIsGameOn) << "six of the seven buttons";
+        fixture.frame(uIdStaffRoll00::kPadChord);
+        EXPECT_TRUE(roll.mIsGameOn);
+    }
+    RollFixture fixture;
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    fixture.frame();
+    auto type = [&](u32 key) {
+        fixture.mPad.hold(0);
+        fixture.pad().mIsNowPadInput = false;
+        fixture.pad().mIsNowKeyBoardInput = true;
+        fixture.press({key});
+        sUnit::spInstance->move();
+        fixture.release();
+    };
+    for (u32 i = 0; i < 9; ++i)
+        type(uIdStaffRoll00::kKeyCode[i]);
+    type(0x39);  // another key is ignored
+    EXPECT_EQ(roll.mCodeStep, 9);
+    EXPECT_FALSE(roll.mIsGameOn);
+    type(uIdStaffRoll00::kKeyCode[9]);
+    EXPECT_TRUE(roll.mIsGameOn);
+}
+
+TEST(StaffRoll, theLogoPagePausesTheGameLinesThenEndsTheMode) {
+    RollFixture fixture;
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    fixture.frame();
+    fixture.frame(uIdStaffRoll00::kPadChord);
+    ASSERT_TRUE(roll.mIsGameOn);
+    while (!roll.mIsGameClosed)
+        fixture.frame();
+    fixture.frame();
+    EXPECT_TRUE(sUnit::spInstance->getLine(6).isPause());
+    EXPECT_TRUE(sUnit::spInstance->getLine(24).isPause());
+    EXPECT_GT(roll.mCounterBlink, 80.0f);
+    u32 frames = 0;
+    while (roll.mIsGameOn && frames < 40) {
+        fixture.frame();
+        ++frames;
+    }
+    EXPECT_FALSE(roll.mIsGameOn);
+    EXPECT_GE(frames, 20u);
+    EXPECT_LE(frames, 22u);
+    EXPECT_FALSE(sUnit::spInstance->getLine(6).isPause());
+    EXPECT_FALSE(sUnit::spInstance->getLine(24).isPause());
+}
+
+namespace {
+std::vector<std::string>* spCounterTexts = nullptr;
+void recordCounter(const char* text, const sMessage::Box&, const sMessage::TextStyle&) {
+    spCounterTexts->push_back(text);
+}
+}  // namespace
+
+TEST(StaffRoll, theCounterDrawsOnlyAfterTheFirstKill) {
+    RollFixture fixture;
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    std::vector<std::string> texts;
+    spCounterTexts = &texts;
+    sMessage::spDrawTextHook = &recordCounter;
+    roll.mIsGameOn = true;
+    roll.drawCounter(nullptr);
+    EXPECT_TRUE(texts.empty());
+    roll.mKillNum = 1;
+    roll.drawCounter(nullptr);
+    EXPECT_EQ(roll.mCounterSize, 50) << "grown with the kill";
+    roll.drawCounter(nullptr);
+    EXPECT_EQ(roll.mCounterSize, 47);
+    sMessage::spDrawTextHook = nullptr;
+    spCounterTexts = nullptr;
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "1");
+    roll.mIsGameOn = false;
+}
