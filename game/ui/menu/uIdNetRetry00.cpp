@@ -118,7 +118,7 @@ void uIdNetRetry00::answer(bool yes) {
 
 void uIdNetRetry00::update() {
     uSprLayout::update();
-    if (!mpResource || (sNetwork::spInstance && sNetwork::spInstance->isError()))
+    if (!mpResource || (sNetwork::spInstance && sNetwork::spInstance->isErrorOccured()))
         return;
     sVelderPad* p = pad();
     if (p)
