@@ -5,6 +5,7 @@
 #include "sCollision.h"
 #include "sUnit.h"
 #include "uCtrlEnemy.h"
+#include "uRg32.h"
 
 #include <algorithm>
 #include <cmath>
@@ -282,6 +283,19 @@ void cThinkEmRg32::registerProperties(ZePropertyList& list) {
 
 u16 cThinkEmRg32::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     return mapDamage(character, record, classifyHit(character, record), kRow32);
+}
+
+u8 cThinkEmRg32::execCommand(uCharacter* character, u32 code, s32 argument) {
+    auto* mech = zeCast<uRg32>(character);
+    if (!mech || code > 1)
+        return cThinkEnemy::execCommand(character, code, argument);
+    if (code == 0) {
+        mech->nextPatrolPoint();
+    } else if (!mech->mIsSenseRestored) {
+        mech->restoreSenses();
+        mech->mIsSenseRestored = true;
+    }
+    return 0;
 }
 
 void cThinkEmRg32::modeStandby(uCharacter* character) {

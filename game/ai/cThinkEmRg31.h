@@ -35,6 +35,8 @@ public:
     u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
     HV_THINK_EM_RG_SHARED_DOWN
     HV_THINK_EM_RG_COMMON
+    /// Code 0: the patrol's next route point; code 1: the senses restored, once.
+    u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
     /// Placement kinds 1 to 3 wait in standby.
     void modeStandby(uCharacter* character) override;
 };

@@ -4,6 +4,8 @@
 #include "aVelderGame.h"
 #include "cHitParam.h"
 #include "sNetwork.h"
+#include "sUnit.h"
+#include "uShellModel.h"
 
 #include <cmath>
 #include <cstring>
@@ -565,6 +567,26 @@ TEST_F(MechTest, DrillMechWeaponsTheirRecordsAndTimers) {
     empty.update();
     EXPECT_FLOAT_EQ(empty.mShootInterval[2], 0.0f);
     EXPECT_EQ(empty.mShotReq & 2u, 0u);
+}
+
+TEST_F(MechTest, DrillMechMissileClimbsByItsLift) {
+    for (const u32 lift : {0u, 30u}) {
+        SCOPED_TRACE(lift);
+        uRg03 mech;
+        mech.mControlStatus = U::ControlPlayer;
+        mech.mShootTargetPos = ZeVector3(0.0f, 0.0f, 4000.0f);
+        mech.setMissileLift(lift);
+        mech.fireMissile();
+        cUnit* unit = sUnit::spInstance->getLine(17).getTop();
+        ASSERT_NE(unit, nullptr);
+        auto* missile = zeCast<uShellModel0E>(unit);
+        ASSERT_NE(missile, nullptr);
+        EXPECT_NEAR(missile->mRate.y, f32(lift) * 0.33f, 1e-4f);
+        EXPECT_EQ(missile->mControlStatus, U::ControlPlayer);
+        EXPECT_EQ(mech.mShotReq2 & 0x10u, 0x10u);
+        sUnit::spInstance->removeUnit(unit);
+        delete unit;
+    }
 }
 
 TEST_F(MechTest, DrillMechShellCountFallsOnlineAndOutsideTheAddictiveGame) {
