@@ -66,6 +66,10 @@ constexpr s32 kDestinationTurn = 32;
 constexpr f32 kSteerCorner = 0.35f;
 constexpr f32 kGrowTime = 50.0f;
 constexpr f32 kStunTime = 90.0f;
+constexpr f32 kJetAhead = 100.0f;
+constexpr f32 kJetBack = 50.0f;
+constexpr f32 kJetRise = 30.0f;  // the jump's 30 read as its rise
+constexpr u32 kMomentLanded = 1u << 14;
 
 constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
 constexpr u32 kRg06EffectIds[] = {
@@ -965,6 +969,144 @@ void uRg06::actChangeFormStand() {
     }
     if (getMotion(0).mState & 1u)
         mStatus &= ~kStatusLocked;
+}
+
+bool uRg06::actWait() {
+    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
+        mStatus |= kStatusLocked;
+    if (isVehicle() && mRno3 == 0) {
+        mRno3 = 1;
+        setActionCategory(0);
+        startMotion(1, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        mOffTimer = kDriveBusy;
+        return false;
+    }
+    if (!isVehicle()) {
+        if (mRno3 == 0) {
+            mRno3 = 1;
+            setActionCategory(0);
+            mSpd = ZeVector3();
+            startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
+            mOffTimer = kDriveBusy;
+        }
+        bool turning = false;
+        const s32 a = getSignedAngleTo(mTargetPos);
+        if (!(mStatus & kStatusDamageKeep) && (mStatus & kStatusPiloted) && a != 0) {
+            const s32 d = s32(getAngleTo(mTargetPos));
+            turning = getTurnDeadZone() < d && d < 4096 - getTurnDeadZone();
+        }
+        const u16 motion = turning ? (a < 0 ? 10 : 11) : 0;
+        if (getMotion(0).mMotionNo != motion)
+            startMotion(motion, kBlend, 0.0f, mBaseMotSpd, turning ? 1 : kAttrLoop);
+        if (!isPuppet() && mControlStatus != ControlNone)
+            turnToward(mTargetPos, mTurnSpeed, 0);
+    }
+    mOffTimer -= getFrameStep();
+    if (mOffTimer <= 0.0f) {
+        mStatus &= ~kStatusLocked;
+        mOffTimer += kDriveBusy;
+    }
+    return false;
+}
+
+void uRg06::tickRam() {
+    mIsNotTargetMove = true;
+    mIsMoveAtck = true;
+    mFTimer1 -= getFrameStep();
+    if (mFTimer1 <= 0.0f) {
+        mFTimer1 += kRamRepeat;
+        mIsUpdateMoveAtck = true;
+    }
+}
+
+void uRg06::landCar() {
+    mMomentFlag |= kMomentLanded;
+    startMotion(172, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    const sAreaManager* area = sAreaManager::getInstance();
+    const bool deep = area && area->isDeepUnderWater(getPos());
+    const ZeVector3 at = getPos();
+    const ZeVector3 contact = mScrAdj.mAdjVec;
+    if (sVelderEffect* effect = effects())
+        effect->requestEffectKind4(deep ? 0x0400015F : 0x04000023, deep ? 33 : mScrAdj.mFloorMaterial, &at,
+                                   &contact, nullptr, 0, 0, 0, kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
+        sound->playSeAt(mpResMan->getSound(kBank), 66, this, at, this, 0);
+    requestPadVibration(0);
+    spawnLandingShock();
+    requestCameraQuake(false);
+}
+
+void uRg06::actJump() {
+    if (!isVehicle()) {
+        uRigant::actJump();
+        return;
+    }
+    if (mRno3 == 0) {
+        mUCharFlag0 &= ~kFlag0Falling;
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        mJump.mRno = cJump::PhaseStand;
+        setActionCategory(11);
+        startMotion(1, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        const f32 yaw = f32(getDirAngle()) * 6.28318531f / 4096.0f;
+        const f32 speed = mMoveVec.z > 0.0f ? kJetBack : kJetAhead;
+        mCalcSpeed = ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * speed;
+        const sAreaManager* area = sAreaManager::getInstance();
+        const bool deep = area && area->isDeepUnderWater(getPos());
+        const ZeMatrix* world = getWorldMatrix(-1);
+        ZeVector3 forward =
+            world ? ZeVector3(world->m[2][0], world->m[2][1], world->m[2][2]) : ZeVector3(0, 0, 1);
+        if (length(forward) > kZeEpsilon)
+            forward = normalize(forward);
+        const ZeVector3 at = getPos();
+        if (sVelderEffect* effect = effects()) {
+            effect->requestEffectKind4(deep ? 0x0400011D : 0x04000022, deep ? 33 : mScrAdj.mFloorMaterial,
+                                       &at, &forward, nullptr, 0, 0, 0, kEffectLine);
+            effect->requestEffectKind5(0x050000CF, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
+        }
+        if (mpResMan && mpResMan->getItem())
+            playBankSeAtJoint(mpResMan->getSound(kBank), 4, 0, -1.0f);
+        mJump.mSpd = kJetRise;
+        mJump.mRno = cJump::PhaseRise;
+        mUCharFlag0 |= kFlag0Falling;
+        mOffTimer = kDriveBusy;
+        mFTimer1 = kRamRepeat;
+    } else if (mRno3 == 1) {
+        if (mJump.mRno == cJump::PhaseGround) {
+            mRno3 = 2;
+            landCar();
+        }
+    } else if (getMotion(0).mState & 1u) {
+        startMotion(1, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        mStatus &= ~kStatusLocked;
+    }
+    tickRam();
+}
+
+void uRg06::actFall() {
+    if (!isVehicle()) {
+        uRigant::actFall();
+        return;
+    }
+    mIsNotTargetMove = true;
+    if (mRno3 == 0) {
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        setActionCategory(11);
+        startMotion(1, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    } else if (mRno3 == 1) {
+        if (mJump.mRno == cJump::PhaseGround) {
+            mRno3 = 2;
+            mSpd = ZeVector3();
+            mOffTimer = kDriveBusy;
+            landCar();
+        }
+    } else if (getMotion(0).mState & 1u) {
+        startMotion(1, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        mStatus &= ~kStatusLocked;
+    }
+    if ((mJump.mRno == cJump::PhaseRise || mJump.mRno == cJump::PhaseFall) && !isPuppet())
+        turnToward(mTargetPos, mTurnSpeed, 0);
 }
 
 void uRg06::actBoard() {

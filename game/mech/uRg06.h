@@ -120,6 +120,10 @@ public:
     void actChangeFormStand();
     /// A grabbed mech vanishes with its effect instead of the base's routine.
     void actAbandoned() override;
+    bool actWait() override;
+    /// The robot's jump, or the car's jet jump at 100 (50 with the stick backward) with its landing.
+    void actJump() override;
+    void actFall() override;
     /// The pilot gets on; a robot in ride-wait pose 149 ends in the vehicle form.
     void actBoard() override;
     /// 90 frames; the car slides on, the robot stops.
@@ -189,6 +193,10 @@ private:
     void stepEnemyDrive();
     void driveToDestination(bool run);
     void requestDriveDust();
+    /// The car's landing: motion 172, its dust, sound 66, the vibration, shock and quake.
+    void landCar();
+    /// The ram tick of the car in the air and on the road: new hit ids every 5 frames.
+    void tickRam();
     /// The form change's effect with the ground kind, or `deepId` deep under water.
     void requestFormEffect(u32 id, u32 deepId);
 };

@@ -485,4 +485,25 @@ TEST_F(MechTest, WheeledAndCreatureMechsBadInputStaysInsideTheMech) {
     EXPECT_EQ(sUnit::spInstance->getLine(17).getTop(), nullptr);
 }
 
+TEST_F(MechTest, JetJumpLaunchesSlowerWithTheStickBackward) {
+    for (const f32 z : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(z);
+        uRg06 mech;
+        pilot(mech, U::ControlPlayer);
+        mech.mMoveVec = ZeVector3(0.0f, 0.0f, z);
+        mech.mRno3 = 0;
+        mech.actJump();
+        EXPECT_NEAR(length(mech.mCalcSpeed), z > 0.0f ? 50.0f : 100.0f, 1e-3f);
+        EXPECT_EQ(mech.mJump.mRno, cJump::PhaseRise);
+        EXPECT_TRUE(mech.mIsMoveAtck && mech.mIsNotTargetMove);
+        mech.mJump.mRno = cJump::PhaseGround;
+        mech.actJump();
+        EXPECT_EQ(mech.getMotion(0).mMotionNo, 172);
+        mech.getMotion(0).mState |= 1u;
+        mech.actJump();
+        EXPECT_EQ(mech.getMotion(0).mMotionNo, 1);
+        EXPECT_EQ(mech.mStatus & uRigant::kStatusLocked, 0u);
+    }
+}
+
 }  // namespace
