@@ -37,6 +37,7 @@ constexpr u32 kBank = 0;
 constexpr f32 kBlend = 5.0f;
 constexpr u32 kAttrLoop = 0;
 constexpr u32 kAttrPlay = 4;
+constexpr u32 kAttrFollow = 8;
 constexpr s32 kEngineJoint = 15;
 constexpr f32 kEngineVolume = 3.0f;
 constexpr u32 kRamNode = 12;
@@ -1107,6 +1108,140 @@ void uRg06::actFall() {
     }
     if ((mJump.mRno == cJump::PhaseRise || mJump.mRno == cJump::PhaseFall) && !isPuppet())
         turnToward(mTargetPos, mTurnSpeed, 0);
+}
+
+namespace {
+
+u16 vehicleDamagePose(u16 motion) {
+    switch (motion) {
+    case 96:
+    case 108:
+    case 133:
+        return 2116;
+    case 97:
+    case 109:
+    case 134:
+        return 2117;
+    case 98:
+    case 135:
+        return 2118;
+    case 99:
+    case 136:
+        return 2119;
+    case 100:
+    case 101:
+    case 102:
+    case 103:
+        return u16(2120 + motion - 100);
+    default:
+        return 0;
+    }
+}
+
+u16 standDamagePose(u16 motion) {
+    if (motion == 108 || motion == 109)
+        return u16(2124 + motion - 108);
+    return vehicleDamagePose(motion);
+}
+
+u16 walkPose(u16 motion) { return motion >= 16 && motion <= 19 ? u16(2145 + motion - 16) : 0; }
+
+u16 runPose(u16 motion) { return motion >= 20 && motion <= 23 ? u16(2106 + motion - 20) : 0; }
+
+}  // namespace
+
+void uRg06::playPilot(uCharacter& pilot, u16 motion, u32 attr) const {
+    pilot.setMotion(0, motion, kBlend, 0.0f, mBaseMotSpd, attr);
+    if (pilot.getBlendNum() > 1)
+        pilot.setMotion(1, kNoMotion, 10.0f, 0.0f, 1.0f, 0);
+}
+
+void uRg06::mapPilotLayers(uCharacter& pilot, u16 (*poseOf)(u16 motion), bool movement, u16 idle,
+                           u32 idleAttr) const {
+    bool any = false;
+    const u32 layers = pilot.getBlendNum() < 2 ? pilot.getBlendNum() : 2;
+    for (u32 layer = 0; layer < layers; ++layer) {
+        const Motion& body = getMotion(layer);
+        const u16 pose = poseOf(body.mMotionNo);
+        if (pose == 0)
+            continue;
+        any = true;
+        if (!movement || pilot.getMotion(layer).mMotionNo != pose)
+            pilot.setMotion(layer, pose, kBlend, 0.0f, mBaseMotSpd, movement ? 0 : kAttrPlay);
+        pilot.getMotion(layer).mBlend = body.mBlend;
+        if (movement)
+            pilot.getMotion(layer).mFrame = body.mFrame;
+    }
+    if (!any && pilot.getMotion(0).mMotionNo != idle)
+        playPilot(pilot, idle, idleAttr);
+}
+
+void uRg06::syncPilotMotion(uCharacter* pilot) {
+    if (!pilot)
+        return;
+    if (isVehicle())
+        syncPilotMotionVehicle(*pilot);
+    else
+        syncPilotMotionStand(*pilot);
+    pilot->setPos(ZeVector3());
+    pilot->setQuat(ZeQuaternion::identity());
+}
+
+void uRg06::syncPilotMotionVehicle(uCharacter& pilot) {
+    const u16 current = pilot.getMotion(0).mMotionNo;
+    if (mActNo != mActOldNo) {
+        if (isIdleAction() && current != 2099)
+            playPilot(pilot, 2099, 0);
+        if (isChangingForm() && current != 2097)
+            playPilot(pilot, 2097, kAttrPlay);
+        if (isDamageMode())
+            mapPilotLayers(pilot, &vehicleDamagePose, false, 2099, 0);
+    }
+    if (isDamageMode())
+        return;
+    const u16 body = getMotion(0).mMotionNo;
+    const u16 now = pilot.getMotion(0).mMotionNo;
+    u16 pose = 0;
+    f32 blend = kBlend;
+    u32 attr = 0;
+    if (body == 2 || body == 3) {
+        pose = u16(2167 + body - 2);
+        blend = 18.0f;
+    } else if (body == 160 || body == 164) {
+        pose = body == 160 ? 2208 : 2212;
+        const u16 other = body == 160 ? 2212 : 2208;
+        blend = now >= other && now <= other + 2 ? 18.0f : kBlend;
+        attr = kAttrPlay;
+    } else if (body == 161 || body == 162 || body == 165 || body == 166) {
+        pose = u16(body < 164 ? 2209 + body - 161 : 2213 + body - 165);
+    } else if (body >= 168 && body <= 172) {
+        pose = u16(2216 + body - 168);
+    }
+    if (pose != 0 && pose != now)
+        pilot.setMotion(0, pose, blend, 0.0f, mBaseMotSpd, attr);
+}
+
+void uRg06::syncPilotMotionStand(uCharacter& pilot) {
+    const u16 current = pilot.getMotion(0).mMotionNo;
+    if (mActNo != mActOldNo) {
+        if (isIdleAction() && current != 2096)
+            playPilot(pilot, 2096, 0);
+        if (isChangingForm() && current != 2098)
+            playPilot(pilot, 2098, kAttrPlay);
+        if (isJumpAction() && current != 2126)
+            playPilot(pilot, 2126, kAttrPlay);
+        if (isDamageMode())
+            mapPilotLayers(pilot, &standDamagePose, false, 2096, 0);
+    }
+    const u16 now = pilot.getMotion(0).mMotionNo;
+    if (mJump.mRno == cJump::PhaseFall && !isDamageMode() && now != 2126 && now != 2096)
+        playPilot(pilot, 2096, kAttrFollow);
+    if (isWalkAction())
+        mapPilotLayers(pilot, &walkPose, true, 2096, kAttrFollow);
+    if (isRunAction())
+        mapPilotLayers(pilot, &runPose, true, 2096, kAttrFollow);
+    if ((mMomentFlag & kMomentLanded) && pilot.getMotion(0).mMotionNo != 2127)
+        playPilot(pilot, 2127, kAttrPlay);
 }
 
 void uRg06::actBoard() {

@@ -124,6 +124,10 @@ public:
     /// The robot's jump, or the car's jet jump at 100 (50 with the stick backward) with its landing.
     void actJump() override;
     void actFall() override;
+    bool isChangingForm() const { return mRno0 == RoutineUpdate && (isAction(0, 96) || isAction(0, 97)); }
+    void syncPilotMotion(uCharacter* pilot) override;
+    void syncPilotMotionVehicle(uCharacter& pilot);
+    void syncPilotMotionStand(uCharacter& pilot);
     /// The pilot gets on; a robot in ride-wait pose 149 ends in the vehicle form.
     void actBoard() override;
     /// 90 frames; the car slides on, the robot stops.
@@ -193,6 +197,11 @@ private:
     void stepEnemyDrive();
     void driveToDestination(bool run);
     void requestDriveDust();
+    /// Pilot layer 0 plays `motion` over 5 frames with `attr`, layer 1 cleared.
+    void playPilot(uCharacter& pilot, u16 motion, u32 attr) const;
+    /// Each of the mech's layers 0 and 1 mapped through `poseOf` onto the pilot's; `idle` when neither maps.
+    void mapPilotLayers(uCharacter& pilot, u16 (*poseOf)(u16 motion), bool movement, u16 idle,
+                        u32 idleAttr) const;
     /// The car's landing: motion 172, its dust, sound 66, the vibration, shock and quake.
     void landCar();
     /// The ram tick of the car in the air and on the road: new hit ids every 5 frames.

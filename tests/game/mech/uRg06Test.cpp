@@ -506,4 +506,26 @@ TEST_F(MechTest, JetJumpLaunchesSlowerWithTheStickBackward) {
     }
 }
 
+TEST_F(MechTest, WheeledMechPilotFollowsTheCarAndTheRobot) {
+    uRg06 mech;
+    uRg06 pilot;
+    mech.mRno0 = U::RoutineUpdate;
+    mech.mRno1 = 0;
+    mech.mRno2 = 1;
+    mech.getMotion(0).mMotionNo = 2;
+    mech.syncPilotMotion(&pilot);
+    EXPECT_EQ(pilot.getMotion(0).mMotionNo, 2167);
+    mech.getMotion(0).mMotionNo = 166;
+    mech.syncPilotMotion(&pilot);
+    EXPECT_EQ(pilot.getMotion(0).mMotionNo, 2214);
+    mech.mMode = 1;
+    mech.getMotion(0).mMotionNo = 17;
+    mech.getMotion(0).mFrame = 9.0f;
+    mech.syncPilotMotion(&pilot);
+    EXPECT_EQ(pilot.getMotion(0).mMotionNo, 2146);
+    EXPECT_FLOAT_EQ(pilot.getMotion(0).mFrame, 9.0f);
+    EXPECT_TRUE(nearVec(pilot.getPos(), ZeVector3(), 0.0f));
+    mech.syncPilotMotion(nullptr);
+}
+
 }  // namespace
