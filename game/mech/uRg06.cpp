@@ -67,6 +67,11 @@ constexpr s32 kDestinationTurn = 32;
 constexpr f32 kSteerCorner = 0.35f;
 constexpr f32 kGrowTime = 50.0f;
 constexpr f32 kStunTime = 90.0f;
+constexpr f32 kCaptureTime = 120.0f;
+constexpr f32 kElectricTime = 60.0f;
+constexpr s32 kElectricSe = 84;
+constexpr u32 kAttrHold = 16;
+constexpr u32 kMomentStartUp = 1u << 16;
 constexpr f32 kJetAhead = 100.0f;
 constexpr f32 kJetBack = 50.0f;
 constexpr f32 kJetRise = 30.0f;  // the jump's 30 read as its rise
@@ -1278,17 +1283,21 @@ void uRg06::actAbandoned() {
     uRigant::actAbandoned();
 }
 
-bool uRg06::dmgStun() {
+bool uRg06::holdDamage(f32 frames, u16 carMotion, bool slides, bool electric) {
     if (mRno3 == 0) {
         mStatus |= kStatusLocked | kStatusDamageKeep;
         mRno3 = 1;
-        if (isVehicle()) {
-            startMotion(3, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
-        } else {
+        if (!isVehicle() || !slides)
             mSpd = ZeVector3();
+        if (electric)
+            startElectric();
+        if (isVehicle())
+            startMotion(carMotion, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        else
             startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
-        }
-        mFTimer1 = kStunTime;
+        mFTimer1 = frames;
+        if (electric)
+            playNamedSe(kCommonBank, kElectricSe, -1, -1.0f);
         return false;
     }
     mFTimer1 -= getFrameStep();
@@ -1296,6 +1305,99 @@ bool uRg06::dmgStun() {
         return false;
     mStatus &= ~(kStatusLocked | kStatusDamageKeep);
     return true;
+}
+
+bool uRg06::dmgStun() { return holdDamage(kStunTime, 3, true, false); }
+
+bool uRg06::dmgCaptured() { return holdDamage(kCaptureTime, 1, false, false); }
+
+bool uRg06::dmgElectric() { return holdDamage(kElectricTime, 3, true, true); }
+
+bool uRg06::tickOffTimer() {
+    mOffTimer -= getFrameStep();
+    return mOffTimer <= 0.0f;
+}
+
+void uRg06::actWaitRider() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        mSpd = ZeVector3();
+        mOffTimer = kDriveBusy;
+        mObjAdj.setNodeType(1);
+        startMotion(getRideWaitMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrHold);
+        return;
+    }
+    if (tickOffTimer())
+        mStatus &= ~kStatusLocked;
+}
+
+void uRg06::actStartUp() {
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        setTrans(true);
+        mStatus &= ~(kStatusBodyOff | kStatusCountsDead);
+        mSpd = ZeVector3();
+        mOffTimer = kDriveBusy;
+        mStatus |= kStatusLocked | kStatusPiloted;
+        mObjAdj.setNodeType(1);
+        mPublicReq |= kPublicStartUp;
+        playCommonVoice(1);
+        onStartUp();
+        return;
+    }
+    if (mRno3 == 1 && tickOffTimer()) {
+        mRno3 = 2;
+        mTurnSpeedMode = u8(~mMode);  // only the turn speed is made again
+        applyFormSettings(false);
+        mObjAdj.setNodeType(0);
+        mMomentFlag |= kMomentStartUp;
+        mStatus &= ~kStatusLocked;
+    }
+}
+
+void uRg06::actAlight() {
+    if (mRno3 == 0) {
+        if (!(mUCharFlag0 & kFlag0VoiceOff))
+            playCommonVoice(2);
+        stopEngine();
+        if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan && mpResMan->getItem())
+            sound->playSeAt(mpResMan->getSound(kBank), 8, this, getPos(), this, 0);
+        mRno3 = 1;
+        mOffTimer = kDriveBusy;
+        mStatus = (mStatus & ~kStatusPiloted) | kStatusBoardable | kStatusLocked;
+        startMotion(getAlightMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        mObjAdj.setNodeType(1);
+        mSpd = mAdjVec = ZeVector3();
+        return;
+    }
+    if (mRno3 == 1 && tickOffTimer()) {
+        mRno3 = 2;
+        mRideWaitType = 0;
+        setRideCheckRange(getRideCheckTable());
+        mStatus &= ~(kStatusLocked | kStatusPiloted);
+    }
+}
+
+void uRg06::actKneel() {
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mStatus |= kStatusLocked;
+        startMotion(getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        mSpd = ZeVector3();
+        mOffTimer = kDriveBusy;
+        mObjAdj.setNodeType(1);
+        resetWeaponCharge();
+        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
+            playCommonVoice(6);
+        return;
+    }
+    if (mRno3 == 1 && tickOffTimer()) {
+        mRno3 = 2;
+        startMotion(getStandUpMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrHold);
+        mStatus &= ~(kStatusLocked | kStatusPiloted);
+        mRideWaitType = 0;
+    }
 }
 
 u16 uRg06::straightMotion() const {

@@ -130,6 +130,15 @@ public:
     void syncPilotMotionStand(uCharacter& pilot);
     /// The pilot gets on; a robot in ride-wait pose 149 ends in the vehicle form.
     void actBoard() override;
+    void actWaitRider() override;
+    /// No stand-up motion: the start-up effects and, after 10 frames, the form's turn speed.
+    void actStartUp() override;
+    void actAlight() override;
+    void actKneel() override;
+    /// 120 frames standing still, no shell.
+    bool dmgCaptured() override;
+    /// 60 frames; the car slides on.
+    bool dmgElectric() override;
     /// 90 frames; the car slides on, the robot stops.
     bool dmgStun() override;
     void actWalk() override;
@@ -197,6 +206,10 @@ private:
     void stepEnemyDrive();
     void driveToDestination(bool run);
     void requestDriveDust();
+    /// Counts `mOffTimer` down; true once it has run out.
+    bool tickOffTimer();
+    /// The stun's frames: both bits held, motion 0 standing or `carMotion` in the car.
+    bool holdDamage(f32 frames, u16 carMotion, bool slides, bool electric);
     /// Pilot layer 0 plays `motion` over 5 frames with `attr`, layer 1 cleared.
     void playPilot(uCharacter& pilot, u16 motion, u32 attr) const;
     /// Each of the mech's layers 0 and 1 mapped through `poseOf` onto the pilot's; `idle` when neither maps.

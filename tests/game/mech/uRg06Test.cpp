@@ -528,4 +528,45 @@ TEST_F(MechTest, WheeledMechPilotFollowsTheCarAndTheRobot) {
     mech.syncPilotMotion(nullptr);
 }
 
+TEST_F(MechTest, WheeledMechGetsOffAndStartsUpOnItsTimer) {
+    uRg06 mech;
+    pilot(mech, U::ControlPlayer);
+    mech.mRideWaitType = 2;
+    mech.mRno3 = 0;
+    mech.actAlight();
+    EXPECT_TRUE(mech.isBoardable());
+    EXPECT_EQ(mech.getMotion(0).mMotionNo, 147);
+    for (u32 i = 0; i < 10; ++i)
+        mech.actAlight();
+    EXPECT_EQ(mech.mRideWaitType, 0);
+    EXPECT_FLOAT_EQ(mech.mRideCheckRange[2], 240.0f);
+    EXPECT_EQ(mech.mStatus & (uRigant::kStatusLocked | uRigant::kStatusPiloted), 0u);
+    uRg06 robot;
+    robot.mMode = 1;
+    robot.mControlStatus = U::ControlPlayer;
+    robot.mRno3 = 0;
+    robot.actStartUp();
+    EXPECT_NE(robot.mPublicReq & uRigant::kPublicStartUp, 0u);
+    EXPECT_NE(robot.mStatus & uRigant::kStatusPiloted, 0u);
+    for (u32 i = 0; i < 10; ++i)
+        robot.actStartUp();
+    EXPECT_EQ(robot.mTurnSpeed, 128);
+    EXPECT_EQ(robot.mStatus & uRigant::kStatusLocked, 0u);
+    // The captured car stops; the electric one slides on.
+    for (const bool electric : {false, true}) {
+        uRg06 car;
+        car.mSpd = ZeVector3(0.0f, 0.0f, 12.0f);
+        car.mRno3 = 0;
+        if (electric)
+            car.dmgElectric();
+        else
+            car.dmgCaptured();
+        EXPECT_FLOAT_EQ(car.mSpd.z, electric ? 12.0f : 0.0f) << electric;
+        u32 frames = 1;
+        while (!(electric ? car.dmgElectric() : car.dmgCaptured()) && frames < 300)
+            ++frames;
+        EXPECT_EQ(frames, electric ? 60u : 120u);
+    }
+}
+
 }  // namespace
