@@ -569,6 +569,41 @@ TEST_F(MechTest, DrillMechWeaponsTheirRecordsAndTimers) {
     EXPECT_EQ(empty.mShotReq & 2u, 0u);
 }
 
+TEST_F(MechTest, DrillChargeStopsAtAWallMetHeadOnAndDrivesAlongASlantedOne) {
+    struct Case {
+        f32 degrees;
+        bool stops;
+    };
+    for (const Case& c : {Case{30.0f, true}, Case{50.0f, false}}) {
+        SCOPED_TRACE(c.degrees);
+        const f32 a = c.degrees * 3.14159265f / 180.0f;
+        const ZeVector3 centre(0.0f, 0.0f, 300.0f);
+        const ZeVector3 along(std::cos(a), 0.0f, std::sin(a));
+        const ZeVector3 up(0.0f, 1000.0f, 0.0f);
+        SbcBuilder builder;
+        builder.addPart();
+        builder.addQuad(centre - along * 1000.0f - up, centre - along * 1000.0f + up,
+                        centre + along * 1000.0f + up, centre + along * 1000.0f - up);
+        builder.addQuad(centre - along * 1000.0f - up, centre + along * 1000.0f - up,
+                        centre + along * 1000.0f + up, centre - along * 1000.0f + up);
+        StaticWorld world(builder);
+        uRg03 mech;
+        mech.mMode = 1;
+        mech.mRno1 = 1;
+        mech.mRno2 = 2;
+        mech.mRno3 = 4;
+        mech.mDrillDir = ZeVector3(0.0f, 0.0f, 1.0f);
+        mech.mFTimer0 = 200.0f;
+        mech.modeHandler1();
+        EXPECT_EQ(mech.mRno3, c.stops ? 5 : 4);
+        if (c.stops)
+            continue;
+        for (u32 i = 1; i < 200; ++i)
+            mech.modeHandler1();
+        EXPECT_EQ(mech.mRno3, 6) << "the 200 frames are over";
+    }
+}
+
 TEST_F(MechTest, DrillMechMissileClimbsByItsLift) {
     for (const u32 lift : {0u, 30u}) {
         SCOPED_TRACE(lift);
