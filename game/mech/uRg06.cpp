@@ -10,6 +10,7 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "uOmRgParts.h"
+#include "uWeapon.h"
 
 #include <algorithm>
 #include <array>
@@ -71,6 +72,7 @@ constexpr f32 kCaptureTime = 120.0f;
 constexpr f32 kElectricTime = 60.0f;
 constexpr s32 kElectricSe = 84;
 constexpr u32 kAttrHold = 16;
+constexpr u16 kArmPose = 52;
 constexpr u32 kMomentStartUp = 1u << 16;
 constexpr f32 kJetAhead = 100.0f;
 constexpr f32 kJetBack = 50.0f;
@@ -1316,6 +1318,62 @@ bool uRg06::dmgElectric() { return holdDamage(kElectricTime, 3, true, true); }
 bool uRg06::tickOffTimer() {
     mOffTimer -= getFrameStep();
     return mOffTimer <= 0.0f;
+}
+
+void uRg06::startSpecialPose(u32 attr) {
+    mStatus |= kStatusLocked;
+    mRno3 = 1;
+    setActionCategory(5);
+    mSpd = ZeVector3();
+    startMotion(0, kBlend, 0.0f, mBaseMotSpd, attr);
+}
+
+void uRg06::actSpecial0() {
+    if (mRno3 == 0)
+        startSpecialPose(kAttrPlay);
+    mMutekiTimer = 1.0f;
+    if (getMotion(0).mState & 1u)
+        mStatus &= ~kStatusLocked;
+}
+
+void uRg06::actSpecial1() {
+    if (mRno3 == 0)
+        startSpecialPose(kAttrHold);
+    mMutekiTimer = 1.0f;
+}
+
+void uRg06::actSpecial2() {
+    if (mRno3 == 0) {
+        startSpecialPose(kAttrLoop);
+        mpGetReservedWep = nullptr;
+    }
+    if (getMotion(0).mState & 1u)
+        mStatus &= ~kStatusLocked;
+}
+
+void uRg06::startArmShootMotion() {
+    constexpr u32 kLayer = 2;
+    if (!(mShotReq & 1u) || !mpWp[0] || isVehicle() || kLayer >= getBlendNum() ||
+        getMotion(kLayer).mMotionNo == kArmPose)
+        return;
+    playLayer(kLayer, kArmPose, 0.0f, 0.0f, mBaseMotSpd, 5);
+    const bool airborne = mJump.mRno == cJump::PhaseRise || mJump.mRno == cJump::PhaseFall;
+    getMotion(kLayer).mBlend = airborne ? 0.1f : 0.5f;
+}
+
+bool uRg06::endArmShootMotion() {
+    constexpr u32 kLayer = 2;
+    auto* weapon = zeCast<uWeapon>(mpWp[0]);
+    if (!weapon)
+        return false;
+    if (!isVehicle() && kLayer < getBlendNum() && isLayerPlaying(kLayer) && !(getMotion(kLayer).mState & 1u))
+        return false;
+    if ((mShotReq & 1u) || (weapon->mReaction == 0 && weapon->mShootInterval > 0.0f))
+        return false;
+    if (kLayer < getBlendNum() && isLayerPlaying(kLayer))
+        startMotionOnLayer(kLayer, kNoMotion, 0.0f, 0.0f, 1.0f, 0);
+    mStatus &= ~kStatusArmShoot;
+    return true;
 }
 
 void uRg06::actWaitRider() {

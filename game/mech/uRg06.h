@@ -130,6 +130,12 @@ public:
     void syncPilotMotionStand(uCharacter& pilot);
     /// The pilot gets on; a robot in ride-wait pose 149 ends in the vehicle form.
     void actBoard() override;
+    void actSpecial0() override;
+    void actSpecial1() override;
+    void actSpecial2() override;
+    /// The robot's one-arm pose 52 on layer 2: blend 0.1 in the air, 0.5 on the ground.
+    void startArmShootMotion() override;
+    bool endArmShootMotion() override;
     void actWaitRider() override;
     /// No stand-up motion: the start-up effects and, after 10 frames, the form's turn speed.
     void actStartUp() override;
@@ -206,6 +212,8 @@ private:
     void stepEnemyDrive();
     void driveToDestination(bool run);
     void requestDriveDust();
+    /// The specials' start: locked, category 5, standing still, motion 0 with `attr`.
+    void startSpecialPose(u32 attr);
     /// Counts `mOffTimer` down; true once it has run out.
     bool tickOffTimer();
     /// The stun's frames: both bits held, motion 0 standing or `carMotion` in the car.

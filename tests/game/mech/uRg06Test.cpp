@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "sUnit.h"
 #include "uRg20.h"
+#include "uWp41.h"
 
 #include <cmath>
 #include <cstring>
@@ -567,6 +568,39 @@ TEST_F(MechTest, WheeledMechGetsOffAndStartsUpOnItsTimer) {
             ++frames;
         EXPECT_EQ(frames, electric ? 60u : 120u);
     }
+}
+
+TEST_F(MechTest, WheeledRobotRaisesItsArmOnlyStanding) {
+    struct Case {
+        u8 mode;
+        u32 jump;
+        u16 motion;
+        f32 blend;
+    };
+    const Case cases[] = {
+        {1, cJump::PhaseGround, 52, 0.5f}, {1, cJump::PhaseFall, 52, 0.1f}, {0, 1, 0xFFFF, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " jump " << c.jump);
+        uRg06 mech;
+        uWp41 weapon;
+        mech.mpWp[0] = &weapon;
+        mech.mMode = c.mode;
+        mech.mJump.mRno = c.jump;
+        mech.mShotReq |= 1u;
+        mech.startArmShootMotion();
+        EXPECT_EQ(mech.getMotion(2).mMotionNo, c.motion);
+        EXPECT_FLOAT_EQ(mech.getMotion(2).mBlend, c.blend);
+        EXPECT_FALSE(mech.endArmShootMotion()) << "the shot is still asked for";
+        mech.mpWp[0] = nullptr;
+    }
+    uRg06 special;
+    special.mRno3 = 0;
+    special.actSpecial1();
+    EXPECT_EQ(special.mActionCategory, 5);
+    EXPECT_FLOAT_EQ(special.mMutekiTimer, 1.0f);
+    special.getMotion(0).mState |= 1u;
+    special.actSpecial1();
+    EXPECT_NE(special.mStatus & uRigant::kStatusLocked, 0u) << "the second special never ends by itself";
 }
 
 }  // namespace
