@@ -49,6 +49,18 @@ public:
     /// `mIsMoveAtck` while ridden; `mIsUpdateMoveAtck` gives them new hit ids.
     void updateRamNodes();
 
+    // The thinks' and the camera's questions.
+    bool canBeKnockedDown() const {
+        const bool busy = (mStatus & kStatusLocked) &&
+                          (isAction(0, 3) || isAction(0, 96) || isAction(0, 97) || isAction(5, 1));
+        return isVehicle() && !busy;
+    }
+    bool isVehicleAirborne() const { return isVehicle() && mJump.mRno != cJump::PhaseGround; }
+    bool isLowForm() const { return isVehicle(); }
+    bool usesDriveInput() const { return true; }
+    bool canTurnToTarget2() const { return !mIsNotTargetMove && (mStatus & kStatusDamageKeep) == 0; }
+    f32 getMoveScale() const { return isVehicle() ? 0.6f : 1.0f; }
+
     // The grabbing creature's questions.
     bool acceptsGrabHit() const { return true; }
     void onGrabbedByGh02() { mIsVanishReq = true; }

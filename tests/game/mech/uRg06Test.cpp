@@ -397,6 +397,16 @@ TEST_F(MechTest, StunnedCarSlidesAndGrabbedMechVanishes) {
         EXPECT_EQ(frames, 90u);
         EXPECT_EQ(mech.mStatus & (uRigant::kStatusLocked | uRigant::kStatusDamageKeep), 0u);
     }
+    // The form's answers to the thinks.
+    uRg06 car;
+    EXPECT_TRUE(car.canBeKnockedDown() && car.isLowForm());
+    EXPECT_FLOAT_EQ(car.getMoveScale(), 0.6f);
+    car.mRno1 = 0;
+    car.mRno2 = 97;
+    car.mStatus |= uRigant::kStatusLocked;
+    EXPECT_FALSE(car.canBeKnockedDown()) << "changing its form";
+    car.mMode = 1;
+    EXPECT_FALSE(car.canBeKnockedDown() || car.isLowForm());
     uRg06 grabbed;
     EXPECT_TRUE(grabbed.acceptsGrabHit());
     grabbed.onGrabbedByGh02();
