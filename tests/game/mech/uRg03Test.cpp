@@ -604,6 +604,16 @@ TEST_F(MechTest, DrillChargeStopsAtAWallMetHeadOnAndDrivesAlongASlantedOne) {
     }
 }
 
+TEST_F(MechTest, DrillMechShellSetsRefuseTypesPastTheirTables) {
+    for (const u8 type : {u8(4), u8(200)})
+        EXPECT_FALSE(uShellModel0A::requestResources(type)) << int(type);
+    for (const u8 type : {u8(5), u8(255)})
+        EXPECT_FALSE(uShellModel06::requestResources(type)) << int(type);
+    for (const u8 type : {u8(7), u8(9)})
+        EXPECT_FALSE(uShellModelB2::requestResources(type)) << int(type);
+    uShellModel0A::releaseResources(9);
+}
+
 TEST_F(MechTest, DrillMechMissileClimbsByItsLift) {
     for (const u32 lift : {0u, 30u}) {
         SCOPED_TRACE(lift);
