@@ -236,6 +236,29 @@ TEST_F(MechTest, CreatureBodyFiresItsShellFromJointElevenOnly) {
     EXPECT_EQ(sUnit::spInstance->getLine(17).getTop(), nullptr);
 }
 
+TEST_F(MechTest, CreatureBodyGroundCheckAndItsTimedGettingOff) {
+    uRg20 mech;
+    EXPECT_FALSE(mech.checkNoGroundBelow(200.0f)) << "not falling";
+    mech.mJump.mRno = cJump::PhaseFall;
+    EXPECT_TRUE(mech.checkNoGroundBelow(200.0f));
+    EXPECT_NE(mech.mUCharFlag0 & (1u << 28), 0u);
+    EXPECT_FALSE(mech.checkNoGroundBelow(200.0f)) << "once";
+    uRg20 rider;
+    rider.mStatus |= uRigant::kStatusPiloted;
+    rider.mRideWaitType = 2;
+    rider.mRno3 = 0;
+    rider.actAlight();
+    EXPECT_TRUE(rider.isBoardable());
+    EXPECT_FLOAT_EQ(rider.mActTimer, 10.0f);
+    u32 frames = 0;
+    while ((rider.mStatus & uRigant::kStatusLocked) && frames < 50) {
+        rider.actAlight();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 10u);
+    EXPECT_EQ(rider.mRideWaitType, 0);
+}
+
 /// The creature body on the shared device: a model of 60 joints along x (joint j at 10 j).
 class Rg20Test : public OmTestRig {
 protected:
