@@ -92,6 +92,15 @@ public:
     bool canMoveToTarget() const override { return !mIsNotTargetTurn && (mStatus & kStatusDamageKeep) == 0; }
     s32 getBodyHitNode() const override { return 17; }
     u32 getSplashEffectId8() const override { return 0x05000186; }
+    u32 getSplashEnterId0() const override { return 0x04000132; }
+    u32 getSplashEnterId1() const override { return 0x04000133; }
+    u32 getSplashEnterId2() const override { return 0x04000134; }
+    u32 getSplashStayId0() const override { return 0x04000135; }
+    u32 getSplashStayId1() const override { return 0x04000136; }
+    u32 getSplashStayId2() const override { return 0x04000137; }
+    f32 getSinkDamage() const override { return -10000.0f; }
+    s32 getFootEffectId(u32 foot) const override { return isVehicle() ? -1 : uRigant::getFootEffectId(foot); }
+    s32 getFootEffectId2() const override { return isVehicle() ? -1 : uRigant::getFootEffectId2(); }
     s32 getEnemyLightEffectId() const override { return 0x05000192; }
     u32 getShockEffectId() const override { return 21; }
     void setupHeelHeight() override { mHeelHeight = 20.0f; }

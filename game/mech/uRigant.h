@@ -132,7 +132,7 @@ public:
     u8 getHoverClass() const;
     u8 getVibrationClass() const;
     s32 scaleArmourDamage(s32 damage, bool flag) const;
-    f32 getSinkDamage() const;
+    virtual f32 getSinkDamage() const;
     void setEjectSuccess(bool value) { mIsEjectSuccess = value; }
     /// Whether the current action word is (mode, action).
     bool isAction(u8 mode, u8 action) const { return mRno1 == mode && mRno2 == action; }
@@ -531,9 +531,11 @@ public:
     // Body services.
     void requestDamageVibration(s32 value);
     void playZoomToggleSe();
-    s32 getFootEffectId(u32 foot) const;
-    s32 getFootEffectId2() const;
-    s32 getSplashEffectId3() const { return 0x04000108; }
+    virtual s32 getFootEffectId(u32 foot) const;
+    virtual s32 getFootEffectId2() const;
+    s32 getEffectId(u32 kind) const override { return getFootEffectId(kind); }
+    u32 getSplashStayId1() const override { return 0x04000108; }
+    u32 getWadeEffectId() const override { return getSplashEffectId8(); }
     u32 getCollisionMask() const override { return 0x106000; }
     void onShock() override;
     /// The ring turn, before the local matrices.

@@ -416,6 +416,36 @@ TEST_F(MechTest, StunnedCarSlidesAndGrabbedMechVanishes) {
     EXPECT_NE(grabbed.mStatus & U::StatusDeathHandled, 0u);
 }
 
+TEST_F(MechTest, WheeledMechWaterAndFootEffectsReachTheCharacterHooks) {
+    uRg06 mech;
+    const uCharacter& character = mech;
+    const u32 enter[] = {character.getSplashEnterId0(), character.getSplashEnterId1(),
+                         character.getSplashEnterId2()};
+    const u32 stay[] = {character.getSplashStayId0(), character.getSplashStayId1(),
+                        character.getSplashStayId2()};
+    EXPECT_EQ(enter[0], 0x04000132u);
+    EXPECT_EQ(enter[1], 0x04000133u);
+    EXPECT_EQ(enter[2], 0x04000134u);
+    EXPECT_EQ(stay[0], 0x04000135u);
+    EXPECT_EQ(stay[1], 0x04000136u);
+    EXPECT_EQ(stay[2], 0x04000137u);
+    EXPECT_EQ(character.getWadeEffectId(), 0x05000186u);
+    const uRigant& rigant = mech;
+    EXPECT_FLOAT_EQ(rigant.getSinkDamage(), -10000.0f);
+    // No wheel leaves a footprint; the robot steps like any mech.
+    EXPECT_EQ(character.getEffectId(14), -1);
+    EXPECT_EQ(mech.getFootEffectId2(), -1);
+    mech.mMode = 1;
+    uRg05 light;
+    EXPECT_EQ(character.getEffectId(14), static_cast<const uCharacter&>(light).getEffectId(14));
+    EXPECT_NE(character.getEffectId(14), -1);
+    EXPECT_EQ(mech.getFootEffectId2(), light.getFootEffectId2());
+    // Other mechs keep the common stay splash and their own wading splash.
+    EXPECT_EQ(static_cast<const uCharacter&>(light).getSplashStayId1(), 0x04000108u);
+    EXPECT_EQ(static_cast<const uCharacter&>(light).getWadeEffectId(), 0x05000185u);
+    EXPECT_FLOAT_EQ(light.getSinkDamage(), -10.0f);
+}
+
 TEST_F(MechTest, BoardingFromRideWaitPoseOneFortyNineEndsInTheCar) {
     struct Case {
         u8 model;
