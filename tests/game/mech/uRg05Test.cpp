@@ -173,6 +173,23 @@ TEST_F(MechTest, LightMechPilotFollowsTheWalkBlendOnly) {
     mech.syncPilotMotion(nullptr);
 }
 
+TEST_F(MechTest, LightMechKneelsOnTwoLayersAndStaysLockedUntilItsMotionEnds) {
+    uRg05 mech;
+    mech.mRideWaitType = 2;
+    mech.mRno3 = 0;
+    mech.actKneel();
+    EXPECT_NE(mech.mStatus & uRigant::kStatusLocked, 0u);
+    EXPECT_EQ(mech.getMotion(2).mMotionNo, 115);
+    EXPECT_EQ(mech.getMotion(0).mMotionNo, 114);
+    mech.actKneel();
+    EXPECT_NE(mech.mStatus & uRigant::kStatusLocked, 0u) << "still kneeling";
+    EXPECT_EQ(mech.mRideWaitType, 2);
+    mech.getMotion(0).mState |= 1u;
+    mech.actKneel();
+    EXPECT_EQ(mech.mStatus & uRigant::kStatusLocked, 0u);
+    EXPECT_EQ(mech.mRideWaitType, 0);
+}
+
 TEST_F(MechTest, CreatureBodyGlowsByItsLife) {
     struct Case {
         f32 ratio;
