@@ -276,6 +276,48 @@ TEST_F(MechTest, CreatureBodyGroundCheckAndItsTimedGettingOff) {
     EXPECT_EQ(rider.mRideWaitType, 0);
 }
 
+TEST_F(MechTest, CreatureBodyJumpsAfterItsCrouchAndFallsOntoItsLandingMotion) {
+    uRg20 mech;
+    mech.mControlStatus = U::ControlPlayer;
+    mech.mSpd = ZeVector3(0.0f, 0.0f, 12.0f);
+    mech.mRno3 = 0;
+    mech.actJump();
+    EXPECT_EQ(mech.getMotion(0).mMotionNo, 54);
+    EXPECT_NE(mech.mStatus & uRigant::kStatusLocked, 0u);
+    EXPECT_FLOAT_EQ(mech.mSpd.z, 0.0f) << "crouching";
+    mech.getMotion(0).mFrame = 15.0f;
+    mech.actJump();
+    EXPECT_EQ(mech.mRno3, 1) << "before the take-off frame";
+    mech.getMotion(0).mFrame = 16.0f;
+    mech.actJump();
+    EXPECT_EQ(mech.getMotion(0).mMotionNo, 12);
+    EXPECT_EQ(mech.mJump.mRno, cJump::PhaseRise);
+    EXPECT_FLOAT_EQ(mech.mJump.mSpd, 55.0f);
+    EXPECT_FLOAT_EQ(mech.mSpd.z, 12.0f) << "the run speed comes back";
+    mech.mJump.mRno = cJump::PhaseGround;
+    mech.actJump();
+    EXPECT_EQ(mech.getMotion(0).mMotionNo, 14);
+    EXPECT_FLOAT_EQ(mech.mSpd.z, 0.0f);
+    mech.getMotion(0).mState |= 1u;
+    mech.actJump();
+    EXPECT_EQ(mech.mStatus & uRigant::kStatusLocked, 0u);
+
+    uRg20 falling;
+    falling.mRno3 = 0;
+    falling.actFall();
+    EXPECT_EQ(falling.getMotion(0).mMotionNo, 12);
+    EXPECT_EQ(falling.mJump.mRno, cJump::PhaseRise);
+    EXPECT_FLOAT_EQ(falling.mJump.mSpd, 0.0f);
+    falling.actFall();
+    EXPECT_EQ(falling.mRno3, 1) << "still in the air";
+    falling.mJump.mRno = cJump::PhaseGround;
+    falling.actFall();
+    EXPECT_EQ(falling.getMotion(0).mMotionNo, 14);
+    falling.getMotion(0).mState |= 1u;
+    falling.actFall();
+    EXPECT_EQ(falling.mStatus & uRigant::kStatusLocked, 0u);
+}
+
 /// The creature body on the shared device: a model of 60 joints along x (joint j at 10 j).
 class Rg20Test : public OmTestRig {
 protected:
