@@ -913,9 +913,11 @@ u8 cThinkEmRg32::execCommand(uCharacter* character, u32 code, s32 argument) {
         return cThinkEnemy::execCommand(character, code, argument);
     auto* mech = zeCast<uRg32>(character);
     if (code == kAdvancePatrol && mech)
-        mech->advancePatrol();
-    else if (code == kAlert && mech)
-        mech->switchToAlert();
+        mech->nextPatrolPoint();
+    else if (code == kAlert && mech && !mech->mIsSenseRestored) {
+        mech->restoreSenses();
+        mech->mIsSenseRestored = true;
+    }
     return code == kAdvancePatrol || code == kAlert;
 }
 

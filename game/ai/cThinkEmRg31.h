@@ -38,7 +38,7 @@ public:
     /// Codes 1 to 10: the ground and shot probes, the jump, the target's height and group, the mech's
     /// kind, notice and patrol.
     u8 checkCondition(uCharacter* character, u32 code, s32 argument) override;
-    /// Code 0 advances the patrol, code 1 alerts the mech once; both yield.
+    /// Code 0 advances the patrol, code 1 restores the mech's senses once; both yield.
     u8 execCommand(uCharacter* character, u32 code, s32 argument) override;
     /// Placement kinds 1 to 3 wait in standby.
     void modeStandby(uCharacter* character) override;

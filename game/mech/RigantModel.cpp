@@ -84,13 +84,16 @@ bool requestClassSet(cResMan& set, const RigantModelFiles& files) {
         if (files.mpSound[slot] && !set.setSe(files.mpSound[slot], slot))
             return false;
     }
-    if (!set.setSe(uRigant::kCommonBank, uRigant::kCommonSoundSlot))
+    if (!set.setSe(files.mpCommonSound ? files.mpCommonSound : uRigant::kCommonBank,
+                   uRigant::kCommonSoundSlot))
         return false;
     if (files.mpConstraint && !set.setOther(0, &rHavokConstraintLayout::sClassRecord, files.mpConstraint))
         return false;
     if (files.mpEngineWed &&
         (!set.setOtherSoundWed(1, files.mpEngineWed) || !set.setOtherSoundRrd(2, files.mpEngineRrd) ||
          !set.setOtherSe(3, files.mpEngineSe)))
+        return false;
+    if (files.mpRequestOthers && !files.mpRequestOthers(set))
         return false;
     return !files.mpEffects || set.setEffectList(files.mpEffects, files.mEffectSize);
 }
@@ -130,6 +133,30 @@ bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
             return false;
     }
     return set.applySound(&mech, uRigant::kCommonSoundSlot);
+}
+
+bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine) {
+    if (!bindResources(mech, set, files))
+        return false;
+    cResource* layout = nullptr;
+    set.getOtherHavokConstraintLayout(0, &layout);
+    mech.mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
+    engine.bind(set);
+    return true;
+}
+
+void moveTimed(uRigant& mech, f32 time, bool run) {
+    if (mech.mRno3 == 0)
+        mech.mFTimer0 = time;
+    if (run)
+        mech.actRun();
+    else
+        mech.actWalk();
+    mech.mFTimer0 -= uCharacter::getFrameStep();
+    if (mech.mFTimer0 > 0.0f)
+        mech.mStatus |= uRigant::kStatusLocked;
+    else
+        mech.mStatus &= ~uRigant::kStatusLocked;
 }
 
 void beginPages(uRigant& mech, ZePropertyList& list, const char* page, const char* paramPage) {

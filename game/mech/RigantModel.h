@@ -20,6 +20,7 @@ struct RigantModelFiles {
     const char* mpObjAdj = nullptr;
     const char* mpHit = nullptr;
     const char* mpSound[3] = {};
+    const char* mpCommonSound = nullptr;  // the bank of slot 3; null: the common mech bank
     const char* mpConstraint = nullptr;
     const char* mpEngineWed = nullptr;
     const char* mpEngineRrd = nullptr;
@@ -28,6 +29,8 @@ struct RigantModelFiles {
     u32 mEffectSize = 0;
     /// The further sets, requested after the class set; false at the first failure.
     bool (*mpRequestExtra)() = nullptr;
+    /// The model's own further slots, filled before the effect list; false at the first failure.
+    bool (*mpRequestOthers)(cResMan& set) = nullptr;
 };
 
 /// A model's effect ids packed as a set's effect list: each id in four bytes, low byte first.
@@ -81,6 +84,10 @@ bool requestResources(cResMan& set, const RigantModelFiles& files);
 /// whose part of the chain completed are held by `mech` (the further sets as `kHeldExtraSets`); a
 /// stopped part that made its set gives it back.
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files);
+/// `bindResources`, then the constraint layout of further slot 0 and `engine` from slots 1-3.
+bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine);
+/// The walk (or the run) held locked for `time` frames from its first step.
+void moveTimed(uRigant& mech, f32 time, bool run);
 /// The page named after the model (flags 6) and its parameter page (flags 2); the caller adds the
 /// published fields and then `endPages`.
 void beginPages(uRigant& mech, ZePropertyList& list, const char* page, const char* paramPage);

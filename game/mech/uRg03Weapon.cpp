@@ -148,9 +148,11 @@ void uRg03::fireMissile() {
     makeLookAtMatrix(look, fire, mShootTargetPos, false);
     const ZeVector3 axis(look.m[2][0], look.m[2][1], look.m[2][2]);
     const ZeVector3 aim = fire + axis * 5000.0f;
-    auto* missile = new uShellModel0E(fire, aim, this);
-    missile->mRate.y += f32(mMissileLift) * 0.33f;
-    launchShell(*this, missile);
+    // A unit heap out of room gives no missile; the launch still counts.
+    if (auto* missile = new uShellModel0E(fire, aim, this)) {
+        missile->mRate.y += f32(mMissileLift) * 0.33f;
+        launchShell(*this, missile);
+    }
     if (mId == 0x33) {
         if (sVelderSound* sound = sVelderSound::spInstance; sound && getBank())
             sound->playSeAt(getBank(), 98, this, fire, this, 0);
@@ -167,8 +169,8 @@ void uRg03::fireMissile() {
 
 void uRg03::fireGrenade() {
     const ZeVector3 fire = getFirePoint(62);
-    auto* grenade = new uShellModel0A(fire, mShootTargetPos, this, mpTarget);
-    launchShell(*this, grenade);
+    if (auto* grenade = new uShellModel0A(fire, mShootTargetPos, this, mpTarget))
+        launchShell(*this, grenade);
     if (mId == 0x33) {
         if (sVelderSound* sound = sVelderSound::spInstance; sound && getBank())
             sound->playSeAt(getBank(), 95, this, getPos(), this, 0);

@@ -32,7 +32,6 @@ constexpr s32 kEngineIdle = 400;
 constexpr u32 kLoopHover = 0;
 constexpr u32 kLoopZoom = 1;
 constexpr u32 kAttackNodes[2] = {21, 22};
-constexpr u32 kCloseAttackRecord = 2;
 constexpr u32 kSynchroHoverThrust = 0x1000000;
 constexpr u16 kPilotRest = 2048;
 
@@ -82,8 +81,8 @@ const std::array<cHitParamRecord, 3> kAttackRecords = [] {
         record.HitStopTimer = 4;
         record.DestructionLevel = 0x08013E74;
     }
-    records[kCloseAttackRecord].Point = 5000;
-    records[kCloseAttackRecord].BlownPoint = 2000;
+    records[uRg04::kCloseAttackRecord].Point = 5000;
+    records[uRg04::kCloseAttackRecord].BlownPoint = 2000;
     return records;
 }();
 
@@ -196,6 +195,7 @@ uRg04::uRg04() {
     setupModelParams();
     resetParts();
     mpWepJointTable = kWeaponJoints;
+    mpAttackTable = kAttackRecords.data();
     setRideCheckRange(kRides[0]);
     setWaterProbes(kWaterProbes, u32(sizeof(kWaterProbes)));
 }
@@ -233,13 +233,7 @@ void uRg04::releaseExtraSets() { uOmRgParts32::releaseResources(); }
 bool uRg04::bindResources() { return bindClassSet(sResMan, files()); }
 
 bool uRg04::bindClassSet(cResMan& set, const RigantModelFiles& list) {
-    if (!rigant_model::bindResources(*this, set, list))
-        return false;
-    cResource* layout = nullptr;
-    set.getOtherHavokConstraintLayout(0, &layout);
-    mpRagdollLayout = zeCast<rHavokConstraintLayout>(layout);
-    mEngine.bind(set);
-    return true;
+    return rigant_model::bindWithEngine(*this, set, list, mEngine);
 }
 
 void uRg04::registerProperties(ZePropertyList& list) {
@@ -269,7 +263,7 @@ void uRg04::init() {
         if (!node || node->mType != cHitTree::Node::TypeContact)
             continue;
         node->mEntry = false;
-        node->setAtckParam(&kAttackRecords[kCloseAttackRecord]);
+        node->setAtckParam(&mpAttackTable[kCloseAttackRecord]);
     }
 }
 
@@ -292,13 +286,20 @@ void uRg04::stopAllSe() {
 
 const f32* uRg04::getRideCheckTable() const { return mRideWaitType < 3 ? kRides[mRideWaitType] : nullptr; }
 
-const CameraViewParam* uRg04::getCameraViewTable(u32& count) const {
+const CameraViewParam* uRg04::getCameraViewTable(u32& count) const { return getBodyViews(count); }
+
+const CameraViewParam* uRg04::getBodyViews(u32& count) {
     count = kViewNum;
     return kViews;
 }
 
-void uRg04::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
-    if (mRideWaitType == 2) {
+const uCharacter::WaterProbe* uRg04::getBodyWaterProbes(u32& bytes) {
+    bytes = u32(sizeof(kWaterProbes));
+    return kWaterProbes;
+}
+
+void uRg04::getBodyBoarding(u8 rideWaitType, u32 sides, u16& motion, ZeVector3& offset) {
+    if (rideWaitType == 2) {
         motion = 2067;
         offset = ZeVector3(137.1476f, 4.6568f, -78.6704f);
     } else if (sides & 0x8000) {
@@ -595,16 +596,7 @@ void uRg04::dispatchAction() {
     afterAction();
 }
 
-void uRg04::actWalkTimed() {
-    if (mRno3 == 0)
-        mFTimer0 = kWalkTime;
-    actWalk();
-    mFTimer0 -= getFrameStep();
-    if (mFTimer0 > 0.0f)
-        mStatus |= kStatusLocked;
-    else
-        mStatus &= ~kStatusLocked;
-}
+void uRg04::actWalkTimed() { rigant_model::moveTimed(*this, kWalkTime, false); }
 
 void uRg04::modeHandler1() {
     switch (mRno2) {

@@ -4,6 +4,8 @@
 #include "RigantModel.h"
 #include "RigantOnline.h"
 
+struct cHitParamRecord;
+
 class uRg04 : public uRigant {
     ZE_CLASS(uRg04, uRigant)
 public:
@@ -12,12 +14,18 @@ public:
     static constexpr u32 kCorePart = 7;
     static constexpr f32 kHoverThrustTime = 20.0f;
     static constexpr f32 kWalkTime = 120.0f;
+    static constexpr u32 kCloseAttackRecord = 2;
     static cResMan sResMan;
 
     uRg04();
     ~uRg04() override;
 
     static RigantModelFiles files();
+    // The eight-part body's tables, which the light mechs share.
+    static const CameraViewParam* getBodyViews(u32& count);
+    static const WaterProbe* getBodyWaterProbes(u32& bytes);
+    static void getBodyBoarding(u8 rideWaitType, u32 sides, u16& motion, ZeVector3& offset);
+    static u16 getBodyRideWaitMotion(u8 rideWaitType) { return rideWaitType == 2 ? 1 : 117; }
     static bool requestResources();
     static bool requestExtraSets();
     static void releaseExtraSets();
@@ -61,8 +69,10 @@ public:
     s16 getRingJoint() const override { return 55; }
     u8 getCockpitJoint() const override { return 62; }
     s16 getTurnDeadZone() const override { return mKind == 3 ? 8 : 16; }
-    void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const override;
-    u16 getRideWaitMotion() const override { return mRideWaitType == 2 ? 1 : 117; }
+    void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const override {
+        getBodyBoarding(mRideWaitType, sides, motion, offset);
+    }
+    u16 getRideWaitMotion() const override { return getBodyRideWaitMotion(mRideWaitType); }
     u16 getAlightMotion() const override { return 115; }
     u16 getStandUpMotion() const override { return mRideWaitType == 2 ? 119 : 116; }
     u16 getKneelMotion() const override { return 115; }
@@ -113,7 +123,8 @@ public:
     void syncPilotMotion(uCharacter* pilot) override;
 
     // Fields.
-    RigantEngineSe mEngine;  // its level is the published "mAccele"
+    RigantEngineSe mEngine;                          // its level is the published "mAccele"
+    const cHitParamRecord* mpAttackTable = nullptr;  // the model's attack records; the close attack's is 2
     bool mIsHoverThrustEfc = false;
     f32 mHoverThrustTimer = 0.0f;
 

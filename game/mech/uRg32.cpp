@@ -1,23 +1,363 @@
 #include "uRg32.h"
 
-constinit ZeClassRecord<uRg32> uRg32::sClassRecord{"uRg32", &uRg04::sClassRecord, ZeHeapSlot::Unit,
-                                                   0x02320000, 0};
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cCharParam.h"
+#include "cHitParam.h"
+#include "sVelderEffect.h"
+#include "uOmRgParts.h"
 
-void uRg32::advancePatrol() {
-    if (mPatrolKind == 0)
-        return;
-    ++mPatrolCnt;
-    if (mPatrolKind >= kPatrolKindNum || mPatrolCnt < 0 || u32(mPatrolCnt) >= kPatrolRouteMax ||
-        mPatrolRoute[mPatrolKind][mPatrolCnt] == kPatrolEnd)
-        mIsPatrolEnd = 1;
+#include <array>
+
+constinit ZeClassRecord<uRg32> uRg32::sClassRecord{"uRg32", &uRg04::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg32::kClassId, 0};
+constinit ZeClassRecord<uRg82> uRg82::sClassRecord{"uRg82", &uRg32::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg82::kClassId, 0};
+cResMan uRg32::sResMan;
+cResMan uRg82::sResMan;
+const RigantOnlineLights uRg82::kLights = {
+    0x05000193, 0x2000000, {0x060000A3, 0x060000A4, 0x060000A5, 0x060000A6}, 0x4000000};
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr u32 kGuardStage = 0x221;
+constexpr u32 kFlag0Guard = 1u << 30;
+constexpr u8 kSenseKind = 5;
+constexpr u32 kPatrolAction = 144;
+constexpr u32 kRouteUserWork = 5;
+
+constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
+constexpr u32 kRg32EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0, 5),   effectId(0, 6),
+                                  effectId(0, 1),   effectId(5, 290), effectId(5, 291), effectId(5, 292),
+                                  effectId(5, 293), effectId(5, 294), effectId(5, 295), effectId(5, 296),
+                                  effectId(0, 17),  effectId(5, 298), effectId(5, 299), effectId(5, 297),
+                                  effectId(0, 256), effectId(0, 1),   effectId(5, 403)};
+constexpr u32 kRg82EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0, 5),   effectId(0, 6),
+                                  effectId(0, 1),   effectId(5, 290), effectId(5, 291), effectId(5, 292),
+                                  effectId(5, 293), effectId(5, 294), effectId(5, 295), effectId(5, 296),
+                                  effectId(0, 17),  effectId(5, 298), effectId(5, 299), effectId(5, 297),
+                                  effectId(0, 256), effectId(0, 1),   effectId(6, 163), effectId(6, 164),
+                                  effectId(6, 165), effectId(6, 166), effectId(5, 414), effectId(5, 415),
+                                  effectId(5, 416), effectId(5, 417), effectId(5, 436), effectId(5, 403)};
+constexpr RigantEffectList kRg32Effects(kRg32EffectIds);
+constexpr RigantEffectList kRg82Effects(kRg82EffectIds);
+
+constexpr u8 kWeaponJoints[] = {37, 38, 35, 36, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+
+/// A route point: its type word (-1 ends the route) and its position.
+struct RoutePoint {
+    s32 mType;
+    s32 mX;
+    s32 mY;
+    s32 mZ;
+};
+constexpr RoutePoint kEnd = {-1, 0, 0, 0};
+constexpr RoutePoint kRoute0[] = {{0, 0, 0, 0}, kEnd};
+constexpr RoutePoint kRoute1[] = {{0, 6428, -11883, 144001},
+                                  {0, 10340, -12250, 137983},
+                                  {0, 11241, -12516, 131501},
+                                  {0, 11197, -12513, 131735},
+                                  kEnd};
+constexpr RoutePoint kRoute2[] = {{0, 7860, -12010, 142445},
+                                  {0, 11270, -12314, 136789},
+                                  {0, 9224, -12556, 128761},
+                                  {0, 9449, -12724, 127415},
+                                  {0, 6892, -12862, 119394},
+                                  {0, 6972, -12847, 119702},
+                                  kEnd};
+constexpr RoutePoint kRoute3[] = {{0, 7653, -11984, 143521},
+                                  {0, 10508, -12268, 137506},
+                                  {0, 6933, -12578, 126142},
+                                  {0, 7066, -12550, 126401},
+                                  kEnd};
+constexpr RoutePoint kRoute4[] = {{0, -12385, -13579, 146349},
+                                  {0, -18461, -12742, 145414},
+                                  {0, -25522, -12363, 145136},
+                                  {0, -35911, -13773, 144302},
+                                  kEnd};
+constexpr RoutePoint kRoute5[] = {
+    {0, -13073, -13398, 146375}, {0, -18335, -12769, 146446}, {0, -35413, -13861, 145213}, kEnd};
+constexpr const RoutePoint* kRoutes[uRg32::kRouteNum] = {kRoute0, kRoute1, kRoute2,
+                                                         kRoute3, kRoute4, kRoute5};
+
+/// The route of `kind`: none for route 0 or a number past the table.
+const RoutePoint* routeOf(u8 kind) { return kind != 0 && kind < uRg32::kRouteNum ? kRoutes[kind] : nullptr; }
+
+/// Point `index` of route `kind`; null without a route and at or past its end marker.
+const RoutePoint* pointOf(u8 kind, u32 index) {
+    const RoutePoint* route = routeOf(kind);
+    if (!route)
+        return nullptr;
+    for (u32 i = 0; i <= index; ++i) {
+        if (route[i].mType == kEnd.mType)
+            return nullptr;
+    }
+    return &route[index];
 }
 
-void uRg32::switchToAlert() {
-    if (mIsAlerted || !mpCharParam)
+// Display bits of the part groups: intact, then damaged, each list ending at 0xFF.
+constexpr u8 kBitEnd = 0xFF;
+constexpr u8 kIntact[7][6] = {{0, 36, 45, 46, 47, kBitEnd},
+                              {28, kBitEnd},
+                              {27, kBitEnd},
+                              {23, kBitEnd},
+                              {24, kBitEnd},
+                              {26, kBitEnd},
+                              {25, kBitEnd}};
+constexpr u8 kDamaged[7][6] = {{37, 44, 48, 49, 50, kBitEnd},
+                               {43, kBitEnd},
+                               {42, kBitEnd},
+                               {38, kBitEnd},
+                               {39, kBitEnd},
+                               {40, kBitEnd},
+                               {41, kBitEnd}};
+constexpr u8 kArm1[] = {13, 23, 38, 19, 25, 41, 28, 30, 15, 34, 32, 17, 21};
+constexpr u8 kArm0[] = {14, 24, 39, 20, 26, 40, 29, 31, 16, 35, 33, 18, 22};
+
+/// Record 0 strikes for 300; the close attack's record hits as hard as the eight-part body's.
+const std::array<cHitParamRecord, 3> kAttackRecords = [] {
+    std::array<cHitParamRecord, 3> records{};
+    for (cHitParamRecord& record : records) {
+        record.Point = 1000;
+        record.ShrinkPoint = 500;
+        record.BlownPoint = 500;
+        record.HitStopTimer = 4;
+        record.DestructionLevel = 0x08013E74;
+    }
+    records[0].Point = 300;
+    records[uRg04::kCloseAttackRecord].Point = 5000;
+    records[uRg04::kCloseAttackRecord].BlownPoint = 2000;
+    return records;
+}();
+
+cCharParamData patrolRecord() {
+    cCharParamData record{};
+    record.mLifeMax = 7000;
+    record.mEnergyMax = 9999;
+    record.mWeight = 3000;
+    record.mAnchorReaction = 2;
+    record.mDestructionLevel = 0x08013E74;
+    record.mShrinkPointMax = 2000;
+    record.mShrinkPointRecover = 5;
+    record.mBlownPointMax = 3000;
+    record.mBlownPointRecover = 5;
+    const s32 parts[uRg04::kPartNum] = {3000, 1200, 1200, 1800, 1800, 1800, 1800, 400};
+    for (u32 i = 0; i < uRg04::kPartNum; ++i)
+        record.mPartsLife[i] = parts[i];
+    record.mSpirit = 30;
+    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
+    record.mEnergyNmlDecTimerMax = 5;
+    record.mEnergyColdDecTimerMax = 5;
+    record.mAttackRange[0] = 600;
+    record.mAttackRange[1] = 2500;
+    record.mAttackRange[2] = 5000;
+    record.mViewRange = 6000;
+    record.mViewAngle = 1024;
+    record.mDetectionRange = 4000;
+    record.mLostTimeLimit = 300;
+    record.mDieEnergyValue = 500;
+    record.mFearLimit = 400;
+    record.mTerritory = 50000;
+    record.mHearingRange = 5000;
+    record.mPatrolArea = 3000;
+    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
+    record.mDefeatScore = 700;
+    record.mSecondScore = 350;
+    return record;
+}
+
+const cCharParamData kParam = patrolRecord();
+
+bool requestPieces() { return uOmRgParts33::requestResources(); }
+void releasePieces() { uOmRgParts33::releaseResources(); }
+
+}  // namespace
+
+uRg32::uRg32() {
+    mId = 0x32;
+    mpResMan = &sResMan;
+    mScrAdj.setup(160.0f, 180.0f, ZeVector3(), 0x106000, 1);
+    setupModelParams();
+    resetParts();
+    mpAttackTable = kAttackRecords.data();
+    mpWepJointTable = kWeaponJoints;
+}
+
+uRg32::~uRg32() {
+    stopAllSe();
+    releaseResourcesOnce(&sResMan, &releasePieces);
+}
+
+RigantModelFiles uRg32::files() {
+    RigantModelFiles list = uRg04::files();
+    list.mpArchive = nullptr;
+    list.mpModel = "model\\rg\\rg32\\rg32";
+    list.mpMotion = "motion\\rg\\rg32\\rg32_mot";
+    list.mpEffects = kRg32Effects.mBytes;
+    list.mEffectSize = sizeof(kRg32Effects.mBytes);
+    list.mpRequestExtra = &requestPieces;
+    return list;
+}
+
+bool uRg32::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg32::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg32::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    uRg04::registerProperties(list);
+    rigant_model::beginPages(*this, list, "Rg32", "Rg32 Param");
+    list.add(P("mPatrolKind", P::TypeU8, 0, this, &mPatrolKind));
+    list.add(P("mPatrolCnt", P::TypeU8, 0, this, &mPatrolCnt));
+    rigant_model::endPages(*this, list, sResMan);
+}
+
+void uRg32::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+
+void uRg32::start() {
+    uRigant::start();
+    if (mControlStatus == ControlEnemy && aVelderGame::getStageNo() == kGuardStage)
+        mUCharFlag0 |= kFlag0Guard;
+}
+
+void uRg32::init() {
+    uRg04::init();
+    const u32 route = getUserWork(kRouteUserWork);
+    mPatrolKind = route < kRouteNum ? u8(route) : 0;
+    if (mKind == kSenseKind) {
+        mCharParam.mViewRange = 1000;
+        mCharParam.mViewAngle = 1024;
+        mCharParam.mDetectionRange = 500;
+        mCharParam.mHearingRange = 500;
+    }
+    for (u32 index : {5u, 6u}) {
+        if (cHitTree::Node* node = mHit.getNode(index))
+            node->mZ1 = -100.0f;
+    }
+}
+
+void uRg32::nextPatrolPoint() {
+    if (!routeOf(mPatrolKind) || mIsPatrolEnd)
         return;
-    mIsAlerted = 1;
-    mpCharParam->mViewRange = 6000;
-    mpCharParam->mViewAngle = 1024;
-    mpCharParam->mDetectionRange = 4000;
-    mpCharParam->mHearingRange = 5000;
+    if (pointOf(mPatrolKind, mPatrolCnt))
+        ++mPatrolCnt;
+    if (!pointOf(mPatrolKind, mPatrolCnt))
+        mIsPatrolEnd = true;
+}
+
+void uRg32::restoreSenses() {
+    mCharParam.mViewRange = kParam.mViewRange;
+    mCharParam.mViewAngle = kParam.mViewAngle;
+    mCharParam.mDetectionRange = kParam.mDetectionRange;
+    mCharParam.mHearingRange = kParam.mHearingRange;
+}
+
+void uRg32::showGroup(u32 part, u8 state) {
+    for (const u8* bit = kIntact[part]; *bit != kBitEnd; ++bit)
+        setPartsDisp(*bit, state == 0);
+    for (const u8* bit = kDamaged[part]; *bit != kBitEnd; ++bit)
+        setPartsDisp(*bit, state == 1);
+}
+
+void uRg32::setPart0Display(u8 state) { showGroup(0, state); }
+void uRg32::setPart1Display(u8 state) { showGroup(1, state); }
+void uRg32::setPart2Display(u8 state) { showGroup(2, state); }
+void uRg32::setPart3Display(u8 state) { showGroup(3, state); }
+void uRg32::setPart4Display(u8 state) { showGroup(4, state); }
+void uRg32::setPart5Display(u8 state) { showGroup(5, state); }
+void uRg32::setPart6Display(u8 state) { showGroup(6, state); }
+
+void uRg32::setPartGroup(u32 side, bool on) {
+    if (side > 1)
+        return;
+    for (u8 bit : side == 1 ? kArm1 : kArm0)
+        setPartsDisp(bit, on);
+    const u32 joints[2] = {side == 1 ? 47u : 41u, side == 1 ? 50u : 44u};
+    if (sVelderEffect* effect = sVelderEffect::getInstance()) {
+        for (u32 joint : joints)
+            effect->requestEffect(0x00000001, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+    }
+}
+
+void uRg32::onPublicReq0() {
+    constexpr u32 kBits[4] = {2, 4, 8, 0x10};
+    const u32 first = mId == 0x32 ? 0x05000122 : 0x0500019E;
+    sVelderEffect* effect = sVelderEffect::getInstance();
+    for (u32 i = 0; i < 4; ++i) {
+        if (effect)
+            effect->requestEffectKind5(first + i, nullptr, nullptr, this, 0, kBits[i], 0, kEffectLine, -1);
+        mSynchroFlag |= kBits[i];
+    }
+}
+
+void uRg32::startBoostEffect() {
+    if (sVelderEffect* effect = sVelderEffect::getInstance()) {
+        effect->requestEffectKind5(0x05000126, nullptr, nullptr, this, 16, 0x80, 0, kEffectLine, -1);
+        if (!mIsPartsBreakEnd[1])
+            effect->requestEffectKind5(0x05000127, nullptr, nullptr, this, 18, 0x100, 0, kEffectLine, -1);
+        if (!mIsPartsBreakEnd[2])
+            effect->requestEffectKind5(0x05000128, nullptr, nullptr, this, 22, 0x200, 0, kEffectLine, -1);
+    }
+    mSynchroFlag |= 0x80u;
+}
+
+void uRg32::dispatchAction() {
+    if (mRno2 != kPatrolAction) {
+        uRg04::dispatchAction();
+        return;
+    }
+    actPatrol();
+    afterAction();
+}
+
+void uRg32::actPatrol() {
+    if (mRno3 == 0) {
+        if (const RoutePoint* point = pointOf(mPatrolKind, mPatrolCnt))
+            mPatrolPos = ZeVector3(f32(point->mX), f32(point->mY), f32(point->mZ));
+        setActionCategory(2);
+        mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
+        walkPatrol();
+        mRno3 = 1;
+        return;
+    }
+    if (length(mPatrolPos - getPos()) <= kArrival)
+        mIsPatrolArrived = true;
+    walkPatrol();
+}
+
+void uRg32::walkPatrol() {
+    turnToward(mPatrolPos, kPatrolTurn, 0);
+    if (mControlStatus != ControlNpc && mControlStatus != ControlEnemy)
+        mStatus |= kStatusLocked;
+    playMovePair(mMoveVec.x < 0.0f ? 19 : 18, mMoveVec.z < 0.0f ? 16 : 17, getMoveMotionSpeed(), 0);
+    if (getMotion(0).mState & 1u)
+        mStatus &= ~kStatusLocked;
+}
+
+uRg82::uRg82() {
+    mId = 0x82;
+    mpResMan = &sResMan;
+}
+
+uRg82::~uRg82() {
+    stopAllSe();
+    releaseResourcesOnce(&sResMan, &releasePieces);
+}
+
+RigantModelFiles uRg82::files() {
+    RigantModelFiles list = uRg32::files();
+    list.mpModel = "model\\rg\\rg82\\rg82";
+    list.mpEffects = kRg82Effects.mBytes;
+    list.mEffectSize = sizeof(kRg82Effects.mBytes);
+    return list;
+}
+
+bool uRg82::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg82::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg82::registerProperties(ZePropertyList& list) {
+    uRg32::registerProperties(list);
+    mOnline.registerPages(*this, list, "uRg82", "uRg82 Param", sResMan);
 }

@@ -132,7 +132,7 @@ public:
     u8 getHoverClass() const;
     u8 getVibrationClass() const;
     s32 scaleArmourDamage(s32 damage, bool flag) const;
-    f32 getSinkDamage() const;
+    virtual f32 getSinkDamage() const;
     void setEjectSuccess(bool value) { mIsEjectSuccess = value; }
     /// Whether the current action word is (mode, action).
     bool isAction(u8 mode, u8 action) const { return mRno1 == mode && mRno2 == action; }
@@ -275,6 +275,8 @@ public:
     virtual u16 getKneelMotion() const { return 0; }
     virtual u16 getRideMotion5() const { return 0; }
     virtual s16 getTurnDeadZone() const { return 8; }
+    /// Whether the wait leaves out its closing turn toward the target.
+    virtual bool skipsWaitFacing() const { return false; }
     virtual void requestPadVibration(u32 row);
     virtual void requestCameraQuake(bool playerOnly);
     virtual void setHoverDashThrust(u32 direction) { (void)direction; }
@@ -529,9 +531,11 @@ public:
     // Body services.
     void requestDamageVibration(s32 value);
     void playZoomToggleSe();
-    s32 getFootEffectId(u32 foot) const;
-    s32 getFootEffectId2() const;
-    s32 getSplashEffectId3() const { return 0x04000108; }
+    virtual s32 getFootEffectId(u32 foot) const;
+    virtual s32 getFootEffectId2() const;
+    s32 getEffectId(u32 kind) const override { return getFootEffectId(kind); }
+    u32 getSplashStayId1() const override { return 0x04000108; }
+    u32 getWadeEffectId() const override { return getSplashEffectId8(); }
     u32 getCollisionMask() const override { return 0x106000; }
     void onShock() override;
     /// The ring turn, before the local matrices.
@@ -646,34 +650,46 @@ protected:
     void playLayer(u32 layer, u16 motion, f32 blend, f32 start, f32 speed, u32 attr);
     void stopLayer(u32 layer, f32 blend);
     bool isLayerPlaying(u32 layer) const;
-
-private:
     bool isLayer0Ended() const;
-    /// Computer controlled: control status 2 or 3.
-    bool isComputerControlled() const;
+    /// Where a hit came from: the yaw difference `a` to it, whether from behind, the side weight and the
+    /// direction class; measured to the last hit's vector, or with a zero offset without `useRecord` or
+    /// a record.
+    struct HitSide {
+        f32 mAngle = 0.0f;
+        bool mIsBehind = false;
+        f32 mWeight = 0.0f;
+        u32 mClass = 0;
+    };
+    HitSide measureHitSide(bool useRecord) const;
+    /// Starts `motion` on `layer` unless it plays already.
+    void playLayerIfNew(u32 layer, u16 motion, f32 blend, u32 attr);
     /// The turn toward the target at the turn speed, unless a network puppet drives the mech.
     void turnToTarget();
+    /// Rising at `speed` (× 0.7 with broken jump parts), airborne by the action.
+    void takeOff(f32 speed);
+    /// The dust at the foot joints: `groundId` above water, `waterId` deep under it.
+    void requestTakeOffDust(u32 groundId, u32 waterId);
+    /// The landing sequence of `variant`, then `motion`.
+    void landFromJump(u16 motion, u32 variant, u32 padRow);
     /// `mBaseMotSpd`, times 0.7 with broken move parts.
     f32 getMoveMotionSpeed() const;
     /// The directional pair on layers 0 and 1, weighted by the move vector; on step 0 blended from frame
     /// 0, later at the layer's frame so that a switch keeps the stride.
     void playMovePair(u16 layer0, u16 layer1, f32 speed, u32 attr);
+
+private:
+    /// Computer controlled: control status 2 or 3.
+    bool isComputerControlled() const;
     void walkOrRun(bool run);
     void moveToTarget(bool run);
     /// The magma effect `id` and sound `se` at the lava point.
     void requestMagmaSplash(u32 id, s32 se);
     /// The dash effects at joints 5 and 10: `waterId` deep under water, else `groundId` on the floor.
     void requestDashJointEffects(u32 waterId, u32 groundId, u32 synchro);
-    /// Rising at `speed` (× 0.7 with broken jump parts), airborne by the action.
-    void takeOff(f32 speed);
     /// The turn toward the target while rising or falling, except for the models that keep their heading.
     void turnInAir(bool stomp);
     /// A thruster effect of kind 5 or 6 on the mech.
     void requestThruster(u32 kind, u32 id, u32 synchro);
-    /// The dust at the foot joints: `groundId` above water, `waterId` deep under it.
-    void requestTakeOffDust(u32 groundId, u32 waterId);
-    /// The landing sequence of `variant`, then `motion`.
-    void landFromJump(u16 motion, u32 variant, u32 padRow);
     /// The x and z of the velocity 10 % of the way to `goal` where they differ by more than 0.1.
     void followPushApart(const ZeVector3& goal);
     void startHighRiseThrusters();
@@ -685,16 +701,6 @@ private:
     void endLockedEarly();
     /// The special actions' start: locked, category 5, standing, motion 94.
     void startSpecial(f32 blend, f32 start, u32 attr);
-    /// Where a hit came from: the yaw difference `a` to it, whether from behind, the side weight and the
-    /// direction class; measured to the last hit's vector, or with a zero offset without `useRecord` or
-    /// a record.
-    struct HitSide {
-        f32 mAngle = 0.0f;
-        bool mIsBehind = false;
-        f32 mWeight = 0.0f;
-        u32 mClass = 0;
-    };
-    HitSide measureHitSide(bool useRecord) const;
     /// The flinch of `dmgFlinch`, `dmgFlinchLong` and `dmgLava`: motions 96-99 when `motions`, else
     /// `frames` still frames.
     bool flinch(bool motions, f32 frames, bool useRecord);
@@ -712,8 +718,6 @@ private:
     void stopDeathMusic();
     /// The defeat report to the info manager.
     void reportDefeat();
-    /// Starts `motion` on `layer` unless it plays already.
-    void playLayerIfNew(u32 layer, u16 motion, f32 blend, u32 attr);
     /// An effect that follows the mech.
     void requestEffectOnMech(u32 id);
     void playCommonSe(s32 se, s32 joint);

@@ -145,7 +145,7 @@ bool uRigant::actWait() {
         onWaitLoop();
     }
     const bool neverFaces = isAnyOf(mId, {0x01, 0x30, 0x33, 0x34, 0x41, 0x51, 0x80, 0x84});
-    if (!neverFaces && !isPuppet() && mControlStatus != ControlNone) {
+    if (!neverFaces && !isPuppet() && mControlStatus != ControlNone && !skipsWaitFacing()) {
         if (hasFacePoint()) {
             ZeVector3 point;
             getFacePoint(point);

@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 
 #include <cmath>
 
@@ -84,6 +85,25 @@ namespace {
 
 cResMan sModelB2Sets[uShellModelB2::kTypeNum];
 
+// The grenade's two sets: type 1 has its own sound bank, the others share one.
+cResMan sModel0ASets[2];
+const ShellResDesc kModel0ADesc[2] = {
+    {"model\\sh\\sh0A\\sh0A", {"SH\\SH_0A33\\SH_0A33"}, nullptr, 0, nullptr, 0},
+    {"model\\sh\\sh0A\\sh0A", {"SH\\SH_0A41\\SH_0A41"}, nullptr, 0, nullptr, 0}};
+const ShellResType kModel0ATypes[uShellModel0A::kTypeNum] = {{0}, {1}, {0}, {0}};
+const cShellResSets sModel0A(sModel0ASets, kModel0ADesc, kModel0ATypes, false);
+
+cResMan sModel0ESet[1];
+const ShellResDesc kModel0EDesc[1] = {
+    {"model\\sh\\sh0e\\sh0e",
+     {"SH\\SH_0E33\\SH_0E33", nullptr, nullptr, "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00"},
+     nullptr,
+     0,
+     nullptr,
+     0}};
+const ShellResType kModel0EType[1] = {{0}};
+const cShellResSets sModel0E(sModel0ESet, kModel0EDesc, kModel0EType, false);
+
 }  // namespace
 
 uShellModel0A::uShellModel0A(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* targetUnit)
@@ -91,6 +111,17 @@ uShellModel0A::uShellModel0A(const ZeVector3& start, const ZeVector3& target, cU
     mStartPos = start;
     setPos(start);
 }
+
+bool uShellModel0A::requestResources(u8 type) { return type < kTypeNum && sModel0A.request(type); }
+
+void uShellModel0A::releaseResources(u8 type) {
+    if (type < kTypeNum)
+        sModel0A.release(type);
+}
+
+bool uShellModel0E::requestResources() { return sModel0E.request(0); }
+
+void uShellModel0E::releaseResources() { sModel0E.release(0); }
 
 uShellModel0E::uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit* owner)
     : mAimPos(aim), mpOwnerUnit(owner) {

@@ -69,8 +69,14 @@ protected:
 class uShellModel0A : public uShellModel {
     ZE_CLASS(uShellModel0A, uShellModel)
 public:
+    static constexpr u8 kTypeNum = 4;
+
     uShellModel0A() = default;
     uShellModel0A(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* targetUnit);
+
+    /// The type's set; false for a type past the table.
+    static bool requestResources(u8 type);
+    static void releaseResources(u8 type);
 
     ZeVector3 mTargetPos;
     cUnit* mpOwnerUnit = nullptr;   // not owned
@@ -89,6 +95,9 @@ class uShellModel0E : public uShellModel {
 public:
     uShellModel0E() = default;
     uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit* owner);
+
+    static bool requestResources();
+    static void releaseResources();
 
     ZeVector3 mAimPos;
     ZeVector3 mRate;               // per-frame velocity; its launcher may raise the rise

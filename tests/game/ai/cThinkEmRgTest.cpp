@@ -812,18 +812,16 @@ TEST_F(MechFamilyTest, modelThirtyTwoAdvancesItsPatrolAndAlertsOnlyOnce) {
     auto* think = makeThink<cThinkEmRg32>(0x1a023200);
     EXPECT_EQ(think->execCommand(mech, 0, 0), 1);
     EXPECT_EQ(mech->mPatrolCnt, 0) << "no patrol kind";
+    // Route 1 holds four points before its end marker.
     mech->mPatrolKind = 1;
-    const s16 route[] = {3, 5, -1};
-    std::copy(std::begin(route), std::end(route), mech->mPatrolRoute[1]);
-    think->execCommand(mech, 0, 0);
+    for (s32 i = 0; i < 3; ++i)
+        think->execCommand(mech, 0, 0);
+    EXPECT_EQ(mech->mPatrolCnt, 3);
     EXPECT_EQ(think->checkCondition(mech, 10, 0), 0);
     think->execCommand(mech, 0, 0);
-    EXPECT_EQ(mech->mPatrolCnt, 2);
     EXPECT_EQ(think->checkCondition(mech, 10, 0), 1);
-    mech->mIsPatrolEnd = 0;
-    mech->mPatrolKind = 9;
     think->execCommand(mech, 0, 0);
-    EXPECT_EQ(mech->mIsPatrolEnd, 1) << "a kind without a list ends the patrol";
+    EXPECT_EQ(mech->mPatrolCnt, 4) << "the end marker is kept";
     // The alert values are taken once; later changes of the block stay.
     EXPECT_EQ(think->execCommand(mech, 1, 0), 1);
     const cCharParam& block = mech->mCharParam;

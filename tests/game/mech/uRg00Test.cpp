@@ -4,8 +4,10 @@
 #include "ZeProperty.h"
 #include "ZeSerializer.h"
 #include "uCtrlPlayer.h"
+#include "uOmCater.h"
 #include "uOmRgParts.h"
 #include "uRg01.h"
+#include "uRg03.h"
 #include "uVelderEffectLaserSight.h"
 
 #include <cmath>
@@ -933,6 +935,30 @@ TEST_F(Rg00Test, DestroyingAnOnlineOptionCannonReleasesEachOfItsSetsOnce) {
     for (cResMan* set : sets) {
         set->release();
         EXPECT_EQ(set->getItem(), nullptr);
+    }
+}
+
+TEST_F(Rg00Test, DestroyingTheSecondDrillMechReleasesItsSetsOnceAndLeavesTheBaseModels) {
+    writeSound("RG_COMMON\\RG_COMMON", 128);
+    cResMan* released[] = {&uRg13::sResMan, &uOmRgParts31::sResMan, &uOmCater13::sResMan, &uRigant::mResMan};
+    for (cResMan* set : {released[0], released[1], released[2], released[3], &uRg03::sResMan}) {
+        for (u32 i = 0; i < 2; ++i) {
+            ASSERT_TRUE(set->create(0));
+            ASSERT_TRUE(set->setSe(uRigant::kCommonBank, uRigant::kCommonSoundSlot));
+        }
+    }
+    auto* unit = new uRg13;
+    unit->mHeldSets = uRigant::kHeldClassSet | uRigant::kHeldExtraSets | uRigant::kHeldCommonSet;
+    delete unit;
+    for (cResMan* set : released) {
+        ASSERT_NE(set->getItem(), nullptr);
+        EXPECT_EQ(set->getItem()->mLoadSoundNum[3], 1u);
+    }
+    ASSERT_NE(uRg03::sResMan.getItem(), nullptr);
+    EXPECT_EQ(uRg03::sResMan.getItem()->mLoadSoundNum[3], 2u) << "the base model's set is not this unit's";
+    for (cResMan* set : {released[0], released[1], released[2], released[3], &uRg03::sResMan}) {
+        while (set->getItem())
+            set->release();
     }
 }
 

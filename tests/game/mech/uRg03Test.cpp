@@ -4,6 +4,8 @@
 #include "aVelderGame.h"
 #include "cHitParam.h"
 #include "sNetwork.h"
+#include "sUnit.h"
+#include "uShellModel.h"
 
 #include <cmath>
 #include <cstring>
@@ -565,6 +567,71 @@ TEST_F(MechTest, DrillMechWeaponsTheirRecordsAndTimers) {
     empty.update();
     EXPECT_FLOAT_EQ(empty.mShootInterval[2], 0.0f);
     EXPECT_EQ(empty.mShotReq & 2u, 0u);
+}
+
+TEST_F(MechTest, DrillChargeStopsAtAWallMetHeadOnAndDrivesAlongASlantedOne) {
+    struct Case {
+        f32 degrees;
+        bool stops;
+    };
+    for (const Case& c : {Case{30.0f, true}, Case{50.0f, false}}) {
+        SCOPED_TRACE(c.degrees);
+        const f32 a = c.degrees * 3.14159265f / 180.0f;
+        const ZeVector3 centre(0.0f, 0.0f, 300.0f);
+        const ZeVector3 along(std::cos(a), 0.0f, std::sin(a));
+        const ZeVector3 up(0.0f, 1000.0f, 0.0f);
+        SbcBuilder builder;
+        builder.addPart();
+        builder.addQuad(centre - along * 1000.0f - up, centre - along * 1000.0f + up,
+                        centre + along * 1000.0f + up, centre + along * 1000.0f - up);
+        builder.addQuad(centre - along * 1000.0f - up, centre + along * 1000.0f - up,
+                        centre + along * 1000.0f + up, centre - along * 1000.0f + up);
+        StaticWorld world(builder);
+        uRg03 mech;
+        mech.mMode = 1;
+        mech.mRno1 = 1;
+        mech.mRno2 = 2;
+        mech.mRno3 = 4;
+        mech.mDrillDir = ZeVector3(0.0f, 0.0f, 1.0f);
+        mech.mFTimer0 = 200.0f;
+        mech.modeHandler1();
+        EXPECT_EQ(mech.mRno3, c.stops ? 5 : 4);
+        if (c.stops)
+            continue;
+        for (u32 i = 1; i < 200; ++i)
+            mech.modeHandler1();
+        EXPECT_EQ(mech.mRno3, 6) << "the 200 frames are over";
+    }
+}
+
+TEST_F(MechTest, DrillMechShellSetsRefuseTypesPastTheirTables) {
+    for (const u8 type : {u8(4), u8(200)})
+        EXPECT_FALSE(uShellModel0A::requestResources(type)) << int(type);
+    for (const u8 type : {u8(5), u8(255)})
+        EXPECT_FALSE(uShellModel06::requestResources(type)) << int(type);
+    for (const u8 type : {u8(7), u8(9)})
+        EXPECT_FALSE(uShellModelB2::requestResources(type)) << int(type);
+    uShellModel0A::releaseResources(9);
+}
+
+TEST_F(MechTest, DrillMechMissileClimbsByItsLift) {
+    for (const u32 lift : {0u, 30u}) {
+        SCOPED_TRACE(lift);
+        uRg03 mech;
+        mech.mControlStatus = U::ControlPlayer;
+        mech.mShootTargetPos = ZeVector3(0.0f, 0.0f, 4000.0f);
+        mech.setMissileLift(lift);
+        mech.fireMissile();
+        cUnit* unit = sUnit::spInstance->getLine(17).getTop();
+        ASSERT_NE(unit, nullptr);
+        auto* missile = zeCast<uShellModel0E>(unit);
+        ASSERT_NE(missile, nullptr);
+        EXPECT_NEAR(missile->mRate.y, f32(lift) * 0.33f, 1e-4f);
+        EXPECT_EQ(missile->mControlStatus, U::ControlPlayer);
+        EXPECT_EQ(mech.mShotReq2 & 0x10u, 0x10u);
+        sUnit::spInstance->removeUnit(unit);
+        delete unit;
+    }
 }
 
 TEST_F(MechTest, DrillMechShellCountFallsOnlineAndOutsideTheAddictiveGame) {

@@ -1,0 +1,426 @@
+#include "uRg05.h"
+
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cCharParam.h"
+#include "sVelderEffect.h"
+#include "uRg04.h"
+
+constinit ZeClassRecord<uRg05> uRg05::sClassRecord{"uRg05", &uRigant::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg05::kClassId, 0};
+constinit ZeClassRecord<uRg55> uRg55::sClassRecord{"uRg55", &uRg05::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg55::kClassId, 0};
+cResMan uRg05::sResMan;
+cResMan uRg55::sResMan;
+const RigantOnlineLights uRg55::kLights = {
+    0x05000196, 0x1000000, {0x060000B5, 0x060000B6, 0x060000B7, 0x060000B8}, 0x2000000};
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr f32 kBlend = 5.0f;
+constexpr u32 kAttrPlay = 4;
+constexpr u32 kAttrFollow = 8;
+constexpr s32 kEngineJoint = 55;
+constexpr s32 kEngineIdle = 400;
+constexpr u32 kLoopZoom = 1;
+constexpr u32 kLightBit = 2;
+constexpr u32 kDetectionStage = 0x124;
+constexpr s32 kStageDetection = 2700;
+constexpr u16 kPilotRest = 2048;
+
+constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
+constexpr u32 kRg05EffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5, 275), effectId(5, 276),
+                                  effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
+                                  effectId(4, 260), effectId(4, 275), effectId(5, 389), effectId(5, 406)};
+constexpr u32 kRg55EffectIds[] = {effectId(0, 1),   effectId(0, 20),  effectId(5, 275), effectId(5, 276),
+                                  effectId(4, 261), effectId(4, 262), effectId(4, 263), effectId(4, 264),
+                                  effectId(4, 260), effectId(4, 275), effectId(5, 389), effectId(6, 181),
+                                  effectId(6, 182), effectId(6, 183), effectId(6, 184), effectId(6, 185),
+                                  effectId(5, 406)};
+constexpr RigantEffectList kRg05Effects(kRg05EffectIds);
+constexpr RigantEffectList kRg55Effects(kRg55EffectIds);
+
+constexpr u8 kWeaponJoints[] = {37, 38, 35, 36, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr f32 kRides[3][uRigant::kRideCheckNum] = {
+    {270.0f, 220.0f, 250.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
+    {250.0f, 220.0f, 320.0f, 140.0f, 150.0f, 90.0f, 150.0f, 90.0f},
+    {400.0f, 100.0f, 290.0f, 260.0f, 210.0f, 75.0f, 180.0f, 75.0f}};
+constexpr u8 kShown[] = {21, 22, 23, 36, 37, 38};
+constexpr u8 kHidden[] = {63, 64, 65, 70, 71, 72};
+
+cCharParamData lightRecord() {
+    cCharParamData record{};
+    record.mLifeMax = 5000;
+    record.mEnergyMax = 9999;
+    record.mWeight = 2500;
+    record.mAnchorReaction = 2;
+    record.mDestructionLevel = 0x08013E74;
+    record.mShrinkPointMax = 1200;
+    record.mShrinkPointRecover = 5;
+    record.mBlownPointMax = 2000;
+    record.mBlownPointRecover = 5;
+    record.mPartsLife[0] = 400;
+    record.mSpirit = 20;
+    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
+    record.mEnergyNmlDecTimerMax = 7;
+    record.mEnergyColdDecTimerMax = 7;
+    record.mAttackRange[0] = 600;
+    record.mAttackRange[1] = 2500;
+    record.mAttackRange[2] = 5000;
+    record.mViewRange = 8000;
+    record.mViewAngle = 1024;
+    record.mDetectionRange = 6000;
+    record.mLostTimeLimit = 300;
+    record.mDieEnergyValue = 500;
+    record.mFearLimit = 400;
+    record.mTerritory = 50000;
+    record.mHearingRange = 5000;
+    record.mPatrolArea = 3000;
+    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
+    record.mDefeatScore = 400;
+    record.mSecondScore = 200;
+    return record;
+}
+
+const cCharParamData kParam = lightRecord();
+
+/// The damage-mode poses of the eight-part body's pilot.
+u16 bodyPoseOf(u16 motion) {
+    switch (motion) {
+    case 96:
+    case 108:
+    case 133:
+        return 2057;
+    case 97:
+    case 109:
+    case 134:
+        return 2058;
+    case 98:
+    case 135:
+        return 2059;
+    case 99:
+    case 136:
+        return 2060;
+    case 100:
+        return 2076;
+    case 101:
+        return 2077;
+    case 102:
+        return 2062;
+    case 103:
+        return 2063;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+uRg05::uRg05() {
+    mId = 0x05;
+    mpResMan = &sResMan;
+    mScrAdj.setup(150.0f, 180.0f, ZeVector3(), 0x106000, 1);
+    setupModelParams();
+    resetParts();
+    mpWepJointTable = kWeaponJoints;
+    u32 bytes = 0;
+    const WaterProbe* probes = uRg04::getBodyWaterProbes(bytes);
+    setWaterProbes(probes, bytes);
+}
+
+uRg05::~uRg05() {
+    stopEngine(mEngine);
+    releaseResourcesOnce(&sResMan);
+}
+
+RigantModelFiles uRg05::files() {
+    RigantModelFiles list;
+    list.mOtherNum = 4;
+    list.mpModel = "model\\rg\\rg05\\rg05";
+    list.mpMotion = "motion\\rg\\rg05\\rg05_mot";
+    list.mpObjAdj = "collision\\rg\\rg05\\rg05";
+    list.mpHit = "collision\\rg\\rg05\\rg05";
+    list.mpSound[0] = "RG\\RG04\\RG_0400";
+    list.mpConstraint = "tool\\Havok\\Constraint\\rg05";
+    list.mpEngineWed = "EG_RG0400";
+    list.mpEngineRrd = "EG_RG0400";
+    list.mpEngineSe = "RG_ENGINE\\RG04_ENGINE\\EG_RG0400";
+    list.mpEffects = kRg05Effects.mBytes;
+    list.mEffectSize = sizeof(kRg05Effects.mBytes);
+    return list;
+}
+
+bool uRg05::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg05::bindResources() { return rigant_model::bindWithEngine(*this, sResMan, files(), mEngine); }
+
+void uRg05::registerProperties(ZePropertyList& list) {
+    uRigant::registerProperties(list);
+    rigant_model::beginPages(*this, list, "Rg05", "Rg05 Param");
+    list.add(ZeProperty("mAccele", ZeProperty::TypeS32, 0, this, &mEngine.mLevel));
+    rigant_model::endPages(*this, list, sResMan);
+}
+
+void uRg05::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+
+void uRg05::startLight() {
+    uRigant::init();
+    if (getState() != StateCreated && getState() != StateAlive)
+        return;
+    mRno0 = RoutineUpdate;
+    if (mControlStatus == ControlNone)
+        uCharacter::requestAction(5, 0);
+    else
+        applyControlTurnSpeed();
+}
+
+void uRg05::init() {
+    startLight();
+    if (aVelderGame::getStageNo() == kDetectionStage)
+        mCharParam.mDetectionRange = kStageDetection;
+}
+
+void uRg05::update() {
+    uRigant::update();
+    updateEngine(mEngine);
+}
+
+void uRg05::updateEngine(RigantEngineSe& engine) {
+    if (!engine.update(*this, kEngineJoint))
+        stopBankLoopSe(kLoopZoom, getEngineBank(), 0, this);
+}
+
+void uRg05::stopEngine(RigantEngineSe& engine) {
+    engine.stop(*this);
+    stopBankLoopSe(kLoopZoom, getEngineBank(), 0, this);
+}
+
+rSoundRequest* uRg05::getEngineBank() const {
+    return mpResMan ? mpResMan->getSound(getEngineBankSlot()) : nullptr;
+}
+
+void uRg05::getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {
+    uRg04::getBodyBoarding(mRideWaitType, sides, motion, offset);
+}
+
+u16 uRg05::getRideWaitMotion() const { return uRg04::getBodyRideWaitMotion(mRideWaitType); }
+
+const f32* uRg05::getRideCheckTable() const { return mRideWaitType < 3 ? kRides[mRideWaitType] : nullptr; }
+
+const CameraViewParam* uRg05::getCameraViewTable(u32& count) const { return uRg04::getBodyViews(count); }
+
+void uRg05::resetParts() {
+    for (u8 bit : kShown)
+        setPartsDisp(bit, true);
+    for (u8 bit : kHidden)
+        setPartsDisp(bit, false);
+}
+
+bool uRg05::damageCore(u32 node, u32 kind, s32 damage, u32 flags) {
+    if (node != kind || isPartsBreak(0))
+        return true;
+    damagePart(0, -damage);
+    return (flags & 3u) != 0;
+}
+
+bool uRg05::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
+    (void)flags2;
+    return damageCore(node, kCoreNode, damage, flags);
+}
+
+void uRg05::breakParts() {
+    for (bool& request : mIsPartsBreakReq)
+        request = false;
+}
+
+void uRg05::restoreCore() {
+    setPartsBreak(0, false);
+    mIsPartsBreakReq[0] = mIsPartsBreakEnd[0] = false;
+    setPartsLife(0, getPartsLifeMax(0));
+}
+
+void uRg05::onStartUp() { restoreCore(); }
+
+void uRg05::onPublicReq0() {
+    if (sVelderEffect* effect = sVelderEffect::getInstance()) {
+        if (mId == 0x55)
+            effect->requestEffectKind6(0x060000B9, nullptr, nullptr, this, 0, kLightBit, 0, kEffectLine, -1);
+        else
+            effect->requestEffectKind5(0x05000114, nullptr, nullptr, this, 0, kLightBit, 0, kEffectLine, -1);
+    }
+    mSynchroFlag |= kLightBit;
+}
+
+void uRg05::keepPilotedEffects() {
+    if ((mStatus & kStatusPiloted) && mRno1 != ModeDie)
+        mSynchroFlag |= kLightBit;
+}
+
+void uRg05::setPartGroup(u32 side, bool on) {
+    if (side > 1)
+        return;
+    const u32 first = side == 1 ? 26 : 12;
+    const u32 last = side == 1 ? 38 : 25;
+    for (u32 bit = first; bit <= last; ++bit)
+        setPartsDisp(bit, on);
+    const u32 joints[2] = {side == 1 ? 5u : 1u, side == 1 ? 7u : 3u};
+    if (sVelderEffect* effect = sVelderEffect::getInstance()) {
+        for (u32 joint : joints)
+            effect->requestEffect(0x00000001, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+    }
+}
+
+void uRg05::dispatchAction() {
+    if (mRno2 != 22) {
+        uRigant::dispatchAction();
+        return;
+    }
+    actWalkTimed();
+    afterAction();
+}
+
+void uRg05::modeHandler1() {
+    if (mRno2 != 0)
+        return;
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        setActionCategory(0);
+        mSpd = ZeVector3();
+        startMotion(0, kBlend, 0.0f, mBaseMotSpd, 0);
+    } else if (getMotion(0).mState & 1u) {
+        mStatus &= ~kStatusLocked;
+    }
+}
+
+void uRg05::afterTransform() {
+    alignJointPair(0, 29, 30);
+    alignJointPair(0, 33, 34);
+    updateBounds();
+}
+
+void uRg05::onZoomStart() { playBankLoopSe(kLoopZoom, getEngineBank(), 0, kEngineJoint, -1.0f); }
+
+void uRg05::onZoomEnd() {
+    stopZoomSe();
+    playNamedSe("RG\\RG04\\RG_0400", 1, kEngineJoint, -1.0f);
+}
+
+void uRg05::stopZoomSe() { stopBankLoopSe(kLoopZoom, getEngineBank(), 0, this); }
+
+void uRg05::playModelSe(const ZeVector3& position) {
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && mpResMan)
+        sound->playSeAt(getEngineBank(), 58, this, position, this, 0);
+}
+
+void uRg05::initRideWait() {
+    uRigant::initRideWait();
+    applyControlTurnSpeed();
+    uCharacter::requestAction(5, 0);
+}
+
+void uRg05::actBoard() {
+    if (mRno3 == 0) {
+        mEngine.mHandle.reset();
+        mEngine.mLevel = kEngineIdle;
+    }
+    uRigant::actBoard();
+}
+
+void uRg05::actKneel() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusLocked;
+        mRno3 = 1;
+        playLayer(2, getKneelMotion(), kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+        startMotion(getRideMotion5(), 0.0f, 0.0f, mBaseMotSpd, kAttrPlay);
+        resetWeaponCharge();
+        if ((mStatus & kStatusPiloted) && (mUCharFlag0 & kFlag0VoiceOff))
+            playCommonVoice(6);
+        return;
+    }
+    if (getMotion(0).mState & 1u) {
+        mStatus &= ~kStatusLocked;
+        mRideWaitType = 0;
+        stopEngine(mEngine);
+    }
+}
+
+void uRg05::syncPilotMotion(uCharacter* pilot) { syncPilot(pilot, &bodyPoseOf, ZeVector3()); }
+
+void uRg05::syncPilot(uCharacter* pilot, u16 (*poseOf)(u16 motion), const ZeVector3& seat) {
+    if (!pilot)
+        return;
+    const auto rest = [&](u32 attr) {
+        pilot->setMotion(0, kPilotRest, kBlend, 0.0f, mBaseMotSpd, attr);
+        if (pilot->getBlendNum() > 1)
+            pilot->setMotion(1, kNoMotion, 10.0f, 0.0f, 1.0f, 0);
+    };
+    const u32 layers = pilot->getBlendNum() < 2 ? pilot->getBlendNum() : 2;
+    if (mActNo != mActOldNo) {
+        if (isIdleAction() && pilot->getMotion(0).mMotionNo != kPilotRest)
+            rest(0);
+        else if (isJumpAction() && pilot->getMotion(0).mMotionNo != kPilotRest)
+            rest(kAttrFollow);
+        if (isDamageMode()) {
+            bool any = false;
+            for (u32 layer = 0; layer < layers; ++layer) {
+                const u16 pose = poseOf(getMotion(layer).mMotionNo);
+                if (pose == 0)
+                    continue;
+                any = true;
+                pilot->setMotion(layer, pose, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+                pilot->getMotion(layer).mBlend = getMotion(layer).mBlend;
+            }
+            if (!any)
+                rest(0);
+        }
+    }
+    if (mJump.mRno == cJump::PhaseFall && !isDamageMode() && pilot->getMotion(0).mMotionNo != kPilotRest)
+        rest(kAttrFollow);
+    if (isWalkAction() || isRunAction()) {
+        const u16 base = isWalkAction() ? 16 : 20;
+        const u16 poses = isWalkAction() ? 2053 : 2049;
+        bool any = false;
+        for (u32 layer = 0; layer < layers; ++layer) {
+            const Motion& body = getMotion(layer);
+            if (body.mMotionNo < base || body.mMotionNo > base + 3)
+                continue;
+            any = true;
+            const u16 pose = u16(poses + body.mMotionNo - base);
+            if (pilot->getMotion(layer).mMotionNo != pose)
+                pilot->setMotion(layer, pose, kBlend, body.mFrame, mBaseMotSpd, kAttrFollow);
+            pilot->getMotion(layer).mBlend = body.mBlend;
+        }
+        if (!any && pilot->getMotion(0).mMotionNo != kPilotRest)
+            rest(kAttrFollow);
+    }
+    pilot->setPos(seat);
+    pilot->setQuat(ZeQuaternion::identity());
+}
+
+uRg55::uRg55() {
+    mId = 0x55;
+    mpResMan = &sResMan;
+}
+
+uRg55::~uRg55() {
+    stopEngine(mEngine);
+    releaseResourcesOnce(&sResMan);
+}
+
+RigantModelFiles uRg55::files() {
+    RigantModelFiles list = uRg05::files();
+    list.mpModel = "model\\rg\\rg55\\rg55";
+    list.mpEffects = kRg55Effects.mBytes;
+    list.mEffectSize = sizeof(kRg55Effects.mBytes);
+    return list;
+}
+
+bool uRg55::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg55::bindResources() { return rigant_model::bindWithEngine(*this, sResMan, files(), mEngine); }
+
+void uRg55::registerProperties(ZePropertyList& list) {
+    uRg05::registerProperties(list);
+    mOnline.registerPages(*this, list, "uRg55", "uRg55 Param", sResMan);
+}

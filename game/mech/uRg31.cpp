@@ -1,0 +1,213 @@
+#include "uRg31.h"
+
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cCharParam.h"
+#include "cHitParam.h"
+#include "sAreaManager.h"
+#include "uWeapon.h"
+#include "uWp41.h"
+
+#include <array>
+
+constinit ZeClassRecord<uRg31> uRg31::sClassRecord{"uRg31", &uRg04::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg31::kClassId, 0};
+constinit ZeClassRecord<uRg81> uRg81::sClassRecord{"uRg81", &uRg31::sClassRecord, ZeHeapSlot::Unit,
+                                                   uRg81::kClassId, 0};
+cResMan uRg31::sResMan;
+cResMan uRg81::sResMan;
+
+namespace {
+
+constexpr u32 kWeaponStage = 0x123;
+constexpr s32 kStageDetection = 50000;
+constexpr u8 kStageWeapon = 0x41;
+constexpr s32 kTrialBattle = 2;
+constexpr s16 kTrialTurnSpeed = 256;
+
+constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
+constexpr u32 kRg31EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0, 5),   effectId(0, 6),
+                                  effectId(0, 1),   effectId(5, 197), effectId(5, 198), effectId(5, 199),
+                                  effectId(5, 200), effectId(5, 201), effectId(5, 202), effectId(5, 203),
+                                  effectId(0, 17),  effectId(5, 204), effectId(5, 205), effectId(5, 196),
+                                  effectId(0, 18),  effectId(5, 405)};
+constexpr u32 kRg81EffectIds[] = {effectId(0, 4),   effectId(0, 3),   effectId(0, 5),   effectId(0, 6),
+                                  effectId(0, 1),   effectId(5, 197), effectId(5, 198), effectId(5, 199),
+                                  effectId(5, 200), effectId(5, 201), effectId(5, 202), effectId(5, 203),
+                                  effectId(0, 17),  effectId(5, 204), effectId(5, 205), effectId(5, 196),
+                                  effectId(0, 18),  effectId(6, 173), effectId(6, 174), effectId(6, 175),
+                                  effectId(6, 176), effectId(6, 177), effectId(6, 178), effectId(6, 179),
+                                  effectId(6, 180), effectId(5, 405)};
+constexpr RigantEffectList kRg31Effects(kRg31EffectIds);
+constexpr RigantEffectList kRg81Effects(kRg81EffectIds);
+
+constexpr u8 kWeaponJoints[] = {37, 38, 35, 36, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+
+/// Record 0 strikes for 300; the close attack's record hits as hard as the eight-part body's.
+const std::array<cHitParamRecord, 3> kAttackRecords = [] {
+    std::array<cHitParamRecord, 3> records{};
+    for (cHitParamRecord& record : records) {
+        record.Point = 1000;
+        record.ShrinkPoint = 500;
+        record.BlownPoint = 500;
+        record.HitStopTimer = 4;
+        record.DestructionLevel = 0x08013E74;
+    }
+    records[0].Point = 300;
+    records[uRg04::kCloseAttackRecord].Point = 5000;
+    records[uRg04::kCloseAttackRecord].BlownPoint = 2000;
+    return records;
+}();
+
+/// The stage weapon's table: the weapon's enemy record in every place, firing a third more often.
+const std::array<cWeaponParam, cWeaponParam::RecordNum> kStageWeaponTable = [] {
+    std::array<cWeaponParam, cWeaponParam::RecordNum> records;
+    cWeaponParam record = uWp41::kParam[cWeaponParam::RecordEnemy];
+    record.ShootInterval = s16(record.ShootInterval * 2 / 3);
+    records.fill(record);
+    return records;
+}();
+
+cCharParamData toughRecord() {
+    cCharParamData record{};
+    record.mLifeMax = 5000;
+    record.mEnergyMax = 9999;
+    record.mWeight = 3000;
+    record.mAnchorReaction = 2;
+    record.mDestructionLevel = 0x08013E74;
+    record.mShrinkPointMax = 2000;
+    record.mShrinkPointRecover = 5;
+    record.mBlownPointMax = 3000;
+    record.mBlownPointRecover = 5;
+    const s32 parts[uRg04::kPartNum] = {1500, 600, 600, 900, 900, 900, 900, 400};
+    for (u32 i = 0; i < uRg04::kPartNum; ++i)
+        record.mPartsLife[i] = parts[i];
+    record.mSpirit = 40;
+    record.mEnergyNmlDec = record.mEnergyColdDec = 1;
+    record.mEnergyNmlDecTimerMax = 5;
+    record.mEnergyColdDecTimerMax = 5;
+    record.mAttackRange[0] = 600;
+    record.mAttackRange[1] = 2500;
+    record.mAttackRange[2] = 5000;
+    record.mViewRange = 8000;
+    record.mViewAngle = 1024;
+    record.mDetectionRange = 6000;
+    record.mLostTimeLimit = 300;
+    record.mDieEnergyValue = 500;
+    record.mFearLimit = 400;
+    record.mTerritory = 50000;
+    record.mHearingRange = 5000;
+    record.mPatrolArea = 3000;
+    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
+    record.mDefeatScore = 600;
+    record.mSecondScore = 300;
+    return record;
+}
+
+const cCharParamData kParam = toughRecord();
+
+}  // namespace
+
+uRg31::uRg31() {
+    mId = 0x31;
+    mpResMan = &sResMan;
+    mScrAdj.setup(150.0f, 180.0f, ZeVector3(), 0x106000, 1);
+    setupModelParams();
+    resetParts();
+    mpAttackTable = kAttackRecords.data();
+    mpWepJointTable = kWeaponJoints;
+    mTurnSpeed = 30;
+}
+
+uRg31::~uRg31() {
+    stopAllSe();
+    releaseResourcesOnce(&sResMan, &releaseExtraSets);
+}
+
+RigantModelFiles uRg31::files() {
+    RigantModelFiles list = uRg04::files();
+    list.mpModel = "model\\rg\\rg31\\rg31";
+    list.mpMotion = "motion\\rg\\rg31\\rg31_mot";
+    list.mpEffects = kRg31Effects.mBytes;
+    list.mEffectSize = sizeof(kRg31Effects.mBytes);
+    return list;
+}
+
+bool uRg31::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg31::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg31::registerProperties(ZePropertyList& list) {
+    uRg04::registerProperties(list);
+    rigant_model::beginPages(*this, list, "Rg31", "Rg31 Param");
+    rigant_model::endPages(*this, list, sResMan);
+}
+
+void uRg31::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+
+void uRg31::init() {
+    uRg04::init();
+    if (mControlStatus == ControlEnemy && aVelderGame::getStageNo() == kWeaponStage) {
+        for (uCharacter* carried : mpWp) {
+            auto* weapon = zeCast<uWeapon>(carried);
+            if (weapon && weapon->mId == kStageWeapon) {
+                weapon->setParamTable(kStageWeaponTable.data());
+                break;
+            }
+        }
+        mCharParam.mDetectionRange = kStageDetection;
+    }
+    const sAreaManager* area = sAreaManager::getInstance();
+    if (area && area->mGameMode == kTrialBattle && mControlStatus == ControlPlayer)
+        mTurnSpeed = kTrialTurnSpeed;
+}
+
+void uRg31::dispatchAction() {
+    if (mRno2 != 23) {
+        uRg04::dispatchAction();
+        return;
+    }
+    actRunTimed();
+    afterAction();
+}
+
+bool uRg31::actWait() {
+    const ZeQuaternion before = getQuat();
+    const bool done = uRg04::actWait();
+    if (mControlStatus == ControlEnemy)
+        setQuat(before);
+    return done;
+}
+
+void uRg31::actDash() {
+    uRg04::actDash();
+    if (mControlStatus == ControlEnemy && !isPuppet())
+        turnToward(mTargetPos, kEnemyDashTurn, 0);
+}
+
+uRg81::uRg81() {
+    mId = 0x81;
+    mpResMan = &sResMan;
+}
+
+uRg81::~uRg81() {
+    stopAllSe();
+    releaseResourcesOnce(&sResMan, &releaseExtraSets);
+}
+
+RigantModelFiles uRg81::files() {
+    RigantModelFiles list = uRg31::files();
+    list.mpModel = "model\\rg\\rg81\\rg81";
+    list.mpEffects = kRg81Effects.mBytes;
+    list.mEffectSize = sizeof(kRg81Effects.mBytes);
+    return list;
+}
+
+bool uRg81::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg81::bindResources() { return bindClassSet(sResMan, files()); }
+
+void uRg81::registerProperties(ZePropertyList& list) {
+    uRg31::registerProperties(list);
+    mOnline.registerPages(*this, list, "uRg81", "uRg81 Param", sResMan);
+}
