@@ -5,7 +5,7 @@
 #include "cHitParam.h"
 #include "sNetwork.h"
 #include "sUnit.h"
-#include "uShellModel.h"
+#include "uShellModel06.h"
 
 #include <cmath>
 #include <cstring>
