@@ -757,6 +757,35 @@ void uRg04::actKneel() {
     }
 }
 
+u16 uRg04::getBodyPilotPose(u16 motion) {
+    switch (motion) {
+    case 96:
+    case 108:
+    case 133:
+        return 2057;
+    case 97:
+    case 109:
+    case 134:
+        return 2058;
+    case 98:
+    case 135:
+        return 2059;
+    case 99:
+    case 136:
+        return 2060;
+    case 100:
+        return 2076;
+    case 101:
+        return 2077;
+    case 102:
+        return 2062;
+    case 103:
+        return 2063;
+    default:
+        return 0;
+    }
+}
+
 void uRg04::syncPilotMotion(uCharacter* pilot) {
     if (!pilot)
         return;
@@ -773,37 +802,9 @@ void uRg04::syncPilotMotion(uCharacter* pilot) {
         if (!firing() && (isIdleAction() || isJumpAction()) && pilot->getMotion(0).mMotionNo != kPilotRest)
             rest();
         if (isDamageMode()) {
-            const auto poseOf = [](u16 motion) -> u16 {
-                switch (motion) {
-                case 96:
-                case 108:
-                case 133:
-                    return 2057;
-                case 97:
-                case 109:
-                case 134:
-                    return 2058;
-                case 98:
-                case 135:
-                    return 2059;
-                case 99:
-                case 136:
-                    return 2060;
-                case 100:
-                    return 2076;
-                case 101:
-                    return 2077;
-                case 102:
-                    return 2062;
-                case 103:
-                    return 2063;
-                default:
-                    return 0;
-                }
-            };
             bool any = false;
             for (u32 layer = 0; layer < 2 && layer < pilot->getBlendNum(); ++layer) {
-                const u16 pose = poseOf(getMotion(layer).mMotionNo);
+                const u16 pose = getBodyPilotPose(getMotion(layer).mMotionNo);
                 if (pose == 0)
                     continue;
                 any = true;

@@ -26,6 +26,8 @@ public:
     static const WaterProbe* getBodyWaterProbes(u32& bytes);
     static void getBodyBoarding(u8 rideWaitType, u32 sides, u16& motion, ZeVector3& offset);
     static u16 getBodyRideWaitMotion(u8 rideWaitType) { return rideWaitType == 2 ? 1 : 117; }
+    /// The pilot's pose for a damage motion of the body; 0 for any other motion.
+    static u16 getBodyPilotPose(u16 motion);
     static bool requestResources();
     static bool requestExtraSets();
     static void releaseExtraSets();

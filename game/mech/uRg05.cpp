@@ -85,36 +85,6 @@ cCharParamData lightRecord() {
 
 const cCharParamData kParam = lightRecord();
 
-/// The damage-mode poses of the eight-part body's pilot.
-u16 bodyPoseOf(u16 motion) {
-    switch (motion) {
-    case 96:
-    case 108:
-    case 133:
-        return 2057;
-    case 97:
-    case 109:
-    case 134:
-        return 2058;
-    case 98:
-    case 135:
-        return 2059;
-    case 99:
-    case 136:
-        return 2060;
-    case 100:
-        return 2076;
-    case 101:
-        return 2077;
-    case 102:
-        return 2062;
-    case 103:
-        return 2063;
-    default:
-        return 0;
-    }
-}
-
 }  // namespace
 
 uRg05::uRg05() {
@@ -345,7 +315,7 @@ void uRg05::actKneel() {
     }
 }
 
-void uRg05::syncPilotMotion(uCharacter* pilot) { syncPilot(pilot, &bodyPoseOf, ZeVector3()); }
+void uRg05::syncPilotMotion(uCharacter* pilot) { syncPilot(pilot, &uRg04::getBodyPilotPose, ZeVector3()); }
 
 void uRg05::syncPilot(uCharacter* pilot, u16 (*poseOf)(u16 motion), const ZeVector3& seat) {
     if (!pilot)
