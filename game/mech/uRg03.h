@@ -93,6 +93,16 @@ public:
     s16 getMoveTurnStep() const override;
     bool facesLocalPlayer() const override;
     u32 getSplashEffectId8() const override { return 0x5000183; }
+    u32 getSplashEnterId0() const override { return 0x400012C; }
+    u32 getSplashEnterId1() const override { return 0x400012D; }
+    u32 getSplashEnterId2() const override { return 0x400012E; }
+    u32 getSplashStayId0() const override { return 0x400012F; }
+    u32 getSplashStayId1() const override { return 0x4000130; }
+    u32 getSplashStayId2() const override { return 0x4000131; }
+    s32 getFootEffectId(u32 foot) const override {
+        return isCaterpillarForm() ? -1 : uRigant::getFootEffectId(foot);
+    }
+    s32 getFootEffectId2() const override { return isCaterpillarForm() ? -1 : uRigant::getFootEffectId2(); }
     bool isArmourNodeKind(u32 node) const override;
     bool isCoreHit(u32 node) const override { return node == 29; }
     bool isAfterGlowExempt(u16 motion) const override;

@@ -5,6 +5,7 @@
 #include "cHitParam.h"
 #include "sNetwork.h"
 #include "sUnit.h"
+#include "uRg05.h"
 #include "uShellModel06.h"
 
 #include <cmath>
@@ -105,6 +106,27 @@ TEST_F(MechTest, DrillMechStartsInTheFormOfItsUserWord) {
         EXPECT_EQ(mech.mBulletNum, 30);
         EXPECT_EQ(mech.getAttackRange(), standing ? 5000.0f : 10000.0f);
     }
+}
+
+TEST_F(MechTest, DrillMechWaterAndFootEffectsReachTheCharacterHooks) {
+    uRg03 mech;
+    const uCharacter& character = mech;
+    EXPECT_EQ(character.getSplashEnterId0(), 0x0400012Cu);
+    EXPECT_EQ(character.getSplashEnterId1(), 0x0400012Du);
+    EXPECT_EQ(character.getSplashEnterId2(), 0x0400012Eu);
+    EXPECT_EQ(character.getSplashStayId0(), 0x0400012Fu);
+    EXPECT_EQ(character.getSplashStayId1(), 0x04000130u);
+    EXPECT_EQ(character.getSplashStayId2(), 0x04000131u);
+    EXPECT_EQ(character.getWadeEffectId(), 0x05000183u);
+    // Treads leave no footprint; the standing form steps like any mech.
+    mech.mMode = uRg03::kModeCaterpillar;
+    EXPECT_EQ(character.getEffectId(14), -1);
+    EXPECT_EQ(mech.getFootEffectId2(), -1);
+    mech.mMode = uRg03::kModeStanding;
+    uRg05 light;
+    EXPECT_EQ(character.getEffectId(14), static_cast<const uCharacter&>(light).getEffectId(14));
+    EXPECT_NE(character.getEffectId(14), -1);
+    EXPECT_EQ(mech.getFootEffectId2(), light.getFootEffectId2());
 }
 
 TEST_F(MechTest, DrillMechShotTimersByWeaponKind) {
