@@ -504,6 +504,8 @@ u8 cThinkEmRg04::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return cThinkEnemy::checkCondition(character, code, argument);
     ZeVector3 point;
     switch (code) {
+    case kCondThreat:
+        return isProjectileThreat(character, f32(argument));
     case kCondDodge:
         return isIncomingShot(character, argument, 0, ShotNotAlong);
     case kCondNoGroundAhead:

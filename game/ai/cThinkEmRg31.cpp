@@ -189,6 +189,7 @@ void search31(Asm& a) { a.cmd(CmdMoveAngle, 0).act(0, 1); }
 // ---- Model 32
 
 enum Cond32 : u32 {
+    kThreat = 0,
     kDropBehind = 1,
     kDodge = 2,
     kShotNear = 3,
@@ -869,6 +870,8 @@ u8 cThinkEmRg32::checkCondition(uCharacter* character, u32 code, s32 argument) {
     auto* mech = zeCast<uRg32>(character);
     const auto* target = zeCast<uCharacter>(mpTarget);
     switch (code) {
+    case kThreat:
+        return isProjectileThreat(character, f32(argument));
     case kDropBehind: {
         ZeVector3 point;
         const s32 body = blocks::probeGround(character, f32(argument), true, point);

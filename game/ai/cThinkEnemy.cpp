@@ -8,10 +8,12 @@
 #include "sAreaManager.h"
 #include "sBattle.h"
 #include "sInfoManager.h"
+#include "sUnit.h"
 #include "sVelderMain.h"
 #include "uFighter.h"
 #include "uHuman.h"
 #include "uShellEffect.h"
+#include "uShellModel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -502,9 +504,17 @@ bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, 
         return false;
     if (rule == ShotInFront && !(dot(shot->mPosition - pos, facing) > 0.0f))
         return false;
-    s32 side = character->getSignedAngleTo(shot->mPosition);
-    if (shot->mKind == 4)
+    turnAside(character, shot->mPosition, dir, shot->mKind == 4);
+    return true;
+}
+
+void cThinkEnemy::turnAside(uCharacter* character, const ZeVector3& pos, const ZeVector3& dir,
+                            bool reversed) {
+    s32 side = character->getSignedAngleTo(pos);
+    if (reversed)
         side = -side;
+    const f32 yaw = f32(character->getDirAngle()) * kZeAngleStep;
+    const ZeVector3 facing(std::sin(yaw), 0.0f, std::cos(yaw));
     const ZeVector3 normal = flatUnit(ZeVector3(-dir.z, 0.0f, dir.x));
     f32 alpha = angleBetween(facing, normal);
     if (side >= 0)
@@ -512,7 +522,31 @@ bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, 
     const u32 theta = u32(s32(alpha * kZeAnglePerRadian)) & kZeAngleMask;
     const f32 radians = f32(theta) * kZeAngleStep;
     character->mMoveVec = ZeVector3(-std::sin(radians), 0.0f, -std::cos(radians));
-    return true;
+}
+
+bool cThinkEnemy::isProjectileThreat(uCharacter* character, f32 range) {
+    const sUnit* units = sUnit::spInstance;
+    const ZeVector3& pos = character->getPos();
+    for (cUnit* unit = units ? units->getLine(uShellModel::kMoveLine).getTop() : nullptr; unit;
+         unit = unit->getNext()) {
+        if (!unit->isEnable())
+            continue;
+        if (const auto* model = zeCast<uShellModel>(unit)) {
+            if (model->mControlStatus == C::ControlPlayer && length(model->getPos() - pos) < range) {
+                turnAside(character, model->getPos(), model->getPos() - model->mOldPos, false);
+                return true;
+            }
+        } else if (const auto* effect = zeCast<uShellEffect>(unit)) {
+            const cHitTree::Node* node = effect->mHit.mSleep ? nullptr : effect->mHit.getNode(0);
+            if (node && length(effect->getPos() - pos) < range) {
+                ZeVector3 from, to;
+                node->getShapeEnds(&from, &to);
+                turnAside(character, effect->getPos(), to - from, false);
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 u8 cThinkEnemy::checkCondition(uCharacter* character, u32 code, s32 argument) {

@@ -135,4 +135,10 @@ protected:
     /// The nearest shot of `kind` nearer than the argument's high word whose path passes within its low
     /// word, unless `rule` leaves it out: the move vector turned aside.
     bool isIncomingShot(uCharacter* character, s32 argument, s32 kind = 0, ShotRule rule = ShotAll);
+    /// The first shell on the shell line nearer than `range`: a player's model shell, or an effect shell
+    /// whose hit set is awake; the move vector turned aside from its path.
+    bool isProjectileThreat(uCharacter* character, f32 range);
+    /// The move vector across the path `dir` of a shot at `pos`, away from the side it lies on (towards
+    /// it when `reversed`).
+    static void turnAside(uCharacter* character, const ZeVector3& pos, const ZeVector3& dir, bool reversed);
 };

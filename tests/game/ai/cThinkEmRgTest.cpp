@@ -22,9 +22,12 @@
 #include "uRg41.h"
 #include "uRg42.h"
 #include "uRgE0.h"
+#include "uShellEffect.h"
+#include "uShellModel.h"
 #include "uWeapon.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -448,6 +451,57 @@ TEST_F(MechFamilyTest, memberCodeZeroAndUnknownCodesByMember) {
             EXPECT_EQ(think->execCommand(mech, code, -1), 0) << code;
         }
         EXPECT_EQ(think->checkCondition(nullptr, 0x60000026, 0), 0);
+    }
+}
+
+TEST_F(MechFamilyTest, modelsFourAndThirtyTwoTurnAcrossTheFirstShellInRange) {
+    // A model shell 1000 ahead flying towards -x, right of the mech or mirrored to its left; an effect
+    // shell whose capsule flies towards -z.
+    const struct {
+        ZeVector3 mAt, mFrom;
+    } crossing[] = {{{300.0f, 0.0f, 1000.0f}, {400.0f, 0.0f, 1000.0f}},
+                    {{-300.0f, 0.0f, 1000.0f}, {-200.0f, 0.0f, 1000.0f}}};
+    for (const u32 id : {0x1a020400u, 0x1a023200u}) {
+        SCOPED_TRACE(id);
+        auto* mech = makeMech<PartMech<uRigant>>(u8(id >> 8));
+        auto* think = makeThink(id);
+        EXPECT_EQ(think->checkCondition(mech, 0, 5000), 0) << "no shell";
+        auto* model = new uShellModel;
+        model->setState(cUnit::StateAlive);
+        model->mControlStatus = C::ControlEnemy;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, model));
+        model->setPos(crossing[0].mAt);
+        model->mOldPos = crossing[0].mFrom;
+        EXPECT_EQ(think->checkCondition(mech, 0, 5000), 0) << "an enemy's shell";
+        model->mControlStatus = C::ControlPlayer;
+        EXPECT_EQ(think->checkCondition(mech, 0, 1000), 0) << "out of range";
+        f32 sides[2];
+        for (u32 i = 0; i < 2; ++i) {
+            model->setPos(crossing[i].mAt);
+            model->mOldPos = crossing[i].mFrom;
+            mech->mMoveVec = ZeVector3();
+            EXPECT_EQ(think->checkCondition(mech, 0, 5000), 1) << i;
+            EXPECT_NEAR(mech->mMoveVec.x, 0.0f, 1e-3f) << "across the path";
+            EXPECT_NEAR(std::fabs(mech->mMoveVec.z), 1.0f, 1e-3f);
+            sides[i] = mech->mMoveVec.z;
+        }
+        EXPECT_EQ(sides[0], -sides[1]) << "a shell on the other side turns the mech the other way";
+        model->setState(cUnit::StateKillRequested);
+        EXPECT_EQ(think->checkCondition(mech, 0, 5000), 0) << "a shell that is going";
+
+        auto* effect = new uShellEffect;
+        effect->setState(cUnit::StateAlive);
+        ASSERT_TRUE(sUnit::spInstance->addUnit(uShellModel::kMoveLine, effect));
+        ASSERT_TRUE(effect->setupHit(ZeVector3(500.0f, 0.0f, 1200.0f), nullptr, 0, nullptr, nullptr));
+        effect->setPos(ZeVector3(500.0f, 0.0f, 1000.0f));
+        effect->mHit.getNode(0)->setPoint(1, ZeVector3(500.0f, 0.0f, 1000.0f));
+        mech->mMoveVec = ZeVector3();
+        EXPECT_EQ(think->checkCondition(mech, 0, 5000), 1);
+        EXPECT_NEAR(std::fabs(mech->mMoveVec.x), 1.0f, 1e-3f) << "across the capsule's flight";
+        EXPECT_NEAR(mech->mMoveVec.z, 0.0f, 1e-3f);
+        effect->mHit.mSleep = true;
+        EXPECT_EQ(think->checkCondition(mech, 0, 5000), 0) << "a shell whose hits are asleep";
+        effect->setState(cUnit::StateKillRequested);
     }
 }
 
