@@ -5,6 +5,7 @@
 #include "cHitParam.h"
 #include "sNetwork.h"
 #include "sUnit.h"
+#include "uOmCater.h"
 #include "uRg05.h"
 #include "uShellModel06.h"
 
@@ -14,6 +15,7 @@
 namespace {
 
 using U = uCharacter;
+constexpr u32 kFreeLine = 13;  // where set records without a controller go
 
 /// The drill mech binding without its files, so that its start runs.
 template <class Mech>
@@ -105,6 +107,20 @@ TEST_F(MechTest, DrillMechStartsInTheFormOfItsUserWord) {
         EXPECT_EQ(mech.mTurnSpeed, standing ? 128 : 64);
         EXPECT_EQ(mech.mBulletNum, 30);
         EXPECT_EQ(mech.getAttackRange(), standing ? 5000.0f : 10000.0f);
+        // The two treads hang at joints 42 and 43, side 0 and side 1.
+        std::vector<uOmCater*> treads;
+        for (cUnit* unit = sUnit::spInstance->getLine(kFreeLine).getTop(); unit; unit = unit->getNext()) {
+            auto* tread = zeCast<uOmCater>(unit);
+            if (tread && tread->isEnable() && tread->getParent() == &mech)
+                treads.push_back(tread);
+        }
+        ASSERT_EQ(treads.size(), 2u);
+        for (uOmCater* tread : treads) {
+            EXPECT_EQ(tread->getParentNo(), 42 + s32(tread->mSide));
+            EXPECT_EQ(tread->getUserWork(0), tread->mSide);
+            tread->kill();
+        }
+        EXPECT_NE(treads[0]->mSide, treads[1]->mSide);
     }
 }
 
