@@ -711,6 +711,25 @@ TEST_F(MechTest, DrillMechLaserSightGrowsToItsLengthWhilePiloted) {
     EXPECT_NE(mech.mSynchroFlag & 0x10000000u, 0u);
 }
 
+TEST_F(MechTest, DrillMechLaserSightEndsOnAWallItsMaskTakes) {
+    // A wall 300 ahead: a face of kind 0x400 stops the sight, one of kind 0x100 lets it through.
+    for (const u32 attr : {0x400u, 0x100u}) {
+        SCOPED_TRACE(attr);
+        const ZeVector3 x(1000.0f, 0.0f, 0.0f), y(0.0f, 1000.0f, 0.0f), z(0.0f, 0.0f, 300.0f);
+        SbcBuilder builder;
+        builder.addPart();
+        builder.addQuad(z - x - y, z - x + y, z + x + y, z + x - y, attr);
+        builder.addQuad(z - x - y, z + x - y, z + x + y, z - x + y, attr);
+        StaticWorld world(builder);
+        uRg03 mech;
+        pilot(mech, U::ControlPlayer);
+        for (u32 i = 0; i < 50; ++i)
+            mech.updateLaserSight();
+        EXPECT_NEAR(mech.mLaserSightEnd.z, attr == 0x400u ? 300.0f : 490.0f, 1.0f);
+        EXPECT_NEAR(mech.mLaserSightEnd.x, 0.0f, 1e-3f);
+    }
+}
+
 TEST_F(MechTest, DrillMechZoomAndGettingOff) {
     for (const u8 model : {u8(0x03), u8(0x33)}) {
         uRg03 mech;
