@@ -442,8 +442,11 @@ void uRg06::update() {
             }
         }
         updateBackFire();
+        mScrAdj.mPreciseCheck = false;
     } else {
         mIsMoveAtckSe = false;
+        // The player's robot takes the precise ground contact.
+        mScrAdj.mPreciseCheck = mControlStatus == ControlPlayer;
     }
     if (mBackFireInterval > 0.0f)
         mBackFireInterval -= getFrameStep();

@@ -140,6 +140,29 @@ TEST_F(MechTest, WheeledMechSettingsFollowTheFormInTheNextFrame) {
     }
 }
 
+TEST_F(MechTest, WheeledMechTakesThePreciseGroundContactOnlyAsThePlayersRobot) {
+    struct Case {
+        u8 mode;
+        u8 control;
+        bool precise;
+    };
+    const Case cases[] = {{1, U::ControlPlayer, true},
+                          {1, U::ControlEnemy, false},
+                          {0, U::ControlPlayer, false},
+                          {0, U::ControlEnemy, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " control " << int(c.control));
+        Unbound<uRg06> mech;
+        addNodes(mech, 13);
+        mech.mControlStatus = c.control;
+        mech.init();
+        mech.mMode = c.mode;
+        mech.mScrAdj.mPreciseCheck = !c.precise;
+        mech.update();
+        EXPECT_EQ(mech.mScrAdj.mPreciseCheck, c.precise);
+    }
+}
+
 TEST_F(MechTest, WheeledMechRamsForwardOnlyAndStrikesAgainEveryFiveFrames) {
     struct Case {
         u8 mode;
