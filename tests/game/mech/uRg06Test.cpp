@@ -1,5 +1,7 @@
 #include "uRg06.h"
+#include "GameAreaSupport.h"
 #include "MechTestSupport.h"
+#include "OmTestRig.h"
 #include "ZeProperty.h"
 #include "sUnit.h"
 #include "uRg20.h"
@@ -364,13 +366,13 @@ TEST_F(MechTest, WheeledMechEnemyDrivesToItsDestination) {
     for (u32 i = 0; i < 130; ++i)
         mech.actWalkToTarget();
     EXPECT_EQ(mech.mStatus & uRigant::kStatusLocked, 0u) << "after 150 frames";
-    uRg06 near;
-    pilot(near, U::ControlEnemy);
-    near.mRno2 = 19;
-    near.mRno3 = 0;
-    near.mDestination = near.getPos() + ZeVector3(0.0f, 0.0f, 150.0f);
-    near.actWalkToTarget();
-    EXPECT_EQ(near.mStatus & uRigant::kStatusLocked, 0u) << "within 200";
+    uRg06 nearby;
+    pilot(nearby, U::ControlEnemy);
+    nearby.mRno2 = 19;
+    nearby.mRno3 = 0;
+    nearby.mDestination = nearby.getPos() + ZeVector3(0.0f, 0.0f, 150.0f);
+    nearby.actWalkToTarget();
+    EXPECT_EQ(nearby.mStatus & uRigant::kStatusLocked, 0u) << "within 200";
 }
 
 TEST_F(MechTest, WheeledMechGrowsUprightWhileTheCarCoastsIntoTheRobotForm) {
@@ -664,6 +666,30 @@ TEST_F(MechTest, WheeledRobotRaisesItsArmOnlyStanding) {
     special.getMotion(0).mState |= 1u;
     special.actSpecial1();
     EXPECT_NE(special.mStatus & uRigant::kStatusLocked, 0u) << "the second special never ends by itself";
+}
+
+}  // namespace
+
+namespace {
+
+/// The wheeled mech over the shared device, with the files of its break effects.
+class Rg06BreakTest : public OmTestRig {};
+
+TEST_F(Rg06BreakTest, BrokenPartBubblesUnderWaterAndSmokesAboveIt) {
+    writeEffects({6, 310, 311});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    for (const bool water : {true, false}) {
+        SCOPED_TRACE(water);
+        setStageWater(water, 500.0f);
+        uRg06 mech;
+        mech.mIsPartsBreakReq[1] = true;
+        mech.breakParts();
+        const std::vector<std::string> expected =
+            water ? std::vector<std::string>{effectFile(310), effectFile(311)}
+                  : std::vector<std::string>{effectFile(6)};
+        EXPECT_EQ(takeEffects(18), expected);
+    }
+    setStageWater(false);
 }
 
 }  // namespace
