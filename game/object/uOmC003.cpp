@@ -39,8 +39,9 @@ void uOmC003::update() {
         kill();
         return;
     }
+    // The local human's marker shows while it dies.
     if (mpOwner->mControlStatus == ControlPlayer && mpOwner->mGroup == GroupHuman)
-        setDrawEnable(mpOwner->isMeleeRushB());
+        setDrawEnable(mpOwner->mRno0 == RoutineUpdate && mpOwner->mRno1 == ModeDie);
 }
 
 bool uOmC003::requestResources() {

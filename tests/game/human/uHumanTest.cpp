@@ -114,6 +114,29 @@ TEST_F(HumanTest, thePlayersHumanCarriesItsCompanionAtJointTwenty) {
     EXPECT_EQ(companion->getQuat().x, uOmC003::kLocalQuat.x);
     EXPECT_EQ(companion->getQuat().z, uOmC003::kLocalQuat.z);
     EXPECT_EQ(companion->getTransMode() & 0x20, 0);
+    // Shown only while its local human dies; a remote human's marker keeps its state.
+    const struct {
+        u8 mControl;
+        u8 mRoutine;
+        u8 mMode;
+        bool mShown;
+    } states[] = {{uCharacter::ControlPlayer, uCharacter::RoutineUpdate, uCharacter::ModeDie, true},
+                  {uCharacter::ControlPlayer, uCharacter::RoutineUpdate, uCharacter::ModeAction, false},
+                  {uCharacter::ControlPlayer, 2, uCharacter::ModeDie, false},
+                  {uCharacter::ControlEnemy, uCharacter::RoutineUpdate, uCharacter::ModeDie, false}};
+    for (const auto& s : states) {
+        player->mControlStatus = s.mControl;
+        player->mRno0 = s.mRoutine;
+        player->mRno1 = s.mMode;
+        companion->setDrawEnable(false);
+        companion->update();
+        EXPECT_EQ(companion->isDrawEnable(), s.mShown) << int(s.mControl) << ' ' << int(s.mRoutine);
+    }
+    player->mControlStatus = uCharacter::ControlEnemy;
+    companion->setDrawEnable(true);
+    companion->update();
+    EXPECT_TRUE(companion->isDrawEnable()) << "a remote human's marker never changes";
+    player->mControlStatus = uCharacter::ControlPlayer;
     player->kill();
     frame();
     frame();
