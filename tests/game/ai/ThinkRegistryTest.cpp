@@ -114,6 +114,7 @@ const Row kRows[] = {
     {"cThinkOm7000", "cThinkOm", 0x1b067000, false},
     {"cThinkOm8300", "cThinkOm", 0x1b068300, false},
     {"cThinkOm8301", "cThinkOm", 0x1b068301, false},
+    {"cThinkOm830d", "cThinkOm86xx", 0x1b06830d, false},
     {"cThinkOm830e", "cThinkOm8301", 0x1b06830e, false},
     {"cThinkOm8312", "cThinkOm8301", 0x1b068312, false},
     {"cThinkOm8303", "cThinkOm", 0x1b068303, false},

@@ -1,0 +1,407 @@
+#include "uOm830d.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "aVelderGame.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+
+#include <algorithm>
+#include <cstdio>
+
+OM86_MEMBER_DEFINE(830d, uOm83XX)
+OM86_MEMBER_DEFINE(830e, uOm83XX)
+OM86_BRAIN_DEFINE(830d, cThinkOm86xx)
+cResMan uOm830d::sResMan;
+cResMan uOm830e::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kPipeParam = {300, 0, 3, 0x17FFF, 34, 5};
+constexpr uOmInitParam kPlateParam = {5000, 0, 3, 0x14000000, 22, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kBodyFlags = 0x200;
+constexpr u32 kMotionDynamic = 0;
+constexpr u32 kMotionFixed = 2;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kPipeTable = 34;
+constexpr u32 kPlateTable = 22;
+constexpr u64 kNodePipe = 0x800;
+constexpr u64 kNodePlate = 0x400;
+constexpr s32 kFallSound = 12;
+constexpr s32 kMagmaSound = 8;
+constexpr f32 kFallVolume = 1.2f;
+constexpr f32 kImpactVolume = 2.0f;
+constexpr f32 kFadeScale = 0.9f;
+constexpr f32 kPushFrames = 60.0f;
+constexpr f32 kPieceForceFrames = 30.0f;
+constexpr f32 kRowHeight = -13290.103f;
+constexpr f32 kPlateRise = 37.0f;
+constexpr u32 kPlateMaterialBits = 0x05020000;
+constexpr u32 kWholePlate = 8;  // the model part of the unbroken plate
+constexpr f32 kShortVector = 1.1920929e-7f;
+constexpr f32 kDegToRad = 0.017453292f;
+
+const cHitParam::Param kFallAttack = {.Point = 3500,
+                                      .ShrinkPoint = 10000,
+                                      .BlownPoint = 10000,
+                                      .HitStopTimer = 3,
+                                      .HitBackTimer = 10,
+                                      .HitBackSpeed = 3.0f,
+                                      .MutekiTimer = 0,
+                                      .CriticalRatio = 0,
+                                      .Attribute = 0x0001000008000002ull,
+                                      .DestructionLevel = 0x800,
+                                      .DecPowerRatio = 0.0f};
+
+constexpr uOm830e::Row kRows[uOm830e::kRowNum] = {
+    {-88661.578f, -80128.992f, 0.0f},  {-89660.258f, -80128.992f, 0.0f},  {-90658.938f, -80128.992f, 0.0f},
+    {-91657.609f, -80128.992f, 0.0f},  {-92656.289f, -80128.992f, 0.0f},  {-93654.961f, -80128.992f, 0.0f},
+    {-94653.641f, -80128.992f, 0.0f},  {-94653.641f, -76032.445f, 0.0f},  {-93654.961f, -76032.445f, 0.0f},
+    {-92656.289f, -76032.445f, 0.0f},  {-91657.609f, -76032.445f, 0.0f},  {-90658.938f, -76032.445f, 0.0f},
+    {-89660.258f, -76032.445f, 0.0f},  {-88661.578f, -76032.445f, 0.0f},  {-92156.141f, -79079.398f, 90.0f},
+    {-92156.141f, -78080.719f, 90.0f}, {-92156.141f, -77082.047f, 90.0f}, {-88752.562f, -79079.398f, 90.0f},
+    {-88752.562f, -78080.719f, 90.0f}, {-88752.562f, -77082.047f, 90.0f}, {-89248.203f, -74982.852f, 90.0f},
+    {-88147.688f, -74982.852f, 90.0f}, {-89248.203f, -73984.180f, 90.0f}, {-88147.688f, -73984.180f, 90.0f},
+    {-89248.203f, -72985.500f, 90.0f}, {-88147.688f, -72985.500f, 90.0f}, {-89248.203f, -71986.820f, 90.0f},
+    {-88147.688f, -71986.820f, 90.0f}, {-90348.719f, -70988.148f, 90.0f}, {-89248.203f, -70988.148f, 90.0f},
+    {-88147.688f, -70988.148f, 90.0f}, {-90348.719f, -69989.469f, 90.0f}, {-89248.203f, -69989.469f, 90.0f},
+    {-88147.688f, -69989.469f, 90.0f},
+};
+
+/// The effect list of two 32-bit ids.
+bool setEffects(cResMan& set, u32 first, u32 second) {
+    const u32 ids[2] = {first, second};
+    u8 list[sizeof(ids)];
+    for (u32 i = 0; i < 2; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[4 * i + b] = u8(ids[i] >> (8 * b));
+    }
+    return set.setEffectList(list, sizeof(list));
+}
+
+bool applyCommon(cResMan& set, uOm& object) {
+    return set.applyModel(&object) && set.applyObjAdj(&object) && set.applyHit(&object) &&
+           set.applySound(&object, 0);
+}
+
+const rHavokLinkCollisionLayout* layoutAt(cResMan& set, u32 slot) {
+    cResource* found = nullptr;
+    return set.getOtherHavokLinkCollisionLayout(slot, &found) ? static_cast<rHavokLinkCollisionLayout*>(found)
+                                                              : nullptr;
+}
+
+void markNodes(cObjAdj& adjust, u64 bit) {
+    for (u32 i = 0; i < adjust.getNum(); ++i) {
+        if (cObjAdjTree::Node* node = adjust.getNode(i))
+            node->mAttr |= bit;
+    }
+}
+
+cPhysicsBody* shapeBody(const rHavokLinkCollisionLayout* layout, u32 material, const ZeVector3& at,
+                        const ZeVector3& angles) {
+    sHavok* havok = sHavok::spInstance;
+    if (!havok || !layout)
+        return nullptr;
+    return havok->createShapeBody(s32(material), layout, -1.0f, at, angles, kBodyFlags, -1.0f, -1.0f, -1.0f,
+                                  -1.0f);
+}
+
+}  // namespace
+
+// The pipe.
+
+uOm830d::uOm830d() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(10.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+}
+
+// The guard bit the release sets skips the rock's part.
+uOm830d::~uOm830d() { releaseHeldSet(sResMan); }
+
+bool uOm830d::requestResources() {
+    return sResMan.create(2) && sResMan.setModel("model\\om\\om830d\\om830d") &&
+           sResMan.setObjAdj("collision\\om\\om830d\\om830d") &&
+           sResMan.setHit("collision\\om\\om830d\\om830d") && sResMan.setSe("OM\\OM_830D\\OM_830D", 0) &&
+           sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord,
+                            "tool\\Havok\\LinkCollision\\om830d") &&
+           sResMan.setOtherSe(1, "MT\\MT_HAVOK_PIPE\\MT_HAVOK_PIPE") &&
+           setEffects(sResMan, kGlowEffect, 0x12D);
+}
+
+void uOm830d::releaseResources() { sResMan.release(); }
+
+bool uOm830d::bindResources() {
+    if (!requestHeldSet(sResMan, requestResources) || !applyCommon(sResMan, *this))
+        return false;
+    mpLayout = layoutAt(sResMan, 0);
+    return mpLayout && sResMan.registerOtherSe(1, this, kPipeTable);
+}
+
+void uOm830d::initRoutine() {
+    initRock();
+    setJumpRno4();
+    setInitParam(&kPipeParam);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(kGlowEffect, nullptr, nullptr, this, 0, 1, 0, kEffectLine, 0);
+    mSynchroFlag |= 1;
+    mpHavokBody = shapeBody(mpLayout, mCharMaterial, getPos(), getAngle());
+    if (mpHavokBody)
+        sHavok::spInstance->setMotionType(kMotionFixed, mpHavokBody);
+    markNodes(mObjAdj, kNodePipe);
+}
+
+void uOm830d::modeAction() { mSynchroFlag |= 1; }
+
+void uOm830d::modeHandler3() {
+    mStatus &= ~StatusDeathAction;
+    mMutekiTimer = std::max(mMutekiTimer, 1.0f);
+}
+
+void uOm830d::modeHandler4() {
+    const f32 step = om86::gameSpeed();
+    switch (mRno2) {
+    case 0: {
+        const ZeVector3 at = getPos();
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            rSoundRequest* bank = sResMan.getSound(0);
+            sound->playSeAt(bank, kFallSound, this, at, this, 1);
+            sound->setSeVolume(bank, kFallSound, this, kFallVolume, 1);
+        }
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(kToppleEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        const cHit::DmgInfo* record = mHit.mpDmgInfo;
+        if (record && record->Flag && mpHavokBody) {
+            ZeVector3 d(record->DmgPos.x - at.x, 0.0f, record->DmgPos.z - at.z);
+            const f32 l = length(d);
+            if (l >= kShortVector)
+                d = d * (1.0f / l);
+            sHavok* havok = sHavok::spInstance;
+            havok->setMotionType(kMotionDynamic, mpHavokBody);
+            havok->addContactListener(mpHavokBody, this, 2, 0);
+            havok->applyForce(d * kPushForce,
+                              ZeVector3(record->DmgPos.x, at.y + kPushHeight, record->DmgPos.z), kPushFrames,
+                              mpHavokBody);
+        }
+        if (cHitTree::Node* node = mHit.getNode(kAttackNode)) {
+            node->mEntry = true;
+            node->mUniqueID = cHitUniqueID::newId();
+            node->setAtckParam(&kFallAttack);
+        }
+        requestQuake(0);
+        mStatus |= StatusDeathAction;
+        mFTimer1 = kReentryFrames;
+        mFTimer0 = kLifeFrames;
+        mHit.mSleep = false;
+        mObjAdj.mSleep = false;
+        mAttackTimer = 0.0f;
+        mRno2 = 1;
+        break;
+    }
+    case 1:
+        mHit.mSleep = false;
+        mObjAdj.mSleep = false;
+        readBodyTransform();
+        mFTimer1 -= step;
+        if (mFTimer1 <= 0.0f) {
+            if (cHitTree::Node* node = mHit.getNode(kAttackNode))
+                node->mEntry = true;
+            mFTimer1 += kReentryFrames;
+        }
+        mFTimer0 -= step;
+        if (mFTimer0 <= 0.0f) {
+            end();
+            setDrawEnable(false);
+        } else if (mFTimer0 < om86::kFadeFrames) {
+            scaleTransparency(kFadeScale);
+        }
+        mAttackTimer += step;
+        if (mAttackTimer > kAttackFrames)
+            mHit.mSleep = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void uOm830d::onPhysicsContact(const void* record, u32 /*step*/) {
+    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && contact)
+        sound->playImpactSe(*contact, mCharMaterial, kImpactVolume);
+}
+
+// The plate.
+
+uOm830e::uOm830e() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(10.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+}
+
+uOm830e::~uOm830e() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpBody) {
+            if (body)
+                havok->removeBody(&body);
+        }
+    }
+    releaseHeldSet(sResMan);
+}
+
+const uOm830e::Row& uOm830e::getRow(u32 word) { return kRows[word < kRowNum ? word : 0]; }
+
+bool uOm830e::requestResources() {
+    if (!sResMan.create(10) || !sResMan.setModel("model\\om\\om830e\\om830e") ||
+        !sResMan.setObjAdj("collision\\om\\om830e\\om830e") ||
+        !sResMan.setHit("collision\\om\\om830e\\om830e") || !sResMan.setSe("OM\\OM_830E\\OM_830E", 0) ||
+        !sResMan.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, "tool\\Havok\\LinkCollision\\om830e"))
+        return false;
+    for (u32 n = 1; n <= kPieceNum; ++n) {
+        char path[48];
+        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om830e_%02u", unsigned(n));
+        if (!sResMan.setOther(n, &rHavokLinkCollisionLayout::sClassRecord, path))
+            return false;
+    }
+    return sResMan.setOtherSe(9, "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL") &&
+           setEffects(sResMan, 0x12E, kMagmaEffect);
+}
+
+void uOm830e::releaseResources() { sResMan.release(); }
+
+bool uOm830e::bindResources() {
+    if (!requestHeldSet(sResMan, requestResources) || !applyCommon(sResMan, *this))
+        return false;
+    for (u32 n = 0; n <= kPieceNum; ++n) {
+        mpLayout[n] = layoutAt(sResMan, n);
+        if (!mpLayout[n])
+            return false;
+    }
+    return sResMan.registerOtherSe(9, this, kPlateTable);
+}
+
+void uOm830e::updateAreaWords() {
+    const s8 area = s8((aVelderGame::mMissionStageNo >> 8) & 0xF);
+    mPlayerStageNo[0] = mPlayerStageNo[1] = area;
+    mAreaStageNo = 2;
+}
+
+cPhysicsBody* uOm830e::makeBody(u32 index, const ZeVector3& at) {
+    const u32 material = index == 0 ? mCharMaterial | kPlateMaterialBits : mCharMaterial;
+    return shapeBody(mpLayout[index], material, at, getAngle());
+}
+
+void uOm830e::initRoutine() {
+    mOmTransFlag = 0x80000000u;
+    initRock();
+    setJumpRno4();
+    for (u32 part = 0; part < kPieceNum; ++part)
+        uModel::setPartsDisp(part, false);
+    uModel::setPartsDisp(kWholePlate, true);
+    setInitParam(&kPlateParam);
+    const Row& row = getRow(getUserWork(1));
+    setPos(ZeVector3(row.mX, kRowHeight + kPlateRise, row.mZ));
+    mOldPos = getPos();
+    setAngleY(row.mYaw * kDegToRad);
+    mpBody[0] = makeBody(0, getPos());
+    if (mpBody[0])
+        sHavok::spInstance->setMotionType(kMotionFixed, mpBody[0]);
+    updateAreaWords();
+    markNodes(mObjAdj, kNodePlate);
+}
+
+void uOm830e::update() {
+    updateAreaWords();
+    updateModesOnly();
+}
+
+void uOm830e::breakApart() {
+    sHavok* havok = sHavok::spInstance;
+    switch (mRno2) {
+    case 0: {
+        mStatus |= StatusDeathAction;
+        for (u32 part = 0; part < kPieceNum; ++part)
+            uModel::setPartsDisp(part, true);
+        uModel::setPartsDisp(kWholePlate, false);
+        mHit.mSleep = true;
+        mObjAdj.mSleep = true;
+        if (havok && mpBody[0])
+            havok->removeBody(&mpBody[0]);
+        const ZeVector3 at = getPos();
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeAt(sResMan.getSound(0), 12, this, at, this, 0);
+        for (u32 n = 1; n <= kPieceNum; ++n) {
+            ZeVector3 joint = at;
+            if (hasJoint(n))
+                getJointWorldPos(joint, n);
+            mpBody[n] = makeBody(n, joint);
+            if (!mpBody[n])
+                continue;
+            if (n & 1)
+                havok->addContactListener(mpBody[n], this, 0, n);
+            havok->applyForce(normalize(joint - at) * kPushForce, at, kPieceForceFrames, mpBody[n]);
+        }
+        mFTimer0 = kPieceFrames;
+        mRno2 = 1;
+        break;
+    }
+    case 1: {
+        const f32 step = om86::gameSpeed();
+        for (u32 n = 1; n <= kPieceNum; ++n) {
+            uModel::Joint* joint = getJoint(n);
+            if (mpBody[n]) {
+                OmShared::followBody(*this, n, mpBody[n]);
+                if (mContactMask & (1u << n)) {
+                    havok->removeBody(&mpBody[n]);
+                    const ZeVector3 at = joint ? joint->mWorldMat.translation() : getPos();
+                    if (sVelderEffect* effects = sVelderEffect::getInstance())
+                        effects->requestEffectKind4(kMagmaEffect, 0, &at, nullptr, nullptr, 0, 0, 0,
+                                                    kEffectLine);
+                    if (sVelderSound* sound = sVelderSound::spInstance)
+                        sound->playSeByNameAt("MT\\MT_MAGMA\\MT_MAGMA", kMagmaSound, this, at, this, 1);
+                }
+            } else if (joint) {
+                joint->mWorldMat.m[3][1] -= kSinkSpeed * step;
+            }
+        }
+        mFTimer0 -= step;
+        if (mFTimer0 <= 0.0f)
+            end();
+        else if (mFTimer0 < om86::kFadeFrames)
+            scaleTransparency(kFadeScale);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void uOm830e::onPhysicsContact(const void* record, u32 /*step*/) {
+    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
+    if (!contact || !(contact->mMeshFlags & 3))
+        return;
+    const u32 material = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
+    if (u8(material) == kMagmaMaterial && contact->mUserWord < 32)
+        mContactMask |= 1u << contact->mUserWord;
+}
+
+void uOm830e::updateWorldMatrix() {
+    const uModel::Joint* root = getJoint(0);
+    if (root) {
+        const ZeMatrix toRoot = inverse(root->mWorldMat);
+        for (u32 n = 1; n <= kPieceNum; ++n) {
+            uModel::Joint* joint = getJoint(n);
+            if (joint && (mpBody[n] || (mContactMask & (1u << n))))
+                om86::setPieceLocal(*joint, toRoot);
+        }
+    }
+    uOm8301::updateWorldMatrix();
+}
