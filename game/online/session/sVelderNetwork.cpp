@@ -251,12 +251,14 @@ u32 sVelderNetwork::getDelayLevel(s32 index) const {
 
 bool sVelderNetwork::sendAction(u32 type, u32 subKind, const uControl* controller, const cThink* think,
                                 const uCharacter* character, bool reliable, const u8* message) {
-    u8* copy = mSent[mSentNum % kSentKeep];
+    if (vdNet::getMemberCount() < 2 || !mIsSynchronized)
+        return true;
+    u8 packet[M::kSize];
     if (message)
-        std::memcpy(copy, message, M::kSize);
+        std::memcpy(packet, message, sizeof(packet));
     else
-        std::memset(copy, 0, M::kSize);
-    cNetGameMessage stamp(copy);
+        std::memset(packet, 0, sizeof(packet));
+    cNetGameMessage stamp(packet);
     stamp.setControl(M::DestCharacter, type, subKind, reliable);
     stamp.setU32(M::OffKeySeed, character ? character->mKeySeed : 0);
     const sVelderMain* main = sVelderMain::getInstance();
@@ -268,11 +270,6 @@ bool sVelderNetwork::sendAction(u32 type, u32 subKind, const uControl* controlle
     word |= u32(think ? think->mMsgPlNo & 0xF : 0) << M::WordSlotShift;
     word |= u32(controller ? controller->mRideOffReason & 7 : 0) << M::WordReasonShift;
     stamp.setU32(M::OffWord40, word);
-    ++mSentNum;
-    if (vdNet::getMemberCount() < 2 || !mIsSynchronized)
-        return true;
-    u8 packet[M::kSize];
-    std::memcpy(packet, copy, sizeof(packet));
     return sendPacket(packet, M::isReliable(packet));
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The game's session system: typed sends of game messages, the dispatch of received ones, each peer's
 // round trip and message rate, the conditions that end a session, and peers joining and leaving.
-#include "cNetGameMessage.h"
 #include "sNetwork.h"
 
 class cThink;
@@ -13,7 +12,6 @@ class sVelderNetwork : public sNetwork {
     ZE_CLASS(sVelderNetwork, sNetwork)
 public:
     static constexpr u32 kPlayerNum = 16;
-    static constexpr u32 kSentKeep = 64;
     static constexpr f32 kStallLimit = 1000.0f;           // frames
     static constexpr f32 kDelayCheckInterval = 299.699f;  // network ticks
     static constexpr f32 kRecvNumGood = 29.9699f;         // character messages per interval
@@ -68,7 +66,7 @@ public:
 
     /// Sends character message `type` built on the 552-byte `message` template: the control word, the
     /// key seed, the clock and the state word's low 26 bits written first. True without sending below two
-    /// members or unsynchronised; else `sendPacket`'s answer. The built message is kept for `getSent`.
+    /// members or unsynchronised; else `sendPacket`'s answer.
     bool sendAction(u32 type, u32 subKind, const uControl* controller, const cThink* think,
                     const uCharacter* character, bool reliable, const u8* message);
     /// The requested mode and action at 64 and 65 and the life at 60 (body offsets), then `packMove`.
@@ -82,11 +80,6 @@ public:
     static void onPeerLeft(s32 index, s32 host);
     /// Per player the round trip, and every interval the message rate's condition points.
     void checkPacketDelay();
-
-    /// The copies of the character messages built since `clearSent` (the first kSentKeep).
-    u32 getSentNum() const { return mSentNum < kSentKeep ? mSentNum : kSentKeep; }
-    const u8* getSent(u32 index) const { return mSent[index % kSentKeep]; }
-    void clearSent() { mSentNum = 0; }
 
     /// The versus message unit while it exists and shows messages.
     uNetMessage* getShownVersusMessage() const;
@@ -127,7 +120,4 @@ private:
     /// The session must end: the main clock `stalled` long enough while the file queue is busy, the
     /// screen-mode toggle or a window interruption.
     bool mustEndSession(bool stalled);
-
-    u8 mSent[kSentKeep][cNetGameMessage::kSize] = {};
-    u32 mSentNum = 0;
 };

@@ -1,4 +1,5 @@
 #include "FighterTestSupport.h"
+#include "RecordingNetwork.h"
 #include "cNetGameMessage.h"
 #include "cThink.h"
 #include "sItemManager.h"
@@ -39,10 +40,13 @@ struct SavedNetwork {
     ~SavedNetwork() { sNetwork::spInstance = mpSaved; }
 };
 
-/// A network in session for the test's scope; the saved one is taken before this one registers itself.
-class TestNetwork : private SavedNetwork, public sVelderNetwork {
+/// A network in a two-member session for the test's scope, keeping what it sends; the saved one is taken
+/// before this one registers itself.
+class TestNetwork : private SavedNetwork,
+                    private netmessage::ShownSession,
+                    public netmessage::RecordingNetwork {
 public:
-    TestNetwork() { mNetFlags = NetFlagOnline; }
+    TestNetwork() : ShownSession(0), RecordingNetwork(0) {}
 };
 
 class ThinkActionTest : public CharacterTest {

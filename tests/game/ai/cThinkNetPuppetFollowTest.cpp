@@ -3,6 +3,7 @@
 #include "CharacterServicesSupport.h"
 #include "NetMachines.h"
 #include "NetReceive.h"
+#include "RecordingNetwork.h"
 #include "cThinkNetPuppet.h"
 #include "sItemManager.h"
 #include "sVelderNetwork.h"
@@ -44,12 +45,14 @@ constexpr u8 kWalkerModel = 0xFD;  // a human model without a player think of it
 ZE_CLASS_DEFINE_EX(WalkThink, cThink, Unit,
                    u32(uControl::FamilyPlayer) << 24 | uCharacter::GroupHuman << 16 | kWalkerModel << 8, 0)
 
-/// One machine's unit manager, network system and item tables; `enter` makes them the current ones.
+/// One machine's unit manager, network system and item tables; `enter` makes them the current ones. What
+/// the network system sends goes on to its send queue.
 struct Machine {
     explicit Machine(s32 myIndex)
         : mpSaved{sUnit::spInstance, sNetwork::spInstance, sItemManager::spInstance} {
         mpUnits = std::make_unique<sUnit>();
-        mpNet = std::make_unique<Net>(myIndex);
+        mpNet = std::make_unique<netmessage::RecordingNetwork>(myIndex);
+        mpNet->mIsForwarding = true;
         mpItems = std::make_unique<sItemManager>();
         leave();
     }
@@ -67,19 +70,13 @@ struct Machine {
         sNetwork::spInstance = mpSaved.mpNet;
         sItemManager::spInstance = mpSaved.mpItems;
     }
-    struct Net : sVelderNetwork {
-        explicit Net(s32 myIndex) {
-            mNetFlags = NetFlagOnline;
-            mLastId = myIndex;
-        }
-    };
     struct Saved {
         sUnit* mpUnits;
         sNetwork* mpNet;
         sItemManager* mpItems;
     } mpSaved;
     std::unique_ptr<sUnit> mpUnits;
-    std::unique_ptr<Net> mpNet;
+    std::unique_ptr<netmessage::RecordingNetwork> mpNet;
     std::unique_ptr<sItemManager> mpItems;
 };
 
@@ -126,7 +123,9 @@ protected:
         frame();
         return made;
     }
-    sVelderNetwork& net() { return *zeCast<sVelderNetwork>(sNetwork::spInstance); }
+    netmessage::RecordingNetwork& net() {
+        return *static_cast<netmessage::RecordingNetwork*>(sNetwork::spInstance);
+    }
 
     std::unique_ptr<Machine> mpA;
     std::unique_ptr<Machine> mpB;

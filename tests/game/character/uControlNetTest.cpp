@@ -5,6 +5,7 @@
 #include "CharacterWorldSupport.h"
 #include "NetMachines.h"
 #include "NetReceive.h"
+#include "RecordingNetwork.h"
 #include "ZeRandom.h"
 #include "cCharParam.h"
 #include "cThinkNetPuppet.h"
@@ -105,45 +106,47 @@ public:
     u8 mKeepAction = 255;
 };
 
-/// One machine's unit manager, network system and item tables; `enter` makes
-/// them the current ones.
+/// One machine's unit manager, network system, item tables and network layer
+/// module showing a two-member session; `enter` makes them the current ones.
 struct Machine {
     explicit Machine(s32 myIndex)
-        : mpSaved{sUnit::spInstance, sNetwork::spInstance, sItemManager::spInstance} {
+        : mpSaved{sUnit::spInstance, sNetwork::spInstance, sItemManager::spInstance},
+          mpModule(std::make_unique<vdNet::Module>()) {
+        netmessage::showSession(*mpModule, 2, myIndex, 0);
         mpUnits = std::make_unique<sUnit>();
-        mpNet = std::make_unique<Net>(myIndex);
+        vdNet::ScopedModule scope(*mpModule);
+        mpNet = std::make_unique<netmessage::RecordingNetwork>(myIndex);
         mpItems = std::make_unique<sItemManager>();
         leave();
     }
     ~Machine() {
         mpUnits.reset();
         leave();
+        vdNet::ScopedModule scope(*mpModule);
+        mpNet.reset();
     }
     void enter() {
         sUnit::spInstance = mpUnits.get();
         sNetwork::spInstance = mpNet.get();
         sItemManager::spInstance = mpItems.get();
+        mpScope = std::make_unique<vdNet::ScopedModule>(*mpModule);
     }
     void leave() {
+        mpScope.reset();
         sUnit::spInstance = mpSaved.mpUnits;
         sNetwork::spInstance = mpSaved.mpNet;
         sItemManager::spInstance = mpSaved.mpItems;
     }
 
-    struct Net : sVelderNetwork {
-        explicit Net(s32 myIndex) {
-            mNetFlags = NetFlagOnline;
-            mLastId = myIndex;
-        }
-        void setMyIndex(s32 index) { mLastId = index; }
-    };
     struct Saved {
         sUnit* mpUnits;
         sNetwork* mpNet;
         sItemManager* mpItems;
     } mpSaved;
+    std::unique_ptr<vdNet::Module> mpModule;
+    std::unique_ptr<vdNet::ScopedModule> mpScope;  // while entered
     std::unique_ptr<sUnit> mpUnits;
-    std::unique_ptr<Net> mpNet;
+    std::unique_ptr<netmessage::RecordingNetwork> mpNet;
     std::unique_ptr<sItemManager> mpItems;
 };
 
@@ -226,7 +229,9 @@ protected:
     }
     static NetThinkPlayer* thinkOf(const uControl* made) { return zeCast<NetThinkPlayer>(made->mpThink); }
     static cThinkNetPuppet* puppetOf(const uControl* made) { return zeCast<cThinkNetPuppet>(made->mpThink); }
-    sVelderNetwork& net() { return *zeCast<sVelderNetwork>(sNetwork::spInstance); }
+    netmessage::RecordingNetwork& net() {
+        return *static_cast<netmessage::RecordingNetwork*>(sNetwork::spInstance);
+    }
     sItemManager& items() { return *sItemManager::spInstance; }
     /// `message` as the current machine's layer receives it from the player it names (cut to `payload`
     /// bytes after the header when not -1); whether the receive-all handed it on.
@@ -1308,6 +1313,7 @@ TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     // The two machines' network layers in a session over loopback: A's messages reach B through it.
     nettest::NetMachines link(2);
     ASSERT_TRUE(link.formSession(2, 1));
+    mpA->mpNet->mIsForwarding = true;
     u32 clock = 500;
     size_t taken = 0;
     // One frame on A, what A sent routed on B as B's network layer received it, one frame on B.

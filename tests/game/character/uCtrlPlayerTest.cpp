@@ -1,5 +1,6 @@
 #include "uCtrlPlayer.h"
 #include "FighterTestSupport.h"
+#include "RecordingNetwork.h"
 #include "TestPadDriver.h"
 #include "aVelderGame.h"
 #include "cNetGameMessage.h"
@@ -188,16 +189,18 @@ public:
 };
 ZE_CLASS_DEFINE_EX(PlMechWeapon, uWeapon, Unit, kMechWeaponCode, 0)
 
-class TestNetwork : public sVelderNetwork {
-public:
-    TestNetwork() : mpSaved(sNetwork::spInstance) {
-        mNetFlags = NetFlagOnline;
-        mLastId = 0;
-    }
-    ~TestNetwork() override { sNetwork::spInstance = mpSaved; }
+/// Puts the main object's network back after the test's own is gone.
+struct SavedNetwork {
+    sNetwork* mpSaved = sNetwork::spInstance;
+    ~SavedNetwork() { sNetwork::spInstance = mpSaved; }
+};
 
-private:
-    sNetwork* mpSaved;
+/// Machine 0 of a two-member session for the test's scope, keeping what it sends.
+class TestNetwork : private SavedNetwork,
+                    private netmessage::ShownSession,
+                    public netmessage::RecordingNetwork {
+public:
+    TestNetwork() : ShownSession(0), RecordingNetwork(0) {}
 };
 
 class PlayerControlTest : public CharacterTest {

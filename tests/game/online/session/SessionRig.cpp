@@ -1,6 +1,7 @@
 #include "SessionRig.h"
 
 #include "NetReceive.h"
+#include "RecordingNetwork.h"
 #include "vdNetMessage.h"
 
 #include <cstring>
@@ -31,16 +32,7 @@ void SessionRig::TearDown() {
 }
 
 void SessionRig::setMembers(u32 count, s32 me, s32 host) {
-    vdNet::Module& m = *mpModule;
-    m.mState = vdNet::StatePlaying;
-    m.mNetMode = 1;
-    m.mMemberCount = s32(count);
-    m.mUsedSlots = s32(count);
-    m.mMaxMembers = 16;
-    m.mMyIndex = me;
-    m.mHostIndex = host;
-    for (u32 i = 0; i < vdNet::kPeerMax; ++i)
-        m.mPeer[i].mState = i < count && s32(i) != me ? 1 : 0;
+    netmessage::showSession(*mpModule, count, me, host);
 }
 
 void SessionRig::receive(const std::vector<u8>& message, u32 sender, u32 payload) {
