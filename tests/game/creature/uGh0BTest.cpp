@@ -646,3 +646,46 @@ TEST_F(Gh0BTest, twoWalkersGoneInOneFrameGiveBackEverySet) {
          {&uGh0B::sResMan, &uGh17::sResMan, &uGharl::mResMan, &uOm4006::sResMan, &uOm401C::sResMan})
         EXPECT_EQ(set->getItem(), nullptr);
 }
+
+TEST_F(Gh0BTest, everyActionSurvivesAThinModelAndASlipperyStage) {
+    // One joint, one hit and push-apart node, one motion, and no climbable polygon anywhere.
+    writeCommon();
+    writeWalkerFiles("model\\gh\\gh0B\\gh0B", {0x78, 0x79, 0x7A, 0x5000058, 0x700000F, 0x9000002, 0x8000019,
+                                               0x800001A, 0xA000003, 0xA000004, 0x5000119, 0x400013C});
+    writeModel("model\\gh\\gh0B\\gh0B", 1);
+    writeCollision("collision\\gh\\gh0B\\gh0B", 1);
+    writeModel("model\\gh\\gh0b\\om4006", 1);
+    SbcBuilder b;
+    b.addPart();
+    floorAt(b, 0.0f, -2000.0f, 2000.0f, -2000.0f, 2000.0f, kSlippery);
+    addStage(b);
+    const auto isPlaced = [](const cUnit* unit) {
+        for (const cUnit* u = sUnit::spInstance->getLine(kObjectLine).getTop(); u; u = u->getNext()) {
+            if (u == unit)
+                return true;
+        }
+        return false;
+    };
+    struct Pair {
+        u8 mMode;
+        u8 mAction;
+    };
+    const Pair pairs[] = {{0, 0},   {0, 1},   {0, 2},   {0, 17},  {0, 18},  {1, 0},   {1, 1},   {1, 2},
+                          {1, 3},   {1, 4},   {2, 0},   {2, 1},   {2, 2},   {2, 3},   {2, 4},   {2, 5},
+                          {2, 6},   {2, 7},   {2, 8},   {2, 9},   {3, 1},   {3, 2},   {3, 3},   {3, 7},
+                          {3, 8},   {3, 128}, {4, 0},   {4, 7},   {4, 10},  {4, 14},  {4, 15},  {4, 128},
+                          {4, 129}, {4, 130}, {4, 131}, {4, 132}, {1, 200}, {2, 200}, {3, 200}, {4, 200}};
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(testing::Message() << int(p.mMode) << "," << int(p.mAction));
+        auto* unit = static_cast<uGh0B*>(place(new uGh0B));
+        unit->setPos(ZeVector3(0.0f, 50.0f, 0.0f));
+        frame();
+        ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+        unit->requestActionForce(p.mMode, p.mAction);
+        for (u32 f = 0; f < 120 && isPlaced(unit); ++f)
+            frame();
+        if (isPlaced(unit))
+            remove(unit);
+        takeEffects(kShellLine);
+    }
+}

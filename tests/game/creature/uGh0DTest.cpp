@@ -272,12 +272,12 @@ TEST_F(Gh0DTest, thePointListKeepsTheDirectionsWithRoomAndGround) {
 
 TEST_F(Gh0DTest, wallWalkersComeOutByTheListOrAtRandomFacings) {
     // Without a point list: batch children 0 to 3 ahead at any facing, an animated one of kind 2.
-    auto bare = nest<uGh0E>(0, 6, 6, 0);
+    auto bare = nest<uGh0E>(0, 6, 6, 1);
     bare->setPos(ZeVector3(0.0f, 10.0f, 0.0f));
     for (u32 i = 0; i < 4; ++i)
         EXPECT_TRUE(bare->spawnChild(uGh0E::SpawnBatch));
     for (uCharacter* child : children(bare.get())) {
-        EXPECT_EQ(child->mId, 0x0B);
+        EXPECT_EQ(child->mId, 0x17);
         EXPECT_EQ(child->mKind, 0);
         const ZeVector3 d = child->getPos() - bare->getPos();
         EXPECT_LE(length(d), 3.0f + 1e-3f);
@@ -320,7 +320,7 @@ TEST_F(Gh0DTest, aSelectorPastTheTemplatesSpawnsNothing) {
         clearChildren();
     }
     // Only the low byte selects.
-    EXPECT_TRUE(nest<uGh0E>(0, 3, 3, 0x100)->spawnChild(uGh0E::SpawnBatch));
+    EXPECT_TRUE(nest<uGh0E>(0, 3, 3, 0x102)->spawnChild(uGh0E::SpawnBatch));
 }
 
 TEST_F(Gh0DTest, theAnimatedChildIsRetriedEveryFrameAndTypeOneEndsAfterItsBatch) {
