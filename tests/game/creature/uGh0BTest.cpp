@@ -569,6 +569,12 @@ TEST_F(Gh0BTest, everyUnitEndingDeathLowersItsNestsCountOnce) {
     EXPECT_TRUE(hanging->mIsDieHang);
     EXPECT_EQ(hanging->mScrAdjRno, 8u);
     EXPECT_EQ(hanging->mActReqNo, u16(4 | (10 << 8)));
+    // Landed dead, the fall death vanishes.
+    request(*hanging, 4, 10);
+    hanging->mStatus |= uCharacter::StatusDead;
+    hanging->mScrAdj.mHitFlag = 1;
+    hanging->modeHandler4();
+    EXPECT_EQ(hanging->mActReqNo, u16(4 | (15 << 8)));
 }
 
 TEST_F(Gh0BTest, theSharedRecordsAreEditedThroughThePages) {
@@ -688,4 +694,41 @@ TEST_F(Gh0BTest, everyActionSurvivesAThinModelAndASlipperyStage) {
             remove(unit);
         takeEffects(kShellLine);
     }
+}
+
+TEST_F(Gh0BTest, aCoreHitFlashesAndSoundsOtherwiseTheCreatureHitDoes) {
+    writeCommon();
+    writeWalkerFiles("model\\gh\\gh0B\\gh0B", {0x78, 0x79, 0x7A, 0x5000058, 0x700000F, 0x9000002, 0x8000019,
+                                               0x800001A, 0xA000003, 0xA000004, 0x5000119, 0x400013C});
+    writeModel("model\\gh\\gh0b\\om4006", 1);
+    writeEffects({30, 31, 32, 33, 40});
+    auto* unit = static_cast<uGh0B*>(place(new uGh0B));
+    frame();
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    takeEffects();
+    takeSounds();
+    ASSERT_TRUE(unit->mHit.init(unit, 2, true));
+    cHitTree::Node* nodes[2] = {};
+    for (cHitTree::Node*& node : nodes) {
+        node = unit->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+        ASSERT_NE(node, nullptr);
+        node->mJnt0 = 0;
+        node->mRadius = 20.0f;
+        node->updateShape();
+        node->getDmgParam()->mPos = unit->getPos() + ZeVector3(0.0f, 0.0f, 100.0f);
+        node->getDmgParam()->mVec = ZeVector3(0.0f, 0.0f, 1.0f);
+        node->getDmgParam()->mpAtckNode = node;
+    }
+    const rSoundRequest* common = unit->getCommonSeBank();
+    ASSERT_NE(common, nullptr);
+    unit->onHit(nodes[1]);
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(40)});
+    EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{common, 0}, {common, 2}}));
+    unit->onHit(nodes[0]);
+    const std::vector<std::string> body = takeEffects();
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_NE(body[0], effectFile(40));
+    EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{common, 3}, {common, 5}}));
+    unit->onHit(nullptr);
+    EXPECT_TRUE(takeEffects().empty());
 }
