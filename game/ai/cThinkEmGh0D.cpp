@@ -67,11 +67,13 @@ u8 cThinkEmGh0D::checkCondition(uCharacter* character, u32 code, s32 argument) {
         const auto* nest = zeCast<uGh0D>(character);
         return nest && nest->canGenerate();
     }
-    case kBurrowerAlive:
-        // Attaches the nest to its carrier; the nest's own frame notices a carrier that is gone.
-        if (character)
-            character->mpGenerator = findLiveChar<uGh02>(character, [](const uGh02*) { return true; });
-        return 1;
+    case kBurrowerAlive: {
+        // A live carrier becomes the nest's; the nest's own frame notices when it is gone.
+        uGh02* carrier = findLiveChar<uGh02>(character, [](const uGh02*) { return true; });
+        if (carrier && character)
+            character->mpGenerator = carrier;
+        return carrier != nullptr;
+    }
     default:
         return cThinkEnemy::checkCondition(character, code, argument);
     }
