@@ -732,3 +732,47 @@ TEST_F(Gh0BTest, aCoreHitFlashesAndSoundsOtherwiseTheCreatureHitDoes) {
     unit->onHit(nullptr);
     EXPECT_TRUE(takeEffects().empty());
 }
+
+TEST_F(Gh0BTest, theLeapTheSettleAndTheDropEndHeldOnTheSurface) {
+    struct Case {
+        u8 mMode, mAction;
+        u32 mAirState;  // the surface state while the action runs
+    };
+    for (const Case& c : {Case{1, 1, 8}, Case{0, 18, 0}, Case{2, 6, 12}}) {
+        SCOPED_TRACE(testing::Message() << int(c.mMode) << "," << int(c.mAction));
+        auto unit = walker(ZeVector3(0.0f, 100.0f, 0.0f), 1);
+        unit->mScrAdjRno = 0;
+        request(*unit, c.mMode, c.mAction);
+        const auto run = [&] {
+            if (c.mMode == 0)
+                unit->act18();
+            else if (c.mMode == 1)
+                unit->modeHandler1();
+            else
+                unit->modeHandler2();
+        };
+        run();
+        EXPECT_EQ(unit->mScrAdjRno, c.mAirState);
+        EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+        if (c.mAction == 6) {
+            EXPECT_TRUE(unit->isDrawEnable()) << "the drop shows a hidden walker";
+            unit->mScrAdj.mHitFlag = 1;  // landed
+            run();
+            EXPECT_EQ(unit->getMotion(0).mMotionNo, 11u);
+        }
+        const ZeVector3 before = unit->getPos();
+        run();
+        if (c.mAction == 1) {
+            EXPECT_NEAR(length(unit->getPos() - before), 80.0f, 1e-3f) << "80 a frame along the facing";
+        }
+        unit->getMotion(0).mState |= uModel::Motion::StateEndNear;
+        run();
+        EXPECT_EQ(unit->mScrAdjRno, 1u);
+        EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        if (c.mAction != 6) {
+            EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseOff));
+        } else {
+            EXPECT_TRUE(unit->mUCharFlag1 & uCharacter::Flag1Bit4);
+        }
+    }
+}
