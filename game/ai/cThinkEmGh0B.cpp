@@ -173,6 +173,9 @@ s16 cThinkEmGh0B::classifyHit(uCharacter* character, const cHit::DmgInfo* record
 }
 
 u16 cThinkEmGh0B::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
+    const auto* walker = zeCast<uGh0B>(character);
+    if (walker && record && record->Flag && walker->isOffSurface())
+        return 3;  // knocked off: it holds on to nothing
     return u16(classifyHit(character, record));
 }
 
@@ -191,6 +194,8 @@ u16 cThinkEmGh0B::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     if ((character->mStatus & (1u << 25)) || (bits & 0x44) || ((bits & 0x11) && strong) ||
         ((bits & 0x70) && drawRandom() % 3 < 2))
         answer = 128;
+    if (const auto* walker = zeCast<uGh0B>(character); walker && walker->isBlastType() && answer != 14)
+        answer = 130;
     if (isFrozen(character))
         answer = 15;
     return answer;

@@ -1,6 +1,7 @@
 #include "cThinkEmGh0D.h"
 #include "cThinkEmGhCommon.h"
 #include "uGh02.h"
+#include "uGh0D.h"
 
 HV_THINK_EM_GH_DEFINE(cThinkEmGh0D, cThinkEnemy, 0x1A030D00)
 HV_THINK_EM_GH_DEFINE(cThinkEmGh0E, cThinkEnemy, 0x1A030E00)
@@ -62,10 +63,17 @@ u16 cThinkEmGh0D::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 
 u8 cThinkEmGh0D::checkCondition(uCharacter* character, u32 code, s32 argument) {
     switch (code) {
-    case kCanGenerate:
-        return 0;  // the generation test is the unit's; no answer until the unit gives one
-    case kBurrowerAlive:
-        return findLiveChar<uGh02>(character, [](const uGh02*) { return true; }) != nullptr;
+    case kCanGenerate: {
+        const auto* nest = zeCast<uGh0D>(character);
+        return nest && nest->canGenerate();
+    }
+    case kBurrowerAlive: {
+        // A live carrier becomes the nest's; the nest's own frame notices when it is gone.
+        uGh02* carrier = findLiveChar<uGh02>(character, [](const uGh02*) { return true; });
+        if (carrier && character)
+            character->mpGenerator = carrier;
+        return carrier != nullptr;
+    }
     default:
         return cThinkEnemy::checkCondition(character, code, argument);
     }
@@ -103,8 +111,10 @@ u16 cThinkEmGh0E::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 }
 
 u8 cThinkEmGh0E::checkCondition(uCharacter* character, u32 code, s32 argument) {
-    if (code == kCanGenerate)
-        return 0;  // the generation test is the unit's; no answer until the unit gives one
+    if (code == kCanGenerate) {
+        const auto* nest = zeCast<uGh0E>(character);
+        return nest && nest->canGenerate();
+    }
     return cThinkEnemy::checkCondition(character, code, argument);
 }
 

@@ -779,6 +779,8 @@ public:
     void rotateBodyKeepJoint(u32 axis, s32 angle);
     /// Along the facing (Z) axis; scaled.
     void moveForward(f32 distance);
+    /// `mMoveVec` the unit direction toward `point`; unchanged when the point is at the position.
+    void setMoveDirTo(const ZeVector3& point);
     /// Along the side (X) axis; scaled.
     void moveSide(f32 distance);
     /// 0..2048 between the facing and the direction to `point`, across the horizontal plane.
@@ -899,6 +901,8 @@ public:
     /// The foot contact of joint `joint`: filtered, stored and, touching, turned onto the ground under it
     /// with its heel over it (see `Contact`); false when rejected.
     bool adjustFoot(Joint& joint, const ZeVector3& point) override;
+    /// The joint's touch bit and its landing edge, as the model's own foot adjustment keeps them.
+    static void setJointTouch(Joint& joint, bool touch);
     /// Whether ground attribute `attribute` met in a fall drops the character into an abyss.
     bool canFallIntoAbyss(s32 attribute) const;
     /// Physics rays; each answers the body met or -1. `up` and `down` are signed heights.

@@ -69,20 +69,6 @@ bool staticHit(const ZeVector3& from, const ZeVector3& to, u32 mask, ZeVector3& 
     return true;
 }
 
-/// The joint's touch bit and its landing edge, as the model's own foot adjustment keeps them.
-void setJointTouch(uModel::Joint& joint, bool touch) {
-    using Joint = uModel::Joint;
-    if (!touch) {
-        joint.mAttr &= u8(~(Joint::AttrGrounded | Joint::AttrLanded));
-        return;
-    }
-    if (joint.mAttr & Joint::AttrGrounded)
-        joint.mAttr &= u8(~Joint::AttrLanded);
-    else
-        joint.mAttr |= Joint::AttrLanded;
-    joint.mAttr |= Joint::AttrGrounded;
-}
-
 /// The frame's rows turned so that its up axis points along `normal`; a normal against it turns a quarter
 /// turn about an axis across it.
 void turnFrameUp(ZeMatrix& frame, const ZeVector3& normal) {
@@ -104,6 +90,19 @@ void turnFrameUp(ZeMatrix& frame, const ZeVector3& normal) {
 }
 
 }  // namespace
+
+void uCharacter::setJointTouch(uModel::Joint& joint, bool touch) {
+    using Joint = uModel::Joint;
+    if (!touch) {
+        joint.mAttr &= u8(~(Joint::AttrGrounded | Joint::AttrLanded));
+        return;
+    }
+    if (joint.mAttr & Joint::AttrGrounded)
+        joint.mAttr &= u8(~Joint::AttrLanded);
+    else
+        joint.mAttr |= Joint::AttrLanded;
+    joint.mAttr |= Joint::AttrGrounded;
+}
 
 // Resources.
 

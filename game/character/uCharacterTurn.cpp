@@ -158,6 +158,12 @@ void uCharacter::moveForward(f32 distance) {
     setPos(getPos() + rootAxis(getQuat(), 2) * (distance * getFrameStep()));
 }
 
+void uCharacter::setMoveDirTo(const ZeVector3& point) {
+    const ZeVector3 d = point - getPos();
+    if (length(d) >= 1.1920929e-7f)
+        mMoveVec = normalize(d);
+}
+
 void uCharacter::moveSide(f32 distance) {
     setPos(getPos() + rootAxis(getQuat(), 0) * (distance * getFrameStep()));
 }

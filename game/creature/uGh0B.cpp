@@ -1,3 +1,284 @@
 #include "uGh0B.h"
+#include "ZeProperty.h"
+#include "sVelderEffect.h"
+#include "uGh0BVariants.h"
+#include "uGh0D.h"
+#include "uGh13.h"
+#include "uOm4006.h"
+
+#include <algorithm>
 
 ZE_CLASS_DEFINE_EX(uGh0B, uGharl, Unit, 0x030B0000, 0)
+
+namespace {
+
+constexpr u32 kEffectIds[uGh0B::kEffectNum] = {0x78,      0x79,      0x7A,      0x5000058,
+                                               0x700000F, 0x9000002, 0x8000019, 0x800001A,
+                                               0xA000003, 0xA000004, 0x5000119, 0x400013C};
+constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+bool (*const kSpawnRequest[])() = {uOm4006::requestResources};
+void (*const kSpawnRelease[])() = {uOm4006::releaseResources};
+
+constexpr u32 kShockEffects[] = {121, 122};
+constexpr u32 kEffectAttached = 0x80000000;
+constexpr u32 kSynchroShocked = 1u << 31;
+constexpr u32 kSynchroKindGlow = 1u << 0;
+constexpr u32 kSynchroBody = 1u << 1;
+constexpr u32 kStatusGone = 1u << 1;
+constexpr u32 kKindGlowEffect = 0x5000083;
+constexpr f32 kHiddenMuteki = 4.0f;
+constexpr u32 kDestructionFixed = 0x2000;
+constexpr s32 kFixedDamage = 50;
+constexpr u32 kSeqFree0 = 1u << 0, kSeqFree1 = 1u << 1;
+constexpr u32 kSwapHitOn[] = {1, 3, 4, 5};
+constexpr u32 kSwapHitOff[] = {0, 6};
+
+}  // namespace
+
+cCharParamData uGh0B::baseParam() {
+    cCharParamData r{};
+    r.mLifeMax = 180;
+    r.mEnergyMax = 15;
+    r.mWeight = 3;
+    r.mAnchorReaction = 1;
+    r.mDestructionLevel = 0x17F77;
+    r.mShrinkPointMax = 200;
+    r.mShrinkPointRecover = 1;
+    r.mBlownPointMax = 75;
+    r.mBlownPointRecover = 75;
+    r.mAttackRange[0] = 1000;
+    r.mAttackRange[1] = 1500;
+    r.mAttackRange[2] = 2000;
+    r.mViewRange = 4000;
+    r.mViewAngle = 1365;
+    r.mDetectionRange = 3000;
+    r.mLostTimeLimit = 360;
+    r.mCoreHitEnergyValue = 15;
+    r.mDieEnergyValue = 15;
+    r.mFearValue = 50;
+    r.mFearLimit = 400;
+    r.mTerritory = 5000;
+    r.mHearingRange = 1500;
+    r.mPatrolArea = 1000;
+    r.mCoreRatio[0] = 1000;
+    r.mCoreRatio[1] = 150;
+    r.mCoreRatio[2] = 150;
+    r.mDefeatScore = 5;
+    r.mSecondScore = 5;
+    return r;
+}
+
+cHitParamRecord uGh0B::baseAttack() {
+    cHitParamRecord r{};
+    r.Point = 120;
+    r.ShrinkPoint = 500;
+    r.BlownPoint = 50;
+    r.HitStopTimer = 3;
+    r.HitBackTimer = 3;
+    r.HitBackSpeed = 3.0f;
+    r.MutekiTimer = 5;
+    r.CriticalRatio = 0;
+    r.Attribute = 4;
+    r.DestructionLevel = 0x10;
+    return r;
+}
+
+namespace {
+
+cShellA3Param makeBlast(f32 frame, s16 critical) {
+    cShellA3Param r{};
+    r.mParam.Point = 500;
+    r.mParam.ShrinkPoint = 3000;
+    r.mParam.BlownPoint = 3000;
+    r.mParam.HitStopTimer = 3;
+    r.mParam.HitBackTimer = 6;
+    r.mParam.HitBackSpeed = 5.0f;
+    r.mParam.MutekiTimer = 25;
+    r.mParam.CriticalRatio = critical;
+    r.mParam.Attribute = 0x23ull | (0x00100000ull << 32);
+    r.mParam.DestructionLevel = 0x40;
+    r.mMoveTimer = frame;
+    r.mHitRadius = 80.0f;
+    r.mSpeed = 40.0f;
+    r.mAcceleration = 0.0f;
+    return r;
+}
+
+void setNodeActive(cHit& set, u32 n, bool on) {
+    if (cHitTree::Node* node = set.getNode(n))
+        node->mEntry = on;
+}
+
+}  // namespace
+
+const GharlModelFiles uGh0B::sFiles = {0,
+                                       "model\\gh\\gh0B\\gh0B",
+                                       "motion\\gh\\gh0B\\gh0B",
+                                       "collision\\gh\\gh0B\\gh0B",
+                                       "GH\\GH_0B00\\GH_0B00",
+                                       kEffects.data(),
+                                       u32(kEffects.size()),
+                                       kSpawnRequest,
+                                       kSpawnRelease,
+                                       1};
+cResMan uGh0B::sResMan;
+cCharParamData uGh0B::sParam = baseParam();
+const cHitParamRecord uGh0B::sAttack[1] = {baseAttack()};
+const uCharacter::DamageScale uGh0B::sDamageScale[1] = {{2.0f, 3.0f, 3.0f}};
+cShellA3Param uGh0B::sBlast[kBlastNum] = {makeBlast(6.0f, 25), makeBlast(7.0f, 0)};
+
+uGh0B::uGh0B() {
+    setBlendNum(2);
+    mScrAdj.setup(70.0f, 100.0f, ZeVector3(), getCollisionMask(), 1);
+    useClassData(sResMan, sParam, sAttack, sDamageScale);
+    setLightMapScaleTable(mTints, kTintNum);
+    resetPartTint(1);
+    resetPartTint(3);
+    setLightMapScale(2, 255.0f, 255.0f, 255.0f, 6.0f);
+    mUCharFlag0 |= Flag0NoCull;
+}
+
+uGh0B::~uGh0B() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
+
+void uGh0B::useClassData(cResMan& set, const cCharParamData& param, const cHitParamRecord* attack,
+                         const DamageScale* scale) {
+    mpResMan = &set;
+    applyCharParam(&param);
+    mpAtkParamList = attack;
+    mAtkParamNum = 1;
+    mpDamageScale = scale;
+    mDamageScaleNum = 1;
+}
+
+void uGh0B::registerProperties(ZePropertyList& list) {
+    uGharl::registerProperties(list);
+    using P = ZeProperty;
+    constexpr u16 kSection = P::FlagNoWrite | P::FlagSection;
+    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
+    list.add(P("Gh0B", P::TypePageBegin, kSection, this));
+    list.add(P("GH0B PRIVATE", P::TypePageBegin, kSection, this));
+    for (auto [name, field] : {std::pair{"mTurnTgt", &mTurnTgt},
+                               {"mTurnUp", &mTurnUp},
+                               {"mPosFT", &mPosFT},
+                               {"mPosFB", &mPosFB},
+                               {"mPosLT", &mPosLT},
+                               {"mPosLB", &mPosLB},
+                               {"mPosRT", &mPosRT},
+                               {"mPosRB", &mPosRB}})
+        list.add(P(name, P::TypeVector3, 0, this, field));
+    list.add(P("mWallQuatOld", P::TypeQuaternion, 0, this, &mWallQuatOld));
+    list.add(P("mWallQuatNew", P::TypeQuaternion, 0, this, &mWallQuatNew));
+    list.add(P("mWallHokanTimer", P::TypeF32, 0, this, &mWallHokanTimer));
+    list.add(P("mWallHokanTimerMax", P::TypeF32, 0, this, &mWallHokanTimerMax));
+    list.add(P("mScrAdjRno", P::TypeU32, 0, this, &mScrAdjRno));
+    for (auto [name, field] : {std::pair{"mFallTimer", &mFallTimer},
+                               {"mRotTimer", &mRotTimer},
+                               {"mAliveTimer", &mAliveTimer},
+                               {"mDmgRadiusOrg", &mDmgRadiusOrg},
+                               {"mDmgOfsOrg", &mDmgOfsOrg},
+                               {"mFallRotSpd", &mFallRotSpd}})
+        list.add(P(name, P::TypeF32, 0, this, field));
+    list.add(P("mIsDieHang", P::TypeBool, 0, this, &mIsDieHang));
+    list.add(P("mIsDieJump", P::TypeBool, 0, this, &mIsDieJump));
+    pageEnd();
+    list.add(P("Gh0B Param", P::TypeGroup, kSection, this));
+    list.add(P("LifeMax", P::TypeS32, 0, this, &sParam.mLifeMax));
+    list.add(P("EnergyMax", P::TypeS32, 0, this, &sParam.mEnergyMax));
+    for (auto [name, field] : {std::pair{"ShrinkPointMax", &sParam.mShrinkPointMax},
+                               {"ShrinkPointRecover", &sParam.mShrinkPointRecover},
+                               {"BlownPointMax", &sParam.mBlownPointMax},
+                               {"BlownPointRecover", &sParam.mBlownPointRecover},
+                               {"CoreDamageRatio", &sParam.mCoreRatio[0]},
+                               {"CoreShrinkRatio", &sParam.mCoreRatio[1]},
+                               {"CoreBlownRatio", &sParam.mCoreRatio[2]}})
+        list.add(P(name, P::TypeS16, 0, this, field));
+    list.add(P("PartsLife", P::TypeS32, P::FlagArray, this, sParam.mPartsLife, cCharParamData::kPartsNum));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    pageEnd();
+}
+
+void uGh0B::initRoutine() {
+    uGharl::initRoutine();
+    mRno0 = RoutineUpdate;
+    uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, 0);
+    mUCharFlag1 &= ~Flag1Alive;
+    mTurnTgt = ZeVector3();
+    mTurnUp = ZeVector3(0.0f, 1.0f, 0.0f);
+    mWallHokanTimer = 0.0f;
+    mScrAdjRno = SurfaceAir;
+    mFallTimer = 0.0f;
+    mRotTimer = 0.0f;
+    sVelderEffect* fx = sVelderEffect::getInstance();
+    if (mKind == 1 || mKind == 2) {
+        setDrawEnable(false);
+        mMutekiTimer = std::max(mMutekiTimer, kHiddenMuteki);
+        mScrAdjRno = SurfaceOff;
+    } else if (mKind == 3) {
+        setSynchroFlag(kSynchroKindGlow);
+        if (fx)
+            fx->requestEffectKind5(kKindGlowEffect, nullptr, nullptr, this, 0, kSynchroKindGlow, 0, 0, -1);
+    }
+    if (zeCast<uGh8B>(this) || zeCast<uGh97>(this))
+        setPartsDisp(false, 0, 14);
+    else
+        setPartsDisp(false, 30, 44);
+    setSynchroFlag(kSynchroBody);
+    if (fx)
+        fx->requestEffectKind5(getBodyEffectId(), nullptr, nullptr, this, 0, kSynchroBody, 0, 0, -1);
+    if (Joint* joint = getJoint(kBodyJoint))
+        joint->mAttr = 1;
+}
+
+void uGh0B::update() {
+    uGharl::update();
+    applyActionRequest();
+    const bool isRooted =
+        mScrAdjRno == SurfaceHeld || (mScrAdjRno >= SurfaceLeap && mScrAdjRno <= SurfaceDrop);
+    u16& attr = getMotion(0).mAttr;
+    attr = isRooted ? u16(attr & ~Motion::AttrNoRoot) : u16(attr | Motion::AttrNoRoot);
+    runMode();
+    if (!(mStatus & kStatusGone))
+        setSynchroFlag(kSynchroBody);
+    const u32 seq = mMotPrevSeq[0];
+    if (mHit.getNode(0) && mHit.getNode(1) && mHit.getNode(3) && mHit.getNode(4) && mHit.getNode(5) &&
+        mHit.getNode(6)) {
+        const bool isSwapped = (seq & kSeqFree1) != 0;
+        for (u32 n : kSwapHitOn)
+            setNodeActive(mHit, n, isSwapped);
+        for (u32 n : kSwapHitOff)
+            setNodeActive(mHit, n, !isSwapped);
+    }
+    cObjAdjTree::Node* push0 = mObjAdj.getNode(0);
+    cObjAdjTree::Node* push1 = mObjAdj.getNode(1);
+    if (push0 && push1) {
+        const bool isSwapped = (seq & kSeqFree0) != 0;
+        push0->mEntry = !isSwapped;
+        push1->mEntry = isSwapped;
+    }
+    mAliveTimer += getFrameStep();
+}
+
+void uGh0B::updateCollision() {
+    uGharl::updateCollision();
+    if (!(mMomentFlag & kMomentGone) || !mpGenerator)
+        return;
+    if (auto* nest = zeCast<uGh0E>(mpGenerator))
+        --nest->mGenerationNum;
+    else if (auto* walker = zeCast<uGh13>(mpGenerator))
+        --walker->mGenerationNum;
+}
+
+s32 uGh0B::filterDamageByNode(s32 damage, u32 node, const cHitParam& record) {
+    (void)node;
+    if (mMomentFlag & kMomentSwelling)
+        return s32(mLifeMax);
+    return (record.mParam.DestructionLevel & kDestructionFixed) ? kFixedDamage : damage;
+}
+
+void uGh0B::onShock() {
+    mSynchroFlag |= kSynchroShocked;
+    if (sVelderEffect* fx = sVelderEffect::getInstance()) {
+        for (u32 id : kShockEffects)
+            fx->requestEffect(id, nullptr, nullptr, this, 0, kEffectAttached, 0, 0);
+    }
+}

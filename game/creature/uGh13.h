@@ -8,5 +8,6 @@ public:
     uGh13() = default;
 
     bool mIsWire = false;
+    s32 mGenerationNum = 0;  // wall walkers released and still alive
     ZeVector3 mTargetPoint;  // where the walker's phases lead it
 };

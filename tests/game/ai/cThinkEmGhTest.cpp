@@ -29,6 +29,7 @@
 #include "uGh09.h"
 #include "uGh0A.h"
 #include "uGh0B.h"
+#include "uGh0BVariants.h"
 #include "uGh0f.h"
 #include "uGh10.h"
 #include "uGh12.h"
@@ -493,9 +494,28 @@ TEST_F(CreatureFamilyTest, wallWalkerDownChoices) {
     EXPECT_EQ(think->selectDownAction(unit, record), 15);
     record->Flag = false;
     EXPECT_EQ(think->selectDownAction(unit, record), cThink::kNoAction);
+    unit->mScrAdjRno = uGh0B::SurfaceHeld;
     EXPECT_EQ(think->selectDamageAction(unit, hit()), cThink::kNoAction) << "a plain hit";
     record->Attribute = 0x2000;
     EXPECT_EQ(think->selectDamageAction(unit, record), 2);
+}
+
+TEST_F(CreatureFamilyTest, aLooseWallWalkerIsKnockedOffAndTheBlasterBlasts) {
+    auto* unit = makeCreature<uGh0B>(0x0B);
+    auto* think = makeThink<cThinkEmGh0B>(0x1A030B00);
+    for (u32 state : {0u, 2u, 8u, 13u}) {
+        unit->mScrAdjRno = state;
+        EXPECT_EQ(think->selectDamageAction(unit, hit()), 3) << state;
+    }
+    unit->mScrAdjRno = uGh0B::SurfaceHeld;
+    EXPECT_EQ(think->selectDamageAction(unit, hit()), cThink::kNoAction);
+
+    auto* blaster = makeCreature<uGh1C>(0x1C);
+    think = makeThink<cThinkEmGh0B>(0x1A030B00);
+    cHit::DmgInfo* record = hit();
+    EXPECT_EQ(think->selectDownAction(blaster, record), 130) << "instead of the knock-back thirds";
+    blaster->mStatus |= 0x10;
+    EXPECT_EQ(think->selectDownAction(blaster, record), 15);
 }
 
 TEST_F(CreatureFamilyTest, generatorsNeverReactAndChargerStandsUntilItsRanges) {

@@ -181,6 +181,15 @@ TEST_F(CharacterTest, aYawStepsTowardItsTargetAndLandsExactlyOnIt) {
     }
 }
 
+TEST_F(CharacterTest, theMoveDirectionTowardAPointIsItsUnitDirectionAndStaysAtThePoint) {
+    TestFighter* fighter = running(ZeVector3(10.0f, 0.0f, 0.0f));
+    fighter->setMoveDirTo(ZeVector3(10.0f, 30.0f, 40.0f));
+    EXPECT_TRUE(nearVec(fighter->mMoveVec, ZeVector3(0.0f, 0.6f, 0.8f), 1e-6f));
+    fighter->setMoveDirTo(ZeVector3(10.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(nearVec(fighter->mMoveVec, ZeVector3(0.0f, 0.6f, 0.8f), 1e-6f))
+        << "no direction at the point";
+}
+
 TEST_F(CharacterTest, theRotationsAndStepsAlongTheOwnAxes) {
     TestFighter* fighter = running();
     mpMain->mIsUseTurbo = false;
