@@ -1,3 +1,1291 @@
 #include "uIdPda00.h"
 
-ZE_CLASS_DEFINE(uIdPda00, cUnit, Unit)
+#include "ZeHsl.h"
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cPlayer.h"
+#include "rTexture.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
+#include "sMessage.h"
+#include "sMouse.h"
+#include "sNetwork.h"
+#include "sResource.h"
+#include "sVelderMain.h"
+#include "sVelderNetwork.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+#include "uCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+
+ZE_CLASS_DEFINE(uIdPda00, uSprLayout, Unit)
+
+namespace {
+
+constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr u32 kPadClose = 0x1, kPadDecide = 0x4000, kPadCancel = 0x2000;
+constexpr u32 kPadDown = 0x40 | 0x40000 | 0x400000;
+constexpr u32 kPadRight = 0x20 | 0x20000 | 0x200000, kPadLeft = 0x80 | 0x80000 | 0x800000;
+constexpr u32 kValueRight = 0x200000, kValueLeft = 0x800000;
+constexpr u32 kStatusClosed = 0x80000000;
+constexpr u32 kSystemDemoScreen = 0x80000;
+constexpr u32 kTabColour = 0xFFA4C7D0, kTabBackColour = 0xFF0C273C;
+constexpr u32 kYellow = 0xFFFF00, kWhite = 0xFFFFFF, kSilver = 0xFFC0C0C0;
+constexpr f32 kGrowRate = 1.85f, kShrinkRate = 2.1f, kShrinkDone = 0.03f;
+constexpr f32 kMapPanelWidth = 432.0f, kMapPanelHeight = 256.0f;
+constexpr s32 kListTitleBase = 465, kListNameTitle = 466, kExpositionBody = 930, kExpositionBodyIntro = 931;
+constexpr u32 kLanguageJapanese = 2, kLanguageFrench = 4, kLanguageSpanish = 5, kLanguageItalian = 6,
+              kLanguageKorean = 7;
+
+constexpr const char* kTabs[3][2] = {{"006_mission", "010_mission_back"},
+                                     {"007_message", "011_message_back"},
+                                     {"008_config", "012_config_back"}};
+constexpr const char* kCircles[3] = {"014_circle0", "015_circle1", "016_circle_back"};
+constexpr const char* kFrameItems[] = {"000_bg_left", "001_bg_right", "003_bluelineback", "004_redline_back1",
+                                       "005_redline_back2"};
+constexpr const char* kMissionPanels[] = {"018_mission_bg", "050_missiontitl_bg1", "051_missiontitl_bg2",
+                                          "052_missiontitl_bg3"};
+constexpr const char* kMissionMarks[] = {"053_missionmark1", "054_missionmark2", "055_missionmark3"};
+constexpr const char* kMessagePanels[] = {"019_meslist_bg", "020_mes_bg", "021_meslist_titl", "022_mes_titl"};
+constexpr const char* kScrollItems[] = {"024_scrmark00", "025_scrmark01", "026_scrmark10", "027_scrmark11",
+                                        "043_meslist_scrback"};
+constexpr const char* kConfigPanels[] = {"032_option_bg0",     "033_option_bg1",     "034_optiontitl_bg0",
+                                         "035_optiontitl_bg1", "044_optiontitl_bg2", "056_P01"};
+constexpr const char* kValueArrows[] = {"039_opcasor_left0", "040_opcasor_left1", "037_opcasor_right0",
+                                        "038_opcasor_right1"};
+constexpr const char* kMapMarkers[] = {"041_map_player0", "042_map_player1"};
+
+/// Ids of the exposition entries and the kind each opens.
+constexpr s16 kExpositionIds[uIdPda00::kExpositionIdNum] = {927, 928, 1023, 1021, 1025, 1029, 1022, 1026};
+constexpr s32 kExpositionKinds[uIdPda00::kExpositionIdNum] = {1, 2, 3, 4, 5, 6, 7, 9};
+constexpr s32 kFaceNames[uIdPda00::kFaceNum] = {450, 453, 452, 454, 459, 460, 461,
+                                                467, 468, 469, 470, 471, 472};
+
+struct StageMap {
+    u16 mStage;
+    u8 mMap;
+};
+constexpr StageMap kStageMaps[] = {
+    {0x104, 0},  {0x112, 1},  {0x113, 1},  {0x111, 2},  {0x102, 3},  {0x105, 3},  {0x106, 3},  {0x121, 4},
+    {0x123, 4},  {0x124, 4},  {0x131, 5},  {0x132, 5},  {0x151, 5},  {0x201, 6},  {0x202, 6},  {0x204, 6},
+    {0x205, 6},  {0x211, 7},  {0x221, 8},  {0x222, 8},  {0x223, 8},  {0x224, 8},  {0x141, 9},  {0x401, 10},
+    {0x402, 10}, {0x501, 11}, {0x502, 11}, {0x411, 12}, {0x412, 12}, {0x413, 12}, {0x601, 13}, {0x602, 13},
+    {0x603, 13}, {0x611, 14}, {0x612, 14}, {0x621, 15}, {0x622, 15},
+};
+static_assert(sizeof(kStageMaps) / sizeof(kStageMaps[0]) == 37);
+
+constexpr const char* kMapTextures[uIdPda00::kMapNum] = {
+    "etc\\pda\\map\\map_104_BM", "etc\\pda\\map\\map_110_BM", "etc\\pda\\map\\map_111_BM",
+    "etc\\pda\\map\\map_100_BM", "etc\\pda\\map\\map_120_BM", "etc\\pda\\map\\map_131_BM",
+    "etc\\pda\\map\\map_200_BM", "etc\\pda\\map\\map_211_BM", "etc\\pda\\map\\map_220_BM",
+    "etc\\pda\\map\\map_141_BM", "etc\\pda\\map\\map_400_BM", "etc\\pda\\map\\map_500_BM",
+    "etc\\pda\\map\\map_410_BM", "etc\\pda\\map\\map_600_BM", "etc\\pda\\map\\map_610_BM",
+    "etc\\pda\\map\\map_620_BM"};
+
+sVelderPad* pad() { return sVelderPad::spVelderInstance; }
+const sVelderPad::Output* padOutput() { return pad() ? &pad()->getOutput(0) : nullptr; }
+u32 padTrigger() { return padOutput() ? padOutput()->mTrg : 0; }
+u32 padRepeat() { return padOutput() ? padOutput()->mRep : 0; }
+bool action(u32 number) { return pad() && pad()->isActionOn(number); }
+bool mouseActive() { return pad() && pad()->isMouseActive(); }
+bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
+f32 frameStep() { return sVelderMain::getStepDelta(); }
+sVelderMain* mainObject() { return sVelderMain::getInstance(); }
+u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
+u32 statusFlag() { return mainObject() ? mainObject()->mStatusFlag : 0; }
+u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
+
+bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
+bool isTrialBattle() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return areas && areas->mGameMode == 2;
+}
+void claimMenuInput() {
+    if (sVelderMain* main = mainObject())
+        main->mIsCursorUsed = true;
+}
+
+void show(uSprMap* entry, bool shown) {
+    if (entry)
+        entry->mIsDisp = shown ? 1 : 0;
+}
+void setRgb(uSprMap* entry, u32 rgb) {
+    if (entry)
+        entry->mColor = (entry->mColor & 0xFF000000) | rgb;
+}
+void setAlpha(uSprMap* entry, s32 alpha) {
+    if (entry)
+        entry->mColor = (entry->mColor & 0x00FFFFFF) | u32(alpha & 0xFF) << 24;
+}
+/// Counts `value` down by the frame step, not below 0.
+void countDown(f32& value) { value = std::max(0.0f, value - frameStep()); }
+
+}  // namespace
+
+uIdPda00::uIdPda00() : uIdPda00(nullptr) {}
+
+uIdPda00::uIdPda00(cPlayer* owner) : mpPlayer(owner) {
+    mMapNo = findMapNo(aVelderGame::getStageNo());
+    setup();
+    if (mDataNum) {
+        if (const uSprMap* tile = item("002_koushiBG")) {
+            for (uSprMap& copy : mDataLineBG)
+                copy.copyFrom(*tile);
+        }
+        for (u32 i = 0; i < 3; ++i) {
+            if (const uSprMap* circle = item(kCircles[i])) {
+                mCircle[i].copyFrom(*circle);
+                mCircle[i].mPosHDTV = {78, 212};
+                mCircle[i].mScaleHDTV = {192, 192};
+            }
+        }
+        if (const uSprMap* bar = item("036_option_sentaku")) {
+            mPlayerBar.copyFrom(*bar);
+            mPlayerBar.mPosHDTV = {64, 200};
+            mPlayerBar.mScaleHDTV = {1536, 192};
+        }
+    }
+    if (sMouse::spInstance)
+        mMouseSpeed = s32(sMouse::spInstance->getBaseSpeed());
+}
+
+uIdPda00::~uIdPda00() {
+    releaseMapTexture();
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->clearExposition();
+    for (uSprMap& copy : mDataLineBG)
+        copy.mSprStr.release();
+    for (uSprMap& copy : mCircle)
+        copy.mSprStr.release();
+    mPlayerBar.mSprStr.release();
+}
+
+void uIdPda00::registerProperties(ZePropertyList& list) {
+    uSprLayout::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("uIdPda00", P::TypeGroup, 0, this));
+    list.add(P("mStatus", P::TypeU32, 0, this, &mStatus));
+    list.add(P("mFTimer", P::TypeF32, 0, this, &mFTimer));
+    list.add(P("mFDmgTimer", P::TypeF32, 0, this, &mFDmgTimer));
+    list.add(P("mMenuScale", P::TypeF32, 0, this, &mMenuScale));
+    list.add(P("mMapScale", P::TypeF32, 0, this, &mMapScale));
+    list.add(P("mNextMenuNo", P::TypeU8, 0, this, &mNextMenuNo));
+    list.add(P("mConfigNo", P::TypeS32, 0, this, &mConfigNo));
+    list.add(P("mConfigValue", P::TypeS32, P::FlagArray, this, mConfigValue, kOptionNum));
+    list.add(P("MessLogData", P::TypePageBegin, 0, this));
+    for (MessData& entry : mMessData) {
+        list.add(P("MessId", P::TypeS16, 0, this, &entry.MessId));
+        list.add(P("ListNo", P::TypeU8, 0, this, &entry.ListNo));
+        list.add(P("FaceType", P::TypeS8, 0, this, &entry.FaceType));
+    }
+    list.add(P("mMessNum", P::TypeS32, 0, this, &mMessNum));
+    list.add(P("", P::TypePageEnd, 0, this));
+    list.add(P("mLogNo", P::TypeS32, 0, this, &mLogNo));
+    list.add(P("mLogDispNo", P::TypeS32, 0, this, &mLogDispNo));
+    list.add(P("mBlinkAlpha", P::TypeS32, 0, this, &mBlinkAlpha));
+    list.add(P("mBlinkVal", P::TypeS8, 0, this, &mBlinkVal));
+    list.add(P("PDA Map", P::TypeGroup, 0, this));
+    list.add(P("mpMapTex", P::TypeClassRef, 0, this, &mpMapTex));
+    list.add(P("mMapWidth", P::TypeF32, 0, this, &mMapWidth));
+    list.add(P("mMapHeight", P::TypeF32, 0, this, &mMapHeight));
+    list.add(P("mMapUVRect.fx", P::TypeF32, 0, this, &mMapUVRect.fx));
+    list.add(P("mMapUVRect.fy", P::TypeF32, 0, this, &mMapUVRect.fy));
+    list.add(P("mMapUVRect.fw", P::TypeF32, 0, this, &mMapUVRect.fw));
+    list.add(P("mMapUVRect.fh", P::TypeF32, 0, this, &mMapUVRect.fh));
+    list.add(P("mIsMapDraw", P::TypeBool, 0, this, &mIsMapDraw));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    list.add(P("mDataLineBG", P::TypeClass, P::FlagArray, this, mDataLineBG, kGridNum));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+bool uIdPda00::setup() {
+    loadLayout(kLayoutNumber);
+    return uSprLayout::setup();
+}
+
+void uIdPda00::playSound(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+}
+
+uSprMap* uIdPda00::item(const char* name) const { return findItem(ZeText(name)); }
+
+bool uIdPda00::isCursorOn(const char* name) const {
+    const uSprMap* entry = item(name);
+    return entry && isCursorOnItem(entry);
+}
+
+s32 uIdPda00::findMapNo(u32 stage) {
+    for (const StageMap& row : kStageMaps) {
+        if (row.mStage == stage)
+            return row.mMap;
+    }
+    return 0;
+}
+
+s32 uIdPda00::findExpositionKind(s16 messId) {
+    for (u32 i = 0; i < kExpositionIdNum; ++i) {
+        if (kExpositionIds[i] == messId)
+            return kExpositionKinds[i];
+    }
+    return 0;
+}
+
+s32 uIdPda00::getFaceName(s32 faceType) {
+    return faceType >= 0 && faceType < s32(kFaceNum) ? kFaceNames[faceType] : -1;
+}
+
+void uIdPda00::onFirstFrame() {
+    for (u32 r = 0; r < 6; ++r) {
+        for (u32 c = 0; c < 9; ++c)
+            mDataLineBG[r * 9 + c].mPosHDTV = {s32(64 + 128 * c), s32(128 * r)};
+    }
+    const u32 seen = mainObject() ? mainObject()->mGlobalEventFlag[2] : 0;
+    for (u32 i = 0; i < kExpositionIdNum; ++i) {
+        if (seen & (0x80000000u >> i))
+            addMessage(kExpositionIds[i], 2, -1);
+    }
+    std::fill(std::begin(mStatusIconCount), std::end(mStatusIconCount), 0);
+    loadConfigValues();
+    close();
+    mPauseKeyLatch = 0;
+    mPdaKeyLatch = 0;
+}
+
+void uIdPda00::update() {
+    uSprLayout::update();
+    if (!mDataNum || !mpPlayer)
+        return;
+    if (!isOpen()) {
+        hideAll();
+        return;
+    }
+    updateLatches();
+    countDown(mMouseWaitTimer);
+    if (isOnline())
+        updateMenuOnline();
+    else if (isTrialBattle()) {
+        if (!(systemFlag() & sVelderMain::SystemPauseScreen))
+            updateMenuTrialBattle();
+    } else
+        updateMenu();
+}
+
+void uIdPda00::updateLatches() {
+    sVelderPad* p = pad();
+    if (!p)
+        return;
+    u8 mask = sVelderPad::StopPcMenu;
+    const auto latch = [&](u8& state, u32 entry, u8 bit) {
+        if (state == 0) {
+            if (mKeyCapture == 0)
+                mask |= bit;
+            else
+                state = 1;
+        } else if (mKeyCapture == 0 && p->getAssignInput(p->getKeyAssign(1, entry)) == 0) {
+            state = 0;
+        }
+    };
+    latch(mPauseKeyLatch, sVelderPad::KeyPause, sVelderPad::StopPcMenuPause);
+    latch(mPdaKeyLatch, sVelderPad::KeyPda, sVelderPad::StopPcMenuPda);
+    p->mStopPcConv |= mask;
+}
+
+void uIdPda00::updateMenu() {
+    if (statusFlag() & kStatusClosed) {
+        close();
+        return;
+    }
+    if (systemFlag() & sVelderMain::SystemPauseScreen) {
+        mIsSuspended = true;
+        return;
+    }
+    if (systemFlag() & kSystemDemoScreen)
+        return;
+    if (mIsSuspended) {
+        mIsSuspended = false;
+        loadConfigValues();
+    }
+    bool common = false;
+    switch (getMenu()) {
+    case MenuOpening:
+        openSingle();
+        releaseMapTexture();
+        loadMapTexture();
+        playSound(3);
+        setMenu(MenuTabs);
+        break;
+    case MenuTabs: {
+        common = true;
+        const bool entry = testMouseEntry();
+        if (mStatus & (StatusAnim | StatusSwitch))
+            break;
+        const u32 trigger = padTrigger();
+        const u32 page = getPage();
+        if ((trigger & (kPadDecide | kPadDown)) || entry) {
+            if (page == PageConfig && (trigger & kPadDown)) {
+                mIsHeaderFocus = 1;
+                mKeyFocus = 0;
+                mConfigNo = 0;
+            }
+            if (page != PageMission) {
+                setMenu(MenuPage);
+                playSound(4);
+                common = false;
+            }
+        } else if ((trigger & kPadCancel) || action(15)) {
+            if (!tryCommitKeys())
+                break;
+            setMenu(MenuClosing);
+            common = false;
+        } else {
+            s32 next = stepTab(s32(page), 2, 0, false);
+            if (next == s32(page) && mouseActive()) {
+                for (u32 t = 0; t < 3; ++t) {
+                    if (isCursorOn(kTabs[t][0]))
+                        next = s32(t);
+                }
+            }
+            mNextMenuNo = u8(next);
+            if (mNextMenuNo != page) {
+                mStatus |= StatusSwitch;
+                setAnimStep(0);
+            }
+        }
+        break;
+    }
+    case MenuPage:
+        common = true;
+        if (!(mStatus & StatusAnim) && ((padTrigger() & kPadCancel) || action(15))) {
+            if (action(15))
+                mMouseWaitTimer = 10.0f;
+            if (tryCommitKeys()) {
+                playSound(5);
+                setMenu(MenuTabs);
+            }
+        }
+        break;
+    case MenuClosing:
+        mWaitTimer -= frameStep();
+        if (mWaitTimer <= 0.0f) {
+            close();
+            playSound(5);
+        } else {
+            claimMenuInput();
+        }
+        break;
+    default:
+        break;
+    }
+    if (common && !updateCommon()) {
+        mWaitTimer = 10.0f;
+        setMenu(MenuClosing);
+    }
+}
+
+void uIdPda00::updateMenuOnline() {
+    const sVelderNetwork* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    if ((statusFlag() & kStatusClosed) || (network && network->isError())) {
+        close();
+        return;
+    }
+    if (sVelderPad* p = pad())
+        p->mStopPcConv |= sVelderPad::StopPcMenuNumPad;
+    updateMenuConfigOnly(true);
+}
+
+void uIdPda00::updateMenuTrialBattle() {
+    if (statusFlag() & kStatusClosed) {
+        close();
+        return;
+    }
+    updateMenuConfigOnly(false);
+}
+
+void uIdPda00::updateMenuConfigOnly(bool online) {
+    switch (getMenu()) {
+    case MenuOpening:
+        if (online)
+            openOnline();
+        else
+            openTrialBattle();
+        playSound(3);
+        setMenu(MenuPage);
+        break;
+    case MenuPage:
+        if (!(mStatus & StatusAnim) && ((padTrigger() & kPadCancel) || action(15)) && tryCommitKeys()) {
+            setMenu(MenuClosing);
+            break;
+        }
+        if (!updateCommon()) {
+            mWaitTimer = 10.0f;
+            setMenu(MenuClosing);
+        }
+        break;
+    case MenuClosing:
+        mWaitTimer -= frameStep();
+        if (mWaitTimer <= 0.0f) {
+            close();
+            playSound(5);
+        } else {
+            claimMenuInput();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool uIdPda00::isMouseOnLogRow(s32 row, f32 width, f32 left) const {
+    const uSprMap* title = item("021_meslist_titl");
+    if (!title)
+        return false;
+    const f32 x = f32(title->mPosHDTV.mX) + left;
+    const f32 y = f32(title->mPosHDTV.mY) + 44.0f + 32.0f * f32(row);
+    return mouseIn(x, y, width, 24.0f);
+}
+
+bool uIdPda00::testMouseEntry() {
+    const bool allowed = mouseActive() && !action(4) && mMouseWaitTimer <= 0.0f;
+    switch (getPage()) {
+    case PageConfig:
+        mWaitTimer = std::max(0.0f, mWaitTimer - frameStep());
+        if (mWaitTimer > 0.0f)
+            return false;
+        if (action(14) && mouseActive() && isCursorOn("056_P01")) {
+            mConfigNo = 0;
+            return true;
+        }
+        if (!allowed)
+            return false;
+        if (mIsPcConfig) {
+            for (const char* name : {"057_P02", "058_P03", "059_P04", "060_P05", "061_P06", "063_Pkando",
+                                     "065_Pkando_right", "062_P07"}) {
+                if (isCursorOn(name))
+                    return true;
+            }
+        }
+        return false;
+    case PageMessage: {
+        if (!allowed)
+            return false;
+        const s32 rows = std::min(mMessNum - (mLogNo - mLogDispNo), s32(kLogRows));
+        for (s32 k = 0; k < rows; ++k) {
+            if (isMouseOnLogRow(k, 528.0f, -24.0f))
+                return true;
+        }
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool uIdPda00::tryCommitKeys() {
+    if (mKeyCapture != 0)
+        return false;
+    mWaitTimer = 10.0f;
+    if (mIsKeyConflict)
+        return false;
+    commitKeys();
+    return true;
+}
+
+void uIdPda00::commitKeys() {
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->mConfig.applyKeyConfig();
+}
+
+bool uIdPda00::updateCommon() {
+    const bool online = isOnline();
+    bool onExit = false;
+    if (!online) {
+        uSprMap* exitItem = item("009_exit");
+        onExit = exitItem && isCursorOnItem(exitItem);
+        if (onExit) {
+            setRgb(exitItem, kYellow);
+            if (mIsExitCursorOff)
+                playSound(3);
+            mIsExitCursorOff = false;
+        } else {
+            setRgb(exitItem, kWhite);
+            mIsExitCursorOff = true;
+        }
+    }
+    if (((padTrigger() & kPadClose) || (onExit && action(14))) && mKeyCapture == 0) {
+        mWaitTimer = 10.0f;
+        if (!mIsKeyConflict) {
+            commitKeys();
+            return false;
+        }
+    }
+    switch (getPage()) {
+    case PageMission:
+        updatePageAnim();
+        break;
+    case PageMessage:
+        updateMessagePage();
+        break;
+    default:
+        updateConfigPage();
+        break;
+    }
+    if ((mStatus & StatusSwitch) && !(mStatus & StatusAnim)) {
+        playSound(17);
+        playSound(3);
+        setPage(mNextMenuNo);
+        setAnimStep(0);
+        mStatus = (mStatus & ~u32(StatusSwitch)) | StatusOpening;
+    }
+    updateTabs(getPage());
+    updateBlink();
+    return true;
+}
+
+void uIdPda00::updateBlink() {
+    const sVelderMain* main = mainObject();
+    const f32 delta = main && !main->mIsUseTurbo ? main->getDeltaTime() : 1.0f;
+    mBlinkAlpha += s32(f32(mBlinkVal) * delta);
+    if (mBlinkAlpha < 64) {
+        mBlinkAlpha = 64;
+        mBlinkVal = s8(-mBlinkVal);
+    } else if (mBlinkAlpha > 255) {
+        mBlinkAlpha = 255;
+        mBlinkVal = s8(-mBlinkVal);
+    }
+}
+
+void uIdPda00::updatePageAnim() {
+    bool opened = true;
+    if (mStatus & StatusOpening)
+        opened = openPage(getPage());
+    if (opened && (mStatus & StatusSwitch))
+        closePage(getPage());
+}
+
+bool uIdPda00::openPage(u32 page) {
+    switch (getAnimStep()) {
+    case 0:
+        mStatus |= StatusAnim;
+        mFTimer = 3.0f;
+        mMenuScale = 0.15f;
+        if (mMapScale < 1.0f)
+            mMapScale = 0.15f;
+        setAnimStep(1);
+        return false;
+    case 1:
+        growPage(page);
+        mFTimer -= frameStep();
+        if (mFTimer <= 0.0f)
+            setAnimStep(2);
+        return false;
+    default: {
+        const bool pageDone = growPage(page);
+        const bool mapDone = growMap();
+        if (!pageDone || !mapDone)
+            return false;
+        mStatus &= ~u32(StatusAnim | StatusOpening);
+        mFTimer = 0.0f;
+        setAnimStep(0);
+        return true;
+    }
+    }
+}
+
+bool uIdPda00::closePage(u32 page) {
+    if (getAnimStep() == 0) {
+        mStatus = (mStatus & ~u32(StatusTextMask)) | StatusAnim;
+        mMenuScale -= 0.15f;
+        setAnimStep(1);
+        return false;
+    }
+    if (!shrinkPage(page))
+        return false;
+    mStatus &= ~u32(StatusAnim);
+    mBlinkAlpha = 191;
+    mBlinkVal = 8;
+    return true;
+}
+
+bool uIdPda00::growPage(u32 page) {
+    switch (page) {
+    case PageMission:
+        return growMissionPage();
+    case PageMessage:
+        return growMessagePage();
+    default:
+        return growConfigPage();
+    }
+}
+
+bool uIdPda00::shrinkPage(u32 page) {
+    switch (page) {
+    case PageMission:
+        return shrinkMissionPage();
+    case PageMessage:
+        return shrinkMessagePage();
+    default:
+        return shrinkConfigPage();
+    }
+}
+
+void uIdPda00::showScaled(const char* name, f32 scale) {
+    uSprMap* entry = item(name);
+    if (!entry)
+        return;
+    entry->mIsDisp = 1;
+    entry->mScaleHDTV = {s32(f32(entry->mBaseScaleHDTV.mW) * scale),
+                         s32(f32(entry->mBaseScaleHDTV.mH) * scale)};
+}
+
+bool uIdPda00::growMissionPage() {
+    mMenuScale += kGrowRate * frameStep();
+    const bool done = mMenuScale >= 1.0f;
+    if (done) {
+        mStatus |= StatusMissionText;
+        mMenuScale = 1.0f;
+        for (const char* name : kMissionMarks)
+            show(item(name), true);
+    }
+    for (const char* name : kMissionPanels)
+        showScaled(name, mMenuScale);
+    return done;
+}
+
+bool uIdPda00::shrinkMissionPage() {
+    mMenuScale -= kShrinkRate * frameStep();
+    const bool done = mMenuScale <= kShrinkDone;
+    if (done)
+        mMenuScale = 0.0f;
+    for (const char* name : kMissionPanels) {
+        showScaled(name, mMenuScale);
+        show(item(name), !done);
+    }
+    for (const char* name : kMissionMarks)
+        show(item(name), false);
+    return done;
+}
+
+bool uIdPda00::growMessagePage() {
+    mMenuScale += kGrowRate * frameStep();
+    const bool done = mMenuScale >= 1.0f;
+    if (done) {
+        mStatus |= StatusMessageText;
+        mMenuScale = 1.0f;
+        for (const char* name : {"024_scrmark00", "026_scrmark10", "043_meslist_scrback"})
+            show(item(name), true);
+        if (mMessNum > s32(kLogRows)) {
+            placeScrollThumb();
+            show(item("049_scrbar"), true);
+        }
+    }
+    for (const char* name : kMessagePanels)
+        showScaled(name, mMenuScale);
+    return done;
+}
+
+bool uIdPda00::shrinkMessagePage() {
+    mMenuScale -= kShrinkRate * frameStep();
+    const bool done = mMenuScale <= kShrinkDone;
+    if (done)
+        mMenuScale = 0.0f;
+    for (const char* name : kScrollItems)
+        show(item(name), false);
+    if (mMessNum > s32(kLogRows))
+        show(item("049_scrbar"), false);
+    show(item("023_meslist_sentaku"), false);
+    for (const char* name : kMessagePanels) {
+        showScaled(name, mMenuScale);
+        show(item(name), !done);
+    }
+    return done;
+}
+
+bool uIdPda00::growConfigPage() {
+    mMenuScale += kGrowRate * frameStep();
+    const bool done = mMenuScale >= 1.0f;
+    if (done) {
+        mStatus |= StatusConfigText;
+        mMenuScale = 1.0f;
+    }
+    for (const char* name : kConfigPanels)
+        showScaled(name, mMenuScale);
+    return done;
+}
+
+bool uIdPda00::shrinkConfigPage() {
+    mMenuScale -= kShrinkRate * frameStep();
+    const bool done = mMenuScale <= kShrinkDone;
+    if (done)
+        mMenuScale = 0.0f;
+    for (const char* name : kConfigPanels) {
+        showScaled(name, mMenuScale);
+        show(item(name), !done);
+    }
+    for (const char* name : kValueArrows)
+        show(item(name), false);
+    show(item("036_option_sentaku"), false);
+    return done;
+}
+
+bool uIdPda00::growMap() {
+    if (isOnline())
+        return true;
+    mMapScale += kGrowRate * frameStep();
+    const bool done = mMapScale >= 1.0f;
+    if (done)
+        mMapScale = 1.0f;
+    mMapWidth = mMapScale * kMapPanelWidth;
+    mMapHeight = mMapScale * kMapPanelHeight;
+    if (done && item("017_map_bg")) {
+        for (const char* name : kMapMarkers) {
+            if (uSprMap* marker = item(name))
+                marker->mScaleHDTV = {s32(f32(marker->mBaseScaleHDTV.mW) * mMapScale),
+                                      s32(f32(marker->mBaseScaleHDTV.mH) * mMapScale)};
+        }
+    }
+    return done;
+}
+
+bool uIdPda00::shrinkMap() {
+    if (isOnline())
+        return true;
+    mMapScale -= kShrinkRate * frameStep();
+    const bool done = mMapScale <= kShrinkDone;
+    if (done)
+        mMapScale = 0.0f;
+    mMapWidth = mMapScale * kMapPanelWidth;
+    mMapHeight = mMapScale * kMapPanelHeight;
+    for (const char* name : kMapMarkers)
+        show(item(name), false);
+    return done;
+}
+
+void uIdPda00::placeScrollThumb() {
+    uSprMap* thumb = item("049_scrbar");
+    if (!thumb || mMessNum <= s32(kLogRows))
+        return;
+    const f32 n = f32(mMessNum);
+    const f32 rest = (110.0f - 110.0f * 5.0f / n) / (n - 5.0f);
+    thumb->mPosHDTV.mY = thumb->mBasePosHDTV.mY + s32(rest * f32(mLogNo - mLogDispNo) + 0.5f);
+    thumb->mScaleHDTV.mH = s32(f32(thumb->mBaseScaleHDTV.mH) * 5.0f / n + 0.5f);
+}
+
+void uIdPda00::updateMessagePage() {
+    if ((mStatus & StatusOpening) && !openPage(PageMessage))
+        return;
+    if (mStatus & StatusSwitch) {
+        closePage(PageMessage);
+        return;
+    }
+    uSprMap* bar = item("023_meslist_sentaku");
+    if (getMenu() == MenuPage) {
+        if (!updateMessageList()) {
+            setMenu(MenuTabs);
+        } else {
+            for (const auto& tab : kTabs) {
+                if (mouseActive() && isCursorOn(tab[0])) {
+                    setMenu(MenuTabs);
+                    mWaitTimer = 10.0f;
+                    playSound(17);
+                    break;
+                }
+            }
+        }
+        for (const char* name : kCircles) {
+            if (uSprMap* circle = item(name))
+                circle->mPosHDTV = {608, 184 + 32 * mLogDispNo};
+        }
+        if (bar) {
+            bar->mIsDisp = 1;
+            bar->mPosHDTV = {576, 168 + 32 * mLogDispNo};
+        }
+        placeScrollThumb();
+        if (getMenu() == MenuPage && mLogNo >= 0 && mLogNo < mMessNum) {
+            const s32 kind = findExpositionKind(mMessData[mLogNo].MessId);
+            const bool click = mouseActive() && action(0) && isMouseOnLogRow(mLogDispNo, 528.0f, -24.0f);
+            if (kind != 0 && ((padTrigger() & kPadDecide) || click)) {
+                if (sInfoManager* info = sInfoManager::spInstance)
+                    info->setExposition(u32(kind), true, true);
+            }
+        }
+    } else {
+        show(bar, false);
+    }
+    updateMoreMarks();
+}
+
+bool uIdPda00::updateMessageList() {
+    const u32 repeat = padRepeat();
+    const u32 trigger = padTrigger();
+    if ((repeat & (0x40 | 0x40000)) || (trigger & 0x400000)) {
+        if (mLogNo < mMessNum - 1) {
+            ++mLogNo;
+            mLogDispNo = std::min(mLogDispNo + 1, s32(kLogRows) - 1);
+            playSound(17);
+        }
+    } else if ((repeat & (0x10 | 0x10000)) || (trigger & 0x100000)) {
+        if (mLogNo <= 0) {
+            playSound(17);
+            return false;
+        }
+        --mLogNo;
+        mLogDispNo = std::max(mLogDispNo - 1, 0);
+        playSound(17);
+    }
+    const s32 first = mLogNo - mLogDispNo;
+    const s32 rows = std::min(mMessNum - first, s32(kLogRows));
+    bool inList = false;
+    for (s32 k = 0; k < rows; ++k)
+        inList = inList || isMouseOnLogRow(k, 528.0f, -24.0f);
+    if (inList) {
+        if (action(13) && first + s32(kLogRows) < mMessNum) {
+            ++mLogNo;
+            playSound(17);
+        } else if (action(12) && first > 0) {
+            --mLogNo;
+            playSound(17);
+        }
+    }
+    if (mouseActive()) {
+        const s32 top = mLogNo - mLogDispNo;
+        for (s32 k = 0; k < std::min(mMessNum - top, s32(kLogRows)); ++k) {
+            if (isMouseOnLogRow(k, 575.0f, 0.0f)) {
+                if (top + k != mLogNo)
+                    playSound(17);
+                mLogNo = top + k;
+                mLogDispNo = std::min(k, s32(kLogRows) - 1);
+                break;
+            }
+        }
+    }
+    if (mMessNum > s32(kLogRows) && action(3)) {
+        const s32 top = mLogNo - mLogDispNo;
+        const s32 old = mLogNo;
+        const uSprMap* track = item("043_meslist_scrback");
+        u32 w = 0, h = 0;
+        if (track && isCursorOnItem(track) && getItemSize(track, w, h)) {
+            s32 tx = 0, ty = 0;
+            getItemPos(track, tx, ty, true);
+            const f32 g = (f32(pad()->mMousePos[1]) - f32(ty + 15)) / (f32(h) * 0.7f);
+            const s32 offset = g < 0.0f ? 0 : g >= 1.0f ? mMessNum - 5 : s32(f32(mMessNum - 4) * g);
+            mLogNo = mLogDispNo + offset;
+            if (mLogNo != old)
+                playSound(17);
+        } else if (isCursorOn("024_scrmark00") && top > 0) {
+            --mLogNo;
+            playSound(17);
+        } else if (isCursorOn("026_scrmark10") && top + s32(kLogRows) < mMessNum) {
+            ++mLogNo;
+            playSound(17);
+        }
+    }
+    return true;
+}
+
+void uIdPda00::updateMoreMarks() {
+    const bool more = mMessNum > s32(kLogRows);
+    for (const char* name : {"025_scrmark01", "027_scrmark11"}) {
+        uSprMap* mark = item(name);
+        show(mark, more);
+        if (more)
+            setAlpha(mark, mBlinkAlpha);
+    }
+}
+
+void uIdPda00::updateConfigPage() {
+    if ((mStatus & StatusOpening) && !openPage(PageConfig))
+        return;
+    if (mStatus & StatusSwitch) {
+        closePage(PageConfig);
+        return;
+    }
+    if (getMenu() != MenuPage) {
+        for (const char* name : kValueArrows)
+            show(item(name), false);
+        show(item("036_option_sentaku"), false);
+    }
+}
+
+void uIdPda00::updateTabs(u32 page) {
+    for (u32 t = 0; t < 3; ++t) {
+        uSprMap* tab = item(kTabs[t][0]);
+        uSprMap* back = item(kTabs[t][1]);
+        if (tab)
+            tab->mColor = t == page ? tab->mBaseColor : kTabColour;
+        if (back)
+            back->mColor = t == page ? back->mBaseColor : kTabBackColour;
+    }
+    if (getMenu() == MenuPage)
+        return;
+    s32 x = 112;
+    if (page == PageConfig) {
+        x = 691;
+    } else if (page == PageMessage) {
+        switch (language()) {
+        case kLanguageFrench:
+            x = 433;
+            break;
+        case kLanguageSpanish:
+            x = 379;
+            break;
+        case kLanguageItalian:
+            x = 451;
+            break;
+        case kLanguageKorean:
+            x = 422;
+            break;
+        default:
+            x = 404;
+            break;
+        }
+    }
+    for (const char* name : kCircles) {
+        if (uSprMap* circle = item(name))
+            circle->mPosHDTV = {x, 73};
+    }
+}
+
+void uIdPda00::setSystemPadOff(bool on) {
+    sVelderMain* main = mainObject();
+    if (!main)
+        return;
+    if (on)
+        main->setSystemFlag(sVelderMain::SystemPadOff);
+    else
+        main->clearSystemFlag(sVelderMain::SystemPadOff);
+}
+
+void uIdPda00::showOpenFrame(bool exitItem) {
+    for (const char* name : kFrameItems)
+        show(item(name), true);
+    show(item("009_exit"), exitItem);
+    for (uSprMap& tile : mDataLineBG)
+        tile.mIsDisp = 1;
+}
+
+void uIdPda00::openSingle() {
+    showOpenFrame(true);
+    for (const auto& tab : kTabs) {
+        show(item(tab[0]), true);
+        show(item(tab[1]), true);
+    }
+    for (const char* name : kCircles)
+        show(item(name), true);
+    mStatus |= StatusOpening;
+    setAnimStep(0);
+    setPage(PageMission);
+    setSystemPadOff(true);
+    loadConfigValues();
+    updatePageAnim();
+}
+
+void uIdPda00::openOnline() {
+    showOpenFrame(false);
+    show(item("008_config"), true);
+    show(item("012_config_back"), true);
+    mStatus |= StatusOpening;
+    setPage(PageConfig);
+    setAnimStep(0);
+    setSystemPadOff(true);
+    loadConfigValues();
+    mIsHeaderFocus = 1;
+    mIsPcConfig = 0;
+    mConfigSwitchStep = 0;
+}
+
+void uIdPda00::openTrialBattle() {
+    openOnline();
+    show(item("009_exit"), true);
+}
+
+void uIdPda00::close() {
+    for (uSprMap& tile : mDataLineBG)
+        tile.mColor = tile.mBaseColor;
+    mMenuScale = mMapScale = mMapWidth = mMapHeight = 0.0f;
+    setRno(getRno() & 0xFF);
+    mStatus = 0;
+    mFTimer = mFDmgTimer = 0.0f;
+    mNextMenuNo = 0;
+    mConfigNo = 0;
+    mMouseWaitTimer = 0.0f;
+    mIsExitCursorOff = false;
+    mIsSuspended = false;
+    setSystemPadOff(false);
+    updateTabs(PageMission);
+    shrinkMissionPage();
+    shrinkMessagePage();
+    shrinkConfigPage();
+    shrinkMap();
+    hideAll();
+    releaseMapTexture();
+}
+
+void uIdPda00::hideAll() {
+    if (getAnimStep() != 0)
+        return;
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    for (uSprMap& tile : mDataLineBG)
+        tile.mIsDisp = 0;
+    claimMenuInput();
+    setAnimStep(getAnimStep() + 1);
+}
+
+s32 uIdPda00::stepTab(s32 value, s32 max, s32 min, bool sound) {
+    const u32 repeat = padRepeat();
+    const auto clicked = [&](const char* name) {
+        const uSprMap* arrow = item(name);
+        return action(14) && arrow && arrow->mIsDisp == 1 && isCursorOnItem(arrow);
+    };
+    s32 step = 0;
+    if ((repeat & kPadRight) || clicked("037_opcasor_right0"))
+        step = 1;
+    else if ((repeat & kPadLeft) || clicked("039_opcasor_left0"))
+        step = -1;
+    if (step == 0)
+        return value;
+    value += step;
+    if (value > max)
+        value = min;
+    else if (value < min)
+        value = max;
+    if (sound)
+        playSound(17);
+    return value;
+}
+
+s32 uIdPda00::stepValueWrap(s32 value, s32 max, s32 min, bool sound) {
+    const u32 repeat = padRepeat();
+    const s32 step = (repeat & kValueRight) ? 1 : (repeat & kValueLeft) ? -1 : 0;
+    if (step == 0)
+        return value;
+    value += step;
+    if (value > max)
+        value = min;
+    else if (value < min)
+        value = max;
+    if (sound)
+        playSound(17);
+    return value;
+}
+
+s32 uIdPda00::stepValueClamp(s32 value, s32 max, s32 min) {
+    const u32 repeat = padRepeat();
+    const s32 step = (repeat & kValueRight) ? 1 : (repeat & kValueLeft) ? -1 : 0;
+    const s32 next = std::clamp(value + step, min, max);
+    if (next != value)
+        playSound(17);
+    return next;
+}
+
+s32 uIdPda00::stepValueClamp3(s32 value, s32 max, s32 min) {
+    const u32 repeat = padRepeat();
+    const s32 step = (repeat & kPadRight) ? 1 : (repeat & kPadLeft) ? -1 : 0;
+    const s32 next = std::clamp(value + step, min, max);
+    if (next != value)
+        playSound(17);
+    return next;
+}
+
+void uIdPda00::loadConfigValues() {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    const cInfoConfig::Options& o = info->mConfig.mTmpData;
+    const s32 values[kOptionNum] = {s32(o.mIsCamReverse), s32(o.mCamSpeed), s32(o.mCamType),
+                                    s32(o.mIsAutoLock),   s32(o.mCtrlType), s32(o.mIsVib),
+                                    s32(o.mBgmVolume),    s32(o.mSeVolume), 0};
+    std::copy(std::begin(values), std::end(values), mConfigValue);
+}
+
+void uIdPda00::loadMapTexture() {
+    if (mMapNo < 0 || mMapNo >= s32(kMapNum))
+        return;
+    mpMapTex = zeCast<rTexture>(
+        velderLoadOptional(&rTexture::sClassRecord, kMapTextures[mMapNo], sResource::RequestLoad));
+}
+
+void uIdPda00::releaseMapTexture() {
+    if (!mpMapTex)
+        return;
+    if (sResource* resources = sResource::spInstance)
+        resources->release(mpMapTex);
+    mpMapTex = nullptr;
+}
+
+void uIdPda00::addMessage(s16 messId, u8 listNo, s8 faceType) {
+    for (u32 i = kLogNum - 1; i > 0; --i)
+        mMessData[i] = mMessData[i - 1];
+    mMessData[0] = {messId, listNo, faceType};
+    mMessNum = std::min(mMessNum + 1, s32(kLogNum));
+}
+
+bool uIdPda00::hasMessage(s16 messId, u8 listNo, s8 faceType) const {
+    const s32 count = std::clamp(mMessNum, 0, s32(kLogNum));
+    for (s32 i = 0; i < count; ++i) {
+        const MessData& entry = mMessData[i];
+        if (entry.MessId == messId && entry.ListNo == listNo && entry.FaceType == faceType)
+            return true;
+    }
+    return false;
+}
+
+void uIdPda00::addExposition(s32 kind) {
+    if (kind < 1 || kind > 9)
+        return;
+    const u32 k = kind <= 6 ? u32(kind - 1) : kind <= 8 ? 6 : 7;
+    const MessData entry = {kExpositionIds[k], 2, -1};
+    for (u32 i = 0; i < kLogNum; ++i) {
+        const s16 id = mMessData[i].MessId;
+        if (id == -1) {
+            mMessData[i] = entry;
+            mMessNum = std::min(mMessNum + 1, s32(kLogNum));
+            return;
+        }
+        const s32 found = findExpositionKind(id);
+        if (found == 0)
+            continue;
+        const u32 j = u32(std::find(std::begin(kExpositionIds), std::end(kExpositionIds), id) -
+                          std::begin(kExpositionIds));
+        if (j == k)
+            return;
+        if (j < k) {
+            for (u32 m = kLogNum - 1; m > i; --m)
+                mMessData[m] = mMessData[m - 1];
+            mMessData[i] = entry;
+            mMessNum = std::min(mMessNum + 1, s32(kLogNum));
+            return;
+        }
+    }
+}
+
+void uIdPda00::move3() {
+    if (isOpen())
+        flashDataLines();
+}
+
+void uIdPda00::flashDataLines() {
+    const uCharacter* character = mpPlayer ? mpPlayer->getChar() : nullptr;
+    if (!character)
+        return;
+    const ZeColorF colour = unpackColor(mDataLineBG[0].mColor);
+    ZeHsl hsl;
+    rgbToHsl(hsl, colour.r, colour.g, colour.b, colour.a);
+    const f32 step = frameStep();
+    if (character->mUCharFlag0 & uCharacter::Flag0Damaged) {
+        if (mFDmgTimer > 0.0f)
+            return;
+        mFDmgTimer = 3.0f;
+        hsl.h = 1.8f;
+    } else {
+        mFDmgTimer -= step;
+        if (mFDmgTimer > 0.0f) {
+            hsl.h = std::max(0.4f, hsl.h - 0.7f * step);
+        } else {
+            mFDmgTimer = 0.0f;
+            hsl.h = std::min(2.5f, hsl.h + 0.08f * step);
+        }
+    }
+    const u32 packed = packColor(hslToRgb(hsl));
+    for (uSprMap& tile : mDataLineBG)
+        tile.mColor = packed;
+}
+
+bool uIdPda00::canDraw(cTrans* context) {
+    if ((systemFlag() & (sVelderMain::SystemPauseScreen | kSystemDemoScreen)) ||
+        (statusFlag() & kStatusClosed) || !isOpen() || !mpPlayer || !mpResource)
+        return false;
+    if (!context)
+        return true;
+    const u8 mode = mainObject() ? mainObject()->mHdTvMode : 0;
+    for (uSprMap& tile : mDataLineBG)
+        drawSprMap(context, this, mpSprAnm, &tile, mode, nullptr, 0.0f);
+    if (mStatus & StatusMissionText)
+        drawMissionText(context);
+    if (mStatus & StatusMessageText)
+        drawMessageText(context);
+    return true;
+}
+
+void uIdPda00::drawText(cTrans* context, u32 set, s32 number, f32 x, f32 y, f32 width, u32 flags,
+                        u32 colour) {
+    sMessage* m = sMessage::spInstance;
+    if (!m || !m->hasMessage(set, number))
+        return;
+    sMessage::TextStyle style;
+    style.mFlags = flags;
+    style.mColour = colour;
+    m->drawMessage(context, set, number, {x, y, width, 24.0f}, style);
+}
+
+void uIdPda00::drawMissionText(cTrans* context) {
+    constexpr s32 kBase = 420;
+    constexpr u32 kDarkOrange = 0xFFFF8C00;
+    drawText(context, 0, 422, 616.0f, 132.0f, 24.0f, 0x4000, kDarkOrange);
+    drawText(context, 0, 423, 616.0f, 332.0f, 24.0f, 0x4000, kDarkOrange);
+    drawText(context, 0, 425, 616.0f, 436.0f, 24.0f, 0x4000, kDarkOrange);
+    const u32 chapter = (aVelderGame::mMissionStageNo >> 20) & 0xF;
+    if (chapter < 1 || chapter > 11)
+        return;
+    s32 lines[9];
+    for (s32 i = 0; i < 9; ++i)
+        lines[i] = 9 * s32(chapter) - 3 + i;
+    if (chapter == 7 && aVelderGame::getStageNo() != 0x132) {
+        for (s32 i = 0; i < 9; ++i)
+            lines[i] = i < 4 ? -1 : 105 + (i - 4);
+    }
+    const f32 width = language() == kLanguageJapanese ? 24.0f * 0.95f : 24.0f;
+    const auto line = [&](s32 i, f32 y) {
+        if (lines[i] >= 0)
+            drawText(context, 0, kBase + lines[i], 600.0f, y, width, 0x4000, kSilver);
+    };
+    for (s32 i = 0; i < 4; ++i)
+        line(i, 172.0f + 32.0f * f32(i));
+    line(4, 372.0f);
+    for (s32 j = 0; j < 4; ++j)
+        line(5 + j, 476.0f + 32.0f * f32(j));
+}
+
+void uIdPda00::drawMessageText(cTrans* context) {
+    const auto text = [&](s32 number, f32 x, f32 y, u32 flags) {
+        drawText(context, 2, number, x, y, 24.0f, flags, kSilver);
+    };
+    const s32 count = std::clamp(mMessNum, 0, s32(kLogNum));
+    if (const uSprMap* title = item("021_meslist_titl")) {
+        const f32 x = f32(title->mPosHDTV.mX), y = f32(title->mPosHDTV.mY);
+        text(kListTitleBase, x + 16.0f, y + 4.0f, 0x4000);
+        text(kListNameTitle, x + 432.0f, y + 4.0f, 0x4000);
+        const s32 first = std::max(mLogNo - mLogDispNo, 0);
+        for (s32 k = 0; k < s32(kLogRows) && first + k < count; ++k) {
+            const MessData& entry = mMessData[first + k];
+            if (entry.MessId < 0)
+                continue;
+            const f32 rowY = y + 44.0f + 32.0f * f32(k);
+            const bool exposition = findExpositionKind(entry.MessId) != 0;
+            text(exposition ? entry.MessId : entry.MessId + 500, x + 64.0f, rowY, 0x4000);
+            const s32 name = getFaceName(entry.FaceType);
+            if (name >= 0)
+                text(name, x + 456.0f, rowY, 0x5000);
+        }
+    }
+    const uSprMap* detail = item("022_mes_titl");
+    if (!detail)
+        return;
+    const f32 x = f32(detail->mPosHDTV.mX), y = f32(detail->mPosHDTV.mY);
+    text(kListNameTitle, x + 16.0f, y + 4.0f, 0x4000);
+    if (getMenu() != MenuPage || mLogNo < 0 || mLogNo >= count)
+        return;
+    const MessData& entry = mMessData[mLogNo];
+    const s32 name = getFaceName(entry.FaceType);
+    if (name >= 0)
+        text(name, x + 16.0f + 192.0f, y + 4.0f, 0x4000);
+    if (entry.MessId < 0)
+        return;
+    const s32 body = findExpositionKind(entry.MessId) == 0        ? entry.MessId
+                     : entry.MessId == 927 || entry.MessId == 928 ? kExpositionBodyIntro
+                                                                  : kExpositionBody;
+    text(body, x + 60.0f, y + 48.0f, 0x4000);
+}
