@@ -154,7 +154,8 @@ void sInfoManager::attachScreens() {
     sUnit* units = sUnit::spInstance;
     if (!units)
         return;
-    for (uSprLayout* screen : {static_cast<uSprLayout*>(mpNowLoading), static_cast<uSprLayout*>(mpAlert00)}) {
+    for (uSprLayout* screen : {static_cast<uSprLayout*>(mpNowLoading), static_cast<uSprLayout*>(mpExposition),
+                               static_cast<uSprLayout*>(mpAlert00)}) {
         if (screen && !screen->getResource())
             screen->setup();
     }
