@@ -10,12 +10,15 @@
 #include "sMessage.h"
 #include "sMouse.h"
 #include "sNetwork.h"
+#include "sPrim.h"
 #include "sResource.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "sVelderPad.h"
 #include "sVelderSound.h"
+#include "uCamera.h"
 #include "uCharacter.h"
+#include "uCtrlCamera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +86,22 @@ constexpr const char* kMapTextures[uIdPda00::kMapNum] = {
     "etc\\pda\\map\\map_141_BM", "etc\\pda\\map\\map_400_BM", "etc\\pda\\map\\map_500_BM",
     "etc\\pda\\map\\map_410_BM", "etc\\pda\\map\\map_600_BM", "etc\\pda\\map\\map_610_BM",
     "etc\\pda\\map\\map_620_BM"};
+
+/// Map sizes in map pixels and the map pixel of the world origin.
+struct MapGeometry {
+    f32 mWidth, mHeight;
+    f32 mOriginX, mOriginY;
+};
+constexpr MapGeometry kMapGeometry[uIdPda00::kMapNum] = {
+    {480, 592, 292, 396},  {528, 368, 112, 192},    {272, 432, 136, 432},  {768, 656, 220, 360},
+    {400, 544, 408, -544}, {1048, 1048, 693, -934}, {640, 384, 493, 303},  {304, 256, 626, 597},
+    {352, 768, 69, 689},   {360, 320, 644, -1266},  {384, 848, 269, 810},  {960, 512, 1044, 1076},
+    {416, 704, 296, 842},  {416, 464, 119, 204},    {288, 432, -32, -129}, {472, 652, 243, 561},
+};
+constexpr f32 kUnitsPerMapPixel = 1.6666666f;
+constexpr f32 kAngleUnits = 651.8986f;  // 4096 per turn
+constexpr u32 kLanguageGerman = 3;
+constexpr f32 kPi = 3.14159265f;
 
 sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 const sVelderPad::Output* padOutput() { return pad() ? &pad()->getOutput(0) : nullptr; }
@@ -521,6 +540,7 @@ bool uIdPda00::updateCommon() {
             return false;
         }
     }
+    updateMapMarkers();
     switch (getPage()) {
     case PageMission:
         updatePageAnim();
@@ -1200,6 +1220,7 @@ bool uIdPda00::canDraw(cTrans* context) {
         return false;
     if (!context)
         return true;
+    drawMap(context);
     const u8 mode = mainObject() ? mainObject()->mHdTvMode : 0;
     for (uSprMap& tile : mDataLineBG)
         drawSprMap(context, this, mpSprAnm, &tile, mode, nullptr, 0.0f);
@@ -1288,4 +1309,121 @@ void uIdPda00::drawMessageText(cTrans* context) {
                      : entry.MessId == 927 || entry.MessId == 928 ? kExpositionBodyIntro
                                                                   : kExpositionBody;
     text(body, x + 60.0f, y + 48.0f, 0x4000);
+}
+
+void uIdPda00::getMapSize(f32& width, f32& height) const {
+    const MapGeometry& map = kMapGeometry[mMapNo >= 0 && mMapNo < s32(kMapNum) ? mMapNo : 0];
+    width = map.mWidth;
+    height = map.mHeight;
+    // A texture that reports no size keeps the table's, so nothing divides by 0.
+    if (mpMapTex && mpMapTex->getWidth() > 0 && mpMapTex->getHeight() > 0) {
+        width = f32(mpMapTex->getWidth());
+        height = f32(mpMapTex->getHeight());
+    }
+}
+
+void uIdPda00::updateMapMarkers() {
+    const uCharacter* character = mpPlayer ? mpPlayer->getChar() : nullptr;
+    if (isOnline() || isTrialBattle() || !character)
+        return;
+    const bool visible = mMapScale >= 1.0f;
+    const ZeVector3 p = character->getPos();
+    if (((aVelderGame::mMissionStageNo >> 20) & 0xF) == 0) {
+        const sVelderMain* main = mainObject();
+        mIsMapDraw =
+            main && ((main->mGlobalEventFlag[2] & 0x80000000u) || (main->mMissionEventFlag[5] & 0x200000u));
+    } else {
+        sInfoManager* info = sInfoManager::spInstance;
+        mIsMapDraw = info && info->isMapAvailable(p);
+    }
+    f32 width = 0.0f, height = 0.0f;
+    getMapSize(width, height);
+    const MapGeometry& map = kMapGeometry[mMapNo >= 0 && mMapNo < s32(kMapNum) ? mMapNo : 0];
+    // The window follows the player until it meets an edge; then the marker leaves the centre.
+    const auto follow = [](f32 at, f32 size, f32 window, f32 half, f32& start) {
+        if (at < 0.0f) {
+            start = 0.0f;
+            return std::min(-at * kUnitsPerMapPixel, half);
+        }
+        if (at > size - window) {
+            start = size - window;
+            return std::max((size - window - at) * kUnitsPerMapPixel, -half);
+        }
+        start = at;
+        return 0.0f;
+    };
+    const f32 hw = mMapWidth * 0.5f, hh = mMapHeight * 0.5f;
+    const f32 dx =
+        follow(p.x * 0.01f + map.mOriginX - mMapUVRect.fw * 0.5f, width, mMapUVRect.fw, hw, mMapUVRect.fx);
+    const f32 dy =
+        follow(p.z * 0.01f + map.mOriginY - mMapUVRect.fh * 0.5f, height, mMapUVRect.fh, hh, mMapUVRect.fy);
+    uSprMap* panel = item("017_map_bg");
+    show(panel, !mIsMapDraw);
+    for (const char* name : kMapMarkers) {
+        uSprMap* marker = item(name);
+        if (!marker)
+            continue;
+        marker->mIsDisp = visible && mIsMapDraw ? 1 : 0;
+        if (panel)
+            marker->mPosHDTV = {panel->mPosHDTV.mX + s32(hw - dx), panel->mPosHDTV.mY + s32(hh - dy)};
+    }
+    const uCtrlCamera* control = mpPlayer->getCtrlCam();
+    const uCamera* camera =
+        control && control->mpCam && control->mpCam->isEnable() ? control->mpCam : nullptr;
+    uSprMap* heading = item(kMapMarkers[0]);
+    if (!camera || !heading)
+        return;
+    f32 x = camera->mTargetPos.x - camera->mCameraPos.x;
+    f32 z = camera->mTargetPos.z - camera->mCameraPos.z;
+    const f32 length = std::sqrt(x * x + z * z);
+    if (length >= 1.1920929e-7f) {
+        x /= length;
+        z /= length;
+    }
+    f32 angle = std::acos(std::clamp(z, -1.0f, 1.0f));
+    if (x < 0.0f)
+        angle = -angle;
+    angle += kPi;
+    if (angle > kPi)
+        angle -= 2.0f * kPi;
+    heading->mRot = u16(s32(angle * kAngleUnits) & 0xFFF);
+}
+
+void uIdPda00::drawMap(cTrans* context) {
+    if (isOnline() || !mpMapTex)
+        return;
+    if (!mIsMapDraw) {
+        const u32 lang = language();
+        const f32 y = lang == kLanguageGerman ? 592.0f - 32.0f : 592.0f;
+        const f32 width = lang == kLanguageFrench || lang == kLanguageSpanish ? 24.0f * 0.9f : 24.0f;
+        drawText(context, 2, 480, 116.0f, y, width, 0x4000, kSilver);
+        return;
+    }
+    const uSprMap* panel = item("017_map_bg");
+    sPrim* prim = sPrim::spInstance;
+    if (!panel || !prim || !context)
+        return;
+    s32 vw = 0, vh = 0;
+    viewportSize(vw, vh);
+    const f32 sx = vw != 1280 && vw > 0 ? f32(vw) / 1280.0f : 1.0f;
+    const f32 sy = vh != 720 && vh > 0 ? f32(vh) / 720.0f : 1.0f;
+    const f32 left = f32(panel->mPosHDTV.mX) * sx, top = f32(panel->mPosHDTV.mY) * sy;
+    const f32 right = left + mMapWidth * sx, bottom = top + mMapHeight * sy;
+    f32 width = 0.0f, height = 0.0f;
+    getMapSize(width, height);
+    const f32 u0 = mMapUVRect.fx / width, u1 = (mMapUVRect.fx + mMapUVRect.fw) / width;
+    const f32 v0 = mMapUVRect.fy / height, v1 = (mMapUVRect.fy + mMapUVRect.fh) / height;
+    sPrim::Batch* batch = prim->beginSimple(context, 2, this);
+    if (!batch)
+        return;
+    sPrim::Batch::SpriteQuad quad;
+    quad.mCorner[0] = {left, top, u0, v0};
+    quad.mCorner[1] = {right, top, u1, v0};
+    quad.mCorner[2] = {left, bottom, u0, v1};
+    quad.mCorner[3] = {right, bottom, u1, v1};
+    quad.mKey = sPrim::sDefaultQuadHeader.mState;
+    quad.mTextureSet = prim->getTextureSetId(mpMapTex, nullptr, nullptr);
+    quad.mColour = 0xB0FFFFFF;
+    quad.mPriority = 4095;
+    batch->addSpriteQuad(quad);
 }

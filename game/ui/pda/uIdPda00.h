@@ -81,6 +81,8 @@ public:
 
     /// The map of a stage number; 0 for a stage not in the table.
     static s32 findMapNo(u32 stage);
+    /// The map's size in map pixels: the texture's own when it has one, else the table's.
+    void getMapSize(f32& width, f32& height) const;
     /// The exposition kind an entry's id opens; 0 for a message entry.
     static s32 findExpositionKind(s16 messId);
     /// The sender name of set 2 of a face type; -1 outside the table.
@@ -183,6 +185,8 @@ private:
     bool shrinkConfigPage();
     bool growMap();
     bool shrinkMap();
+    void updateMapMarkers();
+    void drawMap(cTrans* context);
     void placeScrollThumb();
     void updateMessagePage();
     bool updateMessageList();

@@ -8,7 +8,9 @@
 #include "sAreaManager.h"
 #include "sVelderNetwork.h"
 #include "uCharacter.h"
+#include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "uFreeCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +61,7 @@ std::vector<ItemSpec> pdaItems() {
         {"043_meslist_scrback", 0, 1100, 160, px(16), px(110)},
         {"049_scrbar", 0, 1100, 160, px(16), px(110)},
         {"036_option_sentaku", 0, 576, 160, px(512), px(24)},
+        {"017_map_bg", 0, 100, 150, px(432), px(256)},
     };
     for (const char* name : {"000_bg_left",         "001_bg_right",        "003_bluelineback",
                              "004_redline_back1",   "005_redline_back2",   "010_mission_back",
@@ -547,4 +550,132 @@ TEST(PdaMission, theMissionTextFollowsTheChapter) {
         for (s32 line : c.mAbsent)
             EXPECT_FALSE(pda.drew(0, line)) << line;
     }
+}
+
+namespace {
+
+/// The PDA on a stage word, open on the mission page, its player at `position`.
+struct MapFixture : PdaFixture {
+    explicit MapFixture(u32 word) : mSaved(aVelderGame::mMissionStageNo) {
+        aVelderGame::mMissionStageNo = word;
+        mPlayer.mpPda = nullptr;
+        mpPda = std::make_unique<ListeningPda>(&mPlayer);
+        mPlayer.mpPda = mpPda.get();
+        EXPECT_TRUE(mpPda->getSprAnm()->setDefinition("etc\\cockpit\\interf_01", &mTexture));
+        mCamera.setState(cUnit::StateAlive);
+        mCameraControl.setState(cUnit::StateAlive);
+        mCameraControl.mpCam = &mCamera;
+        mPlayer.mpCtrlCam = &mCameraControl;
+    }
+    ~MapFixture() {
+        mPlayer.mpCtrlCam = nullptr;
+        aVelderGame::mMissionStageNo = mSaved;
+    }
+    sprMap::Point markerAt(const ZeVector3& position) {
+        mChar.setPos(position);
+        frame();
+        const uSprMap& marker = item("042_map_player1");
+        return {marker.mPosHDTV.mX - 100, marker.mPosHDTV.mY - 150};
+    }
+
+    u32 mSaved;
+    uFreeCamera mCamera;
+    uCtrlCamera mCameraControl;
+};
+
+}  // namespace
+
+TEST(PdaMap, theMapScrollsUnderACentredMarkerUntilAnEdgeThenTheMarkerMovesOut) {
+    MapFixture fixture(0x00013100);  // chapter 0, stage 0x131: map 5, 1048 x 1048 from (693, -934)
+    ListeningPda& pda = *fixture.mpPda;
+    EXPECT_EQ(pda.mMapNo, 5);
+    fixture.mMain.mGlobalEventFlag[2] = 0x80000000u;
+    fixture.open();
+    EXPECT_FLOAT_EQ(pda.mMapWidth, 432.0f);
+    const struct {
+        f32 x, z;
+        s32 mMarkerX, mMarkerY;
+        f32 mFx, mFy;
+    } cases[] = {
+        {0.0f, 150000.0f, 216, 128, 563.4f, 489.2f},      // in the middle
+        {-60000.0f, 150000.0f, 155, 128, 0.0f, 489.2f},   // 36.6 map pixels past the left edge
+        {-1.0e6f, 150000.0f, 0, 128, 0.0f, 489.2f},       // at most half the panel
+        {23660.0f, 150000.0f, 234, 128, 788.8f, 489.2f},  // 11.2 past the right edge
+        {0.0f, 1.0e6f, 216, 256, 563.4f, 894.4f},         // past the bottom
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.z);
+        const sprMap::Point at = fixture.markerAt({c.x, 0.0f, c.z});
+        EXPECT_EQ(at.mX, c.mMarkerX);
+        EXPECT_EQ(at.mY, c.mMarkerY);
+        EXPECT_NEAR(pda.mMapUVRect.fx, c.mFx, 0.01f);
+        EXPECT_NEAR(pda.mMapUVRect.fy, c.mFy, 0.01f);
+        EXPECT_EQ(fixture.item("041_map_player0").mIsDisp, 1);
+        EXPECT_EQ(fixture.item("017_map_bg").mIsDisp, 0) << "the map texture takes its place";
+    }
+}
+
+TEST(PdaMap, inChapterZeroTheMapShowsOnlyAfterTheEventFlags) {
+    MapFixture fixture(0x00010400);
+    ListeningPda& pda = *fixture.mpPda;
+    EXPECT_EQ(pda.mMapNo, 0);
+    fixture.open();
+    EXPECT_FALSE(pda.mIsMapDraw);
+    EXPECT_EQ(fixture.item("042_map_player1").mIsDisp, 0);
+    EXPECT_EQ(fixture.item("017_map_bg").mIsDisp, 1);
+    fixture.mMain.mMissionEventFlag[5] = 0x200000u;
+    fixture.frame();
+    EXPECT_TRUE(pda.mIsMapDraw);
+    EXPECT_EQ(fixture.item("042_map_player1").mIsDisp, 1);
+    fixture.mMain.mMissionEventFlag[5] = 0;
+    fixture.mMain.mGlobalEventFlag[2] = 0x80000000u;
+    fixture.frame();
+    EXPECT_TRUE(pda.mIsMapDraw);
+}
+
+TEST(PdaMap, outsideChapterZeroOnlyADataPostNearThePlayerShowsTheMap) {
+    MapFixture fixture(0x00110400);
+    fixture.mMain.mGlobalEventFlag[2] = 0x80000000u;
+    fixture.open();
+    EXPECT_FALSE(fixture.mpPda->mIsMapDraw);
+}
+
+TEST(PdaMap, theHeadingFollowsTheCameraWithZeroLookingAlongMinusZ) {
+    MapFixture fixture(0x00010400);
+    fixture.open();
+    const struct {
+        ZeVector3 mEye, mTarget;
+        u16 mRot;
+    } cases[] = {
+        {{0, 0, 1000}, {0, 0, 0}, 0},
+        {{0, 0, 0}, {0, 0, 1000}, 2048},
+        {{0, 0, 0}, {1000, 0, 0}, 3072},
+        {{0, 0, 0}, {-1000, 0, 0}, 1024},
+    };
+    for (const auto& c : cases) {
+        fixture.mCamera.mCameraPos = c.mEye;
+        fixture.mCamera.mTargetPos = c.mTarget;
+        fixture.frame();
+        EXPECT_NEAR(fixture.item("041_map_player0").mRot, c.mRot, 1) << c.mTarget.x << ", " << c.mTarget.z;
+    }
+}
+
+TEST(PdaMap, aMapTextureWithoutASizeKeepsTheTablesAndWithoutTheMapTheNoMapTextShows) {
+    MapFixture fixture(0x00010400);
+    ListeningPda& pda = *fixture.mpPda;
+    fixture.open();
+    SizedTexture empty(0, 0), own(512, 600);
+    f32 width = 0.0f, height = 0.0f;
+    for (const auto& [texture, w, h] : {std::tuple{&empty, 480.0f, 592.0f}, {&own, 512.0f, 600.0f}}) {
+        pda.mpMapTex = texture;
+        pda.getMapSize(width, height);
+        EXPECT_FLOAT_EQ(width, w);
+        EXPECT_FLOAT_EQ(height, h);
+    }
+    pda.mpMapTex = &empty;
+    fixture.frame();
+    cTrans trans;
+    pda.canDraw(&trans);
+    EXPECT_TRUE(pda.drew(2, 480)) << "no map yet";
+    pda.mpMapTex = nullptr;
 }
