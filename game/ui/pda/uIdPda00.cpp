@@ -87,6 +87,32 @@ constexpr const char* kMapTextures[uIdPda00::kMapNum] = {
     "etc\\pda\\map\\map_410_BM", "etc\\pda\\map\\map_600_BM", "etc\\pda\\map\\map_610_BM",
     "etc\\pda\\map\\map_620_BM"};
 
+/// A pad option row: its range, its kind (0 gauge or none), its texts from base 580 and its bar.
+struct OptionRow {
+    s32 mMin, mMax;
+    u32 mKind;
+    s32 mLabel;
+    s32 mValues[4];  // -1 past the row's values; row 1 shows 112 + value
+    s32 mBarX, mBarY;
+    s32 mHint;
+};
+constexpr OptionRow kOptionRows[uIdPda00::kOptionNum] = {
+    {0, 3, 6, 39, {86, 83, 84, 85}, 576, 160, 79},   {0, 23, 3, 40, {-1, -1, -1, -1}, 576, 192, 80},
+    {0, 2, 4, 41, {12, 13, 1140, -1}, 576, 224, 81}, {0, 1, 1, 42, {11, 10, -1, -1}, 576, 256, 82},
+    {0, 2, 5, 49, {15, 16, 17, -1}, 576, 338, 91},   {0, 1, 1, 50, {11, 10, -1, -1}, 576, 370, 90},
+    {0, 100, 0, 59, {-1, -1, -1, -1}, 576, 450, 99}, {0, 100, 0, 60, {-1, -1, -1, -1}, 576, 482, 100},
+    {0, 0, 0, 18, {-1, -1, -1, -1}, 576, 528, 29},
+};
+constexpr s32 kOptionRowY[uIdPda00::kOptionNum] = {164, 196, 228, 260, 340, 372, 452, 484, 532};
+constexpr s32 kOptionBase = 580;
+constexpr s32 kAutoLockRow = 3, kRestoreRow = 8;
+constexpr const char* kGauges[2][2] = {{"045_bgmgage_waku", "047_bgmgage"},
+                                       {"046_segage_waku", "048_segage"}};
+constexpr const char* kPadOptionPanels[] = {"032_option_bg0", "033_option_bg1", "034_optiontitl_bg0",
+                                            "035_optiontitl_bg1", "044_optiontitl_bg2"};
+constexpr u32 kSkyBlue = 0xFF87CEEB;
+constexpr u32 kLanguageEnglish = 1;
+
 /// Map sizes in map pixels and the map pixel of the world origin.
 struct MapGeometry {
     f32 mWidth, mHeight;
@@ -724,28 +750,43 @@ bool uIdPda00::shrinkMessagePage() {
 }
 
 bool uIdPda00::growConfigPage() {
-    mMenuScale += kGrowRate * frameStep();
-    const bool done = mMenuScale >= 1.0f;
-    if (done) {
-        mStatus |= StatusConfigText;
-        mMenuScale = 1.0f;
-    }
-    for (const char* name : kConfigPanels)
-        showScaled(name, mMenuScale);
+    const bool done = growPadOptions();
+    showScaled("056_P01", mMenuScale);
     return done;
 }
 
 bool uIdPda00::shrinkConfigPage() {
+    const bool done = shrinkPadOptions();
+    showScaled("056_P01", mMenuScale);
+    show(item("056_P01"), !done);
+    for (const char* name : kValueArrows)
+        show(item(name), false);
+    return done;
+}
+
+bool uIdPda00::growPadOptions() {
+    mMenuScale += kGrowRate * frameStep();
+    const bool done = mMenuScale >= 1.0f;
+    if (done) {
+        mMenuScale = 1.0f;
+        updateVolumeGauges(true);
+        mStatus |= StatusConfigText;
+    }
+    for (const char* name : kPadOptionPanels)
+        showScaled(name, mMenuScale);
+    return done;
+}
+
+bool uIdPda00::shrinkPadOptions() {
     mMenuScale -= kShrinkRate * frameStep();
     const bool done = mMenuScale <= kShrinkDone;
     if (done)
         mMenuScale = 0.0f;
-    for (const char* name : kConfigPanels) {
+    for (const char* name : kPadOptionPanels) {
         showScaled(name, mMenuScale);
         show(item(name), !done);
     }
-    for (const char* name : kValueArrows)
-        show(item(name), false);
+    updateVolumeGauges(false);
     show(item("036_option_sentaku"), false);
     return done;
 }
@@ -915,6 +956,25 @@ void uIdPda00::updateMoreMarks() {
     }
 }
 
+void uIdPda00::resetBlink() {
+    mBlinkAlpha = 191;
+    mBlinkVal = 8;
+}
+
+void uIdPda00::backToTabs() {
+    mWaitTimer = 10.0f;
+    setMenu(MenuTabs);
+    resetBlink();
+    mMouseWaitTimer = 0.0f;
+    playSound(17);
+    show(item("036_option_sentaku"), false);
+}
+
+bool uIdPda00::isAutoLockOffered() {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    return !isOnline() && !(areas && areas->mGameMode == 3);
+}
+
 void uIdPda00::updateConfigPage() {
     if ((mStatus & StatusOpening) && !openPage(PageConfig))
         return;
@@ -926,7 +986,306 @@ void uIdPda00::updateConfigPage() {
         for (const char* name : kValueArrows)
             show(item(name), false);
         show(item("036_option_sentaku"), false);
+        return;
     }
+    if (mIsHeaderFocus) {
+        for (const char* name : kCircles) {
+            if (uSprMap* circle = item(name))
+                circle->mPosHDTV = {597, 111};
+        }
+        if (uSprMap* bar = item("036_option_sentaku")) {
+            bar->mIsDisp = 1;
+            bar->mPosHDTV = {576, 95};
+        }
+    }
+    if (!mIsHeaderFocus) {
+        if (!mIsPcConfig)
+            updatePadOptions();
+        return;
+    }
+    updateConfigHeader();
+}
+
+void uIdPda00::updateConfigHeader() {
+    const bool online = isOnline();
+    if (!(mStatus & (StatusAnim | StatusSwitch))) {
+        const u32 repeat = padRepeat();
+        bool onBody = false;
+        if (mouseActive() && !mIsPcConfig) {
+            for (const char* name : kPadOptionPanels)
+                onBody = onBody || isCursorOn(name);
+        }
+        bool onTab = false;
+        if (mouseActive() && !online && !isTrialBattle()) {
+            for (const auto& tab : kTabs)
+                onTab = onTab || isCursorOn(tab[0]);
+        }
+        const bool down = online ? (repeat & 0x400000) != 0 : (repeat & kPadDown) != 0;
+        if (onBody || down) {
+            mConfigNo = 0;
+            mKeyFocus = 0;
+            mIsHeaderFocus = 0;
+            playSound(17);
+        } else if (onTab) {
+            backToTabs();
+        } else if (!online && !isTrialBattle() &&
+                   ((padTrigger() & kPadCancel) || action(15) || (repeat & (0x10 | 0x10000 | 0x100000)))) {
+            backToTabs();
+        } else {
+            const s32 next =
+                online ? stepValueWrap(mIsPcConfig, 1, 0, true) : stepTab(mIsPcConfig, 1, 0, true);
+            if (next != mIsPcConfig) {
+                mWaitTimer = 5.0f;
+                mConfigSwitchStep = 10;
+            }
+        }
+    }
+    const bool polish = language() == 11;
+    for (u32 i = 0; i < 4; ++i) {
+        uSprMap* arrow = item(kValueArrows[i]);
+        if (!arrow)
+            continue;
+        arrow->mIsDisp = mIsHeaderFocus ? 1 : 0;
+        arrow->mPosHDTV = {polish ? s32(620 + 500 * (i / 2)) : s32(680 + 380 * (i / 2)), 95};
+        if (i % 2 == 0)
+            setAlpha(arrow, mBlinkAlpha);
+    }
+}
+
+s32 uIdPda00::stepRow(s32 row) {
+    const u32 repeat = padRepeat();
+    const bool online = isOnline();
+    const u32 downBits = online ? 0x400000u : kPadDown;
+    const u32 upBits = online ? 0x100000u : (0x10u | 0x10000u | 0x100000u);
+    s32 step = (repeat & downBits) ? 1 : (repeat & upBits) ? -1 : 0;
+    s32 next = std::clamp(row + step, -1, kRestoreRow);
+    if (next == kAutoLockRow && !isAutoLockOffered())
+        next = std::clamp(next + step, -1, kRestoreRow);
+    if (next != row)
+        playSound(17);
+    return next;
+}
+
+void uIdPda00::updatePadOptions() {
+    const uSprMap* panel = item("032_option_bg0");
+    if (!panel)
+        return;
+    const bool online = isOnline();
+    const s32 before = mConfigNo;
+    s32 row = stepRow(mConfigNo);
+    if (row == before && mouseActive()) {
+        if (online || mMouseWaitTimer <= 0.0f) {
+            for (s32 r = 0; r < s32(kOptionNum); ++r) {
+                if (r == kAutoLockRow && !isAutoLockOffered())
+                    continue;
+                if (mouseIn(f32(panel->mPosHDTV.mX), f32(kOptionRowY[r]), 600.0f, 24.0f)) {
+                    if (r != row)
+                        playSound(17);
+                    row = r;
+                }
+            }
+        }
+        if (!online && !isTrialBattle()) {
+            for (const auto& tab : kTabs) {
+                if (isCursorOn(tab[0])) {
+                    row = -1;
+                    playSound(17);
+                }
+            }
+        }
+        if (isCursorOn("056_P01")) {
+            mIsHeaderFocus = 1;
+            resetBlink();
+            mMouseWaitTimer = 0.0f;
+            playSound(17);
+        }
+    }
+    if (row == -1) {
+        mMouseWaitTimer = 0.0f;
+        mIsHeaderFocus = 1;
+        mWaitTimer = 10.0f;
+        resetBlink();
+    } else if (row == before) {
+        const OptionRow& option = kOptionRows[row];
+        s32 value = mConfigValue[row];
+        if (row == kRestoreRow) {
+            if ((padTrigger() & kPadDecide) || action(14)) {
+                resetOptions();
+                playSound(4);
+            }
+        } else if (option.mKind != 0) {
+            value = online ? stepValueWrap(value, option.mMax, option.mMin, true)
+                           : stepTab(value, option.mMax, option.mMin, true);
+        } else {
+            value = online ? stepValueClamp(value, option.mMax, option.mMin)
+                           : stepValueClamp3(value, option.mMax, option.mMin);
+            const uSprMap* frame = row == 6 ? item(kGauges[0][0]) : row == 7 ? item(kGauges[1][0]) : nullptr;
+            u32 w = 0, h = 0;
+            if (value == mConfigValue[row] && action(3) && frame && getItemSize(frame, w, h) && w > 0) {
+                s32 fx = 0, fy = 0;
+                getItemPos(frame, fx, fy, true);
+                const s32 mx = pad()->mMousePos[0], my = pad()->mMousePos[1];
+                const bool on = online ? std::abs(mx - fx) < s32(w) + 5 && std::abs(my - fy) < s32(h)
+                                       : isCursorOnItem(frame);
+                if (on)
+                    value =
+                        std::clamp(s32(f32(mx - fx) * f32(option.mMax) / f32(w)), option.mMin, option.mMax);
+            }
+        }
+        if (row != kRestoreRow && value != mConfigValue[row]) {
+            applyOption(row, value);
+            mConfigValue[row] = value;
+        }
+    } else {
+        mConfigNo = row;
+        resetBlink();
+    }
+    updateVolumeGauges(true);
+    const OptionRow& current = kOptionRows[std::clamp(mConfigNo, 0, kRestoreRow)];
+    show(item("036_option_sentaku"), !mIsHeaderFocus);
+    for (const char* name : kCircles) {
+        if (uSprMap* circle = item(name))
+            circle->mPosHDTV = {current.mBarX + 32, current.mBarY + 16};
+    }
+    if (uSprMap* bar = item("036_option_sentaku"))
+        bar->mPosHDTV = {current.mBarX, current.mBarY};
+    for (u32 i = 0; i < 4; ++i) {
+        uSprMap* arrow = item(kValueArrows[i]);
+        if (!arrow)
+            continue;
+        arrow->mPosHDTV = {current.mBarX + 320 + 200 * s32(i / 2), current.mBarY};
+        arrow->mIsDisp = !mIsHeaderFocus && current.mKind != 0 ? 1 : 0;
+        if (i % 2 == 0)
+            setAlpha(arrow, mBlinkAlpha);
+    }
+}
+
+void uIdPda00::updateVolumeGauges(bool shown) {
+    for (u32 g = 0; g < 2; ++g) {
+        show(item(kGauges[g][0]), shown);
+        uSprMap* fill = item(kGauges[g][1]);
+        show(fill, shown);
+        if (fill)
+            fill->mScaleHDTV.mW = s32(f32(mConfigValue[6 + g]) / 100.0f * f32(fill->mBaseScaleHDTV.mW));
+    }
+}
+
+void uIdPda00::applyOption(s32 row, s32 value) {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    switch (row) {
+    case 0:
+        info->setCamReverse(u32(value));
+        break;
+    case 1:
+        info->setCamSpeed(u32(value));
+        break;
+    case 2:
+        info->setCamType(u32(value));
+        break;
+    case 3:
+        info->setAutoLock(value != 0);
+        break;
+    case 4:
+        info->setCtrlType(u32(value));
+        break;
+    case 5:
+        info->setVib(value != 0);
+        break;
+    case 6:
+        info->setBgmVolume(u32(value));
+        break;
+    case 7:
+        info->setSeVolume(u32(value));
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdPda00::resetOptions() {
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->resetOptions(5);
+    loadConfigValues();
+}
+
+void uIdPda00::updateConfigSwitch() {
+    switch (mConfigSwitchStep) {
+    case 0:
+        mWaitTimer -= frameStep();
+        if (mWaitTimer < 0.0f)
+            mConfigSwitchStep = 1;
+        break;
+    case 10:
+        if (shrinkPadOptions() || mIsPcConfig) {
+            mIsPcConfig = mIsPcConfig ? 0 : 1;
+            mConfigSwitchStep = 11;
+        }
+        break;
+    case 11:
+        if (mIsPcConfig || growPadOptions())
+            mConfigSwitchStep = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdPda00::drawConfigText(cTrans* context) {
+    updateConfigSwitch();
+    const bool polish = language() == 11;
+    drawText(context, 0, 2313 + mIsPcConfig, 885.0f, 100.0f, polish ? 20.0f : 24.0f, 0x5000, kSilver);
+    if (!mIsPcConfig)
+        drawPadOptions(context);
+}
+
+void uIdPda00::drawPadOptions(cTrans* context) {
+    const uSprMap* panel = item("032_option_bg0");
+    if (!panel)
+        return;
+    const f32 x = f32(panel->mPosHDTV.mX);
+    const auto text = [&](s32 offset, f32 tx, f32 ty, u32 flags, u32 colour) {
+        drawText(context, 0, kOptionBase + offset, tx, ty, 24.0f, flags, colour);
+    };
+    const auto row = [&](s32 r) {
+        const OptionRow& option = kOptionRows[r];
+        const f32 y = f32(kOptionRowY[r]);
+        const bool dark = r == kAutoLockRow && !isAutoLockOffered();
+        const u32 colour = dark ? modulateColor(kSilver, 0xFFC0C0C0) : kSilver;
+        text(option.mLabel, x + 64.0f, y, 0x4000, colour);
+        if (option.mKind == 0)
+            return;
+        const s32 value = dark ? 0 : std::clamp(mConfigValue[r], option.mMin, option.mMax);
+        const s32 shown = r == 1 ? 112 + value : option.mValues[std::min(value, 3)];
+        if (shown >= 0)
+            text(shown, x + 436.0f, y, 0x5000, colour);
+    };
+    text(30, x + 16.0f, 132.0f, 0x4000, kSkyBlue);
+    for (s32 r = 0; r <= kAutoLockRow; ++r)
+        row(r);
+    text(31, x + 16.0f, 308.0f, 0x4000, kSkyBlue);
+    row(4);
+    row(5);
+    text(32, x + 16.0f, 420.0f, 0x4000, kSkyBlue);
+    row(6);
+    row(7);
+    row(kRestoreRow);
+    const uSprMap* circle = item("014_circle0");
+    if (!circle || circle->mIsDisp != 1 || circle->mPosHDTV.mY < 160 || mConfigNo < 0 ||
+        mConfigNo > kRestoreRow)
+        return;
+    if (mConfigNo == 0 && language() == kLanguageEnglish) {
+        if (sMessage* m = sMessage::spInstance) {
+            sMessage::TextStyle style;
+            style.mFlags = 0x4000;
+            style.mColour = kSilver;
+            m->drawText(context, "Change the inverted control", {x + 32.0f, 584.0f, 24.0f, 24.0f}, style);
+            m->drawText(context, "setting for the right stick.", {x + 32.0f, 610.0f, 24.0f, 24.0f}, style);
+        }
+        return;
+    }
+    text(kOptionRows[mConfigNo].mHint, x + 32.0f, 584.0f, 0x4000, kSilver);
 }
 
 void uIdPda00::updateTabs(u32 page) {
@@ -1228,6 +1587,8 @@ bool uIdPda00::canDraw(cTrans* context) {
         drawMissionText(context);
     if (mStatus & StatusMessageText)
         drawMessageText(context);
+    if (mStatus & StatusConfigText)
+        drawConfigText(context);
     return true;
 }
 

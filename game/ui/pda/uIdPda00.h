@@ -106,6 +106,12 @@ public:
     s32 stepValueClamp3(s32 value, s32 max, s32 min);
     /// Entries 0-7 from the option block, 8 as 0.
     void loadConfigValues();
+    /// Rows 0-7 through the game info's option setters.
+    void applyOption(s32 row, s32 value);
+    /// The options back to their defaults of kind 5, then reloaded.
+    void resetOptions();
+    /// The auto-lock row is offered (not online, not in score attack).
+    static bool isAutoLockOffered();
 
     u32 mStatus = 0;
     f32 mFTimer = 0.0f;     // frames
@@ -192,6 +198,18 @@ private:
     bool updateMessageList();
     void updateMoreMarks();
     void updateConfigPage();
+    void updateConfigHeader();
+    void updatePadOptions();
+    /// The row one step on by the pad, held at 8 and -1, over the auto-lock row when it is not offered.
+    s32 stepRow(s32 row);
+    void updateVolumeGauges(bool shown);
+    void updateConfigSwitch();
+    bool growPadOptions();
+    bool shrinkPadOptions();
+    void drawConfigText(cTrans* context);
+    void drawPadOptions(cTrans* context);
+    void backToTabs();
+    void resetBlink();
     void drawMissionText(cTrans* context);
     void drawMessageText(cTrans* context);
     /// Shown, at its base scale times `scale`.

@@ -62,6 +62,9 @@ std::vector<ItemSpec> pdaItems() {
         {"049_scrbar", 0, 1100, 160, px(16), px(110)},
         {"036_option_sentaku", 0, 576, 160, px(512), px(24)},
         {"017_map_bg", 0, 100, 150, px(432), px(256)},
+        {"032_option_bg0", 0, 576, 120, px(600), px(440)},
+        {"045_bgmgage_waku", 0, 700, 450, px(200), px(16)},
+        {"047_bgmgage", 0, 700, 450, px(200), px(16)},
     };
     for (const char* name : {"000_bg_left",         "001_bg_right",        "003_bluelineback",
                              "004_redline_back1",   "005_redline_back2",   "010_mission_back",
@@ -678,4 +681,132 @@ TEST(PdaMap, aMapTextureWithoutASizeKeepsTheTablesAndWithoutTheMapTheNoMapTextSh
     pda.canDraw(&trans);
     EXPECT_TRUE(pda.drew(2, 480)) << "no map yet";
     pda.mpMapTex = nullptr;
+}
+
+namespace {
+
+/// The PDA open on the configuration page's pad options, the cursor on row 0.
+struct ConfigFixture : PdaFixture {
+    explicit ConfigFixture(s32 gameMode = 0) {
+        sAreaManager::getInstance()->mGameMode = gameMode;
+        open();
+        for (u32 tab = 0; tab < 2; ++tab) {
+            frame(kPadRight);
+            settle();
+        }
+        frame(kPadDown);  // into the page, on the header
+        frame(kPadDown);  // into the rows
+        mpPda->mSounds.clear();
+    }
+    void drawFrame(u32 word = 0) {
+        frame(word);
+        mpPda->mTexts.clear();
+        cTrans trans;
+        mpPda->canDraw(&trans);
+    }
+};
+
+}  // namespace
+
+TEST(PdaConfig, inScoreAttackTheAutoLockRowIsSkippedUnselectableAndDrawnDarkWithZero) {
+    ConfigFixture fixture(3);
+    ListeningPda& pda = *fixture.mpPda;
+    ASSERT_EQ(pda.getPage(), u32(uIdPda00::PageConfig));
+    ASSERT_EQ(pda.mIsHeaderFocus, 0);
+    pda.mConfigValue[3] = 1;
+    for (s32 row : {1, 2, 4})
+        EXPECT_EQ((fixture.frame(kPadDown), pda.mConfigNo), row);
+    EXPECT_EQ((fixture.frame(kPadUp), pda.mConfigNo), 2);
+    fixture.mouse(700, 262, 0);  // on row 3
+    EXPECT_EQ(pda.mConfigNo, 2);
+    fixture.mouse(700, 342, 0);  // on row 4
+    EXPECT_EQ(pda.mConfigNo, 4);
+    fixture.drawFrame();
+    const auto found = std::find_if(pda.mTexts.begin(), pda.mTexts.end(),
+                                    [](const auto& t) { return t.mSet == 0 && t.mNumber == 580 + 42; });
+    ASSERT_NE(found, pda.mTexts.end());
+    const auto value = std::find_if(pda.mTexts.begin(), pda.mTexts.end(), [](const auto& t) {
+        return t.mSet == 0 && t.y == 260.0f && t.x == 576.0f + 436.0f;
+    });
+    ASSERT_NE(value, pda.mTexts.end());
+    EXPECT_EQ(value->mNumber, 580 + 11) << "the value shown as 0";
+}
+
+TEST(PdaConfig, upFromRowZeroGoesToTheHeaderAndCancelThereBackToTheTabs) {
+    ConfigFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    fixture.frame(kPadUp);
+    EXPECT_EQ(pda.mIsHeaderFocus, 1);
+    EXPECT_FLOAT_EQ(pda.mWaitTimer, 10.0f);
+    fixture.frame(kPadCancel);
+    EXPECT_EQ(pda.getMenu(), u32(uIdPda00::MenuTabs));
+}
+
+TEST(PdaConfig, choiceRowsWrapAndEachChangeReachesTheOptionBlock) {
+    ConfigFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    const u32 reverse = fixture.info().mConfig.mTmpData.mIsCamReverse;
+    fixture.frame(kPadRight);
+    EXPECT_EQ(pda.mConfigValue[0], s32((reverse + 1) % 4));
+    EXPECT_EQ(fixture.info().mConfig.mTmpData.mIsCamReverse, (reverse + 1) % 4);
+    EXPECT_TRUE(fixture.info().mConfigChange & sInfoManager::kChangeCamReverse);
+    EXPECT_EQ(pda.mSounds, std::vector<s32>({17}));
+}
+
+TEST(PdaConfig, aBgmGaugeDragGivesOneHundredAtTheRightEndAndZeroLeftOfTheFrame) {
+    ConfigFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    for (u32 i = 0; i < 6; ++i)
+        fixture.frame(kPadDown);
+    ASSERT_EQ(pda.mConfigNo, 6);
+    fixture.mPad.hold(0);
+    fixture.press({}, 900, 458, sVelderPad::MouseLeft);
+    fixture.pad().mMouseButton = sVelderPad::MouseLeft;
+    fixture.pad().mIsNowMouseInput = true;
+    pda.move();
+    EXPECT_EQ(pda.mConfigValue[6], 100);
+    EXPECT_EQ(fixture.info().mConfig.mTmpData.mBgmVolume, 100u);
+    fixture.pad().mMousePos[0] = 700;
+    pda.move();
+    EXPECT_EQ(pda.mConfigValue[6], 0);
+    fixture.pad().mMouseButton = 0;
+    fixture.pad().mIsNowMouseInput = false;
+    fixture.release();
+}
+
+TEST(PdaConfig, restoreDefaultsAnswersDecideOrALeftClickOnly) {
+    ConfigFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    for (u32 i = 0; i < 8; ++i)
+        fixture.frame(kPadDown);
+    ASSERT_EQ(pda.mConfigNo, 8);
+    fixture.info().mConfigChange = 0;
+    pda.mSounds.clear();
+    fixture.frame(kPadRight);
+    EXPECT_EQ(fixture.info().mConfigChange, 0u);
+    fixture.frame(kPadDecide);
+    EXPECT_EQ(fixture.info().mConfigChange & 0x1FFEu, 0x1FFEu);
+    EXPECT_EQ(pda.mSounds, std::vector<s32>({4}));
+}
+
+TEST(PdaConfig, switchingSubPagesShrinksTheOldGrowsTheNewAndWaitsFiveFrames) {
+    ConfigFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    fixture.frame(kPadUp);  // the header
+    fixture.drawFrame();
+    pda.mSounds.clear();
+    fixture.drawFrame(kPadRight);
+    EXPECT_EQ(pda.mSounds, std::vector<s32>({17}));
+    EXPECT_EQ(pda.mIsPcConfig, 1) << "the pad options shrank in one step";
+    EXPECT_EQ(pda.mConfigSwitchStep, 11);
+    EXPECT_EQ(fixture.item("032_option_bg0").mIsDisp, 0);
+    fixture.drawFrame();
+    EXPECT_EQ(pda.mConfigSwitchStep, 0);
+    u32 frames = 0;
+    while (pda.mConfigSwitchStep == 0 && frames < 20) {
+        fixture.drawFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 6u) << "five frames of wait, then idle";
+    EXPECT_TRUE(pda.drew(0, 2314));
 }
