@@ -1,5 +1,6 @@
 #include "uIdPda00.h"
 
+#include "FwLive.h"
 #include "ZeHsl.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -9,9 +10,11 @@
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sMouse.h"
+#include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sPrim.h"
 #include "sResource.h"
+#include "sStorage.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "sVelderPad.h"
@@ -19,9 +22,12 @@
 #include "uCamera.h"
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
+#include "vdNet.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 ZE_CLASS_DEFINE(uIdPda00, uSprLayout, Unit)
 
@@ -988,6 +994,8 @@ void uIdPda00::updateConfigPage() {
         show(item("036_option_sentaku"), false);
         return;
     }
+    if (isOnline())
+        updatePlayerList();
     if (mIsHeaderFocus) {
         for (const char* name : kCircles) {
             if (uSprMap* circle = item(name))
@@ -1589,6 +1597,7 @@ bool uIdPda00::canDraw(cTrans* context) {
         drawMessageText(context);
     if (mStatus & StatusConfigText)
         drawConfigText(context);
+    drawPlayerList(context);
     return true;
 }
 
@@ -1787,4 +1796,188 @@ void uIdPda00::drawMap(cTrans* context) {
     quad.mColour = 0xB0FFFFFF;
     quad.mPriority = 4095;
     batch->addSpriteQuad(quad);
+}
+
+namespace {
+
+constexpr u32 kTeamColours[4] = {0xFFFF7F7F, 0xFF7F7FFF, 0xFF7FFF7F, 0xFFFFFF7F};
+constexpr u32 kDarkGrey = 0xFF404040, kOrange = 0xFFFFA500;
+constexpr u32 kLobbyBits = 0x4 | 0x8 | 0x10, kCardBits = 0x4 | 0x10;
+constexpr u32 kKeyY = 89;
+
+u32 netFlags() { return sNetwork::spInstance ? sNetwork::spInstance->mNetFlags : 0; }
+s32 myIndex() { return sNetwork::spInstance ? s32(sNetwork::spInstance->getMyIndex()) : -1; }
+
+/// The slot of the `row`-th active player slot; -1 when there are fewer.
+s32 activeSlot(s32 row) {
+    for (u32 i = 0; i < cPlayer::kSlotNum; ++i) {
+        const cPlayer* slot = cPlayer::getSlot(s32(i));
+        if (slot && slot->isActive() && row-- == 0)
+            return s32(i);
+    }
+    return -1;
+}
+
+s32 activeSlotNum() {
+    s32 count = 0;
+    while (activeSlot(count) >= 0)
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+u32 uIdPda00::getPlayerColour(u32 slot) {
+    if (s32(slot) == myIndex())
+        return kOrange;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!rules)
+        return 0xFFFFFFFF;
+    if (rules->mGameRule == 1 || rules->mGameRule == 10)
+        return 0xFFFFFFFF;
+    const s32 team = rules->getPersonalRule(slot).mTeamKind;
+    return team >= 0 && team < 4 ? kTeamColours[team] : kDarkGrey;
+}
+
+u32 uIdPda00::getConnectionGrey(u32 slot) {
+    if (s32(slot) == myIndex())
+        return 255;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const s32 peer = rules ? rules->getPersonalRule(slot).mPeerIndex : -1;
+    const f32 seconds = vdNet::getPeerRoundTrip(peer);
+    return u32(std::max(0, s32((1.0f - seconds) * 255.0f)));
+}
+
+u32 uIdPda00::updateStatusIcon(u32 slot) {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const s32 rule = rules ? rules->mGameRule : 0;
+    if (rule == 8 || rule > 11)
+        return 15;
+    const u8 peer = rules ? rules->getPersonalRule(slot).mPeerIndex : 0;
+    bool talking = vdNet::isTalking(peer);
+    if (rule != 1 && rule != 10 && rules && myIndex() >= 0)
+        talking = talking && rules->isSameTeam(u32(myIndex()), slot, true);
+    s32& counter = mStatusIconCount[slot % kStatusIconNum];
+    if (talking) {
+        counter = 3;
+        return 14;
+    }
+    if (counter >= 1) {
+        --counter;
+        return 14;
+    }
+    return 15;
+}
+
+void uIdPda00::updatePlayerList() {
+    const u32 flags = netFlags();
+    const bool decide = (padTrigger() & 0x1000) != 0;
+    const bool keyY = pad() && pad()->isKeyTriggered(kKeyY);
+    const s32 n = (flags & kLobbyBits) ? activeSlotNum() : 0;
+    bool click = false;
+    for (s32 i = 0; i < n; ++i) {
+        if (!mouseIn(78.0f, 200.0f + 24.0f * f32(i), 490.0f, 24.0f))
+            continue;
+        click = click || action(14);
+        if (mouseActive()) {
+            if (mPlayerCursor != i)
+                playSound(17);
+            mPlayerCursor = i;
+            break;
+        }
+    }
+    const u32 repeat = padRepeat();
+    if (repeat & (0x40 | 0x40000)) {
+        if (mPlayerCursor < n - 1) {
+            ++mPlayerCursor;
+            playSound(17);
+        }
+    } else if (repeat & (0x10 | 0x10000)) {
+        if (mPlayerCursor > 0) {
+            --mPlayerCursor;
+            playSound(17);
+        }
+    } else {
+        mPlayerCursor = std::min(std::max(mPlayerCursor, 0), n - 1);
+    }
+    for (uSprMap& circle : mCircle)
+        circle.mPosHDTV.mY = 212 + 24 * mPlayerCursor;
+    mPlayerBar.mPosHDTV.mY = 200 + 24 * mPlayerCursor;
+    if (!(flags & kCardBits) || !(decide || keyY || click) || mPlayerCursor < 0)
+        return;
+    const s32 slot = activeSlot(mPlayerCursor);
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (slot < 0 || !rules)
+        return;
+    const sNetRuleMediator::PersonalRule& rule = rules->getPersonalRule(u32(slot));
+    if (!rule.mIsLiveUser)
+        return;
+    u64 id = 0;
+    vdNet::getPeerUserId(rule.mPeerIndex, id);
+    const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
+    fwLiveShowPlayerCard(u32(std::max(user, 0)), id);
+}
+
+void uIdPda00::drawListText(cTrans* context, const char* text, f32 x, f32 y, u32 colour) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    sMessage::TextStyle style;
+    style.mFlags = 0x4000;
+    style.mColour = colour;
+    m->drawText(context, text, {x, y, 20.0f, 20.0f}, style);
+}
+
+void uIdPda00::drawListSprite(cTrans* context, u32 sprite, f32 x, f32 y) {
+    if (sMessage* m = sMessage::spInstance)
+        m->drawDesignSpriteScaled(context, sprite, {x, y, 32.0f, 24.0f}, 0x4000, 0xFFFFFFFF, nullptr);
+}
+
+void uIdPda00::drawPlayerList(cTrans* context) {
+    if (!isOnline())
+        return;
+    const u32 flags = netFlags();
+    if (!(flags & 0x8))
+        std::fill(std::begin(mStatusIconCount), std::end(mStatusIconCount), 0);
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    for (s32 n = 0;; ++n) {
+        const s32 slot = activeSlot(n);
+        if (slot < 0)
+            break;
+        const f32 y = 200.0f + 24.0f * f32(n);
+        const u32 colour = getPlayerColour(u32(slot));
+        char number[12];
+        std::snprintf(number, sizeof(number), "%d", n + 1);
+        drawListText(context, number, 112.0f, y, colour);
+        if (rules) {
+            const sNetRuleMediator::PersonalRule& rule = rules->getPersonalRule(u32(slot));
+            char name[sizeof(rule.mName) + 1] = {};
+            std::memcpy(name, rule.mName, sizeof(rule.mName));
+            drawListText(context, name, 192.0f, y, colour);
+            if (rule.mIsLiveUser && rule.mIsStatusIcon)
+                drawListSprite(context, updateStatusIcon(u32(slot)), 142.0f, y - 2.0f);
+            if (rules->mIsHostVerdict) {
+                const u32 v = getConnectionGrey(u32(slot));
+                drawListText(context, "!", 92.0f, y, 0xFF000000 | v << 16 | v << 8 | v);
+            }
+        }
+    }
+    const u8 mode = mainObject() ? mainObject()->mHdTvMode : 0;
+    for (uSprMap& circle : mCircle) {
+        if (circle.mRotA != 0)
+            circle.mRotNow =
+                u16((circle.mRotNow +
+                     (circle.mRotA <= 4095 ? s32(circle.mRotA) : -s32((0xFFFF - circle.mRotA) & 0xFFF))) &
+                    0xFFF);
+        drawSprMap(context, this, mpSprAnm, &circle, mode, nullptr, 0.0f);
+    }
+    uSprMap bar;
+    bar.copyFrom(mPlayerBar);
+    bar.mScaleHDTV.mW = s32(f32(bar.mScaleHDTV.mW) * 1.3f);
+    bar.mScaleNTSC.mW = s32(f32(bar.mScaleNTSC.mW) * 1.3f);
+    drawSprMap(context, this, mpSprAnm, &bar, mode, nullptr, 0.0f);
+    if (flags & kCardBits)
+        drawText(context, 0, 943, 84.0f, 591.0f, 20.0f, 0x4000, kSilver);
+    drawText(context, 0, 1153, 84.0f, 623.0f, 20.0f, 0x4000, kSilver);
+    drawText(context, 0, 1829, 84.0f, 655.0f, 20.0f, 0x4000, kSilver);
 }

@@ -62,6 +62,10 @@ public:
 
     /// A sound of "SYSTEM\SYSTEM_00\SYSTEM_00".
     virtual void playSound(s32 number);
+    /// A plain string of the player list at (x, y) with characters 20 x 20.
+    virtual void drawListText(cTrans* context, const char* text, f32 x, f32 y, u32 colour);
+    /// Design sprite `sprite` of the message system at (x, y), 32 x 24.
+    virtual void drawListSprite(cTrans* context, u32 sprite, f32 x, f32 y);
     /// Message `number` of `set` at (x, y) with characters `width` x 24; nothing when the set lacks it.
     virtual void drawText(cTrans* context, u32 set, s32 number, f32 x, f32 y, f32 width, u32 flags,
                           u32 colour);
@@ -110,6 +114,10 @@ public:
     void applyOption(s32 row, s32 value);
     /// The options back to their defaults of kind 5, then reloaded.
     void resetOptions();
+    /// The player list's colour of a player slot: by team, white without teams, orange for the own row.
+    static u32 getPlayerColour(u32 slot);
+    /// The grey level of the connection mark: 255 for the own row, falling to 0 at a round trip of 1 s.
+    static u32 getConnectionGrey(u32 slot);
     /// The auto-lock row is offered (not online, not in score attack).
     static bool isAutoLockOffered();
 
@@ -199,6 +207,10 @@ private:
     void updateMoreMarks();
     void updateConfigPage();
     void updateConfigHeader();
+    void updatePlayerList();
+    void drawPlayerList(cTrans* context);
+    /// The status sprite of a slot, its counter held 3 updates after the peer stops talking.
+    u32 updateStatusIcon(u32 slot);
     void updatePadOptions();
     /// The row one step on by the pad, held at 8 and -1, over the auto-lock row when it is not offered.
     s32 stepRow(s32 row);

@@ -1,4 +1,5 @@
 #include "uIdPda00.h"
+#include "FwLive.h"
 #include "ScreenTestSupport.h"
 #include "ZeHsl.h"
 #include "aVelderGame.h"
@@ -6,16 +7,20 @@
 #include "cSprAnm.h"
 #include "cTrans.h"
 #include "sAreaManager.h"
+#include "sNetRuleMediator.h"
 #include "sVelderNetwork.h"
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uFreeCamera.h"
+#include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -33,6 +38,8 @@ public:
     void drawText(cTrans*, u32 set, s32 number, f32 x, f32 y, f32, u32, u32) override {
         mTexts.push_back({set, number, x, y});
     }
+    void drawListText(cTrans*, const char* text, f32, f32, u32) override { mListTexts.push_back(text); }
+    void drawListSprite(cTrans*, u32 sprite, f32, f32) override { mSprites.push_back(sprite); }
     struct Text {
         u32 mSet;
         s32 mNumber;
@@ -44,6 +51,8 @@ public:
     }
     std::vector<s32> mSounds;
     std::vector<Text> mTexts;
+    std::vector<std::string> mListTexts;
+    std::vector<u32> mSprites;
 };
 
 /// The PDA's layout: items of one texel scaled to their size in layout units.
@@ -809,4 +818,126 @@ TEST(PdaConfig, switchingSubPagesShrinksTheOldGrowsTheNewAndWaitsFiveFrames) {
     }
     EXPECT_EQ(frames, 6u) << "five frames of wait, then idle";
     EXPECT_TRUE(pda.drew(0, 2314));
+}
+
+namespace {
+
+/// An online PDA with three active player slots (0 the own, 1 a team mate, 2 another team) over a network
+/// module of their peers.
+struct PlayerListFixture : PdaFixture {
+    PlayerListFixture() : mpModule(std::make_unique<vdNet::Module>()), mScope(*mpModule) {
+        mpModule->mMyIndex = 0;
+        sNetwork::spInstance->mNetFlags = 0x2 | 0x4 | 0x8;
+        sAreaManager::getInstance()->move();  // the first move makes the player slots
+        sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+        for (u32 i = 0; i < 3; ++i) {
+            cPlayer::activate(s32(i));
+            sNetRuleMediator::PersonalRule rule = rules.getPersonalRule(i);
+            rule.mTeamKind = i == 2 ? 1 : 0;
+            rule.mPeerIndex = u8(i);
+            rule.mIsLiveUser = 1;
+            rule.mIsStatusIcon = 1;
+            std::memcpy(rule.mName, "ABCDEFGHIJKLMNOPQRS", sizeof(rule.mName));  // no terminating zero
+            rules.setPersonalRule(rule, i);
+            mpModule->mLivePeer[i].mUserId = 0x1000 + i;
+        }
+        frame();
+        mpPda->mStatus |= uIdPda00::StatusOpen;
+        frame();
+        settle();
+        mpPda->mIsHeaderFocus = 0;
+    }
+    ~PlayerListFixture() {
+        cPlayer::releaseAll();
+        sNetRuleMediator::spInstance->mGameRule = 0;
+        sNetRuleMediator::spInstance->mIsHostVerdict = 0;
+    }
+    void drawFrame() {
+        mpPda->mTexts.clear();
+        mpPda->mListTexts.clear();
+        mpPda->mSprites.clear();
+        cTrans trans;
+        mpPda->canDraw(&trans);
+    }
+
+    std::unique_ptr<vdNet::Module> mpModule;
+    vdNet::ScopedModule mScope;
+};
+
+}  // namespace
+
+TEST(PdaPlayerList, rowsTakeTheTeamColoursWhiteWithoutTeamsAndOrangeForTheOwnRow) {
+    PlayerListFixture fixture;
+    const struct {
+        s32 mRule;
+        u32 mColours[3];
+    } cases[] = {{0, {0xFFFFA500, 0xFFFF7F7F, 0xFF7F7FFF}},
+                 {1, {0xFFFFA500, 0xFFFFFFFF, 0xFFFFFFFF}},
+                 {10, {0xFFFFA500, 0xFFFFFFFF, 0xFFFFFFFF}}};
+    for (const auto& c : cases) {
+        sNetRuleMediator::spInstance->mGameRule = c.mRule;
+        for (u32 slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(uIdPda00::getPlayerColour(slot), c.mColours[slot]) << c.mRule << " " << slot;
+    }
+    sNetRuleMediator::PersonalRule rule = sNetRuleMediator::spInstance->getPersonalRule(1);
+    rule.mTeamKind = 77;  // from another machine
+    sNetRuleMediator::spInstance->setPersonalRule(rule, 1);
+    sNetRuleMediator::spInstance->mGameRule = 0;
+    EXPECT_EQ(uIdPda00::getPlayerColour(1), 0xFF404040u);
+    fixture.drawFrame();
+    ASSERT_GE(fixture.mpPda->mListTexts.size(), 6u);
+    EXPECT_EQ(fixture.mpPda->mListTexts[1], "ABCDEFGHIJKLMNOP") << "names cut at 16 characters";
+}
+
+TEST(PdaPlayerList, theConnectionMarkGoesFromWhiteForTheOwnRowToBlackAtOneSecond) {
+    PlayerListFixture fixture;
+    fixture.mpModule->mPeer[1].mMedianRoundTrip = 0.5f;
+    fixture.mpModule->mPeer[2].mMedianRoundTrip = 1.25f;
+    EXPECT_EQ(uIdPda00::getConnectionGrey(0), 255u);
+    EXPECT_EQ(uIdPda00::getConnectionGrey(1), 127u);
+    EXPECT_EQ(uIdPda00::getConnectionGrey(2), 0u);
+    fixture.drawFrame();
+    EXPECT_EQ(std::count(fixture.mpPda->mListTexts.begin(), fixture.mpPda->mListTexts.end(), "!"), 0)
+        << "only with the session's mark";
+    sNetRuleMediator::spInstance->mIsHostVerdict = 1;
+    fixture.drawFrame();
+    EXPECT_EQ(std::count(fixture.mpPda->mListTexts.begin(), fixture.mpPda->mListTexts.end(), "!"), 3);
+}
+
+TEST(PdaPlayerList, theStatusIconStaysThreeUpdatesAfterThePeerStopsTalking) {
+    PlayerListFixture fixture;
+    fixture.mpModule->mLivePeer[1].mIsTalking = 1;
+    fixture.drawFrame();
+    ASSERT_EQ(fixture.mpPda->mSprites.size(), 3u);
+    EXPECT_EQ(fixture.mpPda->mSprites[1], 14u);
+    EXPECT_EQ(fixture.mpPda->mSprites[2], 15u);
+    fixture.mpModule->mLivePeer[1].mIsTalking = 0;
+    std::vector<u32> shown;
+    for (u32 i = 0; i < 4; ++i) {
+        fixture.drawFrame();
+        shown.push_back(fixture.mpPda->mSprites[1]);
+    }
+    EXPECT_EQ(shown, std::vector<u32>({14, 14, 14, 15}));
+    fixture.mpModule->mLivePeer[2].mIsTalking = 1;
+    fixture.drawFrame();
+    EXPECT_EQ(fixture.mpPda->mSprites[2], 15u) << "another team's voice is not shown";
+}
+
+TEST(PdaPlayerList, theYKeyAndPadBit0x1000RequestThePlayerCardAndDecideDoesNot) {
+    PlayerListFixture fixture;
+    const u32 before = fwLiveLastPlayerCard().mCount;
+    fixture.frame(kPadDown);
+    EXPECT_EQ(fixture.mpPda->mPlayerCursor, 1);
+    fixture.frame(kPadDecide);
+    EXPECT_EQ(fwLiveLastPlayerCard().mCount, before);
+    fixture.frame(0x1000);
+    EXPECT_EQ(fwLiveLastPlayerCard().mCount, before + 1);
+    EXPECT_EQ(fwLiveLastPlayerCard().mId, 0x1001u);
+    fixture.press({89});
+    fixture.mpPda->move();
+    fixture.release();
+    EXPECT_EQ(fwLiveLastPlayerCard().mCount, before + 2);
+    fixture.frame(kPadDown);
+    fixture.frame(kPadDown);
+    EXPECT_EQ(fixture.mpPda->mPlayerCursor, 2) << "held at the last row";
 }
