@@ -22,6 +22,7 @@
 #include "uCamera.h"
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
+#include "uIdOption00.h"
 #include "vdNet.h"
 
 #include <algorithm>
@@ -300,6 +301,8 @@ void uIdPda00::onFirstFrame() {
     }
     std::fill(std::begin(mStatusIconCount), std::end(mStatusIconCount), 0);
     loadConfigValues();
+    for (u32 column = 0; column < kKeySetNum; ++column)
+        loadKeyColumn(column);
     close();
     mPauseKeyLatch = 0;
     mPdaKeyLatch = 0;
@@ -538,13 +541,16 @@ bool uIdPda00::tryCommitKeys() {
     if (mKeyCapture != 0)
         return false;
     mWaitTimer = 10.0f;
-    if (mIsKeyConflict)
+    if (!checkKeyConflict())
         return false;
     commitKeys();
     return true;
 }
 
 void uIdPda00::commitKeys() {
+    for (u32 column = 0; column < kKeySetNum; ++column)
+        storeKeyColumn(column);
+    storeMouseSpeed();
     if (sInfoManager* info = sInfoManager::spInstance)
         info->mConfig.applyKeyConfig();
 }
@@ -565,13 +571,8 @@ bool uIdPda00::updateCommon() {
             mIsExitCursorOff = true;
         }
     }
-    if (((padTrigger() & kPadClose) || (onExit && action(14))) && mKeyCapture == 0) {
-        mWaitTimer = 10.0f;
-        if (!mIsKeyConflict) {
-            commitKeys();
-            return false;
-        }
-    }
+    if (((padTrigger() & kPadClose) || (onExit && action(14))) && tryCommitKeys())
+        return false;
     updateMapMarkers();
     switch (getPage()) {
     case PageMission:
@@ -756,13 +757,13 @@ bool uIdPda00::shrinkMessagePage() {
 }
 
 bool uIdPda00::growConfigPage() {
-    const bool done = growPadOptions();
+    const bool done = mIsPcConfig ? growPcKeys() : growPadOptions();
     showScaled("056_P01", mMenuScale);
     return done;
 }
 
 bool uIdPda00::shrinkConfigPage() {
-    const bool done = shrinkPadOptions();
+    const bool done = mIsPcConfig ? shrinkPcKeys() : shrinkPadOptions();
     showScaled("056_P01", mMenuScale);
     show(item("056_P01"), !done);
     for (const char* name : kValueArrows)
@@ -1007,7 +1008,9 @@ void uIdPda00::updateConfigPage() {
         }
     }
     if (!mIsHeaderFocus) {
-        if (!mIsPcConfig)
+        if (mIsPcConfig)
+            updatePcKeys();
+        else
             updatePadOptions();
         return;
     }
@@ -1226,13 +1229,13 @@ void uIdPda00::updateConfigSwitch() {
             mConfigSwitchStep = 1;
         break;
     case 10:
-        if (shrinkPadOptions() || mIsPcConfig) {
+        if (mIsPcConfig ? shrinkPcKeys() : shrinkPadOptions()) {
             mIsPcConfig = mIsPcConfig ? 0 : 1;
             mConfigSwitchStep = 11;
         }
         break;
     case 11:
-        if (mIsPcConfig || growPadOptions())
+        if (mIsPcConfig ? growPcKeys() : growPadOptions())
             mConfigSwitchStep = 0;
         break;
     default:
@@ -1244,7 +1247,9 @@ void uIdPda00::drawConfigText(cTrans* context) {
     updateConfigSwitch();
     const bool polish = language() == 11;
     drawText(context, 0, 2313 + mIsPcConfig, 885.0f, 100.0f, polish ? 20.0f : 24.0f, 0x5000, kSilver);
-    if (!mIsPcConfig)
+    if (mIsPcConfig)
+        drawPcKeys(context);
+    else
         drawPadOptions(context);
 }
 
@@ -1980,4 +1985,373 @@ void uIdPda00::drawPlayerList(cTrans* context) {
         drawText(context, 0, 943, 84.0f, 591.0f, 20.0f, 0x4000, kSilver);
     drawText(context, 0, 1153, 84.0f, 623.0f, 20.0f, 0x4000, kSilver);
     drawText(context, 0, 1829, 84.0f, 655.0f, 20.0f, 0x4000, kSilver);
+}
+
+namespace {
+
+constexpr const char* kKeyPanels[8] = {"057_P02", "058_P03",    "059_P04",          "060_P05",
+                                       "061_P06", "063_Pkando", "065_Pkando_right", "062_P07"};
+constexpr u8 kKeyPanelFocus[8] = {0, 1, 1, 2, 2, 3, 3, 4};
+constexpr u8 kFocusGroup = 0, kFocusColumn = 1, kFocusGrid = 2, kFocusMouse = 3, kFocusDefaults = 4;
+constexpr s32 kFocusY[5] = {142, 182, 0, 575, 624};
+constexpr s32 kGroupTitles[3] = {1500, 1501, 1502};
+constexpr s32 kColumnNames[3] = {2320, 2321, 2322};
+
+u32 keyRows(u32 group) { return uIdOption00::getGroupRowNum(group); }
+bool editable(u32 group, s32 row, u32 column) {
+    return row >= 0 && uIdOption00::isKeyEditable(group, u32(row), column);
+}
+template <class F>
+void lockedInfo(F write) {
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        cSystemLock guard(*info);
+        write(*info);
+    }
+}
+
+}  // namespace
+
+void uIdPda00::loadKeyColumn(u32 column) {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info || column >= kKeySetNum)
+        return;
+    for (u32 group = 0; group < kKeyGroupNum; ++group) {
+        for (u32 row = 0; row < keyRows(group); ++row) {
+            if (editable(group, s32(row), column))
+                mKeyWork[group][column][row] =
+                    s32(*uIdOption00::recordWord(info->mConfig, group, column, row));
+        }
+    }
+}
+
+void uIdPda00::storeKeyColumn(u32 column) {
+    for (u32 group = 0; group < kKeyGroupNum && column < kKeySetNum; ++group) {
+        for (u32 row = 0; row < keyRows(group); ++row) {
+            if (!mKeyDirty[group][column][row])
+                continue;
+            mKeyDirty[group][column][row] = 0;
+            const u32 code = u32(mKeyWork[group][column][row]);
+            lockedInfo([&](sInfoManager& info) {
+                *uIdOption00::recordWord(info.mConfig, group, column, row) = code;
+                info.mConfigChange |= sInfoManager::kChangeAll;
+                info.mConfigChange |= sInfoManager::kChangeSave;
+            });
+        }
+    }
+}
+
+void uIdPda00::storeMouseSpeed() {
+    if (sMouse* mouse = sMouse::spInstance; mouse && s32(mouse->getBaseSpeed()) != mMouseSpeed) {
+        mouse->setBaseSpeed(f32(mMouseSpeed));
+        lockedInfo([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+    }
+    uIdOption00::setMouseSpeedItem(mMouseSpeed);
+}
+
+void uIdPda00::resetAllKeys() {
+    for (u32 column = 0; column < kKeySetNum; ++column) {
+        for (u32 group = 0; group < kKeyGroupNum; ++group) {
+            for (u32 row = 0; row < keyRows(group); ++row) {
+                if (!editable(group, s32(row), column))
+                    continue;
+                if (sVelderPad* p = pad())
+                    p->resetKeyAssign(column + 1, uIdOption00::getKeyEntry(group, row));
+                mKeyDirty[group][column][row] = 1;
+            }
+        }
+    }
+    lockedInfo([](sInfoManager& info) {
+        info.mConfig.setDefaults(2);
+        info.mConfigChange |= sInfoManager::kChangeAll;
+        info.mConfig.setDefaults(3);
+        info.mConfigChange |= sInfoManager::kChangeAll;
+    });
+    mMouseSpeed = 2;
+    for (u32 column = 0; column < kKeySetNum; ++column)
+        loadKeyColumn(column);
+    if (checkKeyConflict())
+        mConflictCode = -1;
+}
+
+bool uIdPda00::checkKeyConflict() {
+    static constexpr u32 kPairs[6][2] = {{0, 0}, {1, 1}, {2, 2}, {0, 1}, {0, 2}, {1, 2}};
+    for (const auto& pair : kPairs) {
+        const u32 a = pair[0], b = pair[1];
+        for (u32 i = 0; i < keyRows(a); ++i) {
+            for (u32 j = a == b ? i + 1 : 0; j < keyRows(b); ++j) {
+                for (u32 column = 0; column < kKeySetNum; ++column) {
+                    if (!editable(a, s32(i), column) || !editable(b, s32(j), column) ||
+                        mKeyWork[a][column][i] != mKeyWork[b][column][j])
+                        continue;
+                    mIsKeyConflict = 1;
+                    mConflictCode = mKeyWork[a][column][i];
+                    mConflictSet = u8(column);
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void uIdPda00::leaveKeysToHeader() {
+    mWaitTimer = 10.0f;
+    if (!checkKeyConflict())
+        return;
+    mIsHeaderFocus = 1;
+    resetBlink();
+    mMouseWaitTimer = 0.0f;
+    playSound(17);
+    for (const char* name : kValueArrows)
+        show(item(name), false);
+}
+
+bool uIdPda00::growPcKeys() {
+    mMenuScale += kGrowRate * frameStep();
+    const bool done = mMenuScale >= 1.0f;
+    if (done) {
+        mMenuScale = 1.0f;
+        mStatus |= StatusConfigText;
+    }
+    for (const char* name : kKeyPanels)
+        showScaled(name, mMenuScale);
+    return done;
+}
+
+bool uIdPda00::shrinkPcKeys() {
+    mMenuScale -= kShrinkRate * frameStep();
+    const bool done = mMenuScale <= kShrinkDone;
+    if (done)
+        mMenuScale = 0.0f;
+    for (const char* name : kKeyPanels) {
+        showScaled(name, mMenuScale);
+        show(item(name), !done);
+    }
+    return done;
+}
+
+void uIdPda00::updatePcKeys() {
+    const bool online = isOnline();
+    if (uSprMap* warning = item("064_error")) {
+        warning->mIsDisp = mIsKeyConflict ? 1 : 0;
+        warning->mPrio = 8;
+        setAlpha(warning, 245);
+    }
+    if (mIsKeyConflict) {
+        mWaitTimer -= frameStep();
+        if (mWaitTimer < 0.0f && ((padTrigger() & kPadDecide) || action(14))) {
+            mIsKeyConflict = 0;
+            playSound(1);
+        }
+        return;
+    }
+    const u32 repeat = padRepeat();
+    const u32 downBits = online ? 0x400000u : (0x40u | 0x40000u | 0x400000u);
+    const u32 upBits = online ? 0x100000u : (0x10u | 0x10000u | 0x100000u);
+    if (mKeyCapture) {
+        mKeyFocus = kFocusGrid;
+    } else {
+        if (mouseActive()) {
+            bool leave = isCursorOn("056_P01");
+            for (const auto& tab : kTabs)
+                leave = leave || isCursorOn(tab[0]);
+            if (leave) {
+                leaveKeysToHeader();
+                return;
+            }
+            for (u32 i = 0; i < 8; ++i) {
+                if (isCursorOn(kKeyPanels[i]) && kKeyPanelFocus[i] != mKeyFocus) {
+                    mKeyFocus = kKeyPanelFocus[i];
+                    playSound(17);
+                }
+            }
+        }
+        if (mKeyFocus == kFocusGroup || mKeyFocus == kFocusColumn || mKeyFocus == kFocusMouse) {
+            if (repeat & downBits) {
+                ++mKeyFocus;
+                playSound(17);
+            } else if (repeat & upBits) {
+                if (mKeyFocus == kFocusGroup) {
+                    leaveKeysToHeader();
+                    return;
+                }
+                --mKeyFocus;
+                playSound(17);
+            }
+        }
+    }
+    const auto step = [&](s32 value, s32 max, s32 min) {
+        return online ? stepValueWrap(value, max, min, true) : stepTab(value, max, min, true);
+    };
+    s32 y = kFocusY[std::min<u32>(mKeyFocus, 4)];
+    switch (mKeyFocus) {
+    case kFocusGroup:
+        mKeyPageNo = u8(step(mKeyPageNo, 2, 0));
+        break;
+    case kFocusColumn:
+        mKeySetNo = u8(step(mKeySetNo, 2, 0));
+        break;
+    case kFocusGrid: {
+        const u32 group = mKeyPageNo % kKeyGroupNum;
+        s32& row = mKeyRow[group];
+        if (mLastKeyFocus != kFocusGrid) {
+            // Entering from above starts at the first row, from below at the last, passing over the cells
+            // this column cannot rebind.
+            const s32 dir = mLastKeyFocus < kFocusGrid ? 1 : -1;
+            row = dir > 0 ? 0 : s32(keyRows(group)) - 1;
+            claimMenuInput();
+            while (row >= 0 && row < s32(keyRows(group)) && !editable(group, row, mKeySetNo))
+                row += dir;
+            if (row < 0 || row >= s32(keyRows(group))) {
+                row = std::clamp(row, 0, s32(keyRows(group)) - 1);
+                mKeyFocus = dir > 0 ? kFocusMouse : kFocusColumn;
+            }
+        } else {
+            updateKeyGroupCursor(online);
+        }
+        y = 238 + 29 * row - 1;
+        break;
+    }
+    case kFocusMouse:
+        mMouseSpeed = step(mMouseSpeed, 8, 1);
+        break;
+    case kFocusDefaults:
+        if (repeat & upBits) {
+            mKeyFocus = kFocusMouse;
+            playSound(17);
+        } else if ((padTrigger() & kPadDecide) || action(14)) {
+            resetAllKeys();
+            playSound(4);
+        }
+        break;
+    default:
+        break;
+    }
+    mLastKeyFocus = mKeyFocus;
+    for (const char* name : kCircles) {
+        if (uSprMap* circle = item(name)) {
+            circle->mIsDisp = 1;
+            circle->mPosHDTV = {600, y + 16};
+        }
+    }
+    if (uSprMap* bar = item("036_option_sentaku")) {
+        bar->mIsDisp = 1;
+        bar->mPosHDTV = {576, y};
+    }
+    const bool arrows = mKeyFocus == kFocusGroup || mKeyFocus == kFocusColumn || mKeyFocus == kFocusMouse;
+    for (u32 i = 0; i < 4; ++i) {
+        uSprMap* arrow = item(kValueArrows[i]);
+        if (!arrow)
+            continue;
+        arrow->mIsDisp = arrows ? 1 : 0;
+        arrow->mPosHDTV = {mKeyFocus == kFocusGroup ? s32(680 + 380 * (i / 2)) : s32(994 + 150 * (i / 2)), y};
+        if (i % 2 == 0)
+            setAlpha(arrow, mBlinkAlpha);
+    }
+}
+
+void uIdPda00::updateKeyGroupCursor(bool online) {
+    const u32 group = mKeyPageNo % kKeyGroupNum;
+    const s32 last = s32(keyRows(group)) - 1;
+    s32& row = mKeyRow[group];
+    if (!mKeyCapture) {
+        const u32 repeat = padRepeat();
+        const u32 downBits = online ? 0x400000u : (0x40u | 0x40000u | 0x400000u);
+        const u32 upBits = online ? 0x100000u : (0x10u | 0x10000u | 0x100000u);
+        const s32 dir = (repeat & downBits) ? 1 : (repeat & upBits) ? -1 : 0;
+        if (dir != 0) {
+            playSound(17);
+            s32 next = row + dir;
+            while (next >= 0 && next <= last && !editable(group, next, mKeySetNo))
+                next += dir;
+            if (next > last) {
+                mKeyFocus = kFocusMouse;
+                return;
+            }
+            if (next < 0) {
+                mKeyFocus = kFocusColumn;
+                return;
+            }
+            row = next;
+        }
+        const bool moved = pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0);
+        for (s32 r = 0; r <= last && mouseActive(); ++r) {
+            if (!editable(group, r, mKeySetNo) || !mouseIn(569.0f, 238.0f + 29.0f * f32(r), 618.0f, 32.0f))
+                continue;
+            if (moved && r != row) {
+                row = r;
+                playSound(17);
+            }
+            break;
+        }
+    }
+    updateKeyCapture();
+}
+
+void uIdPda00::updateKeyCapture() {
+    const u32 group = mKeyPageNo % kKeyGroupNum;
+    const u32 column = mKeySetNo % kKeySetNum;
+    const s32 row = mKeyRow[group];
+    if (row < 0 || row >= s32(keyRows(group)))
+        return;
+    s32& cell = mKeyWork[group][column][row];
+    if (mKeyCapture) {
+        if (mWaitTimer > 0.0f) {
+            mWaitTimer -= frameStep();
+            return;
+        }
+        const u32 code = uIdOption00::readCapturedInput();
+        if (code == 0)
+            return;
+        if (s32(code) == cell) {
+            mKeyCapture = 0;
+            playSound(2);
+            return;
+        }
+        if (!uIdOption00::isCapturedInputDown())
+            return;
+        cell = s32(code);
+        mKeyDirty[group][column][row] = 1;
+        mKeyCapture = 0;
+        playSound(1);
+        return;
+    }
+    const bool onRow = mouseActive() && mouseIn(569.0f, 238.0f + 29.0f * f32(row), 618.0f, 32.0f);
+    if (editable(group, row, column) && ((action(14) && onRow) || (pad() && pad()->isKeyTriggered(13)))) {
+        playSound(1);
+        mKeyCapture = 1;
+        mWaitTimer = 15.0f;
+        mCaptureAlpha = 191;
+        mCaptureBlinkVal = 8;
+    }
+}
+
+void uIdPda00::drawPcKeys(cTrans* context) {
+    const u32 group = mKeyPageNo % kKeyGroupNum;
+    const u32 column = mKeySetNo % kKeySetNum;
+    drawText(context, 0, kGroupTitles[group], 885.0f, 148.0f, 24.0f, 0x5000, kSilver);
+    drawText(context, 0, 629, 617.0f, 188.0f, 24.0f, 0x4000, kSilver);
+    drawText(context, 0, 2323, 617.0f, 580.0f, 24.0f, 0x4000, kSilver);
+    drawText(context, 0, 598, 617.0f, 630.0f, 24.0f, 0x4000, kSilver);
+    drawText(context, 0, kColumnNames[column], 1086.0f, 188.0f, 24.0f, 0x5000, kSilver);
+    char speed[12];
+    std::snprintf(speed, sizeof(speed), "%d", mMouseSpeed);
+    drawListText(context, speed, 1086.0f, 580.0f, kSilver);
+    if (mIsKeyConflict) {
+        drawText(context, 0, 1652, 422.0f, 322.0f, 24.0f, 0x4000, 0xFFFFFFFF);
+        drawText(context, 0, 67, 640.0f, 424.0f, 24.0f, 0x4000, 0xFFFFFFFF);
+    }
+    for (u32 row = 0; row < keyRows(group); ++row) {
+        const f32 y = 240.0f + 29.0f * f32(row);
+        const bool open = editable(group, s32(row), column);
+        const s32 code = mKeyWork[group][column][row];
+        u32 colour = open ? 0xFFFFFFFF : 0xFF404040;
+        if (open && code == mConflictCode && column == mConflictSet)
+            colour = 0xFFFF0000;
+        const bool capturing = mKeyCapture && s32(row) == mKeyRow[group];
+        if (capturing)
+            colour = u32(mCaptureAlpha) << 24 | 0xFFFFFF;
+        drawText(context, 0, capturing ? 72 : uIdOption00::getKeyNameMessage(u32(code)), 1086.0f, y, 24.0f,
+                 0x5000, colour);
+    }
 }

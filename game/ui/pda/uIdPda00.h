@@ -18,6 +18,9 @@ public:
     static constexpr u32 kMapNum = 16;
     static constexpr u32 kFaceNum = 13;
     static constexpr u32 kExpositionIdNum = 8;
+    static constexpr u32 kKeyGroupNum = 3;
+    static constexpr u32 kKeySetNum = 3;
+    static constexpr u32 kKeyRowMax = 11;
 
     /// Bits of `mStatus`.
     enum Status : u32 {
@@ -110,6 +113,15 @@ public:
     s32 stepValueClamp3(s32 value, s32 max, s32 min);
     /// Entries 0-7 from the option block, 8 as 0.
     void loadConfigValues();
+    /// The option record's bindings of set `column` + 1 into the working copy, editable cells only.
+    void loadKeyColumn(u32 column);
+    /// The changed cells of a column back into the option record.
+    void storeKeyColumn(u32 column);
+    void storeMouseSpeed();
+    /// Every column's keys and the mouse speed back to their defaults.
+    void resetAllKeys();
+    /// True when no code occurs twice in one column; otherwise the warning comes up for the first pair.
+    bool checkKeyConflict();
     /// Rows 0-7 through the game info's option setters.
     void applyOption(s32 row, s32 value);
     /// The options back to their defaults of kind 5, then reloaded.
@@ -154,10 +166,20 @@ public:
     s32 mIsPcConfig = 0;
     s32 mConfigSwitchStep = 0;
     s32 mPlayerCursor = 0;
-    s32 mKeyFocus = 0;
-    s32 mKeyCapture = 0;          // non-zero while a key is awaited
-    bool mIsKeyConflict = false;  // two assignable actions share a key
-    s32 mMouseSpeed = 2;          // 1-8
+    u8 mKeyFocus = 0;  // 0 group row, 1 column row, 2 key grid, 3 mouse speed, 4 restore defaults
+    u8 mKeyPageNo = 0;
+    u8 mKeySetNo = 0;  // column: assignment set 1-3
+    u8 mLastKeyFocus = 0;
+    s32 mKeyRow[kKeyGroupNum] = {};
+    s32 mKeyWork[kKeyGroupNum][kKeySetNum][kKeyRowMax] = {};
+    u8 mKeyDirty[kKeyGroupNum][kKeySetNum][kKeyRowMax] = {};
+    u8 mKeyCapture = 0;  // non-zero while a key is awaited
+    u8 mIsKeyConflict = 0;
+    s32 mConflictCode = -1;
+    u8 mConflictSet = 0;
+    s32 mCaptureAlpha = 191;
+    s8 mCaptureBlinkVal = 8;
+    s32 mMouseSpeed = 2;  // 1-8
     u8 mPauseKeyLatch = 0;
     u8 mPdaKeyLatch = 0;
 
@@ -208,6 +230,14 @@ private:
     void updateConfigPage();
     void updateConfigHeader();
     void updatePlayerList();
+    void updatePcKeys();
+    void updateKeyGroupCursor(bool online);
+    void updateKeyCapture();
+    /// Back to the header row unless a key is shared.
+    void leaveKeysToHeader();
+    bool growPcKeys();
+    bool shrinkPcKeys();
+    void drawPcKeys(cTrans* context);
     void drawPlayerList(cTrans* context);
     /// The status sprite of a slot, its counter held 3 updates after the peer stops talking.
     u32 updateStatusIcon(u32 slot);

@@ -13,6 +13,7 @@
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uFreeCamera.h"
+#include "uIdOption00.h"
 #include "vdNetModule.h"
 
 #include <gtest/gtest.h>
@@ -75,18 +76,51 @@ std::vector<ItemSpec> pdaItems() {
         {"045_bgmgage_waku", 0, 700, 450, px(200), px(16)},
         {"047_bgmgage", 0, 700, 450, px(200), px(16)},
     };
-    for (const char* name : {"000_bg_left",         "001_bg_right",        "003_bluelineback",
-                             "004_redline_back1",   "005_redline_back2",   "010_mission_back",
-                             "011_message_back",    "012_config_back",     "015_circle1",
-                             "016_circle_back",     "017_map_bg",          "041_map_player0",
-                             "042_map_player1",     "018_mission_bg",      "050_missiontitl_bg1",
-                             "051_missiontitl_bg2", "052_missiontitl_bg3", "053_missionmark1",
-                             "054_missionmark2",    "055_missionmark3",    "019_meslist_bg",
-                             "020_mes_bg",          "023_meslist_sentaku", "024_scrmark00",
-                             "025_scrmark01",       "026_scrmark10",       "027_scrmark11",
-                             "032_option_bg0",      "033_option_bg1",      "034_optiontitl_bg0",
-                             "035_optiontitl_bg1",  "044_optiontitl_bg2",  "056_P01",
-                             "039_opcasor_left0",   "040_opcasor_left1",   "037_opcasor_right0",
+    for (const char* name : {"000_bg_left",
+                             "001_bg_right",
+                             "003_bluelineback",
+                             "004_redline_back1",
+                             "005_redline_back2",
+                             "010_mission_back",
+                             "011_message_back",
+                             "012_config_back",
+                             "015_circle1",
+                             "016_circle_back",
+                             "017_map_bg",
+                             "041_map_player0",
+                             "042_map_player1",
+                             "018_mission_bg",
+                             "050_missiontitl_bg1",
+                             "051_missiontitl_bg2",
+                             "052_missiontitl_bg3",
+                             "053_missionmark1",
+                             "054_missionmark2",
+                             "055_missionmark3",
+                             "019_meslist_bg",
+                             "020_mes_bg",
+                             "023_meslist_sentaku",
+                             "024_scrmark00",
+                             "025_scrmark01",
+                             "026_scrmark10",
+                             "027_scrmark11",
+                             "032_option_bg0",
+                             "033_option_bg1",
+                             "034_optiontitl_bg0",
+                             "035_optiontitl_bg1",
+                             "044_optiontitl_bg2",
+                             "056_P01",
+                             "064_error",
+                             "057_P02",
+                             "058_P03",
+                             "059_P04",
+                             "060_P05",
+                             "061_P06",
+                             "062_P07",
+                             "063_Pkando",
+                             "065_Pkando_right",
+                             "039_opcasor_left0",
+                             "040_opcasor_left1",
+                             "037_opcasor_right0",
                              "038_opcasor_right1"})
         items.push_back({name, 0, 20, 700, 256, 256});
     return items;
@@ -940,4 +974,101 @@ TEST(PdaPlayerList, theYKeyAndPadBit0x1000RequestThePlayerCardAndDecideDoesNot) 
     fixture.frame(kPadDown);
     fixture.frame(kPadDown);
     EXPECT_EQ(fixture.mpPda->mPlayerCursor, 2) << "held at the last row";
+}
+
+namespace {
+
+/// The configuration page switched to the PC keys, the cursor on the group row.
+struct KeyFixture : ConfigFixture {
+    KeyFixture() {
+        frame(kPadUp);  // the header
+        drawFrame(kPadRight);
+        for (u32 i = 0; i < 10 && mpPda->mConfigSwitchStep != 1; ++i)
+            drawFrame();
+        frame(kPadDown);  // into the body
+        mpPda->mSounds.clear();
+    }
+};
+
+}  // namespace
+
+TEST(PdaKeys, theMouseSpeedWrapsFromEightToOne) {
+    KeyFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    ASSERT_EQ(pda.mIsPcConfig, 1);
+    ASSERT_EQ(pda.mIsHeaderFocus, 0);
+    pda.mKeyFocus = 3;
+    pda.mMouseSpeed = 8;
+    fixture.frame(kPadRight);
+    EXPECT_EQ(pda.mMouseSpeed, 1);
+    fixture.frame(0x80);
+    EXPECT_EQ(pda.mMouseSpeed, 8);
+}
+
+TEST(PdaKeys, enteringTheGridLandsOnTheFirstRowTheColumnCanRebind) {
+    // A group and column whose first row is fixed.
+    u32 group = 0, column = 0;
+    bool found = false;
+    for (u32 g = 0; g < 3 && !found; ++g) {
+        for (u32 c = 0; c < 3 && !found; ++c) {
+            if (!uIdOption00::isKeyEditable(g, 0, c)) {
+                group = g;
+                column = c;
+                found = true;
+            }
+        }
+    }
+    ASSERT_TRUE(found);
+    u32 first = 0;
+    while (first < uIdOption00::getGroupRowNum(group) && !uIdOption00::isKeyEditable(group, first, column))
+        ++first;
+    KeyFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    pda.mKeyPageNo = u8(group);
+    pda.mKeySetNo = u8(column);
+    pda.mKeyFocus = 1;
+    fixture.frame();
+    fixture.frame(kPadDown);
+    if (first == uIdOption00::getGroupRowNum(group)) {
+        EXPECT_EQ(pda.mKeyFocus, 3) << "no editable row: on to the mouse speed";
+    } else {
+        EXPECT_EQ(pda.mKeyFocus, 2);
+        EXPECT_EQ(pda.mKeyRow[group], s32(first));
+    }
+}
+
+TEST(PdaKeys, restoreDefaultsResetsEveryColumnAndTheMouseSpeedUntilTheCommit) {
+    KeyFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    pda.mKeyFocus = 4;
+    pda.mMouseSpeed = 6;
+    pda.mKeyWork[0][1][0] = 999;
+    fixture.frame(kPadDecide);
+    EXPECT_EQ(pda.mMouseSpeed, 2);
+    EXPECT_EQ(pda.mSounds, std::vector<s32>({4}));
+    for (u32 column = 0; column < 3; ++column) {
+        for (u32 row = 0; row < uIdOption00::getGroupRowNum(0); ++row) {
+            const u8 dirty = uIdOption00::isKeyEditable(0, row, column) ? 1 : 0;
+            EXPECT_EQ(pda.mKeyDirty[0][column][row], dirty) << column << " " << row;
+        }
+    }
+    EXPECT_NE(pda.mKeyWork[0][1][0], uIdOption00::isKeyEditable(0, 0, 1) ? 999 : 0);
+    EXPECT_EQ(pda.mIsKeyConflict, 0);
+}
+
+TEST(PdaKeys, aKeyBoundTwiceKeepsThePdaOpenWithTheWarning) {
+    KeyFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    u32 a = 0, b = 0;
+    for (u32 row = 0, n = 0; row < uIdOption00::getGroupRowNum(0) && n < 2; ++row) {
+        if (uIdOption00::isKeyEditable(0, row, 0))
+            (n++ == 0 ? a : b) = row;
+    }
+    pda.mKeyWork[0][0][b] = pda.mKeyWork[0][0][a];
+    fixture.frame(kPadCancel);
+    EXPECT_EQ(pda.getMenu(), u32(uIdPda00::MenuPage)) << "the commit is refused";
+    EXPECT_EQ(pda.mIsKeyConflict, 1);
+    EXPECT_EQ(pda.mConflictCode, pda.mKeyWork[0][0][a]);
+    fixture.frame();
+    EXPECT_EQ(fixture.item("064_error").mIsDisp, 1);
 }
