@@ -679,11 +679,24 @@ TEST(PdaMap, inChapterZeroTheMapShowsOnlyAfterTheEventFlags) {
     EXPECT_TRUE(pda.mIsMapDraw);
 }
 
-TEST(PdaMap, outsideChapterZeroOnlyADataPostNearThePlayerShowsTheMap) {
+TEST(PdaMap, outsideChapterZeroOnlyAnActiveDataPostNearThePlayerShowsTheMap) {
     MapFixture fixture(0x00110400);
     fixture.mMain.mGlobalEventFlag[2] = 0x80000000u;
     fixture.open();
-    EXPECT_FALSE(fixture.mpPda->mIsMapDraw);
+    EXPECT_FALSE(fixture.mpPda->mIsMapDraw) << "the chapter-0 flags do not count";
+    uCharacter post;
+    post.setState(cUnit::StateAlive);
+    post.setPos({9000.0f, 0.0f, 0.0f});
+    fixture.info().mGame.addPost(&post);
+    fixture.frame();
+    EXPECT_FALSE(fixture.mpPda->mIsMapDraw) << "not active";
+    post.mIsDataBoxActive = true;
+    fixture.frame();
+    EXPECT_TRUE(fixture.mpPda->mIsMapDraw);
+    post.setPos({10001.0f, 0.0f, 0.0f});
+    fixture.frame();
+    EXPECT_FALSE(fixture.mpPda->mIsMapDraw) << "too far";
+    fixture.info().mGame.removePost(&post);
 }
 
 TEST(PdaMap, theHeadingFollowsTheCameraWithZeroLookingAlongMinusZ) {
