@@ -1386,6 +1386,7 @@ void uIdPda00::openOnline() {
     mIsHeaderFocus = 1;
     mIsPcConfig = 0;
     mConfigSwitchStep = 0;
+    updatePadOptions();
 }
 
 void uIdPda00::openTrialBattle() {
