@@ -249,6 +249,10 @@ u32 uIdOption00::getKeyEntry(u32 group, u32 row) {
     return group < kGroupNum && row < kGroupRows[group] ? kGroupEntry[group][row] : 0;
 }
 
+s32 uIdOption00::getKeyLabel(u32 group, u32 row) {
+    return group < kGroupNum && row < kGroupRows[group] ? kGroupLabel[group][row] : -1;
+}
+
 bool uIdOption00::isKeyEditable(u32 group, u32 row, u32 set) {
     if (group >= kGroupNum || row >= kGroupRows[group] || set >= kSetNum)
         return false;

@@ -87,6 +87,8 @@ public:
     static u32* recordWord(cInfoConfig& config, u32 group, u32 set, u32 row);
     /// The pad system's assignment entry of action `row` of `group`.
     static u32 getKeyEntry(u32 group, u32 row);
+    /// The label message of action `row` of `group`; -1 outside the tables.
+    static s32 getKeyLabel(u32 group, u32 row);
     /// The game's mouse-speed setting item set to `speed`.
     static void setMouseSpeedItem(s32 speed);
 

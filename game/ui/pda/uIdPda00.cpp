@@ -2345,11 +2345,22 @@ void uIdPda00::drawPcKeys(cTrans* context) {
     for (u32 row = 0; row < keyRows(group); ++row) {
         const f32 y = 240.0f + 29.0f * f32(row);
         const bool open = editable(group, s32(row), column);
+        drawText(context, 0, uIdOption00::getKeyLabel(group, row), 617.0f, y - 2.0f, 24.0f, 0x4000,
+                 open ? 0xFFFFFFFF : 0xFF404040);
         const s32 code = mKeyWork[group][column][row];
         u32 colour = open ? 0xFFFFFFFF : 0xFF404040;
         if (open && code == mConflictCode && column == mConflictSet)
             colour = 0xFFFF0000;
         const bool capturing = mKeyCapture && s32(row) == mKeyRow[group];
+        if (capturing) {
+            const sVelderMain* main = mainObject();
+            mCaptureAlpha +=
+                s32(f32(mCaptureBlinkVal) * (main && !main->mIsUseTurbo ? main->getDeltaTime() : 1.0f));
+            if (mCaptureAlpha < 64 || mCaptureAlpha > 255) {
+                mCaptureAlpha = std::clamp(mCaptureAlpha, 64, 255);
+                mCaptureBlinkVal = s8(-mCaptureBlinkVal);
+            }
+        }
         if (capturing)
             colour = u32(mCaptureAlpha) << 24 | 0xFFFFFF;
         drawText(context, 0, capturing ? 72 : uIdOption00::getKeyNameMessage(u32(code)), 1086.0f, y, 24.0f,

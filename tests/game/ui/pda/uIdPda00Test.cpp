@@ -1085,3 +1085,27 @@ TEST(PdaKeys, aKeyBoundTwiceKeepsThePdaOpenWithTheWarning) {
     fixture.frame();
     EXPECT_EQ(fixture.item("064_error").mIsDisp, 1);
 }
+
+TEST(PdaKeys, theGridDrawsItsLabelsAndKeyNamesAndTheCaptureMarkOnTheCapturedRow) {
+    KeyFixture fixture;
+    ListeningPda& pda = *fixture.mpPda;
+    pda.mKeyPageNo = 2;
+    fixture.drawFrame();
+    for (u32 row = 0; row < uIdOption00::getGroupRowNum(2); ++row)
+        EXPECT_TRUE(pda.drew(0, uIdOption00::getKeyLabel(2, row))) << row;
+    EXPECT_TRUE(pda.drew(0, 1502)) << "the group's title";
+    const auto marks = [&] {
+        return std::count_if(pda.mTexts.begin(), pda.mTexts.end(),
+                             [](const auto& t) { return t.mNumber == 72; });
+    };
+    const auto before = marks();
+    pda.mKeyRow[2] = 0;
+    pda.mKeyWork[2][0][0] = 65;  // a named key
+    fixture.drawFrame();
+    const auto named = marks();
+    pda.mKeyCapture = 1;
+    fixture.drawFrame();
+    EXPECT_EQ(marks(), named + 1) << "the captured row shows the mark; before: " << before;
+    EXPECT_EQ(uIdOption00::getKeyLabel(3, 0), -1);
+    pda.mKeyCapture = 0;
+}
