@@ -142,6 +142,19 @@ s32 fwLiveCheckPrivilege(u32, u32, u32& held) {
 
 s32 fwLiveShowSignInScreen(u32, u32) { return kFwLiveFail; }
 
+namespace {
+FwLivePlayerCardRequest sPlayerCard;
+}
+
+s32 fwLiveShowPlayerCard(u32 user, u64 id) {
+    sPlayerCard.mUser = user;
+    sPlayerCard.mId = id;
+    ++sPlayerCard.mCount;
+    return kFwLiveFail;
+}
+
+FwLivePlayerCardRequest fwLiveLastPlayerCard() { return sPlayerCard; }
+
 s32 fwLiveOpenProtectedContext(u32, intptr_t& handle) {
     handle = sNextHandle++;
     return 0;

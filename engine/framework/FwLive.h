@@ -132,6 +132,16 @@ s32 fwLiveGetSignInRecord(u32 user, u32 kind, u8 (&record)[kFwLiveSignInRecordSi
 s32 fwLiveCheckPrivilege(u32 user, u32 privilege, u32& held);
 /// The sign-in screen is never shown here (nonzero).
 s32 fwLiveShowSignInScreen(u32 panes, u32 mode);
+/// The platform's player card of user id `id` for signed-in user `user`: nothing is shown here (nonzero);
+/// the request is recorded.
+s32 fwLiveShowPlayerCard(u32 user, u64 id);
+/// The last player-card request and the number made so far.
+struct FwLivePlayerCardRequest {
+    u32 mUser = 0;
+    u64 mId = 0;
+    u32 mCount = 0;
+};
+FwLivePlayerCardRequest fwLiveLastPlayerCard();
 /// A handle for the protected-data calls.
 s32 fwLiveOpenProtectedContext(u32 flags, intptr_t& handle);
 void fwLiveCloseProtectedContext(intptr_t handle);

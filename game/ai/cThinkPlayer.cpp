@@ -168,7 +168,7 @@ bool cThinkPlayer::think(uCharacter* character) {
     const sVelderMain* main = sVelderMain::getInstance();
     if (!local->isPdaOpen() && isPdaTrigger() && !(main && (main->mStatusFlag & kPdaBlocked)) &&
         local->mpPda) {
-        local->mpPda->mIsActive = 1;
+        local->mpPda->mStatus |= uIdPda00::StatusOpen;
         return true;
     }
 

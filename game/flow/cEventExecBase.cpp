@@ -8,7 +8,7 @@
 #include "sAreaManager.h"
 #include "sMessage.h"
 #include "sVelderMain.h"
-#include "uIdMessage00.h"
+#include "uIdPda00.h"
 
 ZE_CLASS_DEFINE(cEventExecBase, ZeObject, Area)
 ZE_CLASS_DEFINE(cEventExecChangeStage, cEventExecBase, Area)
@@ -85,14 +85,16 @@ bool cEventExecMessage::exec() {
     if (areas && (areas->mGameMode == 2 || areas->mGameMode == 3))
         return false;
     const cPlayer* local = cPlayer::getLocal();
-    uIdMessage00* unit = local ? local->mpMessage : nullptr;
-    if (!unit)
+    uIdPda00* pda = local ? local->mpPda : nullptr;
+    if (!pda)
         return true;
-    if (chapterNo() != 0 && unit->hasHistory(number, kSet, window))
+    // The window byte is the sender's face type; 255 (none) reads as -1.
+    const s8 face = s8(window);
+    if (chapterNo() != 0 && pda->hasMessage(s16(number), kListNo, face))
         return true;
     if (messages)
         messages->queueMessage(number, kSet, u8(mpCommand->read<s32>(ParamArgument)));
-    unit->pushHistory(number, kSet, window);
+    pda->addMessage(s16(number), kListNo, face);
     return true;
 }
 

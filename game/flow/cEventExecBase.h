@@ -63,12 +63,13 @@ public:
     u8 mStep = 0;
 };
 
-/// Shows a message of set 2 in the local player's window unless it has been shown already.
+/// Shows a message of set 2 in the local player's window and logs it on the PDA, unless it is logged already.
 class cEventExecMessage : public cEventExecBase {
     ZE_CLASS(cEventExecMessage, cEventExecBase)
 public:
     enum Param : u32 { ParamNumber = 0, ParamByte = 2, ParamArgument = 4 };
     static constexpr u32 kSet = 2;
+    static constexpr u8 kListNo = 2;  // the PDA log's list of event messages
     bool exec() override;
     u8 mStep = 0;
 };

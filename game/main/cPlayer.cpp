@@ -378,7 +378,7 @@ cPlayer* cPlayer::activate(s32 index) {
     return slot;
 }
 
-bool cPlayer::isPdaOpen() const { return mpPda && mpPda->isActive(); }
+bool cPlayer::isPdaOpen() const { return mpPda && mpPda->isOpen(); }
 
 void cPlayer::createControllers(s32 plNo) {
     sUnit* units = sUnit::spInstance;

@@ -10,6 +10,7 @@
 #include "sStorage.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
+#include "uCharacter.h"
 #include "uIdAlert00.h"
 #include "uIdExposition00.h"
 #include "uIdNowLoading00.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr s32 kWarPotentialMax = 160000;
 constexpr s32 kKfpMax = 99;
+constexpr f32 kMapPostRange = 10000.0f;
 
 }  // namespace
 
@@ -154,7 +156,8 @@ void sInfoManager::attachScreens() {
     sUnit* units = sUnit::spInstance;
     if (!units)
         return;
-    for (uSprLayout* screen : {static_cast<uSprLayout*>(mpNowLoading), static_cast<uSprLayout*>(mpAlert00)}) {
+    for (uSprLayout* screen : {static_cast<uSprLayout*>(mpNowLoading), static_cast<uSprLayout*>(mpExposition),
+                               static_cast<uSprLayout*>(mpAlert00)}) {
         if (screen && !screen->getResource())
             screen->setup();
     }
@@ -168,6 +171,17 @@ void sInfoManager::attachScreens() {
 void sInfoManager::setExposition(u32 kind, bool dispFlag, bool isFromPda) {
     cSystemLock guard(*this);
     mExposition = {kind, dispFlag, isFromPda};
+}
+
+bool sInfoManager::isMapAvailable(const ZeVector3& position) {
+    cSystemLock guard(*this);
+    for (u32 i = 0; i < cInfoGame::kPostNum; ++i) {
+        const uCharacter* post = mGame.getPost(i);
+        if (post && post->isEnable() && post->mIsDataBoxActive &&
+            length(post->getPos() - position) <= kMapPostRange)
+            return true;
+    }
+    return false;
 }
 
 void sInfoManager::clearExposition() {

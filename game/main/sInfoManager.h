@@ -56,6 +56,8 @@ public:
     void attachScreens();
 
     void setExposition(u32 kind, bool dispFlag, bool isFromPda);
+    /// Under the lock: a registered data post within 10,000 units of `position` is active.
+    bool isMapAvailable(const ZeVector3& position);
     void clearExposition();
     /// Type 0 closes the dialog.
     s32 requestAlert(s32 type, bool isYes);

@@ -130,9 +130,10 @@ std::vector<DataFile> coatingTextures() {
             {nativeDataPath("model\\carbon_MM-01", "tex"), coatTexture(maskRamp)}};
 }
 
-std::vector<u8> englishMessages() {
+std::vector<u8> englishMessages() { return englishMessages(screenTexts()); }
+
+std::vector<u8> englishMessages(const std::map<s32, std::string>& texts) {
     cMessageWriter writer(128, 8, 8, 1);
-    const std::map<s32, std::string>& texts = screenTexts();
     const s32 last =
         texts.empty() ? kLastCharacterMessage : std::max(kLastCharacterMessage, texts.rbegin()->first);
     for (s32 number = 0; number <= last; ++number) {

@@ -5,6 +5,7 @@
 // screens' starter data.
 #include "DataFiles.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@ constexpr s32 kLastCharacterMessage = 1606;
 /// half-width glyph of size code 118 on the system font's cell of its character; the screens' texts as the
 /// glyphs of their characters; the other numbers empty.
 std::vector<u8> englishMessages();
+/// A message set of the system font's characters and `texts`.
+std::vector<u8> englishMessages(const std::map<s32, std::string>& texts);
 
 /// The 256 x 1 colour ramp from cold to hot: black, blue, red, yellow, white at even steps; B, G, R, A.
 std::vector<u8> thermalRamp();

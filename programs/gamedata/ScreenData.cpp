@@ -1,5 +1,6 @@
 #include "ScreenData.h"
 
+#include "GameData.h"
 #include "SystemTextures.h"
 #include "ZeMemoryStream.h"
 #include "cSprAnmWriter.h"
@@ -305,9 +306,82 @@ constexpr u32 kFrame = 0x40283848;
 constexpr u32 kOrange = 0xFFFFA500;
 constexpr u32 kGrid = 0x18FFFFFF;
 
+// The PDA shares the settings screen's sheet: its tab and exit labels follow the settings' cells.
+constexpr u32 kPdaMission = 5, kPdaMessage = 6, kPdaConfig = 7, kPdaExit = 8;
+
+/// The PDA: the frame and grid, the three tabs and the exit item, the map panel with its markers, the
+/// mission, message and configuration panels with their cursors, scroll marks and gauges.
+std::vector<Item> pdaItems() {
+    std::vector<Item> items = {
+        {"000_bg_left", 0, 0, 0, 40, 720, 0xC0101010, 240},
+        {"001_bg_right", 0, 1240, 0, 40, 720, 0xC0101010, 240},
+        {"002_koushiBG", 0, 0, 0, 128, 128, kGrid, 250},
+        {"003_bluelineback", 0, 0, 100, 1280, 4, 0xFF2060C0},
+        {"004_redline_back1", 0, 0, 40, 1280, 4, kLine},
+        {"005_redline_back2", 0, 0, 680, 1280, 4, kLine},
+        {"006_mission", kPdaMission, 64, 52, 192, 32},
+        {"007_message", kPdaMessage, 356, 52, 192, 32},
+        {"008_config", kPdaConfig, 643, 52, 192, 32},
+        {"009_exit", kPdaExit, 1120, 52, 128, 32},
+        {"010_mission_back", 0, 60, 48, 200, 40, 0xFF1C4C6C, 70},
+        {"011_message_back", 0, 352, 48, 200, 40, 0xFF1C4C6C, 70},
+        {"012_config_back", 0, 639, 48, 200, 40, 0xFF1C4C6C, 70},
+        {"014_circle0", 0, 112, 73, 8, 8, kOrange},
+        {"015_circle1", 0, 112, 73, 8, 8, kOrange},
+        {"016_circle_back", 0, 112, 73, 12, 12, 0x80FFA500},
+        {"017_map_bg", 0, 100, 150, 432, 256, kFrame, 95},
+        {"041_map_player0", 2, 316, 278, 16, 16, kOrange, 60},
+        {"042_map_player1", 0, 316, 278, 8, 8, kOrange, 60},
+        {"018_mission_bg", 0, 576, 120, 640, 460, kFrame, 95},
+        {"050_missiontitl_bg1", 0, 596, 128, 600, 28, kPanel, 92},
+        {"051_missiontitl_bg2", 0, 596, 328, 600, 28, kPanel, 92},
+        {"052_missiontitl_bg3", 0, 596, 432, 600, 28, kPanel, 92},
+        {"053_missionmark1", 0, 600, 136, 8, 8, kOrange},
+        {"054_missionmark2", 0, 600, 336, 8, 8, kOrange},
+        {"055_missionmark3", 0, 600, 440, 8, 8, kOrange},
+        {"019_meslist_bg", 0, 540, 116, 620, 200, kFrame, 95},
+        {"020_mes_bg", 0, 540, 326, 620, 300, kFrame, 95},
+        {"021_meslist_titl", 0, 560, 120, 580, 32, kPanel, 92},
+        {"022_mes_titl", 0, 560, 330, 580, 32, kPanel, 92},
+        {"023_meslist_sentaku", 0, 576, 168, 560, 24, 0x60FFA500, 70},
+        {"024_scrmark00", 2, 1140, 156, 16, 16, kOrange},
+        {"025_scrmark01", 2, 1140, 156, 16, 16, kOrange},
+        {"026_scrmark10", 3, 1140, 284, 16, 16, kOrange},
+        {"027_scrmark11", 3, 1140, 284, 16, 16, kOrange},
+        {"043_meslist_scrback", 0, 1142, 172, 12, 110, 0xFF404040, 80},
+        {"049_scrbar", 0, 1142, 172, 12, 110, kOrange, 78},
+        {"032_option_bg0", 0, 576, 120, 600, 460, kFrame, 95},
+        {"033_option_bg1", 0, 576, 584, 600, 48, kFrame, 95},
+        {"034_optiontitl_bg0", 0, 586, 128, 580, 28, kPanel, 92},
+        {"035_optiontitl_bg1", 0, 586, 304, 580, 28, kPanel, 92},
+        {"044_optiontitl_bg2", 0, 586, 416, 580, 28, kPanel, 92},
+        {"036_option_sentaku", 0, 576, 160, 600, 24, 0x60FFA500, 70},
+        {"056_P01", 0, 576, 90, 600, 30, kPanel, 92},
+        {"057_P02", 0, 576, 160, 600, 24, kFrame, 95},
+        {"058_P03", 0, 576, 192, 600, 24, kFrame, 95},
+        {"059_P04", 0, 576, 224, 600, 24, kFrame, 95},
+        {"060_P05", 0, 576, 256, 600, 24, kFrame, 95},
+        {"061_P06", 0, 576, 288, 600, 24, kFrame, 95},
+        {"062_P07", 0, 576, 320, 600, 24, kFrame, 95},
+        {"063_Pkando", 0, 576, 352, 280, 24, kFrame, 95},
+        {"065_Pkando_right", 2, 860, 352, 16, 16, kOrange},
+        {"064_error", 4, 320, 300, 640, 160, kPanel, 8},
+        {"045_bgmgage_waku", 0, 900, 452, 256, 16, 0xFF404040, 66},
+        {"047_bgmgage", 0, 900, 452, 256, 16, kOrange, 64},
+        {"046_segage_waku", 0, 900, 484, 256, 16, 0xFF404040, 66},
+        {"048_segage", 0, 900, 484, 256, 16, kOrange, 64},
+        {"039_opcasor_left0", 3, 896, 160, 16, 16, kOrange},
+        {"040_opcasor_left1", 3, 896, 160, 16, 16, kOrange},
+        {"037_opcasor_right0", 2, 1096, 160, 16, 16, kOrange},
+        {"038_opcasor_right1", 2, 1096, 160, 16, 16, kOrange},
+    };
+    return items;
+}
+
 void addOption00(std::vector<DataFile>& files) {
-    const std::vector<Cell> cells = {
-        {16, 16, nullptr}, {128, 16, "SETTINGS"}, {16, 16, ">"}, {16, 16, "<"}, {128, 16, "KEY ERROR"}};
+    const std::vector<Cell> cells = {{16, 16, nullptr},   {128, 16, "SETTINGS"},  {16, 16, ">"},
+                                     {16, 16, "<"},       {128, 16, "KEY ERROR"}, {96, 16, "MISSION"},
+                                     {96, 16, "MESSAGE"}, {96, 16, "CONFIG"},     {64, 16, "EXIT"}};
     std::vector<Item> items = {
         {"000_koushiBG", 0, 0, 0, 128, 128, kGrid, 250},
         {"001_redline_back1", 0, 0, 60, 1280, 4, kLine},
@@ -355,7 +429,7 @@ void addOption00(std::vector<DataFile>& files) {
         items.push_back({rows[i], 0, 128, 232 + 33 * s32(i), 1056, 30, kFrame, 95});
     items.push_back({"045_Pkando", 0, 134, 607, 1048, 32, kFrame, 95});
     items.push_back({"046_error", 4, 320, 300, 640, 160, kPanel, 8});
-    addScreen(files, 9, cells, items);
+    addScreens(files, cells, {{9, items}, {5, pdaItems()}});
 }
 
 void addPcSettings(std::vector<DataFile>& files) {
@@ -785,6 +859,38 @@ void addStaffRoll(std::vector<DataFile>& files) {
                      textTexture("HALVORN VESTRA", 512, 128, 4, kWhite, 0xFF000000)});
 }
 
+const std::map<s32, std::string>& screenTexts2() {
+    static const std::map<s32, std::string> kTexts = {
+        // The PDA's message log titles and the map panel without a map.
+        {465, "MESSAGE LOG"},
+        {466, "FROM"},
+        {480, "No map data"},
+        // The explanation window's titles and headings (base 950) and its button lines.
+        {950, "CONTROLS"},
+        {951, "Moving and looking"},
+        {953, "WEAPONS"},
+        {954, "Aim and fire"},
+        {957, "LOCK-ON"},
+        {958, "Locking on to enemies"},
+        {962, "MECHS"},
+        {963, "Boarding and piloting"},
+        {966, "SPECIAL MOVES"},
+        {967, "Page 1"},
+        {968, "Page 2"},
+        {975, "DATA POSTS"},
+        {976, "Opening a data post"},
+        {980, "THE PDA"},
+        {981, "Map, messages and settings"},
+        {987, "A: Close"},
+        {988, "X: Previous page"},
+        {989, "X: Next page"},
+        {990, "A"},
+        {995, "Your mission"},
+        {996, "BRIEFING"},
+    };
+    return kTexts;
+}
+
 const std::map<s32, std::string>& screenTexts() {
     static const std::map<s32, std::string> kTexts = {
         // The alert types' texts and answer labels.
@@ -864,6 +970,12 @@ const std::map<s32, std::string>& screenTexts() {
         {350, "MISSION "},
         {351, "Choose a mission and a difficulty."},
         {1153, "Back"},
+        // The PDA's mission page headers and the online player list's help lines.
+        {422, "OPERATION"},
+        {423, "OBJECTIVE"},
+        {425, "NOTES"},
+        {943, "Y: Player card"},
+        {1829, "Up and down: choose a player"},
         {1725, "SCORE ATTACK  MISSION"},
         {1759, "HIGH SCORE"},
         {2306, "Play score attack on easy?"},
@@ -1133,6 +1245,39 @@ void addMovie(std::vector<DataFile>& files) {
         addScreen(files, row, parts, partItems);
 }
 
+// The explanation window: its background and rings, the controller pictures and the labelled bars.
+void addGuide(std::vector<DataFile>& files) {
+    const std::vector<Cell> cells = {
+        {16, 16, nullptr}, {128, 64, "PAD"}, {128, 64, "PAD"}, {128, 64, "PAD"}, {128, 64, "PAD"}};
+    std::vector<Item> items = {
+        {"000_bg00", 0, 96, 72, 1088, 576, 0xE0101820, 120}, {"001_bg01", 0, 96, 72, 1088, 56, kPanel, 110},
+        {"002_bg02", 0, 96, 150, 1088, 4, kLine, 110},       {"003_ring0", 0, 120, 96, 12, 12, kOrange},
+        {"004_ring1", 0, 140, 96, 12, 12, kOrange},          {"005_ring2", 0, 160, 96, 12, 12, kOrange},
+        {"006_controller_0", 1, 384, 256, 512, 256},         {"007_controller_1", 2, 384, 256, 512, 256},
+        {"008_controller_2", 3, 256, 256, 384, 256},         {"009_controller_3", 4, 640, 256, 384, 256}};
+    for (u32 bar = 0; bar < 9; ++bar) {
+        static const char* const kBars[9] = {"010_bar_0", "011_bar_1", "012_bar_2", "013_bar_3", "014_bar_4",
+                                             "015_bar_5", "016_bar_6", "017_bar_7", "018_bar_8"};
+        items.push_back({kBars[bar], 0, 160 + 120 * s32(bar), 560, 96, 4, kOrange});
+    }
+    addScreen(files, 29, cells, items);
+}
+
+// The radio message window's frames, portrait, voice graph and call icon: portraits 6-22, graph frames
+// 20-35 and 39-46.
+void addMessageWindow(std::vector<DataFile>& files) {
+    std::vector<Cell> cells(47, {16, 16, nullptr});
+    cells[1] = {64, 16, "CALL"};
+    addScreen(files, 12, cells,
+              {{"000_kurowaku", 0, 440, 576, 400, 112, 0xC0101010, 90},
+               {"003_textwindow_1", 0, 456, 584, 368, 96, kFrame, 88},
+               {"004_voicewindow_0", 0, 312, 576, 120, 112, 0xC0101010, 90},
+               {"006_char_name", 6, 320, 584, 64, 64},
+               {"007_voicegraph", 20, 320, 656, 96, 16, 0xFF60C060},
+               {"008_call_0", 1, 312, 544, 96, 24, kOrange},
+               {"009_call_1", 0, 312, 568, 96, 4, kOrange}});
+}
+
 std::vector<DataFile> screenDataFiles() {
     std::vector<DataFile> files;
     addAlert(files);
@@ -1145,6 +1290,8 @@ std::vector<DataFile> screenDataFiles() {
     addScope(files);
     addBanners(files);
     addMovie(files);
+    addGuide(files);
+    addMessageWindow(files);
     addMissionSelect(files);
     addInterMission(files);
     addStaffRoll(files);
@@ -1159,6 +1306,10 @@ std::vector<DataFile> screenDataFiles() {
     for (const char* suffix : {"_u", "", "_g", "_f", "_s", "_i", "_k", "_p", "_r"})
         files.push_back(
             {nativeDataPath(std::string("etc\\option\\control") + suffix + "_BM", "tex"), diagram});
+    files.push_back({nativeDataPath("message\\mes_usa\\msg_eng_02", "msg"), englishMessages(screenTexts2())});
+    for (const char* suffix : {"u", "j", "g"})
+        files.push_back({nativeDataPath(std::string("etc\\controls_") + suffix + "_BM", "tex"),
+                         textTexture("PAD  A B X Y  LB RB  START", 512, 256, 2, kWhite, 0xFF203048)});
     files.push_back({nativeDataPath("etc\\title_00", "tex"),
                      textTexture("HALVORN VESTRA", 512, 128, 4, kWhite, 0xFF1C2C4C)});
     files.push_back({nativeDataPath("etc\\logo\\brnlogo", "tex"),

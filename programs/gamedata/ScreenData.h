@@ -14,6 +14,8 @@ std::vector<DataFile> screenDataFiles();
 
 /// The English texts of message set 0 that the screens draw, by message number.
 const std::map<s32, std::string>& screenTexts();
+/// The English texts of message set 2 that the screens draw.
+const std::map<s32, std::string>& screenTexts2();
 
 /// A texture of `width` x `height` A8R8G8B8 texels (bytes B, G, R, A) with `text` in the system font,
 /// each glyph `scale` texels a font texel, centred, `ink` on `paper`.

@@ -318,6 +318,8 @@ f32 getPeerRoundTrip(s32 peer) {
     return peer >= 0 && peer < s32(kPeerMax) ? current().mPeer[peer].mMedianRoundTrip : 0.0f;
 }
 
+bool isTalking(s32 peer) { return peer >= 0 && peer < s32(kPeerMax) && current().mLivePeer[peer].mIsTalking; }
+
 void getPeerUserId(s32 peer, u64& id) {
     Module& m = current();
     if (peer == -1 || peer == m.mMyIndex)

@@ -122,6 +122,8 @@ u32 getMaxMembers();
 f32 getPeerRoundTrip(s32 peer);
 /// A peer's user id; -1 or the own index: the own user's.
 void getPeerUserId(s32 peer, u64& id);
+/// A peer is talking; false for an index outside the table.
+bool isTalking(s32 peer);
 
 // LIVE user data.
 void refreshUser(u32 index);

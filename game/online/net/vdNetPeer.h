@@ -51,6 +51,7 @@ struct vdNetLivePeer {
     FwLiveKey mKey;
     u32 mVoiceAllowed = 1;
     u32 mMuted = 0;
+    u8 mIsTalking = 0;  // the peer's voice is heard
     u32 mArbitrationOk = 0;
     u32 mCountChecked = 0;
 };

@@ -29,6 +29,10 @@ public:
         s32 mRankPoint = 0;
         s32 mMatchNum = 0;
         s32 mWinNum = 0;
+        char mName[16] = {};  // from another machine: not always ended by a zero
+        u8 mPeerIndex = 0;
+        u8 mIsLiveUser = 0;
+        u8 mIsStatusIcon = 0;  // the player list shows the talking icon
     };
 
     sNetRuleMediator();

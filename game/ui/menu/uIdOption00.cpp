@@ -245,6 +245,14 @@ u32* uIdOption00::recordWord(cInfoConfig& config, u32 group, u32 set, u32 row) {
     }
 }
 
+u32 uIdOption00::getKeyEntry(u32 group, u32 row) {
+    return group < kGroupNum && row < kGroupRows[group] ? kGroupEntry[group][row] : 0;
+}
+
+s32 uIdOption00::getKeyLabel(u32 group, u32 row) {
+    return group < kGroupNum && row < kGroupRows[group] ? kGroupLabel[group][row] : -1;
+}
+
 bool uIdOption00::isKeyEditable(u32 group, u32 row, u32 set) {
     if (group >= kGroupNum || row >= kGroupRows[group] || set >= kSetNum)
         return false;
@@ -353,11 +361,11 @@ void uIdOption00::resetKeys(u32 group, u32 set) {
         mConflictCode = -1;
 }
 
-void uIdOption00::setMouseSpeedItem() {
+void uIdOption00::setMouseSpeedItem(s32 speed) {
     const sApp* app = sApp::spInstance;
     for (u32 n = 0; app && n < app->getItemNum(); ++n) {
         if (sApp::Item* setting = app->getItem(n); setting && (setting->getSection() & sApp::SectionGame)) {
-            setting->setFloat(f32(mMouseSpeed));
+            setting->setFloat(f32(speed));
             return;
         }
     }
@@ -368,14 +376,14 @@ void uIdOption00::writeBackMouseSpeed() {
         mouse->setBaseSpeed(f32(mMouseSpeed));
         locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     }
-    setMouseSpeedItem();
+    setMouseSpeedItem(mMouseSpeed);
 }
 
 void uIdOption00::resetMouseSpeed() {
     mMouseSpeed = 2;
     if (sMouse* mouse = sMouse::spInstance)
         mouse->setBaseSpeed(2.0f);
-    setMouseSpeedItem();
+    setMouseSpeedItem(mMouseSpeed);
 }
 
 u32 uIdOption00::countKeyCode(u32 set, s32 code) const {
@@ -411,7 +419,7 @@ bool uIdOption00::checkKeyConflict() {
     return true;
 }
 
-u32 uIdOption00::readCapturedInput() const {
+u32 uIdOption00::readCapturedInput() {
     for (const auto& entry : kCaptureAction) {
         if (action(entry[0]))
             return entry[1];
@@ -420,7 +428,7 @@ u32 uIdOption00::readCapturedInput() const {
     return (key >= 186 && key <= 190) || key >= 240 ? 0 : key;
 }
 
-bool uIdOption00::isCapturedInputDown() const {
+bool uIdOption00::isCapturedInputDown() {
     for (const auto& entry : kCaptureAction) {
         if (action(entry[0]))
             return true;

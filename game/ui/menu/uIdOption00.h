@@ -81,8 +81,16 @@ public:
     /// found raises the warning.
     bool checkKeyConflict();
     /// The code a capture takes this frame: the mouse actions first, then the first key down; 0 for none.
-    u32 readCapturedInput() const;
-    bool isCapturedInputDown() const;
+    static u32 readCapturedInput();
+    static bool isCapturedInputDown();
+    /// The record's word of action `row` of `group` in `set` (the PDA's key page shares the bindings).
+    static u32* recordWord(cInfoConfig& config, u32 group, u32 set, u32 row);
+    /// The pad system's assignment entry of action `row` of `group`.
+    static u32 getKeyEntry(u32 group, u32 row);
+    /// The label message of action `row` of `group`; -1 outside the tables.
+    static s32 getKeyLabel(u32 group, u32 row);
+    /// The game's mouse-speed setting item set to `speed`.
+    static void setMouseSpeedItem(s32 speed);
 
     s32 mItemNo = 1;
     s32 mItemValue[kRowNum] = {};
@@ -114,8 +122,6 @@ public:
 private:
     static constexpr u32 kGroupRows[kGroupNum] = {11, 11, 8};
 
-    /// The record's word of action `row` of `group` in `set`.
-    static u32* recordWord(cInfoConfig& config, u32 group, u32 set, u32 row);
     void readOptions();
     void writeOption(u32 row, s32 value);
     void loadKeys(u32 group, u32 set);
@@ -123,7 +129,6 @@ private:
     void resetKeys(u32 group, u32 set);
     void writeBackMouseSpeed();
     void resetMouseSpeed();
-    void setMouseSpeedItem();
     /// Occurrences of `code` among the editable cells of `set`.
     u32 countKeyCode(u32 set, s32 code) const;
 

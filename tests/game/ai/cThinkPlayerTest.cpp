@@ -220,11 +220,11 @@ TEST_F(PlayerThinkTest, thePdaOpensOnItsButtonUnlessBlocked) {
     mpSlot->mPad.mTrg = 0x80000000u;
     mpChar->mAdjVec = ZeVector3(1, 1, 1);
     mpThink->think(mpChar);
-    EXPECT_FALSE(pda.isActive()) << "blocked by the main object";
+    EXPECT_FALSE(pda.isOpen()) << "blocked by the main object";
     main->mStatusFlag &= ~0x80000000u;
     mpSlot->mAnchorStatus = 3;
     EXPECT_TRUE(mpThink->think(mpChar));
-    EXPECT_TRUE(pda.isActive());
+    EXPECT_TRUE(pda.isOpen());
     EXPECT_EQ(mpSlot->mAnchorStatus, 3) << "the frame ends before the directions";
 }
 

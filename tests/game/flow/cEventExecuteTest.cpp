@@ -11,7 +11,7 @@
 #include "sPad.h"
 #include "sVelderStorage.h"
 #include "uFade.h"
-#include "uIdMessage00.h"
+#include "uIdPda00.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +58,11 @@ protected:
         aVelderGame::mMissionStageNo = 0;
     }
     /// The local player with its message window.
-    uIdMessage00* localWindow() {
+    uIdPda00* localPda() {
         cPlayer::resetAll();
         cPlayer* slot = cPlayer::activate(0);
         slot->createControllers(0);
-        return slot->mpMessage;
+        return slot->mpPda;
     }
 
     std::unique_ptr<StageMain> mpMain;
@@ -181,8 +181,8 @@ TEST_F(EventTest, theObjectSetCommandRequestsItsAdditionalSet) {
 }
 
 TEST_F(EventTest, messagesShowOnceOutsideChapterZeroAndNeverInTrialOrScoreAttack) {
-    uIdMessage00* window = localWindow();
-    ASSERT_NE(window, nullptr);
+    uIdPda00* pda = localPda();
+    ASSERT_NE(pda, nullptr);
     const auto shown = [&](u16 number) {
         const cEventExecute::Work* work = requestEventMessage(0, number, 0, 0);
         EXPECT_NE(work, nullptr);
@@ -196,40 +196,29 @@ TEST_F(EventTest, messagesShowOnceOutsideChapterZeroAndNeverInTrialOrScoreAttack
         s32 mGameMode;
         u16 mNumber;
         bool mRunning;
-        bool mPushed;
+        bool mLogged;
     } cases[] = {
         {0x00100000, 0, 7, false, false},  // message 7 outside chapter 0
         {0x00000000, 0, 7, true, true},    {0x00100000, 2, 40, false, false},
         {0x00100000, 3, 40, false, false}, {0x00100000, 0, 40, true, true},
-        {0x00100000, 0, 40, true, false},  // in the history already
+        {0x00100000, 0, 40, true, false},  // logged already
         {0x00000000, 0, 40, true, true},   // chapter 0 shows it again
     };
-    u32 pushes = 0;
+    s32 logged = 0;
     for (const auto& c : cases) {
         aVelderGame::mMissionStageNo = c.mWord;
         mpAreas->mGameMode = c.mGameMode;
         EXPECT_EQ(shown(c.mNumber), c.mRunning) << c.mNumber << " in " << std::hex << c.mWord;
-        pushes += c.mPushed;
-        if (c.mPushed) {
-            EXPECT_EQ(window->getHistory(0).mNumber, c.mNumber);
-            EXPECT_EQ(window->getHistory(0).mSet, cEventExecMessage::kSet);
+        logged += c.mLogged;
+        EXPECT_EQ(pda->getMessNum(), logged) << c.mNumber << " in " << std::hex << c.mWord;
+        if (c.mLogged) {
+            EXPECT_EQ(pda->getMessData(0).MessId, c.mNumber);
+            EXPECT_EQ(pda->getMessData(0).ListNo, cEventExecMessage::kListNo);
+            EXPECT_EQ(pda->getMessData(0).FaceType, -1) << "a message without a sender";
         }
     }
-    EXPECT_EQ(window->getHistory(pushes - 1).mNumber, 7) << "every push kept, newest first";
-    EXPECT_EQ(window->getHistory(pushes).mNumber, -1);
+    EXPECT_EQ(pda->getMessData(logged - 1).MessId, 7) << "every entry kept, newest first";
     cPlayer::releaseAll();
-}
-
-TEST(MessageWindow, theHistoryKeepsTheNewestSixtyFour) {
-    uIdMessage00 window;
-    for (s32 i = 0; i < 70; ++i)
-        window.pushHistory(i, 2, u8(i));
-    EXPECT_EQ(window.getHistory(0).mNumber, 69);
-    EXPECT_EQ(window.getHistory(63).mNumber, 6);
-    EXPECT_TRUE(window.hasHistory(6, 2, 6));
-    EXPECT_FALSE(window.hasHistory(5, 2, 5)) << "fell out";
-    EXPECT_FALSE(window.hasHistory(6, 1, 6)) << "another set";
-    EXPECT_FALSE(window.hasHistory(6, 2, 7)) << "another window byte";
 }
 
 namespace {

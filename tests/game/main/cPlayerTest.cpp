@@ -184,7 +184,7 @@ TEST(PlayerSlots, theLocalPlayerGetsEveryControllerAndScreenARemoteOneOnlyItsCon
     sUnit::spInstance->addUnit(12, character);
     local->mpCtrlPl->mpChar = character;
     local->mpPda->kill();
-    local->mpPda->mIsActive = 1;
+    local->mpPda->mStatus = uIdPda00::StatusOpen;
     cPlayer::moveAll();
     EXPECT_EQ(local->mpPda, nullptr);
     EXPECT_TRUE(local->mInfo.mPlayStatus & cPlayer::StatusControllers);

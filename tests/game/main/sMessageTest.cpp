@@ -789,7 +789,7 @@ TEST(MessageWindow, theBoxFollowsTheViewportAndMovesWhileThePdaIsOpen) {
     cPlayer* local = cPlayer::activate(0);
     ASSERT_NE(local, nullptr);
     uIdPda00 pda(local);
-    pda.mIsActive = 1;
+    pda.mStatus = uIdPda00::StatusOpen;
     local->mpPda = &pda;
     text = m.windowBox(0);
     EXPECT_FLOAT_EQ(text.x, (120.0f + 10.0f) * 1.5f);

@@ -177,6 +177,13 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
          {"000_koushibg", "003_redline", "006_retry00", "016_restart00", "015_menubar02", "018_textarea",
           "019_keikoku", "024_circle2"}},
         {"nativePC/tool/SprLayout/staffroll00.sprmap", {"000_black"}},
+        {"nativePC/tool/SprLayout/pda00.sprmap",
+         {"002_koushiBG", "009_exit", "008_config", "012_config_back", "016_circle_back", "017_map_bg",
+          "042_map_player1", "021_meslist_titl", "049_scrbar", "032_option_bg0", "056_P01", "064_error",
+          "048_segage", "038_opcasor_right1"}},
+        {"nativePC/tool/SprLayout/guide00.sprmap",
+         {"000_bg00", "005_ring2", "009_controller_3", "018_bar_8"}},
+        {"nativePC/tool/SprLayout/message.sprmap", {"000_kurowaku", "007_voicegraph", "009_call_1"}},
     };
     for (const auto& layout : layouts) {
         const DataFile* file = find(layout.mpLayout);
@@ -214,7 +221,12 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
                              "nativePC/etc/staffroll/sflbg19_BM.tex",
                              "nativePC/etc/staffroll/15sfl32_BM.tex",
                              "nativePC/etc/staffroll/brnlogo.tex",
-                             "nativePC/etc/gameflow/gameflow_00_BM.tex"})
+                             "nativePC/etc/gameflow/gameflow_00_BM.tex",
+                             "nativePC/etc/controls_u_BM.tex",
+                             "nativePC/etc/controls_j_BM.tex",
+                             "nativePC/etc/controls_g_BM.tex",
+                             "nativePC/etc/guide_bg/guide_00_BM.tex",
+                             "nativePC/message/design_jpn/mess-design_BM.tex"})
         EXPECT_NE(find(path), nullptr) << path;
 }
 

@@ -37,7 +37,7 @@ TEST_F(MessageLanguageTest, englishSlotsLoadTheFontAndCharacterSetAndLeaveTheMis
         EXPECT_EQ(message.getFont()->getWidth(), 128);
         EXPECT_TRUE(message.getSet(0).isLoaded()) << slot;
         EXPECT_FALSE(message.getSet(1).isLoaded()) << "no file";
-        EXPECT_FALSE(message.getSet(2).isLoaded());
+        EXPECT_TRUE(message.getSet(2).isLoaded()) << "the screens' texts of set 2";
         EXPECT_TRUE(message.hasMessage(0, cMessageSet::charMessage('A')));
         EXPECT_FLOAT_EQ(message.getCharWidth('A'), 0.5f) << "half a cell";
         EXPECT_FLOAT_EQ(message.getCharWidth(' '), 0.5f);

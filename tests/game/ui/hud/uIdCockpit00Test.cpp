@@ -224,7 +224,7 @@ TEST(Cockpit, thePdaKeepsOnlyTheLifeGaugeAndEnergyMovedAndTheStatusBitsHideTheir
     EXPECT_EQ(fixture.item("lader").mIsDisp, 1);
     EXPECT_EQ(fixture.item("life").mIsDisp, 1);
     EXPECT_EQ(fixture.item("life").mPosHDTV.mX, 100);
-    fixture.mPda.mIsActive = 1;
+    fixture.mPda.mStatus = uIdPda00::StatusOpen;
     fixture.frame();
     EXPECT_EQ(fixture.item("lader").mIsDisp, 0);
     EXPECT_EQ(fixture.item("hougaku").mIsDisp, 0);
@@ -234,7 +234,7 @@ TEST(Cockpit, thePdaKeepsOnlyTheLifeGaugeAndEnergyMovedAndTheStatusBitsHideTheir
     EXPECT_EQ(fixture.item("k-flx_suuji_1").mIsDisp, 1);
     EXPECT_EQ(fixture.item("k-flx_suuji_1").mPosHDTV.mX, 292);
     EXPECT_EQ(fixture.item("k-flx_waku").mPosHDTV.mY, 712);
-    fixture.mPda.mIsActive = 0;
+    fixture.mPda.mStatus = 0;
 
     const struct {
         u32 mStatus;

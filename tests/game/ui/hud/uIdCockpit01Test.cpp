@@ -99,10 +99,10 @@ TEST(Scope, thePdaAndTheStatusBitsHideTheScopeAndThePuppetDemoOnlyStopsItsPlacem
     ScopeFixture fixture;
     fixture.frame();
     EXPECT_EQ(fixture.item(uIdCockpit01::ItemScope).mIsDisp, 1);
-    fixture.mPda.mIsActive = 1;
+    fixture.mPda.mStatus = uIdPda00::StatusOpen;
     fixture.frame();
     EXPECT_EQ(fixture.item(uIdCockpit01::ItemScope).mIsDisp, 0);
-    fixture.mPda.mIsActive = 0;
+    fixture.mPda.mStatus = 0;
     fixture.frame();
     EXPECT_EQ(fixture.item(uIdCockpit01::ItemScope).mIsDisp, 1) << "shown again";
     fixture.mpCamera->mZoomCtrl.mIsDispScope = false;
