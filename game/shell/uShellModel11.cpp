@@ -24,7 +24,6 @@ constexpr f32 kTiny = 1.1920929e-7f;
 constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kSink = 4.2f;
 constexpr f32 kAboveAim = 170.0f;
-constexpr u8 kBlastControl = 5;
 const u32 kEffects[] = {uShellModel11::kBlastEffect, uShellModel11::kImpactEffect};
 const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
 cResMan sResMan;

@@ -41,6 +41,8 @@ public:
     void modeAction() override;
     void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
     void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override;
+    /// The spark effect and sound of a blow on the receiving node.
+    void onHit(cHitTree::Node* node) override;
 
     /// The segment (0-14) nearest to `point`.
     s32 findNearestSegment(const ZeVector3& point) const;
@@ -67,7 +69,6 @@ private:
     void extendWire();
     void fadeOut();
     void updateWire();
-    void onHit(cHitTree::Node* node);
     bool hasVertices() const { return mCloth.mVertexNum == kVertexNum && mCloth.mpVertex; }
 
     s32 mFlag = 0;

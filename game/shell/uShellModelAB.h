@@ -63,6 +63,8 @@ private:
     f32 arcDistance(const ZeVector3& point) const;
     void fly();
     void breakApart(bool withSound);
+    using uShellModel::breakParts;
+    /// The ten pieces at joint 0, with the break sound when `withSound`.
     void breakParts(bool withSound);
 
     bool mIsResRequested = false;  // `bindResources` requested the set
