@@ -1,11 +1,15 @@
 // The wandering salvo bomb on the shared device: its arming delay, the impacts that change nothing, the
 // fixed-random wandering and the explosion near the aim point's height.
 #include "uShellModel11.h"
+#include "CollisionTestSupport.h"
 #include "OmTestRig.h"
+#include "SbcBuilder.h"
+#include "cHitParam.h"
 #include "sVelderMain.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +34,8 @@ protected:
         takeEffects(kEffectLine);
         uShellModel11::releaseResources();
         sVelderMain::getInstance()->mSystemFlag &= ~u32(sVelderMain::SystemBenchmark);
+        mpMain->getCollision()->clearLists();
+        mpMesh.reset();
         mpSe = nullptr;
         OmTestRig::TearDown();
     }
@@ -48,6 +54,7 @@ protected:
     }
     static f32 yawDegrees(const ZeVector3& v) { return std::atan2(v.x, v.z) * 57.29578f; }
 
+    std::unique_ptr<MeshRef> mpMesh;
     rSoundRequest* mpSe = nullptr;
 };
 
@@ -117,6 +124,33 @@ TEST_F(ShellModel11Test, aBombAimedAboveItsLaunchHeightExplodesOnItsFirstWanderi
     EXPECT_FLOAT_EQ(bomb->mHit.getNode(0)->mRadius, 40.0f);
     frame(12);
     EXPECT_NE(bomb->getState(), cUnit::StateAlive);
+}
+
+TEST_F(ShellModel11Test, itsOwnSweepOrAUnitContactSetsItOff) {
+    SbcBuilder builder;
+    builder.addPart();
+    addFloor(builder, 0.0f, 0.0f, 5000.0f, 0.0f, false, 0x1000);
+    mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
+    ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 2, false), nullptr);
+    uShellModel11* bomb = fire(ZeVector3(0, 500, 0), ZeVector3(0, -1000, 5000));
+    frame();
+    bomb->setPos(ZeVector3(0, 5, 0));
+    bomb->mSpd = ZeVector3(0, -20, 0);
+    frame();
+    EXPECT_EQ(requestedAction(*bomb), uShellModel11::ActExplode) << "the sweep met the floor";
+    EXPECT_NEAR(bomb->getPos().y, 0.0f, 1e-2f) << "at the hit point";
+    EXPECT_NEAR(bomb->mExplosionVec.y, 1.0f, 1e-4f);
+    EXPECT_EQ(length(bomb->mSpd), 0.0f);
+    uShellModel11* other = fire(ZeVector3(0, 5000, 0), ZeVector3(0, 0, 5000));
+    frame();
+    cHitTree::Node body;
+    cHitTree::Node* attack = other->mHit.getNode(0);
+    other->onAttackContact(attack, &body, nullptr);
+    EXPECT_NE(requestedAction(*other), uShellModel11::ActExplode) << "no damage node met";
+    attack->getAtckParam()->mpDmgNode = &body;
+    other->onAttackContact(attack, &body, nullptr);
+    attack->getAtckParam()->mpDmgNode = nullptr;
+    EXPECT_EQ(requestedAction(*other), uShellModel11::ActExplode);
 }
 
 }  // namespace
