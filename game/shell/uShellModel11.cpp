@@ -146,14 +146,14 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
 
 void uShellModel11::registerProperties(ZePropertyList& list) {
     using P = ZeProperty;
-    list.add(P("ShellModel11 Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("ShellModel11 Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
     list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
     list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
     list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
     list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
     uShellModel::registerProperties(list);
 }
 
