@@ -141,6 +141,23 @@ TEST_F(ShellModelA4Test, theBurstIsASphereOfFiveHundredForTenFramesThatAlsoStrik
     EXPECT_TRUE(has(takeEffects(kEffectLine), uShellModelA4::kEndEffect));
 }
 
+TEST_F(ShellModelA4Test, aContactBurstsAtTheContactPoint) {
+    uShellModelA4* shot = fire(1);
+    frame(2);
+    cHitTree::Node* attack = shot->mHit.getNode(0);
+    attack->mActiveOld = true;
+    attack->mResult = true;
+    attack->getAtckParam()->mPos = ZeVector3(30, 5000, 400);
+    shot->update();
+    EXPECT_EQ(shot->mRno2, uShellModelA4::ActBurst);
+    ZeVector3 a, b;
+    attack->getJointPos(0, a);
+    attack->getJointPos(1, b);
+    EXPECT_EQ(a, ZeVector3(30, 5000, 400));
+    EXPECT_EQ(b, ZeVector3(30, 5000, 400));
+    EXPECT_FLOAT_EQ(attack->mRadius, 500.0f);
+}
+
 TEST_F(ShellModelA4Test, aShotDownShotEndsInTheSameFrameWithItsEffectAndSoundAndNoSphere) {
     uShellModelA4* shot = fire(1);
     frame(2);
