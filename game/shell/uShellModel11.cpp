@@ -158,9 +158,10 @@ void uShellModel11::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModel11::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
     if (!requestResources())
         return false;
-    mIsResRequested = true;
     return sResMan.applyModel(this) && sResMan.applySound(this, 0);
 }
 

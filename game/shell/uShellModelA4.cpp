@@ -151,9 +151,10 @@ bool uShellModelA4::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* o
 }
 
 bool uShellModelA4::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
     if (!requestResources())
         return false;
-    mIsResRequested = true;
     return sResMan.applyModel(this) && sResMan.applySound(this, 0);
 }
 

@@ -131,9 +131,10 @@ void uShellModelAA::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModelAA::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
     if (!requestResources())
         return false;
-    mIsResRequested = true;
     return sResMan.applyModel(this) && sResMan.applySound(this, 0) && sResMan.applySound(this, 3);
 }
 

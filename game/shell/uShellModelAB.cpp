@@ -202,9 +202,10 @@ void uShellModelAB::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModelAB::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
     if (!requestResources())
         return false;
-    mIsResRequested = true;
     return sResMan.applyModel(this) && sResMan.applySound(this, 0);
 }
 

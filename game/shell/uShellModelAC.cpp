@@ -105,9 +105,10 @@ void uShellModelAC::updateCollision() {
 }
 
 bool uShellModelAC::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
     if (!fillSet())
         return false;
-    mIsResRequested = true;
     return sResMan.applyModel(this) && sResMan.applySound(this, 0);
 }
 

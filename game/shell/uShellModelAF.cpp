@@ -190,10 +190,10 @@ void uShellModelAF::stopOn(cResMan& set, s32 no, cUnit* unit) {
         sound->stopSe(request, no, unit ? static_cast<const void*>(unit) : this);
 }
 
-bool uShellModelAF::bindMember(Member member, bool requested) {
-    if (!requested)
-        return false;
+bool uShellModelAF::bindMember(Member member, bool (*request)()) {
     mIsResRequested = true;
+    if (!request())
+        return false;
     cResMan& set = getMemberSet(member);
     return set.applyModel(this) && set.applySound(this, 0);
 }

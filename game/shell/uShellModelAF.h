@@ -50,8 +50,9 @@ protected:
     /// `playShellSe` and `stopShellSe` on `set`.
     void playOn(cResMan& set, s32 no, const ZeVector3& pos, s32 joint, uCoord* unit);
     void stopOn(cResMan& set, s32 no, cUnit* unit);
-    /// After the member's request (`requested`): the hold of this shell, the set's model and sound.
-    bool bindMember(Member member, bool requested);
+    /// The member's `request`, held by this shell also when it fails part way, then the set's model and
+    /// sound.
+    bool bindMember(Member member, bool (*request)());
     void releaseMember(Member member);
 
 private:

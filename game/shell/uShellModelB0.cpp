@@ -153,9 +153,10 @@ void uShellModelB0::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModelB0::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
     if (!requestResources())
         return false;
-    mIsResRequested = true;
     return sResMan.applyModel(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0);
 }
 

@@ -134,10 +134,10 @@ bool uShellModelB1::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     return true;
 }
 
-bool uShellModelB1::bindMember(Member member, bool requested) {
-    if (!requested)
-        return false;
+bool uShellModelB1::bindMember(Member member, bool (*request)()) {
     mIsResRequested = true;
+    if (!request())
+        return false;
     cResMan& set = getMemberSet(member);
     return set.applyModel(this) && set.applySound(this, 0);
 }

@@ -38,8 +38,9 @@ public:
 
 protected:
     uShellModelB1() = default;
-    /// After the member's request (`requested`): the hold of this shell, the set's model and sound.
-    bool bindMember(Member member, bool requested);
+    /// The member's `request`, held by this shell also when it fails part way, then the set's model and
+    /// sound.
+    bool bindMember(Member member, bool (*request)());
     /// Releases the member's set once when this shell holds it.
     void releaseMember(Member member);
 

@@ -40,4 +40,4 @@ bool uShellModelB6::requestResources() {
 
 void uShellModelB6::releaseResources() { getMemberSet(MemberB6).release(); }
 
-bool uShellModelB6::bindResources() { return bindMember(MemberB6, requestResources()); }
+bool uShellModelB6::bindResources() { return bindMember(MemberB6, &requestResources); }

@@ -38,4 +38,4 @@ bool uShellModelB7::requestResources() {
 
 void uShellModelB7::releaseResources() { getMemberSet(MemberB7).release(); }
 
-bool uShellModelB7::bindResources() { return bindMember(MemberB7, requestResources()); }
+bool uShellModelB7::bindResources() { return bindMember(MemberB7, &requestResources); }

@@ -41,4 +41,4 @@ bool uShellModelB8::requestResources() {
 
 void uShellModelB8::releaseResources() { getMemberSet(MemberB8).release(); }
 
-bool uShellModelB8::bindResources() { return bindMember(MemberB8, requestResources()); }
+bool uShellModelB8::bindResources() { return bindMember(MemberB8, &requestResources); }

@@ -40,4 +40,4 @@ bool uShellModelBB::requestResources() {
 
 void uShellModelBB::releaseResources() { getMemberSet(MemberBB).release(); }
 
-bool uShellModelBB::bindResources() { return bindMember(MemberBB, requestResources()); }
+bool uShellModelBB::bindResources() { return bindMember(MemberBB, &requestResources); }

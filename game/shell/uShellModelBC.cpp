@@ -39,4 +39,4 @@ bool uShellModelBC::requestResources() {
 
 void uShellModelBC::releaseResources() { getMemberSet(MemberBC).release(); }
 
-bool uShellModelBC::bindResources() { return bindMember(MemberBC, requestResources()); }
+bool uShellModelBC::bindResources() { return bindMember(MemberBC, &requestResources); }
