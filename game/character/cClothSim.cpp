@@ -105,6 +105,20 @@ void cClothSim::init(s32 count, f32 segment) {
     mpVertex[count - 1].mPin = true;
 }
 
+void cClothSim::setVertexPos(s32 index, const ZeVector3& pos) {
+    if (!isVertex(index))
+        return;
+    placeAt(mpVertex[index], pos);
+}
+
+void cClothSim::setRestLength(f32 length) {
+    mSegment = length;
+    for (s32 i = 0; i < mVertexNum; ++i) {
+        for (f32& distance : mpVertex[i].mDistance)
+            distance = length;
+    }
+}
+
 void cClothSim::move() {
     if (mMode == ModeSimulate)
         simulate();

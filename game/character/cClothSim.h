@@ -55,6 +55,10 @@ public:
     /// Moves each vertex from the second on `factor` of the way toward the one before it (already moved);
     /// true when no two neighbours are then more than 20 apart.
     bool reel(f32 factor);
+    /// `pos` as vertex `index`'s home and both buffers; indices outside the strip change nothing.
+    void setVertexPos(s32 index, const ZeVector3& pos);
+    /// `length` as the strip's segment and the rest distance of both links of every vertex.
+    void setRestLength(f32 length);
 
     ClothSimVertex* mpVertex = nullptr;
     s32 mDb = 0;  // the buffer holding the newest positions

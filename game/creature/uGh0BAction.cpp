@@ -239,7 +239,7 @@ void uGh0B::spitShell() {
     const ZeVector3 start = transformPoint(ZeVector3(0.0f, 100.0f, 0.0f), joint);
     const ZeVector3 target = mTargetPos + ZeVector3(0.0f, 100.0f, 0.0f);
     const bool isHanging = dot(unitOrSame(quatToMatrix(mQuat).row(1)), kWorldUp) < kHangCos;
-    auto* shot = new uShellModelB6(start, target, isHanging ? -0.5f : 0.0f, 10.0f, 0.0f, this, this, 0);
+    auto* shot = new uShellModelB6(start, target, isHanging ? -0.5f : 0.0f, 10.0f, 0, this, this, 0);
     if (!shot)
         return;
     shot->mControlStatus = mControlStatus;

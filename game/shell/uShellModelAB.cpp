@@ -1,15 +1,338 @@
 #include "uShellModelAB.h"
 
+#include "GameMath.h"
+#include "ZeProperty.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uOmRgParts.h"
+#include "uRigant.h"
+
+#include <cmath>
 
 ZE_CLASS_DEFINE_EX(uShellModelAB, uShellModel, Unit, uShellModelAB::kClassId, 0)
 
 namespace {
 
+constexpr u32 kMomentReleased = 1u << 13;
+constexpr u32 kEffectLine = 18;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr u32 kPartNum = 20;  // parts 1-20 are the pieces
+constexpr f32 kSurfaceGap = 50.0f;
+const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
+const u32 kEffects[] = {uShellModelAB::kStageHard, uShellModelAB::kStageSoft, uShellModelAB::kPieceEffect,
+                        uShellModelAB::kMechHit, uShellModelAB::kUnitHit};
 cResMan sResMan;
+
+constexpr cShellA3Param makeRow() {
+    cShellA3Param r{};
+    r.mParam.Point = 500;
+    r.mParam.ShrinkPoint = 3000;
+    r.mParam.BlownPoint = 3500;
+    r.mParam.HitStopTimer = 5;
+    r.mParam.HitBackTimer = 5;
+    r.mParam.HitBackSpeed = 10.0f;
+    r.mParam.MutekiTimer = 30;
+    r.mParam.Attribute = 0x4000004;
+    r.mParam.DestructionLevel = 16;
+    r.mMoveTimer = 120.0f;
+    r.mHitRadius = 75.0f;
+    r.mSpeed = 100.0f;
+    r.mAcceleration = -0.01f;
+    return r;
+}
+
+constexpr cCharParamData makeCharParam() {
+    cCharParamData record{};
+    record.mLifeMax = 30;
+    record.mDestructionLevel = 0x17FFF;
+    return record;
+}
+const cCharParamData kCharParam = makeCharParam();
+
+ZeVector3 normalisedOr(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+bool isAttackNode(const cHitTree::Node* node) {
+    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
+}
+
+f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
 }  // namespace
 
-bool uShellModelAB::requestResources() { return sResMan.create(0); }
+const cShellA3Param uShellModelAB::kParamTable[kTypeNum] = {makeRow()};
 
-void uShellModelAB::releaseResources() { sResMan.release(); }
+uShellModelAB::uShellModelAB() { mpResMan = &sResMan; }
+
+uShellModelAB::uShellModelAB(const ZeVector3& start, const ZeVector3& aim, f32 ratioNum, f32 ratioDen,
+                             f32 speed, cUnit* owner, cUnit* group, u8 type) {
+    mpResMan = &sResMan;
+    setUnitCode(kModelId, type);
+    if (!setup(start, aim, ratioNum, ratioDen, speed, owner, group, type))
+        kill();
+}
+
+uShellModelAB::~uShellModelAB() {
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        releaseResources();
+        mMomentFlag |= kMomentReleased;
+    }
+}
+
+bool uShellModelAB::requestResources() {
+    return sResMan.create(0) && sResMan.setModel("model\\sh\\shab\\shab") &&
+           uOmRgParts39::requestResources() &&
+           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+           sResMan.setSe("SH\\SH_AB13\\SH_AB13", 0);
+}
+
+void uShellModelAB::releaseResources() {
+    sResMan.release();
+    uOmRgParts39::releaseResources();
+}
+
+bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 ratioNum, f32 ratioDen, f32 speed,
+                          cUnit* owner, cUnit* group, u8 type) {
+    if (type >= kTypeNum)
+        return false;
+    const cShellA3Param& row = kParamTable[type];
+    ZeVector3 target = aim;
+    if (horizontalDistance(start, target) < 1.0f)
+        target = target + ZeVector3(0.0f, 1.0f, 10.0f);
+    mStartPos = start;
+    setPos(start);
+    mShellType = type;
+    setAttackParam(&row.mParam);
+    mpHitParent = owner;
+    if (!mHit.init(this, 2, true))
+        return false;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return false;
+    attack->setPoint(0, start);
+    attack->setPoint(1, start);
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mRadius = row.mHitRadius;
+    attack->mRadiusTimeNow = 0;
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    attack->setAtckParam(&row.mParam);
+    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
+    if (!body)
+        return false;
+    body->setPoint(0, start);
+    body->setPoint(1, start);
+    body->mRadius = row.mHitRadius;
+    body->mRadiusTimeNow = 0;
+    body->mGroup = reinterpret_cast<uintptr_t>(group);
+    body->mEntry = true;
+    mpCharParam = &mCharParam;
+    applyCharParam(&kCharParam);
+    if (speed == 0.0f)
+        speed = row.mSpeed;
+    // The yaw in whole steps of a 4096-step turn.
+    const f32 yaw = std::atan2(target.x - start.x, target.z - start.z);
+    const f32 stepped = f32(s32(yaw * 651.8986f) & 0xFFF) * 0.0015339808f;
+    ZeQuaternion q = ZeQuaternion::identity();
+    rotateQuatY(q, stepped);
+    setQuat(q);
+    mSpd = normalisedOr(transformVector(kForward, quatToMatrix(q))) * speed;
+    fitArc(start, target, ratioNum, ratioDen);
+    mTargetPos = target;
+    mMoveTimer = row.mMoveTimer;
+    mUCharFlag1 &= ~Flag1Alive;
+    mSoundLevel = row.mSoundLevel;
+    mJump.mRno = cJump::PhaseOff;
+    mRno0 = mRno1 = mRno2 = mRno3 = 0;
+    requestAction(ModeAction, ActFly);
+    return true;
+}
+
+void uShellModelAB::fitArc(const ZeVector3& start, const ZeVector3& aim, f32 ratioNum, f32 ratioDen) {
+    const f32 l = horizontalDistance(start, aim);
+    ZeVector3 u(aim.x - start.x, 0.0f, aim.z - start.z);
+    if (l >= kTiny)
+        u = u * (1.0f / l);
+    const f32 h = (ratioNum != 0.0f ? ratioNum : 1.0f) / (ratioDen != 0.0f ? ratioDen : 1.0f) * l / 2.0f;
+    const ZeVector3 mid = start + u * (l / 2.0f) + ZeVector3(0.0f, h, 0.0f);
+    mArcMtx = ZeMatrix::identity();
+    if (u.x >= -0.999f) {
+        // The turn about the vertical axis taking u onto +X.
+        mArcMtx.setRow(0, ZeVector3(u.x, 0.0f, -u.z), 0.0f);
+        mArcMtx.setRow(2, ZeVector3(u.z, 0.0f, u.x), 0.0f);
+    }
+    const f32 gM = arcDistance(mid);
+    const f32 gT = arcDistance(aim);
+    const f32 hT = aim.y - start.y;
+    const f32 d = gM * gT * gT - gM * gM * gT;
+    if (d == 0.0f || gT * gT == 0.0f) {
+        mArcA = -0.0032970451f;
+        mArcB = 2.207779f;
+    } else {
+        mArcB = (h * gT * gT - gM * gM * hT) / d;
+        mArcA = (hT - mArcB * gT) / (gT * gT);
+    }
+    mArcC = 0.0f;
+}
+
+f32 uShellModelAB::arcDistance(const ZeVector3& point) const {
+    return transformPoint(point, mArcMtx).x - transformPoint(mStartPos, mArcMtx).x;
+}
+
+f32 uShellModelAB::getArcHeight(const ZeVector3& point) const {
+    const f32 g = arcDistance(point);
+    return mArcA * g * g + mArcB * g + mArcC + mStartPos.y;
+}
+
+void uShellModelAB::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("ShellModelAB Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
+    list.add(P("mSpd", P::TypeVector3, 0, this, &mSpd));
+    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    uShellModel::registerProperties(list);
+}
+
+bool uShellModelAB::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
+    if (!requestResources())
+        return false;
+    return sResMan.applyModel(this) && sResMan.applySound(this, 0);
+}
+
+void uShellModelAB::initRoutine() {
+    uShellModel::initRoutine();
+    mRno0 = RoutineUpdate;
+    for (u32 part = 1; part <= kPartNum; ++part)
+        setPartsDisp(part, false);
+}
+
+void uShellModelAB::update() {
+    applyActionRequest();
+    runMode();
+    if (mStatus & StatusDeathHandled)
+        return;
+    const ZeVector3 ahead = getPos() + mSpd * getDeltaTime();
+    if (cHitTree::Node* attack = mHit.getNode(0)) {
+        attack->setPoint(0, getPos());
+        attack->setPoint(1, ahead);
+        if (isAttackNode(attack) && attack->mpAtckParam)
+            attack->mpAtckParam->mVec = normalisedOr(mSpd);
+    }
+    if (cHitTree::Node* body = mHit.getNode(1)) {
+        body->setPoint(0, getPos());
+        body->setPoint(1, ahead);
+    }
+}
+
+void uShellModelAB::modeAction() {
+    switch (mRno2) {
+    case ActFly:
+        fly();
+        break;
+    case ActBreak:
+        breakApart(true);
+        break;
+    case ActBreakSilent:
+        breakApart(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void uShellModelAB::breakApart(bool withSound) {
+    ++mRno0;
+    breakParts(withSound);
+    mStatus &= ~StatusControlled;
+    mControlStatus = ControlNone;
+    end();
+}
+
+void uShellModelAB::fly() {
+    ZeVector3 next = getPos() + mSpd * getDeltaTime();
+    next.y = getArcHeight(next);
+    mFlyDir = normalisedOr(mSpd);
+    cHitTree::Node* attack = mHit.getNode(0);
+    if (attack) {
+        attack->setPoint(0, getPos());
+        attack->setPoint(1, next);
+        if (isAttackNode(attack) && attack->mpAtckParam)
+            attack->mpAtckParam->mVec = normalisedOr(mFlyDir);
+    }
+    if (cHitTree::Node* body = mHit.getNode(1)) {
+        body->setPoint(0, getPos());
+        body->setPoint(1, next);
+    }
+    setPos(next);
+    setQuat(arcRotation(kForward, mFlyDir));
+    mMoveTimer -= sVelderMain::getStepDelta();
+    if (mMoveTimer <= 0.0f) {
+        requestAction(ModeAction, ActBreakSilent);
+        return;
+    }
+    if (!attack || !attack->mActiveOld || !attack->mResult || !isAttackNode(attack))
+        return;
+    const cAtckParam* block = attack->getAtckParam();
+    if (!block || !block->mScrHitFlag)
+        return;
+    const ZeVector3 hit = block->mScrHitPos;
+    const ZeVector3 normal = block->mScrNormal;
+    const u32 attr = block->mScrAttr;
+    const u32 id = (attr & 0x4) ? kStageHard : (attr & 0x3) ? kStageSoft : 0;
+    if (sVelderEffect* effect = sVelderEffect::getInstance(); effect && id)
+        effect->requestEffectKind3(id, &hit, &normal, nullptr, 0, 0, 0, kEffectLine);
+    requestAction(ModeAction, ActBreak);
+    const f32 l = length(normal);
+    setPos(l >= kTiny ? hit + normal * (kSurfaceGap / l) : hit);
+    mSpd = ZeVector3();
+}
+
+void uShellModelAB::breakParts(bool withSound) {
+    if (!getJoint(0))
+        return;
+    ZeMatrix joint;
+    getJointMatrix(joint, 0);
+    for (u32 part = 2; part <= kPartNum; part += 2)
+        uOmRgParts::spawnFromCharacter(this, u8(part), 0, joint);
+    if (!withSound)
+        return;
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+        sound->playSeAt(request, 2, this, joint.translation(), this, 0);
+}
+
+void uShellModelAB::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    uShellModel::onAttackContact(attack, damage, victim);
+    if (mRno0 != RoutineUpdate)
+        return;
+    const cHitParam* block = isAttackNode(attack) ? attack->mpAtckParam : nullptr;
+    const ZeVector3 at = block ? block->mPos : ZeVector3();
+    const ZeVector3 v = block ? block->mVec : ZeVector3();
+    const ZeVector3 facing(-v.x, 0.0f, -v.z);
+    const bool isMech = victim && ZeClassInfo::isKindOf(victim, &uRigant::sClassRecord);
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(isMech ? kMechHit : kUnitHit, &at, &facing, nullptr, 0, 0, 0, kEffectLine);
+    breakParts(true);
+    ++mRno0;
+    mStatus &= ~StatusControlled;
+    mControlStatus = ControlNone;
+    end();
+}
+
+void uShellModelAB::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    if (mMutekiTimer > 0)
+        return;
+    calcDamage(damage, attack, attacker, false);
+    if (mUCharFlag0 & Flag0LifeOut)
+        requestAction(ModeAction, ActBreakSilent);
+}

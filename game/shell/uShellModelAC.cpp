@@ -1,10 +1,65 @@
 #include "uShellModelAC.h"
 
+#include "ZeProperty.h"
+#include "cResMan.h"
 #include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+#include <algorithm>
+#include <cmath>
 
 ZE_CLASS_DEFINE_EX(uShellModelAC, uShellModel, Unit, uShellModelAC::kClassId, 0)
 
-uShellModelAC::uShellModelAC(uCharacter* parent) : mpOyaChar(parent) { setControlStatus(0); }
+namespace {
+
+constexpr u32 kMomentReleased = 1u << 13;
+constexpr u8 kHiddenPasses = 0x0C;  // draw-pass bits 2 and 3
+constexpr u16 kLayerHold = 0x40;
+constexpr u8 kNoPair = 99;
+constexpr u32 kSwellJoint = 2;
+constexpr u32 kShownParts = 4;
+cResMan sResMan;
+
+bool fillSet() {
+    return sResMan.create(0) && sResMan.setModel("model\\sh\\shac\\shac") &&
+           sResMan.setSe("SH\\SH_AC13\\SH_AC13", 0);
+}
+
+}  // namespace
+
+const uShellModelAC::AttachRow uShellModelAC::kAttachTable[kRowNum] = {
+    {0x01000000, 0, {{2, 8}, {3, 2}, {4, 5}}},
+    {0x02040000, 1, {{kNoPair, kNoPair}, {5, 4}, {6, 9}}},
+    {0x02000000, 2, {{kNoPair, kNoPair}, {7, 3}, {8, 7}}},
+    {0x02010000, 3, {{kNoPair, kNoPair}, {9, 5}, {10, 14}}},
+};
+
+uShellModelAC::uShellModelAC() {
+    mpResMan = &sResMan;
+    setUnitCode(kModelId, 0);
+    requestAction(ModeAction, ActWait);
+}
+
+uShellModelAC::uShellModelAC(uCharacter* parent) : mpOyaChar(parent), mHasParent(parent != nullptr) {
+    mDrawPassReq &= u8(~kHiddenPasses);
+    mpResMan = &sResMan;
+    setUnitCode(kModelId, 0);
+    if (parent) {
+        setPos(parent->getPos());
+        setQuat(parent->getQuat());
+        mOyaUnitCode = u32(parent->mGroup) << 24 | u32(parent->mId) << 16;
+    }
+    requestAction(ModeAction, ActWait);
+    mFadeTimer = 0.0f;
+}
+
+uShellModelAC::~uShellModelAC() {
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        sResMan.release();
+        mMomentFlag |= kMomentReleased;
+    }
+}
 
 bool uShellModelAC::create(uCharacter* parent) {
     sUnit* units = sUnit::spInstance;
@@ -13,8 +68,213 @@ bool uShellModelAC::create(uCharacter* parent) {
     auto* shell = new uShellModelAC(parent);
     if (!shell)
         return false;
+    shell->mStatus &= ~StatusControlled;
+    shell->mControlStatus = ControlNone;
     if (units->addUnit(kLine, shell))
         return true;
     delete shell;
     return false;
+}
+
+bool uShellModelAC::requestResources() { return fillSet(); }
+
+void uShellModelAC::releaseResources() { sResMan.release(); }
+
+void uShellModelAC::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("ShellModelAC Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mpOyaChar", P::TypeClassRef, 0, this, &mpOyaChar));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    uShellModel::registerProperties(list);
+}
+
+void uShellModelAC::dropDeadParent() {
+    if (mpOyaChar && !mpOyaChar->isEnable())
+        mpOyaChar = nullptr;
+}
+
+void uShellModelAC::start() {
+    uShellModel::start();
+    dropDeadParent();
+}
+
+void uShellModelAC::updateCollision() {
+    uShellModel::updateCollision();
+    dropDeadParent();
+}
+
+bool uShellModelAC::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
+    if (!fillSet())
+        return false;
+    return sResMan.applyModel(this) && sResMan.applySound(this, 0);
+}
+
+void uShellModelAC::initRoutine() {
+    uShellModel::initRoutine();
+    mRno0 = RoutineUpdate;
+}
+
+void uShellModelAC::move() {
+    mOldPos = getPos();
+    mMomentOldFlag = mMomentFlag;
+    mMomentFlag = 0;
+    mSynchroFlag = 0;
+    stepState();
+    const ZeVector3 angles = getAngle();
+    setPos(getPos() + (mSpd + mAdjVec) * sVelderMain::getStepDelta());
+    setAngle(angles);
+    updateTransparency();
+    applyAreaDrawFlags();
+    updateLocalMatrix();
+    updateWorldMatrix();
+    mHit.update();
+}
+
+void uShellModelAC::updateWorldMatrix() {
+    uShellModel::updateWorldMatrix();
+    if (mpOyaChar)
+        attachToOyaChar();
+}
+
+void uShellModelAC::attachToOyaChar() {
+    const AttachRow* row = nullptr;
+    for (const AttachRow& r : kAttachTable) {
+        if (r.mUnitCode == mOyaUnitCode) {
+            row = &r;
+            break;
+        }
+    }
+    for (u32 part = 0; part < kShownParts; ++part)
+        setPartsDisp(part, false);
+    if (!row) {
+        setPartsDisp(1, true);
+        return;
+    }
+    setPartsDisp(row->mPart, true);
+    for (const auto& pair : row->mPair) {
+        Joint* own = getJoint(pair[0]);
+        const Joint* other = mpOyaChar ? mpOyaChar->getJoint(pair[1]) : nullptr;
+        if (!own || !other)
+            continue;
+        for (u32 k = 0; k < 4; ++k)
+            own->mWorldMat.m[3][k] = other->mWorldMat.m[3][k];
+    }
+}
+
+void uShellModelAC::update() {
+    applyActionRequest();
+    runMode();
+}
+
+void uShellModelAC::runMode() {
+    if (mRno1 != ModeAction)
+        return;
+    if (!mHasParent) {
+        // Nothing to mark: made by class name.
+        end();
+        return;
+    }
+    if (mpOyaChar || mRno2 == ActFade)
+        modeAction();
+    else
+        requestAction(ModeAction, ActFade);  // the parent died before its adhesion ended
+}
+
+void uShellModelAC::modeAction() {
+    switch (mRno2) {
+    case ActWait:
+        if (mRno3 == 0)
+            mRno3 = 1;
+        else
+            requestAction(ModeAction, ActPulse);
+        break;
+    case ActPulse:
+        actPulse();
+        break;
+    case ActFade:
+        actFade();
+        break;
+    default:
+        break;
+    }
+}
+
+f32 uShellModelAC::shrink(f32 value, f32 rate) const {
+    const f32 dt = getDeltaTime();
+    const f32 whole = std::floor(dt);
+    for (s32 i = 0; i < s32(whole); ++i)
+        value *= rate;
+    return value * ((1.0f - (dt - whole)) * rate);
+}
+
+void uShellModelAC::setLayerBit(bool on) {
+    for (u32 layer = 0; layer < getBlendNum() && layer < kLayerNum; ++layer) {
+        Motion& motion = getMotion(layer);
+        motion.mAttr = u16(on ? motion.mAttr | kLayerHold : motion.mAttr & ~kLayerHold);
+    }
+}
+
+void uShellModelAC::playPulse() {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+        sound->playSeAt(request, kPulseSe, this, getPos(), this, 1);
+}
+
+void uShellModelAC::actPulse() {
+    if (mRno3 == 0) {
+        setLayerBit(true);
+        playPulse();
+        mRno3 = 1;
+        mFTimer1 = kPulseTime;
+        mFTimer0 = 1.0f;
+    }
+    Joint* swell = getJoint(kSwellJoint);
+    if (!swell)
+        return;
+    swell->mScale.x = swell->mScale.z = mFTimer0 * 0.5f + 1.0f;
+    mFTimer0 = std::max(shrink(mFTimer0, 0.75f), 0.0f);
+    mFTimer1 -= getDeltaTime();
+    if (mFTimer1 <= 0.0f)
+        mRno3 = 0;
+    if (!mpOyaChar || !(mpOyaChar->mUCharFlag0 & Flag0Adhesion)) {
+        setLayerBit(false);
+        swell->mScale.x = swell->mScale.z = 1.0f;
+        mRno2 = ActFade;
+        mRno3 = 0;
+    }
+}
+
+void uShellModelAC::actFade() {
+    switch (mRno3) {
+    case 0:
+        playPulse();
+        mRno3 = 1;
+        mFTimer1 = 30.0f;
+        mFTimer0 = 1.0f;
+        break;
+    case 1:
+        if (mFTimer1 > 0.0f) {
+            setScale(ZeVector3(getScale().x, mFTimer0 + 0.1f, getScale().z));
+            mFTimer0 = shrink(mFTimer0, 0.55f);
+            mFTimer1 -= getDeltaTime();
+            break;
+        }
+        mFadeTimer = 50.0f;
+        mFTimer1 = 50.0f;
+        mRno3 = 2;
+        break;
+    case 2:
+        if (mFadeTimer > 0.0f) {
+            mRenderInfo.setTransparency(mFadeTimer / mFTimer1);
+            mFadeTimer -= getDeltaTime();
+            break;
+        }
+        end();
+        break;
+    default:
+        break;
+    }
 }

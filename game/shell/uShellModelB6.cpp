@@ -2,44 +2,42 @@
 
 #include "cResMan.h"
 
-ZE_CLASS_DEFINE(uShellModelB6, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModelB6, uShellModelAF, Unit)
 
 namespace {
 
-cResMan sSet[1];
-const ShellResDesc kDesc[1] = {{"model\\sh\\shaf\\shaf00", {"SH\\SH_B617\\SH_B617"}, nullptr, 0, nullptr, 0}};
-const ShellResType kType[1] = {{0}};
-const cShellResSets sResSets(sSet, kDesc, kType, false);
+const u32 kEffects[] = {0x02000003, 0x03000001};
 
 }  // namespace
 
 uShellModelB6::uShellModelB6() {
-    mpResMan = sResSets.getSet(0);
+    mpResMan = &getMemberSet(MemberB6);
     setUnitCode(kModelId, 0);
+    if (!setup(ZeVector3(), ZeVector3(), 0.0f, 0.0f, 0, nullptr, nullptr, 1))
+        kill();
 }
 
-uShellModelB6::uShellModelB6(const ZeVector3& start, const ZeVector3& target, cUnit* shooter, cUnit* owner,
-                             u32 flag)
-    : uShellModelB6(start, target, 0.0f, 10.0f, 0.0f, shooter, owner, flag) {}
+uShellModelB6::uShellModelB6(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                             u8 selector)
+    : uShellModelB6(start, target, 0.0f, 10.0f, 0, owner, group, selector) {}
 
-uShellModelB6::uShellModelB6(const ZeVector3& start, const ZeVector3& target, f32 lift, f32 speed, f32 spin,
-                             cUnit* shooter, cUnit* owner, u32 flag)
-    : mTargetPos(target), mLift(lift), mLaunchSpeed(speed), mSpin(spin), mpShooter(shooter),
-      mpOwnerUnit(owner), mFlag(flag) {
-    mpResMan = sResSets.getSet(0);
-    setUnitCode(kModelId, 0);
-    mStartPos = start;
-    mpHitParent = owner;
-    setPos(start);
+uShellModelB6::uShellModelB6(const ZeVector3& start, const ZeVector3& target, f32 heightFactor, f32 speed,
+                             u8 scatter, cUnit* owner, cUnit* group, u8 selector) {
+    mpResMan = &getMemberSet(MemberB6);
+    const u8 kind = kindOf(selector);
+    setUnitCode(kModelId, kind);
+    if (!setup(start, target, heightFactor, speed, scatter, owner, group, kind))
+        kill();
 }
 
-bool uShellModelB6::requestResources() { return sResSets.request(0); }
+uShellModelB6::~uShellModelB6() { releaseMember(MemberB6); }
 
-void uShellModelB6::releaseResources() { sResSets.release(0); }
-
-bool uShellModelB6::bindResources() {
-    if (!mHold.bind(sResSets, 0, this))
-        return false;
-    cResMan* set = sResSets.getSet(0);
-    return set && set->applyModel(this);
+bool uShellModelB6::requestResources() {
+    cResMan& set = getMemberSet(MemberB6);
+    return set.create(0) && set.setModel("model\\sh\\shaf\\shaf00") && set.setSe("SH\\SH_B617\\SH_B617", 0) &&
+           set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
 }
+
+void uShellModelB6::releaseResources() { getMemberSet(MemberB6).release(); }
+
+bool uShellModelB6::bindResources() { return bindMember(MemberB6, &requestResources); }

@@ -1,33 +1,26 @@
 #pragma once
-// The wall walker's spit: its files and its launch values; its flight is its own class's later work.
-#include "cShellResSets.h"
-#include "uShellModel.h"
+// The sickle-armed creature's small lobbed shot: kind 1 for selector 0, else kind 0.
+#include "uShellModelAF.h"
 
-class uShellModelB6 : public uShellModel {
-    ZE_CLASS(uShellModelB6, uShellModel)
+class uShellModelB6 : public uShellModelAF {
+    ZE_CLASS(uShellModelB6, uShellModelAF)
 public:
-    static constexpr u8 kModelId = 0xB6;
-
+    /// Kind 1 at the origin without units.
     uShellModelB6();
-    /// From `start` toward `target`.
-    uShellModelB6(const ZeVector3& start, const ZeVector3& target, cUnit* shooter, cUnit* owner, u32 flag);
-    /// The same with the lob's three launch values.
-    uShellModelB6(const ZeVector3& start, const ZeVector3& target, f32 lift, f32 speed, f32 spin,
-                  cUnit* shooter, cUnit* owner, u32 flag);
+    /// Height factor 0, speed 10, no scatter.
+    uShellModelB6(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group, u8 selector);
+    uShellModelB6(const ZeVector3& start, const ZeVector3& target, f32 heightFactor, f32 speed, u8 scatter,
+                  cUnit* owner, cUnit* group, u8 selector);
+    ~uShellModelB6() override;
 
+    /// The kind that the creators' `selector` picks.
+    static u8 kindOf(u8 selector) { return selector == 0 ? 1 : 0; }
     static bool requestResources();
     static void releaseResources();
-    /// The class set once more and its model.
+
     bool bindResources() override;
-
-    ZeVector3 mTargetPos;
-    f32 mLift = 0.0f;
-    f32 mLaunchSpeed = 10.0f;
-    f32 mSpin = 0.0f;
-    cUnit* mpShooter = nullptr;    // not owned
-    cUnit* mpOwnerUnit = nullptr;  // not owned
-    u32 mFlag = 0;
-
-private:
-    cShellResHold mHold;
+    void playShellSe(s32 no, const ZeVector3& pos, s32 joint, uCoord* unit) override {
+        playOn(getMemberSet(MemberB6), no, pos, joint, unit);
+    }
+    void stopShellSe(s32 no, cUnit* unit) override { stopOn(getMemberSet(MemberB6), no, unit); }
 };

@@ -2,40 +2,43 @@
 
 #include "cResMan.h"
 
-ZE_CLASS_DEFINE(uShellModelB8, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModelB8, uShellModelB1, Unit)
 
 namespace {
 
-cResMan sSet[1];
-const ShellResDesc kDesc[1] = {{"model\\sh\\shaf\\shaf00", {"SH\\SH_B116\\SH_B116"}, nullptr, 0, nullptr, 0}};
-const ShellResType kType[1] = {{0}};
-const cShellResSets sResSets(sSet, kDesc, kType, false);
+const u32 kEffects[] = {0x02000000, 0x03000002, 0x02000089, 0x04000125, 0x04000115};
 
 }  // namespace
 
 uShellModelB8::uShellModelB8() {
-    mpResMan = sResSets.getSet(0);
+    mpResMan = &getMemberSet(MemberB8);
     setUnitCode(kModelId, 0);
+    if (!setup(ZeVector3(), ZeVector3(), nullptr, nullptr, 2))
+        kill();
 }
 
-uShellModelB8::uShellModelB8(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* second,
-                             u8 type)
-    : mTargetPos(target), mpOwnerUnit(owner), mpSecondUnit(second) {
-    mpResMan = sResSets.getSet(0);
-    setUnitCode(kModelId, 0);
-    mShellType = type < kTypeNum ? type : 0;
-    mStartPos = start;
-    mpHitParent = owner;
-    setPos(start);
+uShellModelB8::uShellModelB8(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
+                             u8 argument) {
+    mpResMan = &getMemberSet(MemberB8);
+    const u8 kind = kindOf(argument);
+    setUnitCode(kModelId, kind);
+    if (!setup(start, target, owner, group, kind))
+        kill();
 }
 
-bool uShellModelB8::requestResources() { return sResSets.request(0); }
+uShellModelB8::~uShellModelB8() { releaseMember(MemberB8); }
 
-void uShellModelB8::releaseResources() { sResSets.release(0); }
-
-bool uShellModelB8::bindResources() {
-    if (!mHold.bind(sResSets, 0, this))
-        return false;
-    cResMan* set = sResSets.getSet(0);
-    return set && set->applyModel(this);
+u8 uShellModelB8::kindOf(u8 argument) {
+    constexpr u8 kKinds[] = {2, 4, 5, 6};
+    return argument < sizeof(kKinds) ? kKinds[argument] : 0;
 }
+
+bool uShellModelB8::requestResources() {
+    cResMan& set = getMemberSet(MemberB8);
+    return set.create(0) && set.setModel("model\\sh\\shaf\\shaf00") && set.setSe("SH\\SH_B116\\SH_B116", 0) &&
+           set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+}
+
+void uShellModelB8::releaseResources() { getMemberSet(MemberB8).release(); }
+
+bool uShellModelB8::bindResources() { return bindMember(MemberB8, &requestResources); }

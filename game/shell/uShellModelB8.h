@@ -1,28 +1,22 @@
 #pragma once
-// The creature-bodied mech's shell: its files and its launch values; its flight is its own class's later
-// work.
-#include "cShellResSets.h"
-#include "uShellModel.h"
+// The heavy straight shot of a creature and of the creature-bodied mech: types 0-3 pick kinds 2, 4, 5 and 6.
+#include "uShellModelB1.h"
 
-class uShellModelB8 : public uShellModel {
-    ZE_CLASS(uShellModelB8, uShellModel)
+class uShellModelB8 : public uShellModelB1 {
+    ZE_CLASS(uShellModelB8, uShellModelB1)
 public:
     static constexpr u8 kModelId = 0xB8;
-    static constexpr u8 kTypeNum = 4;
 
+    /// Kind 2 at the origin without units.
     uShellModelB8();
-    /// From `start` toward `target`; a type past the table becomes 0.
-    uShellModelB8(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* second, u8 type);
+    /// From `start` toward `target`; types 0-3 pick kinds 2, 4, 5 and 6, any other kind 0.
+    uShellModelB8(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group, u8 argument);
+    ~uShellModelB8() override;
 
+    /// The kind that the creators' `argument` picks.
+    static u8 kindOf(u8 argument);
     static bool requestResources();
     static void releaseResources();
-    /// The class set once more and its model.
+
     bool bindResources() override;
-
-    ZeVector3 mTargetPos;
-    cUnit* mpOwnerUnit = nullptr;   // not owned
-    cUnit* mpSecondUnit = nullptr;  // not owned
-
-private:
-    cShellResHold mHold;
 };

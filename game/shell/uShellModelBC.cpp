@@ -1,34 +1,42 @@
 #include "uShellModelBC.h"
 
-#include "cShellResSets.h"
+#include "cResMan.h"
 
-ZE_CLASS_DEFINE(uShellModelBC, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModelBC, uShellModelB1, Unit)
 
 namespace {
 
-const u32 kEffects[] = {0x2000004, 0x3000004};
-cResMan sSet[1];
-const ShellResDesc kDesc[1] = {
-    {"model\\sh\\shaf\\shaf00", {"SH\\SH_B108\\SH_B108"}, kEffects, 2, nullptr, 0}};
-const ShellResType kType[1] = {{0}};
-const cShellResSets sResSets(sSet, kDesc, kType, false);
+const u32 kEffects[] = {0x02000004, 0x03000004};
 
 }  // namespace
 
 uShellModelBC::uShellModelBC() {
-    mpResMan = sResSets.getSet(0);
+    mpResMan = &getMemberSet(MemberBC);
     setUnitCode(kModelId, 0);
+    if (!setup(ZeVector3(), ZeVector3(), nullptr, nullptr, 0))
+        kill();
 }
 
 uShellModelBC::uShellModelBC(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
-                             u8 flag)
-    : mTargetPos(target), mpOwnerUnit(owner), mpGroupUnit(group) {
-    mpResMan = sResSets.getSet(0);
-    setUnitCode(kModelId, flag == 1 ? 1 : 0);
-    setPos(start);
-    mStartPos = start;
+                             u8 argument) {
+    mpResMan = &getMemberSet(MemberBC);
+    const u8 kind = kindOf(argument);
+    setUnitCode(kModelId, kind);
+    if (!setup(start, target, owner, group, kind))
+        kill();
 }
 
-bool uShellModelBC::requestResources() { return sResSets.request(0); }
+uShellModelBC::~uShellModelBC() { releaseMember(MemberBC); }
 
-void uShellModelBC::releaseResources() { sResSets.release(0); }
+u8 uShellModelBC::kindOf(u8 argument) { return argument == 1 ? 1 : 0; }
+
+bool uShellModelBC::requestResources() {
+    cResMan& set = getMemberSet(MemberBC);
+    return set.create(0) && set.setModel("model\\sh\\shaf\\shaf00") &&
+           set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+           set.setSe("SH\\SH_B108\\SH_B108", 0);
+}
+
+void uShellModelBC::releaseResources() { getMemberSet(MemberBC).release(); }
+
+bool uShellModelBC::bindResources() { return bindMember(MemberBC, &requestResources); }

@@ -1,21 +1,22 @@
 #pragma once
-// The flying creature's straight shot: flies from its start toward a target point, the stronger kind for
-// flag 1.
-#include "uShellModel.h"
+// The flying creature's straight shot: kind 1 for its stronger shot, else kind 0.
+#include "uShellModelB1.h"
 
-class uShellModelBC : public uShellModel {
-    ZE_CLASS(uShellModelBC, uShellModel)
+class uShellModelBC : public uShellModelB1 {
+    ZE_CLASS(uShellModelBC, uShellModelB1)
 public:
     static constexpr u8 kModelId = 0xB1;
 
+    /// Kind 0 at the origin without units.
     uShellModelBC();
-    /// Kind 1 for `flag` 1, else kind 0.
-    uShellModelBC(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group, u8 flag);
+    /// From `start` toward `target`; flag 1 picks kind 1, any other kind 0.
+    uShellModelBC(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group, u8 argument);
+    ~uShellModelBC() override;
 
+    /// The kind that the creators' `argument` picks.
+    static u8 kindOf(u8 argument);
     static bool requestResources();
     static void releaseResources();
 
-    ZeVector3 mTargetPos;
-    cUnit* mpOwnerUnit = nullptr;  // not owned
-    cUnit* mpGroupUnit = nullptr;  // not owned
+    bool bindResources() override;
 };

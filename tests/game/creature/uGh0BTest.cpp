@@ -393,10 +393,12 @@ TEST_F(Gh0BTest, theSpitIsLobbedFromACeiling) {
         ZeQuaternion mQuat;
         f32 mLift;
     };
-    for (const Case& c :
-         {Case{ZeQuaternion::identity(), 0.0f},
-          Case{ZeQuaternion(std::sin(kZePi / 4.0f), 0.0f, 0.0f, std::cos(kZePi / 4.0f)), 0.0f},
-          Case{ZeQuaternion(1.0f, 0.0f, 0.0f, 0.0f), -0.5f}}) {
+    const Case cases[] = {{ZeQuaternion::identity(), 0.0f},
+                          {ZeQuaternion(std::sin(kZePi / 4.0f), 0.0f, 0.0f, std::cos(kZePi / 4.0f)), 0.0f},
+                          {ZeQuaternion(1.0f, 0.0f, 0.0f, 0.0f), -0.5f}};
+    f32 apex[3] = {};
+    for (u32 i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
         auto unit = walker();
         unit->setQuat(c.mQuat);
         unit->mControlStatus = uCharacter::ControlEnemy;
@@ -404,14 +406,13 @@ TEST_F(Gh0BTest, theSpitIsLobbedFromACeiling) {
         unit->spitShell();
         auto* shot = zeCast<uShellModelB6>(sUnit::spInstance->getLine(kShellLine).getTop());
         ASSERT_NE(shot, nullptr);
-        EXPECT_EQ(shot->mLift, c.mLift);
-        EXPECT_EQ(shot->mLaunchSpeed, 10.0f);
-        EXPECT_EQ(shot->mTargetPos, ZeVector3(0.0f, 100.0f, 900.0f));
-        EXPECT_EQ(shot->mpShooter, unit.get());
+        apex[i] = shot->getArcHeight((shot->mStartPos + ZeVector3(0.0f, 100.0f, 900.0f)) * 0.5f);
         EXPECT_EQ(shot->mControlStatus, uCharacter::ControlEnemy);
         EXPECT_TRUE(shot->mStatus & 0x80000000u);
         takeEffects(kShellLine);
     }
+    EXPECT_FLOAT_EQ(apex[0], apex[1]) << "a wall walker lobs as on the floor";
+    EXPECT_LT(apex[2], apex[0]) << "from a ceiling the lob is flatter";
 }
 
 TEST_F(Gh0BTest, aTurnAroundWithTheTargetAlongTheBodyTurnsLeft) {

@@ -381,7 +381,7 @@ TEST_F(Rg20Test, ShellLeavesAlongJointElevenOnTheShotLine) {
     ASSERT_NE(unit, nullptr);
     auto* shell = zeCast<uShellModelB8>(unit);
     ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(shell->mShellType, 1);
+    EXPECT_EQ(shell->mShellType, 4) << "type 1 flies kind 4";
     EXPECT_EQ(shell->mGroup, U::GroupShell);
     EXPECT_EQ(shell->mId, uShellModelB8::kModelId);
     EXPECT_NE(shell->mStatus & (1u << 31), 0u);

@@ -1,0 +1,342 @@
+#include "uShellModel10.h"
+
+#include "ZeProperty.h"
+#include "ZeShapes.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "sCollision.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uShellEffectAE.h"
+#include "uVelderEffectEdit.h"
+
+#include <cmath>
+#include <new>
+
+ZE_CLASS_DEFINE(uShellModel10, uShellModel, Unit)
+
+namespace {
+
+constexpr u32 kMomentReleased = 1u << 13;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kCollisionMask = 0x63000;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr f32 kDegree = 0.017453292f;
+constexpr f32 kProbe = 100.0f;
+constexpr f32 kSwingTime = 20.0f;
+constexpr u8 kBurstControl = 5;
+const u32 kEffects[] = {uShellModel10::kLook, uShellModel10::kBurst0, uShellModel10::kBurst1};
+cResMan sResMan;
+
+constexpr cShellParam makeParam() {
+    cShellParam r{};
+    r.mParam.Point = 1500;
+    r.mParam.ShrinkPoint = 2000;
+    r.mParam.BlownPoint = 1000;
+    r.mParam.HitStopTimer = 5;
+    r.mParam.HitBackTimer = 5;
+    r.mParam.HitBackSpeed = 10.0f;
+    r.mParam.MutekiTimer = 10;
+    r.mParam.Attribute = 0x2;
+    r.mParam.DestructionLevel = 64;
+    r.mMoveTimer = 150.0f;
+    r.mHitRadius = 30.0f;
+    r.mSpeed = 2.0f;
+    return r;
+}
+
+ZeVector3 normalisedOr(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+bool isAttackNode(const cHitTree::Node* node) {
+    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
+}
+
+}  // namespace
+
+const cShellParam uShellModel10::kParam = makeParam();
+const ZeVector3 uShellModel10::kBurstDir[kDirNum] = {{0, 0, 1}, {-1, 0, 0}, {0, 0, -1}, {1, 0, 0}};
+
+uShellModel10::uShellModel10() : uShellModel10(ZeVector3(), ZeVector3(), nullptr, nullptr) {}
+
+uShellModel10::uShellModel10(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
+    mpResMan = &sResMan;
+    setUnitCode(kModelId, 0);
+    if (!setup(start, aim, owner, group))
+        kill();
+}
+
+uShellModel10::~uShellModel10() {
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        releaseResources();
+        mMomentFlag |= kMomentReleased;
+    }
+}
+
+bool uShellModel10::requestResources() {
+    return sResMan.create(0) && sResMan.setModel("model\\sh\\sh10\\sh10") &&
+           sResMan.setSe("SH\\SH_1041\\SH_1041", 0) &&
+           sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 3) &&
+           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+           uShellEffectAE::requestResources(kFireKind0) && uShellEffectAE::requestResources(kFireKind1);
+}
+
+void uShellModel10::releaseResources() {
+    sResMan.release();
+    uShellEffectAE::releaseResources(kFireKind0);
+    uShellEffectAE::releaseResources(kFireKind1);
+}
+
+bool uShellModel10::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
+    setPos(start);
+    mStartPos = start;
+    mDir = normalisedOr(aim - start);
+    setQuat(arcRotation(ZeVector3(0.0f, 1.0f, 0.0f), mDir));
+    mShellType = 0;
+    setAttackParam(&kParam.mParam);
+    mpHitParent = owner;
+    if (!mHit.init(this, 2, true))
+        return false;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return false;
+    attack->setPoint(0, start);
+    attack->setPoint(1, start);
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mRadius = kParam.mHitRadius;
+    attack->mRadiusTimeNow = 0;
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    attack->setAtckParam(&kParam.mParam);
+    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
+    if (!body)
+        return false;
+    body->setPoint(0, getPos());
+    body->setPoint(1, getPos());
+    body->mRadius = kParam.mHitRadius;
+    body->mRadiusTimeNow = 0;
+    body->mGroup = reinterpret_cast<uintptr_t>(group);
+    body->mEntry = false;
+    mDriftStep = 0;
+    sVelderMain* main = sVelderMain::getInstance();
+    mBobAngle = s32((main ? main->rand() : 10u) % 360u);
+    mDriftSign = 1;
+    mSideVec = transformVector(ZeVector3(1.0f, 0.0f, 0.0f), quatToMatrix(getQuat()));
+    mUCharFlag1 &= ~Flag1Alive;
+    mJump.mRno = cJump::PhaseOff;
+    mMoveTimer = (main ? main->getFps() : 60.0f) * 5.0f;
+    mSpeed = kParam.mSpeed;
+    mAcceleration = kParam.mAcceleration;
+    mSoundLevel = kParam.mSoundLevel;
+    mChangeCtrlTimer = 30.0f;
+    mRno2 = 0;
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+        sound->playSeJoint(request, 0, this, this, -1, this, 0);
+    return true;
+}
+
+void uShellModel10::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("uShellModel10 State", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mShellType", P::TypeU8, 0, this, &mShellType));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    uShellModel::registerProperties(list);
+}
+
+bool uShellModel10::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
+    if (!requestResources())
+        return false;
+    return sResMan.applyModel(this) && sResMan.applySound(this, 0) && sResMan.applySound(this, 3);
+}
+
+void uShellModel10::initRoutine() {
+    uShellModel::initRoutine();
+    mRno0 = RoutineUpdate;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind2(kLook, nullptr, nullptr, this, 0, 1, 0, 0, kEffectLine, 0);
+    mSynchroFlag |= 1;
+}
+
+void uShellModel10::update() {
+    const f32 dt = sVelderMain::getStepDelta();
+    if (!isBursting()) {
+        if (mMoveTimer > 0.0f)
+            mMoveTimer -= dt;
+        else
+            requestAction(ModeAction, 1);
+    }
+    if (mChangeCtrlTimer > 0.0f) {
+        mChangeCtrlTimer -= dt;
+    } else {
+        mStatus &= ~StatusControlled;
+        mControlStatus = ControlNone;
+    }
+    applyActionRequest();
+    runMode();
+    if (mStatus & StatusDeathHandled)
+        return;
+    const ZeVector3 tip = getPos() + mDir * 80.0f;
+    if (cHitTree::Node* attack = mHit.getNode(0)) {
+        attack->setPoint(0, tip);
+        attack->setPoint(1, getPos());
+        if (isAttackNode(attack) && attack->mpAtckParam)
+            attack->mpAtckParam->mVec = mDir;
+    }
+    if (cHitTree::Node* body = mHit.getNode(1)) {
+        body->setPoint(0, tip);
+        body->setPoint(1, getPos());
+    }
+}
+
+void uShellModel10::modeAction() {
+    switch (mRno2) {
+    case 0:
+        drift();
+        mSynchroFlag |= 1;
+        break;
+    case 1:
+        actBurst(1);
+        break;
+    case 2:
+        actBurst(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void uShellModel10::drift() {
+    const f32 dt = sVelderMain::getStepDelta();
+    const f32 sign = f32(mDriftSign);
+    switch (mDriftStep) {
+    case 0:
+        if (mBobAngle != 0)
+            mSpd = ZeVector3(mSideVec.x * sign, std::sin(f32(mBobAngle) * kDegree), mSideVec.z * sign);
+        mBobAngle = (mBobAngle + 1) % 360;
+        if (mBobAngle == 0) {
+            mFTimer0 = kSwingTime;
+            mDriftStep = 1;
+        }
+        break;
+    case 1:
+        mFTimer0 -= dt;
+        if (mFTimer0 <= 0.0f) {
+            mDriftSign = s16(-mDriftSign);
+            mFTimer0 = 0.0f;
+            mDriftStep = 2;
+        } else {
+            mSpd.x = mSideVec.x * sign * mFTimer0 * 0.05f;
+            mSpd.z = mSideVec.z * sign * mFTimer0 * 0.05f;
+        }
+        break;
+    case 2:
+        mFTimer0 += dt;
+        if (mFTimer0 > kSwingTime) {
+            mSpd.y = std::sin(f32(mBobAngle) * kDegree);
+            mBobAngle += 1;
+            mDriftStep = 0;
+        } else {
+            mSpd.x = mSideVec.x * sign * mFTimer0 * 0.05f;
+            mSpd.z = mSideVec.z * sign * mFTimer0 * 0.05f;
+        }
+        break;
+    default:
+        break;
+    }
+    mSpd = normalisedOr(mSpd);
+}
+
+void uShellModel10::actBurst(u8 set) {
+    mStatus |= StatusControlled;
+    mControlStatus = kBurstControl;
+    if (mRno3 == 0) {
+        setDrawEnable(false);
+        mRno3 = 1;
+        mFTimer0 = 10.0f;
+        mShellType = set;
+        burst(getPos());
+        return;
+    }
+    if (mFTimer0 > 0.0f) {
+        mFTimer0 -= sVelderMain::getStepDelta();
+        return;
+    }
+    mStatus &= ~StatusControlled;
+    mControlStatus = ControlNone;
+    end();
+}
+
+void uShellModel10::burst(const ZeVector3& at) {
+    const sCollision* collision = sCollision::spInstance;
+    for (u32 i = 0; i < kDirNum; ++i) {
+        const ZeLineSegment probe(getPos(), getPos() + kBurstDir[i] * kProbe);
+        const u32 result =
+            collision ? collision->checkSegment(probe, nullptr, nullptr, nullptr, 2, kCollisionMask) : 0;
+        mIsBlocked[i] = (result & 0xF) ? 1 : 0;
+    }
+    const u8 kind = mShellType == 0 ? kFireKind0 : kFireKind1;
+    for (u32 i = 0; i < kDirNum; ++i) {
+        if (mIsBlocked[i])
+            continue;
+        void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectAE));
+        if (!memory)
+            continue;
+        auto* fire = new (memory) uShellEffectAE(at, kBurstDir[i], mpHitParent, this, kind);
+        fire->mControlStatus = mControlStatus;
+        if (sUnit* units = sUnit::spInstance)
+            units->addUnit(kMoveLine, fire);
+    }
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* drifting = sResMan.getSound(0);
+    if (sound && drifting)
+        sound->stopSe(drifting, 0, this);
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(mShellType == 0 ? kBurst0 : kBurst1, &at, nullptr, nullptr, 0, 0, 0,
+                                   kEffectLine);
+    if (rSoundRequest* common = sResMan.getSound(3); sound && common)
+        sound->playSeAt(common, mShellType == 0 ? 25 : 26, this, at, this, 0);
+    for (u32 i = 0; i < 2; ++i) {
+        if (cHitTree::Node* node = mHit.getNode(i))
+            node->mEntry = false;
+    }
+}
+
+void uShellModel10::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                   u8 material) {
+    (void)reversed;
+    (void)unit;
+    (void)material;
+    mShellType = 1;
+    burst(pos);
+}
+
+void uShellModel10::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    onHitCharacter(pos, normal, nullptr, material);
+}
+
+void uShellModel10::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    (void)damage;
+    (void)victim;
+    if (!isAttackNode(attack))
+        return;
+    const cAtckParam* block = attack->getAtckParam();
+    if (block && block->mpDmgNode && !isBursting())
+        requestAction(ModeAction, 2);
+}
+
+void uShellModel10::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    (void)damage;
+    (void)attack;
+    (void)attacker;
+    if (mMutekiTimer <= 0 && !isBursting())
+        requestAction(ModeAction, 2);
+}

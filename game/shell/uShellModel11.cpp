@@ -1,0 +1,338 @@
+#include "uShellModel11.h"
+
+#include "GameMath.h"
+#include "ZeProperty.h"
+#include "ZeShapes.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "sCollision.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+#include <cmath>
+
+ZE_CLASS_DEFINE(uShellModel11, uShellModel, Unit)
+
+namespace {
+
+constexpr u32 kMomentReleased = 1u << 13;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kCollisionMask = 0x63000;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr f32 kDegree = 0.017453292f;
+constexpr f32 kSink = 4.2f;
+constexpr f32 kAboveAim = 170.0f;
+const u32 kEffects[] = {uShellModel11::kBlastEffect, uShellModel11::kImpactEffect};
+const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
+cResMan sResMan;
+
+constexpr cShellParam makeRow(u64 attribute, f32 timer, f32 speed, f32 acceleration) {
+    cShellParam r{};
+    r.mParam.Point = 2500;
+    r.mParam.ShrinkPoint = 3000;
+    r.mParam.BlownPoint = 2000;
+    r.mParam.HitStopTimer = 5;
+    r.mParam.HitBackTimer = 5;
+    r.mParam.HitBackSpeed = 10.0f;
+    r.mParam.MutekiTimer = 10;
+    r.mParam.Attribute = attribute;
+    r.mParam.DestructionLevel = 64;
+    r.mMoveTimer = timer;
+    r.mHitRadius = 40.0f;
+    r.mSpeed = speed;
+    r.mAcceleration = acceleration;
+    return r;
+}
+
+ZeVector3 normalisedOr(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+bool isAttackNode(const cHitTree::Node* node) {
+    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
+}
+
+u32 nextRandom() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 10u;
+}
+
+}  // namespace
+
+const cShellParam uShellModel11::kFlight = makeRow(0, 90.0f, 20.0f, 2.0f);
+const cShellParam uShellModel11::kWander = makeRow(0, 300.0f, 0.0f, 0.0f);
+const cShellParam uShellModel11::kBlast = makeRow(0x23, 90.0f, 0.0f, 0.0f);
+
+uShellModel11::uShellModel11() : uShellModel11(ZeVector3(), ZeVector3(), ZeVector3(), nullptr, nullptr) {}
+
+uShellModel11::uShellModel11(const ZeVector3& start, const ZeVector3& aim, const ZeVector3& dir, cUnit* owner,
+                             cUnit* group) {
+    mpResMan = &sResMan;
+    setUnitCode(kModelId, 0);
+    if (!setup(start, aim, dir, owner, group))
+        kill();
+}
+
+uShellModel11::~uShellModel11() {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        if (rSoundRequest* request = sResMan.getSound(0))
+            sound->stopSe(request, 0, this);
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        releaseResources();
+        mMomentFlag |= kMomentReleased;
+    }
+}
+
+bool uShellModel11::requestResources() {
+    return sResMan.create(0) && sResMan.setModel("model\\sh\\sh11\\sh11") &&
+           sResMan.setSe("SH\\SH_1142\\SH_1142", 0) &&
+           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+}
+
+void uShellModel11::releaseResources() { sResMan.release(); }
+
+bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const ZeVector3& dir, cUnit* owner,
+                          cUnit* group) {
+    mUCharFlag1 &= ~Flag1Alive;
+    mJump.mRno = cJump::PhaseOff;
+    mStartPos = start;
+    setPos(start);
+    mAimPos = aim;
+    setAttackParam(&kFlight.mParam);
+    mpHitParent = owner;
+    if (!mHit.init(this, 2, true))
+        return false;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return false;
+    attack->setPoint(0, start);
+    attack->setPoint(1, start);
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mRadius = kFlight.mHitRadius;
+    attack->mRadiusTimeNow = 0;
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    attack->setAtckParam(&kFlight.mParam);
+    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
+    if (!body)
+        return false;
+    body->setPoint(0, start);
+    body->setPoint(1, start);
+    body->mRadius = kFlight.mHitRadius;
+    body->mRadiusTimeNow = 0;
+    body->mGroup = reinterpret_cast<uintptr_t>(group);
+    body->mEntry = false;
+    mDir = normalisedOr(dir);
+    setQuat(arcRotation(kForward, mDir));
+    mRange = 800.0f;
+    mMoveTimer = kFlight.mMoveTimer;
+    mSpeed = kFlight.mSpeed;
+    mAcceleration = kFlight.mAcceleration;
+    mChangeCtrlTimer = 15.0f;
+    mSpd = mDir * mSpeed;
+    mExplosionVec = ZeVector3(0.0f, 1.0f, 0.0f);
+    mSoundLevel = kFlight.mSoundLevel;
+    mFTimer0 = 10.0f;
+    mWanderStep = 0;
+    requestAction(ModeAction, ActFly);
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+        sound->playSeJoint(request, 0, this, this, -1, this, 0);
+    return true;
+}
+
+void uShellModel11::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("ShellModel11 Parameter", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
+    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
+    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
+    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
+    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
+    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+    uShellModel::registerProperties(list);
+}
+
+bool uShellModel11::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
+    if (!requestResources())
+        return false;
+    return sResMan.applyModel(this) && sResMan.applySound(this, 0);
+}
+
+void uShellModel11::initRoutine() {
+    uShellModel::initRoutine();
+    mRno0 = RoutineUpdate;
+    mArmTimer = kArmTime;
+}
+
+void uShellModel11::update() {
+    const f32 dt = sVelderMain::getStepDelta();
+    if (mRno2 != ActExplode) {
+        if (mMoveTimer > 0.0f)
+            mMoveTimer -= dt;
+        else
+            requestAction(ModeAction, ActExplode);
+    }
+    if (mChangeCtrlTimer > 0.0f) {
+        mChangeCtrlTimer -= dt;
+    } else {
+        mStatus &= ~StatusControlled;
+        mControlStatus = ControlNone;
+    }
+    applyActionRequest();
+    runMode();
+    if (mArmTimer > 0.0f)
+        mArmTimer -= dt;
+    if (mStatus & StatusDeathHandled)
+        return;
+    if (cHitTree::Node* attack = mHit.getNode(0)) {
+        attack->setPoint(0, getPos());
+        attack->setPoint(1, getPos());
+        if (isAttackNode(attack) && attack->mpAtckParam)
+            attack->mpAtckParam->mVec = mDir;
+    }
+    if (cHitTree::Node* body = mHit.getNode(1)) {
+        body->setPoint(0, getPos());
+        body->setPoint(1, getPos());
+        body->mEntry = mArmTimer <= 0.0f;
+    }
+}
+
+void uShellModel11::sweep() {
+    const sCollision* collision = sCollision::spInstance;
+    ZeVector3 hit;
+    ZePlane plane;
+    mScrHitResult = collision ? collision->checkSegment(ZeLineSegment(getPos(), getPos() + mSpd), &hit,
+                                                        &plane, nullptr, 2, kCollisionMask)
+                              : 0;
+    if (mScrHitResult & 0xF) {
+        requestAction(ModeAction, ActExplode);
+        mSpd = ZeVector3();
+        setPos(hit);
+        mExplosionVec = plane.normal();
+    }
+    mSynchroFlag |= 1;
+}
+
+void uShellModel11::rearm(const cShellParam& row) {
+    setAttackParam(&row.mParam);
+    cHitTree::Node* attack = mHit.getNode(0);
+    if (!attack)
+        return;
+    attack->mRadius = row.mHitRadius;
+    attack->mRadiusTimeNow = 0;
+    attack->mGroup = reinterpret_cast<uintptr_t>(this);
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    attack->setAtckParam(&row.mParam);
+}
+
+void uShellModel11::wanderStep() {
+    if (mWanderStep == 0) {
+        const u32 r1 = nextRandom();
+        const u32 r2 = nextRandom();
+        ZeQuaternion q = getQuat();
+        rotateQuatY(q, f32(r1 % 90u) * kDegree);
+        mDir = normalisedOr(transformVector(kForward, quatToMatrix(q)));
+        setQuat(arcRotation(kForward, mDir));
+        mSpeed = f32(r2 % 60u);
+        mSpd = ZeVector3(mDir.x * mSpeed, 0.0f, mDir.z * mSpeed);
+        mWanderStep = 1;
+        mFTimer0 = 5.0f;
+        return;
+    }
+    mFTimer0 -= getDeltaTime();
+    if (mFTimer0 <= 0.0f)
+        mWanderStep = 0;
+}
+
+void uShellModel11::modeAction() {
+    switch (mRno2) {
+    case ActFly: {
+        const ZeVector3 travel = getPos() - mStartPos;
+        if (std::sqrt(travel.x * travel.x + travel.z * travel.z) >= mRange)
+            requestAction(ModeAction, ActWander);
+        sweep();
+        break;
+    }
+    case ActWander:
+        if (mRno3 == 0) {
+            mRno3 = 1;
+            mSpd = ZeVector3();
+            rearm(kWander);
+            mMoveTimer = kWander.mMoveTimer;
+        }
+        wanderStep();
+        mSpd.y -= kSink;
+        if (mAimPos.y + kAboveAim >= getPos().y)
+            requestAction(ModeAction, ActExplode);
+        sweep();
+        break;
+    case ActExplode:
+        if (mRno3 == 0) {
+            mRno3 = 1;
+            mFTimer0 = 10.0f;
+            rearm(kBlast);
+            mMoveTimer = kBlast.mMoveTimer;
+            setDrawEnable(false);
+            onHitCharacter(getPos(), mDir, nullptr, 0);
+            return;
+        }
+        if (mFTimer0 > 0.0f) {
+            mFTimer0 -= sVelderMain::getStepDelta();
+            return;
+        }
+        mStatus &= ~StatusControlled;
+        mControlStatus = ControlNone;
+        end();
+        break;
+    default:
+        break;
+    }
+}
+
+void uShellModel11::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                   u8 material) {
+    (void)reversed;
+    (void)unit;
+    (void)material;
+    requestPadVibAt(1, 40000, 20000, 8, pos, 0, 500.0f);
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        if (rSoundRequest* request = sResMan.getSound(0)) {
+            sound->stopSe(request, 0, this);
+            sound->playSeAt(request, 1, this, pos, this, 0);
+        }
+    }
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(mRno2 == ActExplode ? kBlastEffect : kImpactEffect, &pos, nullptr, nullptr,
+                                   0, 0, 0, kEffectLine);
+}
+
+void uShellModel11::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    onHitCharacter(pos, normal, nullptr, material);
+}
+
+void uShellModel11::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    (void)damage;
+    (void)victim;
+    if (!isAttackNode(attack))
+        return;
+    const cAtckParam* block = attack->getAtckParam();
+    if (block && block->mpDmgNode && mRno2 != ActExplode)
+        requestAction(ModeAction, ActExplode);
+}
+
+void uShellModel11::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    (void)damage;
+    (void)attack;
+    (void)attacker;
+    if (mMutekiTimer <= 0 && mRno2 != ActExplode && mArmTimer <= 0.0f)
+        requestAction(ModeAction, ActExplode);
+}

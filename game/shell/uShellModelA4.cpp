@@ -1,0 +1,326 @@
+#include "uShellModelA4.h"
+
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+ZE_CLASS_DEFINE(uShellModelA4, uShellModel, Unit)
+
+namespace {
+
+constexpr u32 kMomentReleased = 1u << 13;
+constexpr u32 kEffectLine = 18;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr u32 kShotDownLevels = 0x12E77;
+constexpr f32 kRollWrap = 180.0f;
+const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
+const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
+const u32 kEffects[] = {uShellModelA4::kHitEffect, uShellModelA4::kLook, uShellModelA4::kEndEffect};
+cResMan sResMan;
+
+struct PadRow {
+    u16 mStart;
+    u16 mEnd;
+};
+constexpr PadRow kPad[uShellModelA4::kTypeNum] = {{30000, 20000}, {50000, 30000}};
+
+constexpr cShellA3Param makeRow(s32 point, s16 shrink, s16 blown, f32 timer, f32 radius, f32 speed,
+                                f32 extra) {
+    cShellA3Param r{};
+    r.mParam.Point = point;
+    r.mParam.ShrinkPoint = shrink;
+    r.mParam.BlownPoint = blown;
+    r.mParam.HitStopTimer = 5;
+    r.mParam.HitBackTimer = 3;
+    r.mParam.HitBackSpeed = 3.0f;
+    r.mParam.DestructionLevel = 4;
+    r.mMoveTimer = timer;
+    r.mHitRadius = radius;
+    r.mSpeed = speed;
+    r.mAcceleration = extra;
+    return r;
+}
+
+ZeVector3 normalisedOr(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+bool isAttackNode(const cHitTree::Node* node) {
+    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
+}
+
+u32 nextRandom() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 10u;
+}
+
+}  // namespace
+
+// Flight rows: time base, radius, speed base, end speed base. Explosion rows: duration, radius, fall time
+// base, dive time.
+const uShellModelA4::ParamRow uShellModelA4::kParamTable[kTypeNum] = {
+    {makeRow(100, 300, 100, 80.0f, 50.0f, 50.0f, 10.0f),
+     makeRow(200, 500, 500, 10.0f, 500.0f, 120.0f, 30.0f)},
+    {makeRow(100, 300, 100, 180.0f, 50.0f, 90.0f, 0.0f), makeRow(200, 500, 500, 10.0f, 500.0f, 0.0f, 0.0f)},
+};
+
+uShellModelA4::uShellModelA4()
+    : uShellModelA4(ZeVector3(0.0f, 1.0f, 0.0f), ZeVector3(0.0f, 3.0f, 1.0f), nullptr, nullptr, 0) {}
+
+uShellModelA4::uShellModelA4(const ZeVector3& start, const ZeVector3& dir, cUnit* owner, cUnit* group,
+                             u8 type) {
+    mpResMan = &sResMan;
+    setUnitCode(kModelId, type);
+    if (!setup(start, dir, owner, group, type))
+        kill();
+}
+
+uShellModelA4::~uShellModelA4() {
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        releaseResources();
+        mMomentFlag |= kMomentReleased;
+    }
+}
+
+bool uShellModelA4::requestResources() {
+    return sResMan.create(0) && sResMan.setModel("model\\sh\\sha4\\sha4") &&
+           sResMan.setSe("SH\\SH_A40F\\SH_A40F", 0) &&
+           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+}
+
+void uShellModelA4::releaseResources() { sResMan.release(); }
+
+bool uShellModelA4::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* owner, cUnit* group, u8 type) {
+    if (type >= kTypeNum)
+        return false;
+    const ParamRow& row = kParamTable[type];
+    mStartPos = start;
+    mUCharFlag1 &= ~Flag1Alive;
+    mShellType = type;
+    mJump.mRno = cJump::PhaseOff;
+    setAttackParam(&row.mFlight.mParam);
+    mpHitParent = owner;
+    if (!mHit.init(this, 2, true))
+        return false;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return false;
+    attack->setPoint(0, start);
+    attack->setPoint(1, start);
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mRadius = row.mFlight.mHitRadius;
+    attack->mRadiusTimeNow = 0;
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    applyAttackParam(attack);
+    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
+    if (!body)
+        return false;
+    body->setPoint(0, getPos());
+    body->setPoint(1, getPos());
+    body->mRadius = 60.0f;
+    body->mRadiusTimeNow = 0;
+    body->mGroup = reinterpret_cast<uintptr_t>(group);
+    body->mEntry = true;
+    setPos(start);
+    mFlyDir = normalisedOr(dir);
+    setQuat(arcRotation(kForward, mFlyDir));
+    mLaunchDir = mFlyDir;
+    mLaunchSpeed = f32(nextRandom() % 10u) + row.mFlight.mSpeed - 5.0f;
+    mFlyTime = f32(nextRandom() % 30u) + row.mFlight.mMoveTimer - 15.0f;
+    if (type == 0) {
+        mEndSpeed = f32(nextRandom() % 10u) + row.mFlight.mAcceleration;
+        mFallTime = f32(nextRandom() % 30u) + row.mBlast.mSpeed;
+        mDiveTime = row.mBlast.mAcceleration;
+    } else {
+        mEndSpeed = 0.0f;
+        mFallTime = 0.0f;
+        mDiveTime = 0.0f;
+    }
+    mSoundLevel = row.mFlight.mSoundLevel;
+    mRno2 = ActLaunch;
+    mRno3 = 0;
+    mFTimer0 = 0.0f;
+    mFTimer1 = 0.0f;
+    mRollAngle = 0.0f;
+    return true;
+}
+
+bool uShellModelA4::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
+    if (!requestResources())
+        return false;
+    return sResMan.applyModel(this) && sResMan.applySound(this, 0);
+}
+
+void uShellModelA4::initRoutine() {
+    uShellModel::initRoutine();
+    mRno0 = RoutineUpdate;
+    mRno2 = ActLaunch;
+}
+
+void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) {
+    if (cHitTree::Node* attack = mHit.getNode(0)) {
+        attack->setPoint(0, getPos());
+        attack->setPoint(1, to);
+        if (isAttackNode(attack) && attack->mpAtckParam)
+            attack->mpAtckParam->mVec = normalisedOr(dir);
+    }
+    if (cHitTree::Node* body = mHit.getNode(1)) {
+        body->setPoint(0, getPos());
+        body->setPoint(1, to);
+    }
+    setPos(to);
+    mRollAngle += roll;
+    if (mRollAngle >= kRollWrap)
+        mRollAngle -= 360.0f;
+    setAngle(ZeVector3(0.0f, 0.0f, mRollAngle));
+    setQuat(normalize(arcRotation(kForward, normalisedOr(dir)) * getQuat()));
+}
+
+bool uShellModelA4::checkContact() {
+    cHitTree::Node* attack = mHit.getNode(0);
+    if (!attack || !attack->mActiveOld || !attack->mResult)
+        return false;
+    const cAtckParam* block = isAttackNode(attack) ? attack->getAtckParam() : nullptr;
+    burstAt(block ? block->mPos : ZeVector3());
+    return true;
+}
+
+void uShellModelA4::flyOn(f32 speed) {
+    if (mFTimer0 <= 0.0f) {
+        onHitCharacter(getPos(), kUp, nullptr, u8(-1));
+        burstAt(getPos());
+        return;
+    }
+    moveTo(getPos() + mFlyDir * (speed * getDeltaTime()), mFlyDir, speed * kRollRate);
+    mFTimer0 -= sVelderMain::getStepDelta();
+}
+
+void uShellModelA4::update() {
+    const f32 step = sVelderMain::getStepDelta();
+    switch (mRno2) {
+    case ActLaunch:
+        mFTimer0 = mFlyTime;
+        mRno2 = ActFly;
+        if (sVelderEffect* effect = sVelderEffect::getInstance())
+            effect->requestEffectKind5(kLook, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
+        [[fallthrough]];
+    case ActFly:
+        if (checkContact())
+            break;
+        if (mShellType == 0) {
+            f32 speed;
+            if (mFTimer0 <= 0.0f) {
+                mFlyDir = kUp * -1.0f;
+                speed = mEndSpeed;
+                mFTimer0 = mFallTime;
+                mRno2 = ActFall;
+            } else {
+                if (mDiveTime > 0.0f && mFTimer0 < mDiveTime) {
+                    const f32 g = mFTimer0 / mDiveTime;
+                    mFlyDir = mLaunchDir * g - kUp * (1.0f - g);
+                }
+                const f32 left = mFlyTime > 0.0f ? mFTimer0 / mFlyTime : 0.0f;
+                speed = (1.0f - left) * mEndSpeed + mLaunchSpeed * left;
+                mFTimer0 -= step;
+            }
+            moveTo(getPos() + mFlyDir * (speed * getDeltaTime()), mFlyDir, speed * kRollRate);
+        } else {
+            flyOn(mLaunchSpeed);
+        }
+        break;
+    case ActFall:
+        if (!checkContact())
+            flyOn(mEndSpeed);
+        break;
+    case ActBurst:
+        if (mFTimer1 <= 0.0f)
+            finish(false);
+        else
+            mFTimer1 -= step;
+        break;
+    case ActShotDown:
+        setDrawEnable(false);
+        finish(true);
+        break;
+    default:
+        break;
+    }
+    if (mRno2 <= ActFall)
+        mSynchroFlag |= 1;
+}
+
+void uShellModelA4::finish(bool isShotDown) {
+    for (u32 i = 0; i < 2; ++i) {
+        if (cHitTree::Node* node = mHit.getNode(i))
+            node->mEntry = false;
+    }
+    const ZeVector3 at = getPos();
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(kEndEffect, &at, &kUp, nullptr, 0, 0, 0, getMoveLine() + 1);
+    if (isShotDown) {
+        sVelderSound* sound = sVelderSound::spInstance;
+        if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+            sound->playSeAt(request, 3, this, at, this, 0);
+    }
+    mStatus &= ~StatusControlled;
+    mControlStatus = ControlNone;
+    end();
+}
+
+void uShellModelA4::burstAt(const ZeVector3& at) {
+    if (mShellType >= kTypeNum)
+        return;
+    const cShellA3Param& blast = kParamTable[mShellType].mBlast;
+    setDrawEnable(false);
+    setAttackParam(&blast.mParam);
+    if (cHitTree::Node* attack = mHit.getNode(0)) {
+        attack->mRadius = blast.mHitRadius;
+        attack->mRadiusTimeNow = 0;
+        attack->mGroup = reinterpret_cast<uintptr_t>(this);
+        attack->mEntry = true;
+        attack->setPoint(0, at);
+        attack->setPoint(1, at);
+        attack->mUniqueID = cHitUniqueID::newId();
+        applyAttackParam(attack);
+    }
+    requestPadVibAt(1, kPad[mShellType].mStart, kPad[mShellType].mEnd, 10, at, 0, 500.0f);
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+        sound->playSeAt(request, 2, this, at, this, 0);
+    mRno2 = ActBurst;
+    mFTimer1 = blast.mMoveTimer;
+}
+
+void uShellModelA4::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                   u8 material) {
+    (void)unit;
+    (void)material;
+    if (mRno2 == ActBurst)
+        return;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(kHitEffect, &pos, &reversed, nullptr, 0, 0, 0, getMoveLine() + 1);
+}
+
+void uShellModelA4::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    (void)material;
+    onHitCharacter(pos, normal, nullptr, u8(-1));
+}
+
+void uShellModelA4::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    (void)attack;
+    (void)attacker;
+    if (mMutekiTimer > 0 || (mUCharFlag0 & 0x800))
+        return;
+    if (damage && damage->mType == cHitTree::Node::TypeDamage && damage->mpAtckParam &&
+        !(damage->mpAtckParam->mParam.DestructionLevel & kShotDownLevels))
+        return;
+    mRno2 = ActShotDown;
+}

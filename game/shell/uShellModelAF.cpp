@@ -1,0 +1,329 @@
+#include "uShellModelAF.h"
+
+#include "GameMath.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "cInfoGame.h"
+#include "cResMan.h"
+#include "sInfoManager.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+
+#include <cmath>
+
+ZE_CLASS_DEFINE_EX(uShellModelAF, uShellModel, Unit, 0, ZeClassInfo::FlagAbstract)
+
+namespace {
+
+constexpr u32 kMomentReleased = 1u << 13;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr f32 kDegree = 0.017453292f;
+constexpr s32 kFlightSe = 3;
+constexpr s32 kImpactSe = 2;
+const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
+cResMan sSets[uShellModelAF::kMemberNum];
+
+/// What an effect set shows.
+struct EffectSetRow {
+    f32 mScale;
+    u32 mTrail;
+    u32 mHit;
+    u32 mBurst;
+};
+const EffectSetRow kEffectSets[2] = {{0.3f, 0x02000003, 0x04000175, 0x03000001},
+                                     {1.0f, 0x02000002, 0x04000174, 0x03000000}};
+
+constexpr cShellParam makeRow(s32 point, f32 time, f32 radius) {
+    cShellParam r{};
+    r.mParam.Point = point;
+    r.mParam.ShrinkPoint = 3000;
+    r.mParam.BlownPoint = 3500;
+    r.mParam.HitStopTimer = 5;
+    r.mParam.HitBackTimer = 5;
+    r.mParam.HitBackSpeed = 10.0f;
+    r.mParam.MutekiTimer = 10;
+    r.mParam.DestructionLevel = 4;
+    r.mMoveTimer = time;
+    r.mHitRadius = radius;
+    return r;
+}
+
+ZeVector3 normalisedOr(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+bool isAttackNode(const cHitTree::Node* node) {
+    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
+}
+
+f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
+
+u32 difficultyIndex() {
+    sVelderMain* main = sVelderMain::getInstance();
+    sInfoManager* info = main ? main->getInfoManager() : nullptr;
+    return info ? info->mGame.getDifficultyIndex() : 1u;
+}
+
+}  // namespace
+
+const cShellParam uShellModelAF::kParamTable[kKindNum] = {
+    makeRow(2200, 300.0f, 20.0f), makeRow(200, 90.0f, 20.0f), makeRow(300, 300.0f, 40.0f)};
+const s32 uShellModelAF::kScatterTable[4] = {4, 8, 12, 16};
+
+cResMan& uShellModelAF::getMemberSet(Member member) { return sSets[member < kMemberNum ? member : 0]; }
+
+bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 heightFactor, f32 speed,
+                          u8 scatter, cUnit* owner, cUnit* group, u8 kind) {
+    if (kind >= kKindNum)
+        return false;
+    const cShellParam& row = kParamTable[kind];
+    ZeVector3 aim = target;
+    if (horizontalDistance(start, aim) < 1.0f)
+        aim = aim + ZeVector3(0.0f, 1.0f, 10.0f);
+    mStartPos = start;
+    setPos(start);
+    mShellType = kind;
+    setAttackParam(&row.mParam);
+    mpHitParent = owner;
+    if (!mHit.init(this, 2, true))
+        return false;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return false;
+    attack->setPoint(0, start);
+    attack->setPoint(1, start);
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mRadius = row.mHitRadius;
+    attack->mRadiusTimeNow = 0;
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    attack->setAtckParam(&row.mParam);
+    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
+    if (!body)
+        return false;
+    body->setPoint(0, start);
+    body->setPoint(1, start);
+    body->mRadius = row.mHitRadius + 10.0f;
+    body->mRadiusTimeNow = 0;
+    body->mGroup = reinterpret_cast<uintptr_t>(group);
+    body->mEntry = true;
+    if (scatter) {
+        sVelderMain* main = sVelderMain::getInstance();
+        const u32 r = main ? main->rand() : 10u;
+        if (s32(r & 15u) > kScatterTable[difficultyIndex()]) {
+            const f32 angle = f32((main ? main->rand() : 10u) % 360u) * kDegree;
+            aim = aim + ZeVector3(std::sin(angle), 0.0f, std::cos(angle)) * kScatterReach;
+        }
+    }
+    const f32 yaw = std::atan2(aim.x - start.x, aim.z - start.z);
+    const f32 stepped = f32(s32(yaw * 651.8986f) & 0xFFF) * 0.0015339808f;
+    ZeQuaternion q = ZeQuaternion::identity();
+    rotateQuatY(q, stepped);
+    setQuat(q);
+    mSpd = normalisedOr(transformVector(kForward, quatToMatrix(q))) * speed;
+    fitArc(start, aim, heightFactor);
+    mTargetPos = aim;
+    // The launch trail's direction before the first flying step.
+    mDir = normalisedOr(aim - start);
+    mMoveTimer = row.mMoveTimer;
+    mSoundLevel = row.mSoundLevel;
+    mEffectSet = kind == 1 ? 0 : 1;
+    const f32 scale = kEffectSets[mEffectSet].mScale;
+    setScale(scale, scale, scale, scale);
+    mUCharFlag1 &= ~Flag1Alive;
+    mJump.mRno = cJump::PhaseOff;
+    mRno2 = PhaseLaunch;
+    mRno3 = 0;
+    return true;
+}
+
+void uShellModelAF::fitArc(const ZeVector3& start, const ZeVector3& target, f32 heightFactor) {
+    const f32 l = horizontalDistance(start, target);
+    ZeVector3 u(target.x - start.x, 0.0f, target.z - start.z);
+    if (l >= kTiny)
+        u = u * (1.0f / l);
+    const f32 h = heightFactor != 0.0f ? l / 2.0f * heightFactor : l / 2.0f;
+    mArcMtx = ZeMatrix::identity();
+    if (u.x >= -0.999f) {
+        // The turn about the vertical axis taking u onto +X.
+        mArcMtx.setRow(0, ZeVector3(u.x, 0.0f, -u.z), 0.0f);
+        mArcMtx.setRow(2, ZeVector3(u.z, 0.0f, u.x), 0.0f);
+    }
+    const f32 f = target.y - start.y;
+    if (l == 0.0f) {
+        mArcA = -0.0032970451f;
+        mArcB = 2.207779f;
+    } else {
+        mArcB = (4.0f * h - f) / l;
+        mArcA = (2.0f * f - 4.0f * h) / (l * l);
+        if (mArcA > 0.0f)
+            mArcA = -mArcA;
+    }
+    mArcC = 0.0f;
+}
+
+f32 uShellModelAF::arcDistance(const ZeVector3& point) const {
+    return transformPoint(point, mArcMtx).x - transformPoint(mStartPos, mArcMtx).x;
+}
+
+f32 uShellModelAF::getArcHeight(const ZeVector3& point) const {
+    const f32 g = arcDistance(point);
+    return mArcA * g * g + mArcB * g + mArcC + mStartPos.y;
+}
+
+void uShellModelAF::playOn(cResMan& set, s32 no, const ZeVector3& pos, s32 joint, uCoord* unit) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* request = set.getSound(0);
+    if (!sound || !request)
+        return;
+    if (unit)
+        sound->playSeJoint(request, no, unit, unit, joint, unit, 1);
+    else
+        sound->playSeAt(request, no, this, pos, this, 1);
+}
+
+void uShellModelAF::stopOn(cResMan& set, s32 no, cUnit* unit) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* request = set.getSound(0); sound && request)
+        sound->stopSe(request, no, unit ? static_cast<const void*>(unit) : this);
+}
+
+bool uShellModelAF::bindMember(Member member, bool (*request)()) {
+    mIsResRequested = true;
+    if (!request())
+        return false;
+    cResMan& set = getMemberSet(member);
+    return set.applyModel(this) && set.applySound(this, 0);
+}
+
+void uShellModelAF::releaseMember(Member member) {
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        getMemberSet(member).release();
+        mMomentFlag |= kMomentReleased;
+    }
+}
+
+void uShellModelAF::initRoutine() {
+    uShellModel::initRoutine();
+    mRno0 = RoutineUpdate;
+    mRno2 = PhaseLaunch;
+}
+
+void uShellModelAF::requestTrail() {
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind2(kEffectSets[mEffectSet].mTrail, nullptr, &mDir, this, 0, 1, 0, 0,
+                                   getMoveLine() + 1, 0);
+}
+
+void uShellModelAF::playSmallImpact(const ZeVector3& at) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* request = getMemberSet(MemberB6).getSound(0); sound && request)
+        sound->playSeAt(request, kImpactSe, this, at, this, 1);
+}
+
+void uShellModelAF::update() {
+    switch (mRno2) {
+    case PhaseLaunch:
+        mSynchroFlag |= 1;
+        if (mEffectSet == 1) {
+            playShellSe(kFlightSe, getPos(), -1, this);
+            requestTrail();
+        } else {
+            requestTrail();
+            sVelderSound* sound = sVelderSound::spInstance;
+            if (rSoundRequest* request = getMemberSet(MemberB6).getSound(0); sound && request)
+                sound->playSeJoint(request, kFlightSe, this, this, -1, this, 1);
+        }
+        mRno2 = PhaseFly;
+        [[fallthrough]];
+    case PhaseFly: {
+        bool isEnding = false;
+        if (mMoveTimer <= 0.0f) {
+            onHitCharacter(getPos(), mDir, nullptr, u8(-1));
+            isEnding = true;
+        }
+        cHitTree::Node* attack = mHit.getNode(0);
+        if (attack && attack->mActiveOld && attack->mResult && isAttackNode(attack) && attack->mpAtckParam)
+            isEnding = true;
+        cHitTree::Node* body = mHit.getNode(1);
+        if (body && body->mActiveOld && body->mResult) {
+            const ZeVector3 at = body->mpAtckParam ? body->mpAtckParam->mPos : ZeVector3();
+            const ZeVector3 dir = body->mpAtckParam ? body->mpAtckParam->mVec : ZeVector3();
+            if (sVelderEffect* effect = sVelderEffect::getInstance())
+                effect->requestEffectKind3(kEffectSets[mEffectSet].mBurst, &at, &dir, nullptr, 0, 0, 0,
+                                           getMoveLine() + 1);
+            if (mEffectSet == 1) {
+                playShellSe(kImpactSe, at, -1, nullptr);
+                playShellSe(kImpactSe, at, -1, nullptr);
+            } else {
+                playSmallImpact(at);
+            }
+            isEnding = true;
+        }
+        if (isEnding) {
+            setDrawEnable(false);
+            stopShellSe(kFlightSe, this);
+            mRno2 = PhaseEnd;
+            return;
+        }
+        const ZeVector3 from = getPos();
+        ZeVector3 to = from + mSpd * getDeltaTime();
+        to.y = getArcHeight(to);
+        mDir = normalisedOr(mSpd);
+        if (attack) {
+            attack->setPoint(0, from);
+            attack->setPoint(1, to);
+            if (isAttackNode(attack) && attack->mpAtckParam)
+                attack->mpAtckParam->mVec = mDir;
+        }
+        if (body) {
+            body->setPoint(0, from);
+            body->setPoint(1, to);
+        }
+        setPos(to);
+        setQuat(arcRotation(kForward, mDir));
+        mMoveTimer -= getDeltaTime();
+        mSynchroFlag |= 1;
+        break;
+    }
+    case PhaseEnd:
+        for (u32 i = 0; i < mHit.getNum(); ++i) {
+            if (cHitTree::Node* node = mHit.getNode(i))
+                node->mEntry = false;
+        }
+        mStatus &= ~StatusControlled;
+        mControlStatus = ControlNone;
+        end();
+        break;
+    default:
+        break;
+    }
+}
+
+void uShellModelAF::hitEffect(const ZeVector3& at, const ZeVector3& dir, s32 variation) {
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind4(kEffectSets[mEffectSet].mHit, variation, &at, &dir, nullptr, 0, 0, 0,
+                                   getMoveLine() + 1);
+    if (mEffectSet == 1)
+        playShellSe(kImpactSe, at, -1, nullptr);
+    else
+        playSmallImpact(at);
+}
+
+void uShellModelAF::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                   u8 material) {
+    (void)unit;
+    (void)material;
+    if (mRno2 != PhaseFly)
+        return;
+    hitEffect(pos, normalisedOr(ZeVector3(reversed.x, 0.0f, reversed.z)), 3);
+}
+
+void uShellModelAF::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    if (mRno2 != PhaseFly)
+        return;
+    hitEffect(pos, normal, material);
+}
