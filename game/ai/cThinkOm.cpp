@@ -1,8 +1,11 @@
 #include "cThinkOm.h"
 
+#include "cHitParam.h"
+#include "cHitTree.h"
 #include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm.h"
+#include "uOm8304.h"
 
 constinit ZeClassRecord<cThinkOm> cThinkOm::sClassRecord{
     "cThinkOm", &cThink::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract, 32};
@@ -19,6 +22,9 @@ static const ZeClassRegistration sThinkOm8301Registration{cThinkOm8301::sClassRe
 constinit ZeClassRecord<cThinkOm8303> cThinkOm8303::sClassRecord{
     "cThinkOm8303", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068303, 0, 32};
 static const ZeClassRegistration sThinkOm8303Registration{cThinkOm8303::sClassRecord};
+constinit ZeClassRecord<cThinkOm8304> cThinkOm8304::sClassRecord{
+    "cThinkOm8304", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068304, 0, 32};
+static const ZeClassRegistration sThinkOm8304Registration{cThinkOm8304::sClassRecord};
 constinit ZeClassRecord<cThinkOm8612> cThinkOm8612::sClassRecord{
     "cThinkOm8612", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068612, 0, 32};
 static const ZeClassRegistration sThinkOm8612Registration{cThinkOm8612::sClassRecord};
@@ -95,6 +101,28 @@ bool cThinkOm8303::think(uCharacter* character) {
     if ((character->mUCharFlag0 & uCharacter::Flag0Damaged) && onDamage(character))
         return false;
     character->requestAction(kModeIdle, 0);
+    return false;
+}
+
+bool cThinkOm8304::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    if (zeCast<uOm8304Base>(character) && !zeCast<uOm8304>(character)) {
+        for (u32 i = 0; i < character->mHit.getNum(); ++i) {
+            const cHitTree::Node* node = character->mHit.getNode(i);
+            const cAtckParam* block = node ? node->getAtckParam() : nullptr;
+            if (node && node->mType == cHitTree::Node::TypeContact && node->mEntry && node->mActiveOld &&
+                node->mResult && block && !block->mScrHitFlag) {
+                character->requestAction(kModeBreak, 0);
+                return false;
+            }
+        }
+    }
+    if (character->mUCharFlag0 & uCharacter::Flag0Damaged) {
+        character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+        if (character->mUCharFlag0 & uCharacter::Flag0LifeOut)
+            character->requestAction(kModeBreak, 0);
+    }
     return false;
 }
 

@@ -47,6 +47,14 @@ public:
     bool think(uCharacter* character) override;
 };
 
+/// The breakable physics objects' brain: a piece whose attack struck a unit breaks, and so does a member
+/// whose life a counted hit used up.
+class cThinkOm8304 : public cThinkOm {
+    ZE_CLASS(cThinkOm8304, cThinkOm)
+public:
+    bool think(uCharacter* character) override;
+};
+
 /// The rock pile's brain: a hit breaks a broken pile and shakes an unbroken one, else idle.
 class cThinkOm8612 : public cThinkOm {
     ZE_CLASS(cThinkOm8612, cThinkOm)
