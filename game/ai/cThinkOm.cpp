@@ -7,6 +7,8 @@
 #include "uOm.h"
 #include "uOm8304.h"
 
+#include <algorithm>
+
 constinit ZeClassRecord<cThinkOm> cThinkOm::sClassRecord{
     "cThinkOm", &cThink::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract, 32};
 static const ZeClassRegistration sThinkOmRegistration{cThinkOm::sClassRecord};
@@ -25,6 +27,9 @@ static const ZeClassRegistration sThinkOm8303Registration{cThinkOm8303::sClassRe
 constinit ZeClassRecord<cThinkOm8304> cThinkOm8304::sClassRecord{
     "cThinkOm8304", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068304, 0, 32};
 static const ZeClassRegistration sThinkOm8304Registration{cThinkOm8304::sClassRecord};
+constinit ZeClassRecord<cThinkOm8305> cThinkOm8305::sClassRecord{
+    "cThinkOm8305", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068305, 0, 32};
+static const ZeClassRegistration sThinkOm8305Registration{cThinkOm8305::sClassRecord};
 constinit ZeClassRecord<cThinkOm8612> cThinkOm8612::sClassRecord{
     "cThinkOm8612", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068612, 0, 32};
 static const ZeClassRegistration sThinkOm8612Registration{cThinkOm8612::sClassRecord};
@@ -122,6 +127,20 @@ bool cThinkOm8304::think(uCharacter* character) {
         character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
         if (character->mUCharFlag0 & uCharacter::Flag0LifeOut)
             character->requestAction(kModeBreak, 0);
+    }
+    return false;
+}
+
+bool cThinkOm8305::think(uCharacter* character) {
+    constexpr f32 kFallMuteki = 10.0f;
+    if (cThinkOm::think(character))
+        return true;
+    if (character->mRno0 != uCharacter::RoutineUpdate || !(character->mUCharFlag0 & uCharacter::Flag0Damaged))
+        return false;
+    character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+    if ((character->mUCharFlag0 & uCharacter::Flag0LifeOut) && character->mRno1 == kModeIdle) {
+        character->requestAction(kModeBreak, 0);
+        character->mMutekiTimer = std::max(character->mMutekiTimer, kFallMuteki);
     }
     return false;
 }

@@ -55,6 +55,13 @@ public:
     bool think(uCharacter* character) override;
 };
 
+/// The rock spire's brain: a hit that used up its life while it hangs drops it.
+class cThinkOm8305 : public cThinkOm {
+    ZE_CLASS(cThinkOm8305, cThinkOm)
+public:
+    bool think(uCharacter* character) override;
+};
+
 /// The rock pile's brain: a hit breaks a broken pile and shakes an unbroken one, else idle.
 class cThinkOm8612 : public cThinkOm {
     ZE_CLASS(cThinkOm8612, cThinkOm)
