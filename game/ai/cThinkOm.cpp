@@ -30,6 +30,9 @@ static const ZeClassRegistration sThinkOm8304Registration{cThinkOm8304::sClassRe
 constinit ZeClassRecord<cThinkOm8305> cThinkOm8305::sClassRecord{
     "cThinkOm8305", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068305, 0, 32};
 static const ZeClassRegistration sThinkOm8305Registration{cThinkOm8305::sClassRecord};
+constinit ZeClassRecord<cThinkOm830a> cThinkOm830a::sClassRecord{
+    "cThinkOm830a", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B06830A, 0, 32};
+static const ZeClassRegistration sThinkOm830aRegistration{cThinkOm830a::sClassRecord};
 constinit ZeClassRecord<cThinkOm8612> cThinkOm8612::sClassRecord{
     "cThinkOm8612", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068612, 0, 32};
 static const ZeClassRegistration sThinkOm8612Registration{cThinkOm8612::sClassRecord};
@@ -142,6 +145,35 @@ bool cThinkOm8305::think(uCharacter* character) {
         character->requestAction(kModeBreak, 0);
         character->mMutekiTimer = std::max(character->mMutekiTimer, kFallMuteki);
     }
+    return false;
+}
+
+bool cThinkOm830a::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    auto* object = zeCast<uOm>(character);
+    if (object && isNetPlay() && object->mReceiveFlag == 1) {
+        object->mReceiveFlag = 0;
+        if (object->mReceiveData[0] == kWordBreak) {
+            character->requestAction(kModeBreak, 0);
+            return false;
+        }
+    }
+    if (character->mUCharFlag0 & uCharacter::Flag0Damaged) {
+        character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+        if (!(character->mUCharFlag0 & uCharacter::Flag0LifeOut)) {
+            character->requestAction(kModeReact, 0);
+            return false;
+        }
+        if (object && isNetPlay()) {
+            const u32 block[uOm::kDataWordNum] = {kWordBreak, 0, 0, 0, 0};
+            if (sItemManager* items = sItemManager::spInstance)
+                items->requestObjectData(object, uOm::kSubCodeState, block);
+        }
+        character->requestAction(kModeBreak, 0);
+        return false;
+    }
+    character->requestAction(kModeIdle, 0);
     return false;
 }
 

@@ -62,6 +62,14 @@ public:
     bool think(uCharacter* character) override;
 };
 
+/// The destructible target's brain: a hit reacts, a lethal hit destroys it and is sent to the other
+/// machines online, and a destruction received from them destroys it too.
+class cThinkOm830a : public cThinkOm {
+    ZE_CLASS(cThinkOm830a, cThinkOm)
+public:
+    bool think(uCharacter* character) override;
+};
+
 /// The rock pile's brain: a hit breaks a broken pile and shakes an unbroken one, else idle.
 class cThinkOm8612 : public cThinkOm {
     ZE_CLASS(cThinkOm8612, cThinkOm)
