@@ -283,3 +283,22 @@ TEST_F(Om8304Test, theBrainBreaksAPieceWhoseAttackStruckAUnitAndAMemberWithoutLi
     EXPECT_EQ(large->mActReqNo, uCharacter::ModeDie);
     EXPECT_FALSE(large->mUCharFlag0 & uCharacter::Flag0Damaged);
 }
+
+TEST_F(Om8304Test, aShapeWordPastThePieceShapesTakesTheLastLayoutAndStillBreaksInTwo) {
+    for (const u32 shape : {4u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(shape);
+        uOm8309* piece = member<uOm8309>({0.0f, 500.0f, 0.0f}, uOm8304Base::VariantInherit, shape);
+        frame(2);
+        ASSERT_TRUE(isOnLine(piece));
+        EXPECT_TRUE(piece->mIsHavokMove) << "a body from layout 3";
+        for (u32 part = 0; part < 4; ++part)
+            EXPECT_EQ(piece->isPartsDisp(part), part == shape) << part;
+        piece->requestAction(uCharacter::ModeDie, 0);
+        frame(1);
+        EXPECT_EQ(spawned<uOm830B>().size(), 2u);
+        takeEffects(kSpawnControlLine);
+        takeEffects(kSpawnLine);
+        sUnit::spInstance->removeUnit(piece);
+        delete piece;
+    }
+}

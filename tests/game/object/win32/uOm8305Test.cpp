@@ -176,3 +176,16 @@ TEST_F(Om8305Test, onlyAHitThatUsesUpTheLifeWhileItHangsDropsIt) {
     EXPECT_EQ(object->mActReqNo, u16(uCharacter::ModeDie | 0 << 8));
     EXPECT_GE(object->mMutekiTimer, 10.0f);
 }
+
+TEST_F(Om8305Test, aModelWithoutThePieceJointsShattersIntoNothing) {
+    writeModel("model\\om\\om8305\\om8305", 2, false);
+    uOm8305* object = spire({0.0f, 5000.0f, 0.0f}, 0);
+    lethalHit(*object);
+    frame(2);
+    object->requestAction(uCharacter::ModeDie, 1);
+    frame(2);
+    EXPECT_EQ(object->mRno3, 1);
+    EXPECT_EQ(bodyNum(), mStageBodies);
+    frame(140);
+    EXPECT_EQ(object->mRno3, 3);
+}
