@@ -302,3 +302,21 @@ TEST_F(Om8304Test, aShapeWordPastThePieceShapesTakesTheLastLayoutAndStillBreaksI
         delete piece;
     }
 }
+
+TEST_F(Om8304Test, theMembersAreMadeByTheirIdsAndTheBasesMakeNothing) {
+    const ZeClassInfo* piece = ZeClassInfo::findById(0x06830900);
+    ASSERT_NE(piece, nullptr);
+    std::unique_ptr<ZeObject> made(piece->create());
+    EXPECT_NE(zeCast<uOm8309>(made.get()), nullptr);
+    for (const char* name : {"uOm8304Base", "uOm83XX"}) {
+        SCOPED_TRACE(name);
+        const ZeClassInfo* base = ZeClassInfo::findByName(name);
+        ASSERT_NE(base, nullptr);
+        EXPECT_TRUE(base->isAbstract());
+        EXPECT_EQ(base->create(), nullptr);
+    }
+    EXPECT_EQ(ZeClassInfo::findById(0x06830B00), &uOm830B::sClassRecord);
+    EXPECT_EQ(uOm830B::sClassRecord.getParent(), &uOm8304Base::sClassRecord);
+    EXPECT_EQ(ZeClassInfo::findById(0x1B068304), &cThinkOm8304::sClassRecord);
+    EXPECT_EQ(ZeClassInfo::findById(0x1B068309), nullptr) << "the pieces' think id names no brain";
+}
