@@ -226,3 +226,27 @@ TEST_F(OmDoorsTest, theScaleRowComesFromWordTwoAndAnIndexPastTheListLeavesIt) {
         delete object;
     }
 }
+
+TEST_F(OmDoorsTest, theTwoLeafGateStandsOpenAndClosesOneUnitAnUpdateOnceThePlayerIsAbove) {
+    writeModel("model\\om\\om831a\\om831a", 2, false);
+    writeCollision("collision\\om\\om831a\\om831a");
+    writeSound("MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL", 1);
+    cPlayer::activate(0);
+    OmPlayer* player = OmPlayer::place(0, {0.0f, 50.0f, 0.0f});
+    uOm831a* gate = standing<uOm831a>({}, {});
+    frame(1);
+    const auto leafX = [&](u32 j) { return gate->getJoint(j)->mWorldMat.translation().x; };
+    EXPECT_NEAR(leafX(0), -300.0f, 1e-3f);
+    EXPECT_NEAR(leafX(1), 310.0f, 1e-3f) << "joint 1 stands 10 along x";
+    EXPECT_EQ(gate->mGITK, 0x06831A00u);
+    frame(5);
+    EXPECT_NEAR(leafX(0), -300.0f, 1e-3f) << "the player is not above it";
+    player->setPos({0.0f, 101.0f, 0.0f});
+    frame(11);
+    EXPECT_NEAR(leafX(0), -290.0f, 1e-2f);
+    EXPECT_NEAR(leafX(1), 300.0f, 1e-2f);
+    frame(400);
+    EXPECT_EQ(gate->mRno3, 3);
+    EXPECT_NEAR(leafX(0), 0.0f, 1.0f) << "closed over 300 updates";
+    EXPECT_NEAR(leafX(1), 10.0f, 1.0f);
+}
