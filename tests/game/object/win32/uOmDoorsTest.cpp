@@ -250,3 +250,23 @@ TEST_F(OmDoorsTest, theTwoLeafGateStandsOpenAndClosesOneUnitAnUpdateOnceThePlaye
     EXPECT_NEAR(leafX(0), 0.0f, 1.0f) << "closed over 300 updates";
     EXPECT_NEAR(leafX(1), 10.0f, 1.0f);
 }
+
+TEST_F(OmDoorsTest, theDataBoxLiftShakesOnlyOnTheUpdateItArrivesAtTheBottom) {
+    write8317();
+    uOm8317* lift = standing<uOm8317>({0.0f, 100.0f, 0.0f}, {5, 33});
+    // Word 1 of 33 names bit 1, as 33 & 31.
+    mpMain->mDataBoxFlag = 0x80000000u >> 1;
+    frame(30);
+    EXPECT_EQ(lift->getPos().y, 600.0f);
+    EXPECT_TRUE(lift->mObjAdj.mSleep);
+    mpMain->mDataBoxFlag = 0;
+    u32 shakes = 0;
+    for (u32 i = 0; i < 40; ++i) {
+        lift->mCamRequestAt = {};
+        lift->update();
+        shakes += lift->mCamRequestAt.mActive ? 1 : 0;
+    }
+    EXPECT_EQ(lift->getPos().y, 100.0f);
+    EXPECT_FALSE(lift->mObjAdj.mSleep);
+    EXPECT_EQ(shakes, 1u);
+}
