@@ -1,7 +1,9 @@
 #include "uOm8306.h"
 #include "../OmPlayer.h"
 #include "../OmTestRig.h"
+#include "aVelderGame.h"
 #include "sAreaManager.h"
+#include "sScrEditData.h"
 
 #include <cmath>
 
@@ -26,6 +28,9 @@ protected:
             sUnit::spInstance->removeUnit(unit);
             delete unit;
         }
+        if (sScrEditData* edit = sScrEditData::spInstance)
+            edit->cleanup();
+        aVelderGame::mMissionStageNo = 0;
         OmPlayer::clearAll();
         sAreaManager::getInstance()->mGameMode = 0;
         mpMain->mSpCharMode = 0;
@@ -126,4 +131,36 @@ TEST_F(Om8306Test, aPlayerFallingFarBelowSendsTheLiftBackToRiseToItsStart) {
     frame(60);
     EXPECT_EQ(lift->mRno2, 1) << "back at its start, waiting";
     EXPECT_EQ(lift->getPos().y, -15000.0f);
+}
+
+TEST_F(Om8306Test, thePlatformCarriesTheStagesUnitBetweenItsPointsOnItsStageOnly) {
+    writeModel("model\\om\\om8219\\om8219");
+    writeCollision("collision\\om\\om8319\\om8319");
+    writeSound("OM\\OM_8319\\OM_8319", 15);
+    uOm86XX rider;
+    sScrEditData::spInstance->setEditData(uOm8319::kRiderSlot, &rider);
+    OmPlayer* player = OmPlayer::place(0, {0.0f, 0.0f, 0.0f});
+    uOm8319* platform = carrier<uOm8319>({100.0f, 0.0f, 0.0f});
+    frame(3);
+    EXPECT_EQ(platform->getPos(), ZeVector3(100.0f, 0.0f, 0.0f)) << "another stage";
+    EXPECT_EQ(rider.getPos(), ZeVector3());
+    aVelderGame::mMissionStageNo = uOm8319::kStage << 8;
+    frame(2);
+    EXPECT_EQ(platform->getPos(), uOm8319::kStart);
+    EXPECT_EQ(rider.getPos(), uOm8319::kStart);
+    EXPECT_EQ(platform->mRno2, 1) << "the player has not passed the line";
+    player->setPos({-65001.0f, 0.0f, 0.0f});
+    frame(101);
+    const ZeVector3 half =
+        (uOm8319::kStart + ZeVector3(uOm8319::kEnd.x, uOm8319::kEnd.y, uOm8319::kStart.z)) * 0.5f;
+    EXPECT_NEAR(platform->getPos().x, half.x, 15.0f);
+    EXPECT_NEAR(platform->getPos().y, half.y, 15.0f);
+    // The unit takes the platform's place before the platform's own move of the frame.
+    EXPECT_LT(length(rider.getPos() + platform->mSpd - platform->getPos()), 1e-2f);
+    EXPECT_LT(platform->getCarryMove(nullptr, nullptr, player, ZeVector4(), ZeVector3()).x, 0.0f);
+    frame(110);
+    EXPECT_EQ(platform->mRno2, 3);
+    EXPECT_NEAR(platform->getPos().x, uOm8319::kEnd.x, 15.0f);
+    EXPECT_NEAR(platform->getPos().y, uOm8319::kEnd.y, 15.0f);
+    EXPECT_EQ(platform->getCarryMove(nullptr, nullptr, player, ZeVector4(), ZeVector3()), ZeVector3());
 }
