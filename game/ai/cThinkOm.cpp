@@ -1,8 +1,13 @@
 #include "cThinkOm.h"
 
+#include "cHitParam.h"
+#include "cHitTree.h"
 #include "sItemManager.h"
 #include "sNetwork.h"
 #include "uOm.h"
+#include "uOm8304.h"
+
+#include <algorithm>
 
 constinit ZeClassRecord<cThinkOm> cThinkOm::sClassRecord{
     "cThinkOm", &cThink::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract, 32};
@@ -19,6 +24,15 @@ static const ZeClassRegistration sThinkOm8301Registration{cThinkOm8301::sClassRe
 constinit ZeClassRecord<cThinkOm8303> cThinkOm8303::sClassRecord{
     "cThinkOm8303", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068303, 0, 32};
 static const ZeClassRegistration sThinkOm8303Registration{cThinkOm8303::sClassRecord};
+constinit ZeClassRecord<cThinkOm8304> cThinkOm8304::sClassRecord{
+    "cThinkOm8304", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068304, 0, 32};
+static const ZeClassRegistration sThinkOm8304Registration{cThinkOm8304::sClassRecord};
+constinit ZeClassRecord<cThinkOm8305> cThinkOm8305::sClassRecord{
+    "cThinkOm8305", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068305, 0, 32};
+static const ZeClassRegistration sThinkOm8305Registration{cThinkOm8305::sClassRecord};
+constinit ZeClassRecord<cThinkOm830a> cThinkOm830a::sClassRecord{
+    "cThinkOm830a", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B06830A, 0, 32};
+static const ZeClassRegistration sThinkOm830aRegistration{cThinkOm830a::sClassRecord};
 constinit ZeClassRecord<cThinkOm8612> cThinkOm8612::sClassRecord{
     "cThinkOm8612", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068612, 0, 32};
 static const ZeClassRegistration sThinkOm8612Registration{cThinkOm8612::sClassRecord};
@@ -94,6 +108,71 @@ bool cThinkOm8303::think(uCharacter* character) {
         return true;
     if ((character->mUCharFlag0 & uCharacter::Flag0Damaged) && onDamage(character))
         return false;
+    character->requestAction(kModeIdle, 0);
+    return false;
+}
+
+bool cThinkOm8304::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    if (zeCast<uOm8304Base>(character) && !zeCast<uOm8304>(character)) {
+        for (u32 i = 0; i < character->mHit.getNum(); ++i) {
+            const cHitTree::Node* node = character->mHit.getNode(i);
+            const cAtckParam* block = node ? node->getAtckParam() : nullptr;
+            if (node && node->mType == cHitTree::Node::TypeContact && node->mEntry && node->mActiveOld &&
+                node->mResult && block && !block->mScrHitFlag) {
+                character->requestAction(kModeBreak, 0);
+                return false;
+            }
+        }
+    }
+    if (character->mUCharFlag0 & uCharacter::Flag0Damaged) {
+        character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+        if (character->mUCharFlag0 & uCharacter::Flag0LifeOut)
+            character->requestAction(kModeBreak, 0);
+    }
+    return false;
+}
+
+bool cThinkOm8305::think(uCharacter* character) {
+    constexpr f32 kFallMuteki = 10.0f;
+    if (cThinkOm::think(character))
+        return true;
+    if (character->mRno0 != uCharacter::RoutineUpdate || !(character->mUCharFlag0 & uCharacter::Flag0Damaged))
+        return false;
+    character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+    if ((character->mUCharFlag0 & uCharacter::Flag0LifeOut) && character->mRno1 == kModeIdle) {
+        character->requestAction(kModeBreak, 0);
+        character->mMutekiTimer = std::max(character->mMutekiTimer, kFallMuteki);
+    }
+    return false;
+}
+
+bool cThinkOm830a::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    auto* object = zeCast<uOm>(character);
+    if (object && isNetPlay() && object->mReceiveFlag == 1) {
+        object->mReceiveFlag = 0;
+        if (object->mReceiveData[0] == kWordBreak) {
+            character->requestAction(kModeBreak, 0);
+            return false;
+        }
+    }
+    if (character->mUCharFlag0 & uCharacter::Flag0Damaged) {
+        character->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+        if (!(character->mUCharFlag0 & uCharacter::Flag0LifeOut)) {
+            character->requestAction(kModeReact, 0);
+            return false;
+        }
+        if (object && isNetPlay()) {
+            const u32 block[uOm::kDataWordNum] = {kWordBreak, 0, 0, 0, 0};
+            if (sItemManager* items = sItemManager::spInstance)
+                items->requestObjectData(object, uOm::kSubCodeState, block);
+        }
+        character->requestAction(kModeBreak, 0);
+        return false;
+    }
     character->requestAction(kModeIdle, 0);
     return false;
 }

@@ -47,6 +47,29 @@ public:
     bool think(uCharacter* character) override;
 };
 
+/// The breakable physics objects' brain: a piece whose attack struck a unit breaks, and so does a member
+/// whose life a counted hit used up.
+class cThinkOm8304 : public cThinkOm {
+    ZE_CLASS(cThinkOm8304, cThinkOm)
+public:
+    bool think(uCharacter* character) override;
+};
+
+/// The rock spire's brain: a hit that used up its life while it hangs drops it.
+class cThinkOm8305 : public cThinkOm {
+    ZE_CLASS(cThinkOm8305, cThinkOm)
+public:
+    bool think(uCharacter* character) override;
+};
+
+/// The destructible target's brain: a hit reacts, a lethal hit destroys it and is sent to the other
+/// machines online, and a destruction received from them destroys it too.
+class cThinkOm830a : public cThinkOm {
+    ZE_CLASS(cThinkOm830a, cThinkOm)
+public:
+    bool think(uCharacter* character) override;
+};
+
 /// The rock pile's brain: a hit breaks a broken pile and shakes an unbroken one, else idle.
 class cThinkOm8612 : public cThinkOm {
     ZE_CLASS(cThinkOm8612, cThinkOm)

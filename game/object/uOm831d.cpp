@@ -1,0 +1,162 @@
+#include "uOm831d.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "ZeMatrix.h"
+#include "aVelderGame.h"
+#include "cResMan.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+
+OM86_MEMBER_DEFINE(831d, uOm83XX)
+cResMan uOm831d::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {10000, 0, 3, 0, 3, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kMetalTable = 3;
+constexpr u32 kMetalSlot = 5;
+constexpr u32 kFlag0Bit30 = 1u << 30;
+constexpr u16 kLightClear = 0x2002;
+constexpr u16 kLightSet = 0x8000;
+constexpr u32 kBodyFlags = 0x200;
+constexpr f32 kPushTime = 30.0f;
+constexpr s32 kBurstSound = 12;
+
+u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
+
+}  // namespace
+
+uOm831d::uOm831d() {
+    mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mpResMan = &sResMan;
+}
+
+uOm831d::~uOm831d() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+    releaseHeldSet(sResMan);
+}
+
+bool uOm831d::requestResources() {
+    constexpr u8 kEffects[4] = {u8(kStageEffect), u8(kStageEffect >> 8), u8(kStageEffect >> 16),
+                                u8(kStageEffect >> 24)};
+    if (!sResMan.create(6) || !sResMan.setModel("model\\om\\om831d\\om831d") ||
+        !sResMan.setObjAdj("collision\\om\\om831d\\om831d") ||
+        !sResMan.setHit("collision\\om\\om831d\\om831d") || !sResMan.setSe("OM\\OM_831D\\OM_831D", 0))
+        return false;
+    for (u32 slot = 1; slot < kPieceNum; ++slot) {
+        if (!sResMan.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord,
+                              "tool\\Havok\\LinkCollision\\om831d_00"))
+            return false;
+    }
+    return sResMan.setOtherSe(kMetalSlot, "MT\\MT_METAL\\MT_METAL") &&
+           sResMan.setEffectList(kEffects, sizeof(kEffects));
+}
+
+bool uOm831d::bindResources() {
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+        return false;
+    for (u32 slot = 1; slot < kPieceNum; ++slot) {
+        cResource* found = nullptr;
+        if (!sResMan.getOtherHavokLinkCollisionLayout(slot, &found) || !found)
+            return false;
+        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
+    }
+    return sResMan.registerOtherSe(kMetalSlot, this, kMetalTable);
+}
+
+void uOm831d::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setJumpRno4();
+    for (u32 part = 1; part < kPieceNum; ++part)
+        setPartsDisp(part, false);
+    mLightGroup = u16((mLightGroup & ~kLightClear) | kLightSet);
+    setInitParam(&kInitParam);
+    mUCharFlag0 |= kFlag0Bit30;
+}
+
+void uOm831d::updateWorldMatrix() {
+    if (const Joint* root = getJoint(0)) {
+        const ZeMatrix toRoot = inverse(root->mWorldMat);
+        for (u32 i = 0; i < kPieceNum; ++i) {
+            if (Joint* joint = mpPieceBody[i] ? getJoint(i) : nullptr)
+                om86::setPieceLocal(*joint, toRoot);
+        }
+    }
+    uOm83XX::updateWorldMatrix();
+}
+
+void uOm831d::burst() {
+    OmShared::playSetSound(*this, kBurstSound, getPos(), 0);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestStageEffect({sVelderEffect::getFilePath(kStageEffect), 0.0f, 0, 0});
+    mHit.mSleep = true;
+    mObjAdj.mSleep = true;
+    setPartsDisp(0, false);
+    for (u32 part = 1; part < kPieceNum; ++part)
+        setPartsDisp(part, true);
+    sHavok* havok = sHavok::spInstance;
+    sVelderMain* main = sVelderMain::getInstance();
+    const ZeVector3 angles = getAngle();
+    for (u32 i = 1; i < kPieceNum && havok; ++i) {
+        const Joint* joint = getJoint(i);
+        if (!joint)
+            continue;
+        const ZeVector3 at = joint->mWorldMat.translation();
+        const ZeVector3 d = at - getPos();
+        cPhysicsBody*& body = mpPieceBody[i];
+        body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[i], -1.0f, at, angles, kBodyFlags,
+                                      -1.0f, -1.0f, -1.0f, -1.0f);
+        if (!body)
+            continue;
+        if (i == 1 || i == 3)
+            havok->addContactListener(body, this, 2, 0);
+        const u32 n = main ? main->rand() : 0;
+        havok->applyForce(d * (f32(n % 50) * 0.001f + 0.13f), getPos(), kPushTime, body);
+    }
+    mRno2 = 1;
+    mFTimer0 = kFlightFrames;
+}
+
+void uOm831d::update() {
+    if (stageNumber() == kEndStage)
+        end();
+    switch (mRno2) {
+    case 0: {
+        const sVelderMain* main = sVelderMain::getInstance();
+        if (main && (main->mMissionEventFlag[kEventWord] & kEventBit))
+            burst();
+        break;
+    }
+    case 1:
+        if (sHavok* havok = sHavok::spInstance) {
+            for (u32 i = 1; i < kPieceNum; ++i) {
+                Joint* joint = mpPieceBody[i] ? getJoint(i) : nullptr;
+                if (!joint)
+                    continue;
+                ZeVector3 position;
+                ZeQuaternion rotation;
+                havok->getBodyTransform(position, rotation, mpPieceBody[i]);
+                joint->mWorldMat = om86::pieceWorld(position, rotation);
+            }
+        }
+        mFTimer0 -= om86::gameSpeed();
+        if (mFTimer0 <= 0.0f) {
+            setDrawEnable(false);
+            mRno2 = 2;
+        } else if (mFTimer0 < om86::kFadeFrames) {
+            scaleTransparency(om86::kFadeFactor);
+        }
+        break;
+    default:
+        break;
+    }
+}

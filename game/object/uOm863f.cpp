@@ -1,0 +1,183 @@
+#include "uOm863f.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "ZeMatrix.h"
+#include "cObjAdj.h"
+#include "cResMan.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "uRigant.h"
+
+#include <cstdio>
+
+OM86_MEMBER_DEFINE(863f, uOm86XX)
+cResMan uOm863f::sResMan;
+
+namespace {
+
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u8 kDrawBit3 = 0x8;
+constexpr u64 kNodeAttr = 8;
+constexpr u32 kShownParts = 6;  // parts 0-5: 0 the intact prop, 1-4 the pieces
+constexpr u32 kBurstEffect = 0x040000D7;
+constexpr u32 kDustEffect = 0x050001A9;
+constexpr s32 kBurstSound = 12;
+constexpr f32 kCentreDrop = 10.0f;
+constexpr f32 kPush = 1.2f;
+constexpr f32 kPushTime = 30.0f;
+constexpr u32 kBodyFlags = 0x200;
+
+}  // namespace
+
+uOm863f::uOm863f() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1);
+    for (u32 part = 0; part < kShownParts; ++part)
+        setPartsDisp(part, part == 0);
+}
+
+uOm863f::~uOm863f() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+    releaseHeldSet(sResMan);
+}
+
+bool uOm863f::requestResources() {
+    constexpr u32 kEffects[] = {kBurstEffect, kDustEffect};
+    u8 list[sizeof(kEffects)];
+    for (u32 i = 0; i < 2; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
+    }
+    if (!sResMan.create(kPieceNum) || !sResMan.setModel("model\\om\\om863f\\om863f") ||
+        !sResMan.setObjAdj("collision\\om\\om863f\\om863f") ||
+        !sResMan.setHit("collision\\om\\om863f\\om863f"))
+        return false;
+    for (u32 slot = 1; slot < kPieceNum; ++slot) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om863f_%03u", slot);
+        if (!sResMan.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, path))
+            return false;
+    }
+    return sResMan.setEffectList(list, sizeof(list)) && sResMan.setSe("OM\\OM_863F\\OM_863F", 0);
+}
+
+bool uOm863f::bindResources() {
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+        return false;
+    for (u32 slot = 1; slot < kPieceNum; ++slot) {
+        cResource* found = nullptr;
+        if (!sResMan.getOtherHavokLinkCollisionLayout(slot, &found) || !found)
+            return false;
+        mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
+    }
+    return true;
+}
+
+void uOm863f::initRoutine() {
+    uOm::initRoutine();
+    mDrawPassReq &= u8(~kDrawBit3);
+    mRno0 = RoutineUpdate;
+    mRno2 = 0;
+    mScrAdj.mSleep = true;
+    for (u32 i = 0; i < mObjAdj.getNum(); ++i) {
+        if (cObjAdjTree::Node* node = mObjAdj.getNode(i))
+            node->mAttr |= kNodeAttr;
+    }
+    setJumpRno4();
+}
+
+void uOm863f::burst() {
+    for (u32 part = 0; part < kShownParts; ++part)
+        setPartsDisp(part, part != 0 && part != kShownParts - 1);
+    if (cObjAdjTree::Node* node = mObjAdj.getNode(0))
+        node->mEntry = false;
+    const ZeVector3 centre = getPos() - ZeVector3(0.0f, kCentreDrop, 0.0f);
+    const ZeVector3 angles = getAngle();
+    sHavok* havok = sHavok::spInstance;
+    for (u32 j = 1; j < kPieceNum && havok; ++j) {
+        const Joint* joint = j < getJointNum() ? &getJoints()[j] : nullptr;
+        if (!joint || joint->mNo == 0 || joint->mNo >= kPieceNum)
+            continue;
+        const ZeVector3 at = joint->mWorldMat.translation();
+        cPhysicsBody*& body = mpPieceBody[joint->mNo];
+        body = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[j], -1.0f, at, angles, kBodyFlags,
+                                      -1.0f, -1.0f, -1.0f, -1.0f);
+        if (!body)
+            continue;
+        havok->addContactListener(body, this, 1, 0);
+        const ZeVector3 offset = at - centre;
+        const ZeVector3 direction = length(offset) < 1.1920929e-7f ? offset : normalize(offset);
+        havok->applyForce(direction * kPush, centre, kPushTime, body);
+    }
+    if (sVelderEffect* effects = sVelderEffect::getInstance()) {
+        const ZeVector3 at = getPos();
+        const ZeVector3 origin;
+        effects->requestEffectKind4(kBurstEffect, 2, &at, nullptr, nullptr, 0, 0, 0, kEffectLine);
+        effects->requestEffectKind5(kDustEffect, &origin, nullptr, nullptr, 0, 0, 0, kEffectLine, -1);
+    }
+    OmShared::playSetSound(*this, kBurstSound, getPos(), 1);
+    requestPadVibAt(1, 50000, 40000, 15, getPos(), 0, 500.0f);
+    mRno2 = 1;
+    mFTimer0 = kFlightFrames;
+}
+
+void uOm863f::update() {
+    switch (mRno2) {
+    case 0: {
+        const sVelderMain* main = sVelderMain::getInstance();
+        if (main && (main->mMissionEventFlag[kEventWord] & kEventBit))
+            burst();
+        break;
+    }
+    case 1: {
+        if (sHavok* havok = sHavok::spInstance) {
+            for (u32 k = 0; k < kPieceNum; ++k) {
+                Joint* joint = mpPieceBody[k] ? getJoint(k) : nullptr;
+                if (!joint)
+                    continue;
+                ZeVector3 position;
+                ZeQuaternion rotation;
+                havok->getBodyTransform(position, rotation, mpPieceBody[k]);
+                joint->mWorldMat = om86::pieceWorld(position, rotation);
+            }
+        }
+        mFTimer0 -= om86::gameSpeed();
+        if (mFTimer0 <= 0.0f)
+            end();
+        else if (mFTimer0 < om86::kFadeFrames)
+            scaleTransparency(om86::kFadeFactor);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void uOm863f::updateWorldMatrix() {
+    if (const Joint* root = getJoint(0)) {
+        const ZeMatrix toRoot = inverse(root->mWorldMat);
+        for (u32 k = 0; k < kPieceNum; ++k) {
+            if (Joint* joint = mpPieceBody[k] ? getJoint(k) : nullptr)
+                om86::setPieceLocal(*joint, toRoot);
+        }
+    }
+    uOm86XX::updateWorldMatrix();
+}
+
+void uOm863f::onPhysicsContact(const void* record, u32 /*step*/) {
+    OmShared::contactImpactEffect(*this, record, kContactSteps);
+}
+
+f32 uOm863f::filterDamage(cVelderTree::Node* /*own*/, cVelderTree::Node* /*otherNode*/, cUnit* other,
+                          f32 /*damage*/) {
+    if (mKind)
+        return 0.0f;
+    return other && ZeClassInfo::isKindOf(other, &uRigant::sClassRecord) ? 1.0f : 0.0f;
+}

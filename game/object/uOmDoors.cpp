@@ -1,0 +1,891 @@
+#include "uOmDoors.h"
+
+#include "GameMath.h"
+#include "Om86Family.h"
+#include "cObjAdj.h"
+#include "cPlayer.h"
+#include "cResMan.h"
+#include "sDvdQueue.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uCtrlPlayer.h"
+
+#include <cmath>
+
+OM86_MEMBER_DEFINE(8317, uOm83XX)
+OM86_MEMBER_DEFINE(8318, uOm83XX)
+OM86_MEMBER_DEFINE(820e, uOm82XX)
+OM86_MEMBER_DEFINE(8316, uOm83XX)
+OM86_MEMBER_DEFINE(831a, uOm83XX)
+cResMan uOm8317::sResMan;
+cResMan uOm8318::sResMan;
+cResMan uOm820e::sResMan;
+cResMan uOm8316::sResMan;
+cResMan uOm831a::sResMan;
+
+namespace {
+
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kMetalTable = 3;
+constexpr u32 kHardMetalTable = 22;
+constexpr const char* kMetalSound = "MT\\MT_METAL\\MT_METAL";
+constexpr const char* kHardMetalSound = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
+constexpr uOmInitParam kLiftParam = {10, 0, 2, 0, 3, 5};
+constexpr uOmInitParam kGateParam = {10, 0, 3, 0, 3, 5};
+constexpr uOmInitParam kLeafGateParam = {10, 0, 3, 0, 22, 5};
+constexpr s32 kLoopSound = 12;
+constexpr s32 kStopSound = 13;
+constexpr u64 kNodeAttr = 8;
+constexpr u8 kDrawBit2 = 0x4;
+constexpr u8 kDrawBit3 = 0x8;
+constexpr u32 kFlag0Bit27 = 1u << 27;
+constexpr u32 kJointNone = 255;
+constexpr u32 kReachedTop = 0x800000;  // of mission bank 5
+constexpr u16 kShakeTime = 15;
+constexpr f32 kShakeLevel = 100.0f;
+constexpr u8 kShakePriority = 3;
+constexpr f32 kShakeRange = 500.0f;
+constexpr u32 kHalfTurn = 1024;  // of the 4096-unit turn: a yaw gap beyond it is behind the object
+
+struct ScaleRow {
+    f32 x, y, z;
+};
+// Each class's rows end at the first row whose x exceeds 10.
+constexpr ScaleRow kScaleRows[] = {
+    {1.0f, 1.0f, 1.0f},   {1.45f, 1.79f, 1.5f}, {1.1f, 1.56f, 1.0f}, {1.0f, 1.0f, 1.0f},
+    {1.0f, 1.0f, 1.0f},   {100.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f},  {1.0f, 1.0f, 1.0f},
+    {1.59f, 1.6f, 3.0f},  {100.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f},  {1.05f, 1.05f, 1.05f},
+    {100.0f, 0.0f, 0.0f},
+};
+constexpr u32 kRows8317 = 0;
+constexpr u32 kRows8318 = 6;
+constexpr u32 kRows820e = 10;
+constexpr s32 kSlideAngles[uOm8316::kVariantNum] = {1024, -1024};
+
+void applyScaleRow(uCharacter& object, u32 first) {
+    const u32 index = object.getUserWork(2);
+    for (u32 row = first, n = 0; row < std::size(kScaleRows) && kScaleRows[row].x <= 10.0f; ++row, ++n) {
+        if (n == index) {
+            object.setScale(kScaleRows[row].x, kScaleRows[row].y, kScaleRows[row].z, 1.0f);
+            return;
+        }
+    }
+}
+
+u32 flagBit(const uCharacter& object) { return 0x80000000u >> (object.getUserWork(1) & 31); }
+
+sVelderMain& mainObject() { return *sVelderMain::getInstance(); }
+
+bool isCreatedOrAlive(const cUnit* unit) {
+    const u32 state = unit ? (unit->getState() & 7) : 0;
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+/// The local player's character while it and its controller live; null otherwise.
+const uCharacter* localCharacter() {
+    const cPlayer* player = cPlayer::getLocal();
+    if (!player || !isCreatedOrAlive(player->getCtrlPl()))
+        return nullptr;
+    const uCharacter* character = player->getChar();
+    return isCreatedOrAlive(character) ? character : nullptr;
+}
+
+f32 distanceXZ(const ZeVector3& a, const ZeVector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+u32 yawGapTo(const uCharacter& object, const uCharacter& target) {
+    return getYawGap(object.getQuat(), object.getPos(), target.getPos());
+}
+
+void setAllNodeAttr(cObjAdj& set, u64 bits) {
+    for (u32 i = 0; i < set.getNum(); ++i) {
+        if (cObjAdjTree::Node* node = set.getNode(i))
+            node->mAttr |= bits;
+    }
+}
+
+void setNodeEntry(cObjAdj& set, u32 index, bool entry) {
+    if (cObjAdjTree::Node* node = set.getNode(index))
+        node->mEntry = entry;
+}
+
+void effectKind5(uCharacter& object, u32 id, u32 joint, u32 option) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(id, nullptr, nullptr, &object, joint, option, 0, uOm::kEffectLine, -1);
+}
+
+void shakeAt(uCharacter& object, u16 time, f32 level) {
+    object.requestCamQuakeAt(ZeVector3(0.0f, 1.0f, 0.0f), time, level, object.getPos(), kShakePriority,
+                             kShakeRange);
+}
+
+void setHeight(uCharacter& object, f32 y) {
+    ZeVector3 position = object.getPos();
+    position.y = y;
+    object.setPos(position);
+}
+
+bool requestMetalSet(cResMan& set, const char* digits, const char* bank, const char* other,
+                     const u32* effects, u32 effectNum) {
+    char model[64], collision[64];
+    std::snprintf(model, sizeof(model), "model\\om\\om%s\\om%s", digits, digits);
+    std::snprintf(collision, sizeof(collision), "collision\\om\\om%s\\om%s", digits, digits);
+    u8 list[16] = {};
+    for (u32 i = 0; i < effectNum && i < 4; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[i * 4 + b] = u8(effects[i] >> (8 * b));
+    }
+    return set.create(other ? 1 : 0) && set.setModel(model) && set.setObjAdj(collision) &&
+           set.setHit(collision) && (!effectNum || set.setEffectList(list, effectNum * 4)) &&
+           (!bank || set.setSe(bank, 0)) && (!other || set.setOtherSe(0, other));
+}
+
+bool applyMetalSet(cResMan& set, uOm& object, bool withBank, s32 otherTable) {
+    return set.applyModel(&object) && set.applyObjAdj(&object) && set.applyHit(&object) &&
+           (!withBank || set.applySound(&object, 0)) &&
+           (otherTable < 0 || set.registerOtherSe(0, &object, u32(otherTable)));
+}
+
+}  // namespace
+
+uOm8317::uOm8317() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(0.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+}
+
+uOm8317::~uOm8317() { releaseHeldSet(sResMan); }
+
+bool uOm8317::requestResources() {
+    constexpr u32 kEffects[] = {0x05000161, 0x05000162, 0x05000163, 0x05000164};
+    return requestMetalSet(sResMan, "8317", "OM\\OM_8317\\OM_8317", kMetalSound, kEffects, 4);
+}
+
+bool uOm8317::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && applyMetalSet(sResMan, *this, true, kMetalTable);
+}
+
+void uOm8317::initRoutine() {
+    uOm::initRoutine();
+    mRno0 = RoutineUpdate;
+    mRno2 = 0;
+    mRno3 = 0;
+    setInitPos(getPos());
+    mDrawPassReq &= u8(~kDrawBit2);
+    mUCharFlag0 &= ~kFlag0Bit27;
+    applyScaleRow(*this, kRows8317);
+    mScrAdj.mSleep = true;
+    if (getUserWork(0) == 1)
+        setHeight(*this, getPos().y + kTravel);
+    setAllNodeAttr(mObjAdj, kNodeAttr);
+    setInitParam(&kLiftParam);
+    setJumpRno4();
+}
+
+void uOm8317::update() {
+    const f32 step = om86::gameSpeed();
+    switch (getUserWork(0)) {
+    case 0:
+        updateFlagDoor(step);
+        break;
+    case 1:
+        updateDropShutter(step);
+        break;
+    case 2:
+        updateMechGate(step);
+        break;
+    case 3:
+        updatePresenceLift(step);
+        break;
+    case 4:
+        updateOneShotDoor(step);
+        break;
+    case 5:
+        updateDataBoxLift();
+        break;
+    default:
+        break;
+    }
+}
+
+f32 uOm8317::leafHeight() const {
+    const Joint* leaf = getJoint(0);
+    return leaf ? leaf->mTrans.y : 0.0f;
+}
+
+void uOm8317::setLeafHeight(f32 height) {
+    if (Joint* leaf = getJoint(0))
+        leaf->mTrans.y = height;
+}
+
+bool uOm8317::moveLeaf(f32 delta) {
+    if (!getJoint(0))
+        return false;
+    setLeafHeight(leafHeight() + delta);
+    return true;
+}
+
+void uOm8317::startLoop() {
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* bank = sResMan.getSound(0);
+    if (!sound || !bank)
+        return;
+    ZeVector3 at;
+    getJointWorldPos(at, 0);
+    sound->playSeAt(bank, kLoopSound, this, at, this, 1);
+    sound->setSeParam14(bank, kLoopSound, this, 0.0f, 1);
+}
+
+void uOm8317::attachLoop(s32 joint) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* bank = sResMan.getSound(0);
+    if (!sound || !bank)
+        return;
+    sound->playSeJoint(bank, kLoopSound, this, this, joint, this, 1);
+    sound->setSeParam14(bank, kLoopSound, this, 0.0f, 1);
+}
+
+void uOm8317::stopLoop() {
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* bank = sResMan.getSound(0);
+    if (!sound || !bank)
+        return;
+    sound->stopSe(bank, kLoopSound, this);
+    ZeVector3 at;
+    getJointWorldPos(at, 0);
+    sound->playSeAt(bank, kStopSound, this, at, this, 1);
+}
+
+void uOm8317::shake() { shakeAt(*this, kShakeTime, kShakeLevel); }
+
+void uOm8317::updateFlagDoor(f32 step) {
+    constexpr f32 kSpeed = 20.0f;
+    constexpr f32 kClosedBelow = 20.0f;
+    if (mainObject().mMissionEventFlag[6] & flagBit(*this)) {
+        switch (mRno2) {
+        case 0:
+            mRno2 = 1;
+            startLoop();
+            effectKind5(*this, 0x05000162, kJointNone, 1);
+            setSynchroFlag(1);
+            break;
+        case 1:
+            setSynchroFlag(1);
+            if (moveLeaf(kSpeed * step) && leafHeight() >= kTravel) {
+                setLeafHeight(kTravel);
+                mRno2 = 2;
+                mRno3 = 0;
+                mObjAdj.mSleep = true;
+                stopLoop();
+            }
+            break;
+        default:
+            setSynchroFlag(1);
+            break;
+        }
+        return;
+    }
+    switch (mRno3) {
+    case 0:
+        mRno3 = 1;
+        if (leafHeight() < kClosedBelow) {
+            mRno3 = 2;
+            effectKind5(*this, 0x05000161, kJointNone, 2);
+            setSynchroFlag(2);
+            if (cObjAdjTree::Node* node = mObjAdj.getNode(0)) {
+                node->mX0 = 50.0f;
+                node->mZ0 = 160.0f;
+                node->mX1 = -340.0f;
+            }
+            break;
+        }
+        if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0)) {
+            sound->playSe(sResMan.getSound(0), kLoopSound, this, this, 1);
+            sound->setSeParam14(sResMan.getSound(0), kLoopSound, this, 0.0f, 1);
+        }
+        [[fallthrough]];
+    case 1:
+        setSynchroFlag(1);
+        if (moveLeaf(-kSpeed * step) && leafHeight() <= 0.0f) {
+            mRno3 = 2;
+            mRno2 = 0;
+            mObjAdj.mSleep = false;
+            setLeafHeight(0.0f);
+            stopLoop();
+            effectKind5(*this, 0x05000161, kJointNone, 2);
+            setSynchroFlag(2);
+            shake();
+        }
+        break;
+    default:
+        setSynchroFlag(2);
+        break;
+    }
+}
+
+void uOm8317::updateDropShutter(f32 step) {
+    constexpr u32 kDropped = 1u << 8;
+    constexpr f32 kSpeed = 30.0f;
+    const f32 bottom = mInitPos.y;
+    switch (mRno2) {
+    case 0: {
+        if (mainObject().mMissionEventFlag[5] & kDropped) {
+            setHeight(*this, bottom);
+            mRno2 = 2;
+            break;
+        }
+        const uCharacter* player = localCharacter();
+        if (!player || player->getPos().y < bottom - 100.0f)
+            break;
+        const f32 distance = distanceXZ(player->getPos(), getPos());
+        if (distance <= 100.0f || distance >= 450.0f || yawGapTo(*this, *player) < kHalfTurn + 1)
+            break;
+        mRno2 = 1;
+        startLoop();
+        if (cObjAdjTree::Node* node = mObjAdj.getNode(0))
+            node->mY1 = -kTravel;
+        break;
+    }
+    case 1:
+        setHeight(*this, getPos().y - kSpeed * step);
+        if (getPos().y <= bottom) {
+            setHeight(*this, bottom);
+            mRno2 = 2;
+            stopLoop();
+            shake();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void uOm8317::updateMechGate(f32 step) {
+    constexpr f32 kSpeed = 30.0f;
+    const f32 top = mInitPos.y + kTravel;
+    switch (mRno2) {
+    case 0:
+        if (const uCharacter* player = localCharacter(); player && player->mGroup == GroupMech) {
+            mRno2 = 1;
+            mFTimer0 = 60.0f;
+        }
+        break;
+    case 1:
+        mFTimer0 -= step;
+        if (mFTimer0 <= 0.0f) {
+            startLoop();
+            mRno2 = 2;
+        }
+        break;
+    case 2:
+        setHeight(*this, getPos().y + kSpeed * step);
+        if (getPos().y >= top) {
+            setHeight(*this, top);
+            mainObject().setMissionEventFlag(kReachedTop, 5);
+            stopLoop();
+            mRno2 = 3;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void uOm8317::updatePresenceLift(f32 step) {
+    constexpr f32 kSpeed = 10.0f;
+    constexpr u32 kFrontGap = 512;
+    const uCharacter* player = localCharacter();
+    if (!player)
+        return;
+    const bool near =
+        distanceXZ(player->getPos(), getPos()) <= 150.0f && yawGapTo(*this, *player) < kFrontGap;
+    const f32 top = mInitPos.y + kTravel;
+    if (near && mRno3 == 0) {
+        attachLoop(-1);
+        mRno3 = 1;
+    } else if (near && mRno3 == 1) {
+        setHeight(*this, getPos().y + kSpeed * step);
+        if (getPos().y > top) {
+            setHeight(*this, top);
+            stopLoop();
+            mRno3 = 2;
+        }
+    } else if (!near && mRno3 == 2) {
+        attachLoop(0);
+        mRno3 = 1;
+    } else if (!near && mRno3 == 1) {
+        setHeight(*this, getPos().y - kSpeed * step);
+        if (getPos().y < mInitPos.y) {
+            setHeight(*this, mInitPos.y);
+            stopLoop();
+            mRno3 = 0;
+        }
+    }
+}
+
+void uOm8317::updateOneShotDoor(f32 step) {
+    constexpr u32 kClosedForGood = 1u << 21;  // of mission bank 5
+    constexpr u32 kLeave = 1u << 15;          // of mission bank 6
+    constexpr f32 kSpeed = 20.0f;
+    constexpr f32 kFarAway = 2300.0f;
+    const sVelderMain& main = mainObject();
+    switch (mRno2) {
+    case 0:
+        mRno2 = 1;
+        effectKind5(*this, 0x05000163, kJointNone, 8);
+        setSynchroFlag(8);
+        if (main.mMissionEventFlag[5] & kClosedForGood)
+            mRno2 = 5;
+        break;
+    case 1:
+        if (!(main.mMissionEventFlag[6] & flagBit(*this))) {
+            setSynchroFlag(8);
+            break;
+        }
+        if (mRno3 == 0) {
+            mRno3 = 1;
+            startLoop();
+            effectKind5(*this, 0x05000164, kJointNone, 4);
+        }
+        setSynchroFlag(4);
+        if (moveLeaf(kSpeed * step) && leafHeight() >= kTravel) {
+            setLeafHeight(kTravel);
+            mRno2 = 2;
+            mObjAdj.mSleep = true;
+            mFTimer0 = 900.0f;
+            stopLoop();
+        }
+        break;
+    case 2:
+        setSynchroFlag(4);
+        if (main.mMissionEventFlag[5] & kClosedForGood) {
+            mRno2 = 4;
+            startLoop();
+        } else if (main.mMissionEventFlag[6] & kLeave) {
+            mRno2 = 3;
+        } else {
+            // The timer counts up and never ends the wait: only the two flags do.
+            mFTimer0 += step;
+        }
+        break;
+    case 3: {
+        setSynchroFlag(4);
+        const uCharacter* player = localCharacter();
+        const bool left = player && distanceXZ(player->getPos(), getPos()) > kFarAway &&
+                          yawGapTo(*this, *player) > kHalfTurn;
+        if ((main.mMissionEventFlag[5] & kClosedForGood) || left) {
+            mRno2 = 4;
+            startLoop();
+        }
+        break;
+    }
+    case 4:
+        setSynchroFlag(4);
+        if (moveLeaf(-kSpeed * step) && leafHeight() <= 0.0f) {
+            mRno2 = 5;
+            mObjAdj.mSleep = false;
+            setLeafHeight(0.0f);
+            stopLoop();
+            effectKind5(*this, 0x05000163, kJointNone, 8);
+            setSynchroFlag(8);
+            shake();
+        }
+        break;
+    default:
+        setSynchroFlag(8);
+        break;
+    }
+}
+
+void uOm8317::updateDataBoxLift() {
+    constexpr f32 kSpeed = 20.0f;  // per update
+    const f32 top = mInitPos.y + kTravel;
+    const f32 y = getPos().y;
+    if (mainObject().mDataBoxFlag & flagBit(*this)) {
+        if (y >= top)
+            return;
+        setHeight(*this, y + kSpeed);
+        if (getPos().y >= top) {
+            setHeight(*this, top);
+            mObjAdj.mSleep = true;
+        }
+        return;
+    }
+    // The shake comes on the update of the arrival only.
+    if (y <= mInitPos.y)
+        return;
+    setHeight(*this, y - kSpeed);
+    if (getPos().y <= mInitPos.y) {
+        setHeight(*this, mInitPos.y);
+        mObjAdj.mSleep = false;
+        shake();
+    }
+}
+
+uOm8318::uOm8318() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(0.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+}
+
+uOm8318::~uOm8318() { releaseHeldSet(sResMan); }
+
+bool uOm8318::requestResources() {
+    return requestMetalSet(sResMan, "8318", "OM\\OM_8318\\OM_8318", kMetalSound, nullptr, 0);
+}
+
+bool uOm8318::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && applyMetalSet(sResMan, *this, true, kMetalTable);
+}
+
+void uOm8318::initRoutine() {
+    uOm::initRoutine();
+    mRno0 = RoutineUpdate;
+    mRno2 = 0;
+    setInitPos(getPos());
+    mDrawPassReq &= u8(~kDrawBit2);
+    mUCharFlag0 &= ~kFlag0Bit27;
+    applyScaleRow(*this, kRows8318);
+    mScrAdj.mSleep = true;
+    const u32 variant = getUserWork(0);
+    if (variant != 2)
+        setNodeEntry(mObjAdj, 1, false);
+    if (cObjAdjTree::Node* node = mObjAdj.getNode(0); node && variant == 1)
+        node->mZ0 = 45.0f;
+    setAllNodeAttr(mObjAdj, kNodeAttr);
+    setJumpRno4();
+    setInitParam(&kLiftParam);
+}
+
+void uOm8318::attachLoop() {
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
+        sound->playSeJoint(sResMan.getSound(0), kLoopSound, this, this, -1, this, 1);
+}
+
+void uOm8318::stopLoop() {
+    sVelderSound* sound = sVelderSound::spInstance;
+    rSoundRequest* bank = sResMan.getSound(0);
+    if (!sound || !bank)
+        return;
+    sound->stopSe(bank, kLoopSound, this);
+    sound->playSeAt(bank, kStopSound, this, getPos(), this, 1);
+}
+
+void uOm8318::update() {
+    const f32 step = om86::gameSpeed();
+    const f32 top = mInitPos.y + kTravel;
+    sVelderMain& main = mainObject();
+    switch (getUserWork(0)) {
+    case 0: {
+        constexpr f32 kSpeed = 20.0f;
+        const bool up = main.mMissionEventFlag[6] & flagBit(*this);
+        if (mRno3 == (up ? 0 : 2)) {
+            attachLoop();
+            mRno3 = 1;
+        } else if (mRno3 == 1 && up) {
+            setHeight(*this, getPos().y + kSpeed * step);
+            if (getPos().y > top) {
+                setHeight(*this, top);
+                mObjAdj.mSleep = true;
+                stopLoop();
+                mRno3 = 2;
+            }
+        } else if (mRno3 == 1) {
+            setHeight(*this, getPos().y - kSpeed * step);
+            if (getPos().y < mInitPos.y) {
+                setHeight(*this, mInitPos.y);
+                mObjAdj.mSleep = false;
+                stopLoop();
+                mRno3 = 0;
+            }
+        }
+        break;
+    }
+    case 1: {
+        constexpr f32 kSpeed = 30.0f;
+        if (mRno2 == 0) {
+            if (const uCharacter* player = localCharacter(); player && player->mGroup == GroupMech) {
+                if (sDvdQueue* queue = sDvdQueue::spInstance)
+                    queue->requestStageArchive(1);
+                mRno2 = 1;
+                mFTimer0 = 45.0f;
+            }
+        } else if (mRno2 == 1) {
+            mFTimer0 -= step;
+            if (mFTimer0 <= 0.0f) {
+                attachLoop();
+                mRno2 = 2;
+            }
+        } else if (mRno2 == 2) {
+            setHeight(*this, getPos().y + kSpeed * step);
+            if (getPos().y >= top) {
+                setHeight(*this, top);
+                main.setMissionEventFlag(kReachedTop, 5);
+                stopLoop();
+                mRno2 = 3;
+            }
+        }
+        break;
+    }
+    case 2: {
+        constexpr f32 kSpeed = 13.0f;
+        const f32 bottom = mInitPos.y - kSinkDepth;
+        if (mRno2 == 0 && (main.mDataBoxFlag & flagBit(*this))) {
+            shakeAt(*this, 10, 20.0f);
+            if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
+                sound->playSeAt(sResMan.getSound(0), kLoopSound, this, getPos(), this, 1);
+            mRno2 = 1;
+        } else if (mRno2 == 1) {
+            setHeight(*this, getPos().y - kSpeed * step);
+            if (getPos().y <= bottom) {
+                setHeight(*this, bottom);
+                setNodeEntry(mObjAdj, 0, false);
+                shakeAt(*this, 15, 25.0f);
+                stopLoop();
+                mRno2 = 2;
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+uOm820e::uOm820e() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(0.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+}
+
+uOm820e::~uOm820e() { releaseHeldSet(sResMan); }
+
+bool uOm820e::requestResources() {
+    constexpr u32 kEffects[] = {0x040000BB};
+    return requestMetalSet(sResMan, "820e", nullptr, kMetalSound, kEffects, 1);
+}
+
+bool uOm820e::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && applyMetalSet(sResMan, *this, false, kMetalTable);
+}
+
+void uOm820e::initRoutine() {
+    uOm::initRoutine();
+    mRno0 = RoutineUpdate;
+    mRno2 = 0;
+    setInitPos(getPos());
+    applyScaleRow(*this, kRows820e);
+    mScrAdj.mSleep = true;
+    const u32 variant = getUserWork(0);
+    if (variant == 0)
+        setNodeEntry(mObjAdj, 1, false);
+    if (variant == 1) {
+        mDrawPassReq &= u8(~kDrawBit3);
+        setHeight(*this, getPos().y + kRaise);
+    }
+    if (getUserWork(1) == 1) {
+        mRno2 = 2;
+        setHeight(*this, mInitPos.y);
+    }
+    setAllNodeAttr(mObjAdj, kNodeAttr);
+    setInitParam(&kGateParam);
+    setJumpRno4();
+}
+
+void uOm820e::update() {
+    if (getUserWork(0) == 0)
+        return;
+    switch (mRno2) {
+    case 0:
+        if (const uCharacter* player = localCharacter()) {
+            const f32 distance = distanceXZ(player->getPos(), getPos());
+            if (distance > 300.0f && distance < 1000.0f && yawGapTo(*this, *player) > kHalfTurn)
+                mRno2 = 1;
+        }
+        break;
+    case 1:
+        if (getPos().y > mInitPos.y) {
+            setHeight(*this, getPos().y - 30.0f);
+            break;
+        }
+        setHeight(*this, mInitPos.y);
+        mRno2 = 2;
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffectKind4(0x040000BB, 0, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        break;
+    case 2:
+        if (mainObject().mDataBoxFlag & 0x80000000u)
+            mRno2 = 3;
+        break;
+    case 3: {
+        const f32 top = mInitPos.y + kTravel;
+        setHeight(*this, getPos().y + 20.0f * om86::gameSpeed());
+        if (getPos().y >= top) {
+            setHeight(*this, top);
+            mRno2 = 4;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+uOm8316::uOm8316() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(0.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+}
+
+uOm8316::~uOm8316() { releaseHeldSet(sResMan); }
+
+bool uOm8316::requestResources() {
+    constexpr u32 kEffects[] = {0x05000106, 0x040000BC, 0x05000106};
+    return requestMetalSet(sResMan, "8316", nullptr, nullptr, kEffects, 3);
+}
+
+bool uOm8316::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && applyMetalSet(sResMan, *this, false, -1);
+}
+
+void uOm8316::initRoutine() {
+    uOm::initRoutine();
+    mRno0 = RoutineUpdate;
+    mRno2 = 0;
+    setInitPos(getPos());
+    mScrAdj.mSleep = true;
+    setAllNodeAttr(mObjAdj, kNodeAttr);
+    setNodeEntry(mObjAdj, 1, false);
+    setNodeEntry(mObjAdj, 2, false);
+    mDrawPassReq &= u8(~kDrawBit3);
+    setJumpRno4();
+}
+
+ZeVector3 uOm8316::slidePosition(const ZeVector3& base, f32 distance) const {
+    const u32 variant = getUserWork(0);
+    const f32 a = f32(s32(getDirAngle()) + kSlideAngles[variant < kVariantNum ? variant : 0]) * 2.0f *
+                  3.14159265f / 4096.0f;
+    return base + ZeVector3(std::sin(a), 0.0f, std::cos(a)) * distance;
+}
+
+void uOm8316::update() {
+    const u32 variant = getUserWork(0);
+    // A variant without a slide angle stays at rest.
+    if (variant >= kVariantNum)
+        return;
+    sVelderMain& main = mainObject();
+    switch (mRno2) {
+    case 0:
+        if (getUserWork(1) == 1) {
+            setPos(slidePosition(mInitPos, kSlide));
+            mRno2 = 2;
+        } else {
+            const uCharacter* player = localCharacter();
+            if (!(main.mMissionEventFlag[5] & (1u << 28)) || !player ||
+                distanceXZ(player->getPos(), getPos()) <= 300.0f || yawGapTo(*this, *player) <= kHalfTurn)
+                break;
+            mRno2 = 1;
+            effectKind5(*this, 0x05000106, 0, 2);
+            setSynchroFlag(2);
+            if (variant == 0)
+                setNodeEntry(mObjAdj, 1, true);
+        }
+        setNodeEntry(mObjAdj, 2, true);
+        break;
+    case 1: {
+        const ZeVector3 offset = getPos() - mInitPos;
+        if (dot(offset, offset) < kSlide * kSlide) {
+            setPos(slidePosition(getPos(), 5.0f));
+            setSynchroFlag(2);
+            break;
+        }
+        setPos(slidePosition(mInitPos, kSlide));
+        mRno2 = 2;
+        if (variant == 0) {
+            setNodeEntry(mObjAdj, 1, false);
+        } else if (sVelderEffect* effects = sVelderEffect::getInstance()) {
+            const f32 f = f32(getDirAngle()) * 2.0f * 3.14159265f / 4096.0f;
+            const ZeVector3 at = getPos();
+            const ZeVector3 facing(std::sin(f), 0.0f, std::cos(f));
+            effects->requestEffectKind4(0x040000BC, 0, &at, &facing, nullptr, 0, 0, 0, kEffectLine);
+        }
+        break;
+    }
+    case 2:
+        if (main.mMissionEventFlag[5] & (1u << 29)) {
+            mRno2 = 3;
+            effectKind5(*this, 0x05000106, 0, 2);
+            setSynchroFlag(2);
+            setNodeEntry(mObjAdj, 2, false);
+        }
+        break;
+    case 3: {
+        const ZeVector3 offset = getPos() - mInitPos;
+        if (dot(offset, offset) > 8.0f) {
+            setPos(slidePosition(getPos(), -5.0f));
+            setSynchroFlag(2);
+        } else {
+            setPos(mInitPos);
+            mRno2 = 4;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+uOm831a::uOm831a() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+}
+
+uOm831a::~uOm831a() { releaseHeldSet(sResMan); }
+
+bool uOm831a::requestResources() {
+    return requestMetalSet(sResMan, "831a", nullptr, kHardMetalSound, nullptr, 0);
+}
+
+bool uOm831a::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && applyMetalSet(sResMan, *this, false, kHardMetalTable);
+}
+
+void uOm831a::initRoutine() {
+    mRno0 = RoutineUpdate;
+    setInitParam(&kLeafGateParam);
+    uOm::initRoutine();
+}
+
+void uOm831a::moveLeaves(f32 delta) {
+    const ZeMatrix toLocal = inverse(mWorldMatrix);
+    for (u32 j = 0; j < 2; ++j) {
+        Joint* leaf = getJoint(j);
+        if (!leaf)
+            continue;
+        ZeVector3 world = leaf->mWorldMat.translation();
+        world.x += j == 0 ? -delta : delta;
+        leaf->mWorldMat.setRow(3, world, 1.0f);
+        leaf->mTrans = transformPoint(world, toLocal);
+    }
+}
+
+void uOm831a::update() {
+    switch (mRno3) {
+    case 0:
+        moveLeaves(kOpen);
+        mFTimer0 = kOpen;
+        mRno3 = 1;
+        break;
+    case 1:
+        if (const uCharacter* player = localCharacter();
+            player && player->getPos().y > getPos().y + kTriggerHeight)
+            mRno3 = 2;
+        break;
+    case 2:
+        mFTimer0 -= om86::gameSpeed();
+        if (mFTimer0 <= 0.0f)
+            mRno3 = 3;
+        else
+            moveLeaves(-1.0f);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,109 @@
+#include "uOmLaunchers.h"
+
+#include "Om86Family.h"
+#include "ZeMatrix.h"
+#include "aVelderGame.h"
+#include "cThinkOm.h"
+#include "sNetwork.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "uShellEffectA3.h"
+#include "uShellModelAA.h"
+#include "uVelderEffectEdit.h"
+
+#include <algorithm>
+
+OM86_MEMBER_DEFINE(8307, uOm83XX)
+OM86_MEMBER_DEFINE(831f, uOm83XX)
+OM86_MEMBER_DEFINE(830a, uOm83XX)
+
+namespace {
+
+constexpr uOmInitParam kTargetParam = {300, 0, 3, 0x4017FFF, 5, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr f32 kHitMuteki = 15.0f;
+constexpr u32 kFlag0Bit31 = 1u << 31;
+
+u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
+
+bool isNetPlay() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isOnlineMode();
+}
+
+}  // namespace
+
+void uOm8307::update() {
+    if (mDemoMode)
+        return;
+    cShellA3Param record = {};
+    record.mParam = {0, 0, 100, 0, 0, 0.0f, 1, 0, 0, 0x10010, 16, 0.0f};
+    record.mMoveTimer = 60.0f;
+    record.mHitRadius = f32(getUserWork(0));
+    record.mSpeed = getAngle().y;
+    record.mAcceleration = 50.0f;
+    record.mSoundLevel = 0;
+    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
+        const ZeVector3 at = getPos();
+        auto* blast = new (memory)
+            uShellEffectA3(at, at, this, this, &record, kBlastType, 0, 0, uShellEffectA3::kOwnRadius);
+        // The record lives for this update only: the blast took its values at set-up.
+        blast->mpHitParam = nullptr;
+        blast->mControlStatus = mControlStatus;
+        sUnit::spInstance->addUnit(kShotLine, blast);
+    }
+    if (stageNumber() == kStage) {
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffectKind5(kStageEffect, nullptr, nullptr, nullptr, 0, 0, 0, kEffectLine, -1);
+    }
+    end();
+}
+
+void uOm831f::update() {
+    if (mDemoMode)
+        return;
+    const ZeVector3 target = getPos() + quatToMatrix(getQuat()).row(2) * kRange;
+    auto* shell = new uShellModelAA(getPos(), target, nullptr, 0, 1);
+    shell->setControlStatus(mControlStatus);
+    sUnit::spInstance->addUnit(kShotLine, shell);
+    end();
+}
+
+uOm830a::uOm830a() {
+    mScrAdj.setup(10.0f, 10.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mScrAdj.mSleep = true;
+}
+
+void uOm830a::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setInitParam(&kTargetParam);
+    mUCharFlag0 &= ~kFlag0Bit31;
+}
+
+void uOm830a::modeHandler3() {
+    if (mRno2 == 0) {
+        mMutekiTimer = std::max(mMutekiTimer, kHitMuteki);
+        mStatus |= StatusDeathAction;
+        mRno2 = 1;
+    } else if (mRno2 == 1) {
+        mStatus &= ~StatusDeathAction;
+        mSpd = ZeVector3();
+    }
+}
+
+void uOm830a::modeHandler4() {
+    if (mRno2 == 0) {
+        mStatus |= StatusDeathAction;
+        mFTimer0 = kBurstFrames;
+        const ZeVector3 at = getPos();
+        const ZeVector3 up(0.0f, 1.0f, 0.0f);
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffectKind3(kBurstEffect, &at, &up, nullptr, 0, 0, 0, kEffectLine);
+        mRno2 = 1;
+    } else if (mRno2 == 1) {
+        mFTimer0 -= om86::gameSpeed();
+        if (mFTimer0 <= 0.0f && !isNetPlay())
+            end();
+    }
+}
