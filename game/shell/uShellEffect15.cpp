@@ -1,7 +1,6 @@
 #include "uShellEffect15.h"
 
 #include "cShellResSets.h"
-
 #include "uRg07.h"
 
 #include <utility>

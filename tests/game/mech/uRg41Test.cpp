@@ -1,0 +1,248 @@
+#include "uRg41.h"
+#include "MechTestSupport.h"
+#include "ZeProperty.h"
+#include "sVelderMain.h"
+#include "uOmMovePillar.h"
+#include "uShellEffect00.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using U = uCharacter;
+
+void setStage(u32 stage) { aVelderGame::mMissionStageNo = stage << 8; }
+
+TEST_F(MechTest, LargeMechRecordPagesAndAnswers) {
+    std::unique_ptr<U> unit(U::createByClassId(uRg41::kClassId));
+    ASSERT_NE(unit, nullptr);
+    auto* mech = zeCast<uRg41>(unit.get());
+    ASSERT_NE(mech, nullptr);
+    EXPECT_EQ(mech->mId, 0x41);
+    EXPECT_FLOAT_EQ(mech->mDeathWait, 45.0f);
+    EXPECT_FLOAT_EQ(mech->mScrAdj.mHeight, 270.0f);
+    EXPECT_EQ(uRg41::files().mEffectSize, 21u * 4u);
+    ZePropertyList list;
+    mech->registerProperties(list);
+    u32 waitTimers = 0;
+    const ZeProperty* pillars = nullptr;
+    bool pages[4] = {};
+    const char* names[4] = {"Rg41 Param", "RouteMove", "OMP", "Weapon"};
+    for (u32 i = 0; i < list.count(); ++i) {
+        const ZeProperty* entry = list.at(i);
+        waitTimers += std::strcmp(entry->getName(), "mWaitTimer") == 0;
+        if (std::strcmp(entry->getName(), "mpOMP") == 0)
+            pillars = entry;
+        for (u32 n = 0; n < 4; ++n)
+            pages[n] |= std::strcmp(entry->getName(), names[n]) == 0;
+    }
+    for (u32 n = 0; n < 4; ++n)
+        EXPECT_TRUE(pages[n]) << names[n];
+    EXPECT_EQ(waitTimers, 2u) << "published twice";
+    ASSERT_NE(pillars, nullptr);
+    EXPECT_EQ(pillars->getType(), u32(ZeProperty::TypeClassRef));
+    EXPECT_EQ(pillars->getCount(), 14u);
+
+    const uRg41& m = *mech;
+    EXPECT_EQ(m.getWalkMotion(), 37);
+    EXPECT_EQ(m.getMoveMotionBack(), 40);
+    EXPECT_EQ(m.getMoveMotionSideNeg(), 43);
+    EXPECT_EQ(m.getMoveMotionSidePos(), 46);
+    EXPECT_EQ(m.getShockEffectId(), 23u);
+    EXPECT_EQ(m.getBodyHitNode(), 18);
+    EXPECT_EQ(m.getPartsNum(), 8u);
+    EXPECT_TRUE(m.isArmourNodeKind(0) && m.isArmourNodeKind(1) && !m.isArmourNodeKind(2));
+    EXPECT_EQ(m.scaleArmourDamage(100, true), 100);
+    EXPECT_EQ(m.scaleArmourDamage(100, false), 150);
+    EXPECT_TRUE(m.hasBossGauge() && m.isBossModel());
+    mech->applyWalkSpeed(ZeVector3(1.0f, 0.0f, 0.0f));
+    EXPECT_FLOAT_EQ(mech->mSpd.x, 50.0f);
+    mech->applyRunSpeed(ZeVector3(0.0f, 0.0f, 1.0f));
+    EXPECT_FLOAT_EQ(mech->mSpd.z, 100.0f);
+    mech->requestDrillEnd();
+    mech->setDrillEnd();
+    EXPECT_FALSE(mech->clearDrillEnd2());
+    EXPECT_FALSE(mech->isDrillEndReq() || mech->isDrillEnd());
+    mech->mRno1 = 1;
+    for (u8 action : {u8(1), u8(2), u8(4), u8(5)}) {
+        mech->mRno2 = action;
+        EXPECT_EQ(mech->isDrillAction(), action >= 2 && action <= 4) << int(action);
+    }
+    // Weapon readiness: the types without a weapon are never ready.
+    for (s32 type : {0, 1, 6, -1})
+        EXPECT_FALSE(mech->isWeaponReady(type)) << type;
+    EXPECT_TRUE(mech->isWeaponReady(2) && mech->isWeaponReady(5));
+    mech->mSetValcanNum = 3;
+    EXPECT_FALSE(mech->isWeaponReady(5));
+}
+
+TEST_F(MechTest, LargeMechPartDamageByNodeAndGuardBreaks) {
+    uRg41 mech;
+    for (u32 node : {0u, 1u, 5u, 6u, 7u, 9u, 13u, 14u, 15u, 18u, 40u}) {
+        EXPECT_TRUE(mech.damagePartHook(node, 100000, 0, 0)) << node;
+        for (u32 part = 0; part < uRg41::kPartNum; ++part)
+            EXPECT_EQ(mech.getPartsLife(part), mech.getPartsLifeMax(part)) << node << " part " << part;
+    }
+    const struct {
+        u32 node, part;
+        bool arm;
+    } cases[] = {{2, 2, false}, {4, 3, false}, {8, 0, false},  {10, 1, false},
+                 {11, 6, true}, {12, 7, true}, {16, 4, false}, {17, 5, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        uRg41 fresh;
+        const s32 life = fresh.getPartsLife(c.part);
+        EXPECT_TRUE(fresh.damagePartHook(c.node, 10, 0, 0));
+        EXPECT_EQ(fresh.getPartsLife(c.part), life - 10);
+        EXPECT_FALSE(fresh.isGuardBreakReq());
+        EXPECT_TRUE(fresh.damagePartHook(c.node, life, 0, 0));
+        EXPECT_TRUE(fresh.isPartsBreak(c.part));
+        EXPECT_EQ(fresh.mIsGuardBreakArm, c.arm);
+        EXPECT_EQ(fresh.mIsGuardBreakBody, !c.arm);
+        // A broken part takes no more part damage.
+        fresh.mpCharParam->mPartsLife[c.part] = 5;
+        EXPECT_TRUE(fresh.damagePartHook(c.node, 1, 0, 0));
+        EXPECT_EQ(fresh.getPartsLife(c.part), 5);
+        EXPECT_FALSE(fresh.clearGuardBreakReq());
+        EXPECT_FALSE(fresh.isGuardBreakReq());
+    }
+}
+
+TEST_F(MechTest, LargeMechBarrierByGuardRatioAndRoll) {
+    sVelderMain* main = sVelderMain::getInstance();
+    uShellEffect00 shell;
+    TestRigMech other;
+    const struct {
+        const char* name;
+        s16 ratio;
+        bool fixed;
+        const cUnit* attacker;
+        bool dead;
+        bool blocked;
+    } cases[] = {{"ratio 0", 0, false, &shell, false, false},
+                 {"ratio 100", 100, false, &shell, false, true},
+                 {"not a projectile", 100, false, &other, false, false},
+                 {"dead", 100, false, &shell, true, false},
+                 {"fixed roll 10 under 11", 11, true, &shell, false, true},
+                 {"fixed roll 10 against 10", 10, true, &shell, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->mSystemFlag = c.fixed ? u32(sVelderMain::SystemBenchmark) : 0u;
+        uRg41 mech;
+        mech.mpCharParam->mAutoGuardRatio = c.ratio;
+        if (c.dead)
+            mech.mStatus |= uRigant::kStatusDead;
+        for (u32 i = 0; i < 20; ++i) {
+            EXPECT_EQ(mech.ignoreHitNode(3, c.attacker), c.blocked) << i;
+        }
+        EXPECT_EQ(mech.mIsBarrierReq != 0, c.blocked);
+    }
+    main->mSystemFlag = 0;
+}
+
+TEST_F(MechTest, LargeMechCountsHitsFromMechsAndForgetsThemAfterFortyFrames) {
+    uRg41 mech;
+    TestRigMech other;
+    other.mGroup = U::GroupMech;
+    for (u32 i = 0; i < 35; ++i)
+        EXPECT_FLOAT_EQ(mech.filterDamage(nullptr, nullptr, &other, 2.5f), 2.5f);
+    EXPECT_EQ(mech.mObjHitCnt, 30);
+    EXPECT_EQ(mech.mObjNotHitCnt, 40);
+    U human;
+    human.mGroup = U::GroupHuman;
+    mech.filterDamage(nullptr, nullptr, &human, 1.0f);
+    EXPECT_EQ(mech.mObjNotHitCnt, 40) << "only mechs count";
+    for (u32 frame = 1; frame <= 40; ++frame) {
+        mech.update();
+        EXPECT_EQ(mech.mObjHitCnt, frame < 40 ? 30 : 0) << frame;
+    }
+}
+
+TEST_F(MechTest, LargeMechOnItsStageWaitsForTheMissionBitAndFiveFramesThenStartsTheMusicOnce) {
+    setStage(0x612);
+    sVelderMain* main = sVelderMain::getInstance();
+    main->mMissionEventFlag[7] = 0;
+    uRg41 mech;
+    mech.mControlStatus = U::ControlEnemy;
+    for (u32 frame = 0; frame < 20; ++frame) {
+        mech.update();
+        EXPECT_FLOAT_EQ(mech.mMutekiTimer, 1.0f) << frame;
+    }
+    EXPECT_EQ(mech.mIsBgmStarted, 0);
+    main->mMissionEventFlag[7] |= 0x80000000u;
+    u32 started = 0;
+    for (u32 frame = 1; frame <= 10 && !started; ++frame) {
+        mech.mMutekiTimer = 0.0f;
+        mech.update();
+        if (mech.mMutekiTimer == 0.0f)
+            started = frame;
+    }
+    EXPECT_EQ(started, 6u) << "five frames of delay";
+    EXPECT_EQ(mech.mIsBgmStarted, 1);
+    // Away from its stage, and for any mech that is not an enemy, the battle is on at once.
+    setStage(0x100);
+    uRg41 other;
+    other.mControlStatus = U::ControlEnemy;
+    main->mSystemFlag = 0x8000000;
+    EXPECT_FALSE(other.isBattleStarted()) << "held by the system";
+    main->mSystemFlag = 0;
+    uRg41 player;
+    player.mControlStatus = U::ControlPlayer;
+    EXPECT_TRUE(player.isBattleStarted());
+    main->mMissionEventFlag[7] = 0;
+}
+
+TEST_F(MechTest, LargeMechDeathTakesTheLifeOfEveryWholePart) {
+    uRg41 mech;
+    mech.damagePartHook(11, mech.getPartsLifeMax(6), 0, 0);
+    ASSERT_TRUE(mech.isPartsBreak(6));
+    mech.mIsPartsBreakEnd[6] = true;
+    mech.startDeathMotion();
+    EXPECT_EQ(mech.getMotion(0).mMotionNo, 123);
+    for (u32 part = 0; part < uRg41::kPartNum; ++part) {
+        EXPECT_EQ(mech.getPartsLife(part), 0) << part;
+        EXPECT_TRUE(mech.isPartsBreak(part)) << part;
+    }
+    // The death explosion hides the body.
+    mech.requestDeathExplosion();
+    EXPECT_TRUE(mech.mIsHidden);
+    EXPECT_FALSE(mech.isPartsDisp(3) || mech.isPartsDisp(41));
+}
+
+TEST_F(MechTest, PillarSquadSkipsDeadPillarsAndCapsTheFormation) {
+    uRg41 mech;
+    EXPECT_TRUE(mech.arePillarsArrived() && mech.arePillarsRetreated()) << "no live pillars";
+    std::vector<std::unique_ptr<uOmMovePillar>> pillars;
+    for (u32 i = 0; i < uRg41::kPillarNum; ++i) {
+        pillars.push_back(std::make_unique<uOmMovePillar>());
+        pillars.back()->setState(cUnit::StateAlive);
+        pillars.back()->mIsArrived = pillars.back()->mIsRetreated = false;
+        mech.mpOMP[i] = pillars.back().get();
+    }
+    for (u32 i : {3u, 9u})
+        pillars[i]->setState(cUnit::StateKillRequested);
+    mech.forgetDeadPillars();
+    EXPECT_EQ(mech.mpOMP[3], nullptr);
+    EXPECT_EQ(mech.mpOMP[9], nullptr);
+    mech.setPillarFormation(9);
+    EXPECT_EQ(mech.mOMPFormationNo, 7u);
+    for (u32 i = 0; i < uRg41::kPillarNum; ++i) {
+        const bool live = i != 3 && i != 9;
+        EXPECT_EQ(pillars[i]->mIsMoveReq, live) << i;
+        EXPECT_EQ(pillars[i]->mFormationNo, live ? 7 : 0) << i;
+    }
+    EXPECT_FALSE(mech.arePillarsArrived());
+    for (u32 i = 0; i < uRg41::kPillarNum; ++i) {
+        if (i != 3 && i != 9)
+            pillars[i]->mIsArrived = true;
+    }
+    EXPECT_TRUE(mech.arePillarsArrived()) << "the twelve live ones stand";
+    mech.retreatPillars();
+    EXPECT_FALSE(pillars[3]->mIsRetreatReq);
+    EXPECT_TRUE(pillars[4]->mIsRetreatReq);
+    EXPECT_FALSE(mech.arePillarsRetreated());
+}
+
+}  // namespace
