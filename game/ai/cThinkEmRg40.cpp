@@ -1242,7 +1242,7 @@ u8 cThinkEmRg41::execCommand(uCharacter* character, u32 code, s32 argument) {
         break;
     case cEscort:
         if (mech)
-            mech->spawnEscort();
+            mech->summonCreature();
         break;
     case cNoticeClear:
         if (mech)

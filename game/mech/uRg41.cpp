@@ -3,7 +3,6 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cCharParam.h"
-#include "cObjSetControl.h"
 #include "rSoundRequest.h"
 #include "sAreaManager.h"
 #include "sVelderEffect.h"
@@ -206,8 +205,8 @@ void uRg41::registerProperties(ZePropertyList& list) {
     rigant_model::beginPages(*this, list, "Rg41", "Rg41 Param");
     page("Attack");
     list.add(P("mIsBarrierReq", P::TypeBool, 0, this, &mIsBarrierReq));
-    flag("mIsGuardBreakArm", &mIsGuardBreakArm);
-    flag("mIsGuardBreakBody", &mIsGuardBreakBody);
+    list.add(P("mIsGuardBreakArm", P::TypeBool, 0, this, &mIsGuardBreakArm));
+    list.add(P("mIsGuardBreakBody", P::TypeBool, 0, this, &mIsGuardBreakBody));
     flag("mIsDrillEndReq", &mIsDrillEndReq);
     flag("mIsDrillEnd", &mIsDrillEnd);
     real("mDrillHitInterval", &mDrillHitInterval);
@@ -277,6 +276,7 @@ void uRg41::init() {
     startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
     if (mControlStatus == ControlEnemy) {
         const sVelderMain* main = sVelderMain::getInstance();
+        createPillars();
         mOMPInterval = main ? main->getFps() * 3.0f : 0.0f;
         mOMPCtrl = 0;
     }
@@ -284,6 +284,7 @@ void uRg41::init() {
         effect->requestEffectKind1(0x01000030, nullptr, nullptr, this, 0, 0, 2, 0, kEffectLine);
         effect->requestEffectKind1(0x01000031, nullptr, nullptr, this, 0, 0, 255, 0, kEffectLine);
     }
+    createBarrierObject();
 }
 
 void uRg41::start() {
@@ -314,6 +315,7 @@ void uRg41::update() {
     if (mObjNotHitCnt < 1)
         mObjHitCnt = 0;
     updateWeaponTimers();
+    updateShots();
     const bool started = isBattleStarted();
     if (!started)
         mMutekiTimer = 1.0f;
@@ -463,9 +465,9 @@ bool uRg41::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
             off->mEntry = false;
     }
     if (entry->mIsArm)
-        mIsGuardBreakArm = true;
+        mIsGuardBreakArm = 1;
     else
-        mIsGuardBreakBody = true;
+        mIsGuardBreakBody = 1;
     return true;
 }
 
@@ -607,13 +609,4 @@ bool uRg41::arePillarsArrived() const {
 bool uRg41::arePillarsRetreated() const {
     return std::all_of(std::begin(mpOMP), std::end(mpOMP),
                        [](const uOmMovePillar* pillar) { return !pillar || pillar->mIsRetreated; });
-}
-
-bool uRg41::spawnEscort() {
-    uCharacter* unit = nullptr;
-    if (!spawnControlledFromSetRecord(mEscortRecord, &unit) || !unit)
-        return false;
-    unit->mKind = kEscortKind;
-    ++mEscortCount;
-    return true;
 }

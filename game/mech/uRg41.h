@@ -3,7 +3,6 @@
 // chance-based barrier, walks routes with its own loop sounds and commands a squad of fourteen moving
 // pillars; its frame, resources, damage and part breaks, and the facts its enemy think reads and writes.
 #include "RigantModel.h"
-#include "cObjSetRecord.h"
 
 class uOmMovePillar;
 class rSoundRequest;
@@ -16,7 +15,6 @@ public:
     static constexpr u32 kPillarNum = 14;
     static constexpr u32 kFormationMax = 7;
     static constexpr u32 kPodNum = 14;  // seven pairs
-    static constexpr u32 kEscortKind = 9;
     static cResMan sResMan;
 
     /// A pod's bytes shared with the think.
@@ -108,7 +106,7 @@ public:
     void setDrillEnd() { mIsDrillEnd = true; }
     bool isGuardBreakReq() const { return mIsGuardBreakArm || mIsGuardBreakBody; }
     bool clearGuardBreakReq() {
-        mIsGuardBreakArm = mIsGuardBreakBody = false;
+        mIsGuardBreakArm = mIsGuardBreakBody = 0;
         return false;
     }
     void onTurnGait(bool restart) override {
@@ -145,12 +143,35 @@ public:
     /// The weapon of slot `slot` may fire; false for a slot past the eight.
     bool isWeaponEmpty(s32 slot) const { return slot >= 0 && slot < 8 && mIsWeaponEmpty[slot]; }
     bool isReady() const { return mIsReady; }
-    /// The escort from its fixed object-set record, placed with kind 9; false when none was made.
-    bool spawnEscort();
+
+    // The launchers, from the shot-request bits.
+    /// The shot requests taken, the vulcan step and the missile dance's step.
+    void updateShots();
+    /// Two volleys of three grenades from joints 40 and 41.
+    void fireGrenades();
+    /// Two missiles from the front joints, or the back ones for a target behind.
+    void fireMissiles();
+    /// One missile of a running dance every 5 frames.
+    void updateMissileDance();
+    /// One vulcan shell of a running burst when due, alternating sides.
+    void runSubAction2() override;
+    /// The unit direction from `from` to `to` within `minimumCos` of the horizontal facing.
+    bool isInCone(const ZeVector3& from, const ZeVector3& to, f32 minimumCos) const;
+    /// `aim` lifted by 100 for a target unit, by 200 for a tall mech; unchanged without one.
+    static ZeVector3 liftAim(const ZeVector3& aim, const cUnit* target);
+
+    // The squad, the barrier and the summons.
+    /// The fourteen pillars of the squad from their record; a failed spawn leaves its slot empty.
+    void createPillars();
+    bool createBarrierObject();
+    /// One summoned creature, controlled, of kind 9; false when none was made.
+    bool summonCreature();
+    /// The live summoned creatures outside demos.
+    static s32 countSummons();
 
     // Fields.
-    bool mIsGuardBreakArm = false;
-    bool mIsGuardBreakBody = false;
+    u8 mIsGuardBreakArm = 0;  // 1 when an arm part broke; the think reads other values as no break
+    u8 mIsGuardBreakBody = 0;
     bool mIsDrillEndReq = false;
     bool mIsDrillEnd = false;
     u8 mIsDamageNotice = 0;  // the think byte: set by the enemy think on a flinch, a blow or a heavy hit
@@ -194,14 +215,20 @@ public:
     Pod mPod[kPodNum];
     u8 mIsWeaponEmpty[8] = {1, 1, 1, 1, 1, 1, 1, 1};  // answered by the mech's weapon state
     u8 mIsReady = 1;                                  // answered by the mech's state
-    cObjSetRecord mEscortRecord = {};
-    u32 mEscortCount = 0;  // escorts spawned
 
 protected:
     void start() override;
     void updateCollision() override;
 
 private:
+    /// A local offset in the mech's frame.
+    ZeVector3 toWorld(const ZeVector3& local) const;
+    ZeVector3 jointPos(u32 joint) const;
+    /// The target unit of a shot: on stage 0x612 the local player's character, for an enemy or with
+    /// `anyControl`; else `mpTarget`.
+    cUnit* getShotTarget(bool anyControl) const;
+    /// The shot record of slot `slot` and request `bit` for the others' copies.
+    void recordShot(u32 slot, u8 bit, const ZeVector3& fire, const ZeVector3& aim);
     /// The start delay counted once a frame while the battle is allowed and not started.
     void updateBattleGate(bool started);
     void updateBattleMusic(bool started);

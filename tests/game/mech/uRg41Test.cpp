@@ -1,9 +1,11 @@
 #include "uRg41.h"
 #include "MechTestSupport.h"
+#include "OmTestRig.h"
 #include "ZeProperty.h"
 #include "sVelderMain.h"
 #include "uOmMovePillar.h"
 #include "uShellEffect00.h"
+#include "uShellModel.h"
 
 #include <cstring>
 #include <memory>
@@ -243,6 +245,108 @@ TEST_F(MechTest, PillarSquadSkipsDeadPillarsAndCapsTheFormation) {
     EXPECT_FALSE(pillars[3]->mIsRetreatReq);
     EXPECT_TRUE(pillars[4]->mIsRetreatReq);
     EXPECT_FALSE(mech.arePillarsRetreated());
+}
+
+/// The large mech on its model of 95 loose joints (joint j at x = 10 j), facing +z at the origin.
+class LargeMechWeaponTest : public OmTestRig {
+protected:
+    struct Unbound : uRg41 {
+        bool bindResources() override { return true; }
+    };
+    void SetUp() override {
+        OmTestRig::SetUp();
+        mpMain->setDelta(1.0f);
+        writeModel("model\\rg\\rg41\\rg41", 95, false);
+        mpMech = std::make_unique<Unbound>();
+        ASSERT_TRUE(mpMech->loadModel("model\\rg\\rg41\\rg41"));
+        mpMech->mControlStatus = U::ControlEnemy;
+    }
+    void TearDown() override {
+        takeShots();
+        mpMech.reset();
+        aVelderGame::mMissionStageNo = 0;
+        OmTestRig::TearDown();
+    }
+    /// The shells of the shot line, taken off it.
+    static std::vector<std::unique_ptr<cUnit>> takeShots() {
+        std::vector<std::unique_ptr<cUnit>> shots;
+        while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
+            sUnit::spInstance->removeUnit(unit);
+            shots.emplace_back(unit);
+        }
+        return shots;
+    }
+    std::unique_ptr<Unbound> mpMech;
+};
+
+TEST_F(LargeMechWeaponTest, VulcanBurstInModeOneFiresOneShellAndRests) {
+    mpMech->mRno1 = 1;
+    mpMech->mShotReq |= 0x20;
+    mpMech->updateShots();
+    EXPECT_EQ(takeShots().size(), 1u);
+    EXPECT_EQ(mpMech->mSetValcanNum, 0);
+    EXPECT_FLOAT_EQ(mpMech->mValcanRestTimer, 240.0f);
+    EXPECT_EQ(mpMech->mShotReq & 0x20, 0);
+    EXPECT_EQ(mpMech->mValcanSide, 1);
+    for (u32 i = 0; i < 10; ++i) {
+        mpMech->updateWeaponTimers();
+        mpMech->updateShots();
+    }
+    EXPECT_TRUE(takeShots().empty()) << "resting";
+    EXPECT_FALSE(mpMech->isWeaponReady(5));
+}
+
+TEST_F(LargeMechWeaponTest, MissileDanceFiresTenFromItsJointsEveryFiveFrames) {
+    mpMech->mShotReq |= 0x80;
+    // Joints 61, 60, then 40 and 41 by turns with the direction entries' side offsets.
+    const f32 expected[10] = {610.0f, 600.0f, 400.0f, 365.0f, 445.0f, 385.0f, 425.0f, 410.0f, 400.0f, 410.0f};
+    std::vector<u32> frames;
+    std::vector<f32> xs;
+    for (u32 frame = 1; frame <= 60; ++frame) {
+        mpMech->mShotReq2 = 0;
+        mpMech->updateWeaponTimers();
+        mpMech->updateShots();
+        if (mpMech->mShotReq2 & 0x80) {
+            frames.push_back(frame);
+            xs.push_back(mpMech->mShootFirePos[7].x);
+        }
+    }
+    ASSERT_EQ(xs.size(), 10u);
+    for (u32 i = 0; i < 10; ++i) {
+        EXPECT_NEAR(xs[i], expected[i], 1e-3f) << i;
+        EXPECT_EQ(frames[i], 1 + 5 * i) << i;
+    }
+    EXPECT_EQ(takeShots().size(), 10u);
+    EXPECT_EQ(mpMech->mSetMissileNum, 0);
+}
+
+TEST_F(LargeMechWeaponTest, MissilesWithoutATargetLeaveTheFrontJointsAimedUnlifted) {
+    mpMech->mTargetPos = ZeVector3(0.0f, 0.0f, 10000.0f);
+    mpMech->fireMissiles();
+    std::vector<std::unique_ptr<cUnit>> shots = takeShots();
+    ASSERT_EQ(shots.size(), 2u);
+    const f32 startX[2] = {320.0f, 490.0f};  // joints 40 and 41 with their side offsets
+    for (u32 i = 0; i < 2; ++i) {
+        auto* missile = zeCast<uShellModel0A>(shots[i].get());
+        ASSERT_NE(missile, nullptr);
+        EXPECT_TRUE(nearVec(missile->mTargetPos, mpMech->mTargetPos, 0.0f)) << i;
+        EXPECT_NEAR(missile->getPos().x, startX[i], 1e-3f) << i;
+        EXPECT_EQ(missile->mpTargetUnit, nullptr);
+    }
+    EXPECT_FLOAT_EQ(mpMech->mMissileInterval, 90.0f);
+    // A mech behind: the back joints, the aim lifted by 200.
+    TestRigMech behind;
+    behind.setPos(ZeVector3(0.0f, 0.0f, -5000.0f));
+    mpMech->mpTarget = &behind;
+    mpMech->mTargetPos = ZeVector3(610.0f, -200.0f, 10000.0f);
+    mpMech->fireMissiles();
+    shots = takeShots();
+    ASSERT_EQ(shots.size(), 2u);
+    auto* back = zeCast<uShellModel0A>(shots[1].get());
+    EXPECT_NEAR(back->getPos().x, 610.0f, 1e-3f);
+    EXPECT_NEAR(back->getPos().z, -50.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(back->mTargetPos.y, 0.0f);
+    mpMech->mpTarget = nullptr;
 }
 
 }  // namespace
