@@ -144,8 +144,30 @@ public:
     bool isWeaponEmpty(s32 slot) const { return slot >= 0 && slot < 8 && mIsWeaponEmpty[slot]; }
     bool isReady() const { return mIsReady; }
 
+    // Moves and close attacks.
+    /// Actions 144-147 the fixed-direction glides, 148-151 their ends, 152 the standing turn; 17, 128-130
+    /// and 132-134 the mech's own; the rest as the base.
+    void dispatchAction() override;
+    /// The glide on two layers weighted by the move vector.
+    void actWalk() override;
+    /// The turn on the spot: the class yaw steps 16 a frame toward the goal, the mech takes it on arrival.
+    void actTurn();
+    void actRouteMove() override;
+    /// Actions 144-147 and the fast glide 133.
+    void actFixedGlide();
+    /// Actions 132, 134 and 148-151: the end motion while the speed decays.
+    void actGlideEnd();
+    void actStandingTurn();
+    /// Poses 80, 112 and 113.
+    void actOneShot(u32 pose);
+    void modeHandler1() override;
+    /// The guard-break reactions 16 and 17; the rest as the base.
+    void modeHandler3() override;
+    /// New hit ids for the drill nodes every 10 frames and the stun node every 3 while they run.
+    void rearmHitNodes();
+
     // The launchers, from the shot-request bits.
-    /// The shot requests taken, the vulcan step and the missile dance's step.
+    /// The shot requests taken, the vulcan and missile-dance steps and the hit re-arming.
     void updateShots();
     /// Two volleys of three grenades from joints 40 and 41.
     void fireGrenades();
@@ -210,6 +232,7 @@ public:
     f32 mOMPInterval = 0.0f;
     uOmMovePillar* mpOMP[kPillarNum] = {};  // not owned; null when dead or never made
     rSoundRequest* mpWeaponSe = nullptr;    // further slot 0 of the class set
+    static f32 sTurnYaw;                    // radians; the turn on the spot's stored yaw, of every unit
 
     // The think's pod and escort seams.
     Pod mPod[kPodNum];
@@ -221,6 +244,23 @@ protected:
     void updateCollision() override;
 
 private:
+    /// `mBaseMotSpd`, times 0.7 with a broken move part.
+    f32 getMoveSpeed() const;
+    /// `mSpd` along the move vector turned by the yaw and a half turn, at `mHoverAcc`.
+    void travel();
+    /// The speed falls by a tenth a frame step, then a travel step.
+    void decay();
+    void beginGlideCycle();
+    void endGlideCycle();
+    void playGlideLoopSe();
+    void swing(bool second);
+    void drillCharge();
+    void drillEnd();
+    void aimedDrillCharge();
+    void stunGun();
+    void startDrillLoop();
+    void startDrillDash();
+    void startDrillStop();
     /// A local offset in the mech's frame.
     ZeVector3 toWorld(const ZeVector3& local) const;
     ZeVector3 jointPos(u32 joint) const;

@@ -156,6 +156,7 @@ void uRg41::updateShots() {
         mSetValcanNum = kValcanBurst;
     runSubAction2();
     updateMissileDance();
+    rearmHitNodes();
 }
 
 void uRg41::fireGrenades() {

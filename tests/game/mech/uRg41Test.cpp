@@ -349,4 +349,105 @@ TEST_F(LargeMechWeaponTest, MissilesWithoutATargetLeaveTheFrontJointsAimedUnlift
     mpMech->mpTarget = nullptr;
 }
 
+void endLayer0(uRigant& mech) { mech.getMotion(0).mState |= U::Motion::StateEndNear; }
+
+TEST_F(MechTest, LargeMechGlidesInPlaceWithAZeroMoveVectorAndSlowsWithBrokenMoveParts) {
+    for (const bool broken : {false, true}) {
+        SCOPED_TRACE(broken ? "broken move part" : "whole");
+        uRg41 mech;
+        mech.mControlStatus = U::ControlEnemy;
+        mech.mIsMovePartsBreak = broken;
+        mech.mRno2 = 1;
+        mech.actWalk();
+        EXPECT_EQ(mech.getMotion(0).mMotionNo, 42);
+        EXPECT_EQ(mech.getMotion(1).mMotionNo, 39);
+        EXPECT_FLOAT_EQ(mech.getMotion(0).mSpeed, broken ? 0.7f : 1.0f);
+        endLayer0(mech);
+        mech.actWalk();
+        EXPECT_EQ(mech.getMotion(0).mMotionNo, 43);
+        EXPECT_FLOAT_EQ(mech.mHoverAcc, 50.0f);
+        for (u32 i = 0; i < 20; ++i)
+            mech.actWalk();
+        EXPECT_FLOAT_EQ(mech.mHoverAcc, 100.0f);
+        EXPECT_TRUE(nearVec(mech.mSpd, ZeVector3(), 0.0f)) << "no direction, no travel";
+        // The aimed drill charge keeps its motion speed.
+        uRg41 drill;
+        drill.mIsMovePartsBreak = broken;
+        drill.mRno1 = 1;
+        drill.mRno2 = 4;
+        drill.modeHandler1();
+        EXPECT_EQ(drill.getMotion(0).mMotionNo, 64);
+        EXPECT_FLOAT_EQ(drill.getMotion(0).mSpeed, 1.0f);
+    }
+    // A glide travels against its move vector in the mech's frame.
+    uRg41 mech;
+    mech.mRno2 = 144;
+    mech.mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
+    mech.dispatchAction();
+    endLayer0(mech);
+    mech.dispatchAction();
+    EXPECT_NEAR(mech.mSpd.z, -50.0f, 1e-3f);
+}
+
+TEST_F(MechTest, LargeMechEnemyTakesANewGlideAnyFrameThePlayerEveryTenFrames) {
+    for (const u8 control : {u8(U::ControlEnemy), u8(U::ControlPlayer)}) {
+        SCOPED_TRACE(int(control));
+        uRg41 mech;
+        mech.mControlStatus = control;
+        mech.mRno2 = 1;
+        std::vector<u32> free;
+        for (u32 frame = 1; frame <= 25; ++frame) {
+            mech.actWalk();
+            if (!(mech.mStatus & uRigant::kStatusLocked))
+                free.push_back(frame);
+        }
+        if (control == U::ControlEnemy)
+            EXPECT_EQ(free.size(), 25u);
+        else
+            EXPECT_EQ(free, (std::vector<u32>{10, 20}));
+    }
+}
+
+TEST_F(MechTest, LargeMechTurnKeepsItsYawUntilTheStoredTurnArrives) {
+    uRg41 mech;
+    mech.mRno2 = 17;
+    mech.mMoveVec = ZeVector3(1.0f, 0.0f, 0.0f);  // a quarter turn: 1024 steps, 64 frames
+    mech.dispatchAction();
+    const f32 yaw = mech.getAngle().y;
+    u32 arrived = 0;
+    for (u32 frame = 1; frame <= 80 && !arrived; ++frame) {
+        mech.dispatchAction();
+        if (!(mech.mStatus & uRigant::kStatusLocked))
+            arrived = frame;
+        else
+            EXPECT_FLOAT_EQ(mech.getAngle().y, yaw) << frame;
+    }
+    EXPECT_EQ(arrived, 64u);
+    EXPECT_NEAR(mech.getAngle().y, 1.5707963f, 1e-3f);
+}
+
+TEST_F(MechTest, LargeMechDrillChargeKeepsDrillingUntilTheThinkEndsIt) {
+    uRg41 mech;
+    mech.mControlStatus = U::ControlEnemy;
+    mech.mRno1 = 1;
+    mech.mRno2 = 2;
+    mech.mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
+    mech.modeHandler1();
+    endLayer0(mech);
+    mech.modeHandler1();
+    EXPECT_EQ(mech.getMotion(0).mMotionNo, 65);
+    EXPECT_FLOAT_EQ(mech.mHoverAcc, 100.0f);
+    for (u32 i = 0; i < 20; ++i)
+        mech.modeHandler1();
+    EXPECT_FLOAT_EQ(mech.mHoverAcc, 150.0f);
+    EXPECT_NEAR(mech.mSpd.z, 150.0f, 1e-3f);
+    EXPECT_EQ(mech.mRno3, 2);
+    EXPECT_EQ(mech.mSynchroFlag & 0x1100000u, 0x1100000u);
+    mech.setDrillEnd();
+    mech.modeHandler1();
+    EXPECT_FALSE(mech.isDrillEnd());
+    EXPECT_EQ(mech.mStatus & uRigant::kStatusLocked, 0u);
+    EXPECT_EQ(mech.mRno3, 2) << "drilling until the next action";
+}
+
 }  // namespace
