@@ -1071,7 +1071,7 @@ u8 cThinkEmRg40::checkCondition(uCharacter* character, u32 code, s32 argument) {
             mech->mIsLowLife = 1;
         return mech->mIsLowLife;
     case kFront:
-        return mech && target && mech->isFront(target->getPos());
+        return mech && target && mech->isInFront(mech->getPos(), target->getPos());
     default:
         return 0;
     }

@@ -130,7 +130,7 @@ const cCharParamData kParam = bossRecord();
 bool requestExtra() {
     return uOmRgParts36::requestResources() && uOmMovePillar::requestResources() &&
            uShellEffect00::requestResources(23) && uShellModel06::requestResources(3) &&
-           uShellModel0A::requestResources(1);
+           uShellModel0A::requestResources(1) && uShellModel10::requestResources();
 }
 
 void releaseExtra() {
@@ -139,6 +139,7 @@ void releaseExtra() {
     uShellEffect00::releaseResources(23);
     uShellModel06::releaseResources(3);
     uShellModel0A::releaseResources(1);
+    uShellModel10::releaseResources();
 }
 
 bool requestWeaponSlot(cResMan& set) { return set.setOtherSe(0, "WP\\WP_4500\\WP_4500"); }

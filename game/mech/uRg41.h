@@ -79,19 +79,19 @@ public:
     u16 getMoveMotionBack() const override { return 40; }
     u16 getMoveMotionSideNeg() const override { return 43; }
     u16 getMoveMotionSidePos() const override { return 46; }
-    bool hasWalkSpeed() const override { return true; }
-    bool hasRunSpeed() const override { return true; }
+    bool hasWalkSpeed() const override { return rigant_model::returnTrue(); }
+    bool hasRunSpeed() const override { return rigant_model::returnTrue(); }
     void applyWalkSpeed(const ZeVector3& direction) override { mSpd = direction * 50.0f; }
     void applyRunSpeed(const ZeVector3& direction) override { mSpd = direction * 100.0f; }
     u32 getShockEffectId() const override { return 23; }
     s32 getBodyHitNode() const override { return 18; }
     f32 getBodyHitInterval() const override { return 15.0f; }
-    bool hasBreakableParts() const override { return true; }
+    bool hasBreakableParts() const override { return rigant_model::returnTrue(); }
     u32 getPartsNum() const override { return kPartNum; }
     bool isArmourNodeKind(u32 node) const override { return node == 0 || node == 1; }
     s32 scaleArmourDamage(s32 damage, bool flag) const { return flag ? damage : s32(f32(damage) * 1.5f); }
-    bool hasBossGauge() const override { return true; }
-    bool isBossModel() const { return true; }
+    bool hasBossGauge() const override { return rigant_model::returnTrue(); }
+    bool isBossModel() const { return rigant_model::returnTrue(); }
     bool canTurnToTarget2() const { return !mIsNotTargetMove && (mStatus & kStatusDamageKeep) == 0; }
     bool canMoveToTarget() const override { return !mIsNotTargetTurn && (mStatus & kStatusDamageKeep) == 0; }
     bool isDrillAction() const { return mRno1 == 1 && mRno2 >= 2 && mRno2 <= 4; }
@@ -173,6 +173,8 @@ public:
     void fireGrenades();
     /// Two missiles from the front joints, or the back ones for a target behind.
     void fireMissiles();
+    /// The mine from joint 60, 200 behind it toward 400 behind.
+    void layMine();
     /// One missile of a running dance every 5 frames.
     void updateMissileDance();
     /// One vulcan shell of a running burst when due, alternating sides.

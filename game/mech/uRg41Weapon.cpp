@@ -26,6 +26,7 @@ constexpr u32 kPlayerStage = 0x612;
 constexpr u32 kStatusShellOwned = 1u << 31;
 constexpr u8 kShotGrenade = 0x04;
 constexpr u8 kShotMissile = 0x08;
+constexpr u8 kShotMine = 0x10;
 constexpr u8 kShotValcan = 0x20;
 constexpr u8 kShotDance = 0x80;
 constexpr f32 kAimCone = 0.99f;
@@ -104,13 +105,7 @@ ZeVector3 uRg41::jointPos(u32 joint) const {
 }
 
 bool uRg41::isInCone(const ZeVector3& from, const ZeVector3& to, f32 minimumCos) const {
-    const f32 yaw = getAngle().y;
-    const ZeVector3 facing(std::sin(yaw), 0.0f, std::cos(yaw));
-    ZeVector3 dir = to - from;
-    const f32 l = length(dir);
-    if (l >= 1.1920929e-7f)
-        dir = dir * (1.0f / l);
-    return dot(facing, dir) >= minimumCos;
+    return rigant_model::isInCone(*this, from, to, minimumCos);
 }
 
 ZeVector3 uRg41::liftAim(const ZeVector3& aim, const cUnit* target) {
@@ -155,6 +150,8 @@ void uRg41::updateShots() {
     if (take(kShotValcan))
         mSetValcanNum = kValcanBurst;
     runSubAction2();
+    if (take(kShotMine))
+        layMine();
     updateMissileDance();
     rearmHitNodes();
 }
@@ -234,6 +231,18 @@ void uRg41::updateMissileDance() {
     recordShot(7, kShotDance, start, aim);
     --mSetMissileNum;
     mMissileDanceInterval += 5.0f;
+}
+
+void uRg41::layMine() {
+    const ZeVector3 back = getWorldMatrix(-1)->row(2) * 200.0f;
+    const ZeVector3 start = jointPos(60) - back;
+    const ZeVector3 target = start - back;
+    if (auto* mine = new uShellModel10(start, target, this, this))
+        launch(mine, mControlStatus);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameJoint(kBank, 71, this, this, 60, this, 1);
+    recordShot(4, kShotMine, start, target);
+    mMineInterval += 60.0f;
 }
 
 void uRg41::runSubAction2() {
