@@ -2,9 +2,11 @@
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
+#include "uRg07.h"
 #include "uRg41.h"
 #include "uShellModel.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -154,6 +156,105 @@ TEST_F(MechTest, ReturnTrueRowsAnswerTrueForAnyArguments) {
     EXPECT_NE(option.mUCharFlag0 & (1u << 30), 0u);
     EXPECT_FLOAT_EQ(option.mScrAdj.mRadius, 160.0f);
     option.setPartGroup(5, false);  // a side it lacks
+}
+
+TEST_F(MechTest, BladeLargeAndOptionMechsTakeBadInputWithoutLeavingThemselves) {
+    // Mechs without a model: every joint is missing.
+    uRg07 blade;
+    blade.mControlStatus = U::ControlPlayer;
+    uRg41 large;
+    large.mControlStatus = U::ControlEnemy;
+    uRg40 option;
+    option.mControlStatus = U::ControlEnemy;
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"vulcan, arm guns and mounts",
+         [&] {
+             blade.runSubAction2();
+             blade.fireArmGun(0);
+             blade.fireShotMount(3);
+         }},
+        {"lock-on without a local player",
+         [&] {
+             blade.requestSearchLockOn();
+             blade.updateLockOn();
+         }},
+        {"model 42's stage without it",
+         [&] {
+             aVelderGame::mMissionStageNo = 0x622 << 8;
+             blade.updateLockOn();
+         }},
+        {"blade actions past the families",
+         [&] {
+             blade.mRno1 = 1;
+             blade.mRno2 = 200;
+             blade.modeHandler1();
+         }},
+        {"thrust directions past four",
+         [&] {
+             blade.setHoverDashThrust(9);
+             blade.updateHoverDashThrust(7);
+         }},
+        {"launchers",
+         [&] {
+             large.fireGrenades();
+             large.fireMissiles();
+             large.layMine();
+         }},
+        {"a missile dance",
+         [&] {
+             large.mSetMissileNum = 12;
+             large.updateMissileDance();
+         }},
+        {"a vulcan burst",
+         [&] {
+             large.mSetValcanNum = 3;
+             large.runSubAction2();
+         }},
+        {"weapon types and formations",
+         [&] {
+             large.isWeaponReady(200);
+             large.setPillarFormation(0xFFFFFFFF);
+         }},
+        {"large actions past the list",
+         [&] {
+             large.mRno1 = 1;
+             large.mRno2 = 99;
+             large.modeHandler1();
+         }},
+        {"hit nodes past the table", [&] { large.damagePartHook(0xFFFFFFFF, 10, 0, 0); }},
+        {"twin launchers, burst and laser",
+         [&] {
+             option.fireTwinLauncher(7);
+             option.mBurstNum = 5;
+             option.updateBurst();
+             option.mIsLaserReq = 1;
+             option.updateLaser();
+         }},
+        {"the beam", [&] { option.runSubAction1(); }},
+        {"option actions past the list",
+         [&] {
+             option.mRno1 = 1;
+             option.mRno2 = 99;
+             option.modeHandler1();
+         }},
+        {"an arm side past two", [&] { option.setPartGroup(3, true); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.run();
+    }
+    EXPECT_EQ(large.mOMPFormationNo, 7u);
+    EXPECT_EQ(blade.mHoverEfcDir, 7);
+    EXPECT_FALSE(blade.mIsLockOn);
+    for (u32 line : {17u, 18u}) {
+        while (cUnit* unit = sUnit::spInstance->getLine(line).getTop()) {
+            sUnit::spInstance->removeUnit(unit);
+            delete unit;
+        }
+    }
 }
 
 }  // namespace
