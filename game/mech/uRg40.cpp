@@ -11,6 +11,7 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uOm8214.h"
 #include "uShellEffect.h"
 #include "uShellEffect0C.h"
 #include "uShellEffectA3.h"
@@ -128,9 +129,13 @@ const cObjSetRecord kOptionRecord = [] {
     return record;
 }();
 
-bool requestExtra() { return uShellEffect0C::requestResources(0) && uShellModelB5::requestResources(); }
+bool requestExtra() {
+    return uOm8214::requestResources() && uShellEffect0C::requestResources(0) &&
+           uShellModelB5::requestResources();
+}
 
 void releaseExtra() {
+    uOm8214::releaseResources();
     uShellEffect0C::releaseResources(0);
     uShellModelB5::releaseResources();
 }

@@ -2,6 +2,8 @@
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
+#include "sVelderMain.h"
+#include "uOm8214.h"
 #include "uRg07.h"
 #include "uRg41.h"
 #include "uShellModel.h"
@@ -66,6 +68,23 @@ TEST_F(OptionMechTest, TwinLauncherCyclesItsJointsAndShootsAheadOfAFarOffTarget)
     auto* shell = zeCast<uShellModelB5>(shots[0].get());
     EXPECT_NEAR(shell->mAimPos.x, 720.0f, 1e-2f);
     EXPECT_NEAR(shell->mAimPos.z, 50.0f + 3000.0f, 1e-2f);
+}
+
+TEST_F(OptionMechTest, EnemyStartCarriesItsOptionPartOnJointElevenAndSetsTheMissionBit) {
+    sVelderMain* main = sVelderMain::getInstance();
+    main->mMissionEventFlag[7] = 0;
+    mpMech->init();
+    EXPECT_FLOAT_EQ(mpMech->mBaseMotSpd, 2.0f);
+    EXPECT_NE(main->mMissionEventFlag[7] & 0x80000000u, 0u);
+    uOm8214* option = nullptr;
+    for (u32 line = 0; line < sUnit::kLineNum && !option; ++line) {
+        for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit && !option; unit = unit->getNext())
+            option = zeCast<uOm8214>(unit);
+    }
+    ASSERT_NE(option, nullptr);
+    EXPECT_EQ(option->getParent(), mpMech.get());
+    EXPECT_EQ(option->getParentNo(), 11);
+    main->mMissionEventFlag[7] = 0;
 }
 
 TEST_F(OptionMechTest, BurstLoadsOneShotInArrivalsAndThirtyOnlyWithTheThinkFlag) {
