@@ -4,6 +4,7 @@
 #include "ZeProperty.h"
 #include "sVelderMain.h"
 #include "uOmMovePillar.h"
+#include "uOmRgParts.h"
 #include "uShellEffect00.h"
 #include "uShellModel.h"
 
@@ -278,6 +279,22 @@ protected:
     }
     std::unique_ptr<Unbound> mpMech;
 };
+
+TEST_F(LargeMechWeaponTest, BreakingPartOneSpawnsItsFirstPieceAtJointSeven) {
+    mpMech->mIsPartsBreakReq[1] = true;
+    mpMech->breakParts();
+    EXPECT_FALSE(mpMech->mIsPartsBreakReq[1]);
+    EXPECT_FALSE(mpMech->isPartsDisp(28) || mpMech->isPartsDisp(29));
+    EXPECT_NE(mpMech->mSynchroFlag & 0x8000u, 0u);
+    std::vector<f32> xs;
+    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+        for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
+            if (const auto* piece = zeCast<uOmRgParts>(unit))
+                xs.push_back(piece->getPos().x);
+        }
+    }
+    EXPECT_EQ(xs, (std::vector<f32>{70.0f, 890.0f, 900.0f})) << "joints 7, 89 and 90";
+}
 
 TEST_F(LargeMechWeaponTest, VulcanBurstInModeOneFiresOneShellAndRests) {
     mpMech->mRno1 = 1;
