@@ -38,7 +38,6 @@ constexpr s16 kObjHitMemory = 40;
 constexpr u32 kMomentShellHit = 1u << 11;
 constexpr u16 kDeathMotion = 123;
 constexpr s32 kDeathSe = 106;
-constexpr s32 kBreakSe = 47;
 constexpr u8 kNoPart = 0xFF;
 
 constexpr u32 kEffectIds[] = {0x06000034, 0x06000034, 0x06000037, 0x06000036, 0x06000035, 0x050000DC,
