@@ -1071,7 +1071,7 @@ u8 cThinkEmRg40::checkCondition(uCharacter* character, u32 code, s32 argument) {
             mech->mIsLowLife = 1;
         return mech->mIsLowLife;
     case kFront:
-        return mech && target && mech->isFront(target->getPos());
+        return mech && target && mech->isInFront(mech->getPos(), target->getPos());
     default:
         return 0;
     }
@@ -1242,7 +1242,7 @@ u8 cThinkEmRg41::execCommand(uCharacter* character, u32 code, s32 argument) {
         break;
     case cEscort:
         if (mech)
-            mech->spawnEscort();
+            mech->summonCreature();
         break;
     case cNoticeClear:
         if (mech)

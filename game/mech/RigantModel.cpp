@@ -256,4 +256,14 @@ void syncPilotPoses(uRigant& mech, uCharacter& pilot, u16 idle, u16 (*poseOf)(u1
         setIdle();
 }
 
+bool isInCone(const uRigant& mech, const ZeVector3& from, const ZeVector3& to, f32 minimumCos) {
+    const f32 yaw = mech.getAngle().y;
+    const ZeVector3 facing(std::sin(yaw), 0.0f, std::cos(yaw));
+    ZeVector3 dir = to - from;
+    const f32 l = length(dir);
+    if (l >= 1.1920929e-7f)
+        dir = dir * (1.0f / l);
+    return dot(facing, dir) >= minimumCos;
+}
+
 }  // namespace rigant_model

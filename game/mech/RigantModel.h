@@ -76,6 +76,15 @@ struct RigantEngineSe {
 
 namespace rigant_model {
 
+/// The one answer of every per-model row that only answers true, whatever it is asked.
+template <class... Args>
+constexpr bool returnTrue(const Args&...) {
+    return true;
+}
+/// The unit direction from `from` to `to` (unnormalised when shorter than the float epsilon) lies within
+/// `minimumCos` of `mech`'s horizontal facing.
+bool isInCone(const uRigant& mech, const ZeVector3& from, const ZeVector3& to, f32 minimumCos);
+
 /// The chain into `set`: create, the data files, the banks with the common bank in slot 3, the further
 /// slots, the effect list, the further sets, then the common set; the first failure ends it, releasing
 /// nothing.

@@ -1,14 +1,612 @@
 #include "uRg41.h"
-#include "cObjSetControl.h"
+
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cCharParam.h"
+#include "rSoundRequest.h"
+#include "sAreaManager.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uOmMovePillar.h"
+#include "uOmRgParts.h"
+#include "uShellEffect.h"
+#include "uShellEffect00.h"
+#include "uShellModel.h"
+#include "uShellModel06.h"
+
+#include <algorithm>
 
 constinit ZeClassRecord<uRg41> uRg41::sClassRecord{"uRg41", &uRigant::sClassRecord, ZeHeapSlot::Unit,
-                                                   0x02410000, 0};
+                                                   uRg41::kClassId, 0};
+cResMan uRg41::sResMan;
 
-bool uRg41::spawnEscort() {
-    uCharacter* unit = nullptr;
-    if (!spawnControlledFromSetRecord(mEscortRecord, &unit) || !unit)
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr f32 kBlend = 5.0f;
+constexpr u32 kAttrLoop = 0;
+constexpr u32 kAttrPlay = 4;
+constexpr const char* kBank = "RG\\RG41\\RG_4100";
+constexpr u32 kBattleStage = 0x612;
+constexpr u32 kSystemHold = 0x8000000;
+constexpr u32 kMissionReady = 0x80000000u;
+constexpr f32 kStartDelay = 5.0f;
+constexpr s32 kBattleBgm = 88;
+constexpr s16 kObjHitMax = 30;
+constexpr s16 kObjHitMemory = 40;
+constexpr u32 kMomentShellHit = 1u << 11;
+constexpr u16 kDeathMotion = 123;
+constexpr s32 kDeathSe = 106;
+constexpr u8 kNoPart = 0xFF;
+
+constexpr u32 kEffectIds[] = {0x06000034, 0x06000034, 0x06000037, 0x06000036, 0x06000035, 0x050000DC,
+                              0x04000006, 0x04000006, 0x050000DD, 0x04000007, 0x04000007, 0x050000DE,
+                              0x00000000, 0x050000DF, 0x00000004, 0x00000005, 0x00000006, 0x06000038,
+                              0x00000017, 0x01000030, 0x01000031};
+constexpr RigantEffectList kEffects(kEffectIds);
+
+constexpr u8 kWeaponJoints[] = {40, 255, 41, 255, 60, 255, 61, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+constexpr f32 kRideCheck[uRigant::kRideCheckNum] = {400.0f, 300.0f, 400.0f, 300.0f,
+                                                    400.0f, 300.0f, 400.0f, 300.0f};
+
+/// The display bits of each part's group, each list ending at 0xFF.
+constexpr u8 kEnd = 0xFF;
+constexpr u8 kPartBits[uRg41::kPartNum][4] = {{37, 39, 40, kEnd}, {28, 29, kEnd}, {0, 1, 2, kEnd},
+                                              {21, 22, kEnd},     {44, kEnd},     {45, kEnd},
+                                              {42, kEnd},         {43, kEnd}};
+
+/// A hit node's part, the node switched off at the break and which guard break it raises.
+struct NodePart {
+    u8 mNode;
+    u8 mPart;
+    u8 mOffNode;  // kNoPart: none
+    bool mIsArm;
+};
+constexpr NodePart kNodeParts[] = {{2, 2, 3, false},       {3, 2, 3, false},        {4, 3, kNoPart, false},
+                                   {8, 0, kNoPart, false}, {10, 1, kNoPart, false}, {11, 6, kNoPart, true},
+                                   {12, 7, kNoPart, true}, {16, 4, 16, false},      {17, 5, 17, false}};
+
+const NodePart* findNodePart(u32 node) {
+    for (const NodePart& entry : kNodeParts) {
+        if (entry.mNode == node)
+            return &entry;
+    }
+    return nullptr;
+}
+
+/// A part's pieces (piece, variant, joint), its effect joint and its link bit.
+struct PartBreak {
+    u8 mPieceNum;
+    u8 mPieces[3][3];
+    u8 mEffectJoint;
+    u32 mLink;
+};
+constexpr PartBreak kBreaks[uRg41::kPartNum] = {{3, {{3, 1, 85}, {4, 1, 86}, {5, 1, 87}}, 85, 0x4000},
+                                                {3, {{6, 1, 7}, {7, 1, 89}, {8, 1, 90}}, 87, 0x8000},
+                                                {1, {{0, 2, 82}}, 82, 0x400},
+                                                {2, {{1, 1, 83}, {2, 1, 84}}, 84, 0x800},
+                                                {1, {{11, 0, 93}}, 93, 0x1000},
+                                                {1, {{12, 0, 94}}, 94, 0x2000},
+                                                {1, {{9, 1, 91}}, 91, 0x10000},
+                                                {1, {{10, 1, 92}}, 92, 0x20000}};
+
+cCharParamData bossRecord() {
+    cCharParamData record{};
+    record.mLifeMax = 30000;
+    record.mEnergyMax = 9999;
+    record.mWeight = 9000;
+    record.mAnchorReaction = 2;
+    record.mDestructionLevel = 0x08013E74;
+    record.mShrinkPointMax = 6000;
+    record.mShrinkPointRecover = 5;
+    record.mBlownPointMax = 9000;
+    record.mBlownPointRecover = 5;
+    const s32 parts[uRg41::kPartNum] = {3000, 3000, 4000, 4000, 2000, 2000, 2500, 2500};
+    for (u32 i = 0; i < uRg41::kPartNum; ++i)
+        record.mPartsLife[i] = parts[i];
+    record.mAutoGuardRatio = 30;
+    record.mSpirit = 50;
+    record.mAttackRange[0] = 1500;
+    record.mAttackRange[1] = 6000;
+    record.mAttackRange[2] = 15000;
+    record.mViewRange = 20000;
+    record.mViewAngle = 2048;
+    record.mDetectionRange = 20000;
+    record.mLostTimeLimit = 600;
+    record.mFearLimit = 400;
+    record.mTerritory = 50000;
+    record.mHearingRange = 8000;
+    record.mPatrolArea = 5000;
+    record.mCoreRatio[0] = record.mCoreRatio[1] = record.mCoreRatio[2] = 50;
+    record.mDefeatScore = 10000;
+    record.mSecondScore = 5000;
+    return record;
+}
+
+const cCharParamData kParam = bossRecord();
+
+bool requestExtra() {
+    return uOmRgParts36::requestResources() && uOmMovePillar::requestResources() &&
+           uShellEffect00::requestResources(23) && uShellModel06::requestResources(3) &&
+           uShellModel0A::requestResources(1) && uShellModel10::requestResources();
+}
+
+void releaseExtra() {
+    uOmRgParts36::releaseResources();
+    uOmMovePillar::releaseResources();
+    uShellEffect00::releaseResources(23);
+    uShellModel06::releaseResources(3);
+    uShellModel0A::releaseResources(1);
+    uShellModel10::releaseResources();
+}
+
+bool requestWeaponSlot(cResMan& set) { return set.setOtherSe(0, "WP\\WP_4500\\WP_4500"); }
+
+sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+sVelderSound* sounds() { return sVelderSound::spInstance; }
+
+bool isLive(const cUnit* unit) {
+    const u32 state = unit->getState();
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+bool isProjectile(const cUnit* unit) { return zeCast<uShellEffect>(unit) || zeCast<uShellModel>(unit); }
+
+}  // namespace
+
+uRg41::uRg41() {
+    mId = 0x41;
+    mpResMan = &sResMan;
+    mScrAdj.setup(200.0f, 270.0f, ZeVector3(), 0x106000, 1);
+    setupModelParams();
+    resetParts();
+    mpWepJointTable = kWeaponJoints;
+    setRideCheckRange(kRideCheck);
+    mDeathWait = 45.0f;
+}
+
+uRg41::~uRg41() { releaseResourcesOnce(&sResMan, &releaseExtra); }
+
+RigantModelFiles uRg41::files() {
+    RigantModelFiles list;
+    list.mOtherNum = 1;
+    list.mpModel = "model\\rg\\rg41\\rg41";
+    list.mpMotion = "motion\\rg\\rg41\\rg41";
+    list.mpObjAdj = "collision\\rg\\rg41\\rg41";
+    list.mpHit = "collision\\rg\\rg41\\rg41";
+    list.mpSound[0] = kBank;
+    list.mpSound[2] = "SWP\\SWP4100\\SWP4100";
+    list.mpEffects = kEffects.mBytes;
+    list.mEffectSize = sizeof(kEffects.mBytes);
+    list.mpRequestExtra = &requestExtra;
+    list.mpRequestOthers = &requestWeaponSlot;
+    return list;
+}
+
+bool uRg41::requestResources() { return rigant_model::requestResources(sResMan, files()); }
+
+bool uRg41::bindResources() {
+    if (!rigant_model::bindResources(*this, sResMan, files()))
         return false;
-    unit->mKind = kEscortKind;
-    ++mEscortCount;
+    cResource* other = nullptr;
+    sResMan.getOtherTo(0, &other);
+    mpWeaponSe = zeCast<rSoundRequest>(other);
     return true;
+}
+
+void uRg41::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    uRigant::registerProperties(list);
+    const auto page = [&](const char* name) { list.add(P(name, P::TypePageBegin, P::FlagNoWrite, this)); };
+    const auto pageEnd = [&] { list.add(P("", P::TypePageEnd, P::FlagNoWrite, this)); };
+    const auto flag = [&](const char* name, bool* field) { list.add(P(name, P::TypeBool, 0, this, field)); };
+    const auto real = [&](const char* name, f32* field) { list.add(P(name, P::TypeF32, 0, this, field)); };
+    rigant_model::beginPages(*this, list, "Rg41", "Rg41 Param");
+    page("Attack");
+    list.add(P("mIsBarrierReq", P::TypeBool, 0, this, &mIsBarrierReq));
+    list.add(P("mIsGuardBreakArm", P::TypeBool, 0, this, &mIsGuardBreakArm));
+    list.add(P("mIsGuardBreakBody", P::TypeBool, 0, this, &mIsGuardBreakBody));
+    flag("mIsDrillEndReq", &mIsDrillEndReq);
+    flag("mIsDrillEnd", &mIsDrillEnd);
+    real("mDrillHitInterval", &mDrillHitInterval);
+    real("mStangunHitInterval", &mStangunHitInterval);
+    real("mMissileDanceInterval", &mMissileDanceInterval);
+    real("mMissileDanceActInterval", &mMissileDanceActInterval);
+    list.add(P("mValcanSide", P::TypeU8, 0, this, &mValcanSide));
+    pageEnd();
+    page("RouteMove");
+    flag("mIsRouteMove", &mIsRouteMove);
+    flag("mIsRouteMoveEfc", &mIsRouteMoveEfc);
+    flag("mIsRouteMoveSe", &mIsRouteMoveSe);
+    flag("mIsRouteMoveSeReq", &mIsRouteMoveSeReq);
+    flag("mIsRouteTurnSe", &mIsRouteTurnSe);
+    flag("mIsRouteTurnSeReq", &mIsRouteTurnSeReq);
+    list.add(P("mObjHitCnt", P::TypeS16, 0, this, &mObjHitCnt));
+    list.add(P("mObjNotHitCnt", P::TypeS16, 0, this, &mObjNotHitCnt));
+    pageEnd();
+    flag("mIsNotTargetMove", &mIsNotTargetMove);
+    flag("mIsNotTargetTurn", &mIsNotTargetTurn);
+    page("Weapon");
+    real("mMineInterval", &mMineInterval);
+    real("mGranadeInterval", &mGranadeInterval);
+    real("mMissileInterval", &mMissileInterval);
+    real("mValcanInterval", &mValcanInterval);
+    real("mStangunInterval", &mStangunInterval);
+    list.add(P("mSetMissileNum", P::TypeS8, 0, this, &mSetMissileNum));
+    list.add(P("mSetValcanNum", P::TypeS8, 0, this, &mSetValcanNum));
+    pageEnd();
+    real("mOffTimer", &mOffTimer);
+    real("mWaitTimer", &mWaitTimer);
+    page("OMP");
+    list.add(P("mOMPCtrl", P::TypeU8, 0, this, &mOMPCtrl));
+    list.add(P("mFormationNo", P::TypeU8, 0, this, &mFormationNo));
+    list.add(P("mFormationNoNow", P::TypeU8, 0, this, &mFormationNoNow));
+    real("mWaitTimer", &mWaitTimer);
+    list.add(P("mOMPFormationNo", P::TypeU32, 0, this, &mOMPFormationNo));
+    real("mOMPInterval", &mOMPInterval);
+    list.add(P("mpOMP", P::TypeClassRef, P::FlagArray, this, mpOMP, kPillarNum));
+    pageEnd();
+    rigant_model::endPages(*this, list, sResMan);
+}
+
+void uRg41::setupModelParams() { rigant_model::applyParams(*this, kParam); }
+
+void uRg41::setPartDisplay(u32 part, u8 state) {
+    if (part >= kPartNum)
+        return;
+    for (const u8* bit = kPartBits[part]; *bit != kEnd; ++bit)
+        setPartsDisp(*bit, state == 0);
+}
+
+void uRg41::resetParts() {
+    for (u32 part : {2u, 0u, 1u})
+        setPartDisplay(part, 0);
+    for (u32 bit : {21u, 22u, 42u, 43u, 44u, 45u})
+        setPartsDisp(bit, true);
+}
+
+void uRg41::init() {
+    uRigant::init();
+    if (getState() != StateCreated && getState() != StateAlive)
+        return;
+    ++mRno0;
+    if (mControlStatus == ControlNone)
+        uCharacter::requestAction(5, 0);
+    startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
+    if (mControlStatus == ControlEnemy) {
+        const sVelderMain* main = sVelderMain::getInstance();
+        createPillars();
+        mOMPInterval = main ? main->getFps() * 3.0f : 0.0f;
+        mOMPCtrl = 0;
+    }
+    if (sVelderEffect* effect = effects()) {
+        effect->requestEffectKind1(0x01000030, nullptr, nullptr, this, 0, 0, 2, 0, kEffectLine);
+        effect->requestEffectKind1(0x01000031, nullptr, nullptr, this, 0, 0, 255, 0, kEffectLine);
+    }
+    createBarrierObject();
+}
+
+void uRg41::start() {
+    forgetDeadPillars();
+    uRigant::start();
+}
+
+void uRg41::updateCollision() {
+    forgetDeadPillars();
+    uRigant::updateCollision();
+}
+
+void uRg41::forgetDeadPillars() {
+    for (uOmMovePillar*& pillar : mpOMP) {
+        if (pillar && !isLive(pillar))
+            pillar = nullptr;
+    }
+}
+
+void uRg41::update() {
+    const bool idle = mRno1 == 0 && mRno2 == 0;
+    mIsNotTargetMove = mIsNotTargetTurn = !idle;
+    mIsRouteMove = mIsRouteTurnSeReq = mIsRouteMoveSeReq = false;
+    uRigant::update();
+    updateRouteMove();
+    if (mObjNotHitCnt > 0)
+        --mObjNotHitCnt;
+    if (mObjNotHitCnt < 1)
+        mObjHitCnt = 0;
+    updateWeaponTimers();
+    updateShots();
+    const bool started = isBattleStarted();
+    if (!started)
+        mMutekiTimer = 1.0f;
+    updateBattleGate(started);
+    updateBattleMusic(started);
+}
+
+void uRg41::updateRouteMove() {
+    if (!mIsRouteMove) {
+        mIsRouteMoveEfc = false;
+        return;
+    }
+    if (!mIsRouteMoveEfc) {
+        if (sVelderEffect* effect = effects()) {
+            for (u32 joint : {4u, 8u})
+                effect->requestEffectKind4(0x04000006, 0, nullptr, nullptr, this, joint, 0x100000, 0,
+                                           kEffectLine);
+        }
+        mIsRouteMoveEfc = true;
+    }
+    mSynchroFlag |= 0x100000;
+    sVelderSound* sound = sounds();
+    const struct {
+        bool mIsReq;
+        bool* mpPlaying;
+        s32 mLoop;
+        s32 mEnd;
+    } loops[] = {{mIsRouteTurnSeReq, &mIsRouteTurnSe, 0, 1}, {mIsRouteMoveSeReq, &mIsRouteMoveSe, 87, 91}};
+    for (const auto& loop : loops) {
+        if (!loop.mIsReq) {
+            stopLoop(loop.mLoop, loop.mEnd, *loop.mpPlaying);
+        } else if (!*loop.mpPlaying) {
+            if (sound && mpResMan && mpResMan->getItem())
+                sound->playSeJoint(mpResMan->getSound(0), loop.mLoop, this, this, 0, this, 1);
+            *loop.mpPlaying = true;
+        }
+    }
+}
+
+void uRg41::stopLoop(s32 loop, s32 end, bool& playing) {
+    sVelderSound* sound = sounds();
+    if (sound)
+        sound->stopSeByName(kBank, loop, this);
+    if (!playing)
+        return;
+    if (sound)
+        sound->playSeByNameJoint(kBank, end, this, this, -1, this, 1);
+    playing = false;
+}
+
+void uRg41::updateEngineSe() {
+    sVelderSound* sound = sounds();
+    const auto stop = [&](s32 no) {
+        if (sound)
+            sound->stopSeByName(kBank, no, this);
+    };
+    const bool gliding = mRno1 == 0 && (mRno2 == 1 || mRno2 == 133 || (mRno2 >= 144 && mRno2 <= 147));
+    if (gliding || mIsRouteMove) {
+        stop(64);
+        stop(95);
+    } else if (isAction(1, 2) || isAction(1, 4)) {
+        stopLoop(0, 1, mIsRouteTurnSe);
+        stop(64);
+    } else if (isAction(1, 5)) {
+        stopLoop(0, 1, mIsRouteTurnSe);
+        stop(95);
+    } else {
+        stopLoop(87, 91, mIsRouteMoveSe);
+        stopLoop(0, 1, mIsRouteTurnSe);
+        stop(64);
+        stop(95);
+    }
+}
+
+bool uRg41::isBattleAllowed() const {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    if ((areas && areas->mGameMode == 2) || aVelderGame::getStageNo() != kBattleStage)
+        return true;
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && (main->mMissionEventFlag[7] & kMissionReady);
+}
+
+bool uRg41::isBattleStarted() const {
+    if (mControlStatus != ControlEnemy)
+        return true;
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (main && (main->mSystemFlag & kSystemHold))
+        return false;
+    return mStartDelay >= kStartDelay;
+}
+
+void uRg41::updateBattleGate(bool started) {
+    if (!started && mControlStatus == ControlEnemy && isBattleAllowed() && mStartDelay < kStartDelay)
+        mStartDelay += getFrameStep();
+}
+
+void uRg41::updateBattleMusic(bool started) {
+    if (mIsBgmStarted || !started)
+        return;
+    mIsBgmStarted = 1;
+    if (sVelderSound* sound = sounds()) {
+        if (sound->prepareBgm(-1, kBattleBgm))
+            sound->startBgm(-1, nullptr);
+        sound->setBgmVolume(-1, 127, 0, 0);
+        sound->checkBgmState();
+    }
+}
+
+f32 uRg41::filterDamage(cVelderTree::Node* own, cVelderTree::Node* otherNode, cUnit* other, f32 value) {
+    const auto* attacker = zeCast<uCharacter>(other);
+    if (attacker && attacker != this && attacker->mGroup == GroupMech) {
+        mObjHitCnt = std::min<s16>(s16(mObjHitCnt + 1), kObjHitMax);
+        mObjNotHitCnt = kObjHitMemory;
+    }
+    return uRigant::filterDamage(own, otherNode, other, value);
+}
+
+bool uRg41::isHitBlocked(u32 node, const cUnit* attacker) const {
+    (void)node;
+    if (!attacker || !isProjectile(attacker) || isDeadState())
+        return false;
+    sVelderMain* main = sVelderMain::getInstance();
+    const s32 ratio = mpCharParam ? mpCharParam->mAutoGuardRatio : 0;
+    const u32 roll = main ? main->rand() : 10u;
+    if (!(ratio > s32(roll % 100u)))
+        return false;
+    mIsBarrierReq = 1;
+    return true;
+}
+
+void uRg41::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    uRigant::receiveHit(damage, attack, attacker);
+    if ((mStatus & kStatusPiloted) && attacker && isProjectile(attacker))
+        mMomentFlag |= kMomentShellHit;
+}
+
+bool uRg41::damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) {
+    (void)flags;
+    (void)flags2;
+    const NodePart* entry = findNodePart(node);
+    if (!entry || !mpCharParam || isPartsBreak(entry->mPart))
+        return true;
+    if (damagePart(entry->mPart, -damage))
+        return true;  // still whole
+    if (entry->mOffNode != kNoPart) {
+        if (cHitTree::Node* off = mHit.getNode(entry->mOffNode))
+            off->mEntry = false;
+    }
+    if (entry->mIsArm)
+        mIsGuardBreakArm = 1;
+    else
+        mIsGuardBreakBody = 1;
+    return true;
+}
+
+void uRg41::breakParts() {
+    sVelderEffect* effect = effects();
+    for (u32 part = 0; part < kPartsNum; ++part) {
+        if (!mIsPartsBreakReq[part])
+            continue;
+        mIsPartsBreakReq[part] = false;
+        if (part >= kPartNum)
+            continue;
+        setPartDisplay(part, 2);
+        for (u32 node : {2u, 16u, 17u}) {
+            const NodePart* entry = findNodePart(node);
+            if (entry->mPart != part)
+                continue;
+            if (cHitTree::Node* off = mHit.getNode(entry->mOffNode))
+                off->mEntry = false;
+        }
+        const PartBreak& broken = kBreaks[part];
+        for (u32 i = 0; i < broken.mPieceNum; ++i) {
+            ZeMatrix matrix;
+            getJointMatrix(matrix, broken.mPieces[i][2]);
+            uOmRgParts::spawnFromCharacter(this, broken.mPieces[i][0], broken.mPieces[i][1], matrix);
+        }
+        const u32 joint = broken.mEffectJoint;
+        if (effect) {
+            effect->requestEffect(5, nullptr, nullptr, this, joint, broken.mLink, 0, kEffectLine);
+            effect->requestEffect(6, nullptr, nullptr, this, joint, broken.mLink, 0, kEffectLine);
+        }
+        mSynchroFlag |= broken.mLink;
+        playBankSe47(0);
+        if (effect)
+            effect->requestEffect(4, nullptr, nullptr, this, joint, 0, 0, kEffectLine);
+        ZeVector3 at;
+        getJointWorldPos(at, joint);
+        requestPadVibAt(0, 50000, 40000, 15, at, 0, 500.0f);
+    }
+}
+
+void uRg41::updateBrokenPartSmoke() {
+    for (u32 part = 0; part < kPartNum; ++part) {
+        if (mIsPartsBreakEnd[part])
+            mSynchroFlag |= kBreaks[part].mLink;
+    }
+}
+
+void uRg41::checkMovePartsBreak() {
+    if (mIsPartsBreakEnd[0] || mIsPartsBreakEnd[1])
+        mIsMovePartsBreak = true;
+}
+
+void uRg41::checkJumpPartsBreak() {
+    if (mIsPartsBreakEnd[0] || mIsPartsBreakEnd[1])
+        mIsJumpPartsBreak = true;
+}
+
+void uRg41::checkDurabilityPartsBreak() {
+    if (mIsPartsBreakEnd[2] || mIsPartsBreakEnd[3])
+        mIsDurabilityPartsBreak = true;
+}
+
+void uRg41::requestDeathExplosion() {
+    uRigant::requestDeathExplosion();
+    mIsHidden = true;
+    constexpr u8 kCleared[] = {3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 14, 16, 17, 19,
+                               20, 23, 24, 25, 26, 27, 29, 32, 34, 35, 36, 37, 38, 41};
+    for (u8 bit : kCleared)
+        setPartsDisp(bit, false);
+}
+
+void uRg41::startDeathMotion() {
+    startMotion(kDeathMotion, kBlend, 0.0f, mBaseMotSpd, kAttrPlay);
+    if (mpCharParam) {
+        for (u32 part = 0; part < kPartNum; ++part) {
+            if (!mIsPartsBreakEnd[part])
+                mpCharParam->addPartsLife(u8(part), -getPartsLifeMax(part));
+        }
+    }
+    if (sVelderSound* sound = sounds(); sound && mpResMan && mpResMan->getItem())
+        sound->playSeAt(mpResMan->getSound(0), kDeathSe, this, getPos(), this, 0);
+}
+
+void uRg41::requestImpactEffect(const ZeVector3& position, const ZeVector3& direction) {
+    (void)direction;
+    if (sVelderEffect* effect = effects())
+        effect->requestEffectKind6(0x06000038, &position, nullptr, nullptr, 0, 0, 0, kEffectLine, -1);
+}
+
+void uRg41::updateWeaponTimers() {
+    const f32 step = getFrameStep();
+    for (f32* timer :
+         {&mGranadeInterval, &mMissileInterval, &mValcanInterval, &mMineInterval, &mStangunInterval,
+          &mMissileDanceInterval, &mMissileDanceActInterval, &mValcanRestTimer}) {
+        if (*timer > 0.0f)
+            *timer -= step;
+    }
+}
+
+bool uRg41::isWeaponReady(s32 type) const {
+    switch (type) {
+    case 2:
+        return mGranadeInterval <= 0.0f;
+    case 3:
+        return mMissileInterval <= 0.0f;
+    case 4:
+        return mMineInterval <= 0.0f;
+    case 5:
+        return mValcanRestTimer <= 0.0f && mValcanInterval <= 0.0f && mSetValcanNum <= 0;
+    default:
+        return false;
+    }
+}
+
+void uRg41::setPillarFormation(u32 no) {
+    mOMPFormationNo = std::min(no, kFormationMax);
+    for (uOmMovePillar* pillar : mpOMP) {
+        if (!pillar)
+            continue;
+        pillar->mFormationNo = u8(mOMPFormationNo);
+        pillar->mIsMoveReq = true;
+    }
+    if (sVelderSound* sound = sounds())
+        sound->resetSeLock();
+}
+
+void uRg41::retreatPillars() {
+    for (uOmMovePillar* pillar : mpOMP) {
+        if (pillar)
+            pillar->mIsRetreatReq = true;
+    }
+}
+
+bool uRg41::arePillarsArrived() const {
+    return std::all_of(std::begin(mpOMP), std::end(mpOMP),
+                       [](const uOmMovePillar* pillar) { return !pillar || pillar->mIsArrived; });
+}
+
+bool uRg41::arePillarsRetreated() const {
+    return std::all_of(std::begin(mpOMP), std::end(mpOMP),
+                       [](const uOmMovePillar* pillar) { return !pillar || pillar->mIsRetreated; });
 }

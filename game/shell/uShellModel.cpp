@@ -9,6 +9,8 @@
 
 ZE_CLASS_DEFINE_EX(uShellModel, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(uShellModel0A, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModel10, uShellModel, Unit)
+ZE_CLASS_DEFINE(uShellModelB5, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel0D, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel40, uShellModel, Unit)
@@ -104,6 +106,27 @@ const ShellResDesc kModel0EDesc[1] = {
 const ShellResType kModel0EType[1] = {{0}};
 const cShellResSets sModel0E(sModel0ESet, kModel0EDesc, kModel0EType, false);
 
+constexpr const char* kWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+cResMan sModel10Set[1];
+const ShellResDesc kModel10Desc[1] = {{"model\\sh\\sh10\\sh10",
+                                       {"SH\\SH_1041\\SH_1041", nullptr, nullptr, kWeaponBank},
+                                       nullptr,
+                                       0,
+                                       nullptr,
+                                       0}};
+const ShellResType kModel10Type[1] = {{0}};
+const cShellResSets sModel10(sModel10Set, kModel10Desc, kModel10Type, false);
+
+cResMan sModelB5Set[1];
+const ShellResDesc kModelB5Desc[1] = {{"model\\sh\\sh40\\sh40",
+                                       {"SH\\SH_B540\\SH_B540", nullptr, nullptr, kWeaponBank},
+                                       nullptr,
+                                       0,
+                                       nullptr,
+                                       0}};
+const ShellResType kModelB5Type[1] = {{0}};
+const cShellResSets sModelB5(sModelB5Set, kModelB5Desc, kModelB5Type, false);
+
 }  // namespace
 
 uShellModel0A::uShellModel0A(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* targetUnit)
@@ -151,3 +174,26 @@ uShellModel40::uShellModel40(const ZeVector3& start, const ZeVector3& aim, cUnit
     mShellType = type;
     setPos(start);
 }
+
+uShellModel10::uShellModel10(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group)
+    : mTargetPos(target), mpOwnerUnit(owner), mpGroupUnit(group) {
+    setUnitCode(0x10, 0);
+    mStartPos = start;
+    setPos(start);
+}
+
+bool uShellModel10::requestResources() { return sModel10.request(0); }
+
+void uShellModel10::releaseResources() { sModel10.release(0); }
+
+uShellModelB5::uShellModelB5(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group,
+                             u8 flag)
+    : mAimPos(aim), mpOwnerUnit(owner), mpGroupUnit(group) {
+    setUnitCode(0xB4, flag == 0 ? 10 : 0);
+    mStartPos = start;
+    setPos(start);
+}
+
+bool uShellModelB5::requestResources() { return sModelB5.request(0); }
+
+void uShellModelB5::releaseResources() { sModelB5.release(0); }
