@@ -136,7 +136,7 @@ void explode(uOm86XX& prop, const cShellA3Param& blast) {
     OmShared::startBlast(prop, centre, blast, blast);
 }
 
-/// The shake of a hit with the mutual-hit floor and the reaction mark, moving to step 1.
+/// The shake of a hit, with at least 5 frames before the next can count.
 void shake(uOm86XX& prop) {
     const ZeVector3 size(5.0f, 0.0f, 5.0f);
     prop.startQuake(4.0f, &size, uOm::QuakePosition);

@@ -44,7 +44,6 @@ constexpr u32 kWholeBreakEffect = 0x0500010B;
 constexpr u32 kMediumBreakEffect = 0x0500010C;
 constexpr u32 kQuietImpactEffect = 0x040000C2;
 constexpr s32 kBreakSound = 12;
-constexpr f32 kFadeFrames = 20.0f;
 constexpr s32 kContactSteps = 5;
 constexpr f32 kRadToDeg = 57.29578f;
 constexpr u32 kWakeWord = 4;
@@ -341,7 +340,7 @@ void uOm862e::modeAction() {
     const u32 kind = getKind();
     const bool isFragment = kind >= 9 && kind < kKindNum;
     const bool isFadingSmall = kind >= 5 && kind <= 8 && (mUserWork[2] & WorkNoPieces);
-    if (mFTimer0 < kFadeFrames && (isFragment || isFadingSmall)) {
+    if (mFTimer0 < om86::kFadeFrames && (isFragment || isFadingSmall)) {
         mHit.mSleep = true;
         mObjAdj.mSleep = true;
         scaleTransparency(om86::kFadeFactor);
@@ -442,7 +441,8 @@ void uOm862e::onPhysicsContact(const void* record, u32 /*step*/) {
         return;
     if (sVelderSound* sound = sVelderSound::spInstance; sound && stageNumber() != kQuietStage)
         sound->playImpactSe(*contact, mCharMaterial, 1.0f);
-    if (contact->mStepsSinceReport < kContactSteps || mFTimer0 < kFadeFrames || !(contact->mMeshFlags & 3))
+    if (contact->mStepsSinceReport < kContactSteps || mFTimer0 < om86::kFadeFrames ||
+        !(contact->mMeshFlags & 3))
         return;
     const u32 variation = (contact->mMeshFlags & 1) ? contact->mMaterialA : contact->mMaterialB;
     if (mUserWork[2] & WorkBreakOnContact) {
