@@ -64,7 +64,7 @@ protected:
             writeBoxLayout("tool\\Havok\\LinkCollision\\om" + d + "_1", {10.0f, 10.0f, 10.0f}, 2.0f);
         }
         writeSound("MT\\MT_HAVOK_OILCAN\\MT_HAVOK_OILCAN", 1);
-        writeEffects({208, 209, 214});
+        writeEffects({208, 209, 214, 0x040000B7});
         mMemory.assign(0x20000, 0);
         mpTrans = std::make_unique<cTrans>();
         mpTrans->setCommandMemory(mMemory.data(), u32(mMemory.size()), mMemory.data(), nullptr, nullptr, 0, 0,
@@ -366,4 +366,50 @@ TEST_F(Om860eTest, anExplodedCanEndsOfflineAndReturnsIntactOnlineWithTheLifeItDi
         takeEffects(kShotLine);
     }
     setOnline(false);
+}
+
+TEST_F(Om860eTest, contactsShowTheImpactEffectAfterFiveStepsAndSoundAfterElevenAtSpeed) {
+    uOm860e* prop = standing<uOm860e>();
+    takeEffects();
+    sHavok::ContactRecord contact;
+    contact.mPosition = ZeVector3(0.0f, 10.0f, 0.0f);
+    contact.mContactKind = 2;
+    contact.mMassA = 1.0f;
+    contact.mMassB = 1.0f;
+    const struct {
+        const char* mpName;
+        s32 mSteps;
+        f32 mSpeed;
+        bool mIsBurst;
+        bool mIsEffect;
+        bool mIsSound;
+    } cases[] = {
+        {"four steps", 4, 500.0f, false, false, false},
+        {"five steps", 5, 500.0f, false, true, false},
+        {"eleven steps", 11, 500.0f, false, true, true},
+        {"eleven steps, slow", 11, 150.0f, false, true, false},
+        {"19 frames of the burst left", 11, 500.0f, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        contact.mStepsSinceReport = c.mSteps;
+        contact.mLinearVelocityA = ZeVector3(0.0f, -c.mSpeed, 0.0f);
+        prop->mRno1 = c.mIsBurst ? uCharacter::ModeDie : 0;
+        prop->mFTimer0 = c.mIsBurst ? 19.0f : 0.0f;
+        prop->onPhysicsContact(&contact, 0);
+        EXPECT_EQ(takeEffects().size(), c.mIsEffect ? 1u : 0u);
+        EXPECT_EQ(takeSounds(), c.mIsSound ? (Plays{{mpBank, 13}}) : Plays{});
+    }
+    prop->mRno1 = 0;
+
+    // The cans show impact effects only while 20 or more frames of their burst remain.
+    uOm864d* can = standing<uOm864d>(kAt + ZeVector3(300.0f, 0.0f, 0.0f));
+    contact.mStepsSinceReport = 5;
+    for (const f32 left : {19.0f, 20.0f}) {
+        SCOPED_TRACE(left);
+        can->mFTimer0 = left;
+        can->onPhysicsContact(&contact, 0);
+        EXPECT_EQ(takeEffects().size(), left >= 20.0f ? 1u : 0u);
+        takeSounds();
+    }
 }
