@@ -3,10 +3,14 @@
 #include "Om86Family.h"
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
+#include "sAreaManager.h"
 #include "sHavok.h"
+#include "sNetwork.h"
+#include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 #include "uOm.h"
+#include "uShellEffectA3.h"
 
 #include <cstdio>
 
@@ -15,20 +19,41 @@ namespace {
 constexpr u8 kStepStart = 0;
 constexpr u8 kStepEnd = 1;
 constexpr f32 kShakeFrames = 4.0f;
+constexpr f32 kShakeWide = 5.0f;
+constexpr f32 kShakeNarrow = 2.0f;
 constexpr f32 kMutekiFloor = 5.0f;
 constexpr f32 kBreakFramesLeft = 20.0f;
 constexpr f32 kImpactVolume = 1.2f;
 constexpr f32 kLeanLimit = 0.06f;
 constexpr f32 kLeanGrowth = 1.12f;
 constexpr f32 kShortest = 1.1920929e-7f;
+constexpr s32 kTowerContactSteps = 5;
+constexpr f32 kSplashDrop = 750.0f;  // the segment from this far above the object down to it
+constexpr u32 kSplashEffect = 0x0400012B;
+constexpr s32 kSplashVariation = 9;
+constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
+constexpr s32 kSplashSound = 22;
+constexpr s32 kSplashSecondSound = 32;
+constexpr f32 kSplashSoundRaise = 10.0f;
+constexpr u8 kBlastKind = 9;
+constexpr u32 kShotLine = 17;
 
-void startShake(uOm& object) {
-    const ZeVector3 size(5.0f, 0.0f, 5.0f);
+void startShake(uOm& object, f32 width = kShakeWide) {
+    const ZeVector3 size(width, 0.0f, width);
     object.startQuake(kShakeFrames, &size, uOm::QuakePosition);
     if (object.mMutekiTimer < kMutekiFloor)
         object.mMutekiTimer = kMutekiFloor;
     object.mStatus |= uCharacter::StatusDeathAction;
     object.mRno2 = kStepEnd;
+}
+
+void shakeStep(uOm& object, f32 width) {
+    if (object.mRno2 == kStepStart) {
+        startShake(object, width);
+    } else if (object.mRno2 == kStepEnd) {
+        object.mStatus &= ~uCharacter::StatusDeathAction;
+        object.mSpd = ZeVector3();
+    }
 }
 
 }  // namespace
@@ -84,14 +109,9 @@ void endAtOnce(uOm& object) {
 
 void clearReactionMark(uOm& object) { object.mStatus &= ~uCharacter::StatusDeathAction; }
 
-void hitShake(uOm& object) {
-    if (object.mRno2 == kStepStart) {
-        startShake(object);
-    } else if (object.mRno2 == kStepEnd) {
-        object.mStatus &= ~uCharacter::StatusDeathAction;
-        object.mSpd = ZeVector3();
-    }
-}
+void hitShake(uOm& object) { shakeStep(object, kShakeWide); }
+
+void hitShakeNarrow(uOm& object) { shakeStep(object, kShakeNarrow); }
 
 void hitShakeShort(uOm& object) {
     if (object.mRno2 == kStepStart)
@@ -160,15 +180,61 @@ void followBody(uOm& object, u32 piece, cPhysicsBody* body) {
     joint->mWorldMat = om86::pieceWorld(position, rotation);
 }
 
-void keepPiecePoses(uOm& object, cPhysicsBody* const* bodies, u32 count) {
+void keepPiecePoses(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint) {
     ZeMatrix world = quatToMatrix(object.getQuat());
     world.setRow(3, object.getPos(), 1.0f);
     const ZeMatrix toObject = inverse(world);
     for (u32 p = 0; p < count; ++p) {
-        uModel::Joint* joint = bodies[p] ? object.getJoint(p) : nullptr;
+        uModel::Joint* joint = bodies[p] ? object.getJoint(firstJoint + p) : nullptr;
         if (joint)
             om86::setPieceLocal(*joint, toObject);
     }
+}
+
+void writeBackPieces(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint) {
+    for (u32 p = 0; p < count; ++p)
+        followBody(object, firstJoint + p, bodies[p]);
+}
+
+void contactImpactSoundEffect(const uOm& object, const void* record, f32 volume) {
+    const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
+    if (sVelderSound* sound = sVelderSound::spInstance; contact && sound)
+        sound->playImpactSe(*contact, object.mCharMaterial, volume);
+    contactImpactEffect(object, record, kTowerContactSteps);
+}
+
+bool towerSplash(uOm& object, bool isSecondSound) {
+    const sAreaManager* areas = sAreaManager::getInstance();
+    const ZeVector3 base = object.getPos();
+    ZeVector3 crossing;
+    if (!areas || !areas->hasWater() ||
+        !areas->getWaterCrossing(crossing, base + ZeVector3(0.0f, kSplashDrop, 0.0f), base))
+        return false;
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind4(kSplashEffect, kSplashVariation, &crossing, nullptr, nullptr, 0, 0, 0,
+                                    uOm::kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        const ZeVector3 first =
+            isSecondSound ? crossing + ZeVector3(0.0f, kSplashSoundRaise, 0.0f) : crossing;
+        sound->playSeByNameAt(kWaterBank, kSplashSound, &object, first, &object, 0);
+        if (isSecondSound)
+            sound->playSeByNameAt(kWaterBank, kSplashSecondSound, &object, crossing, &object, 0);
+    }
+    return true;
+}
+
+void startBlast(uOm& object, const ZeVector3& at, const cShellA3Param& offline, const cShellA3Param& online) {
+    const sNetwork* network = sNetwork::spInstance;
+    const cShellA3Param& row = network && network->isOnlineMode() ? online : offline;
+    sUnit* units = sUnit::spInstance;
+    void* memory = units ? uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3)) : nullptr;
+    if (!memory)
+        return;
+    auto* blast = new (memory)
+        uShellEffectA3(at, at, &object, &object, &row, kBlastKind, 0, 0, uShellEffectA3::kOwnRadius);
+    blast->mControlStatus = object.mControlStatus;
+    if (!units->addUnit(kShotLine, blast))
+        delete blast;
 }
 
 }  // namespace OmShared

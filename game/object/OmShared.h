@@ -3,6 +3,7 @@
 // and the impact effect and sound of their bodies' contacts.
 #include "ZeVector.h"
 
+struct cShellA3Param;
 class cPhysicsBody;
 class cResMan;
 class rHavokLinkCollisionLayout;
@@ -25,6 +26,8 @@ inline s32 ignoreDamage(s32 /*damage*/) { return 0; }
 void clearReactionMark(uOm& object);
 /// Step 0 starts a short shake and sets the reaction mark; step 1 clears it and stops the object.
 void hitShake(uOm& object);
+/// As `hitShake`, two units wide instead of five.
+void hitShakeNarrow(uOm& object);
 /// As `hitShake`, with the mark cleared in the same call and the speed kept.
 void hitShakeShort(uOm& object);
 /// The impact effect of a contact record once `minSteps` physics steps passed since the previous one and
@@ -46,8 +49,21 @@ void leanToward(uOm& object, const ZeVector3& origin, f32& lean);
 /// the joint or the body.
 void followBody(uOm& object, u32 piece, cPhysicsBody* body);
 /// The pose update of a model cut into `count` pieces: the joints of the pieces with a body keep their world
-/// matrices through the object's world-matrix update.
-void keepPiecePoses(uOm& object, cPhysicsBody* const* bodies, u32 count);
+/// matrices through the object's world-matrix update. Piece p is drawn by joint `firstJoint` + p.
+void keepPiecePoses(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint = 0);
+/// The piece write-back after a physics step: each piece with a body and a joint (`firstJoint` + p) takes
+/// the body's position and rotation as its joint's world matrix.
+void writeBackPieces(uOm& object, cPhysicsBody* const* bodies, u32 count, u32 firstJoint = 0);
+/// The impact sound of the contact record with the object's material at `volume`, then the impact effect
+/// of `contactImpactEffect` after 5 steps.
+void contactImpactSoundEffect(const uOm& object, const void* record, f32 volume = 1.0f);
+/// The splash of a tower falling into water: where the segment from 750 above the object down to it crosses
+/// the stage's water, the water effect and sound 22 of the water bank 10 above the crossing with
+/// `isSecondSound`, else at it; with `isSecondSound` sound 32 at the crossing too. False without water.
+bool towerSplash(uOm& object, bool isSecondSound);
+/// A blast of kind 9 at `at` owned by the object with `online` in online play, else `offline`, on the shot
+/// line; nothing when no unit could be made.
+void startBlast(uOm& object, const ZeVector3& at, const cShellA3Param& offline, const cShellA3Param& online);
 /// The sound of the surface under a contact: a ray from 100 above to 100 below its point on every axis
 /// picks the entry of shared table 0.
 void contactSurfaceSound(const void* record);

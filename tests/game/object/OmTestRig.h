@@ -92,15 +92,26 @@ protected:
     /// A model of `jointNum` joints at "<name>.mod": a chain, each 10 above the one before, or loose joints
     /// of the model 10 apart along x.
     void writeModel(const std::string& name, u32 jointNum = 1, bool isChain = true) {
+        std::vector<u8> parents;
+        std::vector<ZeVector3> offsets;
+        for (u32 j = 0; j < jointNum; ++j) {
+            parents.push_back(isChain && j > 0 ? u8(j - 1) : u8(0xFF));
+            offsets.push_back(!isChain ? ZeVector3(10.0f * f32(j), 0.0f, 0.0f)
+                              : j == 0 ? ZeVector3()
+                                       : ZeVector3(0.0f, 10.0f, 0.0f));
+        }
+        writeJointModel(name, parents, offsets);
+    }
+    /// A model at "<name>.mod" whose joint j hangs under joint `parents[j]` (0xFF: none) at `offsets[j]`
+    /// from it.
+    void writeJointModel(const std::string& name, const std::vector<u8>& parents,
+                         const std::vector<ZeVector3>& offsets) {
+        const u32 jointNum = u32(parents.size());
         ModelDesc d;
         for (u32 j = 0; j < jointNum; ++j) {
-            const ZeVector3 offset = !isChain ? ZeVector3(10.0f * f32(j), 0.0f, 0.0f)
-                                     : j == 0 ? ZeVector3()
-                                              : ZeVector3(0.0f, 10.0f, 0.0f);
-            const u8 parent = isChain && j > 0 ? u8(j - 1) : u8(0xFF);
-            d.mJoints.push_back(modelJoint(u8(j), parent, 0xFF, offset, 1.0f, 1.0f));
+            d.mJoints.push_back(modelJoint(u8(j), parents[j], 0xFF, offsets[j], 1.0f, 1.0f));
             ZeMatrix local = ZeMatrix::identity();
-            local.setRow(3, offset, 1.0f);
+            local.setRow(3, offsets[j], 1.0f);
             d.mLocal.push_back(local);
             d.mInverse.push_back(ZeMatrix::identity());
             d.mJointMap[j] = u8(j);

@@ -6,7 +6,10 @@
 #include "sShaderNames.h"
 #include "uOm860b.h"
 #include "uOm860d.h"
+#include "uOm862e.h"
 #include "uOm862f.h"
+#include "uOm8638.h"
+#include "uOm8643.h"
 #include "uOm8652.h"
 #include "uOm8657.h"
 
@@ -116,4 +119,67 @@ TEST_F(OmBadInputTest, lookWordsAboveTheirTablesDrawTheFallbackAndTheBreakStillE
     }
     trans.reset();  // both on the main object's heaps
     std::vector<u8>().swap(memory);
+}
+
+TEST_F(OmBadInputTest, modelsWithoutTheJointsATableNamesSkipThosePieces) {
+    // The big tower with joints 0-9 only: bodies for pieces 1-9, none for the rest.
+    writeModel("model\\om\\om8643\\om8643", 10, false);
+    writeCollision("collision\\om\\om8643\\om8643", 6);
+    for (u32 i = 1; i <= 61; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om8643-%02u", i);
+        writeBoxLayout(path, {4.0f, 4.0f, 4.0f}, 2.0f);
+    }
+    writeBoxLayout("tool\\Havok\\LinkCollision\\om8643", {40.0f, 200.0f, 40.0f}, 50.0f);
+    writeSound("MT\\MT_HAVOK_YAGURA\\MT_HAVOK_YAGURA", 1);
+    writeEffects({211, 0x0400012B});
+    uOm8643* tower = place<uOm8643>({0.0f, 300.0f, 0.0f});
+    tower->mUserWork[1] = 0xFFFFFFFF;
+    frame(2);
+    ASSERT_TRUE(isOnLine(tower));
+    tower->requestAction(4, 0);
+    frame(2);
+    for (u32 i = 1; i < uOm8643::kPieceNum; ++i)
+        EXPECT_EQ(tower->mpPieceBody[i] != nullptr, i < 10) << i;
+    takeEffects(17);
+
+    // The rock with joints 0-4 only: of its fragments only the one of joint 4.
+    writeModel("model\\om\\om8638\\om8638", 5, false);
+    writeCollision("collision\\om\\om8638\\om8638");
+    writeSound("OM\\OM_8638\\OM_8638", 13);
+    for (const char* name : {"31", "32", "34", "47", "38", "41", "42", "43", "44", "45", "46"})
+        writeBoxLayout(std::string("tool\\Havok\\LinkCollision\\om8638_") + name, {4.0f, 4.0f, 4.0f}, 2.0f);
+    writeSound("MT\\MT_ROCK\\MT_ROCK", 1);
+    writeEffects({245, 246});
+    uOm8638* rock = place<uOm8638>({500.0f, 300.0f, 0.0f});
+    frame(2);
+    ASSERT_TRUE(isOnLine(rock));
+    rock->requestAction(4, 0);
+    frame(2);
+    u32 fragments = 0;
+    for (cUnit* u = sUnit::spInstance->getLine(kSpawnLine).getTop(); u; u = u->getNext())
+        fragments += zeCast<uOm8638>(u) ? 1 : 0;
+    EXPECT_EQ(fragments, 1u);
+
+    // The falling rock with joint 0 only: its loose pieces, none at joints.
+    writeModel("model\\om\\om862e\\om862e", 1);
+    writeCollision("collision\\om\\om862e\\om862e", 7);
+    for (const char* name : {"om862e", "om862e_m0", "om862e_m1", "om862e_m2", "om862e_m3", "om862e_s0"})
+        writeBoxLayout(std::string("tool\\Havok\\LinkCollision\\") + name, {10.0f, 10.0f, 10.0f}, 5.0f);
+    writeTexture("model\\om\\om862e\\om8633_BM-00", 40);
+    writeSound("OM\\OM_8633\\OM_8633", 13);
+    writeSound("MT\\MT_HAVOK_ROCK\\MT_HAVOK_ROCK", 1);
+    writeEffects({0x0500010D, 0x0500010B, 0x0500010C, 0x040000C2});
+    uOm862e* whole = place<uOm862e>({-500.0f, 300.0f, 0.0f});
+    whole->mUserWork[2] = uOm862e::WorkFallNow;
+    frame(2);
+    ASSERT_TRUE(isOnLine(whole));
+    frame(3);
+    u32 pieces = 0;
+    for (cUnit* u = sUnit::spInstance->getLine(kSpawnLine).getTop(); u; u = u->getNext()) {
+        const auto* piece = zeCast<uOm862e>(u);
+        pieces += piece && piece->getKind() >= 9 ? 1 : 0;
+    }
+    EXPECT_TRUE(whole->mStatus & uCharacter::StatusDeathHandled);
+    EXPECT_EQ(pieces, 4u) << "the four loose fragments";
 }

@@ -1,0 +1,89 @@
+#include "cThinkOm862e.h"
+
+#include "sItemManager.h"
+#include "sNetwork.h"
+#include "uOm862e.h"
+
+#include <cmath>
+#include <cstring>
+
+constinit ZeClassRecord<cThinkOm862e> cThinkOm862e::sClassRecord{
+    "cThinkOm862e", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B06862E, 0, 32};
+static const ZeClassRegistration sThinkOm862eRegistration{cThinkOm862e::sClassRecord};
+constinit ZeClassRecord<cThinkOm8633> cThinkOm8633::sClassRecord{
+    "cThinkOm8633", &cThinkOm862e::sClassRecord, ZeHeapSlot::Unit, 0x1B068633, 0, 32};
+static const ZeClassRegistration sThinkOm8633Registration{cThinkOm8633::sClassRecord};
+constinit ZeClassRecord<cThinkOm8634> cThinkOm8634::sClassRecord{
+    "cThinkOm8634", &cThinkOm862e::sClassRecord, ZeHeapSlot::Unit, 0x1B068634, 0, 32};
+static const ZeClassRegistration sThinkOm8634Registration{cThinkOm8634::sClassRecord};
+
+namespace {
+
+constexpr u8 kModeIdle = 0;
+constexpr u8 kModeShake = 3;
+constexpr u8 kModeBreak = 4;
+
+bool isNetPlay() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isOnlineMode();
+}
+
+f32 wordFloat(u32 word) {
+    f32 value = 0.0f;
+    std::memcpy(&value, &word, sizeof(value));
+    return value;
+}
+
+u32 floatWord(f32 value) {
+    u32 word = 0;
+    std::memcpy(&word, &value, sizeof(word));
+    return word;
+}
+
+}  // namespace
+
+bool cThinkOm862e::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    auto* rock = zeCast<uOm862e>(character);
+    if (!rock || (rock->mUserWork[2] & uOm862e::WorkNoThink))
+        return false;
+    if (isNetPlay() && rock->mReceiveFlag == 1) {
+        rock->mReceiveFlag = 0;
+        if (rock->mReceiveData[0] == uOm862e::kWordStart) {
+            const ZeVector3 at(wordFloat(rock->mReceiveData[1]), wordFloat(rock->mReceiveData[2]),
+                               wordFloat(rock->mReceiveData[3]));
+            // A position that is not finite would go into the physics world: such a block is dropped.
+            if (std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z)) {
+                rock->setPos(at);
+                rock->writeBodyTransform();
+                rock->requestAction(kModeShake, 0);
+                rock->startFall();
+            }
+            return false;
+        }
+    }
+    constexpr u32 kHitBits = uCharacter::Flag0Damaged | uCharacter::Flag0LifeOut;
+    if (rock->mUCharFlag0 & kHitBits) {
+        rock->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+        if (!(rock->mUCharFlag0 & uCharacter::Flag0LifeOut)) {
+            rock->requestAction(kModeShake, 0);
+            return false;
+        }
+        rock->requestAction(kModeBreak, 0);
+        if (rock->mFallState != uOm862e::FallWaiting)
+            return false;
+        if (isNetPlay() && rock->mNetFlag == 1) {
+            const ZeVector3 at = rock->getPos();
+            const u32 block[uOm::kDataWordNum] = {uOm862e::kWordStart, floatWord(at.x), floatWord(at.y),
+                                                  floatWord(at.z), 0};
+            if (sItemManager* items = sItemManager::spInstance)
+                items->requestObjectData(rock, uOm::kSubCodeState, block);
+        }
+        rock->startFall();
+        return false;
+    }
+    if (!(rock->mStatus & uCharacter::StatusDeathAction))
+        rock->requestAction(kModeIdle, 0);
+    return false;
+}

@@ -1,0 +1,198 @@
+#include "uOm8638.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cHit.h"
+#include "cObjSetControl.h"
+#include "cObjSetRecord.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "uCtrlOm.h"
+
+#include <cstdio>
+
+OM86_MEMBER_DEFINE(8638, uOm86XX)
+OM86_BRAIN_DEFINE(8638, cThinkOm86xx)
+cResMan uOm8638::sResMan;
+
+const s8 uOm8638::kJointFragment[kBreakJointNum] = {-1, -1, -1, -1, 1, 2,  3, 4, -1, -1, -1,
+                                                    5,  -1, -1, 6,  7, -1, 8, 9, 10, 11};
+const u8 uOm8638::kFragmentPart[kFragmentNum] = {31, 32, 34, 47, 38, 41, 42, 43, 44, 45, 46};
+
+namespace {
+
+constexpr uOmInitParam kParam = {600, 0, 3, 0x20000, 5, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kMaterialSlot = 11;
+constexpr u32 kMaterialTable = 5;
+constexpr u32 kBreakEffect = 246;
+constexpr u32 kHitEffect = 245;
+constexpr s32 kBreakSound = 12;
+constexpr u32 kHitEffectSteps = 30;
+constexpr f32 kFirstCrack = 0.6f;
+constexpr f32 kSecondCrack = 0.3f;
+constexpr f32 kRadToDeg = 57.295776f;
+constexpr const char* kLayoutNames[uOm8638::kFragmentNum] = {"31", "32", "34", "47", "38", "41",
+                                                             "42", "43", "44", "45", "46"};
+
+/// Parts `from` and `from` + 1 give way to `to` and `to` + 1.
+void swapParts(uOm86XX& rock, u32 from, u32 to) {
+    rock.uModel::setPartsDisp(from, false);
+    rock.uModel::setPartsDisp(from + 1, false);
+    rock.uModel::setPartsDisp(to, true);
+    rock.uModel::setPartsDisp(to + 1, true);
+}
+
+}  // namespace
+
+uOm8638::uOm8638() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(5.0f, 5.0f, ZeVector3(0.0f, 15.0f, 0.0f), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+}
+
+uOm8638::~uOm8638() { releaseHeldSet(sResMan); }
+
+bool uOm8638::requestResources() {
+    if (!sResMan.create(12) || !sResMan.setModel("model\\om\\om8638\\om8638") ||
+        !sResMan.setObjAdj("collision\\om\\om8638\\om8638") ||
+        !sResMan.setHit("collision\\om\\om8638\\om8638") || !sResMan.setSe("OM\\OM_8638\\OM_8638", 0))
+        return false;
+    for (u32 f = 0; f < kFragmentNum; ++f) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om8638_%s", kLayoutNames[f]);
+        if (!sResMan.setOther(f, &rHavokLinkCollisionLayout::sClassRecord, path))
+            return false;
+    }
+    const u8 effects[8] = {u8(kBreakEffect), 0, 0, 0, u8(kHitEffect), 0, 0, 0};
+    return sResMan.setOtherSe(kMaterialSlot, "MT\\MT_ROCK\\MT_ROCK") &&
+           sResMan.setEffectList(effects, sizeof(effects));
+}
+
+bool uOm8638::bindResources() {
+    // Only eleven fragments exist: another number would index past their tables.
+    if (mUserWork[1] > kFragmentNum)
+        return false;
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+        return false;
+    for (u32 f = 0; f < kFragmentNum; ++f) {
+        cResource* found = nullptr;
+        if (!sResMan.getOtherHavokLinkCollisionLayout(f, &found) || !found)
+            return false;
+        mpPieceLayout[f] = static_cast<rHavokLinkCollisionLayout*>(found);
+    }
+    return sResMan.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+}
+
+void uOm8638::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setJumpRno4();
+    setInitParam(&kParam);
+    for (u32 part = 10; part < kPartNum; ++part)
+        uModel::setPartsDisp(part, false);
+    const u32 fragment = mUserWork[1];
+    if (fragment == 0 || fragment > kFragmentNum)
+        return;
+    for (u32 part = 0; part < kPartNum; ++part)
+        uModel::setPartsDisp(part, part == kFragmentPart[fragment - 1]);
+    if (sHavok* havok = sHavok::spInstance) {
+        mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[fragment - 1], -1.0f, getPos(),
+                                             getAngle(), 0, -1.0f, -1.0f, -1.0f, -1.0f);
+        havok->setLinearVelocity(mSpd * kLaunchScale, mpHavokBody);
+    }
+    mSpd = ZeVector3();
+    requestAction(ModeDie, 0);
+    mStatus |= StatusDeathAction;
+    mRno1 = ModeDie;
+    mObjAdj.mSleep = true;
+    mHit.mSleep = true;
+}
+
+void uOm8638::update() { OmShared::updateFromBody(*this); }
+
+bool uOm8638::spawnFragment(const ZeVector3& position, const ZeVector3& angles, const ZeVector3& velocity,
+                            u32 fragment) const {
+    cObjSetRecord record;
+    record.mEnabled = 1;
+    record.mHasController = 1;
+    record.mControllerType = u8(uCtrlOm::kClassId >> 16);
+    const u32 id = sClassRecord.getId();
+    record.mGroup = u8(id >> 24);
+    record.mId = u8(id >> 16);
+    record.mType = u8(id >> 8);
+    record.mKind = u8(id);
+    record.mPosition[0] = position.x;
+    record.mPosition[1] = position.y;
+    record.mPosition[2] = position.z;
+    record.mRotation[0] = angles.x;
+    record.mRotation[1] = angles.y;
+    record.mRotation[2] = angles.z;
+    record.mParam[1] = fragment;
+    uCharacter* unit = nullptr;
+    if (!spawnFromSetRecord(record, &unit) || !unit)
+        return false;
+    unit->mSpd = velocity;
+    return true;
+}
+
+void uOm8638::modeHandler3() {
+    if (const sHavok* havok = sHavok::spInstance;
+        havok && havok->getStepCounter() > u32(u16(mTimer1)) + kHitEffectSteps) {
+        mTimer1 = s16(havok->getStepCounter());
+        const cHit::DmgInfo* hit = mHit.mpDmgInfo;
+        if (sVelderEffect* effects = sVelderEffect::getInstance(); effects && hit && hit->Flag)
+            effects->requestEffect(kHitEffect, &hit->DmgPos, &hit->DmgVec, this, 0, 0, 0, kEffectLine);
+    }
+    if (mRno2 == 0) {
+        if (mLife < kFirstCrack * mLifeMax && isPartsDisp(1))
+            swapParts(*this, 1, 11);
+        if (mLife < kSecondCrack * mLifeMax && isPartsDisp(11))
+            swapParts(*this, 11, 21);
+        if (mMutekiTimer < 1.0f)
+            mMutekiTimer = 1.0f;
+        mStatus |= StatusDeathAction;
+        mRno2 = 1;
+    } else if (mRno2 == 1) {
+        mStatus &= ~StatusDeathAction;
+        mSpd = ZeVector3();
+    }
+}
+
+void uOm8638::modeHandler4() {
+    if (mRno2 == 0) {
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        if (mUserWork[1] == 0) {
+            const cHit::DmgInfo* hit = mHit.mpDmgInfo;
+            const ZeVector3 origin = hit && hit->Flag ? hit->DmgPos : getPos();
+            const ZeVector3 angles = getAngle() * kRadToDeg;
+            for (u32 j = 0; j < kBreakJointNum; ++j) {
+                const Joint* joint = kJointFragment[j] > 0 ? getJoint(j) : nullptr;
+                if (!joint)
+                    continue;
+                const ZeVector3 at = joint->mWorldMat.translation();
+                spawnFragment(at, angles, at - origin, u32(kJointFragment[j]));
+            }
+            for (u32 part = 0; part < kPartNum; ++part)
+                uModel::setPartsDisp(part, part == kBasePart);
+            requestQuake(0);
+        }
+        mStatus |= StatusDeathAction;
+        mFTimer0 = kFadeFrames;
+        mRno2 = 1;
+        return;
+    }
+    if (mRno2 != 1)
+        return;
+    mFTimer0 -= om86::gameSpeed();
+    if (mFTimer0 <= 0.0f)
+        end();
+    else if (mFTimer0 < om86::kFadeFrames)
+        scaleTransparency(om86::kFadeFactor);
+}

@@ -1,0 +1,189 @@
+#include "uOm863b.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cHit.h"
+#include "cHitTree.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+
+#include <cstdio>
+
+OM86_MEMBER_DEFINE(863b, uOm86XX)
+OM86_BRAIN_DEFINE(863b, cThinkOm86xx)
+cResMan uOm863b::sResMan;
+
+const uOm863b::Placement uOm863b::kPlacement[kRowNum] = {
+    {-63025.10f, -8999.655f, -71932.48f, 0.0f}, {-66392.84f, -8999.655f, -71932.48f, 0.0f},
+    {-69764.00f, -8999.655f, -71932.48f, 0.0f}, {-82457.30f, -8999.655f, -74949.60f, 90.0f},
+    {-89251.47f, -11692.78f, -70247.76f, 0.0f}, {-94610.15f, -11692.77f, -75766.68f, -90.0f},
+};
+
+const cHitParamRecord uOm863b::kAttack = {3500,  10000, 10000, 3, 10, 3.0f, 0, 0, 0, 0x0001000008000002ull,
+                                          0x800, 0.0f};
+
+namespace {
+
+constexpr uOmInitParam kParam = {800, 0, 3, 0x6F74, 34, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kOtherNum = 5;
+constexpr u32 kMaterialSlot = 4;
+constexpr u32 kMaterialTable = 34;
+constexpr u32 kBreakEffect = 303;
+constexpr u32 kIdleEffect = 0x05000155;
+constexpr u32 kBodyFlags = 0x200;
+constexpr f32 kContactVolume = 2.0f;
+constexpr f32 kDegree = 0.017453292f;
+constexpr u32 kSynchroBit = 1;
+constexpr u32 kAdjustAttr = 0x800;
+constexpr u32 kFlag0Bit30 = 1u << 30;
+
+}  // namespace
+
+uOm863b::uOm863b() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(5.0f, 5.0f, ZeVector3(0.0f, 15.0f, 0.0f), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+}
+
+uOm863b::~uOm863b() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+    releaseHeldSet(sResMan);
+}
+
+bool uOm863b::requestResources() {
+    if (!sResMan.create(kOtherNum) || !sResMan.setModel("model\\om\\om863b\\om863b") ||
+        !sResMan.setObjAdj("collision\\om\\om863b\\om863b") ||
+        !sResMan.setHit("collision\\om\\om863b\\om863b"))
+        return false;
+    for (u32 k = 0; k < kPieceNum; ++k) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om863b_%02u", k);
+        if (!sResMan.setOther(k, &rHavokLinkCollisionLayout::sClassRecord, path))
+            return false;
+    }
+    const u8 effects[8] = {
+        u8(kBreakEffect),      u8(kBreakEffect >> 8), 0, 0, u8(kIdleEffect), u8(kIdleEffect >> 8),
+        u8(kIdleEffect >> 16), u8(kIdleEffect >> 24)};
+    return sResMan.setOtherSe(kMaterialSlot, "MT\\MT_HAVOK_PIPE\\MT_HAVOK_PIPE") &&
+           sResMan.setEffectList(effects, sizeof(effects));
+}
+
+bool uOm863b::bindResources() {
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
+        return false;
+    for (u32 k = 0; k < kPieceNum; ++k) {
+        cResource* found = nullptr;
+        if (!sResMan.getOtherHavokLinkCollisionLayout(k, &found) || !found)
+            return false;
+        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(found);
+    }
+    return sResMan.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+}
+
+void uOm863b::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setJumpRno4();
+    mUCharFlag0 |= kFlag0Bit30;
+    setInitParam(&kParam);
+    const Placement& row = kPlacement[mUserWork[1] < kRowNum ? mUserWork[1] : 0];
+    setPos(ZeVector3(row.mX, row.mY, row.mZ));
+    mOldPos = getPos();
+    setAngleY(row.mAngle * kDegree);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(kIdleEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
+    mSynchroFlag |= kSynchroBit;
+    mObjAdj.setNodeAttr(kAdjustAttr);
+}
+
+void uOm863b::update() { OmShared::updateFromBody(*this); }
+
+void uOm863b::modeAction() { mSynchroFlag |= kSynchroBit; }
+
+void uOm863b::modeHandler3() {
+    mSynchroFlag |= kSynchroBit;
+    OmShared::hitShakeNarrow(*this);
+}
+
+void uOm863b::onPhysicsContact(const void* record, u32 /*step*/) {
+    OmShared::contactImpactSoundEffect(*this, record, kContactVolume);
+}
+
+void uOm863b::modeHandler4() {
+    if (mRno2 == 0) {
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        const ZeMatrix turn = quatToMatrix(getQuat());
+        const ZeVector3 velocity = transformVector(ZeVector3(0.0f, -10.0f, -10.0f), turn);
+        const ZeVector3 spin = transformVector(ZeVector3(-3.0f, 0.0f, 0.0f), turn);
+        if (sHavok* havok = sHavok::spInstance) {
+            for (u32 k = 0; k < kPieceNum; ++k) {
+                const Joint* joint = getJoint(k);
+                if (!joint)
+                    continue;
+                mpPieceBody[k] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k], -1.0f,
+                                                        joint->mWorldMat.translation(), getAngle(),
+                                                        kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+                if (!mpPieceBody[k])
+                    continue;
+                havok->addContactListener(mpPieceBody[k], this, 1, 0);
+                havok->setAngularVelocity(spin, mpPieceBody[k]);
+                havok->setLinearVelocity(velocity, mpPieceBody[k]);
+            }
+        }
+        if (cHitTree::Node* node = mHit.getNode(kAttackNode)) {
+            node->mEntry = true;
+            node->mUniqueID = cHitUniqueID::newId();
+            node->setAtckParam(&kAttack);
+        }
+        requestQuake(0);
+        mStatus |= StatusDeathAction;
+        mFTimer1 = kRearmFrames;
+        mHit.mSleep = false;
+        mObjAdj.mSleep = false;
+        mFTimer0 = kFallFrames;
+        mRno2 = 1;
+        return;
+    }
+    if (mRno2 != 1)
+        return;
+    mHit.mSleep = false;
+    OmShared::writeBackPieces(*this, mpPieceBody, kPieceNum);
+    const f32 speed = om86::gameSpeed();
+    mFTimer1 -= speed;
+    if (mFTimer1 <= 0.0f && length(getPos() - mOldPos) > kRearmMove) {
+        if (cHitTree::Node* node = mHit.getNode(kAttackNode))
+            node->mEntry = true;
+        mFTimer1 = kRearmFrames;
+    }
+    mFTimer0 -= speed;
+    if (mFTimer0 <= 0.0f) {
+        end();
+        setTrans(false);
+    } else if (mFTimer0 < om86::kFadeFrames) {
+        scaleTransparency(om86::kFadeFactor);
+    }
+}
+
+void uOm863b::updateWorldMatrix() {
+    if (mpPieceBody[0]) {
+        OmShared::keepPiecePoses(*this, mpPieceBody, 1);
+        if (const Joint* root = getJoint(0)) {
+            const ZeMatrix toRoot = inverse(root->mWorldMat);
+            for (u32 k = 1; k < kPieceNum; ++k) {
+                if (Joint* joint = mpPieceBody[k] ? getJoint(k) : nullptr)
+                    om86::setPieceLocal(*joint, toRoot);
+            }
+        }
+    }
+    uOm86XX::updateWorldMatrix();
+}

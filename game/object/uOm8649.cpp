@@ -1,0 +1,144 @@
+#include "uOm8649.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cHit.h"
+#include "cResMan.h"
+#include "cThinkOm.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+
+#include <cstdio>
+
+OM86_MEMBER_DEFINE(8649, uOm86XX)
+OM86_BRAIN_DEFINE(8649, cThinkOm86xx)
+cResMan uOm8649::sResMan;
+
+namespace {
+
+constexpr uOmInitParam kParam = {100, 0, 3, 0x04017FFF, 2, 5};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kOtherNum = 26;
+constexpr u32 kMaterialSlot = 25;
+constexpr u32 kMaterialTable = 2;
+constexpr u32 kBreakEffect = 222;
+constexpr s32 kBreakSound = 12;
+constexpr u32 kListenerNum = 3;  // pieces 0 to 2 report contacts
+constexpr f32 kNudge = 0.005f;
+constexpr f32 kPushTime = 30.0f;
+constexpr s32 kContactSteps = 5;
+
+}  // namespace
+
+uOm8649::uOm8649() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(5.0f, 5.0f, ZeVector3(0.0f, 15.0f, 0.0f), kScrAdjAttribute, 1);
+    mGITK = sClassRecord.getId();
+    mUCharFlag1 &= ~Flag1Alive;
+    setNetFlag(1);
+}
+
+uOm8649::~uOm8649() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+    releaseHeldSet(sResMan);
+}
+
+bool uOm8649::requestResources() {
+    if (!sResMan.create(kOtherNum) || !sResMan.setModel("model\\om\\om8649\\om8649") ||
+        !sResMan.setObjAdj("collision\\om\\om8649\\om8649") ||
+        !sResMan.setHit("collision\\om\\om8649\\om8649"))
+        return false;
+    for (u32 k = 0; k < kPieceNum; ++k) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "tool\\Havok\\LinkCollision\\om8649_%02u", k);
+        if (!sResMan.setOther(k, &rHavokLinkCollisionLayout::sClassRecord, path))
+            return false;
+    }
+    const u8 effects[4] = {u8(kBreakEffect), 0, 0, 0};
+    return sResMan.setOtherSe(kMaterialSlot, "MT\\MT_CONC\\MT_CONC") &&
+           sResMan.setEffectList(effects, sizeof(effects)) && sResMan.setSe("OM\\OM_8649\\OM_8649", 0);
+}
+
+bool uOm8649::bindResources() {
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
+        return false;
+    for (u32 k = 0; k < kPieceNum; ++k) {
+        cResource* found = nullptr;
+        if (!sResMan.getOtherHavokLinkCollisionLayout(k, &found) || !found)
+            return false;
+        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(found);
+    }
+    return sResMan.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+}
+
+void uOm8649::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setJumpRno4();
+    setInitParam(&kParam);
+}
+
+void uOm8649::update() { OmShared::updateFromBody(*this); }
+
+void uOm8649::onPhysicsContact(const void* record, u32 /*step*/) {
+    OmShared::contactImpactEffect(*this, record, kContactSteps);
+}
+
+void uOm8649::modeHandler3() { OmShared::hitShakeNarrow(*this); }
+
+void uOm8649::modeHandler4() {
+    mHit.mSleep = false;
+    if (mRno2 == 0) {
+        OmShared::playSetSound(*this, kBreakSound, getPos(), 0);
+        if (sVelderEffect* effects = sVelderEffect::getInstance())
+            effects->requestEffect(kBreakEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        const ZeVector3 force(0.0f, kNudge, 0.0f);
+        if (sHavok* havok = sHavok::spInstance) {
+            for (u32 k = 0; k < kPieceNum; ++k) {
+                const Joint* joint = getJoint(k);
+                if (!joint)
+                    continue;
+                mpPieceBody[k] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[k], -1.0f,
+                                                        joint->mWorldMat.translation(), getAngle(), 0, -1.0f,
+                                                        -1.0f, -1.0f, -1.0f);
+                if (!mpPieceBody[k])
+                    continue;
+                if (k < kListenerNum)
+                    havok->addContactListener(mpPieceBody[k], this, 1, 0);
+                havok->applyForce(force, getPos(), kPushTime, mpPieceBody[k]);
+            }
+        }
+        if (cVelderTree::Node* node = mHit.getNode(kOffNode))
+            node->mEntry = false;
+        if (cVelderTree::Node* node = mObjAdj.getNode(kOffNode))
+            node->mEntry = false;
+        requestQuake(0);
+        mStatus |= StatusDeathAction;
+        mHit.mSleep = true;
+        mObjAdj.mSleep = true;
+        mFTimer0 = kFallFrames;
+        mRno2 = 1;
+        return;
+    }
+    if (mRno2 != 1)
+        return;
+    OmShared::writeBackPieces(*this, mpPieceBody, kPieceNum);
+    mFTimer0 -= om86::gameSpeed();
+    if (mFTimer0 <= 0.0f) {
+        end();
+        setTrans(false);
+    } else if (mFTimer0 < om86::kFadeFrames) {
+        scaleTransparency(om86::kFadeFactor);
+    }
+}
+
+void uOm8649::updateWorldMatrix() {
+    if (mpPieceBody[0])
+        OmShared::keepPiecePoses(*this, mpPieceBody, kPieceNum);
+    uOm86XX::updateWorldMatrix();
+}
