@@ -378,16 +378,20 @@ void uGh02::update() {
         for (cChain& chain : mChain)
             chain.mEntry = true;
     }
-    if (mIsCamRestoreReq) {
-        mCamRestoreTimer -= getFrameStep();
-        if (mCamRestoreTimer <= 0.0f) {
-            const cPlayer* local = cPlayer::getLocal();
-            if (uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr; isLive(camera))
-                camera->mMode = uCtrlCamera::ModeFollow;
-            mIsCamRestoreReq = 0;
-            mCamRestoreTimer = 0.0f;
-        }
-    }
+    updateCamRestore();
+}
+
+void uGh02::updateCamRestore() {
+    if (!mIsCamRestoreReq)
+        return;
+    mCamRestoreTimer -= getFrameStep();
+    if (mCamRestoreTimer > 0.0f)
+        return;
+    const cPlayer* local = cPlayer::getLocal();
+    if (uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr; isLive(camera))
+        camera->mMode = uCtrlCamera::ModeFollow;
+    mIsCamRestoreReq = 0;
+    mCamRestoreTimer = 0.0f;
 }
 
 void uGh02::updateWorldMatrix() {

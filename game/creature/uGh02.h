@@ -63,6 +63,8 @@ public:
     void updateBreath();
     /// The flash up and down by 0.05 a frame with the flash parts shown while it runs.
     void updateHitFlash();
+    /// The local player's camera back to following once the restore timer runs out.
+    void updateCamRestore();
 
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
     u32 getPartsNum() const override { return kPartNum; }

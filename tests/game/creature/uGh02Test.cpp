@@ -3,6 +3,9 @@
 #include "GharlRig.h"
 #include "ZeProperty.h"
 #include "sHavok.h"
+#include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
+#include "uHuman.h"
 #include "uOm.h"
 
 #include <gtest/gtest.h>
@@ -244,4 +247,44 @@ TEST_F(Gh02Test, aBrokenPartSwitchesItsNodeOffAndOtherNodesTakeNoPartDamage) {
         EXPECT_TRUE(creature->damagePartHook(node, 1000, 0, 0)) << node;
         EXPECT_TRUE(creature->mHit.getNode(node < 26 ? node : 0)->mEntry) << node;
     }
+}
+
+TEST_F(Gh02Test, theSwallowHoldsThePlayersCameraAndTheReleaseGivesItBackOnce) {
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    auto camera = std::make_unique<uCtrlCamera>(0);
+    auto controller = std::make_unique<uCtrlPlayer>();
+    auto human = std::make_unique<uHuman>();
+    camera->setState(cUnit::StateAlive);
+    controller->setState(cUnit::StateAlive);
+    human->setState(cUnit::StateAlive);
+    human->mGroup = uCharacter::GroupHuman;
+    controller->mpChar = human.get();
+    slot->mpCtrlCam = camera.get();
+    slot->mpCtrlPl = controller.get();
+    auto creature = makeCreature();
+    creature->mIsEatSuccess = creature->mIsEatPlayer = true;
+    creature->mRno1 = 1;
+    creature->mRno2 = 17;
+    creature->mRno3 = 0;
+    creature->modeHandler1();
+    EXPECT_EQ(camera->mMode, u32(uCtrlCamera::ModeFixedView));
+    EXPECT_EQ(camera->mFixedTgt, creature->getPos()) << "the mouth, or the body without joints";
+    EXPECT_EQ(camera->mFixedPos, creature->getPos() + ZeVector3(0.0f, 1000.0f, 1500.0f));
+    EXPECT_FALSE(human->mIsEatEnd);
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler1();
+    EXPECT_TRUE(human->mIsEatEnd);
+    EXPECT_EQ(creature->mIsCamRestoreReq, 1u);
+    human->mIsEatEnd = false;
+    creature->modeHandler1();
+    EXPECT_FALSE(human->mIsEatEnd) << "released once";
+    for (u32 frame = 0; frame < 4; ++frame)
+        creature->updateCamRestore();
+    EXPECT_EQ(camera->mMode, u32(uCtrlCamera::ModeFixedView));
+    creature->updateCamRestore();
+    EXPECT_EQ(camera->mMode, u32(uCtrlCamera::ModeFollow));
+    EXPECT_EQ(creature->mIsCamRestoreReq, 0u);
+    slot->mpCtrlCam = nullptr;
+    slot->mpCtrlPl = nullptr;
 }
