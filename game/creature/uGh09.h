@@ -51,6 +51,12 @@ public:
     /// A new attack id for the rolling body's node.
     virtual void renewRollAttackId();
     virtual bool isHeavyForm() const { return false; }
+    /// The rolling entrances of mode 1 actions 16-18: A stops after 900 frames or 30 blocked frames, B
+    /// homes for 600 frames, 15 blocked frames or until the player is 60 degrees off its facing, C drops
+    /// in first.
+    virtual void actAppearRollA();
+    virtual void actAppearRollB();
+    virtual void actAppearRollC();
     /// Whether the player-controlled branch of the effects is taken.
     virtual bool isPlayerForm() const { return mControlStatus == ControlPlayer; }
 
@@ -80,7 +86,13 @@ public:
     void onDieStart() override;
     void onDieBody(const ZeVector3* position) override;
     void act0() override;
+    /// The turn toward the target by motions 21-24 (mode 0 action 148).
+    void act17() override;
     u16 getMotionNo(u16 n) const override;
+    /// Mode 0: actions 144-149, the others through the fighter's table.
+    void modeAction() override;
+    void modeHandler1() override;
+    void modeHandler2() override;
 
     cSlopeAdj mSlopeAdj;
     f32 mFTimerGh09 = 0.0f;
@@ -96,6 +108,24 @@ public:
 
 protected:
     void spawnShockWave(u32 joint, u32 effect);
+
+private:
+    void playRollMotion(u16 motion, f32 blend, f32 from, u32 attr);
+    /// A fall without delay and the orientation reduced to its yaw.
+    void levelBody();
+    bool isBlocked() const;
+    void randomWalk();
+    void dropIn();
+    void startRolling(u16 motion);
+    void keepRolling();
+    void attackMotion(u16 motion);
+    void rollAttack(u8 action);
+    void rollEnd(bool isLandingChecked);
+    void uncurl();
+    void rollTurn(u16 motion);
+    void loopingRoll(u16 motion, u8 loops);
+    void restartAppear(u8 step);
+    void rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCharacter* player);
 };
 
 class uGh89 : public uGh09 {

@@ -123,3 +123,111 @@ TEST_F(Gh09Test, onlyTheFourPartNodesWearTheirParts) {
     EXPECT_EQ(creature->getPartsLife(1), 800);
     EXPECT_EQ(creature->getPartsLife(4), 4000);
 }
+
+namespace {
+
+/// Counts the rolling operations the routines call.
+class CountingGh09 : public uGh09 {
+public:
+    void spawnRollLanding() override { ++mLandings; }
+    void spawnRollHitShells() override { ++mShells; }
+    u32 mLandings = 0;
+    u32 mShells = 0;
+};
+
+std::unique_ptr<CountingGh09> makeRoller(u8 mode, u8 action) {
+    auto creature = std::make_unique<CountingGh09>();
+    creature->setState(cUnit::StateAlive);
+    creature->mRno1 = mode;
+    creature->mRno2 = action;
+    creature->mActNo = u16(action << 8 | mode);
+    return creature;
+}
+
+}  // namespace
+
+TEST(Gh09Action, theHomingRollTurnsOnlyBeyond150AndTheSideRollsSteerAside) {
+    for (f32 distance : {149.0f, 151.0f}) {
+        auto creature = makeRoller(1, 7);
+        creature->mTargetPos = ZeVector3(distance, 0.0f, 0.0f);
+        creature->modeHandler1();
+        EXPECT_EQ(creature->mShells, 1u);
+        creature->modeHandler1();
+        EXPECT_EQ(creature->getQuat().y != 0.0f, distance > 150.0f) << distance;
+    }
+    const struct {
+        u8 mAction;
+        ZeVector3 mTarget;
+        ZeVector3 mPoint;
+    } cases[] = {
+        {8, {0.0f, 0.0f, 1000.0f}, {-5000.0f, 0.0f, 1000.0f}},
+        {9, {0.0f, 0.0f, 1000.0f}, {5000.0f, 0.0f, 1000.0f}},
+        {9, {0.0f, 0.0f, -1000.0f}, {-5000.0f, 0.0f, -1000.0f}},  // straight behind: a half-turn
+    };
+    for (const auto& c : cases) {
+        auto creature = makeRoller(1, c.mAction);
+        creature->mTargetPos = c.mTarget;
+        creature->modeHandler1();
+        EXPECT_LT(length(creature->mTgtPoint - c.mPoint), 0.01f) << int(c.mAction) << " " << c.mTarget.z;
+    }
+}
+
+TEST(Gh09Action, theRollEndHoldsItsPoseInTheAirAndLandsOnce) {
+    auto creature = makeRoller(1, 11);
+    creature->modeHandler1();
+    EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseFall));
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    creature->getMotion(0).mFrame = 40.0f;
+    for (u32 frame = 0; frame < 5; ++frame) {
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold) << frame;
+    }
+    EXPECT_EQ(creature->mLandings, 0u);
+    creature->mJump.mRno = cJump::PhaseGround;
+    creature->modeHandler1();
+    creature->modeHandler1();
+    EXPECT_FALSE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold);
+    EXPECT_EQ(creature->mLandings, 1u);
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler1();
+    EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+}
+
+TEST(Gh09Action, theRollingEntrancesStopByTimeOrWhenBlocked) {
+    const struct {
+        u8 mAction;
+        bool mIsBlocked;
+        u8 mStep;
+        u32 mFrames;
+    } cases[] = {{16, false, 2, 900}, {16, true, 3, 30}, {17, false, 2, 600}, {17, true, 3, 15}};
+    for (const auto& c : cases) {
+        auto creature = makeRoller(1, c.mAction);
+        creature->mTargetPos = ZeVector3(0.0f, 0.0f, 100000.0f);
+        if (c.mIsBlocked)
+            creature->mScrAdj.mHitFlag = 4;
+        u32 frames = 0;
+        while (creature->mAppearRno < 2 && frames < 2000) {
+            creature->modeHandler1();
+            ++frames;
+            EXPECT_EQ(creature->isRollAttack(), creature->mAppearRno == 1) << frames;
+        }
+        EXPECT_EQ(creature->mAppearRno, c.mStep) << int(c.mAction);
+        EXPECT_EQ(frames, c.mFrames) << int(c.mAction) << (c.mIsBlocked ? " blocked" : "");
+        EXPECT_FALSE(creature->mIsAppearRolling);
+    }
+}
+
+TEST(Gh09Action, aRandomWalkEndsAfter300FramesAndTheDropInComesOutWithoutAPlayer) {
+    auto walker = makeRoller(0, 145);
+    u32 frames = 0;
+    do {
+        walker->modeAction();
+        ++frames;
+    } while ((walker->mStatus & uGharl::kStatusBusy) && frames < 1000);
+    EXPECT_EQ(frames, 300u);
+    auto hidden = makeRoller(0, 149);
+    hidden->mKind = 1;
+    hidden->modeAction();
+    EXPECT_EQ(hidden->mRno3, 1) << "out at once";
+    EXPECT_EQ(hidden->getMotion(0).mMotionNo, 16) << "its own numbering, not the common one";
+}
