@@ -93,6 +93,21 @@ public:
     void modeAction() override;
     void modeHandler1() override;
     void modeHandler2() override;
+    /// The light, medium and electric hits, the knock-downs, the fall, the shocked chain and the get-ups.
+    void modeHandler3() override;
+    /// The light-map scale zero every frame; the death fall and blend, the dissolve, the deaths in motions
+    /// and the corpses' held-pose dissolves.
+    void modeHandler4() override;
+    /// The lava reaction.
+    void onAction7A() override;
+    void onAction7B() override;
+    /// 1 for a hit from behind (angles 1024-3071), else 0.
+    static u32 getHitBack(s32 angle);
+    /// 1 for a hit angle in the second half-turn.
+    static u32 getHitHalf(s32 angle);
+    /// The wait after the dissolve: 450, or 15 for the player's creature, and for a light form 15 outside
+    /// a chapter.
+    f32 getDieWait() const;
 
     cSlopeAdj mSlopeAdj;
     f32 mFTimerGh09 = 0.0f;
@@ -126,6 +141,9 @@ private:
     void loopingRoll(u16 motion, u8 loops);
     void restartAppear(u8 step);
     void rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCharacter* player);
+    void twoLayerReaction(u16 front, u16 back, u16 firstHalf, u16 secondHalf, f32 weight0, f32 weight1);
+    void waitMotionEnd();
+    void knockDown(u16 motion, bool isEarlyEnd);
 };
 
 class uGh89 : public uGh09 {

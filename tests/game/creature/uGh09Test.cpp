@@ -231,3 +231,82 @@ TEST(Gh09Action, aRandomWalkEndsAfter300FramesAndTheDropInComesOutWithoutAPlayer
     EXPECT_EQ(hidden->mRno3, 1) << "out at once";
     EXPECT_EQ(hidden->getMotion(0).mMotionNo, 16) << "its own numbering, not the common one";
 }
+
+TEST(Gh09Damage, aHitFromTheSideCountsAsBackAndAsTheFirstHalf) {
+    const struct {
+        s32 mAngle;
+        u32 mBack;
+        u32 mHalf;
+    } cases[] = {{0, 0, 0},    {1023, 0, 0}, {1024, 1, 0}, {2047, 1, 0},
+                 {2048, 1, 1}, {3071, 1, 1}, {3072, 0, 1}, {4095, 0, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(uGh09::getHitBack(c.mAngle), c.mBack) << c.mAngle;
+        EXPECT_EQ(uGh09::getHitHalf(c.mAngle), c.mHalf) << c.mAngle;
+    }
+}
+
+TEST_F(Gh09Test, aLightHitOnNodeZeroPlaysOneMotionAndTheOthersBlendTwo) {
+    for (u8 node : {0, 5}) {
+        auto creature = makeCreature();
+        cHit::DmgInfo& info = *creature->mHit.mpDmgInfo;
+        info.Flag = true;
+        info.NodeNo = node;
+        info.DmgVec = ZeVector3(0.0f, 0.0f, -1.0f);  // from the front
+        creature->mRno1 = 3;
+        creature->mRno2 = 0;
+        creature->modeHandler3();
+        EXPECT_EQ(creature->getMotion(0).mMotionNo, node == 0 ? 101 : 96) << int(node);
+        EXPECT_EQ(creature->getMotion(1).mMotionNo, node == 0 ? uModel::kNoMotion : 99) << int(node);
+    }
+}
+
+TEST(Gh09Damage, theLyingShockLastsAsLongAsTheElectricState) {
+    auto creature = makeRoller(3, 135);
+    creature->mUCharFlag0 |= uCharacter::Flag0Electric;
+    for (u32 frame = 0; frame < 500; ++frame)
+        creature->modeHandler3();
+    EXPECT_EQ(creature->mActReqNo, uCharacter::kNoAction);
+    creature->mUCharFlag0 &= ~uCharacter::Flag0Electric;
+    creature->modeHandler3();
+    EXPECT_EQ(creature->mActReqNo, u16(136 << 8 | 3)) << "gets up";
+}
+
+TEST(Gh09Damage, theWaitAfterTheDissolveFollowsTheChapterAndThePlayer) {
+    const struct {
+        u32 mStageWord;
+        u8 mControl;
+        f32 mWait;
+    } cases[] = {{0x00122300, uCharacter::ControlEnemy, 450.0f},
+                 {0x00022300, uCharacter::ControlEnemy, 15.0f},
+                 {0x00122300, uCharacter::ControlPlayer, 15.0f}};
+    for (const auto& c : cases) {
+        aVelderGame::mMissionStageNo = c.mStageWord;
+        auto creature = makeRoller(4, 14);
+        creature->mControlStatus = c.mControl;
+        EXPECT_EQ(creature->getDieWait(), c.mWait) << std::hex << c.mStageWord << " " << int(c.mControl);
+    }
+    aVelderGame::mMissionStageNo = 0;
+}
+
+TEST_F(Gh09Test, everyFrameOfTheDyingModeForcesTheLightMapScaleToZero) {
+    writeCommon();
+    writeModel("model\\gh\\gh09\\gh09", 30);
+    writeMotion("motion\\gh\\gh09\\gh09");
+    writeCollision("collision\\gh\\gh09\\gh09");
+    writeSound("GH\\GH_0900\\GH_0900", 4);
+    writeEffects({0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0x400005F, 0x4000060, 0x75,
+                  0x76,      0x2,       0x74,      0x73,      0x4000067, 0x4000068, 0x4000065,
+                  0x4000066, 0x9000005, 0x700000A, 0xA000009, 0x8000013, 0xA00000A, 0x8000014});
+    auto* unit = static_cast<uGh09*>(place(new uGh09));
+    frame();
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    ASSERT_EQ(unit->getLightMapScale(), ZeVector3(1.0f, 1.0f, 1.0f)) << "a standard material";
+    unit->requestActionForce(uCharacter::ModeDie, 0);
+    for (u32 frame = 0; frame < 5; ++frame) {
+        unit->uModel::setLightMapScale(ZeVector3(1.0f, 1.0f, 1.0f));
+        unit->modeHandler4();
+        EXPECT_EQ(unit->getLightMapScale(), ZeVector3(0.0f, 0.0f, 0.0f)) << frame;
+    }
+    remove(unit);
+    EXPECT_EQ(uGh09::sResMan.getItem(), nullptr) << "the unit's load given back";
+}
