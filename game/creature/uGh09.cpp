@@ -525,9 +525,11 @@ const cHitParamRecord uGhA2::sAttackA2[kAttackNumA2] = {
     attackRecord(1500, 5000, 2000, 5, 10, 3.0f, 0x22, 2048),
     attackRecord(50, 300, 600, 0, 2, 1.0f, 0x20, 1),
     attackRecord(1500, 5000, 2000, 5, 10, 3.0f, 0x22, 2048)};
-const f32 uGhA2::sCameraTable[kCameraValueNum] = {350.0f, 350.0f, 300.0f, 0.0f,   410.0f, 910.0f,
-                                                  910.0f, 300.0f, 0.0f,   400.0f, 350.0f, 0.0f,
-                                                  300.0f, 0.0f,   410.0f, 910.0f};
+// The last view repeats the third at the far distance, as the second does the first.
+const CameraViewParam uGhA2::sCameraViews[kCameraViewNum] = {{350.0f, 350.0f, 300.0f, 0.0f, 410.0f},
+                                                             {910.0f, 910.0f, 300.0f, 0.0f, 400.0f},
+                                                             {350.0f, 0.0f, 300.0f, 0.0f, 410.0f},
+                                                             {910.0f, 0.0f, 300.0f, 0.0f, 400.0f}};
 
 uGhA2::uGhA2() {
     mpResMan = &sResManA2;
@@ -537,6 +539,11 @@ uGhA2::uGhA2() {
 }
 
 uGhA2::~uGhA2() { gharl_model::releaseResourcesOnce(*this, sResManA2, sFilesA2); }
+
+const CameraViewParam* uGhA2::getCameraViewTable(u32& count) const {
+    count = kCameraViewNum;
+    return sCameraViews;
+}
 
 void uGhA2::releaseResources() {
     sResManA2.release();

@@ -1,6 +1,7 @@
 #pragma once
 // The rolling creature of model 09: a six-legged walker that fires ground shock waves from two feet and
 // curls up to roll at its target; its variant 89 and the player's form A2.
+#include "CameraViewParam.h"
 #include "GharlModel.h"
 #include "cHitParam.h"
 #include "cSlopeAdj.h"
@@ -164,12 +165,12 @@ class uGhA2 : public uGh09 {
     ZE_CLASS(uGhA2, uGh09)
 public:
     static constexpr u32 kAttackNumA2 = 6;
-    static constexpr u32 kCameraValueNum = 16;
+    static constexpr u32 kCameraViewNum = 4;
     static const GharlModelFiles sFilesA2;
     static cResMan sResManA2;
     static const cCharParamData sParamA2;
     static const cHitParamRecord sAttackA2[kAttackNumA2];
-    static const f32 sCameraTable[kCameraValueNum];
+    static const CameraViewParam sCameraViews[kCameraViewNum];
 
     uGhA2();
     ~uGhA2() override;
@@ -178,6 +179,7 @@ public:
     static void releaseResources();
     bool bindResources() override { return gharl_model::bindResources(*this, sResManA2, sFilesA2); }
     bool isPlayerForm() const override { return true; }
+    const CameraViewParam* getCameraViewTable(u32& count) const override;
     /// The player's form keeps every part.
     u32 getPartsNum() const override { return 0; }
     void breakParts() override {}

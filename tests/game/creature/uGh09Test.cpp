@@ -55,6 +55,14 @@ TEST(Gh09, theThreeFormsTakeTheirRecordsAndAttackLists) {
     EXPECT_EQ(player->mAtkParamNum, 6u);
     EXPECT_EQ(player->mpAtkParamList[4].Point, 50);
     EXPECT_EQ(player->getPartsNum(), 0u);
+    u32 views = 0;
+    const CameraViewParam* view = player->getCameraViewTable(views);
+    ASSERT_EQ(views, 4u);
+    EXPECT_EQ(view[1].CheckDist, 910.0f);
+    EXPECT_EQ(view[2].PosDist, 0.0f);
+    EXPECT_EQ(view[2].CenterOfsY, 410.0f);
+    creature->getCameraViewTable(views);
+    EXPECT_EQ(views, 0u) << "only the player's form";
     EXPECT_EQ(uGh09::sClassRecord.getId(), 0x03090000u);
     EXPECT_EQ(uGh89::sClassRecord.getId(), 0x03890000u);
     EXPECT_EQ(uGhA2::sClassRecord.getId(), 0x03A20000u);
