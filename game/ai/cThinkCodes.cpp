@@ -718,7 +718,7 @@ u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
     case 0x22:
         c->mShotReq |= u8(1u << (a & 31));
         c->saveKeySeed();
-        c->mShotVariant = u8(a >> 8);
+        c->mShotReqNo = u8(a >> 8);
         break;
     case 0x23:
         tryBoard(c);

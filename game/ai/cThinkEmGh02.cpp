@@ -15,14 +15,14 @@ enum Cond : u32 {
     kInitAppear = 2,
     kInitThreat = 3,
     kEatSuccess = 4,
-    kLiveEfcNext = 5,
+    kDamaged = 5,
     kAppearFailed = 6,
     kDrawA = 7,
     kDrawB = 8,
     kDrawC = 9,
     kOtherBites = 10,
 };
-enum Cmd : u32 { kClearAppear = 0, kClearThreat = 1, kSwallow = 2 };
+enum Cmd : u32 { kClearAppear = 0, kClearThreat = 1, kReleaseEaten = 2 };
 
 /// The odds in percent of draws A, B and C by difficulty.
 constexpr u8 kDrawOdds[3][4] = {{60, 40, 70, 70}, {40, 90, 80, 90}, {40, 70, 80, 90}};
@@ -132,8 +132,8 @@ u8 cThinkEmGh02::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return unit->mIsInitThreat;
     case kEatSuccess:
         return unit->mIsEatSuccess;
-    case kLiveEfcNext:
-        return unit->mIsLiveEfcNext;
+    case kDamaged:
+        return unit->mIsDamaged;
     case kAppearFailed:
         return unit->mIsAppearFailed;
     case kDrawA:
@@ -163,8 +163,8 @@ u8 cThinkEmGh02::execCommand(uCharacter* character, u32 code, s32 argument) {
     case kClearThreat:
         unit->mIsInitThreat = false;
         break;
-    case kSwallow:
-        unit->stepSwallow();
+    case kReleaseEaten:
+        unit->releaseEaten();
         break;
     default:
         break;

@@ -1255,7 +1255,6 @@ public:
     u8 mShotCnt[kWeaponSlotNum] = {};
     u8 mReloadReq = 0;
     u8 mChargeReq = 0;
-    u8 mShotVariant = 0;    // the variant of the shot request; each shot request clears it
     u8 mChargeVariant = 0;  // the variant of the charge request
     u8 mWepChargeLevel[kWeaponSlotNum] = {};
     cUnit* mpLockTarget = nullptr;  // not owned

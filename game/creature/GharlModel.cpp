@@ -11,7 +11,7 @@ bool requestResources(cResMan& set, const GharlModelFiles& files) {
         (!files.mpModel || set.setModel(files.mpModel)) &&
         (!files.mpMotion || set.setMotion(files.mpMotion, 0)) &&
         (!files.mpCollision || (set.setObjAdj(files.mpCollision) && set.setHit(files.mpCollision))) &&
-        (!files.mpSound || set.setSe(files.mpSound, 0)) &&
+        (!files.mpCloth || set.setCloth(files.mpCloth)) && (!files.mpSound || set.setSe(files.mpSound, 0)) &&
         set.setSe(uGharl::kCommonBank, uGharl::kCommonSoundSlot) &&
         (!files.mpEffects || set.setEffectList(files.mpEffects, files.mEffectSize));
     u32 spawned = 0;
@@ -36,6 +36,8 @@ bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files)
     if (files.mpCollision && !(set.applyObjAdj(&creature) && set.applyHit(&creature)))
         return false;
     if (files.mpMotion && !set.applyMotion(&creature, 0))
+        return false;
+    if (files.mpCloth && !set.applyCloth(&creature))
         return false;
     if (files.mpSound && !set.applySound(&creature, 0))
         return false;

@@ -7,8 +7,8 @@
 #include <cstddef>
 
 /// A creature's files: the further-resource slots, the model, motion list (bank 0), push-apart and hit
-/// data, the member's sound bank (slot 0; the common bank goes to slot 3), the packed effect-id list and
-/// the request and release of every class it spawns.
+/// data, the member's sound bank (slot 0; the common bank goes to slot 3), the packed effect-id list, the
+/// request and release of every class it spawns and the cloth of the members that have one.
 struct GharlModelFiles {
     u32 mOtherNum = 0;
     const char* mpModel = nullptr;
@@ -20,6 +20,7 @@ struct GharlModelFiles {
     bool (*const* mppSpawnRequest)() = nullptr;
     void (*const* mppSpawnRelease)() = nullptr;
     u32 mSpawnNum = 0;
+    const char* mpCloth = nullptr;
 };
 
 /// A tinted part: its tint entry and the body part whose life ratio it shows (`kWholeBody`: the life).

@@ -1,3 +1,614 @@
 #include "uGh02.h"
+#include "GameMath.h"
+#include "ZeProperty.h"
+#include "cPlayer.h"
+#include "sHavok.h"
+#include "sInfoManager.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uCtrlCamera.h"
+#include "uHuman.h"
+#include "uOm.h"
+#include "uShellEffectA0.h"
+#include "uShellModelBB.h"
+
+#include <cmath>
+#include <iterator>
 
 ZE_CLASS_DEFINE_EX(uGh02, uGharl, Unit, 0x03020000, 0)
+
+namespace {
+
+constexpr u32 kShellLine = 17;
+constexpr u8 kBreathType = uShellEffectA0::kWaveType;
+constexpr f32 kAngle12 = 2.0f * kZePi / 4096.0f;
+constexpr u32 kSynchroBreath = 1u << 1;
+constexpr u32 kSynchroAppear = 1u << 2;
+constexpr u32 kSynchroAlive = 1u << 3;
+constexpr u32 kJointTail = 9;
+constexpr u32 kJointMouth = 10;
+constexpr s8 kTailShots = 20;
+constexpr f32 kTailShotGap = 8.0f;
+constexpr f32 kFlashStep = 0.05f;
+constexpr f32 kAppearSePeriod = 45.0f;
+constexpr f32 kCamRestoreFrames = 5.0f;
+constexpr f32 kSpotMinX = -33500.0f, kSpotMaxZ = 163500.0f, kSpotMinZ = 118000.0f;
+constexpr f32 kSightLift = 1500.0f;
+constexpr f32 kProbe = 1000.0f;
+constexpr u32 kFlashParts[] = {1, 17};
+constexpr u32 kMouthFirst = 18, kMouthLast = 27;
+constexpr u32 kHeadPart = 16;
+// Per part: the display bit it hides and the two effects of its break.
+constexpr u8 kBreakBits[uGh02::kPartNum] = {8, 7, 6, 5, 4, 3, 14, 13, 12, 11, 10, 9};
+constexpr u32 kBreakEffects1[uGh02::kPartNum] = {230, 231, 232, 233, 234, 235, 224, 225, 226, 227, 228, 229};
+constexpr u32 kBreakEffects2[uGh02::kPartNum] = {261, 262, 263, 264, 265, 266, 267, 268, 269, 270, 271, 272};
+constexpr u32 kPartEffect = 0x1000024;
+
+constexpr std::array<u32, uGh02::kEffectNum> makeEffectIds() {
+    std::array<u32, uGh02::kEffectNum> ids{};
+    const u32 head[] = {0x4000050, 0x4000059, 0x4000053, 0x4000054, 0x5000010,
+                        0x4000057, 0x4000058, 0x4000055, 0x4000056, 0x500000F,
+                        0x4000051, 0x500000E, 0x0,       0x3D,      0x2C};
+    u32 n = 0;
+    for (u32 id : head)
+        ids[n++] = id;
+    for (u32 i = 0; i < 12; ++i)
+        ids[n++] = 0x1000024 + i;
+    for (u32 id = 0xE6; id <= 0xEB; ++id)
+        ids[n++] = id;
+    for (u32 id = 0xE0; id <= 0xE5; ++id)
+        ids[n++] = id;
+    for (u32 id = 0x105; id <= 0x110; ++id)
+        ids[n++] = id;
+    ids[n++] = 0x400013D;
+    ids[n++] = 0x500014E;
+    return ids;
+}
+constexpr std::array<u32, uGh02::kEffectNum> kEffectTable = makeEffectIds();
+
+template <size_t N>
+constexpr std::array<u8, N * 4> pack(const std::array<u32, N>& ids) {
+    std::array<u8, N * 4> bytes{};
+    for (size_t i = 0; i < N; ++i) {
+        for (size_t b = 0; b < 4; ++b)
+            bytes[i * 4 + b] = u8(ids[i] >> (8 * b));
+    }
+    return bytes;
+}
+constexpr auto kEffects = pack(kEffectTable);
+
+bool requestBreath() { return uShellEffectA0::requestResources(kBreathType); }
+void releaseBreath() { uShellEffectA0::releaseResources(kBreathType); }
+bool (*const kSpawnRequest[])() = {requestBreath, uShellModelBB::requestResources};
+void (*const kSpawnRelease[])() = {releaseBreath, uShellModelBB::releaseResources};
+
+cCharParamData makeParam() {
+    cCharParamData r{};
+    r.mLifeMax = 50000;
+    r.mEnergyMax = 2500;
+    r.mWeight = 4500;
+    r.mAnchorReaction = 3;
+    r.mDestructionLevel = 0x3676;
+    r.mShrinkPointMax = 20000;
+    r.mShrinkPointRecover = 50;
+    r.mBlownPointMax = 20000;
+    r.mBlownPointRecover = 1;
+    for (u32 i = 0; i < uGh02::kPartNum; ++i) {
+        r.mPartsLife[i] = 3000;
+        r.mPartsBreakScore[i] = 3000;
+    }
+    r.mAttackRange[0] = 5000;
+    r.mAttackRange[1] = 12000;
+    r.mAttackRange[2] = 20000;
+    r.mViewRange = -1;
+    r.mViewAngle = 0x800;
+    r.mDetectionRange = -1;
+    r.mLostTimeLimit = 240;
+    r.mCoreHitEnergyValue = 300;
+    r.mDieEnergyValue = 500;
+    r.mFearValue = 100;
+    r.mFearLimit = 1000;
+    r.mTerritory = 100000;
+    r.mHearingRange = 5000;
+    r.mPatrolArea = 8000;
+    r.mCoreRatio[0] = 150;
+    r.mCoreRatio[1] = 130;
+    r.mCoreRatio[2] = 130;
+    r.mDefeatScore = 3000;
+    r.mSecondScore = 3000;
+    return r;
+}
+
+cHitParamRecord attackRecord(s32 point) {
+    cHitParamRecord r{};
+    r.Point = point;
+    r.ShrinkPoint = 3000;
+    r.BlownPoint = 3000;
+    r.HitStopTimer = 5;
+    r.HitBackTimer = point == 1500 ? 10 : 3;
+    r.HitBackSpeed = 3.0f;
+    r.MutekiTimer = 25;
+    r.DestructionLevel = 0x10;
+    return r;
+}
+
+cShellA3Param blastRecord(u64 attribute, f32 timer) {
+    cShellA3Param r{};
+    r.mParam.HitStopTimer = 1;
+    r.mParam.HitBackTimer = 3;
+    r.mParam.HitBackSpeed = 3.0f;
+    r.mParam.Attribute = attribute;
+    r.mParam.DestructionLevel = 0x10;
+    r.mMoveTimer = timer;
+    r.mHitRadius = 2000.0f;
+    return r;
+}
+
+sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+sVelderSound* sounds() { return sVelderSound::spInstance; }
+
+u32 nextRandom() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 10u;
+}
+
+bool isLive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
+
+/// Every other alive burrowing creature answering `pred`.
+template <class Pred>
+bool anyOther(const uGh02* self, Pred pred) {
+    const sUnit* units = sUnit::spInstance;
+    if (!units)
+        return false;
+    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+        for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext()) {
+            const auto* other = zeCast<uGh02>(unit);
+            if (other && other != self && isLive(other) && pred(*other))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+cResMan uGh02::sResMan;
+const GharlModelFiles uGh02::sFiles = {0,
+                                       "model\\gh\\gh02\\gh02",
+                                       "motion\\gh\\gh02\\gh02",
+                                       "collision\\gh\\gh02\\gh02",
+                                       "GH\\GH_0200\\GH_0200",
+                                       kEffects.data(),
+                                       u32(kEffects.size()),
+                                       kSpawnRequest,
+                                       kSpawnRelease,
+                                       u32(std::size(kSpawnRequest)),
+                                       "model\\gh\\gh02\\gh02"};
+const cCharParamData uGh02::sParam = makeParam();
+const cHitParamRecord uGh02::sAttack[kAttackNum] = {attackRecord(1500), attackRecord(3000)};
+const cShellA3Param uGh02::sBlastA = blastRecord(0x01000111, 5.0f);
+const cShellA3Param uGh02::sBlastB = blastRecord(0x09000111, 20.0f);
+
+uGh02::uGh02() {
+    mpResMan = &sResMan;
+    setBlendNum(1);
+    mScrAdj.setup(200.0f, 0.0f, ZeVector3(), getCollisionMask(), 1);
+    applyCharParam(&sParam);
+    mpAtkParamList = sAttack;
+    mAtkParamNum = kAttackNum;
+    setDrawEnable(false);
+    sleepAll();
+    mJump.mRno = cJump::PhaseOff;
+}
+
+uGh02::~uGh02() {
+    stopMusic();
+    releaseEaten();
+    gharl_model::releaseResourcesOnce(*this, sResMan, sFiles);
+}
+
+void uGh02::releaseResources() {
+    sResMan.release();
+    for (void (*release)() : kSpawnRelease)
+        release();
+    uGharl::releaseCommonResources();
+}
+
+void uGh02::registerProperties(ZePropertyList& list) {
+    uGharl::registerProperties(list);
+    using P = ZeProperty;
+    gharl_model::beginPages(*this, list, "Gh02", "Gh02 Param");
+    list.add(P("mIsHiding", P::TypeBool, 0, this, &mIsHiding));
+    list.add(P("mIsTail", P::TypeBool, 0, this, &mIsTail));
+    list.add(P("mIsHitReq", P::TypeBool, 0, this, &mIsHitReq));
+    list.add(P("mIsAppearanceEfc", P::TypeBool, 0, this, &mIsAppearanceEfc));
+    list.add(P("mIsInitAppear", P::TypeBool, 0, this, &mIsInitAppear));
+    list.add(P("mIsInitThreat", P::TypeBool, 0, this, &mIsInitThreat));
+    list.add(P("mIsEatSuccess", P::TypeBool, 0, this, &mIsEatSuccess));
+    list.add(P("mIsEatPlayer", P::TypeBool, 0, this, &mIsEatPlayer));
+    list.add(P("mIsAppearFailed", P::TypeBool, 0, this, &mIsAppearFailed));
+    list.add(P("mAppearRetryCnt", P::TypeU8, 0, this, &mAppearRetryCnt));
+    list.add(P("mHitRno", P::TypeU8, 0, this, &mHitRno));
+    list.add(P("mIsBreath", P::TypeBool, 0, this, &mIsBreath));
+    list.add(P("mBreathRno", P::TypeU8, 0, this, &mBreathRno));
+    list.add(P("mIsTailShot", P::TypeBool, 0, this, &mIsTailShot));
+    list.add(P("mTailShotRno", P::TypeU8, 0, this, &mTailShotRno));
+    list.add(P("mTailShotCnt", P::TypeS8, 0, this, &mTailShotCnt));
+    list.add(P("mIsLiveEfc", P::TypeBool, 0, this, &mIsLiveEfc));
+    list.add(P("mExcursionY", P::TypeF32, 0, this, &mExcursionY));
+    list.add(P("mExcursionDir", P::TypeS16, 0, this, &mExcursionDir));
+    list.add(P("mPartsTransparency", P::TypeF32, 0, this, &mPartsTransparency));
+    list.add(P("mTailShotTimer", P::TypeF32, 0, this, &mTailShotTimer));
+    list.add(P("mAppearSeTimer", P::TypeF32, 0, this, &mAppearSeTimer));
+    list.add(P("mChain", P::TypeClass, P::FlagArray, this, &mChain[0], kChainNum));
+    gharl_model::endPages(*this, list, sResMan);
+}
+
+bool uGh02::isOtherEating(const uGh02* self) {
+    return anyOther(self, [](const uGh02& other) {
+        const bool isEating = other.mRno1 == 1 && other.mRno2 >= 16 && other.mRno2 <= 18;
+        const u16 req = other.mActReqNo;
+        const bool isAsked = u8(req) == 1 && (req >> 8) >= 16 && (req >> 8) <= 18;
+        return isEating || isAsked;
+    });
+}
+
+bool uGh02::isOtherNear(const ZeVector3& point) const {
+    return anyOther(this, [&](const uGh02& other) { return length(other.getPos() - point) < kOtherNear; });
+}
+
+bool uGh02::isValidSpot(const ZeVector3& point, f32 radius) {
+    if (point.x < kSpotMinX || point.z > kSpotMaxZ || point.z < kSpotMinZ)
+        return false;
+    sHavok* havok = sHavok::spInstance;
+    if (!havok)
+        return false;
+    const cPlayer* local = cPlayer::getLocal();
+    const uCharacter* player = local ? local->getChar() : nullptr;
+    const ZeVector3 eye =
+        (isLive(player) ? player->getPos() : ZeVector3()) + ZeVector3(0.0f, kSightLift, 0.0f);
+    if (havok->isRayBlocked(eye, point + ZeVector3(0.0f, kSightLift, 0.0f)))
+        return false;
+    const auto isGround = [havok](const ZeVector3& probe) {
+        return havok->isRayBlocked(probe + ZeVector3(0.0f, kProbe, 0.0f),
+                                   probe - ZeVector3(0.0f, kProbe, 0.0f));
+    };
+    if (!isGround(point))
+        return false;
+    for (f32 theta : {0.0f, 512.0f, 1024.0f}) {
+        const f32 a = theta * kAngle12;
+        if (!isGround(point + ZeVector3(std::sin(a), 0.0f, std::cos(a)) * radius))
+            return false;
+    }
+    return true;
+}
+
+void uGh02::releaseEaten() {
+    if (!mIsEatSuccess || !mIsEatPlayer)
+        return;
+    const cPlayer* local = cPlayer::getLocal();
+    if (auto* human = zeCast<uHuman>(local ? local->getChar() : nullptr);
+        human && human->mGroup == GroupHuman && !human->mIsEatEnd)
+        human->mIsEatEnd = true;
+    mIsCamRestoreReq = 1;
+    mCamRestoreTimer = kCamRestoreFrames;
+}
+
+void uGh02::holdEatCamera() {
+    const cPlayer* local = cPlayer::getLocal();
+    uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr;
+    const ZeMatrix* mouth = getWorldMatrix(kJointMouth);
+    if (!isLive(camera))
+        return;
+    const ZeVector3 at = mouth ? mouth->row(3) : getPos();
+    const f32 yaw = getAngle().y;
+    camera->setFixedView(
+        at + ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw)) * 1500.0f + ZeVector3(0.0f, 1000.0f, 0.0f), at);
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->setStatusFlag(0x8000000 | 0x1000000);
+}
+
+void uGh02::initRoutine() {
+    if (mDemoMode)
+        return;
+    uGharl::initRoutine();
+    mRno0 = RoutineUpdate;
+    for (u32 part : kFlashParts)
+        setPartsDisp(part, false);
+    constexpr f32 kDeg = kZePi / 180.0f;
+    constexpr f32 kAngles[9][2] = {{60, 5},  {-35, 5}, {0, 5},   {5, -5}, {10, -5},
+                                   {15, -5}, {10, 5},  {-10, 5}, {-10, 5}};
+    for (u32 c = 0; c < kChainNum; ++c) {
+        ZeVector3 rotations[9];
+        for (u32 j = 0; j < 9; ++j)
+            rotations[j] =
+                ZeVector3(kAngles[j][0] * kDeg, (c == 0 ? 1.0f : -1.0f) * kAngles[j][1] * kDeg, 0.0f);
+        mChain[c].setupRange(*this, 9, c == 0 ? 41 : 50, rotations, 0, 0);
+    }
+    if (sVelderEffect* fx = effects()) {
+        for (u32 i = 0; i < kPartNum; ++i)
+            fx->requestEffectKind1(kPartEffect + i, nullptr, nullptr, this, 0, 0, u8(i), 0, 0);
+    }
+}
+
+void uGh02::update() {
+    uGharl::update();
+    applyActionRequest();
+    if (mShotReq & 1) {
+        mShotReq &= u8(~1u);
+        if (!mIsTailShot) {
+            mIsTailShot = true;
+            mTailShotRno = 0;
+        }
+    }
+    if (mShotReq & 2) {
+        mShotReq &= u8(~2u);
+        if (!mIsBreath) {
+            mIsBreath = true;
+            mBreathRno = 0;
+        }
+    }
+    updateTailShot();
+    updateBreath();
+    updateHitFlash();
+    setPartsDisp(mIsEatSuccess && mIsEatPlayer, kMouthFirst, kMouthLast);
+    runMode();
+    if (!isDeadState() && !(mStatus & StatusDead))
+        mSynchroFlag |= kSynchroAlive;
+    if (mIsAppearanceEfc) {
+        mSynchroFlag |= kSynchroAppear;
+        mAppearSeTimer -= getFrameStep();
+        if (mAppearSeTimer <= 0.0f) {
+            mAppearSeTimer += kAppearSePeriod;
+            playOwnSeAt(155, getPos());
+            playOwnSeAt(156, getPos());
+        }
+    } else {
+        mAppearSeTimer = 0.0f;
+    }
+    if (mIsTail) {
+        setPartsDisp(kHeadPart, false);
+        setPartsDisp(17, false);
+    } else if (!isDeadState()) {
+        setPartsDisp(kHeadPart, true);
+    }
+    if (!(mStatus & StatusDead)) {
+        for (cChain& chain : mChain)
+            chain.mEntry = true;
+    }
+    updateCamRestore();
+}
+
+void uGh02::updateCamRestore() {
+    if (!mIsCamRestoreReq)
+        return;
+    mCamRestoreTimer -= getFrameStep();
+    if (mCamRestoreTimer > 0.0f)
+        return;
+    const cPlayer* local = cPlayer::getLocal();
+    if (uCtrlCamera* camera = local ? local->getCtrlCam() : nullptr; isLive(camera))
+        camera->mMode = uCtrlCamera::ModeFollow;
+    mIsCamRestoreReq = 0;
+    mCamRestoreTimer = 0.0f;
+}
+
+void uGh02::updateWorldMatrix() {
+    uGharl::updateWorldMatrix();
+    for (cChain& chain : mChain)
+        chain.move(*this);
+}
+
+void uGh02::updateTailShot() {
+    if (!mIsTailShot)
+        return;
+    if (!isMode1(14, 15)) {
+        mIsTailShot = false;
+        return;
+    }
+    switch (mTailShotRno) {
+    case 0:
+        mTailShotCnt = kTailShots;
+        mTailShotTimer = kTailShotGap;
+        mTailShotRno = 1;
+        break;
+    case 1: {
+        if (mTailShotCnt <= 0) {
+            mTailShotRno = 2;
+            break;
+        }
+        mTailShotTimer -= getFrameStep();
+        if (mTailShotTimer > 0.0f)
+            break;
+        mTailShotTimer += kTailShotGap;
+        --mTailShotCnt;
+        const ZeMatrix* tail = getWorldMatrix(kJointTail);
+        const ZeVector3 start = tail ? tail->row(3) : getPos();
+        const f32 x = f32(s32(nextRandom() % 100) - 50);
+        const f32 y = f32(s32(nextRandom() % 100) - 50);
+        const f32 z = f32(s32(nextRandom() % 100) - 50);
+        auto* shot = new uShellModelBB(start, mTargetPos + ZeVector3(x, y, z), 30.0f, 1, this, this, 0);
+        if (shot) {
+            shot->mControlStatus = mControlStatus;
+            if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shot))
+                delete shot;
+        }
+        playOwnSeAt(150, start);
+        break;
+    }
+    default:
+        mIsTailShot = false;
+        break;
+    }
+}
+
+void uGh02::updateBreath() {
+    if (!mIsBreath)
+        return;
+    if (!isMode1(12, 13)) {
+        mIsBreath = false;
+        return;
+    }
+    if (mBreathRno == 0) {
+        const ZeMatrix* mouth = getWorldMatrix(kJointMouth);
+        ZeVector3 dir =
+            mouth ? transformVector(ZeVector3(0.0f, 0.0f, 1.0f), *mouth) : ZeVector3(0.0f, 0.0f, 1.0f);
+        if (length(dir) > 0.0f)
+            dir = normalize(dir);
+        const ZeVector3 offset;
+        auto* breath = new uShellEffectA0(this, s32(kJointMouth), &offset, &dir, 2, kBreathType);
+        if (breath) {
+            breath->mControlStatus = mControlStatus;
+            if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, breath))
+                delete breath;
+        }
+        mBreathRno = 1;
+    }
+    mSynchroFlag |= kSynchroBreath;
+}
+
+void uGh02::updateHitFlash() {
+    if (!mIsHitReq) {
+        for (u32 part : kFlashParts)
+            setPartsDisp(part, false);
+        mPartsTransparency = 0.0f;
+        return;
+    }
+    const f32 step = kFlashStep * getFrameStep();
+    switch (mHitRno) {
+    case 0:
+        mPartsTransparency += step;
+        if (mPartsTransparency >= 1.0f) {
+            mPartsTransparency = 1.0f;
+            mHitRno = 1;
+        }
+        break;
+    case 1:
+        mPartsTransparency -= step;
+        if (mPartsTransparency <= 0.0f) {
+            mPartsTransparency = 0.0f;
+            mHitRno = 2;
+        }
+        break;
+    default:
+        mIsHitReq = false;
+        break;
+    }
+    for (u32 part : kFlashParts)
+        setPartsDisp(part, mIsHitReq);
+}
+
+bool uGh02::damagePartHook(u32 node, s32 damage, u32 /*flags*/, u32 /*flags2*/) {
+    if (node < kPartNodeFirst || node >= kPartNodeFirst + kPartNum)
+        return true;
+    const u32 part = node - kPartNodeFirst;
+    if (!isPartsBreak(part) && !damagePart(part, -damage)) {
+        if (cHitTree::Node* hit = mHit.getNode(node))
+            hit->mEntry = false;
+    }
+    return true;
+}
+
+void uGh02::breakParts() {
+    sVelderEffect* fx = effects();
+    for (u32 i = 0; i < kPartNum; ++i) {
+        if (!mIsPartsBreakReq[i])
+            continue;
+        mIsPartsBreakReq[i] = false;
+        cHitTree::Node* node = mHit.getNode(kPartNodeFirst + i);
+        ZeVector3 at = getPos();
+        if (node) {
+            node->mEntry = false;
+            node->getShapeCenter(at);
+        }
+        playOwnSeAt(153, at);
+        const ZeVector3 away = getPos() - at;
+        ZeVector3 spread;
+        randomDirection(spread, 4.0f);
+        const ZeVector3 velocity = (length(away) > 0.0f ? normalize(away) : away) * -10.0f + spread;
+        if (uOm::spawnPickups(at, 500, velocity, 4))
+            spawnHitEffect(s32(kPartNodeFirst + i), 1);
+        setPartsDisp(kBreakBits[i], false);
+        if (fx) {
+            fx->requestEffect(kBreakEffects1[i], nullptr, nullptr, this, 0, 0, 0, 0);
+            fx->requestEffect(kBreakEffects2[i], nullptr, nullptr, this, 0, 0, 0, 0);
+        }
+    }
+}
+
+void uGh02::onHit(cHitTree::Node* node) {
+    const s32 index = node ? mHit.indexOf(node) : -1;
+    if (index < 0)
+        return;
+    if (isCoreHit(u32(index))) {
+        playCommonSeA();
+        spawnHitEffect(index, 2);
+    } else {
+        playCommonSeM();
+        spawnHitEffect(index, 0);
+    }
+}
+
+void uGh02::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    uGharl::onAttackContact(attack, damage, victim);
+    if (mRno1 != 1 || mRno2 != 16)
+        return;
+    const auto* other = zeCast<uCharacter>(victim);
+    if (!other || other->mGroup != GroupHuman || other->isInvincible())
+        return;
+    const sVelderMain* main = sVelderMain::getInstance();
+    const sInfoManager* info = sInfoManager::spInstance;
+    const bool isSpared = other->mControlStatus == ControlPlayer && info &&
+                          info->mGame.mSingleWork.mDifficulty == 0 && main && (main->mSystemFlag & 0x400);
+    if (isSpared)
+        return;
+    mIsEatSuccess = true;
+    if (other->mControlStatus == ControlPlayer)
+        mIsEatPlayer = true;
+}
+
+void uGh02::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    uGharl::receiveHit(damage, attack, attacker);
+    if (mIsHitReq)
+        return;
+    mIsHitReq = true;
+    mHitRno = 0;
+    mPartsTransparency = 0.0f;
+}
+
+void uGh02::playOwnSe(s32 no) {
+    if (sVelderSound* sound = sounds(); sound && mpResMan)
+        sound->playSe(mpResMan->getSound(0), no, this, this, 0);
+}
+
+void uGh02::playOwnSeAt(s32 no, const ZeVector3& position) {
+    if (sVelderSound* sound = sounds(); sound && mpResMan)
+        sound->playSeAt(mpResMan->getSound(0), no, this, position, this, 0);
+}
+
+void uGh02::startMusic() {
+    if (mIsBgmOwner)
+        return;
+    mIsBgmOwner = 1;
+    ++sBgmUserNum;
+    if (sVelderSound* sound = sounds()) {
+        sound->stopBgm(kBgmChannel, 0, 0, 1);
+        if (sound->prepareBgm(kBgmChannel, kBgm)) {
+            sound->setBgmVolume(kBgmChannel, 127, 0, 0);
+            sound->startBgm(kBgmChannel, nullptr);
+        }
+    }
+}
+
+void uGh02::stopMusic() {
+    if (!mIsBgmOwner)
+        return;
+    mIsBgmOwner = 0;
+    if (sBgmUserNum == 0)
+        return;
+    if (--sBgmUserNum == 0) {
+        if (sVelderSound* sound = sounds())
+            sound->stopBgm(kBgmChannel, 0, 30, 1);
+    }
+}

@@ -545,6 +545,16 @@ void sInfoManager::addKill() {
         ++mKillNum;
 }
 
+void sInfoManager::setGh02Defeated() {
+    cSystemLock guard(*this);
+    mIsGh02Defeated = 1;
+}
+
+void sInfoManager::setGh04Defeated() {
+    cSystemLock guard(*this);
+    mIsGh04Defeated = 1;
+}
+
 void sInfoManager::countStageEvent() {
     cSystemLock guard(*this);
     const sAreaManager* areas = sAreaManager::getInstance();

@@ -118,6 +118,9 @@ public:
     void addBossDefeat();
     /// One defeated unit, under the lock: counted, or in an online mission only marked.
     void addKill();
+    /// The burrowing and the shell-launching boss creatures' defeated marks, under the lock.
+    void setGh02Defeated();
+    void setGh04Defeated();
     /// A match's war potential of a player or a team, at most 160000, under the lock; a player or team
     /// outside the tables changes nothing.
     void setWarPotentialPerson(u32 player, s32 value);
@@ -221,6 +224,8 @@ public:
     u32 mLimitedUse[2] = {};  // uses taken
     s32 mBounty[kBountyEntryNum] = {};
     bool mIsBossDefeated = false;  // the trial battle's mark
+    u8 mIsGh02Defeated = 0;
+    u8 mIsGh04Defeated = 0;
     s32 mSelection[kSelectionNum] = {};
     u8 mIsScreenCover = 0;  // the alert screen draws the stored frame over everything
     u32 mFlag = 0;

@@ -302,7 +302,7 @@ TEST_F(ThinkCodesTest, commandsWriteTheCharacterAndOnlyTheEndingOnesAnswer) {
     run(0x2E, 30);
     EXPECT_EQ(main->mSystemFlag, 4u);
 
-    // Shots: 0x21 only for a ready weapon of the slot in the low byte; the high byte is the variant.
+    // Shots: 0x21 only for a ready weapon of the slot in the low byte; the high byte is the shot number.
     uWp00* weapon = giveWeapon(1);
     weapon->mShootInterval = 2.0f;
     run(0x21, 0x0301);
@@ -310,12 +310,12 @@ TEST_F(ThinkCodesTest, commandsWriteTheCharacterAndOnlyTheEndingOnesAnswer) {
     weapon->mShootInterval = 0.0f;
     run(0x21, 0x0301);
     EXPECT_EQ(mpChar->mShotReq, 2);
-    EXPECT_EQ(mpChar->mShotVariant, 3);
+    EXPECT_EQ(mpChar->mShotReqNo, 3);
     run(0x21, 0x0309);
     EXPECT_EQ(mpChar->mShotReq, 2) << "slot 9 does not exist";
     run(0x22, 0x0005);
     EXPECT_EQ(mpChar->mShotReq, 0x22);
-    EXPECT_EQ(mpChar->mShotVariant, 0);
+    EXPECT_EQ(mpChar->mShotReqNo, 0);
 }
 
 TEST_F(ThinkCodesTest, moveAndAimCommandsSetTheirVectors) {

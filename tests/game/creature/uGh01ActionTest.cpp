@@ -81,3 +81,18 @@ TEST_F(Gh01Action, aKnockBackPlaysAMotionOfItsTableWhateverTheHitAngle) {
         creature->modeHandler3();
     EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseOff));
 }
+
+TEST_F(Gh01Action, aKnockBackFromStraightBehindTakesTheFirstMotionOfItsTable) {
+    fixRandom();
+    auto creature = makeCreature();
+    ASSERT_TRUE(creature->mHit.init(creature.get(), 1, true));
+    cHit::DmgInfo& info = *creature->mHit.mpDmgInfo;
+    info.Flag = true;
+    info.DmgVec = ZeVector3(0.0f, 0.0f, 1.0f);
+    ASSERT_EQ(creature->getHitAngle(), 2048) << "the signed angle is -2048";
+    creature->mRno1 = 3;
+    creature->mRno2 = 0;
+    creature->modeHandler3();
+    EXPECT_TRUE(creature->isPlaying(96));
+    EXPECT_EQ(creature->mSpd, ZeVector3(0.0f, 0.0f, 20.0f)) << "pushed along the hit";
+}

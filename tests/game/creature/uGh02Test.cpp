@@ -1,0 +1,290 @@
+#include "uGh02.h"
+#include "CollisionTestSupport.h"
+#include "GharlRig.h"
+#include "ZeProperty.h"
+#include "sHavok.h"
+#include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
+#include "uHuman.h"
+#include "uOm.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr u32 kShellLine = 17;
+constexpr f32 kStageZ = 140000.0f;  // inside the creature's stage rectangle
+
+/// The burrowing creature on the rig, with a hit set of 26 damage nodes when asked.
+class Gh02Test : public GharlResourceTest {
+protected:
+    void SetUp() override {
+        GharlResourceTest::SetUp();
+        uGh02::sBgmUserNum = 0;
+    }
+    void TearDown() override {
+        takeEffects(kShellLine);
+        mpMain->getCollision()->clearLists();
+        mpMesh.reset();
+        GharlResourceTest::TearDown();
+    }
+    static std::unique_ptr<uGh02> makeCreature(bool withNodes = false) {
+        auto creature = std::make_unique<uGh02>();
+        creature->setState(cUnit::StateAlive);
+        creature->mGroup = uCharacter::GroupCreature;
+        if (withNodes) {
+            EXPECT_TRUE(creature->mHit.init(creature.get(), 26, true));
+            for (u32 i = 0; i < 26; ++i) {
+                cHitTree::Node* node = creature->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+                EXPECT_NE(node, nullptr);
+                node->mEntry = true;
+            }
+        }
+        return creature;
+    }
+    /// Ground for both the physics rays and the stage collision, 6000 square around (0, 0, z).
+    void addGround(f32 z) {
+        ASSERT_NE(sHavok::spInstance->createBoxBody(1, {3000.0f, 50.0f, 3000.0f}, 0.0f, {0.0f, -50.0f, z}, 2,
+                                                    0.0f, 0.0f, 0.5f, 0.0f),
+                  nullptr);
+        SbcBuilder builder;
+        builder.addPart();
+        addFloor(builder, 0.0f, z, 3000.0f, 0.0f, false, 0x1000);
+        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
+        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+    }
+    /// Mode 0 action `action` run until it leaves the search steps or 300 frames pass.
+    static void runAppear(uGh02& creature, u8 action) {
+        creature.mRno1 = 0;
+        creature.mRno2 = action;
+        creature.mRno3 = 0;
+        for (u32 i = 0; i < 300 && creature.mRno3 < 4; ++i)
+            creature.modeAction();
+    }
+
+    std::unique_ptr<MeshRef> mpMesh;
+};
+
+}  // namespace
+
+TEST(Gh02, theConstructionTakesTheRecordHiddenAndAsleep) {
+    const auto creature = std::make_unique<uGh02>();
+    EXPECT_EQ(creature->mLifeMax, 50000.0f);
+    EXPECT_EQ(creature->mEnergyMax, 2500.0f);
+    EXPECT_EQ(creature->mCharParam.mWeight, 4500);
+    EXPECT_EQ(uGh02::sParam.mCoreRatio[1], 130);
+    EXPECT_EQ(uGh02::sParam.mPartsBreakScore[11], 3000);
+    EXPECT_EQ(creature->getPartsLifeMax(11), 3000);
+    EXPECT_EQ(creature->getPartsLifeMax(12), 0);
+    EXPECT_EQ(creature->mpAtkParamList[0].Point, 1500);
+    EXPECT_EQ(creature->mpAtkParamList[1].HitBackTimer, 3);
+    EXPECT_TRUE(creature->mIsHiding && creature->mIsInitAppear && creature->mIsInitThreat);
+    EXPECT_FALSE(creature->isDrawEnable());
+    EXPECT_TRUE(creature->mHit.mSleep && creature->mObjAdj.mSleep && creature->mScrAdj.mSleep);
+    EXPECT_TRUE(creature->isCoreHit(13) && creature->isCoreHit(25));
+    EXPECT_FALSE(creature->isCoreHit(12) || creature->isCoreHit(26));
+    EXPECT_EQ(uGh02::sFiles.mpCloth, std::string("model\\gh\\gh02\\gh02"));
+    EXPECT_EQ(uGh02::sClassRecord.getId(), 0x03020000u);
+}
+
+TEST(Gh02, thePagesFollowTheirOrder) {
+    const auto creature = std::make_unique<uGh02>();
+    ZePropertyList list;
+    creature->registerProperties(list);
+    std::string names;
+    bool isOwn = false;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const std::string name = list.at(i)->getName();
+        isOwn = isOwn || name == "Gh02";
+        if (isOwn)
+            names += name + ",";
+    }
+    EXPECT_EQ(names,
+              "Gh02,Gh02 Param,mIsHiding,mIsTail,mIsHitReq,mIsAppearanceEfc,mIsInitAppear,mIsInitThreat,"
+              "mIsEatSuccess,mIsEatPlayer,mIsAppearFailed,mAppearRetryCnt,mHitRno,mIsBreath,mBreathRno,"
+              "mIsTailShot,mTailShotRno,mTailShotCnt,mIsLiveEfc,mExcursionY,mExcursionDir,"
+              "mPartsTransparency,mTailShotTimer,mAppearSeTimer,mChain,,mResMan,,");
+}
+
+TEST_F(Gh02Test, anotherCreatureNearbyOrEatingIsSeenButNotItself) {
+    uGh02* first = static_cast<uGh02*>(place(new uGh02));
+    uGh02* second = static_cast<uGh02*>(place(new uGh02));
+    for (uGh02* unit : {first, second})
+        unit->setState(cUnit::StateAlive);
+    second->setPos(ZeVector3(1000.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(first->isOtherNear(ZeVector3(2999.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(first->isOtherNear(ZeVector3(3001.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(second->isOtherNear(ZeVector3(2900.0f, 0.0f, 0.0f))) << "itself";
+    EXPECT_FALSE(uGh02::isOtherEating(first));
+    second->mRno1 = 1;
+    second->mRno2 = 17;
+    EXPECT_TRUE(uGh02::isOtherEating(first));
+    EXPECT_FALSE(uGh02::isOtherEating(second));
+    second->mRno2 = 19;
+    EXPECT_FALSE(uGh02::isOtherEating(first));
+    second->mActReqNo = u16(16 << 8 | 1);
+    EXPECT_TRUE(uGh02::isOtherEating(first)) << "asked to eat";
+    second->setState(cUnit::StateKillRequested);
+    EXPECT_FALSE(uGh02::isOtherEating(first));
+    EXPECT_FALSE(first->isOtherNear(ZeVector3(1000.0f, 0.0f, 0.0f)));
+    remove(first);
+    remove(second);
+}
+
+TEST_F(Gh02Test, theMusicCountsEachCreatureOnceUntilTheLastIsGone) {
+    auto first = makeCreature();
+    auto second = makeCreature();
+    for (u32 i = 0; i < 3; ++i) {
+        first->mRno3 = 0;
+        first->actHide();
+    }
+    EXPECT_EQ(uGh02::sBgmUserNum, 1u);
+    second->actHide();
+    EXPECT_EQ(uGh02::sBgmUserNum, 2u);
+    first.reset();
+    EXPECT_EQ(uGh02::sBgmUserNum, 1u);
+    second.reset();
+    EXPECT_EQ(uGh02::sBgmUserNum, 0u);
+    auto quiet = makeCreature();
+    quiet.reset();
+    EXPECT_EQ(uGh02::sBgmUserNum, 0u) << "one that never hid does not count down";
+}
+
+TEST_F(Gh02Test, aHitDuringAFlashDoesNotRestartIt) {
+    auto creature = makeCreature();
+    creature->receiveHit(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(creature->mIsHitReq);
+    for (u32 i = 0; i < 10; ++i)
+        creature->updateHitFlash();
+    EXPECT_NEAR(creature->mPartsTransparency, 0.5f, 1e-4f);
+    creature->receiveHit(nullptr, nullptr, nullptr);
+    EXPECT_NEAR(creature->mPartsTransparency, 0.5f, 1e-4f);
+    EXPECT_EQ(creature->mHitRno, 0u);
+    u32 frames = 10;
+    while (creature->mIsHitReq && frames < 100) {
+        creature->updateHitFlash();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 41u) << "20 up, 20 down and the end";
+    EXPECT_EQ(creature->mPartsTransparency, 0.0f);
+}
+
+TEST_F(Gh02Test, theTailShotVolleyStopsOnceTheActionChanges) {
+    auto creature = makeCreature();
+    creature->mRno1 = 1;
+    creature->mRno2 = 14;
+    creature->mIsTailShot = true;
+    for (u32 i = 0; i < 17; ++i)
+        creature->updateTailShot();
+    EXPECT_EQ(creature->mTailShotCnt, 18);
+    creature->mRno2 = 15;
+    creature->updateTailShot();
+    EXPECT_TRUE(creature->mIsTailShot);
+    creature->mRno2 = 16;
+    creature->updateTailShot();
+    EXPECT_FALSE(creature->mIsTailShot);
+    EXPECT_EQ(creature->mTailShotCnt, 18) << "shots were left";
+}
+
+TEST_F(Gh02Test, theFifthTryLooksBehindTheTargetAndTheSixthGivesUp) {
+    TestGharl target;
+    target.setPos(ZeVector3(0.0f, 0.0f, kStageZ));
+    {
+        auto creature = makeCreature();
+        creature->mpTarget = &target;
+        runAppear(*creature, 4);
+        EXPECT_TRUE(creature->mIsAppearFailed);
+        EXPECT_EQ(creature->mAppearRetryCnt, 6u);
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    addGround(kStageZ - 3000.0f);
+    auto creature = makeCreature();
+    creature->mpTarget = &target;
+    runAppear(*creature, 8);
+    EXPECT_FALSE(creature->mIsAppearFailed);
+    EXPECT_EQ(creature->mAppearRetryCnt, 5u);
+    EXPECT_LT(length(creature->getPos() - ZeVector3(0.0f, 0.0f, kStageZ - 3000.0f)), 1.0f);
+    EXPECT_EQ(creature->mRno3, 4);
+}
+
+TEST_F(Gh02Test, aTargetOfIdSixIsSurfacedUnderDirectly) {
+    TestGharl target;
+    target.mId = 6;
+    target.setPos(ZeVector3(0.0f, 0.0f, kStageZ));
+    addGround(kStageZ);
+    auto creature = makeCreature();
+    creature->mpTarget = &target;
+    runAppear(*creature, 4);
+    EXPECT_EQ(creature->mAppearRetryCnt, 0u);
+    EXPECT_LT(length(creature->getPos() - target.getPos()), 1.0f);
+}
+
+TEST_F(Gh02Test, aPartBreakDropsFourPickupsOf500AndHidesItsBit) {
+    auto creature = makeCreature(true);
+    uOm::clearSpawnLog();
+    creature->mIsPartsBreakReq[6] = true;
+    creature->breakParts();
+    EXPECT_FALSE(creature->mIsPartsBreakReq[6]);
+    EXPECT_FALSE(creature->mHit.getNode(19)->mEntry);
+    EXPECT_TRUE(creature->mHit.getNode(18)->mEntry);
+    ASSERT_EQ(uOm::getSpawnLogNum(), 1u);
+    EXPECT_EQ(uOm::getSpawnCall(0).mAmount, 500u);
+    EXPECT_EQ(uOm::getSpawnCall(0).mCount, 4u);
+    EXPECT_FALSE(creature->isPartsDisp(14));
+}
+
+TEST_F(Gh02Test, aBrokenPartSwitchesItsNodeOffAndOtherNodesTakeNoPartDamage) {
+    auto creature = makeCreature(true);
+    EXPECT_TRUE(creature->damagePartHook(15, 1000, 0, 0));
+    EXPECT_EQ(creature->getPartsLife(2), 2000);
+    EXPECT_TRUE(creature->damagePartHook(15, 2000, 0, 0));
+    EXPECT_TRUE(creature->isPartsBreak(2));
+    EXPECT_FALSE(creature->mHit.getNode(15)->mEntry);
+    for (u32 node : {0u, 12u, 25u, 99u}) {
+        EXPECT_TRUE(creature->damagePartHook(node, 1000, 0, 0)) << node;
+        EXPECT_TRUE(creature->mHit.getNode(node < 26 ? node : 0)->mEntry) << node;
+    }
+}
+
+TEST_F(Gh02Test, theSwallowHoldsThePlayersCameraAndTheReleaseGivesItBackOnce) {
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    auto camera = std::make_unique<uCtrlCamera>(0);
+    auto controller = std::make_unique<uCtrlPlayer>();
+    auto human = std::make_unique<uHuman>();
+    camera->setState(cUnit::StateAlive);
+    controller->setState(cUnit::StateAlive);
+    human->setState(cUnit::StateAlive);
+    human->mGroup = uCharacter::GroupHuman;
+    controller->mpChar = human.get();
+    slot->mpCtrlCam = camera.get();
+    slot->mpCtrlPl = controller.get();
+    auto creature = makeCreature();
+    creature->mIsEatSuccess = creature->mIsEatPlayer = true;
+    creature->mRno1 = 1;
+    creature->mRno2 = 17;
+    creature->mRno3 = 0;
+    creature->modeHandler1();
+    EXPECT_EQ(camera->mMode, u32(uCtrlCamera::ModeFixedView));
+    EXPECT_EQ(camera->mFixedTgt, creature->getPos()) << "the mouth, or the body without joints";
+    EXPECT_EQ(camera->mFixedPos, creature->getPos() + ZeVector3(0.0f, 1000.0f, 1500.0f));
+    EXPECT_FALSE(human->mIsEatEnd);
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler1();
+    EXPECT_TRUE(human->mIsEatEnd);
+    EXPECT_EQ(creature->mIsCamRestoreReq, 1u);
+    human->mIsEatEnd = false;
+    creature->modeHandler1();
+    EXPECT_FALSE(human->mIsEatEnd) << "released once";
+    for (u32 frame = 0; frame < 4; ++frame)
+        creature->updateCamRestore();
+    EXPECT_EQ(camera->mMode, u32(uCtrlCamera::ModeFixedView));
+    creature->updateCamRestore();
+    EXPECT_EQ(camera->mMode, u32(uCtrlCamera::ModeFollow));
+    EXPECT_EQ(creature->mIsCamRestoreReq, 0u);
+    slot->mpCtrlCam = nullptr;
+    slot->mpCtrlPl = nullptr;
+}

@@ -1,0 +1,209 @@
+#include "uGh04.h"
+#include "GharlRig.h"
+#include "ZeProperty.h"
+#include "sInfoManager.h"
+#include "uOm4013.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+/// A live creature with its parameter block and a hit set of 32 damage nodes, all switched on.
+std::unique_ptr<uGh04> makeCreature() {
+    auto creature = std::make_unique<uGh04>();
+    creature->setState(cUnit::StateAlive);
+    creature->mGroup = uCharacter::GroupCreature;
+    EXPECT_TRUE(creature->mHit.init(creature.get(), 32, true));
+    for (u32 i = 0; i < 32; ++i) {
+        cHitTree::Node* node = creature->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+        EXPECT_NE(node, nullptr);
+        node->mEntry = true;
+    }
+    return creature;
+}
+
+void breakLaunchParts(uGh04& creature, u32 count) {
+    for (u32 part = 0; part < count; ++part)
+        creature.mIsPartsBreakEnd[part] = true;
+}
+
+/// The hit sets need the collision system of the rig.
+class Gh04Test : public GharlResourceTest {};
+
+}  // namespace
+
+TEST(Gh04, theConstructionTakesTheRecordTheTintsAndTwoLayers) {
+    const auto creature = std::make_unique<uGh04>();
+    EXPECT_EQ(creature->mLifeMax, 10000.0f);
+    EXPECT_EQ(creature->mEnergyMax, 2500.0f);
+    const s32 lives[] = {3000, 2000, 2000, 1000, 2000, 1000, 2000, 1000, 1000, 1000, 1000, 1000, 0};
+    for (u32 part = 0; part < std::size(lives); ++part)
+        EXPECT_EQ(creature->getPartsLifeMax(part), lives[part]) << part;
+    EXPECT_EQ(uGh04::sParam.mPartsBreakScore[11], 3000);
+    EXPECT_EQ(uGh04::sParam.mPartsBreakScore[12], 0);
+    EXPECT_EQ(creature->getBlendNum(), 2u);
+    EXPECT_EQ(creature->mScrAdj.mRadius, 300.0f);
+    EXPECT_EQ(creature->mpGhLightMapScale, creature->mGhTint);
+    EXPECT_EQ(creature->mGhLightMapScaleNum, uGh04::kTintNum);
+    EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseOff));
+    EXPECT_NE(creature->mUCharFlag0 & (1u << 30), 0u);
+    EXPECT_NE(creature->mUCharFlag1 & (1u << 9), 0u);
+    EXPECT_EQ(creature->getPartsNum(), 13u);
+    EXPECT_TRUE(creature->isCoreHit(0));
+    EXPECT_FALSE(creature->isCoreHit(1));
+    EXPECT_EQ(uGh04::sClassRecord.getId(), 0x03040000u);
+    EXPECT_EQ(uOm4013::sClassRecord.getId(), 0x06401300u);
+}
+
+TEST(Gh04, thePagesHoldTheBombardmentAndTheSet) {
+    const auto creature = std::make_unique<uGh04>();
+    ZePropertyList list;
+    creature->registerProperties(list);
+    std::string names;
+    bool isOwn = false;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const std::string name = list.at(i)->getName();
+        isOwn = isOwn || name == "Gh04";
+        if (isOwn)
+            names += name + ",";
+    }
+    EXPECT_EQ(names, "Gh04,Gh04 Param,mIsShell,mShellCnt,,mResMan,,");
+}
+
+TEST_F(Gh04Test, withTheThreeLaunchPartsBrokenTheBombardmentStopsAtOnce) {
+    auto creature = makeCreature();
+    creature->mIsShell = true;
+    creature->mShellCnt = 12;
+    breakLaunchParts(*creature, 3);
+    creature->updateShell();
+    EXPECT_FALSE(creature->mIsShell);
+    EXPECT_EQ(creature->mShellCnt, 0);
+}
+
+TEST_F(Gh04Test, theLaunchListKeepsTheIntactPartsAndTheVolleyWrapsOverIt) {
+    auto creature = makeCreature();
+    u8 list[uGh04::kLaunchJointMax];
+    ASSERT_EQ(creature->getLaunchList(list), 9u);
+    EXPECT_EQ(list[3], 54);
+    creature->mIsPartsBreakEnd[0] = true;
+    creature->mIsPartsBreakEnd[2] = true;
+    ASSERT_EQ(creature->getLaunchList(list), 3u);
+    EXPECT_EQ(list[0], 54);
+    EXPECT_EQ(list[2], 56);
+    creature->mShellCnt = 4;
+    EXPECT_EQ(creature->getVolleyJoint(0), 55u);
+    EXPECT_EQ(creature->getVolleyJoint(1), 56u);
+    EXPECT_EQ(creature->getVolleyJoint(2), 54u);
+    breakLaunchParts(*creature, 3);
+    EXPECT_EQ(creature->getVolleyJoint(0), uGharl::kNoJoint);
+}
+
+TEST_F(Gh04Test, aBombardmentFiresAVolleyEveryThreeFramesUntilItsCountRunsOut) {
+    auto creature = makeCreature();
+    creature->mIsShell = true;
+    creature->mShellCnt = 3;
+    const s16 counts[] = {2, 2, 1, 1, 1, 0, 0};
+    for (u32 frame = 0; frame < std::size(counts); ++frame) {
+        creature->updateShell();
+        EXPECT_EQ(creature->mShellCnt, counts[frame]) << frame;
+    }
+    EXPECT_FALSE(creature->mIsShell) << "over once the count is used up";
+}
+
+TEST_F(Gh04Test, aLethalHitLeavesLifeOneExceptOnStage211WhereThePartsDrain) {
+    for (u32 stage : {0x210u, 0x211u}) {
+        SCOPED_TRACE(stage);
+        aVelderGame::mMissionStageNo = stage << 8;
+        auto creature = makeCreature();
+        creature->mIsPartsBreakEnd[5] = true;
+        const bool isKept = stage != uGh04::kStageDrain;
+        EXPECT_EQ(creature->survivesKill(0, 0), isKept);
+        EXPECT_EQ(creature->getPartsLife(0), isKept ? 3000 : 0);
+        EXPECT_EQ(creature->getPartsLife(11), isKept ? 1000 : 0);
+        EXPECT_EQ(creature->getPartsLife(5), 1000) << "a finished break is not drained again";
+    }
+    aVelderGame::mMissionStageNo = 0;
+}
+
+TEST_F(Gh04Test, aNodeDamagesItsPartAndABrokenLegSwitchesItsNodesOff) {
+    const struct {
+        u32 mNode;
+        s32 mPart;  // -1: no part takes the hit
+    } cases[] = {{7, 0}, {31, 1}, {30, 2}, {28, 3}, {25, 4}, {11, 5}, {22, 6},
+                 {1, 7}, {3, 9},  {6, 10}, {5, 11}, {0, -1}, {20, -1}};
+    for (const auto& c : cases) {
+        auto creature = makeCreature();
+        EXPECT_TRUE(creature->damagePartHook(c.mNode, 100, 0, 0)) << c.mNode;
+        for (u32 part = 0; part < uGh04::kPartNum; ++part) {
+            const s32 lost = creature->getPartsLifeMax(part) - creature->getPartsLife(part);
+            EXPECT_EQ(lost, s32(part) == c.mPart ? 100 : 0) << c.mNode << " part " << part;
+        }
+    }
+    auto creature = makeCreature();
+    EXPECT_TRUE(creature->damagePartHook(8, 1000, 0, 0));
+    EXPECT_TRUE(creature->isPartsBreak(3));
+    EXPECT_NE(creature->mMomentFlag & (1u << 27), 0u);
+    for (u32 node = 0; node < 32; ++node) {
+        const bool isOff = node == 8 || node == 9 || node == 28 || node == 29;
+        EXPECT_EQ(creature->mHit.getNode(node)->mEntry, !isOff) << node;
+    }
+    creature->mMomentFlag = 0;
+    EXPECT_TRUE(creature->damagePartHook(9, 1000, 0, 0));
+    EXPECT_EQ(creature->mMomentFlag, 0u) << "a broken part takes nothing more";
+}
+
+TEST_F(Gh04Test, theStagedDeathBelowTheHeightPlays146AndEndsDefeated) {
+    writeEffects({298, 299});
+    ASSERT_NE(sInfoManager::spInstance, nullptr);
+    sInfoManager::spInstance->mIsGh04Defeated = 0;
+    auto creature = makeCreature();
+    creature->mTargetPos = ZeVector3(0.0f, 20999.0f, 0.0f);
+    creature->mRno1 = uCharacter::ModeDie;
+    creature->mRno2 = 0;
+    creature->mRno3 = 0;
+    creature->uModel::setMotion(0, 144, 0.0f, 0.0f, 1.0f, 0);
+    creature->modeHandler4();
+    EXPECT_EQ(creature->mRno3, 0) << "waits for the motion's end";
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler4();
+    EXPECT_EQ(creature->mRno3, 1);
+    EXPECT_TRUE(creature->isPlaying(146));
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(298)});
+    EXPECT_TRUE(creature->mScrAdj.mSleep && creature->mObjAdj.mSleep);
+    for (u32 bit = 0; bit < 3; ++bit) {
+        creature->mMotSeq[0] = 1u << bit;
+        creature->modeHandler4();
+        EXPECT_EQ(creature->mRno3, bit + 2) << bit;
+    }
+    EXPECT_FALSE(creature->isDrawEnable());
+    EXPECT_EQ(sInfoManager::spInstance->mIsGh04Defeated, 0);
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->mRno3 = 3;
+    creature->mMotSeq[0] = 0;
+    creature->modeHandler4();
+    EXPECT_EQ(sInfoManager::spInstance->mIsGh04Defeated, 1);
+    EXPECT_EQ(sInfoManager::spInstance->mIsGh02Defeated, 0);
+    EXPECT_NE(creature->mStatus & uCharacter::StatusDeathHandled, 0u) << "ended";
+}
+
+TEST_F(Gh04Test, thePartBreaksHideTheirPartsAndAskForTheirFragmentSets) {
+    auto creature = makeCreature();
+    uOm4013::clearSetLog();
+    for (u32 part : {0u, 3u, 7u})
+        creature->mIsPartsBreakReq[part] = true;
+    creature->breakParts();
+    for (u32 part : {0u, 3u, 7u})
+        EXPECT_FALSE(creature->mIsPartsBreakReq[part]) << part;
+    ASSERT_EQ(uOm4013::getSetLogNum(), 2u) << "part 7 has no fragments";
+    EXPECT_EQ(uOm4013::getSetCall(0).mType, 0u);
+    EXPECT_EQ(uOm4013::getSetCall(1).mType, 3u);
+    EXPECT_EQ(uOm4013::getSetCall(1).mpCreature, creature.get());
+    EXPECT_FALSE(creature->mHit.getNode(28)->mEntry);
+    EXPECT_TRUE(creature->mHit.getNode(12)->mEntry);
+    EXPECT_FALSE(uOm4013::spawnSet(nullptr, 0));
+    EXPECT_FALSE(uOm4013::spawnSet(creature.get(), 7));
+    EXPECT_EQ(uOm4013::getSetLogNum(), 2u);
+}

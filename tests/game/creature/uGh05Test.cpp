@@ -1,0 +1,333 @@
+#include "uGh05.h"
+#include "GharlRig.h"
+#include "MotionBuilder.h"
+#include "ZeProperty.h"
+#include "sBattle.h"
+#include "uGh14.h"
+#include "uShellEffectA3.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr u32 kShellLine = 17;
+
+/// A live creature with its parameter block and a hit set of `nodeNum` nodes of `type`, all on.
+template <class T = uGh05>
+std::unique_ptr<T> makeCreature(u32 nodeNum = 4, s32 type = cHitTree::Node::TypeDamage) {
+    auto creature = std::make_unique<T>();
+    creature->setState(cUnit::StateAlive);
+    creature->mGroup = uCharacter::GroupCreature;
+    creature->mId = 0x05;
+    EXPECT_TRUE(creature->mHit.init(creature.get(), nodeNum, true));
+    for (u32 i = 0; i < nodeNum; ++i) {
+        cHitTree::Node* node = creature->mHit.addNode(type, 0);
+        EXPECT_NE(node, nullptr);
+        node->mEntry = true;
+        node->mRadius = 50.0f;
+    }
+    return creature;
+}
+
+/// The swelling creature's files: its motions 0-106 of 30 frames each, its bank and effects, the young's
+/// model.
+class Gh05Test : public GharlResourceTest {
+protected:
+    void SetUp() override {
+        GharlResourceTest::SetUp();
+        writeCommon();
+        writeModel("model\\gh\\gh05\\gh05", 30);
+        std::vector<motion_test::EntryDesc> motions(107);
+        for (motion_test::EntryDesc& motion : motions)
+            motion.mBaseTrans = {0.0f, 0.0f, 0.0f};  // no root motion
+        writeFile("motion\\gh\\gh05\\gh05", "lmt", motion_test::buildLmt(motions));
+        writeCollision("collision\\gh\\gh05\\gh05");
+        writeSound("GH\\GH_0500\\GH_0500", 4);
+        writeModel("model\\gh\\gh14\\gh14");
+        writeEffects({0x500001f, 0x5000020, 0x44, 0x45, 0x0, 0x2, 0x4000080, 0x5000021, 0x9000003, 0x7000008,
+                      0xa000005, 0x800000f, 0xa000006, 0x8000010, 0x40000fe, 0x4000139});
+    }
+    void TearDown() override {
+        takeEffects(kShellLine);
+        GharlResourceTest::TearDown();
+    }
+    uGh05* placeAt(const ZeVector3& position, u32 selfBomb = 0) {
+        auto* unit = static_cast<uGh05*>(place(new uGh05));
+        unit->setPos(position);
+        unit->mKind = 0;
+        unit->mUserWork[2] = selfBomb;
+        return unit;
+    }
+    static u32 blastNum() {
+        u32 n = 0;
+        for (const cUnit* u = sUnit::spInstance->getLine(kShellLine).getTop(); u; u = u->getNext())
+            n += zeCast<uShellEffectA3>(u) ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(Gh05, theConstructionTakesTheRecordAndOneLayer) {
+    const auto creature = std::make_unique<uGh05>();
+    EXPECT_EQ(creature->mLifeMax, 1000.0f);
+    EXPECT_EQ(creature->mEnergyMax, 100.0f);
+    EXPECT_EQ(creature->mCharParam.mWeight, 30);
+    EXPECT_EQ(creature->getBlendNum(), 1u);
+    EXPECT_EQ(creature->mScrAdj.mRadius, 200.0f);
+    EXPECT_EQ(creature->mScrAdjHeight, 90.0f);
+    EXPECT_EQ(creature->mGhLightMapScaleNum, uGh05::kTintNum);
+    EXPECT_EQ(creature->mNowScale, 1.0f);
+    EXPECT_EQ(creature->mNowAlpha, 0.0f);
+    EXPECT_EQ(uGh05::sClassRecord.getId(), 0x03050000u);
+    EXPECT_EQ(uGh25::sClassRecord.getId(), 0x03250000u);
+    const auto young = std::make_unique<uGh24>();
+    EXPECT_TRUE(ZeClassInfo::isKindOf(young.get(), &uGh05::sClassRecord));
+    EXPECT_TRUE(ZeClassInfo::isKindOf(young.get(), &uGh14::sClassRecord));
+    EXPECT_EQ(uGh05::sChildRecord[0].mId, 0x14);
+    EXPECT_EQ(uGh05::sChildRecord[1].mId, 0x24);
+}
+
+TEST(Gh05, thePagesOfBothClassesFollowTheirOrder) {
+    const auto creature = std::make_unique<uGh25>();
+    ZePropertyList list;
+    creature->registerProperties(list);
+    std::string names;
+    bool isOwn = false;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const std::string name = list.at(i)->getName();
+        isOwn = isOwn || name == "Gh05";
+        if (isOwn)
+            names += name + ",";
+    }
+    EXPECT_EQ(names,
+              "Gh05,Gh05 Param,mDefaultHitRad,mNowScale,mTargetScale,mNowAlpha,mTargetAlpha,mIsSelfBomb,"
+              "mSelfBombTimer,mIsHitCeiling,mIsHitWallMv,mIsHitWallWt,mHitCeilingTimer,mHitWallMvTimer,"
+              "mHitWallWtTimer,,mResMan,,uGh25,uGh25 Param,mNeonRno,mNeonType,mNeonTimer,mNeonRatio,"
+              "mNeonKeepTimer,,mResMan,,");
+}
+
+TEST_F(Gh05Test, itSwellsAndTurnsOpaqueAsItLosesLifeAndNeverShrinksBack) {
+    auto creature = makeCreature();
+    creature->mDefaultHitRad = 50.0f;
+    const auto settle = [&] {
+        creature->updateSizeFromLife();
+        creature->updateAlphaFromLife();
+        for (u32 i = 0; i < 400; ++i)
+            creature->beforeJointUpdate();
+    };
+    settle();
+    EXPECT_EQ(creature->mNowScale, 1.0f);
+    EXPECT_EQ(creature->mNowAlpha, 0.0f);
+    EXPECT_EQ(creature->mMaterialTransparency[1], 0);
+    creature->mLife = 0.0f;
+    settle();
+    EXPECT_NEAR(creature->mNowScale, 3.0f, 1e-3f);
+    EXPECT_NEAR(creature->mNowAlpha, 1.0f, 1e-3f);
+    EXPECT_GE(creature->mMaterialTransparency[1], 254);
+    EXPECT_EQ(creature->mHit.getNode(0)->mRadius, 150.0f);
+    EXPECT_EQ(creature->mHit.getNode(1)->mRadius, 50.0f) << "only node 0 swells";
+    creature->mLife = creature->mLifeMax;
+    settle();
+    EXPECT_NEAR(creature->mNowScale, 3.0f, 1e-3f);
+    EXPECT_NEAR(creature->mNowAlpha, 1.0f, 1e-3f);
+}
+
+TEST(Gh05, theBlastGradeFollowsTheSwelling) {
+    const struct {
+        f32 mScale;
+        u32 mGrade;
+    } cases[] = {{0.5f, 0}, {1.0f, 0}, {1.2f, 1}, {1.5f, 1}, {1.5001f, 2}, {3.0f, 2}, {10.0f, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(uGh05::getBlastGrade(c.mScale), c.mGrade) << c.mScale;
+}
+
+TEST_F(Gh05Test, aWeakHitOnABodyNodeSwellsAtOnceAndAKnockBackPushesInstead) {
+    const struct {
+        const char* mName;
+        u8 mNode;
+        u64 mAttribute;
+        u16 mMotion;
+        f32 mScale;
+        bool mIsPushed;
+    } cases[] = {{"weak", 3, 0, 97, 2.0f, false},
+                 {"knock-back", 3, 1, 97, 1.0f, true},
+                 {"core", 1, 0, 96, 1.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        creature->mLife = 500.0f;
+        cHit::DmgInfo& record = *creature->mHit.mpDmgInfo;
+        record.Flag = true;
+        record.NodeNo = c.mNode;
+        record.Attribute = c.mAttribute;
+        record.DmgVec = ZeVector3(0.0f, 0.0f, 1.0f);
+        creature->mRno1 = 3;
+        creature->mRno2 = 0;
+        creature->modeHandler3();
+        EXPECT_TRUE(creature->isPlaying(c.mMotion));
+        EXPECT_EQ(creature->mTargetScale, c.mScale);
+        EXPECT_EQ(length(creature->mSpd) > 0.0f, c.mIsPushed);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    }
+}
+
+TEST_F(Gh05Test, kindThreeWithASelfDestructionNeitherDiesNorTakesDamage) {
+    for (u32 word : {0u, 60u}) {
+        auto creature = makeCreature();
+        creature->mKind = 3;
+        creature->mUserWork[2] = word;
+        const cHitParam record;
+        EXPECT_EQ(creature->survivesKill(0, 0), word != 0) << word;
+        EXPECT_EQ(creature->filterDamageByNode(100, 2, record), word != 0 ? 0 : 100) << word;
+    }
+    auto creature = makeCreature();
+    EXPECT_TRUE(creature->isCoreHit(1));
+    EXPECT_NE(creature->mUCharFlag1 & (1u << 16), 0u);
+    EXPECT_FALSE(creature->isCoreHit(0));
+    EXPECT_EQ(creature->mUCharFlag1 & (1u << 16), 0u);
+}
+
+TEST_F(Gh05Test, thePulseReArmsHitNodeTwoEveryThirtyFramesWithANewId) {
+    auto creature = makeCreature<uGh25>(3, cHitTree::Node::TypeContact);
+    creature->mId = 0x25;
+    std::vector<u32> renewed;
+    u32 last = creature->mHit.getNode(2)->mUniqueID;
+    for (u32 frame = 0; frame < 90; ++frame) {
+        creature->updateBodyLight();
+        const cHitTree::Node* node = creature->mHit.getNode(2);
+        ASSERT_TRUE(node->mEntry);
+        ASSERT_EQ(node->getAtckParam()->mParam.Point, uGh05::sAttack[5].Point);
+        if (node->mUniqueID != last)
+            renewed.push_back(frame);
+        last = node->mUniqueID;
+    }
+    EXPECT_EQ(renewed, (std::vector<u32>{0, 29, 59, 89})) << "at once, then every 30 frames";
+    EXPECT_TRUE(creature->isLightMapEntrySet(1) && creature->isLightMapEntrySet(3));
+    EXPECT_FALSE(creature->isLightMapEntrySet(4));
+    EXPECT_EQ(creature->mGhTint[1].mRed, creature->mGhTint[1].mBlue) << "grey";
+}
+
+TEST_F(Gh05Test, theSelfDestructionOfUserWordTwoCountsFrames) {
+    uGh05* never = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
+    uGh05* timed = placeAt(ZeVector3(500.0f, 300.0f, 0.0f), 120);
+    frame();
+    ASSERT_EQ(timed->getState(), cUnit::StateAlive);
+    EXPECT_TRUE(timed->mIsSelfBomb);
+    EXPECT_FALSE(never->mIsSelfBomb);
+    u32 frames = 0;  // after the set-up frame
+    while (!(timed->mStatus & uCharacter::StatusDeathHandled) && frames < 400) {
+        frame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 120u);
+    EXPECT_EQ(blastNum(), 1u);
+    frame(200);
+    EXPECT_FALSE(never->mStatus & uCharacter::StatusDeathHandled);
+}
+
+TEST_F(Gh05Test, withoutATargetItSettlesAHundredAboveTheFloorAndKeepsItsHeightWithoutOne) {
+    const struct {
+        f32 mX;
+        f32 mHeight;
+    } cases[] = {{0.0f, 100.0f}, {5000.0f, 300.0f}};  // over the stage's floor at 0, and beside it
+    for (const auto& c : cases) {
+        auto creature = makeCreature(1);
+        creature->mKind = 0;
+        creature->setPos(ZeVector3(c.mX, 300.0f, 0.0f));
+        creature->mHoverHeight = 200.0f;
+        for (u32 i = 0; i < 200; ++i) {
+            creature->adjustHover();
+            ASSERT_LE(std::fabs(creature->mSpd.y), 5.0f);
+            creature->setPos(creature->getPos() + ZeVector3(0.0f, creature->mSpd.y, 0.0f));
+        }
+        EXPECT_NEAR(creature->getPos().y, c.mHeight, 0.5f) << c.mX;
+    }
+}
+
+TEST_F(Gh05Test, tenYoungAreTheLimitAndAFailedSpawnCounts) {
+    uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
+    frame();
+    ASSERT_NE(sBattle::spInstance, nullptr);
+    sBattle::spInstance->mGh14Cnt = 0;
+    unit->mChildNum = 10;
+    EXPECT_FALSE(unit->canSpawnChild());
+    unit->spawnChildren();
+    EXPECT_EQ(unit->mChildNum, 10u);
+    unit->mChildNum = 8;
+    ASSERT_TRUE(unit->canSpawnChild());
+    unit->spawnChildren();
+    EXPECT_EQ(unit->mChildNum, 10u) << "two attempts, whatever they gave";
+}
+
+TEST_F(Gh05Test, aDrainTakesOnlyFromTheLocalPlayersCharacterAndEndsAfterTwentyOneDrains) {
+    for (u8 control : {uCharacter::ControlEnemy, uCharacter::ControlPlayer}) {
+        SCOPED_TRACE(int(control));
+        auto host = std::make_unique<TestGharl>();
+        host->mControlStatus = control;
+        host->mEnergyMax = host->mEnergy = 1000.0f;
+        uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
+        frame();
+        unit->mpHost = host.get();
+        unit->mRno1 = 1;
+        unit->mRno2 = 14;
+        unit->mRno3 = 0;
+        for (u32 i = 0; i < 2000 && unit->mRno3 < 2; ++i)
+            unit->modeHandler1();
+        if (control == uCharacter::ControlPlayer) {
+            EXPECT_EQ(unit->mDrainEnergy, 105);
+            EXPECT_EQ(host->mEnergy, 895.0f);
+            EXPECT_EQ(unit->mpHost, nullptr);
+            EXPECT_EQ(blastNum(), 1u);
+        } else {
+            EXPECT_EQ(unit->mDrainEnergy, 0);
+            EXPECT_EQ(host->mEnergy, 1000.0f);
+            EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        }
+        remove(unit);
+        takeEffects(kShellLine);
+    }
+}
+
+TEST_F(Gh05Test, aFallDeathThatNeverLandsHoldsFrame26) {
+    uGh05* unit = placeAt(ZeVector3(5000.0f, 300.0f, 0.0f));
+    frame();
+    unit->requestActionForce(uCharacter::ModeDie, 0);
+    frame(60);
+    EXPECT_EQ(unit->mRno3, 1);
+    EXPECT_TRUE(unit->isPlaying(106));
+    EXPECT_EQ(unit->getMotion(0).mFrame, 26.0f);
+    EXPECT_TRUE(unit->getMotion(0).mAttr & uModel::Motion::AttrHold);
+}
+
+TEST_F(Gh05Test, actionsOutsideTheTablesFallBackToTheirModesDefaults) {
+    uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
+    frame();
+    const struct {
+        u8 mMode;
+        u8 mAction;
+        u8 mFallBack;
+    } cases[] = {{0, 10, 0}, {0, 200, 0}, {1, 9, 12}, {1, 255, 12}};
+    for (const auto& c : cases) {
+        unit->mRno1 = c.mMode;
+        unit->mRno2 = c.mAction;
+        unit->mRno3 = 3;
+        unit->runMode();
+        EXPECT_EQ(unit->mRno2, c.mFallBack) << int(c.mMode) << " " << int(c.mAction);
+        EXPECT_EQ(unit->mRno3, 1) << int(c.mMode) << " " << int(c.mAction);
+    }
+    unit->mRno1 = 1;
+    for (u8 latch : {13, 14, 15}) {
+        unit->mRno2 = latch;
+        unit->mRno3 = 0;
+        unit->mpHost = nullptr;
+        unit->runMode();
+        EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy) << int(latch);
+        EXPECT_EQ(unit->getParent(), nullptr);
+    }
+}

@@ -1,0 +1,320 @@
+#include "uGh09.h"
+#include "GharlRig.h"
+#include "ZeProperty.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+/// The hit sets need the collision system of the rig.
+class Gh09Test : public GharlResourceTest {
+protected:
+    template <class T = uGh09>
+    static std::unique_ptr<T> makeCreature() {
+        auto creature = std::make_unique<T>();
+        creature->setState(cUnit::StateAlive);
+        creature->mGroup = uCharacter::GroupCreature;
+        EXPECT_TRUE(creature->mHit.init(creature.get(), 28, true));
+        for (u32 i = 0; i < 28; ++i) {
+            cHitTree::Node* node = creature->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+            EXPECT_NE(node, nullptr);
+            node->mEntry = true;
+        }
+        return creature;
+    }
+};
+
+}  // namespace
+
+TEST(Gh09, theThreeFormsTakeTheirRecordsAndAttackLists) {
+    const auto creature = std::make_unique<uGh09>();
+    EXPECT_EQ(creature->mLifeMax, 7500.0f);
+    EXPECT_EQ(creature->mEnergyMax, 150.0f);
+    const s32 lives[] = {800, 800, 800, 800, 4000, 4000, 0};
+    for (u32 part = 0; part < std::size(lives); ++part)
+        EXPECT_EQ(creature->getPartsLifeMax(part), lives[part]) << part;
+    EXPECT_EQ(creature->mAtkParamNum, 3u);
+    EXPECT_EQ(creature->mpAtkParamList[2].DestructionLevel, 2048u);
+    EXPECT_EQ(creature->getBlendNum(), 2u);
+    EXPECT_EQ(creature->mScrAdj.mRadius, 180.0f);
+    EXPECT_EQ(creature->mGhLightMapScaleNum, uGh09::kTintNum);
+    EXPECT_EQ(creature->getCollisionMask(), 0x18F400u);
+    EXPECT_EQ(creature->getMotionNo(0), 4);
+    EXPECT_EQ(creature->getMotionNo(29), 150);
+    EXPECT_EQ(uGh09::sFootWave.mHitRadius, 50.0f);
+    EXPECT_EQ(uGh09::sRollBody.mMoveTimer, 10000.0f);
+    const auto rolling = std::make_unique<uGh89>();
+    EXPECT_EQ(rolling->mpResMan, &uGh89::sResMan89);
+    EXPECT_EQ(rolling->mLifeMax, 7500.0f);
+    const auto player = std::make_unique<uGhA2>();
+    EXPECT_EQ(player->mLifeMax, 16500.0f);
+    EXPECT_EQ(player->getPartsLifeMax(0), 0);
+    EXPECT_EQ(player->mAtkParamNum, 6u);
+    EXPECT_EQ(player->mpAtkParamList[4].Point, 50);
+    EXPECT_EQ(player->getPartsNum(), 0u);
+    u32 views = 0;
+    const CameraViewParam* view = player->getCameraViewTable(views);
+    ASSERT_EQ(views, 4u);
+    EXPECT_EQ(view[1].CheckDist, 910.0f);
+    EXPECT_EQ(view[2].PosDist, 0.0f);
+    EXPECT_EQ(view[2].CenterOfsY, 410.0f);
+    creature->getCameraViewTable(views);
+    EXPECT_EQ(views, 0u) << "only the player's form";
+    EXPECT_EQ(uGh09::sClassRecord.getId(), 0x03090000u);
+    EXPECT_EQ(uGh89::sClassRecord.getId(), 0x03890000u);
+    EXPECT_EQ(uGhA2::sClassRecord.getId(), 0x03A20000u);
+}
+
+TEST(Gh09, thePageFollowsItsOrder) {
+    const auto creature = std::make_unique<uGh09>();
+    ZePropertyList list;
+    creature->registerProperties(list);
+    std::string names;
+    bool isOwn = false;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const std::string name = list.at(i)->getName();
+        isOwn = isOwn || name == "uGh09";
+        if (isOwn)
+            names += name + ",";
+    }
+    EXPECT_EQ(names, "uGh09,mGh09Status,mFTimerGh09,mAppearRno,mIsAppearRolling,mDmgDir,mTgtPoint,mSlopeAdj,"
+                     "mResMan,,");
+}
+
+TEST(Gh09, rollingTakesNoDamageAndHalfTheShrinkButTheLoopingRollTakesBoth) {
+    const struct {
+        u8 mAction;
+        bool mIsAppearRolling;
+        s32 mDamage;
+        s16 mShrink;
+    } cases[] = {{7, false, 0, 50},     {9, false, 0, 50},     {16, true, 0, 50},    {17, true, 0, 50},
+                 {16, false, 100, 101}, {20, false, 100, 101}, {22, true, 100, 101}, {6, false, 100, 101}};
+    for (const auto& c : cases) {
+        const auto creature = std::make_unique<uGh09>();
+        creature->mActNo = u16(c.mAction << 8 | 1);
+        creature->mIsAppearRolling = c.mIsAppearRolling;
+        const cHitParam record;
+        EXPECT_EQ(creature->filterDamageByNode(100, 3, record), c.mDamage) << int(c.mAction);
+        EXPECT_EQ(creature->filterShrink(101, 3, record), c.mShrink) << int(c.mAction);
+        EXPECT_EQ(creature->isRollTurn(), c.mAction == 20 || c.mAction == 22) << int(c.mAction);
+    }
+}
+
+TEST_F(Gh09Test, breakingPartTwoHidesItsBitsAndItsNodeButThePlayerKeepsItsParts) {
+    auto creature = makeCreature();
+    creature->mIsPartsBreakReq[2] = true;
+    creature->mIsPartsBreakReq[5] = true;
+    creature->breakParts();
+    EXPECT_FALSE(creature->mIsPartsBreakReq[2] || creature->mIsPartsBreakReq[5]);
+    EXPECT_FALSE(creature->isPartsDisp(8));
+    EXPECT_FALSE(creature->isPartsDisp(38));
+    EXPECT_TRUE(creature->isPartsDisp(7));
+    EXPECT_FALSE(creature->mHit.getNode(23)->mEntry);
+    EXPECT_TRUE(creature->mHit.getNode(22)->mEntry);
+    auto player = makeCreature();
+    player->mControlStatus = uCharacter::ControlPlayer;
+    player->mIsPartsBreakReq[2] = true;
+    player->breakParts();
+    EXPECT_TRUE(player->mIsPartsBreakReq[2]);
+    EXPECT_TRUE(player->mHit.getNode(23)->mEntry);
+}
+
+TEST_F(Gh09Test, onlyTheFourPartNodesWearTheirParts) {
+    auto creature = makeCreature();
+    for (u32 node : {0u, 20u, 21u, 24u, 25u, 27u})
+        EXPECT_TRUE(creature->damagePartHook(node, 100, 0, 0)) << node;
+    EXPECT_EQ(creature->getPartsLife(0), 700);
+    EXPECT_EQ(creature->getPartsLife(3), 700);
+    EXPECT_EQ(creature->getPartsLife(1), 800);
+    EXPECT_EQ(creature->getPartsLife(4), 4000);
+}
+
+namespace {
+
+/// Counts the rolling operations the routines call.
+class CountingGh09 : public uGh09 {
+public:
+    void spawnRollLanding() override { ++mLandings; }
+    void spawnRollHitShells() override { ++mShells; }
+    u32 mLandings = 0;
+    u32 mShells = 0;
+};
+
+std::unique_ptr<CountingGh09> makeRoller(u8 mode, u8 action) {
+    auto creature = std::make_unique<CountingGh09>();
+    creature->setState(cUnit::StateAlive);
+    creature->mRno1 = mode;
+    creature->mRno2 = action;
+    creature->mActNo = u16(action << 8 | mode);
+    return creature;
+}
+
+}  // namespace
+
+TEST(Gh09Action, theHomingRollTurnsOnlyBeyond150AndTheSideRollsSteerAside) {
+    for (f32 distance : {149.0f, 151.0f}) {
+        auto creature = makeRoller(1, 7);
+        creature->mTargetPos = ZeVector3(distance, 0.0f, 0.0f);
+        creature->modeHandler1();
+        EXPECT_EQ(creature->mShells, 1u);
+        creature->modeHandler1();
+        EXPECT_EQ(creature->getQuat().y != 0.0f, distance > 150.0f) << distance;
+    }
+    const struct {
+        u8 mAction;
+        ZeVector3 mTarget;
+        ZeVector3 mPoint;
+    } cases[] = {
+        {8, {0.0f, 0.0f, 1000.0f}, {-5000.0f, 0.0f, 1000.0f}},
+        {9, {0.0f, 0.0f, 1000.0f}, {5000.0f, 0.0f, 1000.0f}},
+        {9, {0.0f, 0.0f, -1000.0f}, {-5000.0f, 0.0f, -1000.0f}},  // straight behind: a half-turn
+    };
+    for (const auto& c : cases) {
+        auto creature = makeRoller(1, c.mAction);
+        creature->mTargetPos = c.mTarget;
+        creature->modeHandler1();
+        EXPECT_LT(length(creature->mTgtPoint - c.mPoint), 0.01f) << int(c.mAction) << " " << c.mTarget.z;
+    }
+}
+
+TEST(Gh09Action, theRollEndHoldsItsPoseInTheAirAndLandsOnce) {
+    auto creature = makeRoller(1, 11);
+    creature->modeHandler1();
+    EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseFall));
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    creature->getMotion(0).mFrame = 40.0f;
+    for (u32 frame = 0; frame < 5; ++frame) {
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold) << frame;
+    }
+    EXPECT_EQ(creature->mLandings, 0u);
+    creature->mJump.mRno = cJump::PhaseGround;
+    creature->modeHandler1();
+    creature->modeHandler1();
+    EXPECT_FALSE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold);
+    EXPECT_EQ(creature->mLandings, 1u);
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler1();
+    EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+}
+
+TEST(Gh09Action, theRollingEntrancesStopByTimeOrWhenBlocked) {
+    const struct {
+        u8 mAction;
+        bool mIsBlocked;
+        u8 mStep;
+        u32 mFrames;
+    } cases[] = {{16, false, 2, 900}, {16, true, 3, 30}, {17, false, 2, 600}, {17, true, 3, 15}};
+    for (const auto& c : cases) {
+        auto creature = makeRoller(1, c.mAction);
+        creature->mTargetPos = ZeVector3(0.0f, 0.0f, 100000.0f);
+        if (c.mIsBlocked)
+            creature->mScrAdj.mHitFlag = 4;
+        u32 frames = 0;
+        while (creature->mAppearRno < 2 && frames < 2000) {
+            creature->modeHandler1();
+            ++frames;
+            EXPECT_EQ(creature->isRollAttack(), creature->mAppearRno == 1) << frames;
+        }
+        EXPECT_EQ(creature->mAppearRno, c.mStep) << int(c.mAction);
+        EXPECT_EQ(frames, c.mFrames) << int(c.mAction) << (c.mIsBlocked ? " blocked" : "");
+        EXPECT_FALSE(creature->mIsAppearRolling);
+    }
+}
+
+TEST(Gh09Action, aRandomWalkEndsAfter300FramesAndTheDropInComesOutWithoutAPlayer) {
+    auto walker = makeRoller(0, 145);
+    u32 frames = 0;
+    do {
+        walker->modeAction();
+        ++frames;
+    } while ((walker->mStatus & uGharl::kStatusBusy) && frames < 1000);
+    EXPECT_EQ(frames, 300u);
+    auto hidden = makeRoller(0, 149);
+    hidden->mKind = 1;
+    hidden->modeAction();
+    EXPECT_EQ(hidden->mRno3, 1) << "out at once";
+    EXPECT_EQ(hidden->getMotion(0).mMotionNo, 16) << "its own numbering, not the common one";
+}
+
+TEST(Gh09Damage, aHitFromTheSideCountsAsBackAndAsTheFirstHalf) {
+    const struct {
+        s32 mAngle;
+        u32 mBack;
+        u32 mHalf;
+    } cases[] = {{0, 0, 0},    {1023, 0, 0}, {1024, 1, 0}, {2047, 1, 0},
+                 {2048, 1, 1}, {3071, 1, 1}, {3072, 0, 1}, {4095, 0, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(uGh09::getHitBack(c.mAngle), c.mBack) << c.mAngle;
+        EXPECT_EQ(uGh09::getHitHalf(c.mAngle), c.mHalf) << c.mAngle;
+    }
+}
+
+TEST_F(Gh09Test, aLightHitOnNodeZeroPlaysOneMotionAndTheOthersBlendTwo) {
+    for (u8 node : {0, 5}) {
+        auto creature = makeCreature();
+        cHit::DmgInfo& info = *creature->mHit.mpDmgInfo;
+        info.Flag = true;
+        info.NodeNo = node;
+        info.DmgVec = ZeVector3(0.0f, 0.0f, -1.0f);  // from the front
+        creature->mRno1 = 3;
+        creature->mRno2 = 0;
+        creature->modeHandler3();
+        EXPECT_EQ(creature->getMotion(0).mMotionNo, node == 0 ? 101 : 96) << int(node);
+        EXPECT_EQ(creature->getMotion(1).mMotionNo, node == 0 ? uModel::kNoMotion : 99) << int(node);
+    }
+}
+
+TEST(Gh09Damage, theLyingShockLastsAsLongAsTheElectricState) {
+    auto creature = makeRoller(3, 135);
+    creature->mUCharFlag0 |= uCharacter::Flag0Electric;
+    for (u32 frame = 0; frame < 500; ++frame)
+        creature->modeHandler3();
+    EXPECT_EQ(creature->mActReqNo, uCharacter::kNoAction);
+    creature->mUCharFlag0 &= ~uCharacter::Flag0Electric;
+    creature->modeHandler3();
+    EXPECT_EQ(creature->mActReqNo, u16(136 << 8 | 3)) << "gets up";
+}
+
+TEST(Gh09Damage, theWaitAfterTheDissolveFollowsTheChapterAndThePlayer) {
+    const struct {
+        u32 mStageWord;
+        u8 mControl;
+        f32 mWait;
+    } cases[] = {{0x00122300, uCharacter::ControlEnemy, 450.0f},
+                 {0x00022300, uCharacter::ControlEnemy, 15.0f},
+                 {0x00122300, uCharacter::ControlPlayer, 15.0f}};
+    for (const auto& c : cases) {
+        aVelderGame::mMissionStageNo = c.mStageWord;
+        auto creature = makeRoller(4, 14);
+        creature->mControlStatus = c.mControl;
+        EXPECT_EQ(creature->getDieWait(), c.mWait) << std::hex << c.mStageWord << " " << int(c.mControl);
+    }
+    aVelderGame::mMissionStageNo = 0;
+}
+
+TEST_F(Gh09Test, everyFrameOfTheDyingModeForcesTheLightMapScaleToZero) {
+    writeCommon();
+    writeModel("model\\gh\\gh09\\gh09", 30);
+    writeMotion("motion\\gh\\gh09\\gh09");
+    writeCollision("collision\\gh\\gh09\\gh09");
+    writeSound("GH\\GH_0900\\GH_0900", 4);
+    writeEffects({0x4000062, 0x40000FE, 0x600004F, 0x400005E, 0x400005F, 0x4000060, 0x75,
+                  0x76,      0x2,       0x74,      0x73,      0x4000067, 0x4000068, 0x4000065,
+                  0x4000066, 0x9000005, 0x700000A, 0xA000009, 0x8000013, 0xA00000A, 0x8000014});
+    auto* unit = static_cast<uGh09*>(place(new uGh09));
+    frame();
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    ASSERT_EQ(unit->getLightMapScale(), ZeVector3(1.0f, 1.0f, 1.0f)) << "a standard material";
+    unit->requestActionForce(uCharacter::ModeDie, 0);
+    for (u32 frame = 0; frame < 5; ++frame) {
+        unit->uModel::setLightMapScale(ZeVector3(1.0f, 1.0f, 1.0f));
+        unit->modeHandler4();
+        EXPECT_EQ(unit->getLightMapScale(), ZeVector3(0.0f, 0.0f, 0.0f)) << frame;
+    }
+    remove(unit);
+    EXPECT_EQ(uGh09::sResMan.getItem(), nullptr) << "the unit's load given back";
+}
