@@ -11,7 +11,7 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
-#include "uOm8214.h"
+#include "uOm82xxSimple.h"
 #include "uShellEffect.h"
 #include "uShellEffect0C.h"
 #include "uShellEffectA3.h"

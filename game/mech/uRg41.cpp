@@ -14,6 +14,7 @@
 #include "uShellEffect00.h"
 #include "uShellModel.h"
 #include "uShellModel06.h"
+#include "uShellModel10.h"
 
 #include <algorithm>
 

@@ -9,7 +9,6 @@
 
 ZE_CLASS_DEFINE_EX(uShellModel, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(uShellModel0A, uShellModel, Unit)
-ZE_CLASS_DEFINE(uShellModel10, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModelB5, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel0D, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
@@ -107,15 +106,6 @@ const ShellResType kModel0EType[1] = {{0}};
 const cShellResSets sModel0E(sModel0ESet, kModel0EDesc, kModel0EType, false);
 
 constexpr const char* kWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-cResMan sModel10Set[1];
-const ShellResDesc kModel10Desc[1] = {{"model\\sh\\sh10\\sh10",
-                                       {"SH\\SH_1041\\SH_1041", nullptr, nullptr, kWeaponBank},
-                                       nullptr,
-                                       0,
-                                       nullptr,
-                                       0}};
-const ShellResType kModel10Type[1] = {{0}};
-const cShellResSets sModel10(sModel10Set, kModel10Desc, kModel10Type, false);
 
 cResMan sModelB5Set[1];
 const ShellResDesc kModelB5Desc[1] = {{"model\\sh\\sh40\\sh40",
@@ -174,17 +164,6 @@ uShellModel40::uShellModel40(const ZeVector3& start, const ZeVector3& aim, cUnit
     mShellType = type;
     setPos(start);
 }
-
-uShellModel10::uShellModel10(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group)
-    : mTargetPos(target), mpOwnerUnit(owner), mpGroupUnit(group) {
-    setUnitCode(0x10, 0);
-    mStartPos = start;
-    setPos(start);
-}
-
-bool uShellModel10::requestResources() { return sModel10.request(0); }
-
-void uShellModel10::releaseResources() { sModel10.release(0); }
 
 uShellModelB5::uShellModelB5(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group,
                              u8 flag)

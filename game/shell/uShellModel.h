@@ -135,21 +135,6 @@ public:
     cUnit* mpGroupUnit = nullptr;  // not owned
 };
 
-/// The mine that a mech lays behind itself.
-class uShellModel10 : public uShellModel {
-    ZE_CLASS(uShellModel10, uShellModel)
-public:
-    uShellModel10() = default;
-    uShellModel10(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group);
-
-    static bool requestResources();
-    static void releaseResources();
-
-    ZeVector3 mTargetPos;
-    cUnit* mpOwnerUnit = nullptr;  // not owned
-    cUnit* mpGroupUnit = nullptr;  // not owned
-};
-
 /// The launcher shell of the option-part mech: kind 10 when its flag is 0, else 0.
 class uShellModelB5 : public uShellModel {
     ZE_CLASS(uShellModelB5, uShellModel)

@@ -3,7 +3,7 @@
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
 #include "sVelderMain.h"
-#include "uOm8214.h"
+#include "uOm82xxSimple.h"
 #include "uRg07.h"
 #include "uRg41.h"
 #include "uShellModel.h"
