@@ -3,6 +3,7 @@
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
+#include "sVelderStorage.h"
 #include "uNetMessage.h"
 
 #include <random>
@@ -161,8 +162,8 @@ TEST_F(SessionTest, ConditionPointsClimbWithThirtyMessagesAnIntervalAndFallWitho
     setMembers(3, 0, 0);
     net().setSynchronized(true);
     for (u32 player : {1u, 2u}) {
-        sNetRuleMediator::PersonalRule rule;
-        rule.mInUse = 1;
+        cPersonalRule rule;
+        rule.isValid = 1;
         mpRules->setPersonalRule(rule, player);
     }
     mpModule->mPeer[1].mMedianRoundTrip = 0.125f;
@@ -286,18 +287,18 @@ TEST_F(SessionTest, APeerLeavingBeforeEveryCharacterExistsOnlyLosesItsRecord) {
     areas->move();  // the first move makes the player slots
     cPlayer::resetAll();
     cPlayer::activate(2);
-    sNetRuleMediator::PersonalRule rule;
-    rule.mInUse = 1;
-    rule.mLobbyProcess = 3;
-    rule.mTeamKind = 1;
+    cPersonalRule rule;
+    rule.isValid = 1;
+    rule.lobbyProcess = 3;
+    rule.teamKind = 1;
     mpRules->setPersonalRule(rule, 2);
     uNetMessage::clearPostLog();
     net().mIsInNetPlay = true;
 
     sVelderNetwork::onPeerLeft(2, 0);
     EXPECT_FALSE(mpRules->isValidPlayer(2));
-    EXPECT_EQ(mpRules->getPersonalRule(2).mLobbyProcess, 0);
-    EXPECT_EQ(mpRules->getPersonalRule(2).mTeamKind, 1);
+    EXPECT_EQ(mpRules->getPersonalRule(2).lobbyProcess, 0);
+    EXPECT_EQ(mpRules->getPersonalRule(2).teamKind, 1);
     EXPECT_TRUE(cPlayer::getSlot(2)->isActive());
     EXPECT_EQ(uNetMessage::getPostNum(), 0u);  // no versus message unit
 
@@ -322,6 +323,38 @@ TEST_F(SessionTest, AJoiningPeerGetsTheOwnRecordAndFromTheHostTheSessionRule) {
         EXPECT_EQ(mpRules->mRequestSendSessionRule, host);
     }
     EXPECT_EQ(mpModule->mpPeerLeft, &sVelderNetwork::onPeerLeft);
+}
+
+TEST_F(SessionTest, AnAcceptedInviteIsTakenOnceAndNotWhileAnotherIsPendingOrProcessed) {
+    sVelderStorage storage;
+    FwLiveInvite invite;
+    invite.mIsPrivate = 1;
+    invite.mInfo.mSessionId.mBytes[0] = 0x77;
+    mpModule->mLive.acceptInvite(0, invite);
+
+    net().checkInvite();
+    EXPECT_FALSE(net().mIsInviteReq) << "nothing pending";
+    vdNet::state().mPendingInvite = 1;  // user 0 accepted
+    net().mNowInvite = true;
+    net().checkInvite();
+    EXPECT_FALSE(net().mIsInviteReq) << "the lobby is processing an invite";
+    EXPECT_EQ(vdNet::state().mPendingInvite, 1u);
+
+    net().mNowInvite = false;
+    net().checkInvite();
+    EXPECT_TRUE(net().mIsInviteReq);
+    EXPECT_TRUE(net().mInviteFlag);
+    EXPECT_EQ(storage.mInviteUserIndex, 0);
+    EXPECT_TRUE(storage.mInviteFlag);
+    EXPECT_TRUE(mpModule->mHasInvite);
+    EXPECT_EQ(mpModule->mInviteInfo.mSessionId.mBytes[0], 0x77);
+    EXPECT_EQ(vdNet::state().mPendingInvite, 0u);
+
+    vdNet::state().mPendingInvite = 1;
+    storage.mInviteUserIndex = -1;
+    net().checkInvite();
+    EXPECT_EQ(storage.mInviteUserIndex, -1) << "one invite at a time";
+    vdNet::state().mPendingInvite = 0;
 }
 
 }  // namespace
