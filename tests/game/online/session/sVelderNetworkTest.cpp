@@ -6,7 +6,9 @@
 #include "sVelderStorage.h"
 #include "uNetMessage.h"
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 namespace sessiontest {
 namespace {
@@ -355,6 +357,30 @@ TEST_F(SessionTest, AnAcceptedInviteIsTakenOnceAndNotWhileAnotherIsPendingOrProc
     net().checkInvite();
     EXPECT_EQ(storage.mInviteUserIndex, -1) << "one invite at a time";
     vdNet::state().mPendingInvite = 0;
+}
+
+TEST_F(SessionTest, MessagesQueuedByAnotherThreadWhileFlushesRunEachLeaveOnceInOrder) {
+    setMembers(2, 0, 0);
+    constexpr u32 kMessages = 200;
+    std::atomic<bool> done = false;
+    std::thread producer([&] {
+        for (u32 seq = 0; seq < kMessages; ++seq) {
+            std::vector<u8> message = build(21, 0, true);
+            M(message.data()).setU32(M::kBody, seq);
+            while (!net().queueSend(message.data(), 20, true))
+                std::this_thread::yield();
+        }
+        done = true;
+    });
+    while (!done || net().getSendNum() > 0)
+        net().flush();
+    producer.join();
+    const std::vector<std::vector<u8>> sent = sentTo(1);
+    ASSERT_EQ(sent.size(), kMessages);
+    for (u32 seq = 0; seq < kMessages; ++seq) {
+        const u8* body = sent[seq].data() + (M::kBody - M::OffHeader);
+        ASSERT_EQ(u32(body[0] | body[1] << 8 | body[2] << 16 | body[3] << 24), seq);
+    }
 }
 
 }  // namespace
