@@ -1,9 +1,11 @@
 // A received game message as a peer sends it: byte 0 names the sender in the layer's header, byte 1 the
 // machine's host index, the rest is the payload from the control word on. The conversion and the sender
 // rules keep a message or drop it; a kept one goes to the list of its destination, which stays within
-// its table, and names only players and item kinds in range.
+// its table, and names only players and item kinds in range. A personal rule is taken into its record of
+// a table of 16 by the progress rule.
 #include "cNetGameMessage.h"
 #include "cNetReceivedList.h"
+#include "cPersonalRule.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@ void check(bool condition) {
 
 cNetReceivedList<512> sItemList;
 cNetReceivedList<68> sRuleList;
+cPersonalRule sRecords[M::kPlayerNum];
 
 }  // namespace
 
@@ -62,6 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(rules.append(block));
     }
     check(items.getNum() <= 512 && rules.getNum() <= 68);
+    if (type == 50) {
+        cPersonalRule record;
+        std::memcpy(&record, block + M::kBody, sizeof(record));
+        check(record.id < M::kPlayerNum);
+        if (cPersonalRule::isTakenOver(sRecords[record.id], record, host == s32(data[0])))
+            sRecords[record.id] = record;
+    }
     // Back to the wire and again: the same block.
     u8 again[M::kSize];
     std::memcpy(again, block, sizeof(again));

@@ -41,8 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         message.setU16(cNetGameMessage::kSize - 1, u16(sum));
         check(std::memcmp(block + cNetGameMessage::kSize - 3, data + cNetGameMessage::kSize - 3, 3) == 0);
         message.setTaken();
+        check(cNetGameMessage::getProcess(block) == cNetGameMessage::ProcessTaken);
         message.setDone();
-        check(cNetGameMessage::isTaken(block) && cNetGameMessage::isDone(block) &&
+        check(cNetGameMessage::getProcess(block) == cNetGameMessage::ProcessDone &&
               cNetGameMessage::getKind(block) == kind);
     }
     std::free(block);

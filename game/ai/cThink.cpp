@@ -231,7 +231,7 @@ bool cThink::onDamage(uCharacter* character) {
     if (!(character->mMomentFlag & kMomentNoReaction))
         action = selectDamageAction(character, record);
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const bool knockOffRule = !rules || u32(rules->mGameRule) != kRuleModeNoKnockOff;
+    const bool knockOffRule = !rules || u32(rules->mSessionRule.gameRule) != kRuleModeNoKnockOff;
     if (knockOffRule && character->mGroup == uCharacter::GroupMech && record) {
         if (record->Attribute & kAttributeKnockOff) {
             if (!(character->mStatus & kStatusNoKnockOff) && character->mId != 7 && character->mId != 49)

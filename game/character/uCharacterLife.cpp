@@ -68,7 +68,7 @@ s32 gameMode() {
 
 bool isMechRuleFree() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    return isNetSession() && rules && rules->mGameRule == kRuleMechFree;
+    return isNetSession() && rules && rules->mSessionRule.gameRule == kRuleMechFree;
 }
 
 bool isAbyssBody(s32 body) { return body == kAbyssBody || body == kAbyssBody2; }

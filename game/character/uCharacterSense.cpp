@@ -117,7 +117,7 @@ uCharacter* findFirstObject(const uCharacter* c, u32 line, const ZeClassInfo* re
 
 bool isTeamRule() {
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-    return rule && rule->mGameRule != 1 && rule->mGameRule != 10;
+    return rule && rule->mSessionRule.gameRule != 1 && rule->mSessionRule.gameRule != 10;
 }
 
 uIdCockpit00* localCockpitOf() {

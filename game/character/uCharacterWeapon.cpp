@@ -183,7 +183,7 @@ void uCharacter::changeWeapon(uCharacter* weapon, u32 slot, bool quiet) {
         return;
     u32 no = kMsgRuleItem;
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-    if (rule && rule->mGameRule == kVersusRule)
+    if (rule && rule->mSessionRule.gameRule == kVersusRule)
         no = weapon->getUserWork(0) == 1 ? kMsgRuleItemTeamA : kMsgRuleItemTeamB;
     if (isPuppet() && player >= 0)
         ++no;
@@ -377,7 +377,7 @@ uCharacter* uCharacter::findNearestWeapon(const uCharacter* c, f32& out, bool ne
         return nullptr;
     const s32 player = cPlayer::findNoByChar(c);
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-    if (online && human && rule && player >= 0 && u32(rule->mGameRule) == kFoxRule &&
+    if (online && human && rule && player >= 0 && u32(rule->mSessionRule.gameRule) == kFoxRule &&
         rule->isFoxTeamPlayer(u32(player)))
         return nullptr;
     const bool sightMode = (c->mUCharFlag0 & Flag0SightMode) != 0;

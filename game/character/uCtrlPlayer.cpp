@@ -44,7 +44,9 @@ bool isPresent(const cUnit* unit) {
     return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
-s32 gameRule() { return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mGameRule : 0; }
+s32 gameRule() {
+    return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
+}
 
 bool isLightMech(const uCharacter* character) {
     if (character->mGroup != uCharacter::GroupMech)
@@ -568,7 +570,7 @@ void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     if (isPuppet)
         mpChar->mStatus |= uCharacter::StatusDeathHandled;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (gameRule() == 5 && !(rules && rules->mIsGameFinished))
+    if (gameRule() == 5 && !(rules && rules->mGameEnvironment.isGameFinished))
         transferBounty();
     auto* mech = zeCast<uRigant>(mpChar);
     if (mpChar->mGroup == uCharacter::GroupHuman && sVelderSound::spInstance)

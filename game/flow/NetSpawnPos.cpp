@@ -140,20 +140,21 @@ s32 getNetStartKind(bool respawn) {
     s32 team = rules->getTeamKind(own);
     if (team < 0 || team >= s32(sNetRuleMediator::kTeamNum))
         team = 0;
-    if (rules->mIsSecondBattle)
-        team = secondBattleTeam(team, rules->mTeamNum);
-    switch (rules->mGameRule) {
+    if (rules->mSessionRule.isSecondBattle)
+        team = secondBattleTeam(team, rules->mSessionRule.teamNum);
+    switch (rules->mSessionRule.gameRule) {
     case 1:
     case 10:
         return free;
     case 3:
         return rules->isFoxTeamPlayer(own) ? free : kTeamKind + team;
     case 4:
-        return (rules->getPersonalRule(own).mMechRequest ? kMarkTeamKind : kTeamKind) + team;
+        return (rules->getPersonalRule(own).isLeader ? kMarkTeamKind : kTeamKind) + team;
     case 7:
         return rules->isFoxRule7Player(own) ? free : kTeamKind + team;
     default:
-        return rules->mGameRule >= 0 && rules->mGameRule <= 11 ? kTeamKind + team : kSlotKind;
+        return rules->mSessionRule.gameRule >= 0 && rules->mSessionRule.gameRule <= 11 ? kTeamKind + team
+                                                                                       : kSlotKind;
     }
 }
 
@@ -175,7 +176,7 @@ void placeNetPlayer(u32 mode, bool respawn) {
         record = farthest(*set, kHumanTable, kind);
     } else {
         const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-        const s32 rule = rules ? rules->mGameRule : 12;
+        const s32 rule = rules ? rules->mSessionRule.gameRule : 12;
         bool byIndex = !respawn;
         if (rule == 1 || rule == 10 || rule < 0 || rule > 11)
             byIndex = false;
@@ -208,7 +209,7 @@ const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode) {
         return record;
     }
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const bool second = rules && rules->mIsSecondBattle;
+    const bool second = rules && rules->mSessionRule.isSecondBattle;
     const s32 kind = mode == 2 ? 50 : (mode == 3) != second ? 51 : 52;
     const u32 count = set->countEntries(kHumanTable, kind);
     if (count == 0)

@@ -151,15 +151,16 @@ cChapter0E::~cChapter0E() {
     }
     if (sNetRuleMediator* rule = rules()) {
         cSystemLock guard(*rule);
-        rule->mGameRule = 0;
-        rule->mTeamNum = 2;
-        rule->mObjSetNo = 0;
-        rule->mMaxMinutes = 0;
-        rule->mPlayStage = 0;
-        rule->mStartWeapon = 0;
-        rule->mFoxTeam = 0;
-        rule->mWarPotentialGauge = 0;
-        rule->mIsHalfTimeBattle = rule->mIsRetry = rule->mIsSecondBattle = 0;
+        rule->mSessionRule.gameRule = 0;
+        rule->mSessionRule.teamNum = 2;
+        rule->mSessionRule.objSetNo = 0;
+        rule->mSessionRule.maxMinutes = 0;
+        rule->mSessionRule.playStage = 0;
+        rule->mSessionRule.startWeapon = 0;
+        rule->mSessionRule.foxTeam = 0;
+        rule->mSessionRule.warPotentialGauge = 0;
+        rule->mSessionRule.isHalfTimeBattle = rule->mSessionRule.isRetry = rule->mSessionRule.isSecondBattle =
+            0;
         rule->mEggTimeSetting[0] = rule->mEggTimeSetting[1] = 0;
         rule->mKfpGoalSetting = rule->mCarryGoalSetting = 0;
         rule->mIsHostVerdict = 0;
@@ -345,9 +346,9 @@ void cChapter0E::moveLobby() {
 void cChapter0E::loadPlayStage() {
     aVelderGame::loadStepWord();
     const sNetRuleMediator* rule = rules();
-    const u32 stage = getOnlineStage(rule ? rule->mPlayStage : 0);
+    const u32 stage = getOnlineStage(rule ? rule->mSessionRule.playStage : 0);
     aVelderGame::mMissionStageNo = (aVelderGame::mMissionStageNo & ~0xFFF00u) | stage << 8;
-    mIsHalfTimeMatch = rule && rule->mIsHalfTimeBattle;
+    mIsHalfTimeMatch = rule && rule->mSessionRule.isHalfTimeBattle;
     if (!mIsHalfTimeMatch)
         mIsSecondHalf = false;
     mTimeOutResult = 0;
@@ -370,7 +371,7 @@ void cChapter0E::readLobbyExit() {
         setPhase(PhaseFinalAnswer);
         const sNetRuleMediator* rule = rules();
         if (sVelderSound* sound = sVelderSound::spInstance;
-            sound && sound->playRandomBgm(rule ? rule->mPlayStage : 0))
+            sound && sound->playRandomBgm(rule ? rule->mSessionRule.playStage : 0))
             sound->setBgmVolume(-1, 127, 0, 0);
         activatePlayers();
         if (sVelderMain* main = sVelderMain::getInstance())
@@ -428,8 +429,8 @@ bool cChapter0E::checkFinalAnswer() {
     }
     const sNetRuleMediator* rule = rules();
     for (u32 slot = 0; rule && slot < kPlayerNum; ++slot) {
-        const sNetRuleMediator::PersonalRule& record = rule->getPersonalRule(slot);
-        if (record.mInUse && record.mLobbyProcess < 2)
+        const cPersonalRule& record = rule->getPersonalRule(slot);
+        if (record.isValid && record.lobbyProcess < 2)
             return false;
     }
     mFinalAnswerTimeOutFrame = kFinalAnswerTime;
@@ -474,7 +475,7 @@ void cChapter0E::moveMission() {
 void cChapter0E::dropUnsynchronized(u32 flag) {
     const sNetRuleMediator* rule = rules();
     for (s32 slot = 0; rule && slot < s32(kPlayerNum); ++slot) {
-        if (rule->getPersonalRule(u32(slot)).mInUse && slot != myIndex() && !vdNet::hasFlag(slot, flag))
+        if (rule->getPersonalRule(u32(slot)).isValid && slot != myIndex() && !vdNet::hasFlag(slot, flag))
             vdNet::kickPeer(slot);
     }
 }
@@ -528,10 +529,10 @@ void cChapter0E::moveMatch() {
             setPhase(PhaseMatch, 6);
         moveMission();
         const sNetRuleMediator* rule = rules();
-        const u32 own = rule ? rule->getPersonalRule(u32(myIndex())).mPlInstanceNum : 0;
+        const u32 own = rule ? rule->getPersonalRule(u32(myIndex())).plInstanceNum : 0;
         for (s32 slot = 0; rule && slot < s32(kPlayerNum); ++slot) {
-            const sNetRuleMediator::PersonalRule& record = rule->getPersonalRule(u32(slot));
-            if (record.mInUse && vdNet::hasFlag(slot, getSyncFlag()) && record.mPlInstanceNum != own) {
+            const cPersonalRule& record = rule->getPersonalRule(u32(slot));
+            if (record.isValid && vdNet::hasFlag(slot, getSyncFlag()) && record.plInstanceNum != own) {
                 if (sVelderNetwork* velder = network())
                     velder->setAppError(kErrorInstances);
             }
@@ -556,16 +557,16 @@ void cChapter0E::moveMatch() {
 void cChapter0E::setUpMatch() {
     sNetRuleMediator* rule = rules();
     if (rule) {
-        sNetRuleMediator::PersonalRule own = rule->getPersonalRule(u32(myIndex()));
-        own.mPlInstanceNum = mPlInstanceNum;
-        own.mLobbyProcess = 3;
+        cPersonalRule own = rule->getPersonalRule(u32(myIndex()));
+        own.plInstanceNum = mPlInstanceNum;
+        own.lobbyProcess = 3;
         rule->setPersonalRule(own, u32(myIndex()));
         cSystemLock guard(*rule);
-        rule->mIsEnvFinished = 0;
-        rule->mIsEnvTimeOut = 0;
+        rule->mGameEnvironment.isGameFinished = 0;
+        rule->mGameEnvironment.isGameTimeOut = 0;
         rule->mIsEnvReceived = 0;
         if (mIsSecondHalf)
-            rule->mIsSecondBattle = 1;
+            rule->mSessionRule.isSecondBattle = 1;
     }
     delete mpMission;
     auto* mission = new cMissionE0;
@@ -586,7 +587,7 @@ void cChapter0E::setUpCounters() {
     sInfoManager* info = sInfoManager::spInstance;
     if (!rule || !info)
         return;
-    const s32 potential = sNetRuleMediator::getWarPotential(rule->mWarPotentialGauge);
+    const s32 potential = sNetRuleMediator::getWarPotential(rule->mSessionRule.warPotentialGauge);
     for (u32 slot = 0; slot < kPlayerNum; ++slot)
         info->setWarPotentialPerson(slot, potential);
     for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team)
@@ -599,7 +600,7 @@ void cChapter0E::setUpCounters() {
         for (s32& count : work.kfpCountTeam)
             count = 0;
     }
-    switch (rule->mGameRule) {
+    switch (rule->mSessionRule.gameRule) {
     case 3:
     case 7: {
         const cStageBase* stage = mpMission ? mpMission->mpStage : nullptr;
@@ -610,22 +611,22 @@ void cChapter0E::setUpCounters() {
             const auto* record = reinterpret_cast<const rObjSet::Record*>(table.data() + at);
             if (record->mGroupNo != kFoxMarker)
                 continue;
-            rule->mGauge = f32(record->mUserData[0]) * 100.0f;
+            rule->mFoxGoal = f32(record->mUserData[0]) * 100.0f;
             start = s32(record->mUserData[1]);
             break;
         }
-        const s32 limit = s32(rule->mGauge * 0.01f);
+        const s32 limit = s32(rule->mFoxGoal * 0.01f);
         if (start < 0)
             start = 0;
         if (start == 0 || start >= limit)
             start = s32(f32(limit) * 0.5f);
-        if (rule->mFoxTeam >= 0 && rule->mFoxTeam < s32(sNetRuleMediator::kTeamNum))
-            info->setTeamWarPotential(u32(rule->mFoxTeam),
+        if (rule->mSessionRule.foxTeam >= 0 && rule->mSessionRule.foxTeam < s32(sNetRuleMediator::kTeamNum))
+            info->setTeamWarPotential(u32(rule->mSessionRule.foxTeam),
                                       start < kWarPotentialCap ? start : kWarPotentialCap);
         break;
     }
     case 6:
-        for (f32& time : rule->mTeamEggKeepTime)
+        for (f32& time : info->mGame.mTeamKeepTime)
             time = eggKeepTime(rule->mEggTimeSetting[0]);
         break;
     case 9: {
@@ -639,7 +640,7 @@ void cChapter0E::setUpCounters() {
     case 10:
     case 11: {
         const f32 time = eggKeepTime(rule->mEggTimeSetting[1]);
-        for (f32& team : rule->mTeamEggKeepTime)
+        for (f32& team : info->mGame.mTeamKeepTime)
             team = time;
         cSystemLock guard(*info);
         for (f32& player : work.GHEggKeepTime)
@@ -676,7 +677,7 @@ void cChapter0E::followTimeline() {
     const u32 count = mpSchedulerEdit ? mpSchedulerEdit->getFrameNum() : 0;
     if (rule && rule->mIsEnvReceived) {
         rule->mIsEnvReceived = 0;
-        const f32 host = rule->mEnvSchedulerFrame;
+        const f32 host = rule->mGameEnvironment.schedulerFrame;
         f32 d = f32(s32(mSchedulerFrame)) - host;
         const f32 distance = d < 0.0f ? -d : d;
         if (mpSchedulerEdit && mpSchedulerEdit->isLoop() && f32(count) < 2.0f * distance) {
@@ -723,12 +724,11 @@ void cChapter0E::movePlaying() {
         mSendEnvIntervalFrame -= stepDelta();
         if (mSendEnvIntervalFrame <= 0.0f && rule) {
             mSendEnvIntervalFrame = kSendEnvInterval;
-            rule->fillEnvironment(false, mSchedulerFrame, 0);
-            rule->requestEnvironmentSend();
+            rule->publishGameEnvironment(false, u32(mSchedulerFrame), false);
         }
         return;
     }
-    if (!mIsFinishedInLocal || (rule && rule->mIsEnvFinished))
+    if (!mIsFinishedInLocal || (rule && rule->mGameEnvironment.isGameFinished))
         return;
     mTimeOutFrame -= stepDelta();
     if (mTimeOutFrame > 0.0f)
@@ -862,9 +862,9 @@ void cChapter0E::backToLobby() {
     if (mIsRetry) {
         if (sNetRuleMediator* rule = rules()) {
             for (u32 slot = 0; slot < kPlayerNum; ++slot) {
-                sNetRuleMediator::PersonalRule record = rule->getPersonalRule(slot);
-                record.mLobbyProcess = 0;
-                record.mIsJoinedAtStart = 0;
+                cPersonalRule record = rule->getPersonalRule(slot);
+                record.lobbyProcess = 0;
+                record.isJoinedAtStart = 0;
                 rule->setPersonalRule(record, slot);
             }
         }
@@ -986,7 +986,7 @@ void cChapter0E::buildRanking(s32 rule) {
             break;
         case 6:
         case 11:
-            score = eggScore(rules0->mTeamEggKeepTime[id], work.warPotentialTeam[id]);
+            score = eggScore(info->mGame.mTeamKeepTime[id], work.warPotentialTeam[id]);
             break;
         case 9:
             score = kScoreUnit * positive(work.GHEggCarryNumTeam[id]) + potential;
@@ -1016,37 +1016,39 @@ void cChapter0E::updatePersonalRanking() {
     sNetRuleMediator* rule = rules();
     if (!rule)
         return;
-    if (isHost() || !rule->mIsEnvFinished) {
-        buildRanking(rule->mGameRule == 10 ? 10 : 1);
+    if (isHost() || !rule->mGameEnvironment.isGameFinished) {
+        buildRanking(rule->mSessionRule.gameRule == 10 ? 10 : 1);
         assignRanks();
         for (s32 i = 0; i < mRankingNum; ++i) {
             const u32 id = u32(mRanking[i].mId) % kPlayerNum;
-            rule->mPersonalRanking[id] = mPersonalRanking[id] = u8(mRanking[i].mRank);
+            rule->mGameEnvironment.personalRanking[id] = mPersonalRanking[id] = u8(mRanking[i].mRank);
         }
         return;
     }
-    for (u32 slot = 0; slot < kPlayerNum; ++slot)
-        mPersonalRanking[slot] =
-            rule->mPersonalRanking[slot] < kPlayerNum ? rule->mPersonalRanking[slot] : kPlayerNum - 1;
+    for (u32 slot = 0; slot < kPlayerNum; ++slot) {
+        const u8 rank = u8(rule->mGameEnvironment.personalRanking[slot]);
+        mPersonalRanking[slot] = rank < kPlayerNum ? rank : kPlayerNum - 1;
+    }
 }
 
 void cChapter0E::updateTeamRanking() {
     sNetRuleMediator* rule = rules();
     if (!rule)
         return;
-    const s32 gameRule = rule->mGameRule;
+    const s32 gameRule = rule->mSessionRule.gameRule;
     if (isTeamRule(gameRule)) {
         buildRanking(gameRule);
         assignRanks();
         for (s32 i = 0; i < mRankingNum; ++i)
-            rule->mTeamRanking[u32(mRanking[i].mId) % sNetRuleMediator::kTeamNum] = u8(mRanking[i].mRank);
+            rule->mGameEnvironment.teamRanking[u32(mRanking[i].mId) % sNetRuleMediator::kTeamNum] =
+                s8(mRanking[i].mRank);
         updatePersonalRanking();
     } else if (gameRule == 3 || gameRule == 7) {
         const bool foxDown = sInfoManager::spInstance && sInfoManager::spInstance->getTeamWarPotential() <= 0;
-        for (u8& rank : rule->mTeamRanking)
+        for (s8& rank : rule->mGameEnvironment.teamRanking)
             rank = foxDown ? 0 : 1;
-        if (rule->mFoxTeam >= 0 && rule->mFoxTeam < s32(sNetRuleMediator::kTeamNum))
-            rule->mTeamRanking[rule->mFoxTeam] = foxDown ? 1 : 0;
+        if (rule->mSessionRule.foxTeam >= 0 && rule->mSessionRule.foxTeam < s32(sNetRuleMediator::kTeamNum))
+            rule->mGameEnvironment.teamRanking[rule->mSessionRule.foxTeam] = foxDown ? 1 : 0;
         updatePersonalRanking();
     } else if (gameRule == 1) {
         updatePersonalRanking();
@@ -1054,7 +1056,7 @@ void cChapter0E::updateTeamRanking() {
         buildRanking(10);
         assignRanks();
         for (s32 i = 0; i < mRankingNum; ++i)
-            rule->mPersonalRanking[u32(mRanking[i].mId) % kPlayerNum] = u8(mRanking[i].mRank);
+            rule->mGameEnvironment.personalRanking[u32(mRanking[i].mId) % kPlayerNum] = u8(mRanking[i].mRank);
     }
 }
 
@@ -1064,7 +1066,7 @@ void cChapter0E::calcRankPoints() {
     if (!rule || !info)
         return;
     const cInfoGame::NetWork& work = info->mGame.mNetWork;
-    const s32 gameRule = rule->mGameRule;
+    const s32 gameRule = rule->mSessionRule.gameRule;
     s32 total = 0;
     u32 manned = 0;
     for (u32 team = 0; team < sNetRuleMediator::kTeamNum; ++team) {
@@ -1073,7 +1075,7 @@ void cChapter0E::calcRankPoints() {
     }
     const u32 t = total > s32(kPlayerNum) ? kPlayerNum : u32(total);
     const s32 potential =
-        sNetRuleMediator::getWarPotential(rule->mWarPotentialGauge) * (mIsHalfTimeMatch ? 2 : 1);
+        sNetRuleMediator::getWarPotential(rule->mSessionRule.warPotentialGauge) * (mIsHalfTimeMatch ? 2 : 1);
     f32 factor = 0.125f;
     if (gameRule == 0 || gameRule == 1 || gameRule == 3 || gameRule == 7 || gameRule == 8)
         factor = 0.5f;
@@ -1092,13 +1094,15 @@ void cChapter0E::calcRankPoints() {
         updatePersonalRanking();
     const bool foxRule = gameRule == 3 || gameRule == 7;
     const u32 fox =
-        rule->mFoxTeam >= 0 && rule->mFoxTeam < s32(sNetRuleMediator::kTeamNum) ? u32(rule->mFoxTeam) : 0;
+        rule->mSessionRule.foxTeam >= 0 && rule->mSessionRule.foxTeam < s32(sNetRuleMediator::kTeamNum)
+            ? u32(rule->mSessionRule.foxTeam)
+            : 0;
     const s32 foxPotential = info->getTeamWarPotential();
     const u32 posts = sItemManager::spInstance ? sItemManager::spInstance->getDataPostNum() : 0;
     for (u32 slot = 0; slot < kPlayerNum; ++slot) {
         if (!isSlotActive(slot)) {
             mRankPointGain[slot] = 0;
-            rule->mResultPoint[slot] = 0;
+            rule->mGameEnvironment.resultPoint[slot] = 0;
             continue;
         }
         const u32 team = teamOf(*rule, slot);
@@ -1119,8 +1123,8 @@ void cChapter0E::calcRankPoints() {
             }
         }
         if (foxRule) {
-            const s32 limit = s32(rule->mGauge * 0.01f);
-            if (rule->mTeamRanking[fox] == 0) {
+            const s32 limit = s32(rule->mFoxGoal * 0.01f);
+            if (rule->mGameEnvironment.teamRanking[fox] == 0) {
                 if (team == fox)
                     gain += kFoxWin[t] + (foxPotential >= limit ? 1000 : 0);
             } else if (team != fox) {
@@ -1131,8 +1135,9 @@ void cChapter0E::calcRankPoints() {
             s32 others = 0;
             for (u32 other = 0; other < sNetRuleMediator::kTeamNum; ++other)
                 others += other == team ? 0 : membersOf(*rule, other);
-            const s32 place =
-                manned >= 2 && manned <= 4 ? kPlace[manned - 2][placeOf(rule->mTeamRanking[team])] : 0;
+            const s32 place = manned >= 2 && manned <= 4
+                                  ? kPlace[manned - 2][placeOf(rule->mGameEnvironment.teamRanking[team])]
+                                  : 0;
             const s32 members = membersOf(*rule, team);
             gain += s64(others) * place / (members > 1 ? members : 1);
         } else if (gameRule == 1 || gameRule == 10) {
@@ -1141,7 +1146,8 @@ void cChapter0E::calcRankPoints() {
             gain += kPersonal[index];
         }
         const s64 result = (gain > 0 ? gain : 0) + 100;
-        mRankPointGain[slot] = rule->mResultPoint[slot] = s32(result < 99999 ? result : 99999);
+        mRankPointGain[slot] = rule->mGameEnvironment.resultPoint[slot] =
+            s32(result < 99999 ? result : 99999);
     }
 }
 
@@ -1153,19 +1159,21 @@ void cChapter0E::countResult() {
         return;
     // `mResultFlag` order: rules 1, 0, 2, 3, 4, 5, 6, 7, 9, 10, 11.
     constexpr s32 kFlagOfRule[12] = {1, 0, 2, 3, 4, 5, 6, 7, -1, 8, 9, 10};
-    const s32 gameRule = rule->mGameRule;
+    const s32 gameRule = rule->mSessionRule.gameRule;
     const s32 flag = gameRule >= 0 && gameRule < 12 ? kFlagOfRule[gameRule] : -1;
     const u32 own = u32(myIndex()) % kPlayerNum;
     const u32 team = teamOf(*rule, own);
     bool won = false;
     if (gameRule == 1) {
-        won = rule->mPersonalRanking[own] == 0;
+        won = rule->mGameEnvironment.personalRanking[own] == 0;
     } else if (isTeamRule(gameRule)) {
-        won = rule->mTeamRanking[team] == 0;
+        won = rule->mGameEnvironment.teamRanking[team] == 0;
     } else if (gameRule == 3 || gameRule == 7) {
         const u32 fox =
-            rule->mFoxTeam >= 0 && rule->mFoxTeam < s32(sNetRuleMediator::kTeamNum) ? u32(rule->mFoxTeam) : 0;
-        const bool foxWon = rule->mTeamRanking[fox] == 0;
+            rule->mSessionRule.foxTeam >= 0 && rule->mSessionRule.foxTeam < s32(sNetRuleMediator::kTeamNum)
+                ? u32(rule->mSessionRule.foxTeam)
+                : 0;
+        const bool foxWon = rule->mGameEnvironment.teamRanking[fox] == 0;
         won = (team == fox) == foxWon;
     }
     if (flag >= 0 && won)

@@ -68,7 +68,9 @@ bool isOnline() {
     return network && network->isOnlineMode();
 }
 
-s32 gameRule() { return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mGameRule : 0; }
+s32 gameRule() {
+    return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
+}
 
 s32 gameMode() {
     const sAreaManager* areas = sAreaManager::getInstance();
@@ -106,13 +108,13 @@ bool isRuleTarget(u32 slot) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!rules)
         return false;
-    const sNetRuleMediator::PersonalRule& rule = rules->getPersonalRule(slot);
-    switch (rules->mGameRule) {
+    const cPersonalRule& rule = rules->getPersonalRule(slot);
+    switch (rules->mSessionRule.gameRule) {
     case 3:
     case 7:
-        return rule.mTeamKind == rules->mSpecialTeam;
+        return rule.teamKind == rules->mSessionRule.foxTeam;
     case 4:
-        return rule.mMechRequest != 0;
+        return rule.isLeader != 0;
     default:
         return false;
     }
@@ -845,9 +847,9 @@ bool cInfoGame::isNearFriendlyBox(const ZeVector3& position) const {
         return false;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const bool online = isOnline();
-    if (online && rules && rules->mGameRule == 7 && isRuleTarget(u32(local)))
+    if (online && rules && rules->mSessionRule.gameRule == 7 && isRuleTarget(u32(local)))
         return true;
-    const s32 team = rules ? rules->getPersonalRule(u32(local)).mTeamKind : 0;
+    const s32 team = rules ? rules->getPersonalRule(u32(local)).teamKind : 0;
     const sItemManager* items = sItemManager::spInstance;
     for (u32 i = 0; i < kDataBoxNum; ++i) {
         const uCharacter* box = mSingleWork.mpDataBox[i];
@@ -915,7 +917,7 @@ s32 cInfoGame::getRankValue() const { return s32(mRankValue[0] + mRankValue[1]);
 void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32 killKind, u32 item,
                            u32 hitKind, u32 hitPart) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (victim >= kPlayerNum || (rules && rules->mIsGameFinished) || !isSlotActive(victim))
+    if (victim >= kPlayerNum || (rules && rules->mGameEnvironment.isGameFinished) || !isSlotActive(victim))
         return;
     const s32 rule = gameRule();
     const s32 local = cPlayer::getLocalNo();
@@ -933,7 +935,7 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
     }
     if (killer < kPlayerNum && killer != victim) {
         const bool teamKill = rules && hasTeams(rule) && team < kTeamNum &&
-                              rules->getPersonalRule(killer).mTeamKind == s32(team);
+                              rules->getPersonalRule(killer).teamKind == s32(team);
         const bool localRanked = s32(killer) == local && ranked;
         if (teamKill) {
             net.killCountBuddy[killer] = std::min(net.killCountBuddy[killer] + 1, kCounterCap);
@@ -947,7 +949,7 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
                 if (basicRule)
                     addCapped(kRankedRuleKills, 1);
                 if (rules &&
-                    rules->getPersonalRule(victim).mSkarrowRank > rules->getPersonalRule(killer).mSkarrowRank)
+                    rules->getPersonalRule(victim).skarrowRank > rules->getPersonalRule(killer).skarrowRank)
                     addCapped(kRankedHigherKills, 1);
             }
             const cPlayer* slot = cPlayer::getSlot(s32(killer));
@@ -973,7 +975,7 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
     if (rule == 5 && killer < kPlayerNum && killer != victim) {
         const s32 carried = net.kfpCountPersonal[victim];
         net.kfpCountPersonal[killer] += carried + 1;
-        const s32 killerTeam = rules ? rules->getPersonalRule(killer).mTeamKind : -1;
+        const s32 killerTeam = rules ? rules->getPersonalRule(killer).teamKind : -1;
         if (killerTeam >= 0 && killerTeam < s32(kTeamNum))
             net.kfpCountTeam[killerTeam] += carried + 1;
         if (team < kTeamNum)
@@ -985,10 +987,11 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
 
 void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (victim >= kPlayerNum || weaponKind > 3 || (rules && rules->mIsGameFinished) || !isSlotActive(victim))
+    if (victim >= kPlayerNum || weaponKind > 3 || (rules && rules->mGameEnvironment.isGameFinished) ||
+        !isSlotActive(victim))
         return;
     const s32 rule = gameRule();
-    const s32 level = rules && vdNet::getMatchType() == 1 ? rules->getPersonalRule(victim).mSkarrowRank : 0;
+    const s32 level = rules && vdNet::getMatchType() == 1 ? rules->getPersonalRule(victim).skarrowRank : 0;
     f32 factor = 1.0f;
     if (weaponKind == 1)
         factor = sInfoManager::getPointMultiplier1(weaponClass);
@@ -1007,7 +1010,7 @@ void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u3
     if (weaponKind == 1 && rule == 4 && isRuleTarget(victim))
         loss = gain = 10000.0f;
     NetWork& net = mNetWork;
-    const s32 victimTeam = rules ? rules->getPersonalRule(victim).mTeamKind : -1;
+    const s32 victimTeam = rules ? rules->getPersonalRule(victim).teamKind : -1;
     if (weaponKind != 2) {
         net.warPotentialPerson[victim] -= s32(loss);
         net.warPotentialPersonDelta[victim] = -s32(loss);
@@ -1018,7 +1021,7 @@ void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u3
     }
     if (!hasKiller)
         return;
-    const s32 killerTeam = rules ? rules->getPersonalRule(killer).mTeamKind : -1;
+    const s32 killerTeam = rules ? rules->getPersonalRule(killer).teamKind : -1;
     const bool enemy = !rules || !hasTeams(rule) || killerTeam != victimTeam;
     if (enemy) {
         const s32 before = net.warPotentialPerson[killer];

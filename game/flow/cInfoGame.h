@@ -320,7 +320,8 @@ public:
     s32 mRankCount = 1;
     TrialWork mTrialWork;
     f32 mEggTimer2[kPlayerNum] = {};
-    u8 mUnlock1[kUnlock1Num] = {};  // 4 bits each
+    f32 mTeamKeepTime[kTeamNum] = {};  // the egg rules' team keep times, frames
+    u8 mUnlock1[kUnlock1Num] = {};     // 4 bits each
     u8 mUnlock2[kUnlock2Num] = {};
     s32 mMissionCounter[kMissionCounterNum] = {};
     u8 mSaveData[kSaveDataSize] = {};

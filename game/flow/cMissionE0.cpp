@@ -37,8 +37,8 @@ constexpr u8 kRoutineAction = 1;
 constexpr u8 kModeDamage = 3;
 
 sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
-s32 gameRule() { return rules() ? rules()->mGameRule : 0; }
-bool isEnvFinished() { return rules() && rules()->mIsEnvFinished; }
+s32 gameRule() { return rules() ? rules()->mSessionRule.gameRule : 0; }
+bool isEnvFinished() { return rules() && rules()->mGameEnvironment.isGameFinished; }
 cInfoGame* game() { return sInfoManager::spInstance ? &sInfoManager::spInstance->mGame : nullptr; }
 
 bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
@@ -154,8 +154,8 @@ bool cMissionE0::init() {
     createFade(uFade::TypeIn);
     const sNetRuleMediator* rule = rules();
     if (cInfoGame* info = game())
-        info->mNetWork.gameTimerMax =
-            getMatchTime(rule ? rule->mMaxMinutes : 0, rule && rule->mIsHalfTimeBattle);
+        info->mNetWork.gameTimerMax = getMatchTime(rule ? rule->mSessionRule.maxMinutes : 0,
+                                                   rule && rule->mSessionRule.isHalfTimeBattle);
     return true;
 }
 
@@ -206,7 +206,7 @@ void cMissionE0::movePlay() {
             network->setAppError(reason);
     }
     const sNetRuleMediator* rule = rules();
-    if (cInfoGame* info = game(); info && !(rule && rule->mMaxMinutes == kTimerStill))
+    if (cInfoGame* info = game(); info && !(rule && rule->mSessionRule.maxMinutes == kTimerStill))
         info->updateMissionTimer();
     if (checkEndConditions()) {
         mIsFinished = true;
@@ -236,14 +236,14 @@ s32 cMissionE0::getEndReason() {
         if (!isActive(slot))
             continue;
         ++active;
-        fox += s32(teamOf(slot)) == rule->mFoxTeam;
-        entries += rule->getPersonalRule(slot).mEntryFlag != 0;
+        fox += s32(teamOf(slot)) == rule->mSessionRule.foxTeam;
+        entries += rule->getPersonalRule(slot).isLeader != 0;
         if (s32(slot) == own)
             continue;
         ++others;
         otherTeams += teamOf(slot) != ownTeam;
     }
-    switch (rule->mGameRule) {
+    switch (rule->mSessionRule.gameRule) {
     case 0:
     case 2:
     case 5:
@@ -320,7 +320,7 @@ bool cMissionE0::checkHostFirst() {
     if (!info || !rule)
         return false;
     cInfoGame::NetWork& work = info->mNetWork;
-    switch (rule->mGameRule) {
+    switch (rule->mSessionRule.gameRule) {
     case 2: {
         const sItemManager* items = sItemManager::spInstance;
         const u32 posts = items ? items->getDataPostNum() : 0;
@@ -336,14 +336,14 @@ bool cMissionE0::checkHostFirst() {
     }
     case 3:
     case 7:
-        return sInfoManager::spInstance->getTeamWarPotential() >= s32(rule->mGauge * 0.01f);
+        return sInfoManager::spInstance->getTeamWarPotential() >= s32(rule->mFoxGoal * 0.01f);
     case 4: {
         for (s32& potential : work.warPotentialTeam) {
             if (potential < 1)
                 potential = 0;
         }
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (!isActive(slot) || !rule->getPersonalRule(slot).mEntryFlag)
+            if (!isActive(slot) || !rule->getPersonalRule(slot).isLeader)
                 continue;
             if (work.dieCountPerson[slot] != 0)
                 return true;
@@ -373,16 +373,16 @@ void cMissionE0::moveEggTimes() {
     cInfoGame* info = game();
     if (!rule || !info)
         return;
-    const s32 gameRuleNo = rule->mGameRule;
+    const s32 gameRuleNo = rule->mSessionRule.gameRule;
     if (gameRuleNo == 6) {
         mIsTimeHold = false;
         const f32 delta = netDelta();
         s32 best = -1;
         f32 bestKeep = 0.0f;
         for (u32 team = 0; team < kTeamNum; ++team) {
-            f32& keep = rule->mTeamEggKeepTime[team];
+            f32& keep = info->mTeamKeepTime[team];
             const bool holding = rule->mTeamOccupiedDataPostNum[team] > 0;
-            if (holding && !rule->mIsEnvFinished) {
+            if (holding && !rule->mGameEnvironment.isGameFinished) {
                 mIsTimeHold = true;
                 countDown(keep);
             }
@@ -398,18 +398,18 @@ void cMissionE0::moveEggTimes() {
         bool carrier[kSlotNum] = {};
         bool teamCarrier[kTeamNum] = {};
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (!rule->isRuleInUse(slot) || !isEggCarrier(slot))
+            if (!rule->isValidPlayer(slot) || !isEggCarrier(slot))
                 continue;
             carrier[slot] = teamCarrier[teamOf(slot)] = true;
             mIsTimeHold = true;
             countDown(info->mNetWork.GHEggKeepTime[slot]);
             if (gameRuleNo == 11)
-                countDown(rule->mTeamEggKeepTime[teamOf(slot)]);
+                countDown(info->mTeamKeepTime[teamOf(slot)]);
         }
         if (gameRuleNo == 10) {
             s32 best = -1;
             for (u32 slot = 0; slot < kSlotNum; ++slot) {
-                if (rule->isRuleInUse(slot) &&
+                if (rule->isValidPlayer(slot) &&
                     (best < 0 || info->mNetWork.GHEggKeepTime[slot] < info->mNetWork.GHEggKeepTime[best]))
                     best = s32(slot);
             }
@@ -418,7 +418,7 @@ void cMissionE0::moveEggTimes() {
         } else {
             u32 best = 0;
             for (u32 team = 1; team < kTeamNum; ++team) {
-                if (rule->mTeamEggKeepTime[team] < rule->mTeamEggKeepTime[best])
+                if (info->mTeamKeepTime[team] < info->mTeamKeepTime[best])
                     best = team;
             }
             if (teamCarrier[best])
@@ -436,13 +436,13 @@ bool cMissionE0::checkHostSecond() {
     bool manned[kTeamNum] = {};
     for (u32 slot = 0; slot < kSlotNum; ++slot)
         manned[teamOf(slot)] |= isActive(slot);
-    switch (rule->mGameRule) {
+    switch (rule->mSessionRule.gameRule) {
     case 0:
     case 4:
         for (s32& potential : work.warPotentialTeam) {
             if (potential <= 0) {
                 potential = 0;
-                if (rule->mGameRule == 0 || !mIsDown)
+                if (rule->mSessionRule.gameRule == 0 || !mIsDown)
                     return true;
             }
         }
@@ -468,7 +468,7 @@ bool cMissionE0::checkHostSecond() {
     case 6:
     case 11:
         for (u32 team = 0; team < kTeamNum; ++team) {
-            if (manned[team] && rule->mTeamEggKeepTime[team] <= 0.0f)
+            if (manned[team] && info->mTeamKeepTime[team] <= 0.0f)
                 return true;
         }
         return false;

@@ -172,7 +172,8 @@ bool cScr::init() {
     if (stage >= 0x800) {
         const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
         char suffix[16];
-        std::snprintf(suffix, sizeof(suffix), "scr-%02d", ((rules ? rules->mObjSetNo : 0) % 10) & 7);
+        std::snprintf(suffix, sizeof(suffix), "scr-%02d",
+                      ((rules ? rules->mSessionRule.objSetNo : 0) % 10) & 7);
         formatStageName(name, sizeof(name), "tool", chapter, stage, suffix);
     } else {
         formatStageName(name, sizeof(name), "tool", chapter, stage, "scr");

@@ -69,7 +69,7 @@ bool isTrialNames() {
 
 s32 objSetNo() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    return rules ? rules->mObjSetNo : 0;
+    return rules ? rules->mSessionRule.objSetNo : 0;
 }
 
 template <class T>
@@ -252,10 +252,10 @@ void cStageBase::placeRuleObjects() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!rules || !mpObjSetControl)
         return;
-    const bool second = rules->mIsSecondBattle != 0;
-    if (rules->mGameRule == 10 || rules->mGameRule == 11) {
+    const bool second = rules->mSessionRule.isSecondBattle != 0;
+    if (rules->mSessionRule.gameRule == 10 || rules->mSessionRule.gameRule == 11) {
         placeRuleObject(kRuleItem, cObjSetRecord::FamilyWeapon, 50, 0);
-    } else if (rules->mGameRule == 9) {
+    } else if (rules->mSessionRule.gameRule == 9) {
         placeRuleObject(kRuleItem, cObjSetRecord::FamilyWeapon, second ? 52 : 51, 1);
         placeRuleObject(kRuleItem, cObjSetRecord::FamilyWeapon, second ? 51 : 52, 2);
         placeRuleObject(kRulePost, cObjSetRecord::FamilyObject, second ? 62 : 61, 1);

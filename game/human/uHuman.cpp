@@ -430,7 +430,7 @@ void uHuman::startAppearEffect() {
     if (mControlStatus != ControlPlayer || !isOnline())
         return;
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-    const f32 time = rule && rule->mGameRule != 0 ? kAppearTimeRule : kAppearTime;
+    const f32 time = rule && rule->mSessionRule.gameRule != 0 ? kAppearTimeRule : kAppearTime;
     mAppearEffectTimer = mMutekiTimer = time;
     if (!(mSynchroFlag & kSynchroAppear)) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())

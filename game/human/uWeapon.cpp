@@ -636,7 +636,7 @@ void uWeapon::recordShot() {
                  (mId == 0x01 && main && main->isSpChar2(holder)) || gameMode() == 4;
     } else if (mId == 0x0C) {
         const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-        const s32 player = rule && rule->mGameRule == 3 ? cPlayer::findNoByChar(holder) : -1;
+        const s32 player = rule && rule->mSessionRule.gameRule == 3 ? cPlayer::findNoByChar(holder) : -1;
         exempt = player >= 0 && rule->isFoxTeamPlayer(u32(player));
     }
     if (!exempt)

@@ -416,12 +416,12 @@ void cPlayer::applyOnlineRules(s32 index) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!rules || !isSession())
         return;
-    const sNetRuleMediator::PersonalRule& rule = rules->getPersonalRule(u32(index));
-    if (rules->mGameRule == 7 && rule.mTeamKind == rules->mSpecialTeam) {
+    const cPersonalRule& rule = rules->getPersonalRule(u32(index));
+    if (rules->mSessionRule.gameRule == 7 && rule.teamKind == rules->mSessionRule.foxTeam) {
         static constexpr u32 kSpecialClass[] = {0x3A00000, 0x3A10000, 0x3A20000, 0x3A30000};
-        mInfo.mClassWord = rule.mModelNo >= 0 && rule.mModelNo < 4 ? kSpecialClass[rule.mModelNo] : 0x3A40000;
-    } else if (rules->mGameRule == 4 && rule.mMechRequest) {
-        const u32 mech = mechForStage(rules->mStageNo);
+        mInfo.mClassWord = rule.roleNo >= 0 && rule.roleNo < 4 ? kSpecialClass[rule.roleNo] : 0x3A40000;
+    } else if (rules->mSessionRule.gameRule == 4 && rule.isLeader) {
+        const u32 mech = mechForStage(rules->mSessionRule.playStage);
         mInfo.mSubClassWord = mInfo.mClassWord;
         mInfo.mClassWord = (mech + 512) << 16;
         mInfo.mLife = 9999.0f;

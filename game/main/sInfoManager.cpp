@@ -385,10 +385,10 @@ f32 sInfoManager::getPointMultiplier3(u32 value) {
 
 s32 sInfoManager::getTeamWarPotential() const {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!rules || rules->mFoxTeam < 0 || rules->mFoxTeam >= s32(cInfoGame::kTeamNum))
+    if (!rules || rules->mSessionRule.foxTeam < 0 || rules->mSessionRule.foxTeam >= s32(cInfoGame::kTeamNum))
         return 0;
-    const s32 limit = s32(rules->mGauge * 0.01f);
-    s32 potential = mGame.mNetWork.warPotentialTeam[rules->mFoxTeam];
+    const s32 limit = s32(rules->mFoxGoal * 0.01f);
+    s32 potential = mGame.mNetWork.warPotentialTeam[rules->mSessionRule.foxTeam];
     if (potential > limit)
         potential = limit;
     return potential < 0 ? 0 : potential;
@@ -495,6 +495,12 @@ void sInfoManager::setPlayerKeepTime(u32 player, f32 frames) {
     cSystemLock guard(*this);
     if (player < cInfoGame::kPlayerNum)
         mGame.mNetWork.GHEggKeepTime[player] = frames;
+}
+
+void sInfoManager::setTeamKeepTime(u32 team, f32 frames) {
+    cSystemLock guard(*this);
+    if (team < cInfoGame::kTeamNum)
+        mGame.mTeamKeepTime[team] = frames;
 }
 
 void sInfoManager::setPlayerCarryCount(u32 player, s32 count) {

@@ -129,6 +129,7 @@ public:
     /// nothing. The KFP counts are at most 99.
     void setMissionTimer(f32 frames);
     void setPlayerKeepTime(u32 player, f32 frames);
+    void setTeamKeepTime(u32 team, f32 frames);
     void setPlayerCarryCount(u32 player, s32 count);
     void setPlayerKfpCount(u32 player, s32 count);
     void setTeamKfpCount(u32 team, s32 count);

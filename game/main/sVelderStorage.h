@@ -115,6 +115,8 @@ public:
     s32 mBoxCountdown = 0;
     u32 mBoxButton = 0;
     u8 mIsContextOpen = 0;
+    s32 mInviteUserIndex = -1;  // the user who accepted the invite the session system took
+    bool mInviteFlag = false;
     u8 mIsStepEntered = 0;  // the step's one-time part ran
 
 protected:

@@ -204,7 +204,7 @@ void uRigant::init() {
     if (mControlStatus == ControlPlayer)
         mScrAdj.mPreciseCheck = true;  // the player's byte of the screen adjuster
     const sNetRuleMediator* rule = sNetRuleMediator::spInstance;
-    const bool ruleKeepsEnergy = rule && rule->mGameRule == s32(kRuleNoStartEnergy) && isOnline();
+    const bool ruleKeepsEnergy = rule && rule->mSessionRule.gameRule == s32(kRuleNoStartEnergy) && isOnline();
     if (!ruleKeepsEnergy && mUserWork[0] != 0)
         mEnergy = std::min(f32(mUserWork[0]), mEnergyMax);
     if (s32(mUserWork[2]) > kTerritoryFloor)

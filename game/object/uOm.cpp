@@ -142,7 +142,8 @@ bool uOm::spawnOne(const ZeVector3& position, u32 amount, const ZeVector3& veloc
                    bool special) {
     const sVelderMain* main = sVelderMain::getInstance();
     const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
-    if (online && sNetRuleMediator::spInstance && sNetRuleMediator::spInstance->mGameRule == kRuleNoPickups &&
+    if (online && sNetRuleMediator::spInstance &&
+        sNetRuleMediator::spInstance->mSessionRule.gameRule == kRuleNoPickups &&
         !(main && (main->mSystemFlag & kSystemPickupsAllowed)))
         return false;
     if (amount == 0)

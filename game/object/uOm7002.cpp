@@ -232,7 +232,7 @@ void uOm7103::modeAction() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     for (u32 i = 0; i < kPlayerNum; ++i) {
         uCharacter* character = uOm7002::getPlayerChar(i);
-        if (!character || !rules || !rules->isRuleInUse(i) || character->mGroup == GroupCreature ||
+        if (!character || !rules || !rules->isValidPlayer(i) || character->mGroup == GroupCreature ||
             !zeCast<uFighter>(character))
             continue;
         if (length(character->getPos() - getPos()) > kPourRange) {

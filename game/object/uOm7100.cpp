@@ -132,7 +132,9 @@ u32 missionMode() { return aVelderGame::mMissionStageNo >> 30; }
 u32 chapter() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
 bool isOnlineMission() { return missionMode() == 1; }
 bool isOnlineChapter() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-s32 sessionRule() { return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mGameRule : 0; }
+s32 sessionRule() {
+    return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
+}
 bool isGameFinished() {
     return sNetRuleMediator::spInstance && sNetRuleMediator::spInstance->isGameFinished();
 }

@@ -253,7 +253,8 @@ void uShellModel0B::initRoutine() {
     // The owner byte and the host's number exist only in a session; offline every mine shows variant 0.
     mTexNo = 0;
     if (isOnline()) {
-        const u32 host = sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mHostRandom : 0;
+        const u32 host =
+            sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.hostRandom : 0;
         mTexNo = u8((mItemStatus.mOwner + (host & 0xFF)) & 3);
     }
     mUCharFlag0 |= Flag0Radar;

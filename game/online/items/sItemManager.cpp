@@ -218,6 +218,6 @@ s32 sItemManager::requestWeapon(s32 kind, s32 mark) {
 void sItemManager::clearDataPosts() {
     cSystemLock guard(*this);
     mDataPostNum = 0;
-    for (s32& team : mDataPostTeam)
-        team = -1;
+    for (u32 post = 0; post < kDataPostNum; ++post)
+        mDataPostTeam[post] = mDataPostOwner[post] = -1;
 }

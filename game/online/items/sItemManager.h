@@ -104,6 +104,8 @@ public:
 
     /// The team of the player owning data post `post`; -1 when none.
     s32 getDataPostTeam(u32 post) const { return post < kDataPostNum ? mDataPostTeam[post] : -1; }
+    /// The player owning data post `post`; -1 when none.
+    s32 getDataPostOwner(u32 post) const { return post < kDataPostNum ? mDataPostOwner[post] : -1; }
     u32 getRequestNum() const { return mRequestNum; }
     const Request& getRequest(u32 index) const { return mRequest[index]; }
 
@@ -116,6 +118,7 @@ public:
 
     u32 mDataPostNum = 0;  // data posts registered in the match
     s32 mDataPostTeam[kDataPostNum] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    s32 mDataPostOwner[kDataPostNum] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     s32 mRegisterAnswer = RegisterNoItem;
     s32 mWeaponAnswer = AnswerAccepted;
 

@@ -175,8 +175,9 @@ public:
     void setHeader(u32 kind, u32 subChannel, bool reliable);
     /// The whole control word below bit 14 but the processing state: destination, type, sub-kind, reliable.
     void setControl(u32 destination, u32 kind, u32 subChannel, bool reliable);
-    void setTaken() { setU32(OffHeader, getU32(OffHeader) | HeaderTaken); }
-    void setDone() { setU32(OffHeader, getU32(OffHeader) | HeaderDone); }
+    /// The processing state: taken (1), then processed (2).
+    void setTaken() { setU32(OffHeader, (getU32(OffHeader) & ~u32(HeaderProcessMask)) | HeaderTaken); }
+    void setDone() { setU32(OffHeader, (getU32(OffHeader) & ~u32(HeaderProcessMask)) | HeaderDone); }
     u8* data() const { return mpBlock; }
 
 private:

@@ -138,6 +138,9 @@ void closeNotifyListener();
 void pollNotifications();
 /// The notification bits of the frame.
 u32 getNotifyFlags();
+/// 1 when an accepted game invite was pending: it becomes the one the next join by invitation takes, with
+/// the accepting user's index and its private-slot flag; else 0.
+s32 takeAcceptedInvite(u32& user, u32& flag);
 /// Reads the signed-in user's profile settings; 1 when they were read, else 0.
 s32 readProfile();
 bool hasProfile();

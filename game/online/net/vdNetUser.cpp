@@ -5,6 +5,7 @@
 #include "FwLive.h"
 #include "ZeMemory.h"
 #include "sStorage.h"
+#include "sVelderNetwork.h"
 
 #include <iterator>
 
@@ -54,21 +55,37 @@ void pollNotifications() {
     u32 flags = 0;
     u32 id = 0;
     uintptr_t param = 0;
+    // The session system looks for an accepted invite when nothing arrived and after the guide, sign-in,
+    // controller and link notifications.
+    bool arrived = false;
+    bool checkInvite = false;
     while (s.mIsListening && fwLivePollListener(s.mListener, id, param)) {
+        arrived = true;
         switch (id) {
         case kFwLiveNotifyGuide:
             flags |= param ? NotifyGuideOpened : NotifyGuideClosed;
+            checkInvite = true;
             break;
         case kFwLiveNotifySignIn:
             s.mSignInCountdown += kSignInDelay;
+            checkInvite = true;
             break;
         case kFwLiveNotifyInputDevices:
             flags |= NotifyInputDevices;
+            checkInvite = true;
+            break;
+        case kFwLiveNotifyLinkState:
+            checkInvite = true;
+            break;
+        case kFwLiveNotifyInviteAccepted:
+            s.mPendingInvite = u32(param) + 1;
             break;
         default:
             break;
         }
     }
+    if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance); network && (!arrived || checkInvite))
+        network->checkInvite();
     if (s.mSignInCountdown > 0 && --s.mSignInCountdown == 0) {
         if (sStorage::spInstance)
             sStorage::spInstance->updateSignInState();
@@ -82,6 +99,25 @@ void pollNotifications() {
 }
 
 u32 getNotifyFlags() { return state().mNotifyFlags; }
+
+s32 takeAcceptedInvite(u32& user, u32& flag) {
+    State& s = state();
+    if (s.mPendingInvite == 0)
+        return 0;
+    const u32 index = s.mPendingInvite - 1;
+    Lock lock;
+    Module& m = current();
+    FwLiveInvite invite;
+    if (m.mLive.getAcceptedInvite(index, invite) != 0)
+        return 0;
+    s.mPendingInvite = 0;
+    m.mInviteInfo = invite.mInfo;
+    m.mInvitePrivate = invite.mIsPrivate;
+    m.mHasInvite = true;
+    user = index;
+    flag = invite.mIsPrivate;
+    return 1;
+}
 
 namespace {
 

@@ -1,9 +1,15 @@
 #include "sNetRuleMediator.h"
 
+#include "NetRuleProperties.h"
+#include "ZeProperty.h"
 #include "cPlayer.h"
-#include "sNetwork.h"
+#include "sInfoManager.h"
+#include "sItemManager.h"
+#include "sVelderNetwork.h"
 #include "vdNet.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 ZE_CLASS_DEFINE(sNetRuleMediator, cSystem, System)
@@ -13,17 +19,28 @@ sNetRuleMediator* sNetRuleMediator::spInstance = nullptr;
 namespace {
 
 constexpr u32 kNetIdMask = 0x7FFFFFF;
-constexpr u32 kNetIdPlayerShift = 27;
+constexpr u32 kNetIdKindShift = 27;
 
 constexpr u32 kBombTableSize = 12;
 constexpr u8 kBombTable[kBombTableSize] = {0, 1, 4, 5, 4, 0, 1, 0, 4, 7, 8, 9};
 constexpr s32 kRankMax = 199;
+
+// The host sends frames of its clock, the receivers keep frames of theirs.
+constexpr u32 kSendFrameBits = 0x3D08ABA3;  // 0.03336681
+f32 toWireFrames(f32 frames) { return frames * std::bit_cast<f32>(kSendFrameBits) * 30.0f; }
+f32 fromWireFrames(f32 value) { return value * 0.033333335f * 29.9699f; }
+
+bool isSlotActive(u32 slot) {
+    const cPlayer* player = cPlayer::getSlot(s32(slot));
+    return player && player->isActive();
+}
 
 }  // namespace
 
 sNetRuleMediator::sNetRuleMediator() {
     mIsMultiThread = 1;
     spInstance = this;
+    reset();
 }
 
 sNetRuleMediator::~sNetRuleMediator() {
@@ -31,47 +48,313 @@ sNetRuleMediator::~sNetRuleMediator() {
         spInstance = nullptr;
 }
 
+void sNetRuleMediator::registerProperties(ZePropertyList& list) {
+    cSystem::registerProperties(list);
+    registerRuleProperties(*this, list);
+}
+
+void sNetRuleMediator::reset() {
+    cSystemLock guard(*this);
+    mRequestSendSessionRule = mRequestSendAllPersonalRule = mRequestSendGameEnvironment = false;
+    for (bool& request : mRequestSendPersonalRule)
+        request = false;
+    mFoxMileage = 0.0f;
+    mMyRuleIndex = 0;
+    mIsEnvReceived = 0;
+    mReceived.clear();
+    mNetUniqueId = 1;
+    mSessionRule = cSessionRule();
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        mPersonalRule[i] = cPersonalRule();
+        mPersonalRule[i].id = u8(i);
+        mXuid[i] = 0;
+        mPersonalOccupiedDataPostNum[i] = 0;
+    }
+    mGameEnvironment = cGameEnvironment();
+    for (u32 t = 0; t < kTeamNum; ++t)
+        mTeamOccupiedDataPostNum[t] = mActiveMemberNum[t] = 0;
+    mFoxGoal = kFoxGoal;
+    mFoxLastValidPos = ZeVector3();
+}
+
 void sNetRuleMediator::move() {
-    const sNetwork* network = sNetwork::spInstance;
+    sNetwork* network = sNetwork::spInstance;
     mMyRuleIndex = network ? s32(network->getMyIndex()) : 0;
-    {
-        // The rule blocks are not taken yet: every new message is marked processed.
-        cSystemLock guard(*this);
-        for (u32 i = 0; i < mReceived.getNum(); ++i) {
-            cNetGameMessage message(mReceived.get(i));
-            if (cNetGameMessage::getProcess(message.data()) != cNetGameMessage::ProcessNew)
-                continue;
-            message.setU32(cNetGameMessage::OffHeader, (message.getU32(cNetGameMessage::OffHeader) &
-                                                        ~u32(cNetGameMessage::HeaderProcessMask)) |
-                                                           cNetGameMessage::HeaderDone);
-        }
+    const bool host = network && network->isHost();
+    if (mRequestSendSessionRule) {
+        mRequestSendSessionRule = false;
+        if (host)
+            sendRule(TypeSessionRule, &mSessionRule, sizeof(mSessionRule));
+    }
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        if (!mRequestSendPersonalRule[i])
+            continue;
+        mRequestSendPersonalRule[i] = false;
+        sendPersonalRule(i, host);
+    }
+    if (mRequestSendAllPersonalRule) {
+        mRequestSendAllPersonalRule = false;
+        for (u32 i = 0; i < kPlayerNum; ++i)
+            sendPersonalRule(i, host);
+    }
+    if (mRequestSendGameEnvironment) {
+        mRequestSendGameEnvironment = false;
+        if (host)
+            sendRule(TypeGameEnvironment, &mGameEnvironment, sizeof(mGameEnvironment));
+    }
+    for (u32 i = 0; i < mReceived.getNum(); ++i) {
+        u8* message = mReceived.get(i);
+        if (cNetGameMessage::getProcess(message) != cNetGameMessage::ProcessNew)
+            continue;
+        cNetGameMessage(message).setTaken();
+        handleReceived(message, host);
+        cNetGameMessage(message).setDone();
     }
     if (!network || !network->isOnlineMode())
         return;
+    countDataPosts();
+    countActiveMembers();
+}
+
+void sNetRuleMediator::sendRule(u32 type, const void* block, u32 size) {
+    auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    if (!network)
+        return;
+    u8 message[cNetGameMessage::kSize] = {};
+    cNetGameMessage out(message);
+    out.setU32(cNetGameMessage::OffHeader, cNetGameMessage::getSystemControl(type));
+    {
+        cSystemLock guard(*this);
+        std::memcpy(message + cNetGameMessage::kBody, block, size);
+    }
+    network->sendPacket(message, true);
+}
+
+void sNetRuleMediator::sendPersonalRule(u32 index, bool host) {
+    if (host || s32(index) == mMyRuleIndex)
+        sendRule(TypePersonalRule, &mPersonalRule[index], sizeof(cPersonalRule));
+}
+
+void sNetRuleMediator::handleReceived(u8* message, bool host) {
+    const u8* body = message + cNetGameMessage::kBody;
+    switch (cNetGameMessage::getKind(message)) {
+    case TypeSessionRule: {
+        cSystemLock guard(*this);
+        std::memcpy(&mSessionRule, body, sizeof(mSessionRule));
+        break;
+    }
+    case TypePersonalRule:
+        takePersonalRule(body, host);
+        break;
+    case TypeGameEnvironment:
+        takeGameEnvironment(body);
+        break;
+    default:
+        break;
+    }
+}
+
+void sNetRuleMediator::takePersonalRule(const u8* body, bool host) {
+    cPersonalRule record;
+    std::memcpy(&record, body, sizeof(record));
+    if (record.id >= kPlayerNum)
+        return;
+    cPersonalRule& local = mPersonalRule[record.id];
+    cSystemLock guard(*this);
+    if (!vdNet::isPeerConnected(s32(record.id))) {
+        if (local.lobbyProcess == 0)
+            local.isJoinedAtStart = 0;
+        return;
+    }
+    if (cPersonalRule::isTakenOver(local, record, host))
+        local = record;
+}
+
+void sNetRuleMediator::takeGameEnvironment(const u8* body) {
+    if (body[offsetof(cGameEnvironment, isSecondBattle)] != mGameEnvironment.isSecondBattle)
+        return;
+    {
+        cSystemLock guard(*this);
+        std::memcpy(&mGameEnvironment, body, sizeof(mGameEnvironment));
+    }
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->setMissionTimer(fromWireFrames(mGameEnvironment.missionTimer));
+    mFoxMileage = 0.0f;
+    applyRuleValues();
+    mIsEnvReceived = 1;
+}
+
+void sNetRuleMediator::publishGameEnvironment(bool finished, u32 schedulerFrame, bool timeOut) {
+    sInfoManager* info = sInfoManager::spInstance;
+    {
+        cSystemLock guard(*this);
+        mGameEnvironment.missionTimer = info ? toWireFrames(info->mGame.mSingleWork.mMissionTimer) : 0.0f;
+        mGameEnvironment.schedulerFrame = schedulerFrame;
+        mGameEnvironment.isGameFinished = finished;
+    }
+    publishRuleValues();
+    mGameEnvironment.isGameTimeOut = timeOut;
+    const sNetwork* network = sNetwork::spInstance;
+    if (network && network->isHost() && vdNet::getMemberCount() >= 2)
+        mRequestSendGameEnvironment = true;
+}
+
+void sNetRuleMediator::publishRuleValues() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    cInfoGame::NetWork& work = info->mGame.mNetWork;
+    f32* value = mGameEnvironment.ghEggTimer;
+    cSystemLock infoGuard(*info);
+    cSystemLock guard(*this);
+    switch (mSessionRule.gameRule) {
+    case 0:
+    case 4:
+        for (u32 t = 0; t < kTeamNum; ++t)
+            value[t] = f32(std::max(work.warPotentialTeam[t], 0));
+        break;
+    case 5:
+        for (u32 i = 0; i < kPlayerNum; ++i) {
+            if (isSlotActive(i)) {
+                value[i] = f32(std::max(work.kfpCountPersonal[i], 0));
+                continue;
+            }
+            if (mGameEnvironment.isGameFinished || work.kfpCountPersonal[i] <= 0)
+                continue;
+            const s32 team = mPersonalRule[i].teamKind;
+            if (team >= 0 && u32(team) < kTeamNum)
+                work.kfpCountTeam[team] = std::max(work.kfpCountTeam[team] - work.kfpCountPersonal[i], 0);
+            work.kfpCountPersonal[i] = 0;
+            value[i] = 0.0f;
+        }
+        break;
+    case 6:
+    case 11:
+        for (u32 t = 0; t < kTeamNum; ++t)
+            value[t] = toWireFrames(info->mGame.mTeamKeepTime[t]);
+        break;
+    case 9:
+        for (u32 i = 0; i < kPlayerNum; ++i)
+            value[i] = f32(work.GHEggCarryNumPerson[i]);
+        break;
+    case 10:
+        for (u32 i = 0; i < kPlayerNum; ++i)
+            value[i] = toWireFrames(work.GHEggKeepTime[i]);
+        break;
+    default:
+        break;
+    }
+}
+
+void sNetRuleMediator::applyRuleValues() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    const f32* value = mGameEnvironment.ghEggTimer;
+    switch (mSessionRule.gameRule) {
+    case 0:
+    case 4:
+        for (u32 t = 0; t < kTeamNum; ++t)
+            info->setTeamWarPotential(t, std::max(s32(value[t]), 0));
+        break;
+    case 5: {
+        s32 sum[kTeamNum] = {};
+        for (u32 i = 0; i < kPlayerNum; ++i) {
+            if (!isSlotActive(i))
+                continue;
+            info->setPlayerKfpCount(i, s32(value[i]));
+            const s32 team = mPersonalRule[i].teamKind;
+            if (team >= 0 && u32(team) < kTeamNum)
+                sum[team] += s32(value[i]);
+        }
+        for (u32 t = 0; t < kTeamNum; ++t) {
+            if (mActiveMemberNum[t] > 0)
+                info->setTeamKfpCount(t, sum[t]);
+        }
+        break;
+    }
+    case 6:
+    case 11:
+        for (u32 t = 0; t < kTeamNum; ++t)
+            info->setTeamKeepTime(t, fromWireFrames(value[t]));
+        break;
+    case 9: {
+        s32 sum[kTeamNum] = {};
+        for (u32 i = 0; i < kPlayerNum; ++i) {
+            if (!mPersonalRule[i].isJoinedAtStart)
+                continue;
+            info->setPlayerCarryCount(i, s32(value[i]));
+            const s32 team = mPersonalRule[i].teamKind;
+            if (team >= 0 && u32(team) < kTeamNum)
+                sum[team] += s32(value[i]);
+        }
+        cSystemLock infoGuard(*info);
+        for (u32 t = 0; t < kTeamNum; ++t) {
+            if (mActiveMemberNum[t] > 0)
+                info->mGame.mNetWork.GHEggCarryNumTeam[t] = sum[t];
+        }
+        break;
+    }
+    case 10:
+        for (u32 i = 0; i < kPlayerNum; ++i)
+            info->setPlayerKeepTime(i, fromWireFrames(value[i]));
+        break;
+    default:
+        break;
+    }
+}
+
+void sNetRuleMediator::countDataPosts() {
+    s32 personal[kPlayerNum] = {};
+    s32 team[kTeamNum] = {};
+    if (const sItemManager* items = sItemManager::spInstance) {
+        for (u32 post = 0; post < sItemManager::kDataPostNum; ++post) {
+            const s32 owner = items->getDataPostOwner(post);
+            if (owner < 0 || u32(owner) >= kPlayerNum)
+                continue;
+            ++personal[owner];
+            const s32 kind = mPersonalRule[owner].teamKind;
+            if (kind >= 0 && u32(kind) < kTeamNum)
+                ++team[kind];
+        }
+    }
+    for (u32 i = 0; i < kPlayerNum; ++i)
+        mPersonalOccupiedDataPostNum[i] = personal[i];
+    for (u32 t = 0; t < kTeamNum; ++t)
+        mTeamOccupiedDataPostNum[t] = team[t];
+}
+
+void sNetRuleMediator::countActiveMembers() {
     s32 active[kTeamNum] = {};
     for (u32 i = 0; i < kPlayerNum; ++i) {
-        const cPlayer* slot = cPlayer::getSlot(s32(i));
-        const s32 team = getPersonalRule(i).mTeamKind;
-        if (slot && slot->isActive() && team >= 0 && u32(team) < kTeamNum)
+        const s32 team = mPersonalRule[i].teamKind;
+        if (isSlotActive(i) && team >= 0 && u32(team) < kTeamNum)
             ++active[team];
     }
     for (u32 t = 0; t < kTeamNum; ++t)
         mActiveMemberNum[t] = active[t];
 }
 
-u32 sNetRuleMediator::setPersonalRule(const PersonalRule& rule, u32 index) {
+u32 sNetRuleMediator::setPersonalRule(const cPersonalRule& rule, u32 index) {
     cSystemLock guard(*this);
     if (index < kPlayerNum)
         mPersonalRule[index] = rule;
     return index;
 }
 
-u32 sNetRuleMediator::allocNetUniqueId(u32 player, u32 count) {
+u32 sNetRuleMediator::allocNetUniqueId(u32 kind, u32 count) {
     cSystemLock guard(*this);
-    const u32 first = mNetUniqueIdCounter;
+    const u32 first = mNetUniqueId;
     // The counter runs through 1 .. 0x7FFFFFF.
-    mNetUniqueIdCounter = u32((u64(first) + kNetIdMask - 1 + count) % kNetIdMask) + 1;
-    return first | player << kNetIdPlayerShift;
+    mNetUniqueId = u32((u64(first) + kNetIdMask - 1 + count) % kNetIdMask) + 1;
+    return first | kind << kNetIdKindShift;
+}
+
+void sNetRuleMediator::updateXuids() {
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        if (isValidPlayer(i))
+            vdNet::getPeerUserId(s32(i), mXuid[i]);
+    }
 }
 
 s32 sNetRuleMediator::getWarPotential(s32 gauge) {
@@ -79,17 +362,45 @@ s32 sNetRuleMediator::getWarPotential(s32 gauge) {
     return kPotential[gauge >= 0 && gauge < 4 ? gauge : 0];
 }
 
-void sNetRuleMediator::fillEnvironment(bool finished, f32 schedulerFrame, u8 timeOut) {
+void sNetRuleMediator::resetPersonalRules() {
     cSystemLock guard(*this);
-    mIsEnvFinished = finished;
-    mEnvSchedulerFrame = schedulerFrame;
-    mIsEnvTimeOut = timeOut;
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        mPersonalRule[i] = cPersonalRule();
+        mPersonalRule[i].id = u8(i);
+    }
 }
 
-void sNetRuleMediator::requestEnvironmentSend() {
+void sNetRuleMediator::resetTeams(bool keepJoined) {
+    cSystemLock guard(*this);
+    for (cPersonalRule& record : mPersonalRule) {
+        if (!keepJoined)
+            record.isJoinedAtStart = record.isValid;
+        record.lobbyProcess = 2;
+    }
+}
+
+void sNetRuleMediator::setReady(u32 instances) {
     const sNetwork* network = sNetwork::spInstance;
-    if (network && network->isHost() && vdNet::getMemberCount() >= 2)
-        ++mEnvSendNum;
+    cSystemLock guard(*this);
+    cPersonalRule& own = mPersonalRule[(network ? network->getMyIndex() : 0) % kPlayerNum];
+    own.plInstanceNum = u8(instances);
+    own.lobbyProcess = cPersonalRule::kReady;
+}
+
+void sNetRuleMediator::resetGameEnvironment(bool secondBattle) {
+    cSystemLock guard(*this);
+    if (!secondBattle) {
+        mGameEnvironment = cGameEnvironment();
+        return;
+    }
+    mGameEnvironment.missionTimer = 0.0f;
+    mGameEnvironment.schedulerFrame = 0;
+    for (f32& value : mGameEnvironment.ghEggTimer)
+        value = 0.0f;
+    for (s8& side : mGameEnvironment.dataPostSide)
+        side = -1;
+    mGameEnvironment.isGameFinished = mGameEnvironment.isGameTimeOut = 0;
+    mGameEnvironment.isSecondBattle = 1;
 }
 
 bool sNetRuleMediator::requestSendSessionRule() {
@@ -103,10 +414,23 @@ bool sNetRuleMediator::requestSendSessionRule() {
 
 bool sNetRuleMediator::requestSendMyPersonalRule() {
     const sNetwork* network = sNetwork::spInstance;
-    if (vdNet::getMemberCount() < 2 || !network)
+    return network && requestSendPersonalRule(network->getMyIndex());
+}
+
+bool sNetRuleMediator::requestSendPersonalRule(u32 index) {
+    if (vdNet::getMemberCount() < 2 || index >= kPlayerNum)
         return false;
     cSystemLock guard(*this);
-    mRequestSendPersonalRule[network->getMyIndex() % kPlayerNum] = true;
+    mRequestSendPersonalRule[index] = true;
+    return true;
+}
+
+bool sNetRuleMediator::requestSendAllPersonalRules() {
+    const sNetwork* network = sNetwork::spInstance;
+    if (vdNet::getMemberCount() < 2 || !network || !network->isHost())
+        return false;
+    cSystemLock guard(*this);
+    mRequestSendAllPersonalRule = true;
     return true;
 }
 
@@ -121,16 +445,18 @@ bool sNetRuleMediator::isSameTeam(u32 a, u32 b, bool self) const {
     if (a == b)
         return self;
     // Rules 1 and 10 and those past the table are every player for themself.
-    if (mGameRule == 1 || mGameRule == 10 || mGameRule < 0 || mGameRule > 11)
+    const s32 rule = mSessionRule.gameRule;
+    if (rule == 1 || rule == 10 || rule < 0 || rule > 11)
         return false;
-    return getPersonalRule(a).mTeamKind == getPersonalRule(b).mTeamKind;
+    return mPersonalRule[a].teamKind == mPersonalRule[b].teamKind;
 }
 
 s32 sNetRuleMediator::getStartWeaponSet() const {
-    if (mStartWeapon >= 2 && mStartWeapon <= 6)
-        return mStartWeapon;
-    if (mStartWeapon >= 7 && mStartWeapon <= 10)
-        return mStartWeapon + 5;
+    const s32 weapon = mSessionRule.startWeapon;
+    if (weapon >= 2 && weapon <= 6)
+        return weapon;
+    if (weapon >= 7 && weapon <= 10)
+        return weapon + 5;
     return 1;
 }
 

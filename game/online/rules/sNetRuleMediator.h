@@ -1,6 +1,11 @@
 #pragma once
-// The online match's rules: the rule mode, the teams and each player's personal rule.
+// The online match's rules: the session rule, each player's personal rule and the game environment the
+// host publishes, kept in step over the rule messages.
+#include "ZeVector.h"
+#include "cGameEnvironment.h"
 #include "cNetReceivedList.h"
+#include "cPersonalRule.h"
+#include "cSessionRule.h"
 #include "cSystem.h"
 
 class sNetRuleMediator : public cSystem {
@@ -11,58 +16,60 @@ public:
     static constexpr u32 kTeamNum = 4;
     static constexpr u32 kRuleNum = 12;
     static constexpr u32 kReceivedMax = 68;
-
-    /// One player's personal rule.
-    struct PersonalRule {
-        s32 mModelNo = 0;
-        s32 mMechRequest = 0;  // the rule-4 mark: the player is given a mech
-        s32 mTeamKind = 0;
-        s32 mSkarrowRank = 0;  // the player's level
-        u8 mInUse = 0;         // valid: the record belongs to a player of the session
-        u8 mIsJoinedAtStart = 0;
-        u8 mIsHeadsetPresent = 0;
-        u8 mEntryFlag = 0;  // the player takes part in rule 4's duel
-        s32 mCountryFlagNo = 0;
-        u32 mPlInstanceNum = 0;
-        s32 mLobbyProcess = 0;
-        s32 mVoiceEffect = 0;
-        s32 mRankPoint = 0;
-        s32 mMatchNum = 0;
-        s32 mWinNum = 0;
-        char mName[16] = {};  // from another machine: not always ended by a zero
-        u8 mPeerIndex = 0;
-        u8 mIsLiveUser = 0;
-        u8 mIsStatusIcon = 0;  // the player list shows the talking icon
-    };
+    /// The rule messages.
+    enum Type : u32 { TypeSessionRule = 49, TypePersonalRule = 50, TypeGameEnvironment = 51 };
+    static constexpr f32 kFoxGoal = 500000.0f;
 
     sNetRuleMediator();
     ~sNetRuleMediator() override;
 
-    /// The network thread's step: the own index, the received messages marked processed and the active
-    /// members of each team.
+    void registerProperties(ZePropertyList& list) override;
+    /// Clears the requests, the received list, the blocks, the records (each with its `id`), the user ids
+    /// and the counts; the fox goal 500000.
+    void reset();
+    /// The network thread's step: the own index, the rule messages asked for sent, the received ones
+    /// handled, the data posts and the active members of each team counted.
     void move() override;
 
-    /// Copies `rule` into slot `index` under the lock; an index past the slots copies nothing.
-    u32 setPersonalRule(const PersonalRule& rule, u32 index);
-    const PersonalRule& getPersonalRule(u32 index) const { return mPersonalRule[index % kPlayerNum]; }
-    /// The first of `count` consecutive network ids of player `player`, under the lock: the 27-bit counter
-    /// (never 0, wrapping from 0x7FFFFFF to 1) with the player number in bits 27 and up.
-    u32 allocNetUniqueId(u32 player, u32 count);
-    /// Record `index`'s valid flag; false past the slots.
-    bool isValidPlayer(u32 index) const { return isRuleInUse(index); }
-    /// Marks the session rule for sending: only a host of two or more members; whether it was marked.
+    /// Copies `rule` into record `index` under the lock; an index past the records copies nothing.
+    u32 setPersonalRule(const cPersonalRule& rule, u32 index);
+    /// A copy of record `index` (taken modulo the records).
+    cPersonalRule getPersonalRule(u32 index) const { return mPersonalRule[index % kPlayerNum]; }
+    /// The first of `count` consecutive network ids of kind `kind`, under the lock: the 27-bit counter
+    /// (never 0, wrapping from 0x7FFFFFF to 1) with the kind in bits 27 and up.
+    u32 allocNetUniqueId(u32 kind, u32 count);
+    /// Record `index`'s valid flag; false past the records.
+    bool isValidPlayer(u32 index) const { return index < kPlayerNum && mPersonalRule[index].isValid != 0; }
+    /// Each valid player's LIVE user id from the network layer.
+    void updateXuids();
+
+    /// Zeroes the records and writes each record's `id`, under the lock.
+    void resetPersonalRules();
+    /// Every record's lobby progress 2; unless `keepJoined`, its joined-at-start flag takes its valid flag.
+    void resetTeams(bool keepJoined);
+    /// The own record ready to play with `instances` characters.
+    void setReady(u32 instances);
+    /// For the second battle the timers, the rule values, the data-post sides and the end flags start
+    /// over with the second-battle mark set; otherwise the whole environment is zeroed.
+    void resetGameEnvironment(bool secondBattle);
+    /// The send requests; each answers whether it was set: the session rule and all records only by a host
+    /// of two or more members, a record with two or more members.
     bool requestSendSessionRule();
-    /// Marks the own record for sending with two or more members; whether it was marked.
     bool requestSendMyPersonalRule();
+    bool requestSendPersonalRule(u32 index);
+    bool requestSendAllPersonalRules();
+    /// The host fills the environment from the game info and, with two or more members, asks to send it.
+    void publishGameEnvironment(bool finished, u32 schedulerFrame, bool timeOut);
+
     /// Appends a received rule message (network thread); false when the list is full.
     bool appendReceived(const u8* message);
     cNetReceivedList<kReceivedMax>& getReceived() { return mReceived; }
     /// Whether attacks between teammates count.
-    bool isTeamAtckValid() const { return mIsTeamAtckValid != 0; }
+    bool isTeamAtckValid() const { return mSessionRule.isTeamAtckValid != 0; }
     /// Whether players `a` and `b` are in one team: never past the players or under the rules without
     /// teams; `self` when both are one player.
     bool isSameTeam(u32 a, u32 b, bool self) const;
-    /// The start weapon set of the session's `mStartWeapon`.
+    /// The start weapon set of the session's `startWeapon`.
     s32 getStartWeaponSet() const;
     /// The rank points rank `rank` needs.
     static s32 getRankPoints(s32 rank);
@@ -71,18 +78,16 @@ public:
     /// Each player's initial bomb kind from the kind table, starting at entry `offset`.
     void setInitialBombs(u32 offset);
 
-    bool isGameFinished() const { return mIsGameFinished != 0; }
-    /// Whether personal rule `index` belongs to a player of the match; false past the slots.
-    bool isRuleInUse(u32 index) const { return index < kPlayerNum && mPersonalRule[index].mInUse != 0; }
+    bool isGameFinished() const { return mGameEnvironment.isGameFinished != 0; }
 
-    s32 getTeamKind(u32 slot) const { return getPersonalRule(slot).mTeamKind; }
+    s32 getTeamKind(u32 slot) const { return getPersonalRule(slot).teamKind; }
     /// Under rule 3, whether the player of `slot` is on the fox team.
     bool isFoxTeamPlayer(u32 slot) const {
-        return mGameRule == 3 && getPersonalRule(slot).mTeamKind == mFoxTeam;
+        return mSessionRule.gameRule == 3 && getPersonalRule(slot).teamKind == mSessionRule.foxTeam;
     }
     /// Under rule 7, whether the player of `slot` is on the fox team.
     bool isFoxRule7Player(u32 slot) const {
-        return mGameRule == 7 && getPersonalRule(slot).mTeamKind == mFoxTeam;
+        return mSessionRule.gameRule == 7 && getPersonalRule(slot).teamKind == mSessionRule.foxTeam;
     }
     /// The war potential of gauge setting `gauge`: 5000, 10000, 15000 or 20000; another setting takes the
     /// first.
@@ -91,62 +96,52 @@ public:
     /// The rule mediator; set by the constructor, cleared by the destructor.
     static sNetRuleMediator* spInstance;
 
-    s32 mGameRule = 0;
-    s32 mObjSetNo = 0;  // the session's object-set number, in the stage data names
-    s32 mSpecialTeam = 0;
-    s32 mFoxTeam = 0;
-    s32 mStageNo = 0;
-    f32 mGauge = 0.0f;       // the fox goal
-    u8 mIsGameFinished = 0;  // the match is over: nothing more is counted
-    s32 mWeaponKind = 0;     // the session's re-equip weapon kind
-    u8 mIsTeamAtckValid = 0;
-    u32 mNetUniqueIdCounter = 1;  // the next network id's low 27 bits
+    cSessionRule mSessionRule;
+    cGameEnvironment mGameEnvironment;
 
-    // The session rule.
-    u32 mHostRandom = 0;  // "hostRandom": the host's random number of the session
-    s32 mTeamNum = 2;
-    s32 mMaxMinutes = 0;  // index of the match time table
-    s32 mPlayStage = 0;   // index of the online stage table
-    s32 mStartWeapon = 0;
-    s32 mWarPotentialGauge = 0;
-    u8 mIsHalfTimeBattle = 0;
-    u8 mIsRetry = 0;
-    u8 mIsSecondBattle = 0;
+    s32 mWeaponKind = 0;          // the session's re-equip weapon kind
     s32 mEggTimeSetting[2] = {};  // the team keep time, the player keep time
     s32 mKfpGoalSetting = 0;
     s32 mCarryGoalSetting = 0;
-    u8 mIsHostVerdict =
-        0;  // the byte after the start timer: the match outlives its host, clients wait for it
+    u8 mIsHostVerdict = 0;  // the match outlives its host, clients wait for it
 
     /// Per team, the members active in the match.
     s32 mActiveMemberNum[kTeamNum] = {};
-    /// Per team, the data posts it occupies (under the egg rules, above 0 while it holds the egg).
+    /// Per player and per team, the data posts they occupy (under the egg rules, above 0 while a team holds
+    /// the egg).
+    s32 mPersonalOccupiedDataPostNum[kPlayerNum] = {};
     s32 mTeamOccupiedDataPostNum[kTeamNum] = {};
-    /// The game environment's finished mark.
-    u8 mIsEnvFinished = 0;
-    /// The game environment's team egg-keep times, frames.
-    f32 mTeamEggKeepTime[kTeamNum] = {};
-    u8 mIsEnvTimeOut = 0;
-    f32 mEnvSchedulerFrame = 0.0f;  // the host's timeline frame
     /// A game environment arrived from the host and was not taken yet.
     u8 mIsEnvReceived = 0;
-    s32 mResultPoint[kPlayerNum] = {};
-    u8 mTeamRanking[kTeamNum] = {};
-    u8 mPersonalRanking[kPlayerNum] = {};
-    /// Environments handed to the session for sending.
-    u32 mEnvSendNum = 0;
-
-    /// The environment's finished mark, the host's timeline frame and the time-out byte, under the lock.
-    void fillEnvironment(bool finished, f32 schedulerFrame, u8 timeOut);
-    /// Hands the environment to the session for sending: only a host with two or more members sends.
-    void requestEnvironmentSend();
 
     s32 mMyRuleIndex = 0;           // the own player number, refreshed every move
     u8 mBombKind[kPlayerNum] = {};  // each player's initial bomb kind
+    u64 mXuid[kPlayerNum] = {};
+    f32 mFoxMileage = 0.0f;
+    f32 mFoxGoal = kFoxGoal;
+    ZeVector3 mFoxLastValidPos;
+    u32 mNetUniqueId = 1;  // the next network id's low 27 bits
     bool mRequestSendSessionRule = false;
     bool mRequestSendPersonalRule[kPlayerNum] = {};
+    bool mRequestSendAllPersonalRule = false;
+    bool mRequestSendGameEnvironment = false;
 
 private:
-    PersonalRule mPersonalRule[kPlayerNum];
+    friend void registerRuleProperties(sNetRuleMediator& rules, ZePropertyList& list);
+
+    /// Sends `size` bytes of `block` as rule message `type`, reliable with the rule sub-kind.
+    void sendRule(u32 type, const void* block, u32 size);
+    void sendPersonalRule(u32 index, bool host);
+    void handleReceived(u8* message, bool host);
+    void takePersonalRule(const u8* message, bool host);
+    void takeGameEnvironment(const u8* message);
+    /// The rule-specific values of the environment from the game info (host).
+    void publishRuleValues();
+    /// The rule-specific values of the environment into the game info.
+    void applyRuleValues();
+    void countDataPosts();
+    void countActiveMembers();
+
+    cPersonalRule mPersonalRule[kPlayerNum];
     cNetReceivedList<kReceivedMax> mReceived;
 };

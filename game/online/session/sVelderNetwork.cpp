@@ -9,6 +9,7 @@
 #include "sNetRuleMediator.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
+#include "sVelderStorage.h"
 #include "uCharacter.h"
 #include "uControl.h"
 #include "uCtrlPlayer.h"
@@ -132,6 +133,23 @@ bool sVelderNetwork::mustEndSession(bool stalled) {
     if (const sApp* app = sApp::spInstance; app && (app->isMenuLoop() || app->isSizeMove()))
         end = true;
     return end;
+}
+
+void sVelderNetwork::checkInvite() {
+    if (mNowInvite || mIsInviteReq)
+        return;
+    u32 user = 0;
+    u32 flag = 0;
+    if (vdNet::takeAcceptedInvite(user, flag) != 1) {
+        mIsInviteReq = mInviteFlag = false;
+        return;
+    }
+    mIsInviteReq = true;
+    mInviteFlag = flag != 0;
+    if (auto* storage = zeCast<sVelderStorage>(sStorage::spInstance)) {
+        storage->mInviteUserIndex = s32(user);
+        storage->mInviteFlag = mInviteFlag;
+    }
 }
 
 void sVelderNetwork::checkPacketDelay() {
@@ -342,9 +360,9 @@ void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
     if (!net || index < 0 || u32(index) >= kPlayerNum)
         return;
     if (rules) {
-        sNetRuleMediator::PersonalRule rule = rules->getPersonalRule(u32(index));
-        rule.mInUse = 0;
-        rule.mLobbyProcess = 0;
+        cPersonalRule rule = rules->getPersonalRule(u32(index));
+        rule.isValid = 0;
+        rule.lobbyProcess = 0;
         rules->setPersonalRule(rule, u32(index));
     }
     cPlayer* slot = cPlayer::getSlot(index);

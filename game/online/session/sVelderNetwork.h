@@ -80,6 +80,9 @@ public:
     static void onPeerLeft(s32 index, s32 host);
     /// Per player the round trip, and every interval the message rate's condition points.
     void checkPacketDelay();
+    /// Unless an invite is pending or being processed, takes an accepted one from the layer: the flags set
+    /// and the inviting user's index and flag handed to the storage system; otherwise both flags cleared.
+    void checkInvite();
 
     /// The versus message unit while it exists and shows messages.
     uNetMessage* getShownVersusMessage() const;

@@ -164,7 +164,7 @@ u32 gameMode() {
 
 s32 ruleMode() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    return rules ? rules->mGameRule : 0;
+    return rules ? rules->mSessionRule.gameRule : 0;
 }
 
 /// The item's colour with its red, green and blue from `rgb`; its alpha stays.

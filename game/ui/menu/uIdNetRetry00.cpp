@@ -169,7 +169,7 @@ void uIdNetRetry00::update() {
             if (mIsHoverNo && leftClick) {
                 playSound(2);
                 answer(false);
-            } else if (vdNet::getState() == kClosedState || !rules || !rules->getPersonalRule(0).mInUse) {
+            } else if (vdNet::getState() == kClosedState || !rules || !rules->getPersonalRule(0).isValid) {
                 playSound(6);
                 mIsYes = false;
                 showPanel(false);

@@ -1841,7 +1841,7 @@ u32 uIdPda00::getPlayerColour(u32 slot) {
         return 0xFFFFFFFF;
     if (rules->mGameRule == 1 || rules->mGameRule == 10)
         return 0xFFFFFFFF;
-    const s32 team = rules->getPersonalRule(slot).mTeamKind;
+    const s32 team = rules->getPersonalRule(slot).teamKind;
     return team >= 0 && team < 4 ? kTeamColours[team] : kDarkGrey;
 }
 
@@ -1849,7 +1849,7 @@ u32 uIdPda00::getConnectionGrey(u32 slot) {
     if (s32(slot) == myIndex())
         return 255;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const s32 peer = rules ? rules->getPersonalRule(slot).mPeerIndex : -1;
+    const s32 peer = rules ? rules->getPersonalRule(slot).id : -1;
     const f32 seconds = vdNet::getPeerRoundTrip(peer);
     return u32(std::max(0, s32((1.0f - seconds) * 255.0f)));
 }
@@ -1859,7 +1859,7 @@ u32 uIdPda00::updateStatusIcon(u32 slot) {
     const s32 rule = rules ? rules->mGameRule : 0;
     if (rule == 8 || rule > 11)
         return 15;
-    const u8 peer = rules ? rules->getPersonalRule(slot).mPeerIndex : 0;
+    const u8 peer = rules ? rules->getPersonalRule(slot).id : 0;
     bool talking = vdNet::isTalking(peer);
     if (rule != 1 && rule != 10 && rules && myIndex() >= 0)
         talking = talking && rules->isSameTeam(u32(myIndex()), slot, true);
@@ -1915,11 +1915,11 @@ void uIdPda00::updatePlayerList() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (slot < 0 || !rules)
         return;
-    const sNetRuleMediator::PersonalRule& rule = rules->getPersonalRule(u32(slot));
-    if (!rule.mIsLiveUser)
+    const cPersonalRule& rule = rules->getPersonalRule(u32(slot));
+    if (!rule.isValid)
         return;
     u64 id = 0;
-    vdNet::getPeerUserId(rule.mPeerIndex, id);
+    vdNet::getPeerUserId(rule.id, id);
     const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
     fwLiveShowPlayerCard(u32(std::max(user, 0)), id);
 }
@@ -1956,11 +1956,11 @@ void uIdPda00::drawPlayerList(cTrans* context) {
         std::snprintf(number, sizeof(number), "%d", n + 1);
         drawListText(context, number, 112.0f, y, colour);
         if (rules) {
-            const sNetRuleMediator::PersonalRule& rule = rules->getPersonalRule(u32(slot));
-            char name[sizeof(rule.mName) + 1] = {};
-            std::memcpy(name, rule.mName, sizeof(rule.mName));
+            const cPersonalRule& rule = rules->getPersonalRule(u32(slot));
+            char name[sizeof(rule.name) + 1] = {};
+            std::memcpy(name, rule.name, sizeof(rule.name));
             drawListText(context, name, 192.0f, y, colour);
-            if (rule.mIsLiveUser && rule.mIsStatusIcon)
+            if (rule.isValid && rule.isHeadsetPresent)
                 drawListSprite(context, updateStatusIcon(u32(slot)), 142.0f, y - 2.0f);
             if (rules->mIsHostVerdict) {
                 const u32 v = getConnectionGrey(u32(slot));

@@ -470,17 +470,17 @@ TEST_F(PlayerThinkTest, theActionObjectIsPublishedIntoTheHintsByItsFlags) {
 TEST_F(PlayerThinkTest, theFoxTeamIsOnlyKnownUnderRule3) {
     sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     ASSERT_NE(rules, nullptr);
-    sNetRuleMediator::PersonalRule rule;
-    rule.mTeamKind = 2;
+    cPersonalRule rule;
+    rule.teamKind = 2;
     rules->setPersonalRule(rule, 4);
-    rules->mFoxTeam = 2;
-    rules->mGameRule = 3;
+    rules->mSessionRule.foxTeam = 2;
+    rules->mSessionRule.gameRule = 3;
     EXPECT_TRUE(mpThink->isFoxTeam(4));
     EXPECT_FALSE(mpThink->isFoxTeam(5));
-    rules->mGameRule = 2;
+    rules->mSessionRule.gameRule = 2;
     EXPECT_FALSE(mpThink->isFoxTeam(4));
-    rules->mGameRule = 0;
-    rules->mFoxTeam = 0;
+    rules->mSessionRule.gameRule = 0;
+    rules->mSessionRule.foxTeam = 0;
 }
 
 TEST_F(PlayerThinkTest, withoutTheLocalCameraTheThinkDoesNothingMore) {

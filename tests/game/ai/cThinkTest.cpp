@@ -240,7 +240,7 @@ TEST_F(ThinkTest, aMechHitByTheKnockOffBitThrowsItsPilotOutUnlessTheRuleModeIs4)
     sNetRuleMediator* rules = sNetRuleMediator::spInstance;  // the main object's; its thread moves it
     ASSERT_NE(rules, nullptr);
     for (const auto& row : kCases) {
-        rules->mGameRule = row.mRule;
+        rules->mSessionRule.gameRule = row.mRule;
         TestFighter* mech = fighter(uCharacter::GroupMech, row.mId);
         mech->mStatus |= row.mStatus;
         hitRecord(mech, 1ull << 21);
@@ -250,7 +250,7 @@ TEST_F(ThinkTest, aMechHitByTheKnockOffBitThrowsItsPilotOutUnlessTheRuleModeIs4)
         EXPECT_EQ(mech->mActReqNo, row.mKnockOff ? request(3, 12) : request(3, 2)) << row.mName;
         EXPECT_EQ(mech->mMutekiTimer, 20.0f) << row.mName;
     }
-    rules->mGameRule = 0;
+    rules->mSessionRule.gameRule = 0;
 }
 
 TEST_F(ThinkTest, hitStopAndHitBackFollowTheMomentBitTheKnockOffThePuppetAndOnlinePlay) {

@@ -143,7 +143,7 @@ TEST_F(CharacterServicesTest, thePlayerProtectionsKeepLifeAndEnergyOnlyWhereThey
         mpMain->game().mSingleWork.mDifficulty = c.mDifficulty;
         aVelderGame::mMissionStageNo = c.mStage << 8;
         sAreaManager::getInstance()->mGameMode = c.mGameMode;
-        sNetRuleMediator::spInstance->mGameRule = c.mRule;
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = c.mRule;
         fighter->setUserWork(11, c.mUserWork11);
         fighter->mUCharFlag0 |= c.mFlag0;
         fighter->mGroup = c.mGroup;

@@ -27,22 +27,22 @@ TEST_F(CharacterServicesTest, networkIdsCarryThePlayerNumberAndWrapPastTheCounte
     TestFighter* enemy = running();
     TestFighter* shot = running();
 
-    rules.mNetUniqueIdCounter = 0x7FFFFFE;
+    rules.mNetUniqueId = 0x7FFFFFE;
     EXPECT_EQ(shot->allocNetUniqueId(player, 3), 0x7FFFFFEu | 3u << 27);
     EXPECT_EQ(shot->mNetUniqueId, 0x7FFFFFEu | 3u << 27);
-    EXPECT_EQ(rules.mNetUniqueIdCounter, 2u) << "0x7FFFFFF, then 1, never 0";
+    EXPECT_EQ(rules.mNetUniqueId, 2u) << "0x7FFFFFF, then 1, never 0";
     EXPECT_EQ(shot->allocNetUniqueId(player, 1), 2u | 3u << 27);
 
     shot->mNetUniqueId = 77;
     EXPECT_EQ(shot->allocNetUniqueId(enemy, 5), 0u);
     EXPECT_EQ(shot->allocNetUniqueId(nullptr, 5), 0u);
     EXPECT_EQ(shot->mNetUniqueId, 77u) << "nothing stored";
-    EXPECT_EQ(rules.mNetUniqueIdCounter, 3u);
+    EXPECT_EQ(rules.mNetUniqueId, 3u);
 }
 
 TEST_F(CharacterServicesTest, idsDrawnFromFourThreadsAtOnceNeverMeet) {
     sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
-    rules.mNetUniqueIdCounter = 0x7FFF000;  // the wrap falls inside the run
+    rules.mNetUniqueId = 0x7FFF000;  // the wrap falls inside the run
     constexpr u32 kEach = 1000;
     std::vector<u32> ids[4];
     for (std::vector<u32>& list : ids)

@@ -362,7 +362,7 @@ TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
         unit->mUserWork[1] = 7;
         if (c.mpName == cases[2].mpName)
             unit->mRno1 = uCharacter::ModeDie;
-        rules.mGameRule = c.mRule;
+        rules.mSessionRule.gameRule = c.mRule;
         unit->updateAllyType();
         if (c.mIsNear)
             unit->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
@@ -430,19 +430,19 @@ TEST_F(CharacterFamilyTest, whatTheLocalCockpitReceivesFromTheRadarEntries) {
     mate->setDrawEnable(true);
     mate->mUCharFlag1 |= uCharacter::Flag1NearFriendlyBox;
     mate->getMotion(0).mMotionNo = 0x8E7;
-    rules.mGameRule = 1;
+    rules.mSessionRule.gameRule = 1;
     mate->updateRadarEntry();
     EXPECT_EQ(cockpit.mTeamMark[1].mActive, 0) << "rule 1 has no teams";
-    rules.mGameRule = 4;
+    rules.mSessionRule.gameRule = 4;
     mate->updateRadarEntry();
     EXPECT_EQ(cockpit.mTeamMark[1].mActive, 1);
     EXPECT_TRUE(nearVec(cockpit.mTeamMark[1].mOffset, local->getPos() - mate->getPos(), 0.0f));
     cockpit.mTeamMark[1].mActive = 0;
-    sNetRuleMediator::PersonalRule other;
-    other.mTeamKind = 1;
+    cPersonalRule other;
+    other.teamKind = 1;
     rules.setPersonalRule(other, 1);
     mate->updateRadarEntry();
     EXPECT_EQ(cockpit.mTeamMark[1].mActive, 0) << "another team";
-    rules.mGameRule = 0;
+    rules.mSessionRule.gameRule = 0;
     cPlayer::getLocal()->mpCockpit = nullptr;
 }

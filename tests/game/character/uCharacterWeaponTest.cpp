@@ -26,7 +26,7 @@ protected:
     void TearDown() override {
         if (sNetwork* network = sNetwork::spInstance)
             network->mIsInNetPlay = 0;
-        sNetRuleMediator::spInstance->mGameRule = 0;
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
         CharacterFamilyTest::TearDown();
     }
     /// A ground weapon of model `id` with `bullets` on line 13.
@@ -162,7 +162,7 @@ TEST_F(WeaponTest, theVersusMessagesOfAChangeAppearOnlyInNetPlay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
         uNetMessage::clearPostLog();
-        rules.mGameRule = c.mRule;
+        rules.mSessionRule.gameRule = c.mRule;
         TestWeapon* weapon = ground({}, c.mId);
         weapon->mUserWork[0] = c.mWork;
         human->changeWeapon(weapon, 0, c.mIsQuiet);
@@ -176,7 +176,7 @@ TEST_F(WeaponTest, theVersusMessagesOfAChangeAppearOnlyInNetPlay) {
         }
     }
     // A puppet posts the second number; a refusing human nothing.
-    rules.mGameRule = 0;
+    rules.mSessionRule.gameRule = 0;
     uNetMessage::clearPostLog();
     human->mUCharFlag0 |= uCharacter::Flag0Puppet;
     human->changeWeapon(ground({}, 100), 0, false);
@@ -408,7 +408,7 @@ TEST_F(WeaponTest, aPlayersPickUpSearchByTheFoxTeamTheSpecialCharacterAndItsTeam
     TestWeapon* flag = ground({0.0f, 0.0f, 10.0f}, 100);
     flag->mUserWork[0] = 2;  // team kind 1's
     sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
-    rules.mFoxTeam = 1;
+    rules.mSessionRule.foxTeam = 1;
     const struct {
         const char* mpName;
         bool mIsOnline;
@@ -427,16 +427,16 @@ TEST_F(WeaponTest, aPlayersPickUpSearchByTheFoxTeamTheSpecialCharacterAndItsTeam
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
         setOnline(c.mIsOnline);
-        rules.mGameRule = c.mRule;
-        sNetRuleMediator::PersonalRule personal;
-        personal.mTeamKind = c.mTeam;
+        rules.mSessionRule.gameRule = c.mRule;
+        cPersonalRule personal;
+        personal.teamKind = c.mTeam;
         rules.setPersonalRule(personal, 0);
         mpMain->mSpCharMode = c.mSpCharMode;
         f32 distance = 0.0f;
         EXPECT_EQ(uCharacter::findNearestWeapon(player, distance, false, 255, false, false), c.mpFound);
     }
     mpMain->mSpCharMode = 0;
-    rules.mFoxTeam = 0;
+    rules.mSessionRule.foxTeam = 0;
     rules.setPersonalRule({}, 0);
 }
 

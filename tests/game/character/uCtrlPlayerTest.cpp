@@ -376,7 +376,7 @@ TEST_F(PlayerControlTest, AMechRecordMakesThePilotOnTheFreeMechLineAndRule4Raise
         std::unique_ptr<TestNetwork> network;
         if (rule4) {
             network = std::make_unique<TestNetwork>();
-            sNetRuleMediator::spInstance->mGameRule = 4;
+            sNetRuleMediator::spInstance->mSessionRule.gameRule = 4;
         }
         auto* made = static_cast<uCtrlPlayer*>(uControl::create(uControl::TypePlayer));
         mpSlot->mpCtrlPl = made;
@@ -403,7 +403,7 @@ TEST_F(PlayerControlTest, AMechRecordMakesThePilotOnTheFreeMechLineAndRule4Raise
         }
         made->kill();
         delete made;
-        sNetRuleMediator::spInstance->mGameRule = 0;
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
     }
 }
 
@@ -811,7 +811,7 @@ TEST_F(RespawnTest, TheNewCharacterOfTrialBattleIsOpaqueAgainAndItsArrivalIsHear
 
 TEST_F(RespawnTest, UnderRule5TheBountyIsTakenFromTheNamedPlayersValue) {
     sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
-    rules.mGameRule = 5;
+    rules.mSessionRule.gameRule = 5;
     sInfoManager& info = *sInfoManager::spInstance;
     const u32 bounty = sInfoManager::kBountyEntry;
     const u32 value = sInfoManager::kBountyValueEntry;
@@ -833,7 +833,7 @@ TEST_F(RespawnTest, UnderRule5TheBountyIsTakenFromTheNamedPlayersValue) {
         mpMade->setRno(uControl::StepEnd);
         mpMade->mpChar->mStatus |= uCharacter::StatusDeathHandled;
         mpSlot->mInfo.mPlNo = row.mNamed;
-        rules.mIsGameFinished = row.mIsFinished;
+        rules.mGameEnvironment.isGameFinished = row.mIsFinished;
         info.setBounty(bounty + 0, 30);
         info.setBounty(value + u32(row.mNamed), row.mValue);
         mpMade->endStep();
@@ -842,8 +842,8 @@ TEST_F(RespawnTest, UnderRule5TheBountyIsTakenFromTheNamedPlayersValue) {
     }
     info.setBounty(sInfoManager::kBountyEntryNum, 7);  // past the table: nothing stored
     EXPECT_EQ(info.getBounty(sInfoManager::kBountyEntryNum), 0);
-    rules.mGameRule = 0;
-    rules.mIsGameFinished = 0;
+    rules.mSessionRule.gameRule = 0;
+    rules.mGameEnvironment.isGameFinished = 0;
     mpSlot->mInfo.mPlNo = 0;
 }
 

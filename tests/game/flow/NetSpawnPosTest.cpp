@@ -40,12 +40,12 @@ public:
         ASSERT_NE(mpStage->getObjSet(), nullptr);
     }
     void setRule(s32 rule, u32 me, s32 team, bool second = false, s32 teamNum = 2) {
-        mpRules->mGameRule = rule;
-        mpRules->mIsSecondBattle = second;
-        mpRules->mTeamNum = teamNum;
+        mpRules->mSessionRule.gameRule = rule;
+        mpRules->mSessionRule.isSecondBattle = second;
+        mpRules->mSessionRule.teamNum = teamNum;
         mpNetwork->setMe(s32(me));
-        sNetRuleMediator::PersonalRule rule0 = mpRules->getPersonalRule(me);
-        rule0.mTeamKind = team;
+        cPersonalRule rule0 = mpRules->getPersonalRule(me);
+        rule0.teamKind = team;
         mpRules->setPersonalRule(rule0, me);
     }
 
@@ -88,9 +88,9 @@ TEST_F(NetSpawnTest, theStartKindFollowsTheRuleTheTeamAndTheSecondBattle) {
     };
     for (const Case& c : cases) {
         setRule(c.mRule, c.mMe, c.mTeam, c.mIsSecond, c.mTeamNum);
-        mpRules->mFoxTeam = c.mFoxTeam;
-        sNetRuleMediator::PersonalRule rule = mpRules->getPersonalRule(c.mMe);
-        rule.mMechRequest = c.mIsMarked;
+        mpRules->mSessionRule.foxTeam = c.mFoxTeam;
+        cPersonalRule rule = mpRules->getPersonalRule(c.mMe);
+        rule.isLeader = c.mIsMarked;
         mpRules->setPersonalRule(rule, c.mMe);
         EXPECT_EQ(getNetStartKind(c.mIsRespawn), c.mKind) << c.mName;
     }
@@ -156,8 +156,8 @@ TEST_F(NetSpawnTest, theRuleObjectsAppearAtTheirMarkersWithTheSidesSwappedInTheS
                           {11, true, {5.0f, 0.0f, 0.0f}},
                           {0, false, {0.0f, 0.0f, 0.0f}}};
     for (const Case& c : cases) {
-        mpRules->mGameRule = c.mRule;
-        mpRules->mIsSecondBattle = c.mIsSecond;
+        mpRules->mSessionRule.gameRule = c.mRule;
+        mpRules->mSessionRule.isSecondBattle = c.mIsSecond;
         sUnit::spInstance->killLine(13);
         sUnit::spInstance->move();
         mpStage->startObjSets();
@@ -222,7 +222,7 @@ TEST_F(NetSpawnTest, theRuleMarkersSwapSidesInTheSecondBattle) {
     const Case cases[] = {
         {2, false, 1.0f}, {3, false, 2.0f}, {4, false, 3.0f}, {3, true, 3.0f}, {4, true, 2.0f}};
     for (const Case& c : cases) {
-        mpRules->mIsSecondBattle = c.mIsSecond;
+        mpRules->mSessionRule.isSecondBattle = c.mIsSecond;
         ZeVector3 out;
         ASSERT_NE(pickNetSpawnPos(out, c.mMode), nullptr) << c.mMode;
         EXPECT_EQ(out.x, c.mX) << c.mMode << " second " << c.mIsSecond;

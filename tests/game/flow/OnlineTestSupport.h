@@ -82,10 +82,10 @@ public:
     /// Player `slot` of `team` joins: its slot active, its personal rule valid and its peer connected.
     void join(u32 slot, s32 team, bool entry = false) {
         cPlayer::activate(s32(slot));
-        sNetRuleMediator::PersonalRule rule = mpRules->getPersonalRule(slot);
-        rule.mTeamKind = team;
-        rule.mInUse = 1;
-        rule.mEntryFlag = entry;
+        cPersonalRule rule = mpRules->getPersonalRule(slot);
+        rule.teamKind = team;
+        rule.isValid = 1;
+        rule.isLeader = entry;
         mpRules->setPersonalRule(rule, slot);
         vdNet::current().mPeer[slot].mState = 1;
         ++vdNet::current().mMemberCount;

@@ -19,7 +19,7 @@ public:
 }  // namespace
 
 TEST_F(OnlineStatisticsTest, equalScoresShareARankAndTheNextTakesItsPosition) {
-    mpRules->mGameRule = 0;
+    mpRules->mSessionRule.gameRule = 0;
     teams(1, 1, 1, 0);
     work().warPotentialTeam[0] = 30;
     work().warPotentialTeam[1] = 50;
@@ -37,19 +37,19 @@ TEST_F(OnlineStatisticsTest, equalScoresShareARankAndTheNextTakesItsPosition) {
     mpChapter->buildRanking(0);
     EXPECT_EQ(mpChapter->mRanking[2].mScore, 0) << "a negative counter counts as 0";
 
-    mpRules->mGameRule = 8;
+    mpRules->mSessionRule.gameRule = 8;
     mpChapter->buildRanking(8);
     EXPECT_EQ(mpChapter->mRankingNum, 0) << "rule 8 ranks nobody";
 }
 
 TEST_F(OnlineStatisticsTest, everyTeamSharingRankZeroCountsAsWon) {
     join(0, 1);
-    mpRules->mGameRule = 0;
+    mpRules->mSessionRule.gameRule = 0;
     teams(1, 1);
     work().warPotentialTeam[0] = work().warPotentialTeam[1] = 70;
     mpChapter->updateTeamRanking();
-    EXPECT_EQ(mpRules->mTeamRanking[0], 0);
-    EXPECT_EQ(mpRules->mTeamRanking[1], 0);
+    EXPECT_EQ(mpRules->mGameEnvironment.teamRanking[0], 0);
+    EXPECT_EQ(mpRules->mGameEnvironment.teamRanking[1], 0);
     mpChapter->countResult();
     EXPECT_TRUE(mpChapter->mResultFlag[1]) << "rule 0's flag";
     EXPECT_EQ(mpChapter->mMatchCount, 0) << "a player match counts nothing";
@@ -64,7 +64,7 @@ TEST_F(OnlineStatisticsTest, everyTeamSharingRankZeroCountsAsWon) {
     EXPECT_EQ(mpChapter->mWinStreak, -1);
     vdNet::current().mMatchType = 0;
 
-    mpRules->mGameRule = 8;
+    mpRules->mSessionRule.gameRule = 8;
     mpChapter->countResult();
     for (const bool flag : mpChapter->mResultFlag)
         EXPECT_FALSE(flag) << "rule 8 has no win flag";
@@ -72,10 +72,10 @@ TEST_F(OnlineStatisticsTest, everyTeamSharingRankZeroCountsAsWon) {
 
 TEST_F(OnlineStatisticsTest, theGainIsClampedAfterItsHundredIsAdded) {
     join(0, 0);
-    mpRules->mGameRule = 0;
-    mpRules->mWarPotentialGauge = 0;  // W 5000
+    mpRules->mSessionRule.gameRule = 0;
+    mpRules->mSessionRule.warPotentialGauge = 0;  // W 5000
     teams(1, 1);
-    mpRules->mTeamRanking[0] = 1;
+    mpRules->mGameEnvironment.teamRanking[0] = 1;
     const struct {
         s32 mPotential, mGain;
     } cases[] = {{0, 100}, {5000, 180}, {300000, 99999}, {204640, 99999}, {204436, 99898}};
@@ -84,16 +84,16 @@ TEST_F(OnlineStatisticsTest, theGainIsClampedAfterItsHundredIsAdded) {
         mpChapter->calcRankPoints();
         // (potential - 5000) x 0.5, plus 80 for second place against one player, plus 100.
         EXPECT_EQ(mpChapter->mRankPointGain[0], c.mGain) << c.mPotential;
-        EXPECT_EQ(mpRules->mResultPoint[0], c.mGain) << c.mPotential;
+        EXPECT_EQ(mpRules->mGameEnvironment.resultPoint[0], c.mGain) << c.mPotential;
     }
     EXPECT_EQ(mpChapter->mRankPointGain[1], 0) << "an inactive slot";
 }
 
 TEST_F(OnlineStatisticsTest, participationRisesWithThePlayersOfTheMatch) {
     join(0, 0);
-    mpRules->mGameRule = 0;
+    mpRules->mSessionRule.gameRule = 0;
     work().warPotentialPerson[0] = 5000;
-    mpRules->mTeamRanking[0] = 3;  // no placement value
+    mpRules->mGameEnvironment.teamRanking[0] = 3;  // no placement value
     const struct {
         s32 mTotal, mParticipation;
     } cases[] = {{2, 0}, {4, 0}, {5, 100}, {9, 180}, {16, 320}, {40, 320}};
@@ -106,8 +106,8 @@ TEST_F(OnlineStatisticsTest, participationRisesWithThePlayersOfTheMatch) {
 
 TEST_F(OnlineStatisticsTest, theFoxTablesByTheMatchsPlayers) {
     join(0, 1);
-    mpRules->mFoxTeam = 1;
-    mpRules->mGauge = 10000.0f;  // fox goal 100
+    mpRules->mSessionRule.foxTeam = 1;
+    mpRules->mFoxGoal = 10000.0f;  // fox goal 100
     work().warPotentialPerson[0] = 5000;
     const struct {
         s32 mRule, mTotal;
@@ -120,10 +120,10 @@ TEST_F(OnlineStatisticsTest, theFoxTablesByTheMatchsPlayers) {
         {7, 8, 0, 0, 2000}, {7, 16, 0, 0, 2000}, {3, 16, 0, 0, 1500},
     };
     for (const auto& c : cases) {
-        mpRules->mGameRule = c.mRule;
+        mpRules->mSessionRule.gameRule = c.mRule;
         teams(c.mTotal / 2, c.mTotal - c.mTotal / 2);
-        sNetRuleMediator::PersonalRule rule = mpRules->getPersonalRule(0);
-        rule.mTeamKind = s32(c.mOwnTeam);
+        cPersonalRule rule = mpRules->getPersonalRule(0);
+        rule.teamKind = s32(c.mOwnTeam);
         mpRules->setPersonalRule(rule, 0);
         work().warPotentialTeam[1] = c.mFoxPotential;
         mpChapter->updateTeamRanking();
@@ -137,7 +137,7 @@ TEST_F(OnlineStatisticsTest, theFoxTablesByTheMatchsPlayers) {
 TEST_F(OnlineStatisticsTest, personalRuleScoresByRankAgainstThePlayers) {
     join(0, 0);
     join(1, 0);
-    mpRules->mGameRule = 1;
+    mpRules->mSessionRule.gameRule = 1;
     teams(2, 0);
     work().warPotentialPerson[0] = work().warPotentialPerson[1] = 5000;
     mpChapter->mRankPointGain[0] = 10;
@@ -153,18 +153,18 @@ TEST_F(OnlineStatisticsTest, personalRuleScoresByRankAgainstThePlayers) {
 TEST_F(OnlineStatisticsTest, valuesFromOtherMachinesNeverIndexPastATable) {
     join(0, 0);
     vdNet::current().mHostIndex = 1;
-    mpRules->mIsEnvFinished = 1;
-    mpRules->mGameRule = 1;
-    mpRules->mPersonalRanking[0] = 200;
-    sNetRuleMediator::PersonalRule rule = mpRules->getPersonalRule(0);
-    rule.mTeamKind = 9;
+    mpRules->mGameEnvironment.isGameFinished = 1;
+    mpRules->mSessionRule.gameRule = 1;
+    mpRules->mGameEnvironment.personalRanking[0] = 200;
+    cPersonalRule rule = mpRules->getPersonalRule(0);
+    rule.teamKind = 9;
     mpRules->setPersonalRule(rule, 0);
     mpRules->mActiveMemberNum[0] = 40;
     mpRules->mActiveMemberNum[1] = -3;
-    mpRules->mFoxTeam = 12;
-    mpRules->mTeamRanking[0] = 200;
+    mpRules->mSessionRule.foxTeam = 12;
+    mpRules->mGameEnvironment.teamRanking[0] = 200;
     for (const s32 gameRule : {0, 1, 3, 7, 10, 12, -1}) {
-        mpRules->mGameRule = gameRule;
+        mpRules->mSessionRule.gameRule = gameRule;
         mpChapter->updateTeamRanking();
         mpChapter->calcRankPoints();
         mpChapter->countResult();

@@ -32,7 +32,7 @@ public:
         return zeCast<uIdNetLobby00>(mpChapter->mpIdNetLobby00);
     }
     void decideStage(s32 playStage) {
-        mpRules->mPlayStage = playStage;
+        mpRules->mSessionRule.playStage = playStage;
         mpMain->setSystemFlag(0x40000);
     }
 };
@@ -55,14 +55,14 @@ TEST_F(OnlineChapterTest, constructionMarksTheOnlineChapterAndDestructionClearsT
     EXPECT_TRUE(chapter->init());
     EXPECT_NE(mpNetwork->mpNetMessage, nullptr);
     EXPECT_TRUE(mpMain->mSystemFlag & 0x100000);
-    mpRules->mGameRule = 9;
-    mpRules->mIsSecondBattle = 1;
+    mpRules->mSessionRule.gameRule = 9;
+    mpRules->mSessionRule.isSecondBattle = 1;
     delete chapter;
     mpGame->mpChapter = nullptr;
     mpChapter = nullptr;
     EXPECT_EQ(mpNetwork->mNetFlags & 0x1E, 0u);
-    EXPECT_EQ(mpRules->mGameRule, 0);
-    EXPECT_EQ(mpRules->mIsSecondBattle, 0);
+    EXPECT_EQ(mpRules->mSessionRule.gameRule, 0);
+    EXPECT_EQ(mpRules->mSessionRule.isSecondBattle, 0);
     EXPECT_FALSE(mpMain->mSystemFlag & 0x100000);
     mpChapter = new cChapter0E;
     mpGame->mpChapter = mpChapter;
@@ -146,11 +146,11 @@ TEST_F(OnlineChapterTest, theFinalAnswerWaitsForEveryValidPlayerAndRaisesErrorFo
     join(0, 0);
     join(1, 1);
     for (const s32 progress : {3, 1}) {
-        sNetRuleMediator::PersonalRule rule = mpRules->getPersonalRule(1);
-        rule.mLobbyProcess = progress;
+        cPersonalRule rule = mpRules->getPersonalRule(1);
+        rule.lobbyProcess = progress;
         mpRules->setPersonalRule(rule, 1);
         rule = mpRules->getPersonalRule(0);
-        rule.mLobbyProcess = 2;
+        rule.lobbyProcess = 2;
         mpRules->setPersonalRule(rule, 0);
         drainQueue();
         mpChapter->setPhase(cChapter0E::PhaseFinalAnswer);
@@ -180,8 +180,8 @@ public:
         join(1, 1);
         join(2, 1);
         for (u32 slot = 0; slot < 3; ++slot) {
-            sNetRuleMediator::PersonalRule rule = mpRules->getPersonalRule(slot);
-            rule.mPlInstanceNum = 3;
+            cPersonalRule rule = mpRules->getPersonalRule(slot);
+            rule.plInstanceNum = 3;
             mpRules->setPersonalRule(rule, slot);
         }
         mpChapter->mPlInstanceNum = 3;
@@ -202,28 +202,28 @@ public:
 }  // namespace
 
 TEST_F(MatchStepTest, theSetUpCreatesTheMissionAndFillsTheRuleCounters) {
-    mpRules->mGameRule = 10;
-    mpRules->mWarPotentialGauge = 2;
+    mpRules->mSessionRule.gameRule = 10;
+    mpRules->mSessionRule.warPotentialGauge = 2;
     mpRules->mEggTimeSetting[1] = 3;
     frame();
     ASSERT_NE(zeCast<cMissionE0>(mpChapter->mpMission), nullptr);
     EXPECT_EQ(mpNetwork->mIsInMissionE0, 1);
     EXPECT_EQ(mpNetwork->mIsAllInstanceCreated, 1);
-    EXPECT_EQ(mpRules->getPersonalRule(0).mLobbyProcess, 3);
+    EXPECT_EQ(mpRules->getPersonalRule(0).lobbyProcess, 3);
     EXPECT_EQ(work().warPotentialPerson[7], 15000);
     EXPECT_EQ(work().warPotentialTeam[3], 15000);
     EXPECT_FLOAT_EQ(work().GHEggKeepTime[4], 8990.97f);
-    EXPECT_FLOAT_EQ(mpRules->mTeamEggKeepTime[1], 8990.97f);
+    EXPECT_FLOAT_EQ(mpInfo->mGame.mTeamKeepTime[1], 8990.97f);
 
     // Settings from other machines outside their tables take the first entry.
     TearDown();
     SetUp();
-    mpRules->mGameRule = 6;
-    mpRules->mWarPotentialGauge = 7;
+    mpRules->mSessionRule.gameRule = 6;
+    mpRules->mSessionRule.warPotentialGauge = 7;
     mpRules->mEggTimeSetting[0] = 40;
     frame();
     EXPECT_EQ(work().warPotentialTeam[0], 5000);
-    EXPECT_FLOAT_EQ(mpRules->mTeamEggKeepTime[2], 1798.194f);
+    EXPECT_FLOAT_EQ(mpInfo->mGame.mTeamKeepTime[2], 1798.194f);
 }
 
 TEST_F(MatchStepTest, aPlayerWhoNeverRaisesTheFlagIsDroppedWhenTheSynchronisationTimeRunsOut) {
@@ -242,8 +242,8 @@ TEST_F(MatchStepTest, everyoneSynchronisedGoesOnAtOnceAndDifferingInstanceCounts
     for (const u32 instances : {3u, 2u}) {
         TearDown();
         SetUp();
-        sNetRuleMediator::PersonalRule rule = mpRules->getPersonalRule(2);
-        rule.mPlInstanceNum = instances;
+        cPersonalRule rule = mpRules->getPersonalRule(2);
+        rule.plInstanceNum = instances;
         mpRules->setPersonalRule(rule, 2);
         raiseFlag(1, 0);
         raiseFlag(2, 0);
@@ -306,7 +306,7 @@ public:
     cMissionE0* mpMission() { return zeCast<cMissionE0>(mpChapter->mpMission); }
     /// The host's environment with its timeline frame arrives.
     void receive(f32 hostFrame) {
-        mpRules->mEnvSchedulerFrame = hostFrame;
+        mpRules->mGameEnvironment.schedulerFrame = u32(hostFrame);
         mpRules->mIsEnvReceived = 1;
     }
 
@@ -348,7 +348,7 @@ TEST_F(TimelineTest, aClientFollowsTheHostsTimeline) {
     }
     // Held while ahead, back to 1.0 once the host's frame passes.
     mpChapter->mSchedulerFrame = 300.0f;
-    receive(297.5f);
+    receive(298.0f);
     u32 frames = 0;
     do {
         frame();
@@ -361,15 +361,15 @@ TEST_F(TimelineTest, theHostRunsAtFullSpeedWrapsTheLoopAndSendsItsEnvironmentEve
     vdNet::current().mHostIndex = 0;
     mpChapter->mSchedulerFrame = 599.5f;
     receive(100.0f);
-    const u32 sent = mpRules->mEnvSendNum;
+    mpRules->mRequestSendGameEnvironment = false;
     frame();
     EXPECT_FLOAT_EQ(mpChapter->mSchedulerFrame, 0.5f);
     u32 frames = 1;
-    for (; frames < 400 && mpRules->mEnvSendNum == sent; ++frames)
+    for (; frames < 400 && !mpRules->mRequestSendGameEnvironment; ++frames)
         frame();
     EXPECT_EQ(frames, 300u);
-    EXPECT_EQ(mpRules->mEnvSendNum, sent + 1);
-    EXPECT_FALSE(mpRules->mIsEnvFinished);
+    EXPECT_TRUE(mpRules->mRequestSendGameEnvironment);
+    EXPECT_FALSE(mpRules->mGameEnvironment.isGameFinished);
 }
 
 TEST_F(TimelineTest, aClientWithoutTheHostsVerdictEndsAFirstHalfWithErrorThirteen) {

@@ -25,8 +25,8 @@ struct MatchFixture {
         for (s32 i = 0; i < 4; ++i) {
             cPlayer::activate(i);
             cPlayer::getSlot(i)->mInfo.mPlayStatus |= cPlayer::StatusControllers;
-            sNetRuleMediator::PersonalRule rule;
-            rule.mTeamKind = i / 2;  // slots 0 and 1 on team 0, 2 and 3 on team 1
+            cPersonalRule rule;
+            rule.teamKind = i / 2;  // slots 0 and 1 on team 0, 2 and 3 on team 1
             mpRules->setPersonalRule(rule, u32(i));
         }
     }
@@ -244,9 +244,9 @@ TEST(InfoGameRules, killsMoveTheMatchCountersAndTheWarPotential) {
         SCOPED_TRACE(c.name);
         MatchFixture f;
         cInfoGame& game = *f.mpGame;
-        f.mpRules->mGameRule = c.rule;
-        sNetRuleMediator::PersonalRule target = f.mpRules->getPersonalRule(3);
-        target.mMechRequest = 1;
+        f.mpRules->mSessionRule.gameRule = c.rule;
+        cPersonalRule target = f.mpRules->getPersonalRule(3);
+        target.isLeader = 1;
         f.mpRules->setPersonalRule(target, 3);
         vdNet::current().mMatchType = c.matchType;
         const u32 killerSlot = c.killer < 16 ? c.killer : 0;
@@ -281,8 +281,8 @@ TEST(InfoGameRules, matchRulesCountFoxKillsAndMoveCarriedPointsAndAFinishedMatch
     {
         MatchFixture f;
         cInfoGame& game = *f.mpGame;
-        f.mpRules->mGameRule = 7;
-        f.mpRules->mSpecialTeam = 1;
+        f.mpRules->mSessionRule.gameRule = 7;
+        f.mpRules->mSessionRule.foxTeam = 1;
         game.recordKill(2, 0, 1, 1, 0, 0, 0, 0);  // the fox (team 1) killed
         EXPECT_EQ(game.mNetWork.killCountFox[1], 1);
         EXPECT_EQ(game.mNetWork.warPotentialPerson[0], 750);
@@ -294,7 +294,7 @@ TEST(InfoGameRules, matchRulesCountFoxKillsAndMoveCarriedPointsAndAFinishedMatch
     {
         MatchFixture f;
         cInfoGame& game = *f.mpGame;
-        f.mpRules->mGameRule = 5;
+        f.mpRules->mSessionRule.gameRule = 5;
         game.mNetWork.kfpCountPersonal[2] = 4;
         game.mNetWork.kfpCountTeam[1] = 10;
         game.recordKill(2, 0, 1, 1, 0, 0, 0, 0);
@@ -307,12 +307,12 @@ TEST(InfoGameRules, matchRulesCountFoxKillsAndMoveCarriedPointsAndAFinishedMatch
     {
         MatchFixture f;
         cInfoGame& game = *f.mpGame;
-        f.mpRules->mIsGameFinished = 1;
+        f.mpRules->mGameEnvironment.isGameFinished = 1;
         game.recordKill(2, 0, 1, 1, 0, 0, 0, 0);
         game.transferWarPotential(2, 0, 0, 0);
         EXPECT_EQ(game.mNetWork.dieCountPerson[2], 0);
         EXPECT_EQ(game.mNetWork.warPotentialPerson[0], 0);
-        f.mpRules->mIsGameFinished = 0;
+        f.mpRules->mGameEnvironment.isGameFinished = 0;
         cPlayer::getSlot(2)->mInfo.mPlayStatus = 0;  // the victim's slot is not active
         game.recordKill(2, 0, 1, 1, 0, 0, 0, 0);
         EXPECT_EQ(game.mNetWork.dieCountPerson[2], 0);
@@ -400,7 +400,7 @@ TEST(InfoGameRules, stageConditionsByStageModeAndTheLocalPlayersMech) {
         f.areas().mGameMode = c.mode;
         controller->mpChar = c.localClass ? f.character(c.localClass, 7) : nullptr;
         sNetwork::spInstance->mNetFlags = c.online4 ? u32(sNetwork::NetFlagOnline) : 0u;
-        f.rules().mGameRule = c.online4 ? 4 : 0;
+        f.rules().mSessionRule.gameRule = c.online4 ? 4 : 0;
         EXPECT_EQ(f.game().checkStageCondition(), c.expected);
     }
     sNetwork::spInstance->mNetFlags = 0;
@@ -484,7 +484,7 @@ TEST(InfoGameRules, theMissionTimerFollowsTheFrameStepAndStopsWhileFrozenOrUnder
     sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     game.updateMissionTimer();
     EXPECT_EQ(game.mSingleWork.mMissionTimer, 1.5f);
-    f.rules().mGameRule = 9;
+    f.rules().mSessionRule.gameRule = 9;
     game.updateMissionTimer();
     EXPECT_EQ(game.mSingleWork.mMissionTimer, 1.5f);
     sNetwork::spInstance->mNetFlags = 0;

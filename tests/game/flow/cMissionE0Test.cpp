@@ -39,8 +39,8 @@ TEST_F(OnlineMissionTest, theMatchTimeFollowsTheMinuteTableAndIsHalvedForTwoHalv
     EXPECT_EQ(cMissionE0::getMatchTime(10, false), 1800.0f);
     EXPECT_EQ(cMissionE0::getMatchTime(-1, true), 900.0f);
 
-    mpRules->mMaxMinutes = 4;
-    mpRules->mIsHalfTimeBattle = 1;
+    mpRules->mSessionRule.maxMinutes = 4;
+    mpRules->mSessionRule.isHalfTimeBattle = 1;
     auto* mission = new cMissionE0;
     mpChapter->mpMission = mission;
     EXPECT_TRUE(mission->init());
@@ -50,9 +50,9 @@ TEST_F(OnlineMissionTest, theMatchTimeFollowsTheMinuteTableAndIsHalvedForTwoHalv
 TEST_F(OnlineMissionTest, theMissionTimerRunsByTheOnlineStepExceptWithTheLongestSetting) {
     join(0, 0);
     join(1, 1);
-    mpRules->mGameRule = 8;
+    mpRules->mSessionRule.gameRule = 8;
     for (const s32 setting : {0, 9}) {
-        mpRules->mMaxMinutes = setting;
+        mpRules->mSessionRule.maxMinutes = setting;
         cMissionE0* mission = playingMission();
         work().gameTimerMax = 100000.0f;
         mission->move();
@@ -134,7 +134,7 @@ TEST_F(OnlineMissionTest, endReasonsComeInTheirOrderAndEachIsRaisedOnce) {
         {"one member with the environment finished",
          [](OnlineMissionTest& t) {
              vdNet::current().mMemberCount = 1;
-             t.mpRules->mIsEnvFinished = 1;
+             t.mpRules->mGameEnvironment.isGameFinished = 1;
          },
          0},
         {"the host gone", [](OnlineMissionTest&) { vdNet::current().mHostIndex = 5; }, 7},
@@ -155,57 +155,58 @@ TEST_F(OnlineMissionTest, endReasonsComeInTheirOrderAndEachIsRaisedOnce) {
         {"limit break before the rule",
          [](OnlineMissionTest& t) {
              t.mpMain->mIsLimitBreak = true;
-             t.mpRules->mGameRule = 1;
+             t.mpRules->mSessionRule.gameRule = 1;
              cPlayer::getSlot(1)->mInfo.mPlayStatus = 0;
          },
          16},
         {"rule 0 with one team left",
          [](OnlineMissionTest& t) {
-             sNetRuleMediator::PersonalRule rule = t.mpRules->getPersonalRule(1);
-             rule.mTeamKind = 0;
+             cPersonalRule rule = t.mpRules->getPersonalRule(1);
+             rule.teamKind = 0;
              t.mpRules->setPersonalRule(rule, 1);
          },
          7},
         {"rule 1 alone",
          [](OnlineMissionTest& t) {
-             t.mpRules->mGameRule = 1;
+             t.mpRules->mSessionRule.gameRule = 1;
              cPlayer::getSlot(1)->mInfo.mPlayStatus = 0;
          },
          7},
-        {"rule 10 with another player", [](OnlineMissionTest& t) { t.mpRules->mGameRule = 10; }, 0},
+        {"rule 10 with another player", [](OnlineMissionTest& t) { t.mpRules->mSessionRule.gameRule = 10; },
+         0},
         {"rule 3 without a fox",
          [](OnlineMissionTest& t) {
-             t.mpRules->mGameRule = 3;
-             t.mpRules->mFoxTeam = 2;
+             t.mpRules->mSessionRule.gameRule = 3;
+             t.mpRules->mSessionRule.foxTeam = 2;
          },
          7},
         {"rule 7 all foxes",
          [](OnlineMissionTest& t) {
-             t.mpRules->mGameRule = 7;
-             t.mpRules->mFoxTeam = 1;
+             t.mpRules->mSessionRule.gameRule = 7;
+             t.mpRules->mSessionRule.foxTeam = 1;
              cPlayer::getSlot(0)->mInfo.mPlayStatus = 0;
          },
          7},
         {"rule 7 with a fox and a hunter",
          [](OnlineMissionTest& t) {
-             t.mpRules->mGameRule = 7;
-             t.mpRules->mFoxTeam = 1;
+             t.mpRules->mSessionRule.gameRule = 7;
+             t.mpRules->mSessionRule.foxTeam = 1;
          },
          0},
         {"rule 4 with one entry",
          [](OnlineMissionTest& t) {
-             t.mpRules->mGameRule = 4;
-             sNetRuleMediator::PersonalRule rule = t.mpRules->getPersonalRule(0);
-             rule.mEntryFlag = 1;
+             t.mpRules->mSessionRule.gameRule = 4;
+             cPersonalRule rule = t.mpRules->getPersonalRule(0);
+             rule.isLeader = 1;
              t.mpRules->setPersonalRule(rule, 0);
          },
          7},
         {"rule 4 with two entries",
          [](OnlineMissionTest& t) {
-             t.mpRules->mGameRule = 4;
+             t.mpRules->mSessionRule.gameRule = 4;
              for (u32 slot = 0; slot < 2; ++slot) {
-                 sNetRuleMediator::PersonalRule rule = t.mpRules->getPersonalRule(slot);
-                 rule.mEntryFlag = 1;
+                 cPersonalRule rule = t.mpRules->getPersonalRule(slot);
+                 rule.isLeader = 1;
                  t.mpRules->setPersonalRule(rule, slot);
              }
          },
@@ -258,7 +259,7 @@ public:
 }  // namespace
 
 TEST_F(EndConditionTest, theTimeLimitDecidesUnlessTheTimeIsHeld) {
-    mpRules->mGameRule = 8;
+    mpRules->mSessionRule.gameRule = 8;
     mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 3.0f; };
     cMissionE0* mission = play(10);
     EXPECT_TRUE(mission->mIsFinished);
@@ -277,7 +278,7 @@ TEST_F(EndConditionTest, theTimeLimitDecidesUnlessTheTimeIsHeld) {
 }
 
 TEST_F(EndConditionTest, theDecisionReportsStatusThreeAfterTheWait) {
-    mpRules->mGameRule = 8;
+    mpRules->mSessionRule.gameRule = 8;
     mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 1.0f; };
     cMissionE0* mission = play(1);
     ASSERT_TRUE(mission->mIsFinished);
@@ -408,7 +409,7 @@ TEST_F(EndConditionTest, eachRulesGoalDecidesOnTheHost) {
     for (const Case& c : cases) {
         TearDown();
         SetUp();
-        mpRules->mGameRule = c.mRule;
+        mpRules->mSessionRule.gameRule = c.mRule;
         mArrange = c.mArrange;
         const cMissionE0* mission = play(3);
         EXPECT_EQ(mission->mIsFinished, c.mIsDecided) << c.mName;
@@ -424,37 +425,37 @@ TEST_F(EndConditionTest, eachRulesGoalDecidesOnTheHost) {
 
 TEST_F(EndConditionTest, aClientDecidesNothingButTheTimeLimit) {
     vdNet::current().mHostIndex = 1;
-    mpRules->mGameRule = 0;
+    mpRules->mSessionRule.gameRule = 0;
     mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 100000.0f; };
     const cMissionE0* mission = play(3);
     EXPECT_FALSE(mission->mIsFinished) << "every war potential is 0, which only the host decides";
 }
 
 TEST_F(EndConditionTest, underRuleSixTheTimeIsHeldWhileATeamOtherThanTheLeaderHoldsTheEgg) {
-    mpRules->mGameRule = 6;
+    mpRules->mSessionRule.gameRule = 6;
     for (const u32 holder : {1u, 0u}) {
         TearDown();
         SetUp();
-        mpRules->mGameRule = 6;
-        mpRules->mTeamEggKeepTime[0] = 100.0f;  // the leader: the least keep time left
-        mpRules->mTeamEggKeepTime[1] = 500.0f;
-        mpRules->mTeamEggKeepTime[2] = mpRules->mTeamEggKeepTime[3] = 1800.0f;
+        mpRules->mSessionRule.gameRule = 6;
+        mpInfo->mGame.mTeamKeepTime[0] = 100.0f;  // the leader: the least keep time left
+        mpInfo->mGame.mTeamKeepTime[1] = 500.0f;
+        mpInfo->mGame.mTeamKeepTime[2] = mpInfo->mGame.mTeamKeepTime[3] = 1800.0f;
         mpRules->mTeamOccupiedDataPostNum[holder] = 1;
         mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 1.5f; };
         const cMissionE0* mission = play(4);
         EXPECT_EQ(mission->mIsFinished, holder == 0) << holder;
         EXPECT_EQ(mission->mIsTimeHold, holder == 1) << holder;
-        EXPECT_EQ(mpRules->mTeamEggKeepTime[holder], holder == 1 ? 496.0f : 99.0f)
+        EXPECT_EQ(mpInfo->mGame.mTeamKeepTime[holder], holder == 1 ? 496.0f : 99.0f)
             << "counted down while held";
-        EXPECT_EQ(mpRules->mTeamEggKeepTime[1 - holder], holder == 1 ? 100.0f : 500.0f);
+        EXPECT_EQ(mpInfo->mGame.mTeamKeepTime[1 - holder], holder == 1 ? 100.0f : 500.0f);
     }
 }
 
 TEST_F(EndConditionTest, aClientUnderAnEggRuleWaitsForTheHostAtTheTimeLimit) {
     vdNet::current().mHostIndex = 1;
-    mpRules->mGameRule = 6;
+    mpRules->mSessionRule.gameRule = 6;
     mpRules->mIsHostVerdict = 1;
-    mpRules->mTeamEggKeepTime[0] = mpRules->mTeamEggKeepTime[1] = 500.0f;
+    mpInfo->mGame.mTeamKeepTime[0] = mpInfo->mGame.mTeamKeepTime[1] = 500.0f;
     mArrange = [](EndConditionTest& t) { t.work().gameTimerMax = 1.0f; };
     mpNetwork->setAppError(7);
     const cMissionE0* mission = play(3);

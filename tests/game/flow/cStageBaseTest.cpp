@@ -160,7 +160,7 @@ TEST_F(StageTest, theStageAndItsScriptAskForTheirFilesByStageChapterAndMode) {
         mLookups.clear();
         aVelderGame::mMissionStageNo = row.mWord;
         sAreaManager::getInstance()->mGameMode = row.mMode;
-        sNetRuleMediator::spInstance->mObjSetNo = row.mObjSetNo;
+        sNetRuleMediator::spInstance->mSessionRule.objSetNo = row.mObjSetNo;
         {
             cStageBase stage;
             EXPECT_TRUE(stage.init());

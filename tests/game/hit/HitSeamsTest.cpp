@@ -35,9 +35,9 @@ TEST(HitSeams, fightersOwnTheirHitsAndTeamsComeFromThePersonalRules) {
 
     sNetRuleMediator rules;
     EXPECT_FALSE(rules.isTeamAtckValid());
-    sNetRuleMediator::PersonalRule red, blue;
-    red.mTeamKind = 1;
-    blue.mTeamKind = 2;
+    cPersonalRule red, blue;
+    red.teamKind = 1;
+    blue.teamKind = 2;
     rules.setPersonalRule(red, 0);
     rules.setPersonalRule(red, 1);
     rules.setPersonalRule(blue, 2);

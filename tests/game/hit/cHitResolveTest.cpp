@@ -61,8 +61,8 @@ struct OnlineRules {
         mControllers.emplace_back(new uCtrlPlayer);
         mControllers.back()->mpChar = character;
         player->mpCtrlPl = mControllers.back().get();
-        sNetRuleMediator::PersonalRule rule;
-        rule.mTeamKind = team;
+        cPersonalRule rule;
+        rule.teamKind = team;
         mpRules->setPersonalRule(rule, u32(slot));
     }
     /// Empties the slots and goes offline.
@@ -74,7 +74,7 @@ struct OnlineRules {
         cPlayer::resetAll();
         mControllers.clear();
         mpNetwork->mNetFlags = 0;
-        mpRules->mIsTeamAtckValid = 0;
+        mpRules->mSessionRule.isTeamAtckValid = 0;
     }
 };
 
@@ -139,7 +139,7 @@ TEST(HitResolution, thePairRulesRejectAtTheFirstRuleThatApplies) {
     const auto teams = [](s32 teamA, s32 teamV, bool isTeamAttackValid) {
         return [=](Node*, Node*, Owners& o, OnlineRules& rules) {
             rules.mpNetwork->mNetFlags = sNetwork::NetFlagOnline;
-            rules.mpRules->mIsTeamAtckValid = isTeamAttackValid ? 1 : 0;
+            rules.mpRules->mSessionRule.isTeamAtckValid = isTeamAttackValid ? 1 : 0;
             rules.seat(0, static_cast<uCharacter*>(o.mpAttacker), teamA);
             rules.seat(1, static_cast<uCharacter*>(o.mpVictim), teamV);
         };

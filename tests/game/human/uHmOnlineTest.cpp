@@ -25,7 +25,7 @@ class HmOnlineTest : public WeaponTest {
 protected:
     void TearDown() override {
         if (sNetRuleMediator* rule = sNetRuleMediator::spInstance)
-            rule->mGameRule = 0;
+            rule->mSessionRule.gameRule = 0;
         sVelderMain::getInstance()->mSpCharMode = 0;
         WeaponTest::TearDown();
     }
@@ -90,17 +90,17 @@ TEST_F(HmOnlineTest, aFoxTeamPlayerUnderRuleThreeStartsWithMoreEnergy) {
         f32 mEnergy;
     } cases[] = {{3, 0, true, 3000.0f}, {3, 1, true, 2000.0f}, {0, 0, true, 2000.0f}, {3, 0, false, 2000.0f}};
     for (const auto& c : cases) {
-        rule->mGameRule = c.mRule;
-        sNetRuleMediator::PersonalRule personal;
-        personal.mTeamKind = c.mTeam;
+        rule->mSessionRule.gameRule = c.mRule;
+        cPersonalRule personal;
+        personal.teamKind = c.mTeam;
         rule->setPersonalRule(personal, 0);
-        rule->mFoxTeam = 0;
+        rule->mSessionRule.foxTeam = 0;
         controller->mpChar = c.mIsPlayer ? character : nullptr;
         cHmResources::construct(*character, cHmResources::kRecordJ, cHmResources::kJoints2021,
                                 cHmResources::EnergyOnline);
         EXPECT_EQ(character->mEnergy, c.mEnergy) << "rule " << c.mRule << " team " << c.mTeam;
     }
-    rule->setPersonalRule(sNetRuleMediator::PersonalRule{}, 0);
+    rule->setPersonalRule(cPersonalRule{}, 0);
     slot->mpCtrlPl = nullptr;
 }
 
@@ -195,13 +195,13 @@ TEST_F(HmOnlineTest, theAppearEffectFollowsTheTeamColourUnlessTheRuleSaysOtherwi
                  {0, 7, 0x060000CB}, {0, 0xFFFFFFFF, 0x060000CB}, {1, 0, 0x060000CB},
                  {1, 3, 0x060000CB}, {10, 1, 0x060000CB},         {3, 1, 0x06000091}};
     for (const auto& c : cases) {
-        rule->mGameRule = c.mRule;
+        rule->mSessionRule.gameRule = c.mRule;
         hm60.mUserWork[0] = c.mColour;
         EXPECT_EQ(hm60.getAppearEffect(), c.mEffect) << "rule " << c.mRule << " colour " << c.mColour;
         hm66.mUserWork[0] = c.mColour;
         EXPECT_EQ(hm66.getAppearEffect(), 0u) << "no appear effect";
     }
-    rule->mGameRule = 0;
+    rule->mSessionRule.gameRule = 0;
     hm60.mUserWork[0] = 1;
     hm60.onAppearHook();
     EXPECT_NE(hm60.mSynchroFlag & 1u, 0u);

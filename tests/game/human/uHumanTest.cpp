@@ -53,7 +53,7 @@ protected:
     void TearDown() override {
         sNetwork::spInstance->mIsSynchronized = false;
         if (sNetRuleMediator* rule = sNetRuleMediator::spInstance)
-            rule->mGameRule = 0;
+            rule->mSessionRule.gameRule = 0;
         WeaponTest::TearDown();
     }
     /// A soldier on the character line of control status `control`.
@@ -330,7 +330,7 @@ TEST_F(HumanTest, onlineSpawnProtectionCountsAfterSynchronisationAndEndsAtTheFir
         f32 mTime;
     } rules[] = {{0, 300.0f}, {2, 210.0f}};
     for (const auto& r : rules) {
-        sNetRuleMediator::spInstance->mGameRule = r.mRule;
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = r.mRule;
         sNetwork::spInstance->mIsSynchronized = false;
         TestHuman* player = human(uCharacter::ControlPlayer);
         player->startAppearEffect();

@@ -291,8 +291,8 @@ TEST(InfoManager, unlocksWarPotentialAndCountersWithOutOfRangeArgumentsRefused) 
     EXPECT_EQ(std::memcmp(info.mGame.mUnlock1, unlock1, sizeof(unlock1)), 0);
 
     sNetRuleMediator rules;
-    rules.mFoxTeam = 2;
-    rules.mGauge = 5099.0f;  // limit 50
+    rules.mSessionRule.foxTeam = 2;
+    rules.mFoxGoal = 5099.0f;  // limit 50
     info.mGame.mNetWork.warPotentialTeam[2] = 80;
     EXPECT_EQ(info.getTeamWarPotential(), 50);
     info.mGame.mNetWork.warPotentialTeam[2] = -3;

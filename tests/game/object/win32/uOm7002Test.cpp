@@ -119,8 +119,8 @@ TEST_F(uOm7002Test, anEnergyPostPoursOnlyToPlayersWhoStayedTheWholeInterval) {
     writeCollision("collision\\om\\om7103\\om7103");
     rSoundRequest* hum = writeSound("OM\\OM_7103\\OM_7103", 13);
     rSoundRequest* pour = writeSound("SYSTEM\\SYSTEM_00\\SYSTEM_00", 12);
-    sNetRuleMediator::PersonalRule used;
-    used.mInUse = 1;
+    cPersonalRule used;
+    used.isValid = 1;
     sNetRuleMediator::spInstance->setPersonalRule(used, 0);
     sNetRuleMediator::spInstance->setPersonalRule(used, 1);
     auto [stays, leaves] = players({100.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 200.0f});

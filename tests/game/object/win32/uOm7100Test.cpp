@@ -45,8 +45,8 @@ protected:
         aVelderGame::mMissionStageNo = 0;
         sAreaManager::getInstance()->mGameMode = 0;
         vdNet::current().mMemberCount = 0;
-        sNetRuleMediator::spInstance->mGameRule = 0;
-        sNetRuleMediator::spInstance->mIsGameFinished = 0;
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
+        sNetRuleMediator::spInstance->mGameEnvironment.isGameFinished = 0;
         sNetwork::spInstance->mpMessageUnit = nullptr;
         sNetwork::spInstance->mIsMessageEnable = 0;
         mpInfo->mGame.mSingleWork.mDifficulty = 1;
@@ -209,7 +209,7 @@ TEST_F(uOm7100Test, onlineCapturesRewardThePlayerAndTheTeamAndPostTheirMessages)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.mpWhat);
         vdNet::current().mMemberCount = s32(c.mMembers);
-        sNetRuleMediator::spInstance->mGameRule = c.mRule;
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = c.mRule;
         net = {};
         net.warPotentialPerson[0] = c.mPersonBefore;
         uNetMessage::clearPostLog();
@@ -239,8 +239,8 @@ TEST_F(uOm7100Test, onlineCapturesRewardThePlayerAndTheTeamAndPostTheirMessages)
         }
         // Losing it to the other team posts message 27.
         uNetMessage::clearPostLog();
-        sNetRuleMediator::PersonalRule other;
-        other.mTeamKind = 1;
+        cPersonalRule other;
+        other.teamKind = 1;
         sNetRuleMediator::spInstance->setPersonalRule(other, 1);
         for (u32 i = 0; i < 5; ++i) {
             const u32 words[5] = {1, 0, 0, 0, 0};
@@ -303,7 +303,7 @@ TEST_F(uOm7100Test, theRotorTurnsWhileCapturedAndTouchingFollowsTheOwner) {
         OmPlayer::clearAll();
     }
     setOnline(true);
-    sNetRuleMediator::spInstance->mIsGameFinished = 1;
+    sNetRuleMediator::spInstance->mGameEnvironment.isGameFinished = 1;
     OmPlayer::place(0, {5000.0f, 0.0f, 0.0f});
     EXPECT_FALSE(post(0, 1)->isUsable());
 }

@@ -42,7 +42,7 @@ protected:
         clearLine(kPickupControlLine);
         clearLine(kPickupLine);
         if (sNetRuleMediator::spInstance)
-            sNetRuleMediator::spInstance->mGameRule = 0;
+            sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
         OmTestRig::TearDown();
     }
     static void clearLine(u32 line) {
@@ -367,7 +367,7 @@ TEST_F(uOmTest, onlineRule7RefusesPickupsUnlessTheMainObjectAllowsThem) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.mIsOnline << c.mRule << c.mIsAllowed);
         setOnline(c.mIsOnline);
-        sNetRuleMediator::spInstance->mGameRule = c.mRule;
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = c.mRule;
         if (c.mIsAllowed)
             main->mSystemFlag |= 0x1000000;
         else

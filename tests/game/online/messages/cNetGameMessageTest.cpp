@@ -52,8 +52,9 @@ TEST(NetGameMessageTest, HeaderWordCarriesKindReliabilitySubChannelAndMarks) {
     EXPECT_EQ(M::getSubChannel(block.mBytes.data()), 3u);
     EXPECT_TRUE(M::isReliable(block.mBytes.data()));
     message.setTaken();
+    EXPECT_EQ(M::getProcess(block.mBytes.data()), u32(M::ProcessTaken));
     message.setDone();
-    EXPECT_TRUE(M::isTaken(block.mBytes.data()));
+    EXPECT_EQ(M::getProcess(block.mBytes.data()), u32(M::ProcessDone)) << "processed, no longer taken";
     EXPECT_TRUE(M::isDone(block.mBytes.data()));
     message.setHeader(0, 0, false);  // a new header clears the receiver's marks
     EXPECT_EQ(message.getU32(M::OffHeader), 0xFFFF0003u);

@@ -1,5 +1,6 @@
 #include "sNetRuleMediator.h"
 
+#include "ZeProperty.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sNetwork.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -23,8 +25,8 @@ public:
         sNetRuleMediator::spInstance = mpSaved;
     }
     void setTeam(u32 player, s32 team) {
-        sNetRuleMediator::PersonalRule rule = mpRules->getPersonalRule(player);
-        rule.mTeamKind = team;
+        cPersonalRule rule = mpRules->getPersonalRule(player);
+        rule.teamKind = team;
         mpRules->setPersonalRule(rule, player);
     }
 
@@ -42,7 +44,7 @@ TEST_F(RuleTest, TeamMatesShareATeamOnlyUnderTeamRules) {
     EXPECT_TRUE(mpRules->isSameTeam(3, 3, true));
     for (s32 rule = -1; rule <= 12; ++rule) {
         SCOPED_TRACE(rule);
-        mpRules->mGameRule = rule;
+        mpRules->mSessionRule.gameRule = rule;
         const bool teams = rule >= 0 && rule <= 11 && rule != 1 && rule != 10;
         EXPECT_EQ(mpRules->isSameTeam(3, 4, false), teams);
         EXPECT_FALSE(mpRules->isSameTeam(3, 5, true));
@@ -54,7 +56,7 @@ TEST_F(RuleTest, TeamMatesShareATeamOnlyUnderTeamRules) {
 TEST_F(RuleTest, StartWeaponSettingsMapToTheirSets) {
     const s32 expected[] = {1, 1, 2, 3, 4, 5, 6, 12, 13, 14, 15, 1, 1};
     for (s32 setting = -1; setting <= 11; ++setting) {
-        mpRules->mStartWeapon = setting;
+        mpRules->mSessionRule.startWeapon = setting;
         EXPECT_EQ(mpRules->getStartWeaponSet(), setting < 0 ? 1 : expected[setting]) << setting;
     }
 }
@@ -87,7 +89,7 @@ TEST_F(RuleTest, InitialBombsWalkTheKindTableFromTheOffset) {
 }
 
 TEST_F(RuleTest, NetworkIdsNeverHaveZeroLowBits) {
-    mpRules->mNetUniqueIdCounter = 0x7FFFFFE;
+    mpRules->mNetUniqueId = 0x7FFFFFE;
     const u32 first = mpRules->allocNetUniqueId(3, 2);
     EXPECT_EQ(first, 3u << 27 | 0x7FFFFFE);
     const u32 next = mpRules->allocNetUniqueId(1, 1);
@@ -122,6 +124,40 @@ TEST_F(RuleTest, TheMoveCountsActiveMembersPerTeamOnlineAndMarksReceivedMessages
     mpRules->move();
     EXPECT_EQ(mpRules->mActiveMemberNum[0], 1) << "counted online only";
     cPlayer::resetAll();
+}
+
+TEST_F(RuleTest, PropertiesReachTheBlocksAndMarkTheLobbysWordsReadOnly) {
+    ZePropertyList list;
+    mpRules->registerProperties(list);
+    struct Case {
+        const char* name;
+        u16 type;
+        bool readOnly;
+    };
+    for (const Case c :
+         {Case{"Session Rule", ZeProperty::TypeGroup, false},
+          Case{"teamRanking[TEAM_RED]", ZeProperty::TypeS8, false},
+          Case{"dataPostSide[12]", ZeProperty::TypeS8, false},
+          Case{"killCountinuousMax[15]", ZeProperty::TypeU8, false},
+          Case{"mMyRuleIndex", ZeProperty::TypeS32, true}, Case{"isValid", ZeProperty::TypeBool, true},
+          Case{"lobbyProcess", ZeProperty::TypeU32, false}, Case{"mXuid[3]", ZeProperty::TypeU64, true},
+          Case{"Initial Equipment Bomb.", ZeProperty::TypeGroup, false},
+          Case{"mBombKind", ZeProperty::TypeU8, true}}) {
+        SCOPED_TRACE(c.name);
+        const ZeProperty* entry = list.find(c.name);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->getType(), c.type);
+        EXPECT_EQ((entry->getFlags() & ZeProperty::FlagReadOnly) != 0, c.readOnly);
+    }
+    EXPECT_EQ(list.find("dataPostSide[11]"), nullptr);
+    u32 pages = 0;
+    for (const ZeProperty* p = list.first(); p; p = p->getNewer())
+        pages += p->getType() == ZeProperty::TypePageBegin && std::strcmp(p->getName(), "Personal Rule") == 0;
+    EXPECT_EQ(pages, 16u);
+
+    mpRules->mSessionRule.gameRule = 7;
+    list.find("gameRule")->setInteger(4);
+    EXPECT_EQ(mpRules->mSessionRule.gameRule, 4);
 }
 
 }  // namespace

@@ -132,17 +132,22 @@ TEST_F(SessionOverLayerTest, AJoinCallsTheSessionSystemsHandlersFromThePump) {
     ASSERT_NO_FATAL_FAILURE(hostSession());
     ASSERT_NO_FATAL_FAILURE(join(1));
     for (u32 i = 0; i < 2; ++i) {
-        side(i).mpRules->mRequestSendSessionRule = false;
-        side(i).mpRules->mRequestSendPersonalRule[i] = false;
+        cPersonalRule own = side(i).mpRules->getPersonalRule(i);
+        own.modelNo = u8(5 + i);
+        side(i).mpRules->setPersonalRule(own, i);
+        side(i).mpRules->mSessionRule.gameRule = s32(9 + i);
     }
     ASSERT_NO_FATAL_FAILURE(join(2));
     ASSERT_TRUE(runUntil([&] { return memberCount(1) == kMachines; }, 5.0f));
-    // The host's handler asks for its own record and the session rule; the first client's, hearing of the
-    // newcomer from the host, for its own record only.
-    EXPECT_TRUE(side(0).mpRules->mRequestSendSessionRule);
-    EXPECT_TRUE(side(0).mpRules->mRequestSendPersonalRule[0]);
-    EXPECT_FALSE(side(1).mpRules->mRequestSendSessionRule);
-    EXPECT_TRUE(side(1).mpRules->mRequestSendPersonalRule[1]);
+    // The host's handler sends its own record and the session rule; the first client's, hearing of the
+    // newcomer from the host, its own record only.
+    const sNetRuleMediator& newcomer = *side(2).mpRules;
+    EXPECT_TRUE(runUntil(
+        [&] { return newcomer.getPersonalRule(0).modelNo == 5 && newcomer.getPersonalRule(1).modelNo == 6; },
+        5.0f));
+    EXPECT_EQ(newcomer.mSessionRule.gameRule, 9);
+    EXPECT_EQ(side(1).mpRules->mSessionRule.gameRule, 9)
+        << "the client takes the host's rule, never sends its own";
     for (u32 i = 0; i < kMachines; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(side(i).mpNet->getMyIndex(), i);
@@ -185,15 +190,15 @@ TEST_F(SessionOverLayerTest, GameMessagesCrossTheLayersAndOnlyTheirRightfulSende
 
 TEST_F(SessionOverLayerTest, AClientLeavingReachesTheHostsHandlerWhichInvalidatesItsRecord) {
     ASSERT_NO_FATAL_FAILURE(formSession());
-    sNetRuleMediator::PersonalRule rule;
-    rule.mInUse = 1;
-    rule.mLobbyProcess = 3;
+    cPersonalRule rule;
+    rule.isValid = 1;
+    rule.lobbyProcess = 3;
     side(0).mpRules->setPersonalRule(rule, 1);
     ASSERT_TRUE(side(0).mpRules->isValidPlayer(1));
 
     (*mpLink)[1].with([] { vdNet::leave(); });
     ASSERT_TRUE(runUntil([&] { return !side(0).mpRules->isValidPlayer(1); }, 25.0f));
-    EXPECT_EQ(side(0).mpRules->getPersonalRule(1).mLobbyProcess, 0);
+    EXPECT_EQ(side(0).mpRules->getPersonalRule(1).lobbyProcess, 0);
     EXPECT_EQ(memberCount(0), 2u);
 }
 

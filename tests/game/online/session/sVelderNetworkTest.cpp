@@ -3,9 +3,12 @@
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
+#include "sVelderStorage.h"
 #include "uNetMessage.h"
 
+#include <atomic>
 #include <random>
+#include <thread>
 
 namespace sessiontest {
 namespace {
@@ -161,8 +164,8 @@ TEST_F(SessionTest, ConditionPointsClimbWithThirtyMessagesAnIntervalAndFallWitho
     setMembers(3, 0, 0);
     net().setSynchronized(true);
     for (u32 player : {1u, 2u}) {
-        sNetRuleMediator::PersonalRule rule;
-        rule.mInUse = 1;
+        cPersonalRule rule;
+        rule.isValid = 1;
         mpRules->setPersonalRule(rule, player);
     }
     mpModule->mPeer[1].mMedianRoundTrip = 0.125f;
@@ -286,18 +289,18 @@ TEST_F(SessionTest, APeerLeavingBeforeEveryCharacterExistsOnlyLosesItsRecord) {
     areas->move();  // the first move makes the player slots
     cPlayer::resetAll();
     cPlayer::activate(2);
-    sNetRuleMediator::PersonalRule rule;
-    rule.mInUse = 1;
-    rule.mLobbyProcess = 3;
-    rule.mTeamKind = 1;
+    cPersonalRule rule;
+    rule.isValid = 1;
+    rule.lobbyProcess = 3;
+    rule.teamKind = 1;
     mpRules->setPersonalRule(rule, 2);
     uNetMessage::clearPostLog();
     net().mIsInNetPlay = true;
 
     sVelderNetwork::onPeerLeft(2, 0);
     EXPECT_FALSE(mpRules->isValidPlayer(2));
-    EXPECT_EQ(mpRules->getPersonalRule(2).mLobbyProcess, 0);
-    EXPECT_EQ(mpRules->getPersonalRule(2).mTeamKind, 1);
+    EXPECT_EQ(mpRules->getPersonalRule(2).lobbyProcess, 0);
+    EXPECT_EQ(mpRules->getPersonalRule(2).teamKind, 1);
     EXPECT_TRUE(cPlayer::getSlot(2)->isActive());
     EXPECT_EQ(uNetMessage::getPostNum(), 0u);  // no versus message unit
 
@@ -322,6 +325,62 @@ TEST_F(SessionTest, AJoiningPeerGetsTheOwnRecordAndFromTheHostTheSessionRule) {
         EXPECT_EQ(mpRules->mRequestSendSessionRule, host);
     }
     EXPECT_EQ(mpModule->mpPeerLeft, &sVelderNetwork::onPeerLeft);
+}
+
+TEST_F(SessionTest, AnAcceptedInviteIsTakenOnceAndNotWhileAnotherIsPendingOrProcessed) {
+    sVelderStorage storage;
+    FwLiveInvite invite;
+    invite.mIsPrivate = 1;
+    invite.mInfo.mSessionId.mBytes[0] = 0x77;
+    mpModule->mLive.acceptInvite(0, invite);
+
+    net().checkInvite();
+    EXPECT_FALSE(net().mIsInviteReq) << "nothing pending";
+    vdNet::state().mPendingInvite = 1;  // user 0 accepted
+    net().mNowInvite = true;
+    net().checkInvite();
+    EXPECT_FALSE(net().mIsInviteReq) << "the lobby is processing an invite";
+    EXPECT_EQ(vdNet::state().mPendingInvite, 1u);
+
+    net().mNowInvite = false;
+    net().checkInvite();
+    EXPECT_TRUE(net().mIsInviteReq);
+    EXPECT_TRUE(net().mInviteFlag);
+    EXPECT_EQ(storage.mInviteUserIndex, 0);
+    EXPECT_TRUE(storage.mInviteFlag);
+    EXPECT_TRUE(mpModule->mHasInvite);
+    EXPECT_EQ(mpModule->mInviteInfo.mSessionId.mBytes[0], 0x77);
+    EXPECT_EQ(vdNet::state().mPendingInvite, 0u);
+
+    vdNet::state().mPendingInvite = 1;
+    storage.mInviteUserIndex = -1;
+    net().checkInvite();
+    EXPECT_EQ(storage.mInviteUserIndex, -1) << "one invite at a time";
+    vdNet::state().mPendingInvite = 0;
+}
+
+TEST_F(SessionTest, MessagesQueuedByAnotherThreadWhileFlushesRunEachLeaveOnceInOrder) {
+    setMembers(2, 0, 0);
+    constexpr u32 kMessages = 200;
+    std::atomic<bool> done = false;
+    std::thread producer([&] {
+        for (u32 seq = 0; seq < kMessages; ++seq) {
+            std::vector<u8> message = build(21, 0, true);
+            M(message.data()).setU32(M::kBody, seq);
+            while (!net().queueSend(message.data(), 20, true))
+                std::this_thread::yield();
+        }
+        done = true;
+    });
+    while (!done || net().getSendNum() > 0)
+        net().flush();
+    producer.join();
+    const std::vector<std::vector<u8>> sent = sentTo(1);
+    ASSERT_EQ(sent.size(), kMessages);
+    for (u32 seq = 0; seq < kMessages; ++seq) {
+        const u8* body = sent[seq].data() + (M::kBody - M::OffHeader);
+        ASSERT_EQ(u32(body[0] | body[1] << 8 | body[2] << 16 | body[3] << 24), seq);
+    }
 }
 
 }  // namespace

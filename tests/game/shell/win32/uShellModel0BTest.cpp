@@ -352,7 +352,7 @@ TEST_F(ShellModel0BTest, theTextureVariantIsZeroOfflineAndTheOwnerPlusTheHostsNu
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
         setOnline(c.mIsOnline);
-        sNetRuleMediator::spInstance->mHostRandom = c.mHostRandom;
+        sNetRuleMediator::spInstance->mSessionRule.hostRandom = c.mHostRandom;
         auto* bomb = zeCast<uShellModel0B>(uShellModel01::create(ZeVector3(0, 500, 0), ZeVector3(0, 500, 800),
                                                                  &mThrower, &mThrower, 15, 3, false));
         bomb->mItemStatus.mOwner = c.mOwner;
@@ -361,7 +361,7 @@ TEST_F(ShellModel0BTest, theTextureVariantIsZeroOfflineAndTheOwnerPlusTheHostsNu
         for (u32 i = 0; i < uShellModel0B::kVariantNum; ++i)
             EXPECT_NE(bomb->mpVariantTex[i], nullptr) << i;
     }
-    sNetRuleMediator::spInstance->mHostRandom = 0;
+    sNetRuleMediator::spInstance->mSessionRule.hostRandom = 0;
 }
 
 TEST_F(ShellModel0BTest, badInputFromTheOnlineLayerIsIgnoredSafely) {

@@ -409,14 +409,14 @@ TEST(Cockpit, teamSignalsTakeTheirTeamColourAndAnUnknownTeamIsGrey) {
     CockpitFixture fixture;
     TestCockpit& cockpit = fixture.cockpit();
     sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
-    sNetRuleMediator::PersonalRule rule;
+    cPersonalRule rule;
     const struct {
         s32 mTeam;
         u32 mRgb;
     } kCases[] = {{0, 0xFF0000}, {1, 0x0000FF}, {2, 0x00FF00}, {3, 0xFFFF00}, {4, 0x808080}, {-7, 0x808080}};
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.mTeam);
-        rule.mTeamKind = c.mTeam;
+        rule.teamKind = c.mTeam;
         rules.setPersonalRule(rule, 3);
         cockpit.setTeamMark({100, 0, 0}, 3);
         fixture.frame();
@@ -424,7 +424,7 @@ TEST(Cockpit, teamSignalsTakeTheirTeamColourAndAnUnknownTeamIsGrey) {
         EXPECT_EQ(signal.mColor & 0xFFFFFF, c.mRgb);
         EXPECT_EQ(signal.mIsDisp, 1);
     }
-    rule.mTeamKind = 0;
+    rule.teamKind = 0;
     rules.setPersonalRule(rule, 3);
     cockpit.setTeamMark({0, 0, 0}, 16);  // no such slot
     cockpit.setTeamMark({0, 0, 0}, 255);

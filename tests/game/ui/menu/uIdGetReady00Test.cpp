@@ -39,7 +39,7 @@ struct GetReadyFixture : ScreenSystems {
     ~GetReadyFixture() {
         mpBanner.reset();
         sNetwork::spInstance->mNetFlags = 0;
-        sNetRuleMediator::spInstance->mIsGameFinished = 0;
+        sNetRuleMediator::spInstance->mGameEnvironment.isGameFinished = 0;
         mMain.mStatusFlag = 0;
         mMain.mSystemFlag = 0;
     }
@@ -182,7 +182,7 @@ TEST(GetReady, aFinishedMatchHidesEveryItemWhileTheStepsRun) {
     TestGetReady& banner = fixture.banner();
     banner.mGetReadyRno = 2;
     banner.move();
-    sNetRuleMediator::spInstance->mIsGameFinished = 1;
+    sNetRuleMediator::spInstance->mGameEnvironment.isGameFinished = 1;
     banner.move();
     EXPECT_EQ(fixture.item("000_getready0").mIsDisp, 0);
     EXPECT_EQ(banner.mGetReadyRno, 3);

@@ -25,8 +25,8 @@ struct RetryFixture : ScreenSystems {
                                                           {"019_keikoku", 0, 320, 280},
                                                           {"022_circle0", 0, 600, 460}});
         start();
-        sNetRuleMediator::PersonalRule rule;
-        rule.mInUse = valid ? 1 : 0;
+        cPersonalRule rule;
+        rule.isValid = valid ? 1 : 0;
         sNetRuleMediator::spInstance->setPersonalRule(rule, 0);
         mpScreen = std::make_unique<ListeningRetry>();
         mpScreen->move();  // the first frame

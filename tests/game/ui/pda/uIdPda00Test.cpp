@@ -879,12 +879,12 @@ struct PlayerListFixture : PdaFixture {
         sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
         for (u32 i = 0; i < 3; ++i) {
             cPlayer::activate(s32(i));
-            sNetRuleMediator::PersonalRule rule = rules.getPersonalRule(i);
-            rule.mTeamKind = i == 2 ? 1 : 0;
-            rule.mPeerIndex = u8(i);
-            rule.mIsLiveUser = 1;
-            rule.mIsStatusIcon = 1;
-            std::memcpy(rule.mName, "ABCDEFGHIJKLMNOPQRS", sizeof(rule.mName));  // no terminating zero
+            cPersonalRule rule = rules.getPersonalRule(i);
+            rule.teamKind = i == 2 ? 1 : 0;
+            rule.id = u8(i);
+            rule.isValid = 1;
+            rule.isHeadsetPresent = 1;
+            std::memcpy(rule.name, "ABCDEFGHIJKLMNOPQRS", sizeof(rule.name));  // no terminating zero
             rules.setPersonalRule(rule, i);
             mpModule->mLivePeer[i].mUserId = 0x1000 + i;
         }
@@ -926,8 +926,8 @@ TEST(PdaPlayerList, rowsTakeTheTeamColoursWhiteWithoutTeamsAndOrangeForTheOwnRow
         for (u32 slot = 0; slot < 3; ++slot)
             EXPECT_EQ(uIdPda00::getPlayerColour(slot), c.mColours[slot]) << c.mRule << " " << slot;
     }
-    sNetRuleMediator::PersonalRule rule = sNetRuleMediator::spInstance->getPersonalRule(1);
-    rule.mTeamKind = 77;  // from another machine
+    cPersonalRule rule = sNetRuleMediator::spInstance->getPersonalRule(1);
+    rule.teamKind = 77;  // from another machine
     sNetRuleMediator::spInstance->setPersonalRule(rule, 1);
     sNetRuleMediator::spInstance->mGameRule = 0;
     EXPECT_EQ(uIdPda00::getPlayerColour(1), 0xFF404040u);

@@ -1,0 +1,53 @@
+#pragma once
+// The session rule: the 112-byte record the host chooses and every machine of the match shares, little-endian
+// in memory and sent whole.
+#include "ZeTypes.h"
+
+#include <cstddef>
+
+struct cSessionRule {
+    static constexpr u32 kTeamNum = 4;
+
+    char versionText[8] = {};
+    u64 hostXuid = 0;
+    u32 hostRandom = 0;
+    s32 gameRule = 0;
+    s32 maxMinutes = 0;
+    s32 customValue11 = 0;
+    s32 customValue15 = 0;
+    s32 customValue13 = 0;
+    s32 customValue13b = 0;
+    s32 groupMethod = 0;
+    s32 startWeapon = 0;
+    s32 playStage = 0;
+    s32 objSetNo = 0;
+    s32 foxTeam = 0;
+    s32 customValue16 = 0;
+    s32 hostUpstream = 0;
+    char hostName[16] = {};
+    u8 teamMemberNum[kTeamNum] = {};
+    u8 teamNum = 0;
+    u8 maxMemberInTeam = 0;
+    u8 warPotentialGauge = 0;
+    u8 openSlot = 0;
+    u8 privateSlot = 0;
+    u8 hostCountry = 0;
+    s8 gameStartTimer = 0;
+    u8 netMode = 0;
+    u8 isRandomWeapon = 0;
+    u8 isRandomStage = 0;
+    u8 isRandomObjSetNo = 0;
+    u8 isTeamAtckValid = 0;
+    u8 isHalfTimeBattle = 0;
+    u8 isSuddenDeath = 0;
+    u8 isRetry = 0;
+    u8 isSecondBattle = 0;
+    u8 isGoldOnly = 0;
+    u8 reserved109 = 0;
+    u8 hostModeFlag = 0;
+    u8 reserved111 = 0;
+};
+static_assert(sizeof(cSessionRule) == 112);
+static_assert(offsetof(cSessionRule, hostXuid) == 8 && offsetof(cSessionRule, gameRule) == 20);
+static_assert(offsetof(cSessionRule, hostName) == 72 && offsetof(cSessionRule, teamMemberNum) == 88);
+static_assert(offsetof(cSessionRule, isRandomWeapon) == 100 && offsetof(cSessionRule, hostModeFlag) == 110);
