@@ -1839,7 +1839,7 @@ u32 uIdPda00::getPlayerColour(u32 slot) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!rules)
         return 0xFFFFFFFF;
-    if (rules->mGameRule == 1 || rules->mGameRule == 10)
+    if (rules->mSessionRule.gameRule == 1 || rules->mSessionRule.gameRule == 10)
         return 0xFFFFFFFF;
     const s32 team = rules->getPersonalRule(slot).teamKind;
     return team >= 0 && team < 4 ? kTeamColours[team] : kDarkGrey;
@@ -1856,7 +1856,7 @@ u32 uIdPda00::getConnectionGrey(u32 slot) {
 
 u32 uIdPda00::updateStatusIcon(u32 slot) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const s32 rule = rules ? rules->mGameRule : 0;
+    const s32 rule = rules ? rules->mSessionRule.gameRule : 0;
     if (rule == 8 || rule > 11)
         return 15;
     const u8 peer = rules ? rules->getPersonalRule(slot).id : 0;

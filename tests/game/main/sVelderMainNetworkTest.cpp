@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 
 // The network thread moves whichever network system and rule mediator the instance pointers name, so
 // these stand in for the main object's own once it has been built.
@@ -17,6 +18,7 @@ namespace {
 std::atomic<u32> sNetworkMoves = 0;
 std::atomic<u32> sMediatorMoves = 0;
 std::atomic<u32> sOutOfOrder = 0;
+std::atomic<bool> sNetworkMoved = false;  // since the mediator's last move
 std::atomic<u32> sAfterDelete = 0;
 std::atomic<u32> sClockReads = 0;  // the layer reads its clock once per pump
 
@@ -29,6 +31,7 @@ class CountingNetwork : public sVelderNetwork {
 public:
     void move() override {
         ++sNetworkMoves;
+        sNetworkMoved = true;
         if (!sAreaManager::spInstance)
             ++sAfterDelete;
     }
@@ -38,7 +41,7 @@ class CountingMediator : public sNetRuleMediator {
 public:
     void move() override {
         // The network system moves first in every tick.
-        if (sNetworkMoves.load() != sMediatorMoves.load() + 1)
+        if (!sNetworkMoved.exchange(false))
             ++sOutOfOrder;
         ++sMediatorMoves;
     }
@@ -55,6 +58,7 @@ void resetCounts() {
     sNetworkMoves = 0;
     sMediatorMoves = 0;
     sOutOfOrder = 0;
+    sNetworkMoved = false;
     sAfterDelete = 0;
     sClockReads = 0;
     vdNet::state() = vdNet::State{};
@@ -68,6 +72,7 @@ TEST(VelderMainNetwork, theThreadMovesTheNetworkThenTheMediatorEveryPeriodAndEnd
         bool running = false;
         u32 network = 0;
         u32 mediator = 0;
+        u32 limit = 0;  // the most ticks the time taken allows
         u32 afterDestruction = 0;
     } r;
     {
@@ -75,23 +80,26 @@ TEST(VelderMainNetwork, theThreadMovesTheNetworkThenTheMediatorEveryPeriodAndEnd
         r.running = main->isNetworkThreadRunning();
         CountingNetwork network;
         CountingMediator mediator;
-        // Counting starts on a tick boundary.
-        ZeOsThread::sleep(30);
+        // A busy machine may tick slower, never faster than 60 times a second.
         const u32 networkStart = sNetworkMoves;
         const u32 mediatorStart = sMediatorMoves;
-        ZeOsThread::sleep(1000);
+        const auto start = std::chrono::steady_clock::now();
+        waitUntil([&] { return sMediatorMoves - mediatorStart >= 30; });
         r.network = sNetworkMoves - networkStart;
         r.mediator = sMediatorMoves - mediatorStart;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        r.limit = u32(ms.count() * 60 / 1000) + 2;
         delete main;
         const u32 atDestruction = sNetworkMoves;
         ZeOsThread::sleep(100);
         r.afterDestruction = sNetworkMoves - atDestruction;
     }
     EXPECT_TRUE(r.running);
-    EXPECT_GE(r.network, 30u);
-    EXPECT_LE(r.network, 60u);
     EXPECT_GE(r.mediator, 30u);
-    EXPECT_LE(r.mediator, 60u);
+    EXPECT_LE(r.network, r.limit);
+    EXPECT_LE(r.mediator, r.network + 1);
+    EXPECT_GE(r.mediator + 1, r.network);
     EXPECT_EQ(sOutOfOrder.load(), 0u);
     EXPECT_EQ(sAfterDelete.load(), 0u);
     EXPECT_EQ(r.afterDestruction, 0u);

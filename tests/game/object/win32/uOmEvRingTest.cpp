@@ -163,11 +163,15 @@ TEST_F(OmEvRingTest, aBrokenCoreOrSegmentThrowsItsPiecesAndHidesItsPart) {
         {2, 20, 32, {effectFile(220), effectFile(328)}},
         {7, 9, 48, {effectFile(219)}},
     };
+    sAreaManager::getInstance()->mGameMode = 3;  // the chain keeps the score
+    mpMain->game().mChain = {};
     u32 pieces = 0;
+    u32 score = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mNode);
         frame(1);  // one part breaks a frame
         takeEffects(uOm::kEffectLine);
+        r->mIsPlayerHit = c.mNode != 2;  // core 1 falls to another's hit
         EXPECT_FALSE(r->damagePartHook(c.mNode, 100, 0, 0)) << "a part that survives";
         EXPECT_EQ(countPieces(), pieces);
         EXPECT_FALSE(r->damagePartHook(c.mNode, 5000, 0, 0));
@@ -176,6 +180,8 @@ TEST_F(OmEvRingTest, aBrokenCoreOrSegmentThrowsItsPiecesAndHidesItsPart) {
         EXPECT_FALSE(r->mHit.getNode(c.mNode)->mEntry);
         EXPECT_FALSE(r->isPartsDisp(c.mHiddenPart));
         EXPECT_EQ(takeEffects(uOm::kEffectLine), c.mEffects);
+        score += c.mNode == 1 ? 1000 : c.mNode == 2 ? 0 : 500;
+        EXPECT_EQ(mpMain->game().mChain.mTotal, score) << "only the player's breaks score";
         EXPECT_FALSE(r->damagePartHook(c.mNode, 5000, 0, 0)) << "broken once only";
         EXPECT_EQ(countPieces(), pieces);
     }
@@ -186,6 +192,7 @@ TEST_F(OmEvRingTest, aBrokenCoreOrSegmentThrowsItsPiecesAndHidesItsPart) {
     EXPECT_EQ(r->mSynchroFlag & (1u << 4), 0u) << "segment part 6 is gone";
     EXPECT_NE(r->mSynchroFlag & (1u << 3), 0u);
 
+    sAreaManager::getInstance()->mGameMode = 0;
     uOmEvRing* weapons = ring(uOmEvRing::kWeaponRing);
     EXPECT_FALSE(weapons->damagePartHook(1, 5000, 0, 0));
     EXPECT_FALSE(weapons->isPartsBreak(0)) << "the weapon ring takes no part damage";

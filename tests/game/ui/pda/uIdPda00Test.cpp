@@ -896,7 +896,7 @@ struct PlayerListFixture : PdaFixture {
     }
     ~PlayerListFixture() {
         cPlayer::releaseAll();
-        sNetRuleMediator::spInstance->mGameRule = 0;
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
         sNetRuleMediator::spInstance->mIsHostVerdict = 0;
     }
     void drawFrame() {
@@ -922,14 +922,14 @@ TEST(PdaPlayerList, rowsTakeTheTeamColoursWhiteWithoutTeamsAndOrangeForTheOwnRow
                  {1, {0xFFFFA500, 0xFFFFFFFF, 0xFFFFFFFF}},
                  {10, {0xFFFFA500, 0xFFFFFFFF, 0xFFFFFFFF}}};
     for (const auto& c : cases) {
-        sNetRuleMediator::spInstance->mGameRule = c.mRule;
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = c.mRule;
         for (u32 slot = 0; slot < 3; ++slot)
             EXPECT_EQ(uIdPda00::getPlayerColour(slot), c.mColours[slot]) << c.mRule << " " << slot;
     }
     cPersonalRule rule = sNetRuleMediator::spInstance->getPersonalRule(1);
     rule.teamKind = 77;  // from another machine
     sNetRuleMediator::spInstance->setPersonalRule(rule, 1);
-    sNetRuleMediator::spInstance->mGameRule = 0;
+    sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
     EXPECT_EQ(uIdPda00::getPlayerColour(1), 0xFF404040u);
     fixture.drawFrame();
     ASSERT_GE(fixture.mpPda->mListTexts.size(), 6u);
