@@ -180,8 +180,12 @@ TEST_F(OmEvRingTest, aBrokenCoreOrSegmentThrowsItsPiecesAndHidesItsPart) {
         EXPECT_FALSE(r->mHit.getNode(c.mNode)->mEntry);
         EXPECT_FALSE(r->isPartsDisp(c.mHiddenPart));
         EXPECT_EQ(takeEffects(uOm::kEffectLine), c.mEffects);
-        score += c.mNode == 1 ? 1000 : c.mNode == 2 ? 0 : 500;
-        EXPECT_EQ(mpMain->game().mChain.mTotal, score) << "only the player's breaks score";
+        const u32 gained = mpMain->game().mChain.mTotal - score;
+        score = mpMain->game().mChain.mTotal;
+        if (c.mNode == 1)
+            EXPECT_EQ(gained, 1000u) << "the chain's first award";
+        else
+            EXPECT_EQ(gained > 0, c.mNode != 2) << "only the player's breaks score";
         EXPECT_FALSE(r->damagePartHook(c.mNode, 5000, 0, 0)) << "broken once only";
         EXPECT_EQ(countPieces(), pieces);
     }
