@@ -634,7 +634,8 @@ TEST_F(Gh0BTest, twoWalkersGoneInOneFrameGiveBackEverySet) {
     writeCommon();
     writeWalkerFiles("model\\gh\\gh0B\\gh0B", {0x78, 0x79, 0x7A, 0x5000058, 0x700000F, 0x9000002, 0x8000019,
                                                0x800001A, 0xA000003, 0xA000004, 0x5000119, 0x400013C});
-    writeWalkerFiles("model\\gh\\gh17\\gh17", {0xB1, 0xB2, 0x500011B});
+    writeWalkerFiles("model\\gh\\gh17\\gh17",
+                     {0xB1, 0xB2, 0x500011B, 0x02000003, 0x03000001});  // the last two: the spit
     writeModel("model\\gh\\gh0b\\om4006", 10);
     writeModel("model\\gh\\gh17\\om401c", 10);
     writeModel("model\\sh\\shaf\\shaf00", 1);
