@@ -360,17 +360,19 @@ void uShellModel01::registerMemberPage(ZePropertyList& list, const char* group, 
 }
 
 bool uShellModel01::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
     if (!requestCommonResources())
         return false;
-    mIsResRequested = true;
     cResMan* set = sCommonSets.getSet(0);
     return set && set->applySound(this, kCommonSeSlot);
 }
 
 bool uShellModel01::bindMember(const MemberBinding& binding, bool requested) {
+    // The member's request has run: held also when it failed part way.
+    mIsResRequested = true;
     if (!requested)
         return false;
-    mIsResRequested = true;
     cResMan& set = *binding.mpSet;
     if (!set.applyModel(this))
         return false;

@@ -200,9 +200,10 @@ void uShellModel03::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModel03::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
     if (!requestResources())
         return false;
-    mIsResRequested = true;
     return sResMan.applyModel(this) && sResMan.applySound(this, 0) && sResMan.applySound(this, 3);
 }
 

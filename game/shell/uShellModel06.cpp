@@ -181,9 +181,10 @@ void uShellModel06::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModel06::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
     if (!requestResources(mShellType))
         return false;
-    mIsResRequested = true;
     cResMan& set = sResSets[mShellType];
     return set.applyModel(this) && set.applySound(this, 0);
 }

@@ -186,9 +186,10 @@ void uShellModel0B::applyMaterial(cTrans* ctx, cMaterial* material) {
 }
 
 bool uShellModel0B::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
     if (!requestResources())
         return false;
-    mIsResRequested = true;
     if (!sResMan.applyModel(this) || !sResMan.applyMotion(this, 0) || !sResMan.applyObjAdj(this))
         return false;
     for (u32 slot : {0u, kLandSeSlot, kCommonSeSlot}) {

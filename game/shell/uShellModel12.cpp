@@ -104,9 +104,10 @@ void uShellModel12::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModel12::bindResources() {
+    // Held also when the request fails part way: the destructor releases what it filled.
+    mIsResRequested = true;
     if (!fillSet())
         return false;
-    mIsResRequested = true;
     return sResMan.applySound(this, 3);
 }
 

@@ -1,8 +1,12 @@
 // The creature and mech model shots given the values their creators and data may hand them: types and
 // selectors past the tables, missing records, zero ratios and directions, no owners or parents.
 #include "OmTestRig.h"
+#include "uShellModel01.h"
+#include "uShellModel03.h"
+#include "uShellModel06.h"
 #include "uShellModel10.h"
 #include "uShellModel11.h"
+#include "uShellModel12.h"
 #include "uShellModelA4.h"
 #include "uShellModelAA.h"
 #include "uShellModelAB.h"
@@ -94,6 +98,41 @@ TEST_F(ShellModelBadInputTest, outsideValuesFailTheSetUpOrFallBackAndNothingRead
     EXPECT_EQ(wire.findNearestSegment(o), 0) << "a strip not yet made";
     wire.receiveHit(nullptr, nullptr, nullptr);
     EXPECT_FALSE(wire.mIsCut);
+}
+
+TEST_F(ShellModelBadInputTest, aShotWhoseFilesAreMissingPartWayReleasesWhatItsRequestLoaded) {
+    const ZeVector3 o(0, 500, 0);
+    const ZeVector3 ahead(0, 500, 800);
+    const struct {
+        const char* mName;
+        const char* mModel;  // the one file written, so that the request fails after loading it
+        std::function<uShellModel*()> mMake;
+    } cases[] = {
+        {"a plasma grenade without its link layout", "model\\sh\\sh08\\sh08",
+         [&] { return uShellModel01::create(o, ahead, nullptr, nullptr, 3, 3, false); }},
+        {"a crawling mine without its motion", "model\\sh\\sh0B\\sh0B",
+         [&] { return uShellModel01::create(o, ahead, nullptr, nullptr, 15, 3, false); }},
+        {"a fragment without its sounds", "model\\sh\\sh03\\sh03",
+         [&] { return new uShellModel03(o, ahead, nullptr, nullptr, 0); }},
+        {"a split shot without its burst sound", "model\\sh\\sh06\\sh06",
+         [&] { return new uShellModel06(o, ahead, 500.0f, 0, 3, 0.0f, nullptr, nullptr, 0); }},
+        {"a homing bolt without its sound", nullptr, [&] { return new uShellModel12(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        if (c.mModel)
+            writeModel(c.mModel);
+        uShellModel* shot = c.mMake();
+        ASSERT_NE(shot, nullptr);
+        cResMan* set = shot->mpResMan;
+        ASSERT_NE(set, nullptr);
+        if (shot->getMoveLine() == cUnit::kNoLine) {
+            ASSERT_TRUE(sUnit::spInstance->addUnit(kShotLine, shot));
+        }
+        frame(3);  // the request fails at the first frame and the shot goes
+        takeEffects(kShotLine);
+        EXPECT_EQ(set->getItem(), nullptr) << "the loads of the failed request went with the shot";
+    }
 }
 
 }  // namespace
