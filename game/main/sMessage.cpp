@@ -809,8 +809,12 @@ void sMessage::moveWindow(u32 window) {
             sStartDelay -= step;
         else
             drawWindowPage(window);
-        if (!(state.mFlags & cMessageSet::FlagNoReport))
+        if (!(state.mFlags & cMessageSet::FlagNoReport)) {
             mIsWindowShown = 1;
+            // The first shown window's speaker: its message's leading attribute code.
+            if (mWindowByte == 255)
+                mWindowByte = getMessageAttribute(s32(w.mQueue[w.mRead].mNumber), window);
+        }
     }
     if (state.mEvent & cMessageSet::kEventPending) {
         if (mEvent < 0)

@@ -649,6 +649,33 @@ TEST(MessageWindow, typingRevealsOneInstructionPerStepAfterTheStartDelay) {
     EXPECT_EQ(w.mpGlyph[0].mPrimFlags, kBlendFlags) << "the window's glyphs blend by their alpha";
 }
 
+TEST(MessageWindow, theShownWindowReportsTheSpeakerOfItsMessage) {
+    cMessageWriter writer = fontWriter();
+    writer.beginMessage();
+    writer.control(43, {5});
+    for (u16 i = 0; i < 30; ++i)
+        writer.glyph(u16(1 + i), 118, true);
+    writer.beginMessage();  // no speaker
+    writer.glyph(2, 118, true);
+    WindowFixture fixture(writer);
+    sMessage& m = *fixture.mpMessage;
+    m.resetWindow(0xFF);
+    fixture.step();
+    EXPECT_EQ(m.mIsWindowShown, 0);
+    EXPECT_EQ(m.mWindowByte, 255) << "no window shown";
+    ASSERT_EQ(m.queueMessage(0, 0, 0), 1);
+    for (u32 frame = 1; frame <= 20; ++frame) {
+        fixture.step();
+        ASSERT_EQ(m.mIsWindowShown, 1) << frame;
+        EXPECT_EQ(m.mWindowByte, 5) << "the speaker of the message's leading code, frame " << frame;
+    }
+    m.resetWindow(0xFF);
+    ASSERT_EQ(m.queueMessage(1, 0, 0), 1);
+    fixture.step();
+    ASSERT_EQ(m.mIsWindowShown, 1);
+    EXPECT_EQ(m.mWindowByte, 255) << "a message without a speaker";
+}
+
 TEST(MessageWindow, aPageWithoutHoldCodeHoldsByItsSizeThenTheMessageFinishes) {
     cMessageWriter writer = fontWriter();
     writer.beginMessage();
