@@ -170,6 +170,9 @@ void shutdown() {
     if (m.mpSearchQos)
         m.mLive.qosRelease(m.mpSearchQos);
     m.mpSearchQos = nullptr;
+    if (m.mServerEnumerator != kFwLiveNoHandle)
+        m.mLive.closeHandle(m.mServerEnumerator);
+    m.mServerEnumerator = kFwLiveNoHandle;
     shutdownVoice(m);
     m.mLive.socketClose(m.mSocketA);
     m.mLive.socketClose(m.mSocketB);

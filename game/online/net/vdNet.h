@@ -119,6 +119,13 @@ void cancelSearch();
 /// The user data of a found session (or of the join information's): 0 started or running; once it ended,
 /// 1 when `size` bytes arrived in `buffer`, -1 when not. -1 while a session id is set.
 s32 querySessionData(const u8* sessionId, void* buffer, u32 size);
+/// Server mode: the next page of the server enumeration as results and records; nothing without one.
+void readServerResults(SearchRecord* records, u32 maximum, u32& count);
+/// The server results as the LIVE platform wrote them; -1 and null when there are none.
+s32 getServerResults(const void*& results);
+/// Service properties 0x10008101 and 0x10008103 of the last server search.
+s32 getServiceProperty8101();
+s32 getServiceProperty8103();
 void clearSessionProperties();
 /// Appends a session property of index 0-18 (id 0x10008207 + index) and LIVE data type 1-7; strings and
 /// binary data are copied. Nothing once 19 exist.

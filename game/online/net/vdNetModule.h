@@ -21,6 +21,7 @@ constexpr u32 kControlQueueSize = 1024;
 constexpr u32 kSessionPropertyMax = 19;
 constexpr u32 kPropertyMax = 22;  // 19 session properties and the three key properties of server mode
 constexpr u32 kFilterMax = 1 + 2 * kSessionPropertyMax;
+constexpr u32 kServicePropertyNum = 4;
 constexpr f32 kJoinTimeout = 5.0f;
 constexpr f32 kFlushWaitLimit = 4.0f;
 constexpr u32 kNoAddress = vdNetLivePeer::kNoAddress;
@@ -174,6 +175,11 @@ struct Module {
     SearchParameters mSearchParameters;
     FwLiveServerFilter mFilters[kFilterMax];  // the server enumeration's filter list
     u32 mFilterCount = 0;
+    FwLiveProperty mServiceProperties[kServicePropertyNum];  // read at the start of a server search
+    FwLiveOverlapped mSearchOverlapped;
+    intptr_t mServerEnumerator = kFwLiveNoHandle;
+    std::vector<u8> mServerBuffer;  // the server enumeration's results as the LIVE platform wrote them
+    u32 mServerCount = 0;
     u8 mQuerySessionId[8] = {};
     u8* mpQueryBuffer = nullptr;
     u32 mQuerySize = 0;  // bytes asked for; 0 once a query finished without data

@@ -13,6 +13,7 @@ constexpr u32 kCompareEqual = 1;
 constexpr u32 kCompareAlways = 8;
 constexpr u32 kQosProbes = 8;
 constexpr u32 kQueryPrefix = 16;
+constexpr u32 kServicePropertyBase = 0x10008101;
 
 bool hasSessionId(const Module& m) {
     return std::any_of(m.mSessionId, m.mSessionId + 8, [](u8 b) { return b != 0; });
@@ -162,8 +163,101 @@ void liveSearchStep(Module& m) {
     handleControls(m);
 }
 
+void closeEnumeration(Module& m) {
+    if (m.mServerEnumerator != kFwLiveNoHandle)
+        m.mLive.closeHandle(m.mServerEnumerator);
+    m.mServerEnumerator = kFwLiveNoHandle;
+    m.mServerBuffer.clear();
+    m.mServerCount = 0;
+}
+
+/// The servers the last enumeration call wrote, as search results.
+void takeServers(Module& m) {
+    const auto* servers = reinterpret_cast<const FwLiveServer*>(m.mServerBuffer.data());
+    const u32 count =
+        std::min({m.mServerCount, kSearchResultMax, u32(m.mServerBuffer.size() / sizeof(FwLiveServer))});
+    m.mResultCount = 0;
+    for (u32 i = 0; i < count; ++i) {
+        const FwLiveServer& server = servers[i];
+        vdNetSearchResult& result = m.mResults[m.mResultCount++];
+        std::memcpy(result.sessionId, server.mKeyId.mBytes, 8);
+        result.hostAddress = server.mAddress;
+        result.keyId = server.mKeyId;
+        result.key = server.mKey;
+        result.openPublic =
+            server.mMaxPublic > server.mFilledPublic ? server.mMaxPublic - server.mFilledPublic : 0;
+        result.openPrivate =
+            server.mMaxPrivate > server.mFilledPrivate ? server.mMaxPrivate - server.mFilledPrivate : 0;
+        result.filledPublic = server.mFilledPublic;
+        result.filledPrivate = server.mFilledPrivate;
+    }
+}
+
+void serverSearchStep(Module& m) {
+    switch (m.mStep) {
+    case 0:
+        m.mStep = 1;
+        m.mResultCount = 0;
+        m.mSearchStart = m.mClock;
+        closeEnumeration(m);
+        releaseSearchQos(m);
+        for (u32 i = 0; i < kServicePropertyNum; ++i) {
+            m.mServiceProperties[i] = FwLiveProperty{};
+            m.mServiceProperties[i].mId = kServicePropertyBase + i;
+        }
+        m.mSearchOverlapped = FwLiveOverlapped{};
+        if (m.mLive.locatorServiceProperties(m.mUser, kServicePropertyNum, m.mServiceProperties,
+                                             m.mSearchOverlapped) != kFwLivePending)
+            endSearch(m);
+        break;
+    case 1: {
+        u32 result = 0;
+        if (m.mLive.getOverlappedResult(m.mSearchOverlapped, &result) == kFwLivePending)
+            break;
+        m.mStep = result == 0 ? 2 : -1;
+        break;
+    }
+    case 2: {
+        u32 ids[kSessionPropertyMax + 5];
+        for (u32 i = 0; i < kSessionPropertyMax; ++i)
+            ids[i] = kPropertyBase + i;
+        const u32 extra[5] = {0x40008230, 0x2000822F, 0x2000821B, 0x2000821C, 0x2000821D};
+        std::copy(extra, extra + 5, ids + kSessionPropertyMax);
+        u32 size = 0;
+        if (m.mLive.locatorCreateServerEnumerator(m.mUser, kSearchResultMax, kSessionPropertyMax + 5, ids,
+                                                  m.mFilterCount, m.mFilters, size,
+                                                  m.mServerEnumerator) != 0 ||
+            size == 0) {
+            closeEnumeration(m);
+            endSearch(m);
+            break;
+        }
+        m.mServerBuffer.assign(size, 0);
+        m.mSearchOverlapped = FwLiveOverlapped{};
+        const s32 result = m.mLive.enumerate(m.mServerEnumerator, m.mServerBuffer.data(), size,
+                                             m.mServerCount, &m.mSearchOverlapped);
+        m.mStep = result == kFwLivePending ? 3 : -1;
+        break;
+    }
+    case 3: {
+        u32 result = 0;
+        if (m.mLive.getOverlappedResult(m.mSearchOverlapped, &result) == kFwLivePending)
+            break;
+        if (result == 0)
+            takeServers(m);
+        endSearch(m);
+        break;
+    }
+    default:
+        break;
+    }
+    handleControls(m);
+}
+
 void searchStep(Module& m) {
-    if (m.mLiveMode && !m.mServerMode)
+    if (m.mServerMode)
+        serverSearchStep(m);
+    else if (m.mLiveMode)
         liveSearchStep(m);
     else
         systemLinkStep(m);
@@ -395,6 +489,31 @@ void setSearchParameters(u32 query, u32 propertyCount, u32 contextCount, const F
         filter.mComparison = kCompareEqual;
     }
 }
+
+void readServerResults(SearchRecord* records, u32 maximum, u32& count) {
+    Lock lock;
+    Module& m = current();
+    count = 0;
+    if (m.mServerEnumerator == kFwLiveNoHandle || m.mServerBuffer.empty())
+        return;
+    if (m.mLive.enumerate(m.mServerEnumerator, m.mServerBuffer.data(), u32(m.mServerBuffer.size()),
+                          m.mServerCount, nullptr) != 0)
+        m.mServerCount = 0;
+    takeServers(m);
+    count = copyRecords(m, records, maximum);
+}
+
+s32 getServerResults(const void*& results) {
+    Lock lock;
+    const Module& m = current();
+    results =
+        m.mServerEnumerator != kFwLiveNoHandle && !m.mServerBuffer.empty() ? m.mServerBuffer.data() : nullptr;
+    return results ? 0 : -1;
+}
+
+s32 getServiceProperty8101() { return current().mServiceProperties[0].mValue.mInt32; }
+
+s32 getServiceProperty8103() { return current().mServiceProperties[2].mValue.mInt32; }
 
 void probeService() {
     Lock lock;

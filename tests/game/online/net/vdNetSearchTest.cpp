@@ -1,3 +1,4 @@
+#include "FwLive.h"
 #include "NetMachines.h"
 
 #include <cstring>
@@ -256,4 +257,69 @@ TEST(vdNetSearch, aShortSessionDataReplyIsNoData) {
     net.runUntil([&] { return (answer = query(net[0], info.mSessionId.mBytes, buffer)) != 0; }, 1.0f);
     EXPECT_EQ(answer, -1) << "at once, not after the time limit";
     EXPECT_EQ(buffer, std::vector<u8>(8, 0xEE)) << "nothing copied";
+}
+
+TEST(vdNetSearch, theLiveAndServerSearchesTakeThePlatformsAnswers) {
+    fwLiveConfig() = FwLiveConfig{};
+    fwLiveConfig().mIsSet = true;
+    fwLiveConfig().mUser[0].mSignInState = kFwLiveOnline;
+    fwLiveConfig().mUser[0].mOfflineId = 0x77;
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server ? "server mode" : "LIVE matchmaking");
+        NetMachine machine(0x2000);
+        FwLiveNetConfig& config = machine.live().config();
+        for (u8 i = 0; i < 3; ++i) {
+            FwLiveSearchResult found;
+            found.mInfo.mSessionId.mBytes[0] = 0x80 | i;
+            found.mOpenPublic = 3;
+            found.mFilledPublic = 1;
+            found.mFilledPrivate = 1;
+            config.mSearchResults.push_back(found);
+            FwLiveServer host;
+            host.mKeyId.mBytes[0] = 0x40 | i;
+            host.mMaxPublic = 6;
+            host.mMaxPrivate = 2;
+            host.mFilledPublic = 2;
+            host.mFilledPrivate = 1;
+            config.mServers.push_back(host);
+        }
+        config.mServiceProperties[0] = 11;
+        config.mServiceProperties[2] = 33;
+        machine.start();
+        machine.with([server] {
+            vdNet::setLiveMode(1);
+            vdNet::setServerMode(server ? 1 : 0);
+            vdNet::enterIdle();
+        });
+        std::vector<vdNet::SearchRecord> records(16);
+        u32 count = 0;
+        ASSERT_EQ(machine.with([&] { return vdNet::search(records.data(), 16, count); }), 0);
+        s32 answer = 0;
+        for (u32 tick = 0; tick < 20 && answer == 0; ++tick) {
+            machine.mNow += kTickMs;
+            machine.pump();
+            answer = machine.with([&] { return vdNet::search(records.data(), 16, count); });
+        }
+        ASSERT_EQ(answer, 1);
+        ASSERT_EQ(count, 3u);
+        for (u8 i = 0; i < 3; ++i) {
+            EXPECT_EQ(records[i].mSessionId[0], server ? 0x40 | i : 0x80 | i);
+            EXPECT_EQ(records[i].mFilled, server ? 3 : 2);
+            EXPECT_EQ(records[i].mTotal, server ? 8 : 5);
+        }
+        const void* results = nullptr;
+        if (server) {
+            EXPECT_EQ(machine.with([] { return vdNet::getServiceProperty8101(); }), 11);
+            EXPECT_EQ(machine.with([] { return vdNet::getServiceProperty8103(); }), 33);
+            EXPECT_EQ(machine.with([&] { return vdNet::getServerResults(results); }), 0);
+            EXPECT_NE(results, nullptr);
+            machine.with([&] { vdNet::readServerResults(records.data(), 16, count); });
+            EXPECT_EQ(count, 0u) << "no second page";
+        } else {
+            EXPECT_NE(machine.module().mpSearchQos, nullptr) << "the found hosts are probed";
+            EXPECT_EQ(machine.with([&] { return vdNet::getServerResults(results); }), -1);
+            EXPECT_EQ(results, nullptr);
+        }
+    }
+    fwLiveConfig() = FwLiveConfig{};
 }

@@ -161,8 +161,9 @@ TEST(cSessionSearchList, fetchingChecksEachFoundSessionsRuleAndDropsTheRefusedOn
         const s32 before = list.Cnt;
         const s32 foundBefore = list.FoundCnt;
         net[1].with([&] { list.fetchSessionRule(temp); });
-        if (list.FoundCnt != foundBefore)
+        if (list.FoundCnt != foundBefore) {
             EXPECT_EQ(list.Cnt, before) << "a removal keeps the index";
+        }
         net.tick();
     }
     ASSERT_EQ(list.Cnt, list.FoundCnt);
