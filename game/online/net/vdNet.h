@@ -9,6 +9,8 @@ struct FwLiveSessionInfo;
 struct FwLiveProperty;
 struct FwLiveContext;
 struct FwLiveStatsWrite;
+struct FwLiveStatsSpec;
+struct FwLiveStatsResults;
 struct vdNetHeader;
 
 namespace vdNet {
@@ -208,6 +210,16 @@ s32 queueAchievement(u32 user, u32 achievement);
 void flushAchievements();
 /// The task step of every network tick: sign-in tracking, achievement writes and presence; 0.
 s32 userTaskPump();
+/// Leaderboard rows of one view from `firstRank` (1-based), or around the user id when it is 0: 0 pending,
+/// 1 done with `result` set, -1 failed with `result` null. The rows stay until the next enumeration or
+/// `freeStatsEnumeration`.
+s32 enumerateStats(u32 firstRank, u32 rows, u32 userIdLow, u32 userIdHigh, const FwLiveStatsSpec& spec,
+                   const FwLiveStatsResults*& result);
+/// The statistics of the given users, as `enumerateStats` answers.
+s32 readStats(u32 userCount, const u64* userIds, const FwLiveStatsSpec& spec,
+              const FwLiveStatsResults*& result);
+void freeStatsEnumeration();
+void freeStatsRead();
 /// Opens the LIVE notification listener for the layer's notification areas; false when it did not open.
 bool createNotifyListener();
 void closeNotifyListener();
@@ -277,6 +289,14 @@ struct State {
     Achievement mWriting[kAchievementMax];
     u32 mWritingCount = 0;
     FwLiveOverlapped mAchievementWrite;
+    // Statistics: the running enumeration and the running read.
+    void* mpStatsRows = nullptr;
+    intptr_t mStatsEnumerator = kFwLiveNoHandle;
+    bool mIsEnumerating = false;
+    FwLiveOverlapped mEnumeration;
+    void* mpStatsRead = nullptr;
+    bool mIsReading = false;
+    FwLiveOverlapped mRead;
 };
 State& state();
 

@@ -231,6 +231,98 @@ s32 userTaskPump() {
     return 0;
 }
 
+namespace {
+
+/// The answer of a running statistics operation; `running` is cleared once it finished.
+s32 statsAnswer(Module& m, FwLiveOverlapped& overlapped, bool& running, void* buffer,
+                const FwLiveStatsResults*& result) {
+    result = nullptr;
+    u32 code = 0;
+    if (m.mLive.getOverlappedResult(overlapped, &code) == kFwLivePending)
+        return 0;
+    running = false;
+    if (code != 0 || !buffer)
+        return -1;
+    result = static_cast<const FwLiveStatsResults*>(buffer);
+    return 1;
+}
+
+}  // namespace
+
+s32 enumerateStats(u32 firstRank, u32 rows, u32 userIdLow, u32 userIdHigh, const FwLiveStatsSpec& spec,
+                   const FwLiveStatsResults*& result) {
+    State& s = state();
+    Module& m = current();
+    result = nullptr;
+    if (!s.mIsEnumerating) {
+        freeStatsEnumeration();
+        u32 size = 0;
+        const u64 xuid = u64(userIdHigh) << 32 | userIdLow;
+        const s32 made =
+            firstRank != 0
+                ? m.mLive.statsCreateEnumeratorByRank(0, firstRank, rows, 1, &spec, size, s.mStatsEnumerator)
+                : m.mLive.statsCreateEnumeratorByXuid(0, xuid, rows, 1, &spec, size, s.mStatsEnumerator);
+        if (made != 0 || size == 0)
+            return -1;
+        s.mpStatsRows = zeAlloc(ZeHeapSlot::Default, size, 16);
+        u32 count = 0;
+        s.mEnumeration = FwLiveOverlapped{};
+        if (!s.mpStatsRows || m.mLive.enumerate(s.mStatsEnumerator, s.mpStatsRows, size, count,
+                                                &s.mEnumeration) != kFwLivePending) {
+            freeStatsEnumeration();
+            return -1;
+        }
+        s.mIsEnumerating = true;
+    }
+    const s32 answer = statsAnswer(m, s.mEnumeration, s.mIsEnumerating, s.mpStatsRows, result);
+    if (answer != 0) {
+        m.mLive.closeHandle(s.mStatsEnumerator);
+        s.mStatsEnumerator = kFwLiveNoHandle;
+    }
+    return answer;
+}
+
+s32 readStats(u32 userCount, const u64* userIds, const FwLiveStatsSpec& spec,
+              const FwLiveStatsResults*& result) {
+    State& s = state();
+    Module& m = current();
+    result = nullptr;
+    if (!s.mIsReading) {
+        freeStatsRead();
+        u32 size = 0;
+        if (m.mLive.statsRead(0, userCount, userIds, 1, &spec, size, nullptr, nullptr) !=
+                kFwLiveInsufficientBuffer ||
+            size == 0)
+            return -1;
+        s.mpStatsRead = zeAlloc(ZeHeapSlot::Default, size, 16);
+        s.mRead = FwLiveOverlapped{};
+        if (!s.mpStatsRead || m.mLive.statsRead(0, userCount, userIds, 1, &spec, size, s.mpStatsRead,
+                                                &s.mRead) != kFwLivePending) {
+            freeStatsRead();
+            return -1;
+        }
+        s.mIsReading = true;
+    }
+    return statsAnswer(m, s.mRead, s.mIsReading, s.mpStatsRead, result);
+}
+
+void freeStatsEnumeration() {
+    State& s = state();
+    if (s.mStatsEnumerator != kFwLiveNoHandle)
+        current().mLive.closeHandle(s.mStatsEnumerator);
+    s.mStatsEnumerator = kFwLiveNoHandle;
+    zeFree(s.mpStatsRows);
+    s.mpStatsRows = nullptr;
+    s.mIsEnumerating = false;
+}
+
+void freeStatsRead() {
+    State& s = state();
+    zeFree(s.mpStatsRead);
+    s.mpStatsRead = nullptr;
+    s.mIsReading = false;
+}
+
 bool createNotifyListener() {
     State& s = state();
     s.mNotifyFlags = 0;

@@ -184,3 +184,42 @@ TEST(vdNetUser, aJoinerTakesAnAcceptedInvitationAndJoinsWithItsPrivateFlag) {
     vdNet::closeNotifyListener();
     vdNet::state() = vdNet::State{};
 }
+
+TEST(vdNetUser, statisticsAreEnumeratedByRankAndReadByUser) {
+    UserMachine u;
+    fwLiveStatsClear();
+    FwLiveProperty score;
+    score.mId = 3;
+    score.mValue.mType = FwLiveData::Int32;
+    score.mValue.mInt32 = 12;
+    fwLiveStatsAddRow(7, 0x1001, "second", 40, 1, &score);
+    fwLiveStatsAddRow(7, 0x1002, "first", 90, 1, &score);
+    FwLiveStatsSpec spec;
+    spec.mViewId = 7;
+    spec.mColumnCount = 1;
+    spec.mColumnIds[0] = 3;
+    const FwLiveStatsResults* result = nullptr;
+    s32 answer = 0;
+    for (u32 call = 0; call < 10 && answer == 0; ++call)
+        answer = u.machine.with([&] { return vdNet::enumerateStats(1, 10, 0, 0, spec, result); });
+    ASSERT_EQ(answer, 1);
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->mViewCount, 1u);
+    ASSERT_EQ(result->mpViews[0].mRowCount, 2u);
+    EXPECT_EQ(result->mpViews[0].mpRows[0].mXuid, 0x1002u) << "ranked by rating";
+    EXPECT_EQ(result->mpViews[0].mpRows[0].mRank, 1u);
+
+    const u64 users[1] = {0x1001};
+    answer = 0;
+    for (u32 call = 0; call < 10 && answer == 0; ++call)
+        answer = u.machine.with([&] { return vdNet::readStats(1, users, spec, result); });
+    ASSERT_EQ(answer, 1);
+    ASSERT_EQ(result->mpViews[0].mRowCount, 1u);
+    EXPECT_EQ(result->mpViews[0].mpRows[0].mXuid, 0x1001u);
+    EXPECT_EQ(u.machine.with([&] { return vdNet::readStats(0, users, spec, result); }), -1) << "no users";
+    EXPECT_EQ(result, nullptr);
+    vdNet::freeStatsEnumeration();
+    vdNet::freeStatsRead();
+    EXPECT_EQ(vdNet::state().mpStatsRows, nullptr);
+    fwLiveStatsClear();
+}
