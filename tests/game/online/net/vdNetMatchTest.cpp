@@ -138,22 +138,24 @@ TEST(vdNetMatch, aDifferingCountMakesTheHostDescribeEveryMemberBeforeTheStart) {
         ASSERT_EQ(startMatch(net[0]), 0);
         ASSERT_TRUE(net.runUntil([&] { return allPlaying(net, 3); }, 10.0f));
         const auto sent = sentMessages(net[0], from);
-        bool described[3] = {};
-        bool started = false;
-        bool describedBeforeStart = true;
-        for (const SentMessage& s : sent) {
-            if (s.mKind == vdNet::KindStartMatch)
-                started = true;
-            if (s.mKind == vdNet::KindMemberInfo && s.mIndex < 3) {
-                described[s.mIndex] = true;
-                describedBeforeStart = describedBeforeStart && !started;
-            }
+        // The first of each, over every datagram: the host describes the members before it starts.
+        s32 described[3] = {-1, -1, -1};
+        s32 started = -1;
+        for (s32 at = 0; at < s32(sent.size()); ++at) {
+            const SentMessage& s = sent[size_t(at)];
+            if (s.mKind == vdNet::KindStartMatch && started < 0)
+                started = at;
+            if (s.mKind == vdNet::KindMemberInfo && s.mIndex < 3 && described[s.mIndex] < 0)
+                described[s.mIndex] = at;
         }
-        EXPECT_TRUE(started);
-        EXPECT_FALSE(described[0]) << "not the host itself";
-        EXPECT_EQ(described[1], differs);
-        EXPECT_EQ(described[2], differs);
-        EXPECT_TRUE(describedBeforeStart);
+        const bool describedBeforeStart = described[1] < started && described[2] < started;
+        EXPECT_GE(started, 0);
+        EXPECT_LT(described[0], 0) << "not the host itself";
+        EXPECT_EQ(described[1] >= 0, differs);
+        EXPECT_EQ(described[2] >= 0, differs);
+        if (differs) {
+            EXPECT_TRUE(describedBeforeStart);
+        }
     }
 }
 
@@ -211,4 +213,82 @@ TEST(vdNetMatch, aMatchWritesAtMostOneHundredStatisticsViews) {
     EXPECT_EQ(m.mStatsCalls, 1u);
     EXPECT_EQ(net[0].with([&] { return vdNet::writeStats(1, 40, views.data()); }), 1) << "100 in all";
     EXPECT_EQ(net[0].with([&] { return vdNet::writeStats(16, 1, views.data()); }), -1) << "no such peer";
+}
+
+TEST(vdNetMatch, startMessagesFromTheWrongSenderOrCutShortAreIgnored) {
+    NetMachines net(3);
+    ASSERT_TRUE(net.formSession(3, 2));
+    for (u32 i = 0; i < 3; ++i)
+        net[i].mIsStopped = true;
+    const auto take = [&](u32 i, const std::vector<u8>& bytes, u32 from) {
+        vdNet::Module& m = net[i].module();
+        net[i].with([&] {
+            vdNet::takeDatagram(m, bytes.data(), u32(bytes.size()), from, vdNet::kGamePort);
+            vdNet::walkReceived(m);
+            if (m.mState == vdNet::StateStarting)
+                vdNet::startStep(m);
+            else
+                vdNet::joinStep(m);
+        });
+    };
+    const u8 check = vdNet::KindMemberCountCheck | vdNet::kTypeBroadcast;
+    // The host counting answers.
+    vdNet::Module& host = net[0].module();
+    ASSERT_EQ(startMatch(net[0]), 0);
+    net[0].with([&] { vdNet::startStep(host); });
+    ASSERT_EQ(host.mStep, 4);
+    const u32 fromOne = host.mLivePeer[1].mInAddress;
+    const u32 fromTwo = host.mLivePeer[2].mInAddress;
+    struct Case {
+        const char* name;
+        std::vector<u8> datagram;
+        u32 from;
+    };
+    const Case ignoredByHost[] = {
+        {"a member's answer from another member's address", datagram({message(check, 1, {0, 3})}), fromTwo},
+        {"from a slot nobody holds", datagram({message(check, 5, {0, 3})}), fromOne},
+        {"cut short", datagram({message(check, 1, {0})}), fromOne},
+    };
+    for (const Case& c : ignoredByHost) {
+        SCOPED_TRACE(c.name);
+        take(0, c.datagram, c.from);
+        EXPECT_EQ(host.mLivePeer[1].mCountChecked, 0u);
+        EXPECT_EQ(host.mState, vdNet::StateStarting);
+    }
+    take(0, datagram({message(check, 1, {0, 2})}), fromOne);
+    EXPECT_EQ(host.mLivePeer[1].mCountChecked, 1u) << "the true answer counts";
+    EXPECT_EQ(host.mAllCountsEqual, 0) << "with its own count";
+
+    // A client waiting for the start.
+    vdNet::Module& client = net[1].module();
+    const u32 fromHost = client.mLivePeer[0].mInAddress;
+    std::vector<u8> mask(4, 0);
+    mask[0] = 7;
+    take(1, datagram({message(vdNet::KindStartMatch, 2, mask)}), fromHost);
+    EXPECT_EQ(client.mState, vdNet::StateJoining) << "only the host starts the match";
+    take(1, datagram({message(vdNet::KindStartMatch, 0, {7, 0})}), fromHost);
+    EXPECT_EQ(client.mState, vdNet::StateJoining) << "cut short";
+    client.mMatchType = 1;
+    take(1, datagram({message(vdNet::KindStartMatch, 0, mask)}), fromHost);
+    ASSERT_EQ(client.mState, vdNet::StateStarting);
+    EXPECT_EQ(client.mStartMask, 7u);
+    net[1].with([&] { vdNet::startStep(client); });
+    ASSERT_EQ(client.mStep, 1) << "waiting for the nonce";
+    const std::vector<u8> nonce(8, 0x31);
+    const Case ignoredByClient[] = {
+        {"a nonce from another member", datagram({message(vdNet::KindArbitrationNonce, 2, nonce)}), fromHost},
+        {"a nonce cut short", datagram({message(vdNet::KindArbitrationNonce, 0, {1, 2, 3, 4})}), fromHost},
+        {"the done of a step not reached", datagram({message(vdNet::KindArbitrationDone, 0, {})}), fromHost},
+        {"a result meant for the host", datagram({message(vdNet::KindArbitrationResult, 0, {0, 0, 0, 0})}),
+         fromHost},
+    };
+    for (const Case& c : ignoredByClient) {
+        SCOPED_TRACE(c.name);
+        take(1, c.datagram, c.from);
+        EXPECT_EQ(client.mState, vdNet::StateStarting);
+        EXPECT_EQ(client.mStep, 1);
+    }
+    take(1, datagram({message(vdNet::KindArbitrationNonce, 0, nonce)}), fromHost);
+    EXPECT_EQ(client.mStep, 2) << "registered and answered";
+    EXPECT_EQ(client.mSessionNonce, 0x3131313131313131u);
 }

@@ -107,13 +107,13 @@ TEST(vdNetSearch, ofTwentyRepliesTheFirstSixteenAreKeptAndOnlyThisSearchsAreTake
         const char* name;
         std::vector<u8> payload;
     };
+    const std::vector<u8> whole = replyPayload(0xE4, m.mNonce, 4, 1);
     const Bad bad[] = {
         {"an older search's nonce", replyPayload(0xE0, old, 4, 1)},
         {"no members allowed", replyPayload(0xE1, m.mNonce, 0, 0)},
         {"more than sixteen allowed", replyPayload(0xE2, m.mNonce, 17, 1)},
         {"more members than allowed", replyPayload(0xE3, m.mNonce, 4, 5)},
-        {"cut short", std::vector<u8>(replyPayload(0xE4, m.mNonce, 4, 1).begin(),
-                                      replyPayload(0xE4, m.mNonce, 4, 1).begin() + 40)},
+        {"cut short", std::vector<u8>(whole.begin(), whole.begin() + 40)},
     };
     for (const Bad& b : bad)
         take(net[0], datagram({message(vdNet::KindSearchReply, 0, b.payload)}), 0x0A000001u);
@@ -234,27 +234,32 @@ TEST(vdNetSearch, theServerFilterListAsksForTheGivenValuesOnlyWithTheMultiplayer
 }
 
 TEST(vdNetSearch, aShortSessionDataReplyIsNoData) {
-    NetMachines net(1);
-    vdNet::Module& m = net[0].module();
-    net[0].with([] { vdNet::enterIdle(); });
-    FwLiveSessionInfo info;
-    info.mSessionId.mBytes[0] = 0x21;
-    info.mHostAddress.mBytes[0] = 127;
-    info.mHostAddress.mBytes[3] = 1;
-    net[0].with([&] {
+    NetMachines net(2);
+    ASSERT_EQ(net[0].with([] {
+        u8 id[8];
+        const u8 data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+        return vdNet::createSession(id, 4, data, sizeof(data));
+    }),
+              0);
+    net.tick();
+    net[0].mIsStopped = true;  // the reply is made here
+    vdNet::Module& m = net[1].module();
+    const FwLiveSessionInfo info = net[0].sessionInfo();
+    net[1].with([&] {
+        vdNet::enterIdle();
         vdNet::setJoinSessionInfo(&info);
         vdNet::setQueryTimeout(5.0f);
     });
     std::vector<u8> buffer(8, 0xEE);
-    ASSERT_EQ(query(net[0], info.mSessionId.mBytes, buffer), 0);
+    ASSERT_EQ(query(net[1], info.mSessionId.mBytes, buffer), 0);
     net.tick();
     ASSERT_EQ(m.mStep, 1) << "the query went out";
     std::vector<u8> reply(16 + 5, 0x77);  // three bytes short
     std::memcpy(reply.data(), info.mSessionId.mBytes, 8);
     std::memcpy(reply.data() + 8, m.mNonce, 8);
-    take(net[0], datagram({message(vdNet::KindSessionDataReply, 0xFF, reply)}), m.mQueryAddress);
+    take(net[1], datagram({message(vdNet::KindSessionDataReply, 0xFF, reply)}), m.mQueryAddress);
     s32 answer = 0;
-    net.runUntil([&] { return (answer = query(net[0], info.mSessionId.mBytes, buffer)) != 0; }, 1.0f);
+    net.runUntil([&] { return (answer = query(net[1], info.mSessionId.mBytes, buffer)) != 0; }, 1.0f);
     EXPECT_EQ(answer, -1) << "at once, not after the time limit";
     EXPECT_EQ(buffer, std::vector<u8>(8, 0xEE)) << "nothing copied";
 }
