@@ -111,8 +111,10 @@ void writeAchievements(Module& m) {
 
 void writePresence(Module& m) {
     State& s = state();
+    if (!s.mIsPresencePending)
+        return;
     const u32 now = m.mLive.now();
-    if (!s.mIsPresencePending || now - s.mPresenceTime <= kPresenceInterval)
+    if (now - s.mPresenceTime <= kPresenceInterval)
         return;
     m.mLive.setContext(0, kPresenceContext, s.mPresenceContext);
     s.mPresenceTime = now;
