@@ -728,7 +728,7 @@ s32 createSession(u8* sessionId, u32 maxMembers, const void* userData, u32 size)
     return 0;
 }
 
-s32 joinSession(const u8*, u32 viaInvitation) {
+s32 joinSession(const u8* sessionId, u32 viaInvitation) {
     Lock lock;
     Module& m = current();
     if (m.mState == StateJoining) {
@@ -741,6 +741,7 @@ s32 joinSession(const u8*, u32 viaInvitation) {
     m.mHostIndex = 0;
     deleteLiveSession(m);
     FwLiveSessionInfo info;
+    m.mPublicSlots = m.mPrivateSlots = kPeerMax;
     if (viaInvitation == 1 && m.mHasInvite) {
         info = m.mInviteInfo;
         m.mOwnPrivate = m.mInvitePrivate;
@@ -748,9 +749,20 @@ s32 joinSession(const u8*, u32 viaInvitation) {
         info = m.mJoinInfo;
         m.mOwnPrivate = 0;
     } else {
-        return -1;
+        const vdNetSearchResult* found = nullptr;
+        for (u32 i = 0; sessionId && viaInvitation != 1 && i < m.mResultCount && !found; ++i) {
+            if (std::memcmp(m.mResults[i].sessionId, sessionId, 8) == 0)
+                found = &m.mResults[i];
+        }
+        if (!found)
+            return -1;
+        std::memcpy(info.mSessionId.mBytes, found->sessionId, 8);
+        info.mHostAddress = found->hostAddress;
+        info.mKey = found->key;
+        m.mOwnPrivate = 0;
+        m.mPublicSlots = found->filledPublic + found->openPublic;
+        m.mPrivateSlots = found->filledPrivate + found->openPrivate;
     }
-    m.mPublicSlots = m.mPrivateSlots = kPeerMax;
     vdNetLivePeer& host = m.mLivePeer[0];
     host.mAddress = info.mHostAddress;
     host.mKeyId = info.mSessionId;

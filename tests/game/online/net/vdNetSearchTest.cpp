@@ -328,3 +328,24 @@ TEST(vdNetSearch, theLiveAndServerSearchesTakeThePlatformsAnswers) {
     }
     fwLiveConfig() = FwLiveConfig{};
 }
+
+TEST(vdNetSearch, aFoundSessionIsJoinedByItsIdWithTheResultsSlotTotals) {
+    NetMachines net(2);
+    ASSERT_EQ(net[0].with([] {
+        u8 id[8];
+        return vdNet::createSession(id, 5, nullptr, 0);
+    }),
+              0);
+    net.tick();
+    startSearch(net, 1, 0.3f);
+    const auto records = finishSearch(net, 1, 2.0f);
+    ASSERT_EQ(records.size(), 1u);
+    const u8 unknown[8] = {9, 9, 9};
+    EXPECT_EQ(net[1].with([&] { return vdNet::joinSession(unknown, 0); }), -1) << "no such result";
+    ASSERT_EQ(net[1].with([&] { return vdNet::joinSession(records[0].mSessionId, 0); }), 0);
+    EXPECT_EQ(net[1].module().mPublicSlots, 5u) << "filled and open of the result";
+    s32 joined = 0;
+    net.runUntil([&] { return (joined = net.pollJoin(1)) != 0; }, 3.0f);
+    EXPECT_EQ(joined, 1);
+    EXPECT_EQ(net[1].module().mMyIndex, 1);
+}
