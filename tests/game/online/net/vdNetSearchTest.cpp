@@ -349,3 +349,13 @@ TEST(vdNetSearch, aFoundSessionIsJoinedByItsIdWithTheResultsSlotTotals) {
     EXPECT_EQ(joined, 1);
     EXPECT_EQ(net[1].module().mMyIndex, 1);
 }
+
+TEST(vdNetSearch, theServiceMeasurementGivesTheUpstreamBandwidth) {
+    NetMachine machine(0x2000);
+    machine.live().config().mUpstream = 0;
+    machine.start();
+    EXPECT_EQ(machine.with([] { return vdNet::getUpstreamBandwidth(); }), 0u) << "the start's measurement";
+    machine.live().config().mUpstream = 384000;
+    machine.with([] { vdNet::probeService(); });
+    EXPECT_EQ(machine.with([] { return vdNet::getUpstreamBandwidth(); }), 384000u);
+}

@@ -175,6 +175,10 @@ TEST(vdNetUser, aJoinerTakesAnAcceptedInvitationAndJoinsWithItsPrivateFlag) {
     EXPECT_EQ(flag, 1u);
     EXPECT_EQ(std::memcmp(id, invite.mInfo.mSessionId.mBytes, 8), 0);
     EXPECT_FALSE(net[1].with([&] { return vdNet::takeInvite(nullptr, user, flag); })) << "taken once";
+    net[1].live().acceptInvite(0, invite);
+    net[1].with([] { vdNet::pollNotifications(); });
+    vdNet::dropInvite();
+    EXPECT_FALSE(net[1].with([&] { return vdNet::takeInvite(nullptr, user, flag); })) << "dropped";
     ASSERT_EQ(net[1].with([] { return vdNet::joinSession(nullptr, 1); }), 0);
     EXPECT_EQ(net[1].module().mOwnPrivate, 1u) << "the join asks for a private slot";
     s32 joined = 0;
