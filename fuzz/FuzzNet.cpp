@@ -57,42 +57,96 @@ void FuzzNetMachine::prepare(u8 choice) {
     vdNet::Module& m = mModule;
     vdNet::reset();
     m.mNetMode = 0;
-    switch (Kind(choice % KindCount)) {
+    m.mMatchType = 0;
+    switch (mKind) {
     case Listening:
         vdNet::enterIdle();
         break;
-    case Hosting: {
+    case Hosting:
+    case StartingHost: {
         u8 id[8];
         const u8 data[24] = {1, 2, 3};
         vdNet::createSession(id, 4, data, sizeof(data));
         vdNet::hostStep(m);
+        if (mKind == Hosting)
+            break;
+        formStar(0);
+        vdNet::setState(m, vdNet::StateHosting);
+        m.mStep = 1;
+        vdNet::startMatch();
+        // Into the member-count check.
+        vdNet::startStep(m);
         break;
     }
     case Joining:
     case StarClient:
-    case MeshMember: {
+    case MeshMember:
+    case StartingClient:
+    case JoinedClient:
+    case VoiceMember: {
         const FwLiveSessionInfo info = hostInfo();
         vdNet::setJoinSessionInfo(&info);
         vdNet::joinSession(info.mSessionId.mBytes, 0);
         vdNet::joinStep(m);
-        if (choice % KindCount == Joining)
+        if (mKind == Joining)
             break;
-        // Accepted as member 1 of three: the host 0 and another member 2.
-        m.mNetMode = choice % KindCount == MeshMember ? 1 : 0;
-        m.mMyIndex = 1;
-        m.mMaxMembers = 4;
-        m.mUsedSlots = 3;
-        m.mMemberCount = 3;
-        std::memcpy(m.mSessionId, kSessionId.mBytes, 8);
-        vdNet::connectPeer(m, 1, false);
-        vdNet::connectPeer(m, 2, false);
-        m.mLivePeer[2].mInAddress = 0x0300000Au;
-        vdNet::setState(m, vdNet::StatePlaying);
+        m.mNetMode = mKind == MeshMember ? 1 : 0;
+        formStar(1);
+        if (mKind == JoinedClient) {
+            // Joined, waiting for the match start.
+            vdNet::setState(m, vdNet::StateJoining);
+            m.mStep = 3;
+            break;
+        }
+        vdNet::setState(m, mKind == StartingClient ? vdNet::StateStarting : vdNet::StatePlaying);
+        if (mKind == StartingClient) {
+            // Waiting for the arbitration nonce.
+            m.mMatchType = 1;
+            vdNet::startStep(m);
+        }
+        break;
+    }
+    case Searching: {
+        vdNet::enterIdle();
+        vdNet::SearchRecord records[vdNet::kSearchResultMax];
+        u32 count = 0;
+        vdNet::setSearchTimeout(60.0f);
+        vdNet::search(records, vdNet::kSearchResultMax, count);
+        vdNet::searchingStep(m);
+        std::memcpy(m.mNonce, kNonce, sizeof(kNonce));
+        break;
+    }
+    case Querying: {
+        vdNet::enterIdle();
+        const FwLiveSessionInfo info = hostInfo();
+        vdNet::setJoinSessionInfo(&info);
+        vdNet::setQueryTimeout(60.0f);
+        vdNet::querySessionData(kSessionId.mBytes, mQueryBuffer, 8);
+        vdNet::searchingStep(m);
+        std::memcpy(m.mNonce, kNonce, sizeof(kNonce));
         break;
     }
     default:
         break;
     }
+}
+
+void FuzzNetMachine::formStar(u32 index) {
+    vdNet::Module& m = mModule;
+    m.mMyIndex = s32(index);
+    m.mMaxMembers = 4;
+    m.mUsedSlots = 3;
+    m.mMemberCount = 3;
+    std::memcpy(m.mSessionId, kSessionId.mBytes, 8);
+    for (s32 peer = 0; peer < 3; ++peer) {
+        if (peer != m.mMyIndex && m.mPeer[peer].mState != 1)
+            vdNet::connectPeer(m, peer, false);
+        m.mLivePeer[peer].mLiveState = 2;
+    }
+    vdNet::connectPeer(m, m.mMyIndex, false);
+    m.mLivePeer[2].mInAddress = 0x0300000Au;
+    if (index == 0)
+        m.mLivePeer[1].mInAddress = 0x0200000Au;
 }
 
 void FuzzNetMachine::receive(const u8* datagram, u32 size, u8 source) {
@@ -103,6 +157,17 @@ void FuzzNetMachine::receive(const u8* datagram, u32 size, u8 source) {
     vdNet::ScopedModule scope(mModule);
     vdNet::Module& m = mModule;
     m.mLive.takeReal(datagram, size, kLoopback, FwLiveNet::kSystemLinkPort);
+    if (mKind == VoiceMember) {
+        u8 packet[vdNet::kVoiceBufferSize];
+        FwLiveSockAddr from;
+        const s32 received = m.mLive.recvFrom(m.mSocketB, packet, sizeof(packet), from);
+        if (received >= 0) {
+            const u32 peer = source % 4;
+            vdNet::takeVoicePacket(m, packet, u32(received),
+                                   peer < 3 ? m.mLivePeer[peer].mInAddress : from.mAddress);
+        }
+        return;
+    }
     u8 buffer[2 * vdNet::kDatagramMax];
     FwLiveSockAddr from;
     const s32 received = m.mLive.recvFrom(m.mSocketA, buffer, sizeof(buffer), from);
@@ -121,6 +186,13 @@ void FuzzNetMachine::receive(const u8* datagram, u32 size, u8 source) {
         break;
     case vdNet::StatePlaying:
         vdNet::memberStep(m);
+        break;
+    case vdNet::StateSearching:
+    case vdNet::StateQuerying:
+        vdNet::searchingStep(m);
+        break;
+    case vdNet::StateStarting:
+        vdNet::startStep(m);
         break;
     default:
         vdNet::handleControls(m);
@@ -156,6 +228,19 @@ std::vector<u8> qos(u8 protocol, u8 host, u8 probe, const std::vector<u8>& data)
     const u8 rest[10] = {0, 0, 0, 1, host, probe, 0, 0, 0, 0};
     bytes.insert(bytes.end(), rest, rest + sizeof(rest));
     bytes.insert(bytes.end(), data.begin(), data.end());
+    return bytes;
+}
+
+/// An input of the voice member: a voice packet on port 1001 behind the LIVE layer's header.
+std::vector<u8> voice(u8 source, const std::vector<u8>& packet) {
+    std::vector<u8> bytes = {FuzzNetMachine::VoiceMember, source};
+    bytes.insert(bytes.end(), kLayerHeader, kLayerHeader + sizeof(kLayerHeader));
+    bytes[2 + 5] = 254;
+    bytes[2 + 7] = 0xE9;
+    bytes[2 + 9] = 0xE9;
+    const u8 machine[8] = {0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8};
+    bytes.insert(bytes.end(), machine, machine + sizeof(machine));
+    bytes.insert(bytes.end(), packet.begin(), packet.end());
     return bytes;
 }
 
@@ -213,6 +298,14 @@ std::vector<FuzzNetMachine::Seed> FuzzNetMachine::seeds() {
     std::vector<u8> ack(kAckSize);
     writeAt<u16>(ack.data(), 1);
     writeAt<u16>(ack.data() + 2, 24);
+    SearchReply answer;
+    std::memcpy(answer.mNonce, kNonce, 8);
+    answer.mMaxMembers = 8;
+    answer.mMemberCount = 2;
+    std::vector<u8> data(kSessionDataQuerySize + 8, 0x42);
+    std::memcpy(data.data(), kSessionId.mBytes, 8);
+    std::memcpy(data.data() + 8, kNonce, 8);
+    std::vector<u8> nonce(8, 0x31);
     std::vector<u8> clock(kClockSyncSize);
     writeAt<f32>(clock.data(), 12.5f);
     writeAt<f32>(clock.data() + 4, 0.1f);
@@ -243,6 +336,20 @@ std::vector<FuzzNetMachine::Seed> FuzzNetMachine::seeds() {
         {"mesh-ack", input(MeshMember, 2, {message(KindAck, 2, ack)})},
         {"mesh-flag", input(MeshMember, 2, {message(KindPeerFlag, 2, words(3, 1))})},
         {"mesh-peer-left", input(MeshMember, 0, {message(KindPeerLeft, 0, {0, 2})})},
+        {"searching-reply", input(Searching, 3,
+                                  {message(KindSearchReply, 0, payloadOf(answer, kSearchReplySize)),
+                                   message(KindSearchReply, 1, payloadOf(reply, kSearchReplySize))})},
+        {"querying-reply", input(Querying, 3, {message(KindSessionDataReply, none, data)})},
+        {"starting-host-count-check",
+         input(StartingHost, 1, {message(KindMemberCountCheck | kTypeReliable, 1, {0, 3})})},
+        {"starting-client-nonce", input(StartingClient, 0,
+                                        {message(KindArbitrationNonce | kTypeReliable, 0, nonce),
+                                         message(KindArbitrationDone | kTypeReliable, 0, {})})},
+        {"joined-start-match", input(JoinedClient, 0,
+                                     {message(KindMemberCountCheck | kTypeReliable, 0, {0, 3}),
+                                      message(KindStartMatch | kTypeReliable, 0, words(3, 0))})},
+        {"voice-packet", voice(0, {4, 0, 0, 0, 0, 4, 1, 2, 3, 4})},
+        {"voice-packets-long", voice(2, {4, 0, 2, 0, 0, 40, 1, 2, 3, 4})},
         {"probing-probe", qos(1, 0, 0, {})},
         {"probing-answer", qos(2, 1, 7, {})},
         {"probing-answer-data", qos(2, 0, 3, {9, 8, 7, 6, 5})},

@@ -9,7 +9,23 @@
 class FuzzNetMachine {
 public:
     /// The states a first byte chooses, in order.
-    enum Kind : u8 { Listening, Hosting, Joining, StarClient, MeshMember, Probing, KindCount };
+    enum Kind : u8 {
+        Listening,
+        Hosting,
+        Joining,
+        StarClient,
+        MeshMember,
+        Probing,
+        Searching,
+        Querying,
+        StartingHost,
+        StartingClient,
+        JoinedClient,
+        VoiceMember,
+        KindCount
+    };
+    /// The nonce of the search and the query the machine runs.
+    static constexpr u8 kNonce[8] = {0x4E, 1, 2, 3, 4, 5, 6, 7};
 
     static FuzzNetMachine& instance();
 
@@ -30,7 +46,11 @@ public:
 private:
     FuzzNetMachine();
 
+    /// Brings the layer into a star session as member `index` of three (the host 0 and members 1 and 2).
+    void formStar(u32 index);
+
     vdNet::Module mModule;
     FwLiveNet mProber;
+    u8 mQueryBuffer[64] = {};
     Kind mKind = Listening;
 };

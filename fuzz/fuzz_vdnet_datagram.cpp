@@ -1,7 +1,8 @@
 // One datagram received by a machine of the network layer: the LIVE layer's header check and sockets,
 // the conversion, the walk and the state's step with its control handler, with portable code and no
 // socket of the system. The first byte chooses the machine's state (listening, hosting, joining, a star
-// client or a mesh member playing), the second the peer whose address the datagram comes from.
+// client or a mesh member playing, probing, searching, querying, a host or a client starting a match, a
+// joined client), the second the peer whose address the datagram comes from.
 #include "FuzzNet.h"
 
 #include <cstddef>

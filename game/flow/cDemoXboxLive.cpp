@@ -39,7 +39,7 @@ void cDemoXboxLive::move() {
     }
     aVelderGame::mMissionStageNo = kOnlineWord;
     vdNet::closeNotifyListener();
-    vdNet::createNotifyListener(sVelderMain::kNotifyAreas);
+    vdNet::createNotifyListener();
     mNextPhase = 1;
     setSubState(1);
 }

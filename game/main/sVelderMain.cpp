@@ -162,7 +162,7 @@ void sVelderMain::createSystems() {
     mpSound = createSystem<sVelderSound>();
     fwLiveStartup();
     vdNet::init();
-    vdNet::createNotifyListener(kNotifyAreas);
+    vdNet::createNotifyListener();
     mpDvdQueue = createSystem<sDvdQueue>();
     mpTool = createSystem<sVelderTool>();
     mpCamera = createSystem<sCamera>();
@@ -273,7 +273,7 @@ u32 sVelderMain::networkThreadMain(void* param) {
             break;
         if (result == ZeWaitableTimer::WaitFailed)
             continue;
-        vdNet::stepUserDataTask();
+        vdNet::userTaskPump();
         sNetwork* network = sNetwork::spInstance;
         if (!network->isErrorOccured() && vdNet::pump() == -1) {
             const s32 code = vdNet::getErrorCode();

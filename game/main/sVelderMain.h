@@ -79,7 +79,6 @@ public:
     static constexpr u32 kDebugNum = 5;
     static constexpr u32 kDebugDispNum = 2;
     static constexpr u32 kNetPeriodMs = 21;
-    static constexpr u32 kNotifyAreas = 47;
     static constexpr u32 kResourceRingSize = 0x200000;
     static constexpr u32 kPrimNum = 0x10000;
     static constexpr u32 kGpuParticleNum = 0x10000;

@@ -36,6 +36,7 @@ bool startNetwork(Module& m) {
         return false;
     openSockets(m);
     m.mLive.voice().create(sApp::spMainWindow);
+    resetVoice(m);
     waitOwnAddress(m);
     u32 seed = 0;
     m.mLive.randomBytes(&seed, sizeof(seed));
@@ -166,7 +167,13 @@ void shutdown() {
     if (m.mpServiceQos)
         m.mLive.qosRelease(m.mpServiceQos);
     m.mpServiceQos = nullptr;
-    m.mLive.voice().release();
+    if (m.mpSearchQos)
+        m.mLive.qosRelease(m.mpSearchQos);
+    m.mpSearchQos = nullptr;
+    if (m.mServerEnumerator != kFwLiveNoHandle)
+        m.mLive.closeHandle(m.mServerEnumerator);
+    m.mServerEnumerator = kFwLiveNoHandle;
+    shutdownVoice(m);
     m.mLive.socketClose(m.mSocketA);
     m.mLive.socketClose(m.mSocketB);
     m.mSocketA = m.mSocketB = kFwLiveSocketError;
@@ -317,8 +324,6 @@ u32 getMaxMembers() { return current().mMaxMembers; }
 f32 getPeerRoundTrip(s32 peer) {
     return peer >= 0 && peer < s32(kPeerMax) ? current().mPeer[peer].mMedianRoundTrip : 0.0f;
 }
-
-bool isTalking(s32 peer) { return peer >= 0 && peer < s32(kPeerMax) && current().mLivePeer[peer].mIsTalking; }
 
 void getPeerUserId(s32 peer, u64& id) {
     Module& m = current();

@@ -6,6 +6,9 @@
 #include "vdNet.h"
 #include "vdNetMessage.h"
 #include "vdNetPeer.h"
+#include "vdNetSearchResult.h"
+
+#include <vector>
 
 namespace vdNet {
 
@@ -15,10 +18,47 @@ constexpr u32 kBroadcastQueueSize = 2048;
 constexpr u32 kReceiveBufferSize = 184320;
 constexpr u32 kGameQueueSize = 183296;
 constexpr u32 kControlQueueSize = 1024;
+constexpr u32 kSessionPropertyMax = 19;
 constexpr u32 kPropertyMax = 22;  // 19 session properties and the three key properties of server mode
+constexpr u32 kFilterMax = 1 + 2 * kSessionPropertyMax;
+constexpr u32 kServicePropertyNum = 4;
 constexpr f32 kJoinTimeout = 5.0f;
 constexpr f32 kFlushWaitLimit = 4.0f;
 constexpr u32 kNoAddress = vdNetLivePeer::kNoAddress;
+
+constexpr u32 kLocalTalkerMax = 4;
+constexpr u32 kRemoteTalkerMax = 15;
+constexpr u32 kCollectionMax = 100;     // bytes of voice collected per local talker
+constexpr u32 kVoiceBufferSize = 2520;  // built voice packets waiting
+
+/// A local user's voice: registered with the engine, and what was collected for the next packet.
+struct LocalTalker {
+    bool mIsRegistered = false;
+    u64 mUserId = 0;
+    u8 mData[kCollectionMax] = {};
+    u32 mCount = 0;
+};
+/// A remote talker registered with the engine.
+struct VoiceTalker {
+    u64 mUserId = 0;
+    bool mIsMuted = false;
+};
+/// A peer's voice: registered as a remote talker, and when its last packet arrived.
+struct PeerVoice {
+    u64 mUserId = 0;
+    bool mIsRegistered = false;
+    bool mHasPacket = false;
+    u32 mLastPacket = 0;  // milliseconds
+};
+
+/// What the LIVE matchmaking search asks for.
+struct SearchParameters {
+    u32 mQuery = 0;
+    u32 mPropertyCount = 0;
+    u32 mContextCount = 0;
+    FwLiveProperty mProperties[kSessionPropertyMax];
+    FwLiveContext mContexts[kSessionPropertyMax];
+};
 
 /// Everything one machine's layer keeps. The queues and buffers are fixed for the life of the module.
 struct Module {
@@ -108,7 +148,10 @@ struct Module {
     FwLiveProperty mProperties[kPropertyMax];
     u32 mPropertyCount = 0;
     u32 mOldHostAddress = kNoAddress;
-    u8 mIsCountChecked = 0;
+    u8 mIsCountChecked = 0;  // client: this start's member-count check was answered
+    u8 mAllCountsEqual = 0;  // host, during a start: every member counted as the host does
+    u32 mStatsViews = 0;     // statistics views written since the match started
+    u32 mStatsCalls = 0;
     u32 mPrivateSlotsWanted = 16;
     bool mHasJoinInfo = false;
     FwLiveSessionInfo mJoinInfo;
@@ -120,10 +163,48 @@ struct Module {
     f32 mSearchTimeout = 0.0f;
     f32 mQueryTimeout = 0.0f;
     FwLiveQos* mpServiceQos = nullptr;
+    std::vector<u8> mPropertyBlocks[kPropertyMax];  // the strings and binary data of the properties
+
+    // Search and query.
+    vdNetSearchResult mResults[kSearchResultMax];
+    u32 mResultCount = 0;
+    f32 mSearchStart = 0.0f;
+    FwLiveQos* mpSearchQos = nullptr;  // the QoS lookup of the matchmaking search's results
+    std::vector<u8> mSearchBuffer;     // the matchmaking search's results as the LIVE platform wrote them
+    u32 mSearchSize = 0;
+    SearchParameters mSearchParameters;
+    FwLiveServerFilter mFilters[kFilterMax];  // the server enumeration's filter list
+    u32 mFilterCount = 0;
+    FwLiveProperty mServiceProperties[kServicePropertyNum];  // read at the start of a server search
+    FwLiveOverlapped mSearchOverlapped;
+    intptr_t mServerEnumerator = kFwLiveNoHandle;
+    std::vector<u8> mServerBuffer;  // the server enumeration's results as the LIVE platform wrote them
+    u32 mServerCount = 0;
+    u8 mQuerySessionId[8] = {};
+    u8* mpQueryBuffer = nullptr;
+    u32 mQuerySize = 0;  // bytes asked for; 0 once a query finished without data
+    f32 mQueryStart = 0.0f;
+    s32 mQueryResult = -1;  // the queried search result; -1 for the join information
+    FwLiveKeyId mQueryKeyId;
+    bool mIsQueryKeyRegistered = false;
+    u32 mQueryAddress = kNoAddress;
     bool mWasOnline = false;
-    u32 mVoiceInterval = 100;       // milliseconds
+    u32 mVoiceInterval = 100;       // milliseconds between voice packets
     u32 mMultiplayerPrivilege = 0;  // 1 not granted, 2 granted
     u32 mCommunicationPrivilege = 0;
+
+    // Voice.
+    s32 mVoiceUser = -1;  // the local user whose voice is sent
+    LocalTalker mLocalTalker[kLocalTalkerMax];
+    VoiceTalker mRemoteTalker[kRemoteTalkerMax];
+    u32 mRemoteCount = 0;
+    u32 mVoicePrivilege = 0;  // the communication privilege: 0 allowed, 1 friends only, 2 blocked
+    u32 mLastVoiceSend = 0;   // milliseconds
+    bool mIsMuteRefreshRequested = false;
+    bool mIsMuteRefreshed = false;
+    u8 mVoiceBuffer[kVoiceBufferSize] = {};
+    u32 mVoiceCount = 0;
+    PeerVoice mPeerVoice[kPeerMax];
 
     // Handlers.
     PeerJoinedHandler mpPeerJoined = nullptr;
@@ -213,5 +294,39 @@ void takeSlot(Module& m, bool isPrivate);
 void freeSlot(Module& m, bool isPrivate);
 /// Builds the `MemberInfo` payload about a peer.
 void describeMember(const Module& m, s32 peer, u8* payload);
+/// Advertises the server on the locator; -1 when it cannot now.
+s32 advertise(Module& m);
+void modifyToTotals(Module& m);
+void modifyToFilled(Module& m);
+/// Releases joiners that took too long and gives the slots of gone peers back.
+void tidySlots(Module& m);
+
+// Searches (vdNetSearch.cpp).
+/// The search step of state 2 and the session-data query of state 10.
+void searchingStep(Module& m);
+
+// Voice (vdNetVoice.cpp).
+/// The voice data of a new engine.
+void resetVoice(Module& m);
+/// The local user whose voice is sent, with the privilege copy and the mute states.
+void setVoiceUser(Module& m, s32 user);
+/// The local talkers registered or released as the sign-in says; first in every tick.
+void voiceUpkeep(Module& m);
+/// The voice step of a tick: talking answers, receiving, capture, building and sending.
+void voiceStep(Module& m);
+/// One datagram of socket B from `source` (network order).
+void takeVoicePacket(Module& m, const u8* packet, u32 size, u32 source);
+void registerTalker(Module& m, s32 peer);
+void unregisterTalker(Module& m, s32 peer);
+void unregisterTalkers(Module& m);
+void shutdownVoice(Module& m);
+
+// Matches (vdNetMatch.cpp).
+/// The match start of state 11.
+void startStep(Module& m);
+/// A client's `StartMatch`: the start mask, tidied slots, state 11.
+void takeStartMatch(Module& m, const u8* payload);
+/// A client's answer to the first `MemberCountCheck` of a start.
+void answerCountCheck(Module& m, s32 sender);
 
 }  // namespace vdNet

@@ -78,6 +78,7 @@ s32 pump() {
         return -1;
     }
     advanceClock(m);
+    voiceUpkeep(m);
     switch (m.mState) {
     case StateHosting:
         work(m, hostStep);
@@ -95,9 +96,17 @@ s32 pump() {
     case StateListening:
         work(m, listenStep);
         break;
+    case StateStarting:
+        work(m, startStep);
+        break;
+    case StateSearching:
+    case StateQuerying:
+        work(m, searchingStep);
+        break;
     default:
         break;
     }
+    voiceStep(m);
     return wasFailed ? -1 : 0;
 }
 

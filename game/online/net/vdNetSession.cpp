@@ -56,29 +56,6 @@ void freeLiveRecords(Module& m) {
     }
 }
 
-void modifyToTotals(Module& m) {
-    m.mLive.sessionModify(m.mSessionHandle, m.mSessionFlags, m.mPublicSlots, m.mPrivateSlots);
-}
-
-void modifyToFilled(Module& m) {
-    m.mLive.sessionModify(m.mSessionHandle, m.mSessionFlags, m.mPublicSlots - m.mOpenPublic,
-                          m.mPrivateSlots - m.mOpenPrivate);
-}
-
-s32 advertise(Module& m) {
-    if (!m.mIsKeyRegistered || m.mAdvertState == 1 || m.mAdvertState == 3)
-        return -1;
-    const bool locked = m.mIsLocked != 0;
-    const s32 result = m.mLive.locatorAdvertise(
-        m.mUser, m.mServerType, m.mRegisteredKeyId, m.mRegisteredKey, locked ? 0 : m.mPublicSlots,
-        locked ? 0 : m.mPrivateSlots, locked ? 0 : m.mPublicSlots - m.mOpenPublic,
-        locked ? 0 : m.mPrivateSlots - m.mOpenPrivate, m.mPropertyCount, m.mProperties, m.mAdvertOverlapped);
-    if (result != kFwLivePending)
-        return -1;
-    m.mAdvertState = 1;
-    return 0;
-}
-
 void withdraw(Module& m) {
     if (m.mAdvertState != 2)
         return;
@@ -225,6 +202,7 @@ void takeJoined(Module& m, s32 peer) {
         return;
     if (m.mServerMode)
         m.mLivePeer[peer].mKeyId = m.mRegisteredKeyId;
+    registerTalker(m, peer);
     connectPeer(m, peer, true);
     ++m.mMemberCount;
     m.mLivePeer[peer].mLiveState = 2;
@@ -232,29 +210,6 @@ void takeJoined(Module& m, s32 peer) {
     u8 info[kMemberInfoSize];
     describeMember(m, peer, info);
     queueReliableControl(m, KindMemberInfo, info, sizeof(info));
-}
-
-/// Releases joiners that took too long and gives the slots of gone peers back.
-void tidySlots(Module& m) {
-    for (s32 i = 0; i < s32(kPeerMax); ++i) {
-        if (m.mLivePeer[i].mLiveState == 1 && m.mClock - m.mLivePeer[i].mJoinTime > kJoinTimeout) {
-            releasePeer(m, i);
-            m.mPeer[i].reset();
-        }
-    }
-    if (m.mMemberCount >= m.mUsedSlots)
-        return;
-    s32 highest = -1;
-    for (s32 i = 0; i < s32(kPeerMax); ++i) {
-        if (m.mPeer[i].mState == -1) {
-            m.mPeer[i].mState = 0;
-            m.mLivePeer[i].mLiveState = 0;
-            m.mLivePeer[i].mSecondUserId = 0;
-        }
-        if (m.mPeer[i].mState == 1 || m.mLivePeer[i].mLiveState == 1)
-            highest = i;
-    }
-    m.mUsedSlots = highest + 1;
 }
 
 void hostFirstTick(Module& m) {
@@ -315,6 +270,7 @@ void takeAccept(Module& m, const u8* payload) {
         m.mStep = 2;
         return;
     }
+    registerTalker(m, m.mHostIndex);
     m.mStep = 3;
     queueReliableTo(m, m.mHostIndex, KindJoined, nullptr, 0);
 }
@@ -338,6 +294,8 @@ void takeMemberInfo(Module& m, const vdNetHeader& header, const u8* payload) {
     const bool joined =
         m.mLive.sessionJoinRemote(m.mSessionHandle, 1, &live.mUserId, &live.mPrivateSlot) == 0;
     takeSlot(m, live.mPrivateSlot != 0);
+    if (joined)
+        registerTalker(m, index);
     connectPeer(m, index, true);
     ++m.mMemberCount;
     live.mLiveState = 2;
@@ -354,6 +312,51 @@ void takeMemberInfo(Module& m, const vdNetHeader& header, const u8* payload) {
 }
 
 }  // namespace
+
+void modifyToTotals(Module& m) {
+    m.mLive.sessionModify(m.mSessionHandle, m.mSessionFlags, m.mPublicSlots, m.mPrivateSlots);
+}
+
+void modifyToFilled(Module& m) {
+    m.mLive.sessionModify(m.mSessionHandle, m.mSessionFlags, m.mPublicSlots - m.mOpenPublic,
+                          m.mPrivateSlots - m.mOpenPrivate);
+}
+
+s32 advertise(Module& m) {
+    if (!m.mIsKeyRegistered || m.mAdvertState == 1 || m.mAdvertState == 3)
+        return -1;
+    const bool locked = m.mIsLocked != 0;
+    const s32 result = m.mLive.locatorAdvertise(
+        m.mUser, m.mServerType, m.mRegisteredKeyId, m.mRegisteredKey, locked ? 0 : m.mPublicSlots,
+        locked ? 0 : m.mPrivateSlots, locked ? 0 : m.mPublicSlots - m.mOpenPublic,
+        locked ? 0 : m.mPrivateSlots - m.mOpenPrivate, m.mPropertyCount, m.mProperties, m.mAdvertOverlapped);
+    if (result != kFwLivePending)
+        return -1;
+    m.mAdvertState = 1;
+    return 0;
+}
+
+void tidySlots(Module& m) {
+    for (s32 i = 0; i < s32(kPeerMax); ++i) {
+        if (m.mLivePeer[i].mLiveState == 1 && m.mClock - m.mLivePeer[i].mJoinTime > kJoinTimeout) {
+            releasePeer(m, i);
+            m.mPeer[i].reset();
+        }
+    }
+    if (m.mMemberCount >= m.mUsedSlots)
+        return;
+    s32 highest = -1;
+    for (s32 i = 0; i < s32(kPeerMax); ++i) {
+        if (m.mPeer[i].mState == -1) {
+            m.mPeer[i].mState = 0;
+            m.mLivePeer[i].mLiveState = 0;
+            m.mLivePeer[i].mSecondUserId = 0;
+        }
+        if (m.mPeer[i].mState == 1 || m.mLivePeer[i].mLiveState == 1)
+            highest = i;
+    }
+    m.mUsedSlots = highest + 1;
+}
 
 void openSockets(Module& m) {
     if (m.mLive.getSystemLinkPort() != FwLiveNet::kSystemLinkPort) {
@@ -380,6 +383,7 @@ void openSockets(Module& m) {
 }
 
 void releasePeer(Module& m, s32 peer) {
+    unregisterTalker(m, peer);
     vdNetLivePeer& live = m.mLivePeer[peer];
     if (m.mSessionHandle != kFwLiveNoHandle && live.mUserId) {
         if (isAnyUserOnline(m))
@@ -396,6 +400,7 @@ void releasePeer(Module& m, s32 peer) {
 
 void releaseSession(Module& m) {
     m.mIsClockFresh = true;
+    unregisterTalkers(m);
     if (m.mSessionHandle != kFwLiveNoHandle) {
         const bool online = isAnyUserOnline(m);
         if (online)
@@ -633,6 +638,17 @@ void memberStep(Module& m) {
         case KindMemberInfo:
             takeMemberInfo(m, header, payload);
             break;
+        case KindStartMatch:
+            // The rest of the queue waits for the start step.
+            if (m.mState == StateJoining && header.mSender == m.mHostIndex) {
+                takeStartMatch(m, payload);
+                return;
+            }
+            break;
+        case KindMemberCountCheck:
+            if (m.mState == StateJoining && header.mSender == m.mHostIndex)
+                answerCountCheck(m, header.mSender);
+            break;
         case KindJoinRequest:
             if (m.mState == StateJoining && m.mHasSecondSession &&
                 std::memcmp(payload + 112, m.mSessionInfo.mSessionId.mBytes, 8) == 0)
@@ -712,7 +728,7 @@ s32 createSession(u8* sessionId, u32 maxMembers, const void* userData, u32 size)
     return 0;
 }
 
-s32 joinSession(const u8*, u32 viaInvitation) {
+s32 joinSession(const u8* sessionId, u32 viaInvitation) {
     Lock lock;
     Module& m = current();
     if (m.mState == StateJoining) {
@@ -725,6 +741,7 @@ s32 joinSession(const u8*, u32 viaInvitation) {
     m.mHostIndex = 0;
     deleteLiveSession(m);
     FwLiveSessionInfo info;
+    m.mPublicSlots = m.mPrivateSlots = kPeerMax;
     if (viaInvitation == 1 && m.mHasInvite) {
         info = m.mInviteInfo;
         m.mOwnPrivate = m.mInvitePrivate;
@@ -732,9 +749,20 @@ s32 joinSession(const u8*, u32 viaInvitation) {
         info = m.mJoinInfo;
         m.mOwnPrivate = 0;
     } else {
-        return -1;
+        const vdNetSearchResult* found = nullptr;
+        for (u32 i = 0; sessionId && viaInvitation != 1 && i < m.mResultCount && !found; ++i) {
+            if (std::memcmp(m.mResults[i].sessionId, sessionId, 8) == 0)
+                found = &m.mResults[i];
+        }
+        if (!found)
+            return -1;
+        std::memcpy(info.mSessionId.mBytes, found->sessionId, 8);
+        info.mHostAddress = found->hostAddress;
+        info.mKey = found->key;
+        m.mOwnPrivate = 0;
+        m.mPublicSlots = found->filledPublic + found->openPublic;
+        m.mPrivateSlots = found->filledPrivate + found->openPrivate;
     }
-    m.mPublicSlots = m.mPrivateSlots = kPeerMax;
     vdNetLivePeer& host = m.mLivePeer[0];
     host.mAddress = info.mHostAddress;
     host.mKeyId = info.mSessionId;

@@ -7,6 +7,8 @@
 #include "sStorage.h"
 #include "sVelderNetwork.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace vdNet {
@@ -15,8 +17,6 @@ State& state() {
     static State sState;
     return sState;
 }
-
-void stepUserDataTask() {}
 
 void refreshUser(u32 index) {
     Lock lock;
@@ -36,12 +36,304 @@ void refreshUser(u32 index) {
     m.mLive.checkPrivilege(m.mUser, kFwLivePrivilegeMultiplayer, held);
     if (held)
         m.mMultiplayerPrivilege = 2;
+    state().mCurrentUser = s32(m.mUser);
+    setVoiceUser(m, s32(m.mUser));
 }
 
-void createNotifyListener(u32 areas) {
-    state().mIsListening = 1;
-    state().mStartUp = 1;
-    state().mListener = fwLiveCreateListener(areas);
+namespace {
+
+constexpr u32 kSigninDebounce = 50;  // differing reads before a change is taken over
+constexpr u32 kPresenceContext = 0x8001;
+constexpr u32 kPresenceInterval = 1000;  // milliseconds between presence writes
+constexpr u32 kSystemLinkPort = 3074;
+
+/// The user a call names: user 0 when asked for, else the current user; -1 when that one is not signed in.
+s32 chosenUser(u32 user) {
+    const State& s = state();
+    const s32 chosen = user == 0 ? 0 : s.mCurrentUser;
+    if (chosen < 0 || s.mCurrentUser < 0 || s.mSigninState == kFwLiveSignedOut)
+        return -1;
+    return chosen;
+}
+
+void trackSignin(Module& m) {
+    State& s = state();
+    if (s.mIsSigninCheck || s.mIsFirstCheck) {
+        s.mIsSigninCheck = s.mIsFirstCheck = false;
+        s.mDebounce = 0;
+        const u32 now = m.mLive.getSignInState(0);
+        if (now != s.mSigninState) {
+            s.mSigninState = now;
+            if (now != kFwLiveSignedOut)
+                m.mLive.getUserId(0, s.mUserId);
+        }
+        if (s.mSigninState == kFwLiveSignedOut) {
+            s.mCurrentUser = -1;
+            return;
+        }
+        if (s.mCurrentUser < 0 && sStorage::spInstance && sStorage::spInstance->getUserIndex() == 0)
+            s.mCurrentUser = 0;
+    }
+    if (s.mCurrentUser < 0)
+        return;
+    if (m.mLive.getSignInState(u32(s.mCurrentUser)) == s.mSigninState)
+        return;
+    if (++s.mDebounce > kSigninDebounce) {
+        s.mSigninState = m.mLive.getSignInState(u32(s.mCurrentUser));
+        s.mDebounce = 0;
+    }
+}
+
+void writeAchievements(Module& m) {
+    State& s = state();
+    if (s.mWritingCount) {
+        if (m.mLive.getOverlappedResult(s.mAchievementWrite, nullptr) == kFwLivePending)
+            return;
+        s.mWritingCount = 0;
+    }
+    if (!s.mIsAchievementRequested || s.mAchievementCount == 0)
+        return;
+    // The write reads its entries until it completes: they move out of the queue first.
+    std::copy(s.mAchievements, s.mAchievements + s.mAchievementCount, s.mWriting);
+    u32 users[kAchievementMax];
+    u32 ids[kAchievementMax];
+    for (u32 i = 0; i < s.mAchievementCount; ++i) {
+        users[i] = s.mWriting[i].mUser;
+        ids[i] = s.mWriting[i].mId;
+    }
+    s.mAchievementWrite = FwLiveOverlapped{};
+    if (m.mLive.writeAchievements(s.mAchievementCount, users, ids, s.mAchievementWrite) != kFwLivePending)
+        return;
+    s.mWritingCount = s.mAchievementCount;
+    s.mAchievementCount = 0;
+    s.mIsAchievementRequested = false;
+}
+
+void writePresence(Module& m) {
+    State& s = state();
+    if (!s.mIsPresencePending)
+        return;
+    const u32 now = m.mLive.now();
+    if (now - s.mPresenceTime <= kPresenceInterval)
+        return;
+    m.mLive.setContext(0, kPresenceContext, s.mPresenceContext);
+    s.mPresenceTime = now;
+    s.mIsPresencePending = false;
+}
+
+void checkInvitation() {
+    if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
+        network->checkInvite();
+}
+
+/// The reaction to one notification; its flags.
+u32 react(u32 id, uintptr_t param) {
+    switch (id) {
+    case kFwLiveNotifyGuide:
+        checkInvitation();
+        return (param & 1) ? NotifyGuideOpened : NotifyGuideClosed;
+    case kFwLiveNotifySignIn:
+        state().mSignInCountdown += kSignInDelay;
+        checkInvitation();
+        return 0;
+    case kFwLiveNotifyStorageDevices:
+        return NotifyStorageDevices;
+    case kFwLiveNotifyInputDevices:
+        checkInvitation();
+        return NotifyInputDevices;
+    case kFwLiveNotifySystemA:
+        return NotifySystemA;
+    case kFwLiveNotifySystemB:
+        return NotifySystemB;
+    case kFwLiveNotifyInviteAccepted:
+        state().mPendingInvite = u32(param) + 1;
+        return 0;
+    case kFwLiveNotifyMuteList:
+    case kFwLiveNotifyFriendsA:
+    case kFwLiveNotifyFriendsB:
+        requestVoiceRefresh();
+        return 0;
+    case kFwLiveNotifyLinkState:
+        checkInvitation();
+        if (!(param & 1))
+            return NotifyLinkDown;
+        {
+            Lock lock;
+            Module& m = current();
+            if (m.mLive.getSystemLinkPort() != kSystemLinkPort)
+                m.mLive.setSystemLinkPort(kSystemLinkPort);
+        }
+        return NotifyLinkUp;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+s32 getCurrentUser() { return state().mCurrentUser; }
+
+void setCurrentUser(s32 index) { state().mCurrentUser = index; }
+
+u32 getSigninState(u32) { return state().mSigninState; }
+
+s32 getUserId(u32 user, u64& id) {
+    current().mLive.getUserId(user, state().mUserId);
+    id = state().mUserId;
+    return 0;
+}
+
+bool isAnyUserOnline() {
+    return state().mCurrentUser >= 0 && current().mLive.getSignInState(0) == kFwLiveOnline;
+}
+
+void requestSigninCheck() { state().mIsSigninCheck = true; }
+
+s32 queueAchievement(u32 user, u32 achievement) {
+    State& s = state();
+    const s32 chosen = chosenUser(user);
+    if (chosen < 0 || s.mAchievementCount >= kAchievementMax)
+        return -1;
+    s.mAchievements[s.mAchievementCount++] = {u32(chosen), achievement};
+    return 0;
+}
+
+void flushAchievements() {
+    if (state().mAchievementCount)
+        state().mIsAchievementRequested = true;
+}
+
+s32 setPresence(u32 user, u32 context) {
+    State& s = state();
+    s.mPresenceUser = s32(user);
+    s.mPresenceContext = context;
+    if (chosenUser(user) < 0)
+        return -1;
+    s.mIsPresencePending = true;
+    return 0;
+}
+
+void setContext(u32 user, u32 id, u32 value) {
+    const s32 chosen = chosenUser(user);
+    if (chosen >= 0)
+        current().mLive.setContext(u32(chosen), id, value);
+}
+
+void setProperty(u32 user, u32 id, u32 size, const void* data) {
+    const s32 chosen = chosenUser(user);
+    if (chosen >= 0)
+        current().mLive.setProperty(u32(chosen), id, size, data);
+}
+
+s32 userTaskPump() {
+    Module& m = current();
+    trackSignin(m);
+    writeAchievements(m);
+    writePresence(m);
+    return 0;
+}
+
+namespace {
+
+/// The answer of a running statistics operation; `running` is cleared once it finished.
+s32 statsAnswer(Module& m, FwLiveOverlapped& overlapped, bool& running, void* buffer,
+                const FwLiveStatsResults*& result) {
+    result = nullptr;
+    u32 code = 0;
+    if (m.mLive.getOverlappedResult(overlapped, &code) == kFwLivePending)
+        return 0;
+    running = false;
+    if (code != 0 || !buffer)
+        return -1;
+    result = static_cast<const FwLiveStatsResults*>(buffer);
+    return 1;
+}
+
+}  // namespace
+
+s32 enumerateStats(u32 firstRank, u32 rows, u32 userIdLow, u32 userIdHigh, const FwLiveStatsSpec& spec,
+                   const FwLiveStatsResults*& result) {
+    State& s = state();
+    Module& m = current();
+    result = nullptr;
+    if (!s.mIsEnumerating) {
+        freeStatsEnumeration();
+        u32 size = 0;
+        const u64 xuid = u64(userIdHigh) << 32 | userIdLow;
+        const s32 made =
+            firstRank != 0
+                ? m.mLive.statsCreateEnumeratorByRank(0, firstRank, rows, 1, &spec, size, s.mStatsEnumerator)
+                : m.mLive.statsCreateEnumeratorByXuid(0, xuid, rows, 1, &spec, size, s.mStatsEnumerator);
+        if (made != 0 || size == 0)
+            return -1;
+        s.mpStatsRows = zeAlloc(ZeHeapSlot::Default, size, 16);
+        u32 count = 0;
+        s.mEnumeration = FwLiveOverlapped{};
+        if (!s.mpStatsRows || m.mLive.enumerate(s.mStatsEnumerator, s.mpStatsRows, size, count,
+                                                &s.mEnumeration) != kFwLivePending) {
+            freeStatsEnumeration();
+            return -1;
+        }
+        s.mIsEnumerating = true;
+    }
+    const s32 answer = statsAnswer(m, s.mEnumeration, s.mIsEnumerating, s.mpStatsRows, result);
+    if (answer != 0) {
+        m.mLive.closeHandle(s.mStatsEnumerator);
+        s.mStatsEnumerator = kFwLiveNoHandle;
+    }
+    return answer;
+}
+
+s32 readStats(u32 userCount, const u64* userIds, const FwLiveStatsSpec& spec,
+              const FwLiveStatsResults*& result) {
+    State& s = state();
+    Module& m = current();
+    result = nullptr;
+    if (!s.mIsReading) {
+        freeStatsRead();
+        u32 size = 0;
+        if (m.mLive.statsRead(0, userCount, userIds, 1, &spec, size, nullptr, nullptr) !=
+                kFwLiveInsufficientBuffer ||
+            size == 0)
+            return -1;
+        s.mpStatsRead = zeAlloc(ZeHeapSlot::Default, size, 16);
+        s.mRead = FwLiveOverlapped{};
+        if (!s.mpStatsRead || m.mLive.statsRead(0, userCount, userIds, 1, &spec, size, s.mpStatsRead,
+                                                &s.mRead) != kFwLivePending) {
+            freeStatsRead();
+            return -1;
+        }
+        s.mIsReading = true;
+    }
+    return statsAnswer(m, s.mRead, s.mIsReading, s.mpStatsRead, result);
+}
+
+void freeStatsEnumeration() {
+    State& s = state();
+    if (s.mStatsEnumerator != kFwLiveNoHandle)
+        current().mLive.closeHandle(s.mStatsEnumerator);
+    s.mStatsEnumerator = kFwLiveNoHandle;
+    zeFree(s.mpStatsRows);
+    s.mpStatsRows = nullptr;
+    s.mIsEnumerating = false;
+}
+
+void freeStatsRead() {
+    State& s = state();
+    zeFree(s.mpStatsRead);
+    s.mpStatsRead = nullptr;
+    s.mIsReading = false;
+}
+
+bool createNotifyListener() {
+    State& s = state();
+    s.mNotifyFlags = 0;
+    s.mSignInCountdown = 0;
+    s.mNotifyDisplay = 1;
+    s.mStartUp = 1;
+    s.mListener = fwLiveCreateListener(kNotifyAreas);
+    s.mIsListening = s.mListener != 0;
+    return s.mIsListening != 0;
 }
 
 void closeNotifyListener() {
@@ -52,72 +344,61 @@ void closeNotifyListener() {
 
 void pollNotifications() {
     State& s = state();
-    u32 flags = 0;
-    u32 id = 0;
-    uintptr_t param = 0;
-    // The session system looks for an accepted invite when nothing arrived and after the guide, sign-in,
-    // controller and link notifications.
-    bool arrived = false;
-    bool checkInvite = false;
-    while (s.mIsListening && fwLivePollListener(s.mListener, id, param)) {
-        arrived = true;
-        switch (id) {
-        case kFwLiveNotifyGuide:
-            flags |= param ? NotifyGuideOpened : NotifyGuideClosed;
-            checkInvite = true;
-            break;
-        case kFwLiveNotifySignIn:
-            s.mSignInCountdown += kSignInDelay;
-            checkInvite = true;
-            break;
-        case kFwLiveNotifyInputDevices:
-            flags |= NotifyInputDevices;
-            checkInvite = true;
-            break;
-        case kFwLiveNotifyLinkState:
-            checkInvite = true;
-            break;
-        case kFwLiveNotifyInviteAccepted:
-            s.mPendingInvite = u32(param) + 1;
-            break;
-        default:
-            break;
-        }
-    }
-    if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance); network && (!arrived || checkInvite))
-        network->checkInvite();
-    if (s.mSignInCountdown > 0 && --s.mSignInCountdown == 0) {
+    s.mNotifyFlags = 0;
+    if (!s.mIsListening)
+        return;
+    if (s.mSignInCountdown > 0) {
+        if (--s.mSignInCountdown > 0)
+            return;
+        s.mIsSigninCheck = true;
+        u32 flags = NotifySignIn;
+        if (fwLiveGetSignInState(0) != kFwLiveSignedOut && s.mSigninState == kFwLiveSignedOut)
+            flags |= NotifySignedIn;
+        s.mNotifyFlags = flags;
         if (sStorage::spInstance)
             sStorage::spInstance->updateSignInState();
-        const u32 slot0 = fwLiveGetSignInState(0);
-        flags |= NotifySignIn;
-        if (s.mSlot0State == kFwLiveSignedOut && slot0 != kFwLiveSignedOut)
-            flags |= NotifySignedIn;
-        s.mSlot0State = slot0;
+        return;
     }
-    s.mNotifyFlags = flags;
+    u32 id = 0;
+    uintptr_t param = 0;
+    if (!fwLivePollListener(s.mListener, id, param)) {
+        checkInvitation();
+        return;
+    }
+    s.mNotifyFlags = react(id, param);
 }
 
 u32 getNotifyFlags() { return state().mNotifyFlags; }
 
-s32 takeAcceptedInvite(u32& user, u32& flag) {
+void setNotifyDisplay(u8 display) { state().mNotifyDisplay = display; }
+
+u8 getNotifyDisplay() { return state().mNotifyDisplay; }
+
+bool takeInvite(u8* sessionId, u32& user, u32& flag) {
     State& s = state();
     if (s.mPendingInvite == 0)
-        return 0;
+        return false;
     const u32 index = s.mPendingInvite - 1;
     Lock lock;
     Module& m = current();
     FwLiveInvite invite;
     if (m.mLive.getAcceptedInvite(index, invite) != 0)
-        return 0;
+        return false;
     s.mPendingInvite = 0;
+    // An invitation to the session this user is in already is no invitation.
+    if (std::memcmp(invite.mInfo.mSessionId.mBytes, m.mSessionId, 8) == 0 && index == m.mUser)
+        return false;
     m.mInviteInfo = invite.mInfo;
     m.mInvitePrivate = invite.mIsPrivate;
     m.mHasInvite = true;
     user = index;
     flag = invite.mIsPrivate;
-    return 1;
+    if (sessionId)
+        std::memcpy(sessionId, invite.mInfo.mSessionId.mBytes, 8);
+    return true;
 }
+
+void dropInvite() { state().mPendingInvite = 0; }
 
 namespace {
 
@@ -187,10 +468,5 @@ s32 getProfileValueB() { return state().mHasProfile ? state().mProfileAutoAim : 
 s32 getProfileValueC() { return state().mHasProfile ? state().mProfileInversion : -1; }
 
 bool getUserName(u32 user, char* buffer, u32 size) { return current().mLive.getUserName(user, buffer, size); }
-
-void setPresence(u32 user, u32 context) {
-    state().mPresenceUser = s32(user);
-    state().mPresenceContext = context;
-}
 
 }  // namespace vdNet

@@ -7,6 +7,19 @@
 
 struct cSessionRule {
     static constexpr u32 kTeamNum = 4;
+    static constexpr const char* kVersion = " 1.001";
+    /// The record's fields for the byte-order conversion.
+    static constexpr const char* kLayout = "8cq14i16c4c8c8bb3c";
+    static constexpr s32 kStageLimit = 23;  // fetched records offer stages below this
+
+    /// Turns the record between machine order and network order (its own inverse).
+    void convert();
+    /// Writes the version tag the host publishes.
+    void writeVersion();
+    /// The version tag equals this game's, compared up to its first zero byte within the 8 bytes.
+    bool isSameVersion() const;
+    /// What a searcher takes: the same version, not in its second battle, a known stage.
+    bool isJoinable() const;
 
     char versionText[8] = {};
     u64 hostXuid = 0;

@@ -357,6 +357,17 @@ void sNetRuleMediator::updateXuids() {
     }
 }
 
+cSessionRule sNetRuleMediator::publishedSessionRule(bool isServerLobby) const {
+    constexpr s32 kUnknownCountry = 63;
+    cSessionRule rule = mSessionRule;
+    rule.writeVersion();
+    const s32 country = sInfoManager::spInstance ? sInfoManager::spInstance->getCountryIndex() : -1;
+    rule.hostCountry = u8(country >= 0 && country < kUnknownCountry ? country : kUnknownCountry);
+    if (!isServerLobby)
+        rule.convert();
+    return rule;
+}
+
 s32 sNetRuleMediator::getWarPotential(s32 gauge) {
     constexpr s32 kPotential[] = {5000, 10000, 15000, 20000};
     return kPotential[gauge >= 0 && gauge < 4 ? gauge : 0];

@@ -58,6 +58,9 @@ public:
     bool requestSendMyPersonalRule();
     bool requestSendPersonalRule(u32 index);
     bool requestSendAllPersonalRules();
+    /// The session rule as the host publishes it as its session's user data: the version tag and the
+    /// host's country (63 when unknown), in network order unless `isServerLobby`.
+    cSessionRule publishedSessionRule(bool isServerLobby) const;
     /// The host fills the environment from the game info and, with two or more members, asks to send it.
     void publishGameEnvironment(bool finished, u32 schedulerFrame, bool timeOut);
 

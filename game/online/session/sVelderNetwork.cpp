@@ -140,7 +140,7 @@ void sVelderNetwork::checkInvite() {
         return;
     u32 user = 0;
     u32 flag = 0;
-    if (vdNet::takeAcceptedInvite(user, flag) != 1) {
+    if (!vdNet::takeInvite(nullptr, user, flag)) {
         mIsInviteReq = mInviteFlag = false;
         return;
     }

@@ -246,7 +246,7 @@ TEST(Notifications, theSignInAfterStartUpArrivesThirtyPollsLaterAndTheGuideAtOnc
     fwLiveConfig().mBoxAnswer = 0;
     vdNet::state() = vdNet::State{};
     SignInStorage storage;
-    vdNet::createNotifyListener(47);
+    vdNet::createNotifyListener();
     u32 raisedAt = 0;
     u32 raised = 0;
     for (u32 poll = 1; poll <= 40; ++poll) {
@@ -257,9 +257,10 @@ TEST(Notifications, theSignInAfterStartUpArrivesThirtyPollsLaterAndTheGuideAtOnc
             raised = vdNet::getNotifyFlags();
         }
     }
-    EXPECT_EQ(raisedAt, 30u);
+    // Taken at the first poll, raised thirty frames after it.
+    EXPECT_EQ(raisedAt, 31u);
     EXPECT_EQ(raised, u32(vdNet::NotifySignIn | vdNet::NotifySignedIn));
-    EXPECT_EQ(storage.mUpdatedAt, 30u);
+    EXPECT_EQ(storage.mUpdatedAt, 31u);
 
     u32 button = 0;
     FwLiveOverlapped overlapped;

@@ -1,8 +1,10 @@
 // Two processes on loopback: the test program starts a copy of itself as its peer. The peer hosts a
-// system-link session and hands its session information over a pipe; each side pumps its layer on a 21 ms
-// thread as the program does, and 200 reliable game messages go each way in order under 10 % loss.
+// system-link session and hands its session information (or its port) over a pipe; each side pumps its
+// layer on a 21 ms thread as the program does. 200 reliable game messages go each way in order under 10 %
+// loss; and a match is found, checked, joined, started and ended.
 #include "ZeThread.h"
 #include "ZeWaitableTimer.h"
+#include "cSessionSearchList.h"
 #include "vdNetModule.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,9 @@ constexpr u32 kAllRead = kMessages + kWarmUp;  // the client has read every mess
 constexpr u32 kLossEvery = 10;                 // every tenth datagram sent is lost
 constexpr u32 kLimitMs = 120000;  // a loaded machine can take many times the quiet run's few seconds
 constexpr const char* kSessionLine = "SESSION ";
+constexpr const char* kPortLine = "PORT ";
+constexpr u64 kMatchLimitMs = 20000;
+constexpr const char* kPortVariable = "HV_MATCH_PEER_PORT";  // the searcher's port, for the host's replies
 
 /// Pumps the program's layer every 21 ms.
 class PumpThread : public ZeThread {
@@ -139,7 +144,8 @@ public:
         }
     }
 
-    bool start() {
+    /// Starts the copy running the peer tests of `suite`.
+    bool start(const wchar_t* suite = L"DISABLED_vdNetProcessPeer") {
         SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
         HANDLE write = nullptr;
         if (!CreatePipe(&mRead, &write, &inherit, 0))
@@ -148,7 +154,7 @@ public:
         wchar_t path[MAX_PATH];
         GetModuleFileNameW(nullptr, path, MAX_PATH);
         std::wstring line = L"\"" + std::wstring(path) +
-                            L"\" --gtest_also_run_disabled_tests --gtest_filter=DISABLED_vdNetProcessPeer.*";
+                            L"\" --gtest_also_run_disabled_tests --gtest_filter=" + suite + L".*";
         STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
         startup.dwFlags = STARTF_USESTDHANDLES;
@@ -177,14 +183,14 @@ public:
         if (mRead)
             CloseHandle(mRead);
     }
-    /// Reads what the peer wrote; the text after the session line's mark once it came, else empty.
-    std::string session(u64 deadline) {
+    /// Reads what the peer wrote; the text after the line's mark once it came, else empty.
+    std::string session(u64 deadline, const char* mark = kSessionLine) {
         while (milliseconds() < deadline) {
             const std::string text = output();
-            const size_t at = text.find(kSessionLine);
+            const size_t at = text.find(mark);
             const size_t end = at == std::string::npos ? at : text.find('\n', at);
             if (end != std::string::npos)
-                return text.substr(at + std::strlen(kSessionLine), end - at - std::strlen(kSessionLine));
+                return text.substr(at + std::strlen(mark), end - at - std::strlen(mark));
             if (WaitForSingleObject(mProcess, 1) == WAIT_OBJECT_0)
                 break;
         }
@@ -211,7 +217,125 @@ private:
     std::string mOutput;
 };
 
+/// Waits until `done` holds; false at the deadline.
+template <class Done>
+bool waitFor(Done done, u64 deadline) {
+    while (!done()) {
+        if (milliseconds() >= deadline)
+            return false;
+        ZeOsThread::sleep(1);
+    }
+    return true;
+}
+
 }  // namespace
+
+TEST(DISABLED_vdNetProcessMatchPeer, hostsAMatchWithItsSessionRule) {
+    configure(0x3011);
+    {
+        // The search replies are broadcast: the searcher is on this machine's discovery list.
+        char port[16] = {};
+        ASSERT_GT(GetEnvironmentVariableA(kPortVariable, port, sizeof(port)), 0u);
+        FwLiveNetConfig& config = vdNet::programModule().mLive.config();
+        config.mDiscovery[0] = {0x7F000001, u16(std::stoul(port))};
+        config.mDiscoveryCount = 1;
+    }
+    vdNet::init();
+    cSessionRule rule;
+    rule.writeVersion();
+    rule.gameRule = 2;
+    rule.playStage = 7;
+    std::memcpy(rule.hostName, "host", 5);
+    rule.convert();
+    u8 id[8];
+    ASSERT_EQ(vdNet::createSession(id, 2, &rule, sizeof(rule)), 0);
+    std::printf("%s%u\n", kPortLine, unsigned(vdNet::programModule().mLive.getRealPort()));
+    std::fflush(stdout);
+    const u64 deadline = milliseconds() + kMatchLimitMs;
+    bool isStarted = false, isPlaying = false, isLeft = false;
+    s32 ended = 0;
+    {
+        PumpThread pump;
+        pump.start();
+        const bool isJoined =
+            waitFor([] { return vdNet::isPeerConnected(1) && vdNet::getMemberCount() == 2; }, deadline);
+        isStarted = isJoined && vdNet::startMatch() == 0;
+        // The host plays after its clock synchronisation; the client ends only once it heard so.
+        isPlaying = isStarted && waitFor([] { return vdNet::getState() == vdNet::StatePlaying; }, deadline);
+        ended = isPlaying ? vdNet::endMatch() : 0;
+        isLeft = ended == 1 && waitFor([] { return !vdNet::isPeerConnected(1); }, deadline);
+        vdNet::leave();
+    }
+    vdNet::shutdown();
+    EXPECT_TRUE(isStarted);
+    EXPECT_TRUE(isPlaying);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(isLeft) << "the client left";
+}
+
+TEST(vdNetProcess, twoProcessesFindCheckJoinStartAndEndAMatch) {
+    configure(0x3012);
+    vdNet::init();
+    SetEnvironmentVariableA(kPortVariable,
+                            std::to_string(vdNet::programModule().mLive.getRealPort()).c_str());
+    Peer peer;
+    ASSERT_TRUE(peer.start(L"DISABLED_vdNetProcessMatchPeer"));
+    const u64 deadline = milliseconds() + kMatchLimitMs;
+    const std::string port = peer.session(deadline, kPortLine);
+    ASSERT_FALSE(port.empty()) << peer.output();
+    {
+        vdNet::Lock lock;
+        FwLiveNetConfig& config = vdNet::programModule().mLive.config();
+        config.mDiscovery[0] = {0x7F000001, u16(std::stoul(port))};
+        config.mDiscoveryCount = 1;
+    }
+    vdNet::enterIdle();
+    vdNet::setSearchTimeout(2.0f);
+    vdNet::setQueryTimeout(2.0f);
+    cSessionSearchList list, temp;
+    s32 joined = 0, ended = 0;
+    bool isPlaying = false;
+    {
+        PumpThread pump;
+        pump.start();
+        u32 count = 0;
+        vdNet::search(list.mEntry, cSessionSearchList::kEntryNum, count);
+        waitFor([&] { return vdNet::search(list.mEntry, cSessionSearchList::kEntryNum, count) == 1; },
+                deadline);
+        list.FoundCnt = s32(count);
+        // One check a frame until every found session was looked at.
+        waitFor(
+            [&] {
+                list.fetchSessionRule(temp);
+                return list.Cnt >= list.FoundCnt;
+            },
+            deadline);
+        ASSERT_EQ(list.FoundCnt, 1) << peer.output();
+        EXPECT_EQ(list.mRecord[0].playStage, 7);
+        EXPECT_EQ(list.mRecord[0].gameRule, 2);
+        EXPECT_STREQ(list.mRecord[0].hostName, "host");
+        EXPECT_EQ(list.mEntry[0].mFilled, 1);
+        EXPECT_EQ(list.mEntry[0].mTotal, 2);
+        if (vdNet::joinSession(list.mEntry[0].mSessionId, 0) == 0)
+            waitFor([&] { return (joined = vdNet::joinSession(nullptr, 0)) != 0; }, deadline);
+        // Both play: the host announced its readiness after the clock synchronisation.
+        isPlaying =
+            joined == 1 &&
+            waitFor(
+                [] { return vdNet::getState() == vdNet::StatePlaying && vdNet::getPeerReadyValue(0) == 1; },
+                deadline);
+        ended = isPlaying ? vdNet::endMatch() : 0;
+        EXPECT_EQ(vdNet::getState(), vdNet::StateBetweenMatches);
+        vdNet::leave();
+    }
+    vdNet::shutdown();
+    EXPECT_EQ(joined, 1);
+    EXPECT_TRUE(isPlaying);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(peer.exitCode(deadline), 0) << peer.output();
+    vdNet::programModule().mLive.config() = FwLiveNetConfig{};
+    SetEnvironmentVariableA(kPortVariable, nullptr);
+}
 
 TEST(DISABLED_vdNetProcessPeer, hostsASessionAndExchangesTheMessages) {
     configure(0x3001);
