@@ -306,7 +306,7 @@ TEST_F(Om8643Test, aContactPlaysItsImpactSoundAndThenTheImpactEffectUnderItsOwnR
     for (uOm* tower : std::initializer_list<uOm*>{big, small}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(tower->getClassInfo()->getName()) + ", " + c.mpName);
-            takeEffects();
+            takeEffects(uOm::kEffectLine);
             takeSounds();
             contact.mStepsSinceReport = c.mSteps;
             tower->mFTimer0 = c.mTimer;
@@ -315,8 +315,9 @@ TEST_F(Om8643Test, aContactPlaysItsImpactSoundAndThenTheImpactEffectUnderItsOwnR
             EXPECT_EQ(!plays.empty(), c.mIsSound);
             for (const auto& play : plays)
                 EXPECT_EQ(play.first, mpYagura) << "the tower's material sounds";
-            EXPECT_EQ(takeEffects(), c.mIsEffect ? std::vector<std::string>{effectFile(0x40000B7)}
-                                                 : std::vector<std::string>{});
+            EXPECT_EQ(takeEffects(uOm::kEffectLine), c.mIsEffect
+                                                         ? std::vector<std::string>{effectFile(0x40000B7)}
+                                                         : std::vector<std::string>{});
         }
     }
 }
