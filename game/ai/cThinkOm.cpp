@@ -18,21 +18,9 @@ static const ZeClassRegistration sThinkOm86xxRegistration{cThinkOm86xx::sClassRe
 constinit ZeClassRecord<cThinkOm8300> cThinkOm8300::sClassRecord{
     "cThinkOm8300", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068300, 0, 32};
 static const ZeClassRegistration sThinkOm8300Registration{cThinkOm8300::sClassRecord};
-constinit ZeClassRecord<cThinkOm8301> cThinkOm8301::sClassRecord{
-    "cThinkOm8301", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068301, 0, 32};
-static const ZeClassRegistration sThinkOm8301Registration{cThinkOm8301::sClassRecord};
 constinit ZeClassRecord<cThinkOm8303> cThinkOm8303::sClassRecord{
     "cThinkOm8303", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068303, 0, 32};
 static const ZeClassRegistration sThinkOm8303Registration{cThinkOm8303::sClassRecord};
-constinit ZeClassRecord<cThinkOm8304> cThinkOm8304::sClassRecord{
-    "cThinkOm8304", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068304, 0, 32};
-static const ZeClassRegistration sThinkOm8304Registration{cThinkOm8304::sClassRecord};
-constinit ZeClassRecord<cThinkOm8305> cThinkOm8305::sClassRecord{
-    "cThinkOm8305", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068305, 0, 32};
-static const ZeClassRegistration sThinkOm8305Registration{cThinkOm8305::sClassRecord};
-constinit ZeClassRecord<cThinkOm830a> cThinkOm830a::sClassRecord{
-    "cThinkOm830a", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B06830A, 0, 32};
-static const ZeClassRegistration sThinkOm830aRegistration{cThinkOm830a::sClassRecord};
 constinit ZeClassRecord<cThinkOm8612> cThinkOm8612::sClassRecord{
     "cThinkOm8612", &cThinkOm::sClassRecord, ZeHeapSlot::Unit, 0x1B068612, 0, 32};
 static const ZeClassRegistration sThinkOm8612Registration{cThinkOm8612::sClassRecord};

@@ -26,6 +26,19 @@ public:
     bool think(uCharacter* character) override { return thinkStandard(character); }
 };
 
+/// The brains that take the standard think of the breakable props as they are.
+class cThinkOm8212 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8212, cThinkOm86xx)
+};
+
+class cThinkOm830d : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm830d, cThinkOm86xx)
+};
+
+class cThinkOm8606 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8606, cThinkOm86xx)
+};
+
 /// The nest's brain (shared with another nest): a hit requests mode 3, else idle.
 class cThinkOm8300 : public cThinkOm {
     ZE_CLASS(cThinkOm8300, cThinkOm)
@@ -75,4 +88,13 @@ class cThinkOm8612 : public cThinkOm {
     ZE_CLASS(cThinkOm8612, cThinkOm)
 public:
     bool think(uCharacter* character) override;
+};
+
+/// The rock family's brains: the rock's think as it is.
+class cThinkOm830e : public cThinkOm8301 {
+    ZE_CLASS(cThinkOm830e, cThinkOm8301)
+};
+
+class cThinkOm8312 : public cThinkOm8301 {
+    ZE_CLASS(cThinkOm8312, cThinkOm8301)
 };

@@ -130,7 +130,8 @@ void contactImpactEffect(const uOm& object, const void* record, s32 minSteps) {
         return;
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind4(u32(id), s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0, 0);
+        effects->requestEffectKind4(u32(id), s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
+                                    uOm::kEffectLine);
 }
 
 void playSetSound(uOm& object, s32 number, const ZeVector3& at, s32 markLocal) {

@@ -15,8 +15,6 @@
 
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uOm, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
-
 uOm::SpawnCall uOm::sSpawnLog[kSpawnLogMax];
 std::atomic<u32> uOm::sSpawnLogNum{0};
 

@@ -11,9 +11,6 @@
 
 #include <algorithm>
 
-ZE_CLASS_DEFINE_EX(uOm0002, uOmEtc, Unit, uOm0002::kClassId, 0)
-cResMan uOm0002::sResMan;
-
 namespace {
 
 constexpr const char* kModel = "model\\om\\om0002\\om0002";

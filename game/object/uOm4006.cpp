@@ -7,14 +7,6 @@
 
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uOm4006, uOm40XX, Unit, uOm4006::kClassId, 0)
-ZE_CLASS_DEFINE_EX(uOm401C, uOm4006, Unit, uOm401C::kClassId, 0)
-ZE_CLASS_DEFINE_EX(cThinkOm4006, cThinkOm, Unit, 0x1B064006, 0)
-ZE_CLASS_DEFINE_EX(cThinkOm401C, cThinkOm4006, Unit, 0x1B06401C, 0)
-
-cResMan uOm4006::sResMan;
-cResMan uOm401C::sResMan;
-
 namespace {
 
 constexpr const char* kModel4006 = "model\\gh\\gh0b\\om4006";

@@ -1,14 +1,11 @@
 #include "uOm4013.h"
 
-ZE_CLASS_DEFINE_EX(uOm4013, uOm40XX, Unit, uOm4013::kClassId, 0)
-
 namespace {
 
 constexpr const char* kModel = "model\\gh\\gh04\\om4013";
 
 }  // namespace
 
-cResMan uOm4013::sResMan;
 uOm4013::SetCall uOm4013::sSetLog[kSetLogMax];
 u32 uOm4013::sSetLogNum = 0;
 

@@ -10,12 +10,6 @@
 #include <algorithm>
 #include <cmath>
 
-constinit ZeClassRecord<uOm7000> uOm7000::sClassRecord{"uOm7000", &uOm70XX::sClassRecord, ZeHeapSlot::Unit,
-                                                       uOm::kPickupClassId, 0};
-static const ZeClassRegistration sOm7000Registration{uOm7000::sClassRecord};
-
-cResMan uOm7000::sResMan;
-
 namespace {
 
 constexpr uOmInitParam kInitParam = {0, 0, 0, 0, 0x0B, 0};

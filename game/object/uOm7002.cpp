@@ -14,14 +14,6 @@
 
 #include <algorithm>
 
-ZE_CLASS_DEFINE_EX(uOm7002, uOm70XX, Unit, 0x06700200, 0)
-ZE_CLASS_DEFINE_EX(uOm7103, uOm70XX, Unit, 0x06710300, 0)
-ZE_CLASS_DEFINE_EX(uOm7106, uOm7103, Unit, 0x06710600, 0)
-
-cResMan uOm7002::sResMan;
-cResMan uOm7103::sResMan;
-cResMan uOm7106::sResMan;
-
 namespace {
 
 constexpr uOmInitParam kInitParam7002 = {0, 0, 0, 0x04000000, 3, 0};

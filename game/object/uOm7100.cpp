@@ -17,14 +17,6 @@
 
 #include <cstdlib>
 
-ZE_CLASS_DEFINE_EX(uOm7100, uOm71XX, Unit, 0x06710000, 0)
-ZE_CLASS_DEFINE_EX(uOm7101, uOm7100, Unit, 0x06710100, 0)
-ZE_CLASS_DEFINE_EX(uOm7105, uOm7101, Unit, 0x06710500, 0)
-
-cResMan uOm7100::sResMan;
-cResMan uOm7101::sResMan;
-cResMan uOm7105::sResMan;
-
 namespace {
 
 constexpr uOmInitParam kInitParam = {30, 400, 3, 0x20000000, 3, 0};

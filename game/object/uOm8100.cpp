@@ -11,11 +11,6 @@
 
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uOm8100, uOm81XX, Unit, uOm8100::kClassId, 0)
-ZE_CLASS_DEFINE_EX(uOm8101, uOm81XX, Unit, uOm8101::kClassId, 0)
-cResMan uOm8100::sResMan;
-cResMan uOm8101::sResMan;
-
 namespace {
 
 constexpr uOmInitParam kSnowParam = {10, 0, 0, 0x40004444, 0, 5};

@@ -10,10 +10,6 @@
 
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uOm8201, uOm82XX, Unit, uOm8201::kClassId, 0)
-
-cResMan uOm8201::sResMan;
-
 namespace {
 
 constexpr f32 kResist = 0.981f;

@@ -9,20 +9,6 @@
 #include "sScrEditData.h"
 #include "sVelderMain.h"
 
-OM86_MEMBER_DEFINE(8200, uOm82XX)
-OM86_MEMBER_DEFINE(8211, uOm8200)
-OM86_MEMBER_DEFINE(8215, uOm82XX)
-OM86_MEMBER_DEFINE(8216, uOm82XX)
-OM86_MEMBER_DEFINE(8221, uOm82XX)
-OM86_MEMBER_DEFINE(8212, uOm86XX)
-OM86_BRAIN_DEFINE(8212, cThinkOm86xx)
-cResMan uOm8200::sResMan;
-cResMan uOm8211::sResMan;
-cResMan uOm8215::sResMan;
-cResMan uOm8216::sResMan;
-cResMan uOm8221::sResMan;
-cResMan uOm8212::sResMan;
-
 namespace {
 
 constexpr u32 kScrAdjAttribute = 0x18F400;

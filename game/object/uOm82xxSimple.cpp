@@ -11,22 +11,6 @@
 
 #include <cmath>
 
-OM86_MEMBER_DEFINE(8207, uOm82XX)
-OM86_MEMBER_DEFINE(820a, uOm82XX)
-OM86_MEMBER_DEFINE(820b, uOm82XX)
-OM86_MEMBER_DEFINE(820c, uOm82XX)
-OM86_MEMBER_DEFINE(8214, uOm82XX)
-OM86_MEMBER_DEFINE(8220, uOm82XX)
-OM86_MEMBER_DEFINE(8210, uOm82XX)
-OM86_MEMBER_DEFINE(831b, uOm83XX)
-cResMan uOm8207::sResMan;
-cResMan uOm820a::sResMan;
-cResMan uOm820b::sResMan;
-cResMan uOm820c::sResMan;
-cResMan uOm8214::sResMan;
-cResMan uOm8210::sResMan;
-cResMan uOm831b::sResMan;
-
 namespace {
 
 constexpr u32 kScrAdjAttribute = 0x18F400;

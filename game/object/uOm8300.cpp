@@ -14,9 +14,6 @@
 
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uOm8300, uOm83XX, Unit, uOm8300::kClassId, 0)
-cResMan uOm8300::sResMan;
-
 namespace {
 
 constexpr uOmInitParam kInitParam = {300, 0, 3, 0x17FFF, 13, 5};

@@ -14,13 +14,6 @@
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 
-OM86_MEMBER_DEFINE(8301, uOm83XX)
-OM86_MEMBER_DEFINE(8312, uOm83XX)
-OM86_BRAIN_DEFINE(830e, cThinkOm8301)
-OM86_BRAIN_DEFINE(8312, cThinkOm8301)
-cResMan uOm8301::sResMan;
-cResMan uOm8312::sResMan;
-
 namespace {
 
 constexpr uOmInitParam kRockParam = {1000, 0, 3, 0x17FFF, 5, 5};

@@ -10,12 +10,6 @@
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
-OM86_MEMBER_DEFINE(8303, uOm83XX)
-OM86_MEMBER_DEFINE(8606, uOm86XX)
-OM86_BRAIN_DEFINE(8606, cThinkOm86xx)
-cResMan uOm8303::sResMan;
-cResMan uOm8606::sResMan;
-
 namespace {
 
 constexpr uOmInitParam kInitParam = {100, 100, 0, 0x17FFF, 5, 0};

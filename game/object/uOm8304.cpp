@@ -20,20 +20,6 @@
 
 #include <cmath>
 
-constinit ZeClassRecord<uOm8304Base> uOm8304Base::sClassRecord{
-    "uOm8304Base", &uOm83XX::sClassRecord, ZeHeapSlot::Unit, 0, ZeClassInfo::FlagAbstract};
-static const ZeClassRegistration sOm8304BaseRegistration{uOm8304Base::sClassRecord};
-OM86_MEMBER_DEFINE(8304, uOm8304Base)
-OM86_MEMBER_DEFINE(8308, uOm8304Base)
-OM86_MEMBER_DEFINE(8309, uOm8304Base)
-constinit ZeClassRecord<uOm830B> uOm830B::sClassRecord{"uOm830B", &uOm8304Base::sClassRecord,
-                                                       ZeHeapSlot::Unit, 0x06830B00, 0};
-static const ZeClassRegistration sOm830BRegistration{uOm830B::sClassRecord};
-cResMan uOm8304::sResMan;
-cResMan uOm8308::sResMan;
-cResMan uOm8309::sResMan;
-cResMan uOm830B::sResMan;
-
 namespace {
 
 constexpr uOmInitParam kInitParam = {1000, 0, 3, 0x17FFF, 5, 5};

@@ -18,8 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 
-OM86_MEMBER_DEFINE(8305, uOm83XX)
-cResMan uOm8305::sResMan;
 f32 uOm8305::mPartsGravity = -1.3f;
 
 namespace {

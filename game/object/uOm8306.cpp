@@ -16,13 +16,6 @@
 
 #include <cmath>
 
-OM86_MEMBER_DEFINE(8306, uOm83XX)
-OM86_MEMBER_DEFINE(830c, uOm8306)
-OM86_MEMBER_DEFINE(8319, uOm8306)
-cResMan uOm8306::sResMan;
-cResMan uOm830c::sResMan;
-cResMan uOm8319::sResMan;
-
 namespace {
 
 constexpr uOmInitParam kStructureParam = {10, 0, 0, 0, 3, 0};

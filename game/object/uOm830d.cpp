@@ -15,12 +15,6 @@
 #include <algorithm>
 #include <cstdio>
 
-OM86_MEMBER_DEFINE(830d, uOm83XX)
-OM86_MEMBER_DEFINE(830e, uOm83XX)
-OM86_BRAIN_DEFINE(830d, cThinkOm86xx)
-cResMan uOm830d::sResMan;
-cResMan uOm830e::sResMan;
-
 namespace {
 
 constexpr uOmInitParam kPipeParam = {300, 0, 3, 0x17FFF, 34, 5};

@@ -10,9 +10,6 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 
-OM86_MEMBER_DEFINE(831d, uOm83XX)
-cResMan uOm831d::sResMan;
-
 namespace {
 
 constexpr uOmInitParam kInitParam = {10000, 0, 3, 0, 3, 5};

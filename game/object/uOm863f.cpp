@@ -13,9 +13,6 @@
 
 #include <cstdio>
 
-OM86_MEMBER_DEFINE(863f, uOm86XX)
-cResMan uOm863f::sResMan;
-
 namespace {
 
 constexpr u32 kScrAdjAttribute = 0x18F400;

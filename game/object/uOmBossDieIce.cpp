@@ -1,15 +1,10 @@
 #include "uOmBossDieIce.h"
 
-ZE_CLASS_DEFINE_EX(uOmBossDieIce, uOm40XX, Unit, 0, ZeClassInfo::FlagAbstract)
-ZE_CLASS_DEFINE_EX(uOm4024, uOmBossDieIce, Unit, uOm4024::kClassId, 0)
-
 namespace {
 
 constexpr const char* kModel4024 = "model\\gh\\gh08\\om4024";
 
 }  // namespace
-
-cResMan uOm4024::sResMan;
 
 void uOmBossDieIce::setDamage(const ZeVector3& point, const ZeVector3& direction) {
     mIsDamageSet = true;

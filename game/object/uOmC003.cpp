@@ -3,14 +3,6 @@
 #include "cResMan.h"
 #include "uHuman.h"
 
-ZE_CLASS_DEFINE_EX(uOmC003, uOmEtc, Unit, uOmC003::kClassId, 0)
-
-namespace {
-
-cResMan sResMan;
-
-}  // namespace
-
 uOmC003::uOmC003(uHuman* owner, s32 joint) : mpOwner(owner) {
     setParent(owner);
     setParentNo(joint);

@@ -3,6 +3,7 @@
 // series.
 #include "uOmBases.h"
 
+class cResMan;
 class uHuman;
 
 class uOmC003 : public uOmEtc {
@@ -24,6 +25,7 @@ public:
 
     static bool requestResources();
     static void releaseResources();
+    static cResMan sResMan;
 
     static constexpr ZeVector3 kLocalPos{3.0f, 0.0f, 2.0f};
     static constexpr ZeQuaternion kLocalQuat{0.67438f, 0.212631f, -0.212631f, 0.67438f};

@@ -5,12 +5,6 @@
 #include "cObjSetRecord.h"
 #include "uRg03.h"
 
-ZE_CLASS_DEFINE_EX(uOmCater, uOmEtc, Unit, uOmCater::kClassId, 0)
-ZE_CLASS_DEFINE_EX(uOmCater13, uOmCater, Unit, 0x06002400, 0)
-
-cResMan uOmCater::sResMan;
-cResMan uOmCater13::sResMan;
-
 namespace {
 
 constexpr const char* kModel = "model\\rg\\rg03\\om0014";

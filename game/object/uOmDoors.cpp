@@ -13,17 +13,6 @@
 
 #include <cmath>
 
-OM86_MEMBER_DEFINE(8317, uOm83XX)
-OM86_MEMBER_DEFINE(8318, uOm83XX)
-OM86_MEMBER_DEFINE(820e, uOm82XX)
-OM86_MEMBER_DEFINE(8316, uOm83XX)
-OM86_MEMBER_DEFINE(831a, uOm83XX)
-cResMan uOm8317::sResMan;
-cResMan uOm8318::sResMan;
-cResMan uOm820e::sResMan;
-cResMan uOm8316::sResMan;
-cResMan uOm831a::sResMan;
-
 namespace {
 
 constexpr u32 kScrAdjAttribute = 0x18F400;

@@ -19,9 +19,6 @@
 #include <cmath>
 #include <new>
 
-ZE_CLASS_DEFINE_EX(uOmEvRing, uOmEtc, Unit, uOmEvRing::kClassId, 0)
-cResMan uOmEvRing::sResMan;
-
 namespace {
 
 constexpr u32 kShellLine = 17;

@@ -6,9 +6,6 @@
 
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uOmEvWall, uOmEtc, Unit, uOmEvWall::kClassId, 0)
-cResMan uOmEvWall::sResMan;
-
 namespace {
 
 constexpr f32 kStartAngle[uOmEvWall::kStartAngleNum] = {0.0f, 60.0f, 120.0f, 180.0f, 240.0f, 300.0f};

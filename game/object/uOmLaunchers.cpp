@@ -13,10 +13,6 @@
 
 #include <algorithm>
 
-OM86_MEMBER_DEFINE(8307, uOm83XX)
-OM86_MEMBER_DEFINE(831f, uOm83XX)
-OM86_MEMBER_DEFINE(830a, uOm83XX)
-
 namespace {
 
 constexpr uOmInitParam kTargetParam = {300, 0, 3, 0x4017FFF, 5, 5};
@@ -72,6 +68,35 @@ void uOm831f::update() {
 uOm830a::uOm830a() {
     mScrAdj.setup(10.0f, 10.0f, ZeVector3(), kScrAdjAttribute, 1);
     mScrAdj.mSleep = true;
+}
+
+void uOm830a::move() {
+    updateCulling();
+    if (isStopped()) {
+        kill();
+        return;
+    }
+    saveOldState();
+    updateOcclusion();
+    const f32 step = getFrameStep();
+    if (!mDemoMode)
+        mMutekiTimer = std::max(mMutekiTimer - step, 0.0f);
+    if ((mUCharFlag0 & Flag0HitStopNoFreeze) || mHitStopTimer <= 0.0f) {
+        mSynchroFlag = 0;
+        stepState();
+    }
+    if (!mDemoMode) {
+        mHitStopTimer = std::max(mHitStopTimer - step, 0.0f);
+        mUCharFlag0 &= ~Flag0HitStopNoFreeze;
+        setPos(getPos() + (mSpd + mAdjVec) * step);
+        setAngle(getAngle());
+    }
+    updateObjAdjMove();
+    updateDrawFlags();
+    updateTransform();
+    mObjAdj.update(true);
+    mHit.update();
+    moveCloth();
 }
 
 void uOm830a::initRoutine() {

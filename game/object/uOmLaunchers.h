@@ -44,6 +44,9 @@ public:
     ~uOm830a() override = default;
 
     bool bindResources() override { return true; }
+    /// The character's frame step without motion or stage collision: the state step runs unless the hit
+    /// stop holds it, and the target moves by its speed even while held.
+    void move() override;
     void initRoutine() override;
     /// The hit reaction: invincible for 15 frames.
     void modeHandler3() override;

@@ -8,9 +8,6 @@
 
 #include <algorithm>
 
-ZE_CLASS_DEFINE_EX(uOmMovePillar, uOmEtc, Unit, uOmMovePillar::kClassId, 0)
-cResMan uOmMovePillar::sResMan;
-
 namespace {
 
 constexpr f32 kColumnX[7] = {19500.0f, 18700.0f, 17900.0f, 17000.0f, 16100.0f, 15300.0f, 14500.0f};

@@ -6,8 +6,6 @@
 #include "uOm8201.h"
 #include "uShellModelAB.h"
 
-ZE_CLASS_DEFINE(uOmRgParts, uOmEtc, Unit)
-
 namespace {
 
 constexpr uOmRgParts::SizeRow kSizes[uOmRgParts::kSizeNum] = {
@@ -230,8 +228,6 @@ bool uOmRgParts::bounce() {
 }
 
 #define OM_RG_PARTS_DEFINE(Suffix, Model, Sound)                                                             \
-    ZE_CLASS_DEFINE_EX(uOmRgParts##Suffix, uOmRgParts, Unit, 0x0600##Suffix##00, 0)                          \
-    cResMan uOmRgParts##Suffix::sResMan;                                                                     \
     uOmRgParts##Suffix::uOmRgParts##Suffix() { mpResMan = &sResMan; }                                        \
     uOmRgParts##Suffix::~uOmRgParts##Suffix() { releaseHeldSet(sResMan); }                                   \
     void uOmRgParts##Suffix::registerProperties(ZePropertyList& list) {                                      \

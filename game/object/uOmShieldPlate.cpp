@@ -10,9 +10,6 @@
 
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uOmShieldPlate, uOmEtc, Unit, uOmShieldPlate::kClassId, 0)
-cResMan uOmShieldPlate::sResMan;
-
 namespace {
 
 constexpr u32 kShieldEffect = 0x6000039;

@@ -409,7 +409,7 @@ TEST_F(Om860eTest, contactsShowTheImpactEffectAfterFiveStepsAndSoundAfterElevenA
         SCOPED_TRACE(left);
         can->mFTimer0 = left;
         can->onPhysicsContact(&contact, 0);
-        EXPECT_EQ(takeEffects().size(), left >= 20.0f ? 1u : 0u);
+        EXPECT_EQ(takeEffects(uOm::kEffectLine).size(), left >= 20.0f ? 1u : 0u);
         takeSounds();
     }
 }

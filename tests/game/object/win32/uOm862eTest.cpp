@@ -297,3 +297,52 @@ TEST_F(Om862eTest, kindsAboveTwelveGetNoBodyAndShowNoneOfTheThirteenParts) {
         frame(2);
     }
 }
+
+TEST_F(Om862eTest, hardStageContactsShowTheSizesEffectAndQuakeTheCameraByIt) {
+    writeEffects({0x040000B7, 0x040000B8, 0x040000B9});
+    sHavok::ContactRecord contact;
+    contact.mPosition = kAt;
+    contact.mContactKind = 2;
+    contact.mMeshFlags = 1;
+    contact.mStepsSinceReport = 5;
+    const struct {
+        u32 mWord2;
+        u32 mEffect;  // 0: none and no quake
+        f32 mStrength;
+    } cases[] = {
+        {0, 0x040000B7, 4.0f}, {1, 0x040000B8, 3.0f},
+        {4, 0x040000B8, 3.0f}, {5, 0x040000B9, 2.0f},
+        {8, 0x040000B9, 2.0f}, {9, 0, 0.0f},
+        {12, 0, 0.0f},         {5 | uOm862e::WorkQuiet, 0x040000C2, 2.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mWord2);
+        uOm862e* rock = spawned<uOm8634>(c.mWord2);
+        takeEffects(uOm::kEffectLine);
+        rock->clearRequests();
+        rock->mFTimer0 = 100.0f;
+        rock->onPhysicsContact(&contact, 0);
+        if (c.mEffect) {
+            EXPECT_EQ(takeEffects(uOm::kEffectLine), std::vector<std::string>{effectFile(c.mEffect)});
+            EXPECT_TRUE(rock->mCamRequest.mActive);
+            EXPECT_FLOAT_EQ(rock->mCamRequest.mScale, c.mStrength);
+            EXPECT_EQ(rock->mCamRequest.mVector, ZeVector3(1.2f, 3.0f, 1.2f));
+            EXPECT_EQ(rock->mCamRequest.mTime, 10);
+        } else {
+            EXPECT_TRUE(takeEffects(uOm::kEffectLine).empty());
+            EXPECT_FALSE(rock->mCamRequest.mActive);
+        }
+        rock->clearRequests();
+        for (const auto& [steps, sides] : {std::pair<s32, u32>{4, 1}, std::pair<s32, u32>{5, 0}}) {
+            contact.mStepsSinceReport = steps;
+            contact.mMeshFlags = sides;
+            rock->onPhysicsContact(&contact, 0);
+            EXPECT_TRUE(takeEffects(uOm::kEffectLine).empty()) << steps << " steps, sides " << sides;
+            EXPECT_FALSE(rock->mCamRequest.mActive) << steps << " steps, sides " << sides;
+        }
+        contact.mStepsSinceReport = 5;
+        contact.mMeshFlags = 1;
+        rock->kill();
+        frame(2);
+    }
+}

@@ -208,7 +208,7 @@ TEST_F(Om862fTest, contactImpactEffectsNeedTheirStepsABreakTimeAndASpeedAndGoByK
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mpName);
-        takeEffects();
+        takeEffects(uOm::kEffectLine);
         sHavok::ContactRecord contact;
         contact.mStepsSinceReport = c.mSteps;
         contact.mLinearVelocityA = ZeVector3(c.mSpeed, 0.0f, 0.0f);
@@ -216,7 +216,7 @@ TEST_F(Om862fTest, contactImpactEffectsNeedTheirStepsABreakTimeAndASpeedAndGoByK
         contact.mMeshFlags = 1;
         prop->mFTimer0 = c.mTimer;
         OmShared::contactImpactEffect(*prop, &contact, c.mForm);
-        EXPECT_EQ(takeEffects(),
+        EXPECT_EQ(takeEffects(uOm::kEffectLine),
                   c.mId ? std::vector<std::string>{effectFile(c.mId)} : std::vector<std::string>{});
     }
 }

@@ -27,14 +27,14 @@ protected:
     }
     /// The effect files a contact of `steps` steps since the previous one requests.
     std::vector<std::string> contact(uOm863f& prop, s32 steps) {
-        takeEffects();
+        takeEffects(uOm::kEffectLine);
         sHavok::ContactRecord record;
         record.mStepsSinceReport = steps;
         record.mLinearVelocityA = ZeVector3(10.0f, 0.0f, 0.0f);
         record.mContactKind = 2;
         record.mMeshFlags = 1;
         prop.onPhysicsContact(&record, 0);
-        return takeEffects();
+        return takeEffects(uOm::kEffectLine);
     }
 
     rSoundRequest* mpBank = nullptr;

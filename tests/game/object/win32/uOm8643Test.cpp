@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -30,7 +32,7 @@ protected:
         for (u32 k = 0; k <= 30; ++k)
             writePieceLayout("tool\\Havok\\LinkCollision\\om863a_%02u", k, k != 5);
         writeBoxLayout("tool\\Havok\\LinkCollision\\om863a", {40.0f, 200.0f, 40.0f}, 50.0f);
-        writeSound("MT\\MT_HAVOK_YAGURA\\MT_HAVOK_YAGURA", 1);
+        mpYagura = writeSound("MT\\MT_HAVOK_YAGURA\\MT_HAVOK_YAGURA", 9);
         mpWater = writeSound("EF\\EF_WATER\\EF_WATER", 33);
         writeEffects({210, 211, 0x0400012B});
     }
@@ -97,6 +99,7 @@ protected:
 
     static inline const ZeVector3 kAt{0.0f, 300.0f, 0.0f};
     rSoundRequest* mpWater = nullptr;
+    rSoundRequest* mpYagura = nullptr;
 };
 
 TEST_F(Om8643Test, bothTowersStandAsOneKeyframedBodyWithoutAListener) {
@@ -274,4 +277,47 @@ TEST_F(Om8643Test, theSmallTowersPiecesFollowTheirBodiesOrStayWhereTheModelHadTh
     frame(1);
     EXPECT_TRUE(tower->mStatus & uCharacter::StatusDeathHandled);
     EXPECT_FALSE(tower->isTrans());
+}
+
+TEST_F(Om8643Test, aContactPlaysItsImpactSoundAndThenTheImpactEffectUnderItsOwnRules) {
+    writeEffects({0x40000B7});
+    sHavok::ContactRecord contact;
+    contact.mPosition = kAt;
+    contact.mContactKind = 2;
+    contact.mMeshFlags = 1;
+    contact.mMaterialA = 20;
+    contact.mMaterialB = 20;
+    contact.mLinearVelocityA = ZeVector3(0.0f, -300.0f, 0.0f);
+    const struct {
+        const char* mpName;
+        s32 mSteps;
+        f32 mTimer;
+        bool mIsSound;
+        bool mIsEffect;
+    } cases[] = {
+        {"a new contact", 11, 100.0f, true, true},
+        {"five steps", 5, 100.0f, false, true},
+        {"four steps", 4, 100.0f, false, false},
+        {"the pieces fading", 11, 19.0f, true, false},
+    };
+    uOm8643* big = standing<uOm8643>();
+    uOm863a* small = place<uOm863a>(kAt + ZeVector3(500.0f, 0.0f, 0.0f));
+    frame(2);
+    for (uOm* tower : std::initializer_list<uOm*>{big, small}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(tower->getClassInfo()->getName()) + ", " + c.mpName);
+            takeEffects(uOm::kEffectLine);
+            takeSounds();
+            contact.mStepsSinceReport = c.mSteps;
+            tower->mFTimer0 = c.mTimer;
+            tower->onPhysicsContact(&contact, 0);
+            const Plays plays = takeSounds();
+            EXPECT_EQ(!plays.empty(), c.mIsSound);
+            for (const auto& play : plays)
+                EXPECT_EQ(play.first, mpYagura) << "the tower's material sounds";
+            EXPECT_EQ(takeEffects(uOm::kEffectLine), c.mIsEffect
+                                                         ? std::vector<std::string>{effectFile(0x40000B7)}
+                                                         : std::vector<std::string>{});
+        }
+    }
 }

@@ -188,7 +188,7 @@ TEST_F(Om8652Test, theRocksContactsSoundForMoreThanThreePointsAndShowEffectsOnly
         rock->mFTimer0 = c.mTimer;
         rock->onPhysicsContact(&contact, 0);
         EXPECT_EQ(takeSounds(), (c.mIsSound ? Plays{{mp8667Bank, 13}} : Plays{}));
-        EXPECT_EQ(takeEffects().size(), c.mIsEffect ? 1u : 0u);
+        EXPECT_EQ(takeEffects(uOm::kEffectLine).size(), c.mIsEffect ? 1u : 0u);
     }
     rock->mFTimer0 = 60.0f;
     frame(59);

@@ -129,3 +129,28 @@ TEST_F(OmLaunchersTest, onlineTheTargetSendsItsDestructionOnceAndAReceivedOneDes
     EXPECT_EQ(items.getRequestNum(), afterSend) << "nothing more is sent";
     EXPECT_EQ(local->mRno0, uCharacter::RoutineUpdate) << "online it stays";
 }
+
+TEST_F(OmLaunchersTest, theTargetMovesWhileAHitStopHoldsItsStateStepAndTheNoFreezeBitLetsItRun) {
+    uOm830a* target = place<uOm830a>({}, true);
+    frame(2);
+    const ZeVector3 start = target->getPos();
+    target->mSpd = ZeVector3(2.0f, 0.0f, 0.0f);
+    target->mHitStopTimer = 3.0f;
+    target->mMutekiTimer = 2.0f;
+    target->mUCharFlag0 |= uCharacter::Flag0Damaged;
+    for (u32 i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        frame(1);
+        EXPECT_FLOAT_EQ(target->getPos().x, start.x + 2.0f * f32(i)) << "moved while held";
+        EXPECT_FLOAT_EQ(target->mHitStopTimer, 3.0f - f32(i));
+        EXPECT_FLOAT_EQ(target->mMutekiTimer, std::max(2.0f - f32(i), 0.0f)) << "no hit reaction yet";
+        EXPECT_EQ(target->mRno1, 0);
+    }
+
+    target->mHitStopTimer = 3.0f;
+    target->mUCharFlag0 |= uCharacter::Flag0Damaged | uCharacter::Flag0HitStopNoFreeze;
+    frame(1);
+    EXPECT_EQ(target->mRno1, 3) << "the no-freeze bit lets the state step run";
+    EXPECT_GE(target->mMutekiTimer, 14.0f);
+    EXPECT_EQ(target->mUCharFlag0 & uCharacter::Flag0HitStopNoFreeze, 0u);
+}
