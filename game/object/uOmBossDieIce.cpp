@@ -2,14 +2,17 @@
 
 ZE_CLASS_DEFINE_EX(uOmBossDieIce, uOm40XX, Unit, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE_EX(uOm4024, uOmBossDieIce, Unit, uOm4024::kClassId, 0)
+ZE_CLASS_DEFINE_EX(uOm4022, uOmBossDieIce, Unit, uOm4022::kClassId, 0)
 
 namespace {
 
 constexpr const char* kModel4024 = "model\\gh\\gh08\\om4024";
+constexpr const char* kModel4022 = "model\\gh\\gh0A\\om4022";
 
 }  // namespace
 
 cResMan uOm4024::sResMan;
+cResMan uOm4022::sResMan;
 
 void uOmBossDieIce::setDamage(const ZeVector3& point, const ZeVector3& direction) {
     mIsDamageSet = true;
@@ -28,4 +31,16 @@ void uOm4024::releaseResources() { sResMan.release(); }
 bool uOm4024::bindResources() {
     return requestHeldSet(sResMan, [] { return sResMan.create(0) && sResMan.setModel(kModel4024); }) &&
            sResMan.applyModel(this);
+}
+
+uOm4022::uOm4022() { mpResMan = &sResMan; }
+
+uOm4022::~uOm4022() { releaseHeldSet(sResMan); }
+
+bool uOm4022::requestResources() { return sResMan.create(0) && sResMan.setModel(kModel4022); }
+
+void uOm4022::releaseResources() { sResMan.release(); }
+
+bool uOm4022::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this);
 }
