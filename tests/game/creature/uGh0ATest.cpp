@@ -732,3 +732,213 @@ TEST_F(Gh0ATest, destroyingTheCreatureGivesBackEverySetItsChainTook) {
     ASSERT_TRUE(uShellEffectA0::requestResources(0)) << "the breath's sets are free to be taken again";
     uShellEffectA0::releaseResources(0);
 }
+
+namespace {
+
+/// The sickle creature with its common sounds recorded by kind.
+class RecordingGh0A : public uGh0A {
+public:
+    void playCommonSe(u32 kind, const ZeVector3& /*position*/) override { mKinds.push_back(kind); }
+    std::vector<u32> mKinds;
+};
+
+}  // namespace
+
+TEST_F(Gh0ATest, aRefusedAttackGlancesOffAndOnlyThePassingBitHurtsAPlainNode) {
+    struct Case {
+        const char* mName;
+        u32 mNode;
+        u32 mLevel;  // the attack's destruction level; the creature's mask is 0x3676
+        u64 mAttribute;
+        std::vector<u32> mKinds;
+    };
+    const Case cases[] = {
+        {"refused on the armour", 14, 0x1, 0, {1}},
+        {"refused on the core: no glance", 71, 0x1, 0, {}},
+        {"accepted on a plain node", 5, 0x2, 0, {1}},
+        {"passing on a plain node", 5, 0x2, kPassing, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = std::make_unique<RecordingGh0A>();
+        creature->setState(cUnit::StateAlive);
+        ASSERT_TRUE(creature->loadHit(uGh0A::sFiles.mpCollision));
+        cHit::DmgInfo* info =
+            hit(*creature, ZeVector3(0.0f, 0.0f, 1.0f), ZeVector3(), u8(c.mNode), c.mAttribute);
+        info->AtckDestructionLevel = c.mLevel;
+        creature->onHit(creature->mHit.getNode(c.mNode));
+        creature->onHit(nullptr);
+        EXPECT_EQ(creature->mKinds, c.mKinds);
+    }
+}
+
+TEST_F(Gh0ATest, theSicklesSwitchByTheirSequenceBitsOnlyWhileTheirClawsAreIntact) {
+    auto creature = loaded();
+    creature->mMotSeq[0] = 0x4;  // KAMA_L
+    creature->updateSickleAttack(2);
+    for (u32 n = 80; n <= 87; ++n)
+        EXPECT_TRUE(creature->mHit.getNode(n)->mEntry) << n;
+    EXPECT_FALSE(creature->mObjAdj.getNode(6)->mEntry);
+    const u32 id = creature->mHit.getNode(80)->mUniqueID;
+    EXPECT_NE(id, 0u) << "a new attack id on the rise";
+    creature->mHit.getNode(80)->mActiveOld = true;
+    creature->updateSickleAttack(2);
+    EXPECT_EQ(creature->mHit.getNode(80)->mUniqueID, id) << "the swing keeps its id";
+    creature->mMotSeq[0] = 0x8;  // KAMA_R
+    breakPart(*creature, 1);
+    creature->updateSickleAttack(2);
+    EXPECT_FALSE(creature->mHit.getNode(80)->mEntry);
+    EXPECT_TRUE(creature->mObjAdj.getNode(6)->mEntry);
+    for (u32 n = 72; n <= 79; ++n)
+        EXPECT_FALSE(creature->mHit.getNode(n)->mEntry) << "the right claw is broken: " << n;
+    creature->mMotSeq[0] = 0xC;
+    creature->mUCharFlag0 |= 1u << 2;
+    creature->updateSickleAttack(2);
+    EXPECT_FALSE(creature->mHit.getNode(80)->mEntry) << "bit 2 switches both sets off";
+
+    // The homing step by side, one more in the fast-homing window.
+    creature->mTargetPos = ZeVector3(-1000.0f, 0.0f, 1000.0f);
+    const s32 side = creature->getSignedAngleTo(creature->mTargetPos) < 0 ? 1 : 0;
+    EXPECT_EQ(creature->pickHomingStep(u32(side), 12, 1), 1);
+    EXPECT_EQ(creature->pickHomingStep(u32(1 - side), 12, 1), 12);
+    creature->mMomentFlag |= uGh0A::kMomentFastHoming;
+    EXPECT_EQ(creature->pickHomingStep(u32(side), 12, 1), 2);
+}
+
+TEST_F(Gh0ATest, theRegrowthActionsGiveThePartsBackTheirLives) {
+    auto creature = loaded();
+    breakPart(*creature, 0);
+    creature->setHitNodeState(13, 0, false, false, 0);
+    creature->mBreakFrameL = 50.0f;
+    creature->mRno1 = 2;
+    creature->mRno2 = 1;
+    creature->mRno3 = 0;
+    creature->modeHandler2();
+    EXPECT_EQ(creature->getMotion(0).getMotionNo(), 12u);
+    EXPECT_TRUE(creature->mMomentFlag & uGh0A::kMomentRegrowLeft);
+    EXPECT_TRUE(creature->mMomentFlag & uGh0A::kMomentRegrowing);
+    creature->getMotion(0).mInterWeight = 0.5f;
+    creature->modeHandler2();
+    EXPECT_TRUE(creature->isPartsBreak(0)) << "not while the blend runs";
+    creature->getMotion(0).mInterWeight = 0.0f;
+    creature->mMomentFlag = 0;
+    creature->modeHandler2();
+    EXPECT_FALSE(creature->isPartsBreak(0));
+    EXPECT_EQ(creature->getPartsLife(0), 2000);
+    EXPECT_EQ(creature->mBreakFrameL, 0.0f);
+    EXPECT_TRUE(creature->mHit.getNode(13)->mEntry);
+    EXPECT_TRUE(creature->isPartsDisp(8));
+    EXPECT_FALSE(creature->mMomentFlag & uGh0A::kMomentRegrowLeft) << "the claw has grown";
+
+    // The blades: the broken ones of each arm, the right at frame 53, the left at 83.
+    breakPart(*creature, 3);
+    breakPart(*creature, 8);
+    creature->mBreakFrameClaw = 9.0f;
+    creature->mRno2 = 4;
+    creature->mRno3 = 0;
+    creature->modeHandler2();
+    creature->getMotion(0).mFrame = 53.0f;
+    creature->modeHandler2();
+    EXPECT_EQ(creature->getPartsLife(3), 200);
+    EXPECT_TRUE(creature->mIsRecoverClawRight[1]);
+    EXPECT_FALSE(creature->mIsRecoverClawRight[0]);
+    EXPECT_EQ(creature->mClawScaleRight, 0.0f);
+    EXPECT_TRUE(creature->isPartsBreak(8));
+    creature->getMotion(0).mFrame = 83.0f;
+    creature->modeHandler2();
+    EXPECT_FALSE(creature->isPartsBreak(8));
+    EXPECT_TRUE(creature->mIsRecoverClawLeft[2]);
+    EXPECT_TRUE(creature->mHit.getNode(43)->mEntry && creature->mHit.getNode(44)->mEntry);
+    EXPECT_EQ(creature->mBreakFrameClaw, 0.0f);
+}
+
+TEST_F(Gh0ATest, theReactionsPickTheirMotionsAndDropTheirPickUps) {
+    struct Case {
+        u8 mNode;
+        u64 mAttribute;
+        u32 mMotion;
+        u32 mPickups;
+    };
+    for (const Case& c : {Case{15, 0, 105, 0}, Case{25, kPassing, 104, 800}}) {
+        auto creature = loaded();
+        uOm::clearSpawnLog();
+        hit(*creature, ZeVector3(0.0f, 0.0f, -1.0f), ZeVector3(0.0f, 50.0f, 0.0f), c.mNode, c.mAttribute);
+        creature->mRno1 = 3;
+        creature->mRno2 = 1;
+        creature->mRno3 = 0;
+        creature->modeHandler3();
+        creature->modeHandler3();
+        EXPECT_EQ(creature->getMotion(0).getMotionNo(), c.mMotion) << int(c.mNode);
+        EXPECT_EQ(uOm::getSpawnLogNum() ? uOm::getSpawnCall(0).mAmount : 0u, c.mPickups) << int(c.mNode);
+        creature->getMotion(0).mState |= uModel::Motion::StateEndNear;
+        creature->modeHandler3();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    // A knock-down by the core drops 500 and lies down for the think's time.
+    auto creature = loaded();
+    uOm::clearSpawnLog();
+    hit(*creature, ZeVector3(0.0f, 0.0f, -1.0f), ZeVector3(), 71);
+    creature->mDownTimerMax = 40.0f;
+    creature->mRno1 = 3;
+    creature->mRno2 = 3;
+    creature->mRno3 = 0;
+    creature->modeHandler3();
+    ASSERT_EQ(uOm::getSpawnLogNum(), 1u);
+    EXPECT_EQ(uOm::getSpawnCall(0).mAmount, 500u);
+    creature->getMotion(0).mState |= uModel::Motion::StateEndNear;
+    creature->modeHandler3();
+    EXPECT_EQ(creature->mDownTimer, 40.0f);
+    // The stagger holds for the think's time in its x 7 window.
+    creature->mStaggerTimerMax = 3.0f;
+    creature->mRno2 = 128;
+    creature->mRno3 = 0;
+    for (u32 frame = 0; frame < 3; ++frame) {
+        creature->mMomentFlag = 0;
+        creature->modeHandler3();
+        EXPECT_TRUE(creature->mMomentFlag & uGh0A::kMomentStagger);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy) << frame;
+    }
+    creature->modeHandler3();
+    EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+}
+
+TEST_F(Gh0ATest, anIcicleFallKeepsItsDistanceAndTheVanishLeavesOnlyTheBody) {
+    SbcBuilder b;
+    addFloor(b, 0.0f, 0.0f, 30000.0f, 3000.0f, true, 0x400);
+    addStage(b);
+    auto creature = loaded();
+    struct Case {
+        ZeVector3 mTarget;
+        f32 mDistance;
+    };
+    for (const Case& c : {Case{{0.0f, 0.0f, 1000.0f}, 2900.0f}, Case{{0.0f, 0.0f, 9000.0f}, 4300.0f},
+                          Case{{0.0f, 0.0f, 3800.0f}, 3500.0f}}) {
+        while (cUnit* unit = sUnit::spInstance->getLine(kSpawnLine).getTop())
+            remove(unit);
+        creature->mTargetPos = c.mTarget;
+        creature->dropIcicleSet();
+        const std::vector<uOm8304*> large = spawned<uOm8304>();
+        ASSERT_EQ(large.size(), 1u) << c.mDistance;
+        EXPECT_NEAR(large[0]->getPos().z, c.mDistance, 0.5f);
+        EXPECT_NEAR(large[0]->getPos().y, 2000.0f, 0.5f) << "1000 under the ceiling";
+    }
+    // The stage point the drop moves away from.
+    creature->setPos(ZeVector3(21318.0f, 0.0f, 1211.45f - 3500.0f));
+    creature->mTargetPos = ZeVector3(21318.0f, 0.0f, 1211.45f + 300.0f);
+    while (cUnit* unit = sUnit::spInstance->getLine(kSpawnLine).getTop())
+        remove(unit);
+    creature->dropIcicleSet();
+    const std::vector<uOm8304*> moved = spawned<uOm8304>();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0]->getPos(), ZeVector3(20840.0f, 1701.0f, 1250.45f));
+
+    for (u32 i = 0; i < 12; ++i)
+        creature->setObjAdjNodeActive(i, true);
+    creature->mObjAdj.mSleep = true;
+    creature->mRno1 = 4;
+    creature->mRno2 = 15;
+    creature->modeHandler4();
+    EXPECT_FALSE(creature->mObjAdj.mSleep);
+    for (u32 i = 0; i < 12; ++i)
+        EXPECT_EQ(creature->mObjAdj.getNode(i)->mEntry, i == 11) << i;
+}
