@@ -942,3 +942,36 @@ TEST_F(Gh0ATest, anIcicleFallKeepsItsDistanceAndTheVanishLeavesOnlyTheBody) {
     for (u32 i = 0; i < 12; ++i)
         EXPECT_EQ(creature->mObjAdj.getNode(i)->mEntry, i == 11) << i;
 }
+
+TEST_F(Gh0ATest, theChainNodesLieBetweenTheirJointPairs) {
+    auto creature = loaded();
+    creature->initRoutine();
+    creature->setQuat(ZeQuaternion::identity());
+    creature->updateWorldMatrix();
+    ASSERT_NE(creature->mHit.mpCallback, nullptr);
+    struct Case {
+        u32 mNode;
+        f32 mY;  // joint j stands at height 10 j
+    };
+    for (const Case& c :
+         {Case{53, 21.0f}, Case{56, 28.0f}, Case{57, 13.0f}, Case{59, 17.5f}, Case{66, 17.5f}}) {
+        cHitTree::Node* node = creature->mHit.getNode(c.mNode);
+        ASSERT_NE(node, nullptr);
+        node->mX0 = node->mY0 = node->mZ0 = node->mX1 = node->mY1 = node->mZ1 = 0.0f;
+        creature->mHit.mpCallback(creature->mHit.mpCallbackObject, c.mNode, node);
+        ZeVector3 end0, end1;
+        node->getShapeEnds(&end0, &end1);
+        EXPECT_NEAR(end0.y, c.mY, 1e-3f) << c.mNode;
+    }
+    cHitTree::Node* other = creature->mHit.getNode(67);
+    other->setShape(other->mRadius, nullptr, nullptr);
+    ZeVector3 before, after;
+    other->getShapeEnds(&before, nullptr);
+    creature->mHit.mpCallback(creature->mHit.mpCallbackObject, 67, other);
+    other->getShapeEnds(&after, nullptr);
+    EXPECT_EQ(before, after) << "only nodes 53-66 follow the chain";
+    ZeVector3 axis;
+    EXPECT_TRUE(creature->getContactEffectDir(12, axis));
+    EXPECT_EQ(axis, ZeVector3(0.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(creature->getContactEffectDir(8, axis));
+}
