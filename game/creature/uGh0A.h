@@ -77,8 +77,6 @@ public:
     /// The local Z axis of contact joints 7 and 12; false for others.
     bool getContactEffectDir(u32 contact, ZeVector3& out) const;
     bool isBoss() const { return mKind == 0; }
-    bool isLargeEnemy() const { return true; }
-    bool hasBreakableParts() const { return true; }
     bool isCoreHit(u32 node) const override;
     /// The "COUNTER" window: value 0 the left claw's nodes, value 1 the right's.
     bool isTableNode(u32 value, u32 node) const override;

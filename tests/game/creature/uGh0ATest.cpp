@@ -975,3 +975,55 @@ TEST_F(Gh0ATest, theChainNodesLieBetweenTheirJointPairs) {
     EXPECT_EQ(axis, ZeVector3(0.0f, 0.0f, 1.0f));
     EXPECT_FALSE(creature->getContactEffectDir(8, axis));
 }
+
+TEST_F(Gh0ATest, theAwakeningBlastsOnItsActionAndTheWindBlowsEveryFourFrames) {
+    auto creature = loaded();
+    creature->mRno1 = 2;
+    creature->mRno2 = 5;
+    creature->mRno3 = 0;
+    creature->modeHandler2();
+    EXPECT_EQ(creature->getMotion(0).getMotionNo(), 144u);
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    EXPECT_TRUE(onLine<uShellEffectA3>(kShellLine).empty());
+    creature->mMotSeqTri[0] = 1;  // ACTION
+    creature->modeHandler2();
+    const std::vector<uShellEffectA3*> blasts = onLine<uShellEffectA3>(kShellLine);
+    ASSERT_EQ(blasts.size(), 1u);
+    EXPECT_EQ(blasts[0]->getRow(), &uGh0A::sBlast[6]);
+    remove(blasts[0]);
+
+    // NEAR_WIND: a blast of record 7 under joint 21, then four frames of rest.
+    creature->mRno1 = 1;
+    creature->mRno2 = 30;
+    creature->mMotSeqTri[0] = 0x20;
+    u32 blown = 0;
+    for (u32 frame = 0; frame < 10; ++frame) {
+        creature->modeHandler1();
+        for (uShellEffectA3* blast : onLine<uShellEffectA3>(kShellLine)) {
+            EXPECT_EQ(blast->getRow(), &uGh0A::sBlast[7]);
+            ++blown;
+            remove(blast);
+        }
+    }
+    EXPECT_EQ(blown, 2u) << "frames 0 and 5";
+
+    // The interrupted turn: the body turns onto the root joint.
+    creature->mNeedAdjustTurnWaist = true;
+    creature->getJoint(0)->mWorldMat.setRow(3, ZeVector3(700.0f, 0.0f, 700.0f), 1.0f);
+    const ZeQuaternion before = creature->getQuat();
+    creature->clearReservedWeapon();
+    EXPECT_FALSE(creature->mNeedAdjustTurnWaist);
+    EXPECT_NE(creature->getQuat().y, before.y);
+    creature->clearReservedWeapon();
+    EXPECT_FALSE(creature->mHit.getNode(80)->mEntry) << "the intact sickles are switched off";
+
+    // The death start fades the music and hands over to the dissolve when its motion ends.
+    creature->mRno1 = 4;
+    creature->mRno2 = 0;
+    creature->mRno3 = 0;
+    creature->modeHandler4();
+    EXPECT_EQ(creature->getMotion(0).getMotionNo(), 112u);
+    creature->getMotion(0).mState |= uModel::Motion::StateEndNear;
+    creature->modeHandler4();
+    EXPECT_EQ(creature->mRno2, 14);
+}
