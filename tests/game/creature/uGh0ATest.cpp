@@ -642,8 +642,18 @@ TEST_F(Gh0ATest, theTurnInPlaceHandsItsTurnToTheUnitWithoutMovingThePose) {
 }
 
 TEST_F(Gh0ATest, everyActionOfAnyModeRunsOnABareCreatureAndOnTheRigsCreature) {
-    for (bool isLoaded : {false, true}) {
-        auto creature = isLoaded ? loaded() : makeCreature();
+    // A thin model of two joints, three hit and push nodes and three motions.
+    writeModel("model\\gh\\gh0a\\thin", 2);
+    writeCollision("collision\\gh\\gh0a\\thin", 3);
+    writeFile("motion\\gh\\gh0a\\thin", "lmt", motion_test::buildLmt(std::vector<motion_test::EntryDesc>(3)));
+    for (u32 config = 0; config < 3; ++config) {
+        auto creature = config == 1 ? loaded() : makeCreature();
+        if (config == 2) {
+            ASSERT_TRUE(creature->loadModel("model\\gh\\gh0a\\thin"));
+            ASSERT_TRUE(creature->loadHit("collision\\gh\\gh0a\\thin"));
+            ASSERT_TRUE(creature->loadObjAdj("collision\\gh\\gh0a\\thin"));
+            ASSERT_TRUE(creature->loadMotion("motion\\gh\\gh0a\\thin", 0));
+        }
         for (u8 kind : {0, 1, 7, 255}) {
             creature->mKind = kind;
             creature->initRoutine();

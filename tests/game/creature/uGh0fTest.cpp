@@ -350,13 +350,19 @@ TEST_F(Gh0fTest, theCoreKillHidesBothShellsAndEmptiesTheEnergy) {
 }
 
 TEST_F(Gh0fTest, everyActionPairOfAnyModeIsSafeAndOnlyTheTablesActionsDoAnything) {
-    for (bool isLoaded : {false, true}) {
+    // A thin model of two joints, two hit and push nodes and two motions.
+    const GharlModelFiles thin = {0, "model\\gh\\gh0f\\thin", "motion\\gh\\gh0f\\thin",
+                                  "collision\\gh\\gh0f\\thin"};
+    writeModel(thin.mpModel, 2);
+    writeCollision(thin.mpCollision, 2);
+    writeFile(thin.mpMotion, "lmt", motion_test::buildLmt(std::vector<motion_test::EntryDesc>(2)));
+    for (u32 config = 0; config < 3; ++config) {
         std::unique_ptr<uGh0f> creature;
-        if (isLoaded) {
-            creature = loaded();
-        } else {
+        if (config == 0) {
             creature = std::make_unique<uGh0f>();
             creature->setState(cUnit::StateAlive);
+        } else {
+            creature = loaded(config == 1 ? uGh0f::sFiles : thin);
         }
         for (u8 kind : {0, 3, 255}) {
             creature->mKind = kind;
