@@ -586,22 +586,22 @@ void uGh0A::onHit(cHitTree::Node* node) {
     if (index < 0)
         return;
     const u32 n = u32(index);
-    const cHit::DmgInfo* info = activeHit();
-    const ZeVector3 at = info ? info->DmgPos : getPos();
+    const cHitParam* block = node->mpAtckParam;
+    const ZeVector3 at = block ? block->mPos : getPos();
     bool isPassing = false;
-    if (info) {
-        if (!canDamageKind(info->AtckDestructionLevel, index) && !isCoreHit(n)) {
-            if (info->AtckDestructionLevel & kAttackSpark) {
-                const ZeVector3 back = -info->DmgVec;
+    if (block) {
+        if (!canDamageKind(block->mParam.DestructionLevel, index) && !isCoreHit(n)) {
+            if (block->mParam.DestructionLevel & kAttackSpark) {
+                const ZeVector3 back = -block->mVec;
                 if (sVelderEffect* fx = effects())
-                    fx->requestEffect(kGlanceEffect, &info->DmgPos, &back, this, 0, 0, 0, 0);
+                    fx->requestEffect(kGlanceEffect, &block->mPos, &back, this, 0, 0, 0, 0);
             } else {
                 spawnAttackHitEffect(node, kGlanceHitEffect, nullptr);
             }
             playCommonSe(1, at);
             return;
         }
-        isPassing = (info->Attribute & kAttrPassing) != 0;
+        isPassing = (block->mParam.Attribute & kAttrPassing) != 0;
     }
     u32 kind = 0;
     if (partOfNode(n) >= 0) {

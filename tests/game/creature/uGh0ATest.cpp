@@ -773,10 +773,11 @@ TEST_F(Gh0ATest, aRefusedAttackGlancesOffAndOnlyThePassingBitHurtsAPlainNode) {
         auto creature = std::make_unique<RecordingGh0A>();
         creature->setState(cUnit::StateAlive);
         ASSERT_TRUE(creature->loadHit(uGh0A::sFiles.mpCollision));
-        cHit::DmgInfo* info =
-            hit(*creature, ZeVector3(0.0f, 0.0f, 1.0f), ZeVector3(), u8(c.mNode), c.mAttribute);
-        info->AtckDestructionLevel = c.mLevel;
-        creature->onHit(creature->mHit.getNode(c.mNode));
+        cHitTree::Node* node = creature->mHit.getNode(c.mNode);
+        ASSERT_NE(node->mpAtckParam, nullptr) << "a damage node holds the attack's values";
+        node->mpAtckParam->mParam.DestructionLevel = c.mLevel;
+        node->mpAtckParam->mParam.Attribute = c.mAttribute;
+        creature->onHit(node);
         creature->onHit(nullptr);
         EXPECT_EQ(creature->mKinds, c.mKinds);
     }
