@@ -47,7 +47,13 @@ u16 cThinkEmGh0F::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 u16 cThinkEmGh0F::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNoAction;
-    return isFrozen(character) ? 15 : 0;
+    if (isFrozen(character))
+        return 15;
+    if (auto* unit = zeCast<uGh0f>(character)) {
+        unit->mIsCoreKill = unit->mIsCoreKill || recordKind(record) == 5;
+        unit->mIsDieWithElectric = unit->mIsDieWithElectric || (recordBits(record) & 0x100000) != 0;
+    }
+    return 0;
 }
 
 u8 cThinkEmGh0F::checkCondition(uCharacter* character, u32 code, s32 argument) {

@@ -321,8 +321,7 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
     if (!remote || mGroup == GroupCreature) {
         const bool kept = damagePartHook(index, damage, flags, flags2);
         awardPartsBreakScore(source);
-        if (!kept)
-            damage = 0;
+        damage = kept ? getBodyDamage(index, damage) : 0;
     }
     if (remote || mLife <= 0.0f || addLife(-f32(damage)))
         return false;

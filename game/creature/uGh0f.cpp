@@ -1,3 +1,622 @@
 #include "uGh0f.h"
+#include "ZeProperty.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uShellModelA4.h"
+
+#include <cmath>
+#include <iterator>
 
 ZE_CLASS_DEFINE_EX(uGh0f, uGharl, Unit, 0x030F0000, 0)
+ZE_CLASS_DEFINE_EX(uGh8f, uGh0f, Unit, 0x038F0000, 0)
+ZE_CLASS_DEFINE_EX(uGh1d, uGh0f, Unit, 0x031D0000, 0)
+ZE_CLASS_DEFINE_EX(uGh9d, uGh0f, Unit, 0x039D0000, 0)
+
+namespace {
+
+constexpr u32 kEffectIdsA[] = {0x400007B, 0x40000EE, 0x7000010, 0x7000011, 0x800001B, 0x800001C,
+                               0x800001D, 0x800001E, 0x2000047, 0x2000067, 0x6000050, 0x7F,
+                               0x80,      0x9000017, 0x9000018, 0xA000027, 0xA000029, 0xA000028,
+                               0xA00002A, 0x6000051, 0x104,     0x4000039, 0x0,       0x2};
+constexpr u32 kEffectIdsB[] = {0x400007A, 0x40000FC, 0x700002D, 0x700002E, 0x8000047, 0x8000049,
+                               0x8000048, 0x800004A, 0x2000068, 0x2000069, 0x600008B, 0x121,
+                               0x122,     0x9000019, 0x900001A, 0xA00002B, 0xA00002D, 0xA00002C,
+                               0xA00002E, 0x6000051, 0x104,     0x4000039, 0x0,       0x2};
+static_assert(std::size(kEffectIdsA) == 24 && std::size(kEffectIdsB) == 24);
+constexpr auto kEffectsA = gharl_model::packIds(kEffectIdsA);
+constexpr auto kEffectsB = gharl_model::packIds(kEffectIdsB);
+
+bool (*const kSpawnRequest[])() = {uShellModelA4::requestResources};
+void (*const kSpawnRelease[])() = {uShellModelA4::releaseResources};
+
+constexpr const char* kMotion = "motion\\gh\\gh0f\\gh0f";
+constexpr const char* kCollision = "collision\\gh\\gh0f\\gh0f";
+constexpr const char* kSound = "GH\\GH_0F00\\GH_0F00";
+
+GharlModelFiles files(const char* model, const std::array<u8, 96>& effects) {
+    return {0,
+            model,
+            kMotion,
+            kCollision,
+            kSound,
+            effects.data(),
+            u32(effects.size()),
+            kSpawnRequest,
+            kSpawnRelease,
+            1,
+            nullptr};
+}
+
+constexpr u32 kAttrOnce = 4;
+constexpr u32 kSynchroBody = 1u << 0;
+constexpr u32 kSynchroElectric = 1u << 1;
+constexpr u32 kStatusFrozen = 1u << 6;
+constexpr u32 kShotGround = 1u << 0;
+constexpr u32 kShotAimed = 1u << 1;
+constexpr u32 kSeqShoot = 1u << 16;
+constexpr u32 kBodyEffect = 0x6000051;
+constexpr u32 kBurstEffect = 0x4000039;
+constexpr u32 kCoreKillEffect = 260;
+constexpr s32 kCoreKillSe = 53;
+constexpr f32 kDegree = 0.017453292f;
+
+sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+
+u32 randomWord() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 10u;
+}
+
+f32 randomUnit() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->randomUnit() : 1.0f;
+}
+
+cCharParamData makeParam() {
+    cCharParamData r{};
+    r.mLifeMax = 450;
+    r.mEnergyMax = 200;
+    r.mWeight = 333;
+    r.mAnchorReaction = 3;
+    r.mDestructionLevel = 0x17677;
+    r.mShrinkPointMax = 200;
+    r.mShrinkPointRecover = 1;
+    r.mBlownPointMax = 10000;
+    r.mBlownPointRecover = 1000;
+    r.mAttackRange[0] = 1000;
+    r.mAttackRange[1] = 3000;
+    r.mAttackRange[2] = 5000;
+    r.mViewRange = 7000;
+    r.mViewAngle = 4096;
+    r.mDetectionRange = 2000;
+    r.mLostTimeLimit = 240;
+    r.mCoreHitEnergyValue = 50;
+    r.mDieEnergyValue = 50;
+    r.mFearLimit = 1000;
+    r.mTerritory = 100000;
+    r.mHearingRange = 5000;
+    r.mCoreRatio[0] = 150;
+    r.mCoreRatio[1] = 150;
+    return r;
+}
+
+cHitParamRecord attackRecord(s32 point, s16 shrink, s16 blown, s16 stop, s16 muteki) {
+    cHitParamRecord r{};
+    r.Point = point;
+    r.ShrinkPoint = shrink;
+    r.BlownPoint = blown;
+    r.HitStopTimer = stop;
+    r.HitBackTimer = 3;
+    r.HitBackSpeed = 3.0f;
+    r.MutekiTimer = muteki;
+    r.DestructionLevel = 16;
+    return r;
+}
+
+}  // namespace
+
+const ZeVector3 uGh0f::sGroundDirs[kGroundShotNum] = {
+    {0.5f, 0.5f, 0.0f},  {0.25f, 0.5f, -0.25f}, {0.0f, 0.5f, -0.5f}, {-0.25f, 0.5f, -0.25f},
+    {-0.5f, 0.5f, 0.0f}, {-0.25f, 0.5f, 0.25f}, {0.0f, 0.5f, 0.5f},  {0.25f, 0.5f, 0.25f},
+    {1.0f, 0.0f, 0.0f},  {0.5f, 0.0f, -0.5f},   {0.0f, 0.0f, -1.0f}, {-0.5f, 0.0f, -0.5f},
+    {-1.0f, 0.0f, 0.0f}, {-0.5f, 0.0f, 0.5f},   {0.0f, 0.0f, 1.0f},  {0.5f, 0.0f, 0.5f}};
+cResMan uGh0f::sResMan;
+cResMan uGh8f::sResMan8f;
+cResMan uGh1d::sResMan1d;
+cResMan uGh9d::sResMan9d;
+const GharlModelFiles uGh0f::sFiles = files("model\\gh\\gh0f\\gh0f", kEffectsA);
+const GharlModelFiles uGh8f::sFiles8f = files("model\\gh\\gh0f\\gh8f", kEffectsA);
+const GharlModelFiles uGh1d::sFiles1d = files("model\\gh\\gh0f\\gh1d", kEffectsB);
+const GharlModelFiles uGh9d::sFiles9d = files("model\\gh\\gh0f\\gh9d", kEffectsB);
+const cCharParamData uGh0f::sParam = makeParam();
+const cHitParamRecord uGh0f::sAttack[kAttackNum] = {
+    attackRecord(200, 500, 100, 3, 10), attackRecord(300, 500, 1000, 3, 10), attackRecord(50, 5, 5, 5, 0),
+    attackRecord(50, 5, 5, 5, 0), attackRecord(50, 5, 5, 5, 0)};
+
+uGh0f::uGh0f() {
+    mpResMan = &sResMan;
+    setBlendNum(1);
+    mScrAdj.setup(50.0f, 240.0f, ZeVector3(), getCollisionMask(), 1);
+    applyCharParam(&sParam);
+    mpAtkParamList = sAttack;
+    mAtkParamNum = kAttackNum;
+    setJumpRno4();
+}
+
+uGh0f::~uGh0f() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
+
+void uGh0f::releaseResources() {
+    sResMan.release();
+    uGharl::releaseCommonResources();
+    uShellModelA4::releaseResources();
+}
+
+void uGh0f::registerProperties(ZePropertyList& list) {
+    uGharl::registerProperties(list);
+    using P = ZeProperty;
+    gharl_model::beginPages(*this, list, "Gh0f", "Gh0f Param");
+    list.add(P("mIsSnow", P::TypeBool, 0, this, &mIsSnow));
+    list.add(P("mIsCharge", P::TypeBool, 0, this, &mIsCharge));
+    list.add(P("mAttackEfcTimer", P::TypeF32, 0, this, &mAttackEfcTimer));
+    list.add(P("mIsDieWithElectric", P::TypeBool, 0, this, &mIsDieWithElectric));
+    gharl_model::endPages(*this, list, sResMan);
+}
+
+void uGh0f::registerVariantPage(ZePropertyList& list, const char* page, const char* paramPage, cResMan& set) {
+    uGh0f::registerProperties(list);
+    gharl_model::beginPages(*this, list, page, paramPage);
+    gharl_model::endPages(*this, list, set);
+}
+
+void uGh0f::showShellPart(u32 part, bool on) {
+    const u32 shown = mIsSnow ? part + 10 : part;
+    const u32 other = mIsSnow ? part : part + 10;
+    setPartsDisp(shown, on);
+    setPartsDisp(other, false);
+}
+
+void uGh0f::motion(u32 number, f32 inter, f32 start, u32 attr) {
+    setMotion(number, inter, start, mBaseMotSpd, attr);
+}
+
+void uGh0f::initRoutine() {
+    if (mDemoMode)
+        return;
+    uGharl::initRoutine();
+    mRno0 = RoutineUpdate;
+    setRandomSize();
+    showPart0(true);
+    showPart1(true);
+    showPart2(false);
+    if (sVelderEffect* fx = effects())
+        fx->requestEffectKind6(kBodyEffect, nullptr, nullptr, this, 0, kSynchroBody, 0, 0, -1);
+    mSynchroFlag |= kSynchroBody;
+    for (u32 i = 0; i < mObjAdj.getNum(); ++i) {
+        if (cObjAdjTree::Node* push = mObjAdj.getNode(i))
+            push->mType = 1;
+    }
+    if (cHitTree::Node* node = mHit.getNode(1)) {
+        node->mRadius = 350.0f;
+        node->mRadiusTimeNow = 0;
+        node->mJnt0 = 7;
+    }
+    if (cHitTree::Node* node = mHit.getNode(kCoreNode))
+        node->mJnt0 = 7;
+    setTrans(false);
+}
+
+void uGh0f::update() {
+    uGharl::update();
+    applyActionRequest();
+    if (mShotReq & kShotGround) {
+        fireBurst(false);
+        mShotReq = u8(mShotReq & ~kShotGround);
+    }
+    if (mShotReq & kShotAimed) {
+        fireBurst(true);
+        mShotReq = u8(mShotReq & ~kShotAimed);
+    }
+    runMode();
+    if (!isDeadState())
+        mSynchroFlag |= kSynchroBody;
+}
+
+void uGh0f::fireBurst(bool isAimed) {
+    ZeVector3 mouth = getPos();
+    if (getJoint(kMouthJoint))
+        getJointWorldPos(mouth, kMouthJoint);
+    sUnit* units = sUnit::spInstance;
+    const auto launch = [&](const ZeVector3& dir, u8 kind) -> uShellModelA4* {
+        auto* shot = new uShellModelA4(mouth, dir, this, this, kind);
+        if (!shot)
+            return nullptr;
+        shot->mControlStatus = mControlStatus;
+        if (mControlStatus)
+            shot->mStatus |= 1u << 31;
+        else
+            shot->mStatus &= ~(1u << 31);
+        if (!units || !units->addUnit(kShellLine, shot)) {
+            delete shot;
+            return nullptr;
+        }
+        return shot;
+    };
+    if (isAimed) {
+        const ZeVector3 toTarget = mTargetPos - getPos();
+        const ZeVector3 aim = length(toTarget) > 0.0f ? normalize(toTarget) : ZeVector3(0.0f, 0.0f, 1.0f);
+        for (f32 degrees : kAimedFan) {
+            const f32 half = degrees * kDegree * 0.5f;
+            const ZeQuaternion turn(0.0f, std::sin(half), 0.0f, std::cos(half));
+            uShellModelA4* shot = launch(transformVector(aim, quatToMatrix(turn)), 1);
+            if (!shot)
+                continue;
+            shot->mLaunchSpeed *= 1.0f - 0.3f * randomUnit();
+            shot->mFlyTime *= 1.0f - 0.3f * randomUnit();
+        }
+    } else {
+        for (const ZeVector3& dir : sGroundDirs)
+            launch(dir, 0);
+    }
+    if (sVelderEffect* fx = effects())
+        fx->requestEffectKind4(kBurstEffect, mScrAdj.mFloorMaterial, &mouth, nullptr, this, 0, 0, 0, 0);
+    mIsGroundBurst = !isAimed;
+}
+
+void uGh0f::modeAction() {
+    switch (mRno2) {
+    case 0:
+        act0();
+        break;
+    case 1:
+        actEmerge();
+        break;
+    case 3:
+        actCloseShell();
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh0f::modeHandler1() {
+    switch (mRno2) {
+    case 5:
+        actChargeStart();
+        break;
+    case 6:
+        actChargeOpen();
+        break;
+    case 7:
+        actGroundSlam();
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh0f::modeHandler3() {
+    switch (mRno2) {
+    case 1:
+    case 2:
+    case 3:
+        actHitReact();
+        break;
+    case 8:
+        actShock();
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh0f::modeHandler4() {
+    switch (mRno2) {
+    case 0:
+        actDying();
+        break;
+    case 14:
+        actDie(30.0f, 1100.0f, 450.0f, 2.0f);
+        break;
+    case 15:
+        actVanish();
+        break;
+    default:
+        uGharl::modeHandler4();
+        break;
+    }
+}
+
+void uGh0f::act0() {
+    if (mRno3 == 0) {
+        const u32 r = randomWord();
+        const u32 start = randomWord() & 15;
+        motion(r % 3, 5.0f, f32(start), 0);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    } else if (mRno3 == 1 && isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    }
+    turnToward(mTargetPos, 8, 0);
+}
+
+void uGh0f::actEmerge() {
+    mMutekiTimer = 1.0f;
+    if (mRno3 == 0) {
+        motion(3, 0.0f, 0.0f, kAttrOnce);
+        mStatus |= kStatusBusy;
+        ZeVector3 ground = getPos();
+        const s32 body = checkGround(ground, -500.0f, 500.0f);
+        if (sVelderEffect* fx = effects())
+            fx->requestEffectKind4(familyId(0x40000EE, 0x40000FC), body, &ground, nullptr, this, 0, 0, 0, 0);
+        setTrans(true);
+        mRno3 = 1;
+    } else if (mRno3 == 1 && isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    }
+}
+
+void uGh0f::actChargeStart() {
+    if (mRno3 == 0) {
+        motion(48, 5.0f, 0.0f, kAttrOnce);
+        mStatus |= kStatusBusy;
+        if (sVelderEffect* fx = effects())
+            fx->requestEffectKind2(familyId(0x2000047, 0x2000068), nullptr, nullptr, this, 0, 0, 0, 0, 0, -1);
+        mRno3 = 1;
+    }
+    if (getMotion(0).mFrame >= 41.0f)
+        mStatus &= ~kStatusBusy;
+}
+
+void uGh0f::actChargeOpen() {
+    if (mRno3 == 0) {
+        motion(48, 0.0f, 41.0f, kAttrOnce);
+        mStatus |= kStatusBusy;
+        mFTimer0 = 4.0f;
+        if (sVelderEffect* fx = effects())
+            fx->requestEffectKind2(familyId(0x2000067, 0x2000069), nullptr, nullptr, this, 0, 0, 0, 0, 0, -1);
+        mRno3 = 1;
+    }
+    if (mRno3 <= 1) {
+        mFTimer0 -= getFrameStep();
+        if (mFTimer0 <= 0.0f) {
+            // Only a ground burst lets the shell open.
+            if (mIsGroundBurst) {
+                showPart2(true);
+                showPart1(false);
+                mIsCharge = true;
+            }
+            mRno3 = 2;
+        }
+    }
+    if (isMotionEnded())
+        mStatus &= ~kStatusBusy;
+}
+
+void uGh0f::actCloseShell() {
+    switch (mRno3) {
+    case 0:
+        motion(50, 5.0f, 0.0f, kAttrOnce);
+        mStatus |= kStatusBusy;
+        if (sVelderEffect* fx = effects())
+            fx->requestEffectKind6(familyId(0x6000050, 0x600008B), nullptr, nullptr, this, 0, 0, 0, 0, -1);
+        mRno3 = 1;
+        break;
+    case 1:
+    case 2:
+        if (mRno3 == 1 && getMotion(0).mFrame >= 10.0f) {
+            showPart1(true);
+            mRno3 = 2;
+        }
+        if (isMotionEnded())
+            mRno3 = 3;
+        break;
+    case 3:
+        showPart2(false);
+        mStatus &= ~kStatusBusy;
+        mIsCharge = false;
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh0f::actGroundSlam() {
+    if (mRno3 == 0) {
+        motion(49, 5.0f, 0.0f, kAttrOnce);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    }
+    if (getMotSeq5(0) & kSeqShoot) {
+        ZeVector3 ground = getPos();
+        const s32 body = checkGround(ground, -2000.0f, 2000.0f);
+        const ZeVector3 dir = quatToMatrix(getQuat()).row(2);
+        if (sVelderEffect* fx = effects())
+            fx->requestEffectKind4(familyId(0x400007B, 0x400007A), body, &ground, &dir, this, 0, 0, 0, 0);
+    }
+    if (isMotionEnded())
+        mStatus &= ~kStatusBusy;
+}
+
+void uGh0f::actHitReact() {
+    if (mRno3 == 0) {
+        motion(96, 5.0f, 0.0f, kAttrOnce);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    } else if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    }
+}
+
+void uGh0f::spawnElectric() {
+    if (sVelderEffect* fx = effects()) {
+        fx->requestEffect(familyId(127, 289), nullptr, nullptr, this, 0, kSynchroElectric, 0, 0);
+        fx->requestEffect(familyId(128, 290), nullptr, nullptr, this, 0, kSynchroElectric, 0, 0);
+    }
+    mSynchroFlag |= kSynchroElectric;
+}
+
+void uGh0f::actShock() {
+    if (mRno3 == 0) {
+        motion(109, 5.0f, 0.0f, kAttrOnce);
+        mStatus |= kStatusBusy;
+        spawnElectric();
+        mRno3 = 1;
+    } else if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    } else {
+        mSynchroFlag |= kSynchroElectric;
+    }
+}
+
+void uGh0f::actDying() {
+    switch (mRno3) {
+    case 0:
+        setMotion((randomWord() & 1) ? 106u : 108u, 5.0f, 0.0f, mBaseMotSpd, kAttrOnce);
+        if (mIsDieWithElectric)
+            spawnElectric();
+        mStatus |= kStatusBusy;
+        mFTimer0 = 5.0f;
+        mRno3 = 1;
+        break;
+    case 1:
+        if (mIsDieWithElectric)
+            mSynchroFlag |= kSynchroElectric;
+        mFTimer0 -= getFrameStep();
+        if (mFTimer0 > 0.0f)
+            break;
+        mRno3 = 2;
+        if (mIsCoreKill) {
+            if (sVelderEffect* fx = effects())
+                fx->requestEffect(kCoreKillEffect, nullptr, nullptr, this, 0, 0, 0, 0);
+            for (u32 part : {1u, 2u, 11u, 12u})
+                setPartsDisp(part, false);
+            ZeVector3 at = getPos();
+            if (getJoint(7))
+                getJointWorldPos(at, 7);
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, kCoreKillSe, this, at, this, 0);
+            mEnergy = 0.0f;
+            mRno3 = 3;
+        }
+        break;
+    case 2:
+        if (mIsDieWithElectric)
+            mSynchroFlag |= kSynchroElectric;
+        if (isMotionEnded())
+            mRno3 = 3;
+        break;
+    default:
+        break;
+    }
+    if (mRno3 == 3) {
+        setDieState();
+        uModel::setLightMapScale(ZeVector3(1.0f, 1.0f, 1.0f));
+    }
+}
+
+void uGh0f::onHit(cHitTree::Node* node) {
+    const s32 index = node ? mHit.indexOf(node) : -1;
+    if (index < 0)
+        return;
+    if (u32(index) == kCoreNode && mIsCharge) {
+        playCommonSeA();
+        spawnHitEffect(index, 2);
+    } else {
+        playCommonSeM();
+        spawnHitEffect(index, 0);
+    }
+}
+
+void uGh0f::getDropPos(ZeVector3& out) const {
+    out = getPos();
+    if (getJoint(0))
+        getJointWorldPos(out, 0);
+    out = out + ZeVector3(0.0f, 100.0f, 0.0f);
+}
+
+void uGh0f::onDieStart() {
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
+    if (sVelderEffect* fx = effects()) {
+        const auto request = [&](u32 ice, u32 plain) {
+            if (isFrozen)
+                fx->requestEffectKind9(ice, this, 0, 0);
+            else
+                fx->requestEffectKind7(plain, this, 0, 0);
+        };
+        request(familyId(0x9000018, 0x900001A), familyId(0x7000011, 0x700002E));
+        if (!mIsCoreKill)
+            request(familyId(0x9000017, 0x9000019), familyId(0x7000010, 0x700002D));
+    }
+    if (rSoundRequest* bank = getCommonSeBank(); sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeAt(bank, isFrozen ? 31 : 24, this, getPos(), this, 0);
+}
+
+void uGh0f::onDieBody(const ZeVector3* position) {
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
+    if (sVelderEffect* fx = effects()) {
+        const auto request = [&](u32 ice, u32 plain, const ZeVector3* dir) {
+            if (isFrozen)
+                fx->requestEffectKind10(ice, this, dir, 0);
+            else
+                fx->requestEffectKind8(plain, this, dir, 0);
+        };
+        if (position) {
+            request(familyId(0xA00002A, 0xA00002E), familyId(0x800001E, 0x800004A), position);
+            if (!mIsCoreKill)
+                request(familyId(0xA000029, 0xA00002D), familyId(0x800001D, 0x8000049), nullptr);
+        } else {
+            request(familyId(0xA000028, 0xA00002C), familyId(0x800001C, 0x8000048), nullptr);
+            if (!mIsCoreKill)
+                request(familyId(0xA000027, 0xA00002B), familyId(0x800001B, 0x8000047), nullptr);
+        }
+    }
+    if (rSoundRequest* bank = getCommonSeBank(); sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeAt(bank, isFrozen ? 32 : 25, this, getPos(), this, 0);
+}
+
+uGh8f::uGh8f() { mpResMan = &sResMan8f; }
+uGh8f::~uGh8f() { gharl_model::releaseResourcesOnce(*this, sResMan8f, sFiles8f); }
+void uGh8f::releaseResources() {
+    sResMan8f.release();
+    uGharl::releaseCommonResources();
+    uShellModelA4::releaseResources();
+}
+bool uGh8f::bindResources() {
+    if (!gharl_model::bindResources(*this, sResMan8f, sFiles8f))
+        return false;
+    mIsSnow = true;
+    return true;
+}
+void uGh8f::registerProperties(ZePropertyList& list) {
+    registerVariantPage(list, "Gh8f", "Gh8f Param", sResMan8f);
+}
+
+uGh1d::uGh1d() { mpResMan = &sResMan1d; }
+uGh1d::~uGh1d() { gharl_model::releaseResourcesOnce(*this, sResMan1d, sFiles1d); }
+void uGh1d::releaseResources() {
+    sResMan1d.release();
+    uGharl::releaseCommonResources();
+    uShellModelA4::releaseResources();
+}
+void uGh1d::registerProperties(ZePropertyList& list) {
+    registerVariantPage(list, "Gh1d", "Gh1d Param", sResMan1d);
+}
+
+uGh9d::uGh9d() { mpResMan = &sResMan9d; }
+uGh9d::~uGh9d() { gharl_model::releaseResourcesOnce(*this, sResMan9d, sFiles9d); }
+void uGh9d::releaseResources() {
+    sResMan9d.release();
+    uGharl::releaseCommonResources();
+    uShellModelA4::releaseResources();
+}
+bool uGh9d::bindResources() {
+    if (!gharl_model::bindResources(*this, sResMan9d, sFiles9d))
+        return false;
+    mIsSnow = true;
+    return true;
+}
+void uGh9d::registerProperties(ZePropertyList& list) {
+    registerVariantPage(list, "Gh9d", "Gh9d Param", sResMan9d);
+}

@@ -3,6 +3,7 @@
 namespace {
 
 constexpr const char* kModel4024 = "model\\gh\\gh08\\om4024";
+constexpr const char* kModel4022 = "model\\gh\\gh0A\\om4022";
 
 }  // namespace
 
@@ -23,4 +24,16 @@ void uOm4024::releaseResources() { sResMan.release(); }
 bool uOm4024::bindResources() {
     return requestHeldSet(sResMan, [] { return sResMan.create(0) && sResMan.setModel(kModel4024); }) &&
            sResMan.applyModel(this);
+}
+
+uOm4022::uOm4022() { mpResMan = &sResMan; }
+
+uOm4022::~uOm4022() { releaseHeldSet(sResMan); }
+
+bool uOm4022::requestResources() { return sResMan.create(0) && sResMan.setModel(kModel4022); }
+
+void uOm4022::releaseResources() { sResMan.release(); }
+
+bool uOm4022::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this);
 }

@@ -40,3 +40,21 @@ public:
     u32 mIntactMaskB = 0;
     f32 mBreakSpeed = 7.0f;
 };
+
+/// The death ice of the sickle-armed creature of model 0A.
+class uOm4022 : public uOmBossDieIce {
+    ZE_CLASS(uOm4022, uOmBossDieIce)
+public:
+    static constexpr u32 kClassId = 0x06402200;
+
+    uOm4022();
+    ~uOm4022() override;
+
+    static bool requestResources();
+    static void releaseResources();
+    bool bindResources() override;
+
+    static cResMan sResMan;
+
+    u32 mIntactMask = 0;  // bit n set: creature part n (0-9) was still intact
+};

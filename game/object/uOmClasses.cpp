@@ -7,6 +7,7 @@
 #include "uOm.h"
 #include "uOm0002.h"
 #include "uOm4006.h"
+#include "uOm4012.h"
 #include "uOm4013.h"
 #include "uOm7000.h"
 #include "uOm7002.h"
@@ -83,6 +84,7 @@ OM_RECORD(uOmRgParts, uOmEtc, 0, 0, 16)
 
 OM_CLASS(4006, uOm40XX)
 OM_BASE(uOmKamaBreakParts, uOm40XX)
+OM_CLASS(4012, uOm40XX)
 OM_CLASS(4013, uOm40XX)
 OM_BASE(uOmKamaIceBreak, uOm40XX)
 OM_BASE(uOmBossDieIce, uOm40XX)
@@ -94,6 +96,7 @@ OM_CLASS(401E, uOmKamaBreakParts)
 OM_CLASS(401F, uOmKamaBreakParts)
 OM_CLASS(4016, uOmKamaIceBreak)
 OM_CLASS(4021, uOmKamaIceBreak)
+OM_CLASS(4022, uOmBossDieIce)
 OM_CLASS(4024, uOmBossDieIce)
 
 OM_CLASS(7000, uOm70XX)

@@ -535,6 +535,30 @@ TEST_F(CreatureFamilyTest, generatorsNeverReactAndChargerStandsUntilItsRanges) {
     EXPECT_EQ(step(), "0,3");
 }
 
+TEST_F(CreatureFamilyTest, chargerMarksACoreKillAndAnElectricDeathWhenItChoosesItsDeath) {
+    struct Case {
+        u8 mKind;
+        u64 mAttribute;
+        bool mIsFrozen;
+        bool mIsCoreKill;
+        bool mIsElectric;
+    };
+    for (const Case& c : {Case{0, 0, false, false, false}, Case{5, 0, false, true, false},
+                          Case{0, 0x100000, false, false, true}, Case{5, 0x100000, true, false, false}}) {
+        auto* unit = makeCreature<uGh0f>(0x0F);
+        auto* think = makeThink<cThinkEmGh0F>(0x1A030F00);
+        cHit::DmgInfo* record = hit();
+        record->mUnused = c.mKind;
+        record->Attribute = c.mAttribute;
+        if (c.mIsFrozen)
+            unit->mStatus |= 0x10;  // the frozen look
+        const u16 expected = c.mIsFrozen ? 15 : 0;
+        EXPECT_EQ(think->selectDownAction(unit, record), expected) << int(c.mKind);
+        EXPECT_EQ(unit->mIsCoreKill, c.mIsCoreKill) << int(c.mKind);
+        EXPECT_EQ(unit->mIsDieWithElectric, c.mIsElectric) << int(c.mKind);
+    }
+}
+
 // ---- cThinkEmGh0A
 
 TEST_F(CreatureFamilyTest, armouredBossStartsItsPhasesWithItsWaitingTimeAndScalesItsLimitsByDifficulty) {

@@ -5,6 +5,7 @@
 #include "cThinkOm7100.h"
 #include "uOm0002.h"
 #include "uOm4006.h"
+#include "uOm4012.h"
 #include "uOm4013.h"
 #include "uOm7000.h"
 #include "uOm7002.h"
@@ -71,6 +72,7 @@ const Row kRows[] = {
     {"uOmRgParts", "uOmEtc", 0, false},
     {"uOm4006", "uOm40XX", 0x06400600, false},
     {"uOmKamaBreakParts", "uOm40XX", 0, true},
+    {"uOm4012", "uOm40XX", 0x06401200, false},
     {"uOm4013", "uOm40XX", 0x06401300, false},
     {"uOmKamaIceBreak", "uOm40XX", 0, true},
     {"uOmBossDieIce", "uOm40XX", 0, true},
@@ -81,6 +83,7 @@ const Row kRows[] = {
     {"uOm401F", "uOmKamaBreakParts", 0x06401F00, false},
     {"uOm4016", "uOmKamaIceBreak", 0x06401600, false},
     {"uOm4021", "uOmKamaIceBreak", 0x06402100, false},
+    {"uOm4022", "uOmBossDieIce", 0x06402200, false},
     {"uOm4024", "uOmBossDieIce", 0x06402400, false},
     {"uOm7000", "uOm70XX", 0x06700000, false},
     {"uOm7002", "uOm70XX", 0x06700200, false},
@@ -226,24 +229,24 @@ struct SetRow {
 const SetRow kSets[] = {
     OM_SET_ROW(uOm0002),      OM_SET_ROW(uOmC003),       OM_SET_ROW(uOmCater),       OM_SET_ROW(uOmEvRing),
     OM_SET_ROW(uOmEvWall),    OM_SET_ROW(uOmMovePillar), OM_SET_ROW(uOmShieldPlate), OM_SET_ROW(uOm4006),
-    OM_SET_ROW(uOm4013),      OM_SET_ROW(uOm401C),       OM_SET_ROW(uOm4007),        OM_SET_ROW(uOm4008),
-    OM_SET_ROW(uOm401E),      OM_SET_ROW(uOm401F),       OM_SET_ROW(uOm4016),        OM_SET_ROW(uOm4021),
-    OM_SET_ROW(uOm4024),      OM_SET_ROW(uOm7000),       OM_SET_ROW(uOm7002),        OM_SET_ROW(uOm7103),
-    OM_SET_ROW(uOm7106),      OM_SET_ROW(uOm7100),       OM_SET_ROW(uOm7101),        OM_SET_ROW(uOm7105),
-    OM_SET_ROW(uOm8100),      OM_SET_ROW(uOm8101),       OM_SET_ROW(uOm8200),        OM_SET_ROW(uOm8215),
-    OM_SET_ROW(uOm8216),      OM_SET_ROW(uOm8221),       OM_SET_ROW(uOm8201),        OM_SET_ROW(uOm8207),
-    OM_SET_ROW(uOm820e),      OM_SET_ROW(uOm820a),       OM_SET_ROW(uOm820b),        OM_SET_ROW(uOm820c),
-    OM_SET_ROW(uOm8214),      OM_SET_ROW(uOm8210),       OM_SET_ROW(uOm8211),        OM_SET_ROW(uOm8317),
-    OM_SET_ROW(uOm8318),      OM_SET_ROW(uOm8316),       OM_SET_ROW(uOm8300),        OM_SET_ROW(uOm831a),
-    OM_SET_ROW(uOm831b),      OM_SET_ROW(uOm8301),       OM_SET_ROW(uOm830d),        OM_SET_ROW(uOm830e),
-    OM_SET_ROW(uOm8312),      OM_SET_ROW(uOm8303),       OM_SET_ROW(uOm8305),        OM_SET_ROW(uOm8306),
-    OM_SET_ROW(uOm831d),      OM_SET_ROW(uOm8304),       OM_SET_ROW(uOm8308),        OM_SET_ROW(uOm8309),
-    OM_SET_ROW(uOm830B),      OM_SET_ROW(uOm830c),       OM_SET_ROW(uOm8319),        OM_SET_ROW(uOm8212),
-    OM_SET_ROW(uOm863f),      OM_SET_ROW(uOm8606),       OM_SET_ROW(uOmCater13),     OM_SET_ROW(uOmRgParts30),
-    OM_SET_ROW(uOmRgParts31), OM_SET_ROW(uOmRgParts32),  OM_SET_ROW(uOmRgParts33),   OM_SET_ROW(uOmRgParts34),
-    OM_SET_ROW(uOmRgParts35), OM_SET_ROW(uOmRgParts36),  OM_SET_ROW(uOmRgParts37),   OM_SET_ROW(uOmRgParts38),
-    OM_SET_ROW(uOmRgParts39), OM_SET_ROW(uOmRgParts3a),  OM_SET_ROW(uOmRgParts3b),   OM_SET_ROW(uOmRgParts3c),
-    OM_SET_ROW(uOmRgParts3d), OM_SET_ROW(uOmRgParts3e),
+    OM_SET_ROW(uOm4012),      OM_SET_ROW(uOm4013),       OM_SET_ROW(uOm401C),        OM_SET_ROW(uOm4007),
+    OM_SET_ROW(uOm4008),      OM_SET_ROW(uOm401E),       OM_SET_ROW(uOm401F),        OM_SET_ROW(uOm4016),
+    OM_SET_ROW(uOm4021),      OM_SET_ROW(uOm4022),       OM_SET_ROW(uOm4024),        OM_SET_ROW(uOm7000),
+    OM_SET_ROW(uOm7002),      OM_SET_ROW(uOm7103),       OM_SET_ROW(uOm7106),        OM_SET_ROW(uOm7100),
+    OM_SET_ROW(uOm7101),      OM_SET_ROW(uOm7105),       OM_SET_ROW(uOm8100),        OM_SET_ROW(uOm8101),
+    OM_SET_ROW(uOm8200),      OM_SET_ROW(uOm8215),       OM_SET_ROW(uOm8216),        OM_SET_ROW(uOm8221),
+    OM_SET_ROW(uOm8201),      OM_SET_ROW(uOm8207),       OM_SET_ROW(uOm820e),        OM_SET_ROW(uOm820a),
+    OM_SET_ROW(uOm820b),      OM_SET_ROW(uOm820c),       OM_SET_ROW(uOm8214),        OM_SET_ROW(uOm8210),
+    OM_SET_ROW(uOm8211),      OM_SET_ROW(uOm8317),       OM_SET_ROW(uOm8318),        OM_SET_ROW(uOm8316),
+    OM_SET_ROW(uOm8300),      OM_SET_ROW(uOm831a),       OM_SET_ROW(uOm831b),        OM_SET_ROW(uOm8301),
+    OM_SET_ROW(uOm830d),      OM_SET_ROW(uOm830e),       OM_SET_ROW(uOm8312),        OM_SET_ROW(uOm8303),
+    OM_SET_ROW(uOm8305),      OM_SET_ROW(uOm8306),       OM_SET_ROW(uOm831d),        OM_SET_ROW(uOm8304),
+    OM_SET_ROW(uOm8308),      OM_SET_ROW(uOm8309),       OM_SET_ROW(uOm830B),        OM_SET_ROW(uOm830c),
+    OM_SET_ROW(uOm8319),      OM_SET_ROW(uOm8212),       OM_SET_ROW(uOm863f),        OM_SET_ROW(uOm8606),
+    OM_SET_ROW(uOmCater13),   OM_SET_ROW(uOmRgParts30),  OM_SET_ROW(uOmRgParts31),   OM_SET_ROW(uOmRgParts32),
+    OM_SET_ROW(uOmRgParts33), OM_SET_ROW(uOmRgParts34),  OM_SET_ROW(uOmRgParts35),   OM_SET_ROW(uOmRgParts36),
+    OM_SET_ROW(uOmRgParts37), OM_SET_ROW(uOmRgParts38),  OM_SET_ROW(uOmRgParts39),   OM_SET_ROW(uOmRgParts3a),
+    OM_SET_ROW(uOmRgParts3b), OM_SET_ROW(uOmRgParts3c),  OM_SET_ROW(uOmRgParts3d),   OM_SET_ROW(uOmRgParts3e),
 };
 
 #undef OM_SET_ROW
