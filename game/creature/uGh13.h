@@ -104,6 +104,10 @@ public:
     /// Whether the part a hit kind names is still whole.
     bool isPartHit(u32 kind) const override;
     void onHit(cHitTree::Node* node) override;
+    u32 getFootJointL() const override { return 8; }
+    u32 getFootJointR() const override { return 4; }
+    f32 getFootEffectScale() const override { return 100.0f; }
+    f32 getDownEffectRange() const override { return 200.0f; }
     f32 getDieFadeValueCarbon() const override { return 3.6f; }
     void onDieStart() override;
     void onDieBody(const ZeVector3* position) override;

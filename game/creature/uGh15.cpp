@@ -344,6 +344,44 @@ void uGh15::reactToHit(cHitTree::Node* node, bool isAlt) {
     play(getCommonSeBank(), 112);
 }
 
+s32 uGh15::getEffectId(u32 kind) const {
+    if (mRno0 != RoutineUpdate || isRollAttack() || isRollTurn())
+        return -1;
+    if (mActReqNo != kNoAction) {
+        const u8 mode = u8(mActReqNo), action = u8(mActReqNo >> 8);
+        if (mode == 4 || (mode == 0 && (action == 144 || action == 149 || action == 240)) ||
+            (mode == 1 && (action == 6 || action == 19 || action == 21)))
+            return -1;
+    }
+    if (kind != 7 && kind != 11 && kind != 15 && kind != 19 && kind != 25 && kind != 29)
+        return -1;
+    const sAreaManager* area = sAreaManager::getInstance();
+    if (mControlStatus == ControlPlayer && area && area->isDeepUnderWater(mPos))
+        return 0x400011C;
+    return 0x4000096;
+}
+
+void uGh15::onEffectRequested(u32 kind, const ZeVector3& position, const ZeVector3& /*normal*/,
+                              s32 /*material*/) {
+    if (mControlStatus == ControlPlayer)
+        return;
+    if (kind == 7 || kind == 11) {
+        requestCamQuakeAt(kUp, 4, 5.0f, position, 1, 500.0f);
+        requestPadVibAt(1, 20000, 10000, 4, position, 0, 500.0f);
+    } else if (kind == 15 || kind == 19) {
+        requestCamQuakeAt(kUp, 4, 10.0f, position, 1, 500.0f);
+        requestPadVibAt(1, 25000, 15000, 4, position, 0, 500.0f);
+    } else if (kind == 25 || kind == 29) {
+        requestCamQuakeAt(kUp, 5, 15.0f, position, 2, 500.0f);
+        requestPadVibAt(1, 30000, 20000, 5, position, 0, 500.0f);
+    }
+}
+
+s32 uGh15::getDownEffectId(u32 /*param*/) const {
+    const sAreaManager* area = sAreaManager::getInstance();
+    return area && area->isDeepUnderWater(mPos) ? 0x4000120 : 0x40000FF;
+}
+
 void uGh15::onDieStart() {
     const bool isFrozen = (mStatus & kStatusFrozen) != 0;
     if (sVelderEffect* fx = effects()) {

@@ -77,6 +77,15 @@ public:
     void onHit(cHitTree::Node* node) override { reactToHit(node, false); }
     void onHitAlt(cHitTree::Node* node) override { reactToHit(node, true); }
     u32 getCollisionMask() const override { return uGharl::getCollisionMask(); }
+    /// The foot effect of feet 7, 11, 15, 19, 25 and 29; none outside the update routine, in the rolls and
+    /// the listed requests.
+    s32 getEffectId(u32 kind) const override;
+    /// The quake and the pad vibration of a foot effect; a player's creature has its own.
+    void onEffectRequested(u32 kind, const ZeVector3& position, const ZeVector3& normal,
+                           s32 material) override;
+    s32 getDownEffectId(u32 param) const override;
+    f32 getFootEffectScale() const override { return 400.0f; }
+    f32 getDownEffectRange() const override { return 1400.0f; }
     f32 getDieFadeValueCarbon() const override { return 2.8f; }
     f32 getDieFadeValueIce() const override { return 1.9f; }
     void onDieStart() override;

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -393,4 +395,52 @@ TEST_F(Gh15Test, badStepsAndMissingDataAreSkipped) {
         boss->mRno3 = 99;
         boss->runMode();
     }
+}
+
+TEST_F(Gh15Test, aHitThatBreaksAPartPlaysThatPartsEffect) {
+    writeEffects({25, 171, 172});
+    auto unit = creature();
+    ASSERT_NE(unit->mHit.mpDmgInfo, nullptr);
+    unit->mHit.mpDmgInfo->Flag = true;
+    unit->mHit.mpDmgInfo->NodeNo = 22;
+    unit->mHit.mpDmgInfo->DmgPos = ZeVector3(10.0f, 20.0f, 30.0f);
+    unit->mMomentFlag |= uGh15::kMomentPartBroken;
+    unit->onHit(unit->mHit.getNode(22));
+    EXPECT_TRUE(takeEffects().empty()) << "a node without a joint places nothing";
+    unit->mHit.getNode(22)->mJnt0 = 0;
+    unit->onHit(unit->mHit.getNode(22));
+    auto effects = takeEffects();
+    std::sort(effects.begin(), effects.end());
+    std::vector<std::string> expected{effectFile(25), effectFile(171)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(effects, expected);
+    unit->mMomentFlag &= ~uGh15::kMomentPartBroken;
+    unit->onHit(unit->mHit.getNode(23));
+    EXPECT_TRUE(takeEffects().empty()) << "no part broke: the plain hit effect";
+}
+
+TEST_F(Gh15Test, footEffectsByFootActionAndControl) {
+    struct Case {
+        u32 mKind;
+        u8 mMode, mAction;
+        u16 mRequest;
+        s32 mId;
+    };
+    for (const Case& c :
+         {Case{7, 0, 0, uCharacter::kNoAction, 0x4000096}, Case{29, 0, 0, uCharacter::kNoAction, 0x4000096},
+          Case{8, 0, 0, uCharacter::kNoAction, -1}, Case{7, 1, 7, uCharacter::kNoAction, -1},
+          Case{7, 1, 20, uCharacter::kNoAction, -1}, Case{7, 0, 0, u16(4 | (14 << 8)), -1},
+          Case{7, 0, 0, u16(0 | (149 << 8)), -1}, Case{7, 0, 0, u16(1 | (21 << 8)), -1},
+          Case{7, 0, 0, u16(1 | (22 << 8)), 0x4000096}}) {
+        auto unit = creature();
+        unit->mRno0 = uCharacter::RoutineUpdate;
+        setAct(*unit, c.mMode, c.mAction);
+        unit->mActReqNo = c.mRequest;
+        EXPECT_EQ(unit->getEffectId(c.mKind), c.mId) << c.mKind << " " << int(c.mAction) << " " << c.mRequest;
+    }
+    auto unit = creature();
+    EXPECT_EQ(unit->getEffectId(7), -1) << "not before the update routine";
+    EXPECT_EQ(unit->getDownEffectId(0), 0x40000FF);
+    EXPECT_EQ(unit->getFootEffectScale(), 400.0f);
+    EXPECT_EQ(unit->getDownEffectRange(), 1400.0f);
 }
