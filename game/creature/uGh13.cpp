@@ -342,6 +342,7 @@ void uGh13::update() {
             chain.mEntry = true;
     }
     updateFootstep();
+    updateBrokenFootNode();
     updateCrippledRows();
     updateWoundTimers();
     gharl_model::applyTints(*this, sTints, kTintedNum);
@@ -393,6 +394,19 @@ void uGh13::setFootAttackNode(s32 node) {
     mAttackNodeNo = node;
     mIsAttackNodeOn = true;
     mAttackNodeCooldown = 1.0f;
+}
+
+void uGh13::updateBrokenFootNode() {
+    static constexpr u32 kTurnMotions[] = {2, 3, 4, 7, 8, 12};
+    const u32 motion = getMotion(0).getMotionNo();
+    if (std::find(std::begin(kTurnMotions), std::end(kTurnMotions), motion) == std::end(kTurnMotions))
+        return;
+    for (u32 i = 0; i < kLegNum; ++i) {
+        if (!isPartsDisp(kFootArmourBits[i])) {
+            setHitNodeState(u32(kFootAttackNodes[i]), 0, false, false, 0);
+            return;
+        }
+    }
 }
 
 void uGh13::updateCrippledRows() {

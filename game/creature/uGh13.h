@@ -188,6 +188,8 @@ public:
 private:
     void resetWork();
     void updateFootstep();
+    /// While a turn motion plays, the attack node of the first foot without its armour is off.
+    void updateBrokenFootNode();
     void updateCrippledRows();
     void updateWoundTimers();
     void updateSynchroBits();

@@ -557,3 +557,18 @@ TEST_F(Gh13Test, badWordsAndMissingDataAreSkipped) {
     unit->generateCreature(1, 200);
     unit->requestGroundEffect(0x0400008B, 200, nullptr);
 }
+
+TEST_F(Gh13Test, aTurnSwitchesOffTheAttackNodeOfTheFirstBareFoot) {
+    for (u16 motion : {2, 12, 1}) {
+        auto unit = walker();
+        unit->mIsPartsBreakReq[2] = true;  // the armour of the foot with bit 8: node 40
+        unit->breakParts();
+        for (u32 node : {38u, 39u, 40u, 41u})
+            unit->mHit.getNode(node)->mEntry = true;
+        unit->mRno3 = 1;  // the idle's motion already started
+        unit->getMotion(0).mMotionNo = motion;
+        unit->update();
+        for (u32 node : {38u, 39u, 40u, 41u})
+            EXPECT_EQ(unit->mHit.getNode(node)->mEntry, node != 40 || motion == 1) << motion << " " << node;
+    }
+}

@@ -444,3 +444,24 @@ TEST_F(Gh15Test, footEffectsByFootActionAndControl) {
     EXPECT_EQ(unit->getFootEffectScale(), 400.0f);
     EXPECT_EQ(unit->getDownEffectRange(), 1400.0f);
 }
+
+TEST_F(Gh15Test, thePlayersFormLandsWithTheLavaSplash) {
+    writeEffects({0x4000196, 0x4000091});
+    struct Case {
+        s32 mMaterial;
+        u32 mEffect;
+    };
+    for (const Case& c : {Case{19, 0x4000196}, Case{3, 0x4000091}}) {
+        auto player = creature<uGhA3>();
+        player->mJump.mRno = cJump::PhaseGround;
+        player->mScrAdj.mFloorMaterial = c.mMaterial;
+        player->spawnRollLanding();
+        EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(c.mEffect)}) << c.mMaterial;
+    }
+    auto plain = creature();
+    plain->mJump.mRno = cJump::PhaseGround;
+    plain->mScrAdj.mFloorMaterial = 19;
+    plain->spawnRollLanding();
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x4000091)})
+        << "the plain form keeps its landing";
+}
