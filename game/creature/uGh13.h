@@ -222,8 +222,9 @@ private:
     void actStrandThrow();
     void actSlams();
     void actCharge();
-    /// 0-3 by the side the hit came from (front, right, back, left); 12 without a hit record.
-    u32 hitDirectionCode() const;
+    /// 0-3 by the side the hit came from (front, right, back, left), 19-22 for a heavy hit; 12 without a
+    /// hit record.
+    u32 hitDirectionCode(bool isHeavy) const;
     void reactLight();
     void reactHeavy();
     void reactDown();

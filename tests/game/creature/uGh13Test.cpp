@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -571,4 +572,61 @@ TEST_F(Gh13Test, aTurnSwitchesOffTheAttackNodeOfTheFirstBareFoot) {
         for (u32 node : {38u, 39u, 40u, 41u})
             EXPECT_EQ(unit->mHit.getNode(node)->mEntry, node != 40 || motion == 1) << motion << " " << node;
     }
+}
+
+TEST_F(Gh13Test, aHeavyHitWithTwoLegsCrippledFellsTheWalkerForItsDownTime) {
+    for (u32 crippled : {2u, 1u}) {
+        auto unit = walker();
+        for (u32 leg = 0; leg < crippled; ++leg)
+            unit->mIsPartsBreakReq[leg] = true;
+        unit->breakParts();
+        unit->mHit.mpDmgInfo->Flag = true;
+        request(*unit, 3, 3);
+        unit->modeHandler3();
+        EXPECT_EQ(unit->mRno3, crippled == 2 ? 20 : 10) << crippled;
+        EXPECT_TRUE(unit->mIsHeavyReaction);
+        EXPECT_TRUE(unit->mAnchorCmd & uGh13::kAnchorCut);
+        const u32 motion = unit->getMotion(0).getMotionNo();
+        EXPECT_EQ(motion >= 100 && motion <= 103, crippled == 2) << motion;
+        unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+        unit->modeHandler3();
+        EXPECT_EQ(unit->mDownTimer, crippled == 2 ? 300.0f : 0.0f) << crippled;
+        EXPECT_EQ(unit->mDownLife, crippled == 2 ? s32(unit->mLife) : 0);
+    }
+}
+
+TEST_F(Gh13Test, aDownEndsOnceThirtyPercentOfTheLifeIsLost) {
+    auto unit = walker();
+    unit->mHit.mpDmgInfo->Flag = true;
+    unit->mHit.mpDmgInfo->NodeNo = 19;
+    unit->mDownLife = s32(unit->mLife);
+    unit->setDownTimer(300.0f);
+    request(*unit, 3, 5);
+    unit->modeHandler3();
+    EXPECT_EQ(unit->getMotion(0).getMotionNo(), 107u);
+    unit->mLife -= 0.29f * unit->mLifeMax;
+    unit->modeHandler3();
+    EXPECT_GT(unit->mDownTimer, 0.0f);
+    unit->mLife -= 0.02f * unit->mLifeMax;
+    unit->modeHandler3();
+    EXPECT_EQ(unit->mDownTimer, 0.0f);
+    EXPECT_GE(unit->mMutekiTimer, 1.0f);
+    unit->mHit.mpDmgInfo->NodeNo = 3;
+    request(*unit, 3, 5);
+    unit->mStatus |= uGharl::kStatusBusy;
+    unit->modeHandler3();
+    EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy) << "another kind ends at once";
+}
+
+TEST_F(Gh13Test, theDeathHooksAddAnEffectForEachIntactArmour) {
+    writeEffects({0x07000027, 0x07000028, 0x07000029, 0x0700002A, 0x0700002B});
+    auto unit = walker();
+    unit->setPartsBreak(1, true);
+    unit->onDieStart();
+    auto effects = takeEffects();
+    std::sort(effects.begin(), effects.end());
+    std::vector<std::string> expected{effectFile(0x07000027), effectFile(0x07000028), effectFile(0x07000029),
+                                      effectFile(0x0700002B)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(effects, expected) << "armour 1's 0x0700002A is gone with it";
 }
