@@ -1,5 +1,6 @@
 #include "uGh13.h"
 #include "GharlRig.h"
+#include "SbcBuilder.h"
 #include "ZeProperty.h"
 #include "sCamera.h"
 #include "uGh0BVariants.h"
@@ -629,4 +630,51 @@ TEST_F(Gh13Test, theDeathHooksAddAnEffectForEachIntactArmour) {
                                       effectFile(0x0700002B)};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(effects, expected) << "armour 1's 0x0700002A is gone with it";
+}
+
+TEST_F(Gh13Test, theStrandsAnchorOnAWallAndLetGoOnTheFirstCutCommand) {
+    writeModel("model\\sh\\shaa_16\\shaa_16", uShellModelAA::kVertexNum);
+    writeSound("SH\\SH_AA13\\SH_AA13", 2);
+    writeCommon();
+    writeEffects({uShellModelAA::kHitEffect});
+    ASSERT_TRUE(uShellModelAA::requestResources());
+    // A wall across z = 1000 between the front feet 4 and 12.
+    SbcBuilder builder;
+    builder.addPart();
+    builder.addQuad({-5000, -5000, 1000}, {-5000, 5000, 1000}, {5000, 5000, 1000}, {5000, -5000, 1000},
+                    0x1000);
+    builder.addQuad({5000, -5000, 1000}, {5000, 5000, 1000}, {-5000, 5000, 1000}, {-5000, -5000, 1000},
+                    0x1000);
+    MeshRef mesh = loadMesh(builder);
+    ASSERT_NE(mpMain->getCollision()->addList(mesh.get(), 2, false), nullptr);
+
+    std::vector<u8> parents(20, 0xFF);
+    std::vector<ZeVector3> offsets(20, ZeVector3(0.0f, 500.0f, 0.0f));
+    offsets[11] = offsets[12] = ZeVector3(0.0f, 500.0f, 2000.0f);
+    writeJointModel("model\\gh\\gh13\\walls", parents, offsets);
+    auto unit = walker();
+    ASSERT_TRUE(unit->loadModel("model\\gh\\gh13\\walls"));
+    unit->updateWorldMatrix();
+    unit->fireStrands(0);
+    std::vector<uShellModelAA*> strands;
+    for (cUnit* u = sUnit::spInstance->getLine(kShellLine).getTop(); u; u = u->getNext())
+        strands.push_back(zeCast<uShellModelAA>(u));
+    ASSERT_EQ(strands.size(), 6u);
+    for (u32 n = 0; n < 20; ++n)
+        frame();
+    for (const uShellModelAA* strand : strands)
+        ASSERT_EQ(strand->mRno2, uShellModelAA::ActAnchored);
+    frame();
+    for (const uShellModelAA* strand : strands)
+        EXPECT_FALSE(strand->mIsCut) << "the command is clear";
+    request(*unit, 2, 0);
+    unit->modeHandler2();
+    frame();
+    for (const uShellModelAA* strand : strands) {
+        EXPECT_TRUE(strand->mIsCut);
+        EXPECT_EQ(u8(strand->mActReqNo >> 8), uShellModelAA::ActFade);
+    }
+    clearLines();
+    mpMain->getCollision()->clearLists();
+    uShellModelAA::releaseResources();
 }
