@@ -465,3 +465,55 @@ TEST_F(Gh15Test, thePlayersFormLandsWithTheLavaSplash) {
     EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x4000091)})
         << "the plain form keeps its landing";
 }
+
+TEST_F(Gh15Test, eachVariantBindsItsOwnFiles) {
+    const std::initializer_list<u32> ids15 = {
+        0x4000096, 0x40000FF, 0x75,      0x76,      0x2,       0x73,      0x400013A, 0x111,     0x112,
+        0x19,      0xA9,      0xAA,      0xAB,      0xAC,      0xAD,      0x5000081, 0x4000094, 0x4000095,
+        0x4000093, 0x4000091, 0x9000009, 0x7000017, 0xA000010, 0x8000028, 0xA000011, 0x8000029, 0x113};
+    writeCommon();
+    writeEffects(ids15);
+    writeEffects({0x400011C, 0x400018A, 0x4000192, 0x4000193, 0x4000194, 0x4000195, 0x4000196, 0x4000197});
+    writeSound("GH\\GH_1500\\GH_1500", 4);
+    writeSound("GH\\GH_1500\\GH_A3", 4);
+    // Only the variant model of 95 and the player's own motion and collision.
+    writeModel("model\\gh\\gh15\\gh95", 30);
+    writeMotion("motion\\gh\\gh15\\gh15");
+    writeCollision("collision\\gh\\gh15\\gh15", 30);
+    {
+        auto other = std::make_unique<uGh95>();
+        EXPECT_TRUE(other->bindResources());
+        auto plain = std::make_unique<uGh15>();
+        EXPECT_FALSE(plain->bindResources()) << "no gh15 model";
+        auto player = std::make_unique<uGhA3>();
+        EXPECT_FALSE(player->bindResources()) << "no gha3 motion";
+    }
+    writeModel("model\\gh\\gh15\\gh15", 30);
+    writeMotion("motion\\gh\\gha3\\gha3");
+    writeCollision("collision\\gh\\gha3\\gha3", 30);
+    {
+        auto player = std::make_unique<uGhA3>();
+        EXPECT_TRUE(player->bindResources());
+    }
+    EXPECT_EQ(uGh95::sResMan95.getItem(), nullptr) << "given back once";
+    EXPECT_EQ(uGhA3::sResManA3.getItem(), nullptr);
+}
+
+TEST_F(Gh15Test, theEntranceDropsStonesEvery30FramesUntilItLands) {
+    auto boss = creature<uGh40>();
+    setAct(*boss, 2, 64);
+    boss->modeHandler2();
+    EXPECT_TRUE(boss->mHit.mSleep);
+    EXPECT_EQ(boss->mJump.mRno, u32(cJump::PhaseOff));
+    for (u32 frame = 0; frame < 45; ++frame)
+        boss->modeHandler2();
+    EXPECT_EQ(boss->mRno3, 2) << "45 frames in the air";
+    EXPECT_EQ(countStones(boss.get()), 1u);
+    for (u32 frame = 0; frame < 30; ++frame)
+        boss->modeHandler2();
+    EXPECT_EQ(countStones(boss.get()), 2u);
+    boss->mScrAdj.mHitFlag = 1;
+    boss->modeHandler2();
+    EXPECT_EQ(boss->mRno3, 3) << "landed";
+    EXPECT_EQ(boss->mJump.mRno, u32(cJump::PhaseFall));
+}
