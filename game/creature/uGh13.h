@@ -193,7 +193,6 @@ private:
     void updateCrippledRows();
     void updateWoundTimers();
     void updateSynchroBits();
-    void updateFootAttackNode();
     void setFootAttackNode(s32 node);
     void crippleLeg(u32 leg);
     void addQuake(const ZeVector3& position, u16 time, f32 strength, u16 start, u16 end);
@@ -202,7 +201,6 @@ private:
     f32 frame() const { return getMotion(0).mFrame; }
     /// True on the first frame at or after `f`.
     bool passed(f32 f) const;
-    bool isMotionDone() const { return isMotionEnded(); }
     void endAction();
     void cutStrands();
     void actIdle();

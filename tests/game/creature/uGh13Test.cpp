@@ -678,3 +678,27 @@ TEST_F(Gh13Test, theStrandsAnchorOnAWallAndLetGoOnTheFirstCutCommand) {
     mpMain->getCollision()->clearLists();
     uShellModelAA::releaseResources();
 }
+
+TEST_F(Gh13Test, theRoarsShakeByTheirKind) {
+    struct Case {
+        u32 mKind;
+        u16 mTime;
+        f32 mScale;
+        u16 mStart, mEnd;
+    };
+    for (const Case& c : {Case{0, 300, 10.0f, 8000, 500}, Case{1, 330, 15.0f, 15000, 1000}}) {
+        auto unit = walker();
+        unit->roar(c.mKind);
+        EXPECT_TRUE(unit->mCamRequestAt.mActive) << c.mKind;
+        EXPECT_EQ(unit->mCamRequestAt.mTime, c.mTime);
+        EXPECT_EQ(unit->mCamRequestAt.mVector, ZeVector3(0.0f, c.mScale, 0.0f)) << "the strength upward";
+        EXPECT_EQ(unit->mPadRequestAt.mStart, c.mStart);
+        EXPECT_EQ(unit->mPadRequestAt.mEnd, c.mEnd);
+    }
+    auto unit = walker();
+    unit->roar(2);
+    EXPECT_FALSE(unit->mCamRequestAt.mActive) << "no third kind";
+    EXPECT_TRUE(unit->canTakeHit());
+    unit->mIsHeavyReaction = true;
+    EXPECT_FALSE(unit->canTakeHit());
+}
