@@ -702,3 +702,43 @@ TEST_F(Gh13Test, theRoarsShakeByTheirKind) {
     unit->mIsHeavyReaction = true;
     EXPECT_FALSE(unit->canTakeHit());
 }
+
+TEST_F(Gh13Test, gettingUpTakesTheMotionOfItsTwoCrippledLegs) {
+    struct Case {
+        u32 mFirst, mSecond;
+        u32 mMotion;
+    };
+    for (const Case& c : {Case{0, 1, 149}, Case{1, 0, 149}, Case{0, 2, 151}, Case{2, 3, 150}, Case{3, 0, 153},
+                          Case{1, 2, 154}, Case{3, 1, 152}}) {
+        auto unit = walker();
+        unit->mIsPartsBreakReq[c.mFirst] = true;
+        unit->breakParts();
+        unit->mIsPartsBreakReq[c.mSecond] = true;
+        unit->breakParts();
+        ASSERT_EQ(unit->mCrippledNum, 2u);
+        request(*unit, 0, 18);
+        unit->modeAction();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), 115u);
+        unit->modeAction();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), c.mMotion) << c.mFirst << " " << c.mSecond;
+        EXPECT_EQ(unit->mCrippledNum, 2u);
+        unit->getMotion(0).mFrame = 7.0f;
+        unit->modeAction();
+        EXPECT_EQ(unit->mCrippledNum, 0u) << "both rows repaired at frame 7";
+        EXPECT_TRUE(unit->isPartsDisp(uGh13::sArmour[c.mFirst].mHiddenBit));
+        unit->mMomentFlag = 0;
+        unit->getMotion(0).mFrame = 8.0f;
+        unit->modeAction();
+        EXPECT_EQ(unit->mMomentFlag & 0x4C0, 0x4C0u) << "after the repair until the motion ends";
+    }
+}
+
+TEST_F(Gh13Test, theSpitVolleyThrowsTenLumpsAtOnce) {
+    auto unit = walker();
+    unit->mTargetPos = pointAt(*unit, 0, 1000.0f);
+    request(*unit, 1, 37);
+    unit->modeHandler1();
+    EXPECT_EQ(countLine(kShellLine, nullptr), 10u);
+    unit->modeHandler1();
+    EXPECT_EQ(countLine(kShellLine, nullptr), 10u) << "only at the start";
+}
