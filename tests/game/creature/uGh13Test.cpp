@@ -742,3 +742,63 @@ TEST_F(Gh13Test, theSpitVolleyThrowsTenLumpsAtOnce) {
     unit->modeHandler1();
     EXPECT_EQ(countLine(kShellLine, nullptr), 10u) << "only at the start";
 }
+
+TEST_F(Gh13Test, theReachingStompReachesAtFrame34PlantsAt38AndReturnsOver8) {
+    auto unit = walker();
+    unit->mTargetPos = pointAt(*unit, 0, 1000.0f);
+    request(*unit, 1, 40);
+    unit->modeHandler1();
+    EXPECT_EQ(unit->mTimer0, 12) << "a target on the non-negative side takes foot 12";
+    EXPECT_EQ(unit->mIKFlag, u32(uGh13::IKPending));
+    EXPECT_NEAR(unit->getMotion(1).mBlend, 0.5f, 1e-3f) << "1000 forward of the foot";
+    const auto at = [&](f32 f) {
+        unit->getMotion(0).mFrame = f;
+        unit->modeHandler1();
+    };
+    at(33.0f);
+    EXPECT_EQ(unit->mIKFlag, u32(uGh13::IKPending));
+    at(34.0f);
+    EXPECT_EQ(unit->mIKFlag, u32(uGh13::IKReaching));
+    EXPECT_EQ(unit->mIKJntNo, 12u);
+    EXPECT_EQ(unit->mIKTimer, 4.0f);
+    EXPECT_EQ(unit->getIKTargetPos(), unit->mStompPos);
+    at(38.0f);
+    EXPECT_EQ(unit->mIKFlag, u32(uGh13::IKPlanted));
+    unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+    unit->modeHandler1();
+    unit->getMotion(0).mState = 0;
+    at(13.0f);
+    EXPECT_EQ(unit->mIKFlag, u32(uGh13::IKReturning));
+    EXPECT_EQ(unit->mIKTimer, 8.0f);
+    unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+    unit->modeHandler1();
+    EXPECT_EQ(unit->mIKFlag, u32(uGh13::IKOff));
+
+    // Out of reach: the stomp plays without the foot.
+    auto away = walker();
+    away->mTargetPos = pointAt(*away, -300, 9000.0f);
+    request(*away, 1, 40);
+    away->modeHandler1();
+    EXPECT_EQ(away->mTimer0, 4);
+    EXPECT_EQ(away->mIKFlag, u32(uGh13::IKOff));
+    away->getMotion(0).mFrame = 34.0f;
+    away->modeHandler1();
+    EXPECT_EQ(away->mIKFlag, u32(uGh13::IKOff));
+}
+
+TEST_F(Gh13Test, theEmergenceHoldsItsFirstFrameFor150Frames) {
+    auto unit = walker();
+    request(*unit, 0, 5);
+    unit->modeAction();
+    EXPECT_FALSE(unit->mFootAdjust);
+    EXPECT_GE(unit->mMutekiTimer, 1.0f);
+    for (u32 frame = 1; frame < 150; ++frame)
+        unit->modeAction();
+    EXPECT_EQ(unit->mRno3, 1);
+    unit->modeAction();
+    EXPECT_EQ(unit->mRno3, 2);
+    unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+    unit->modeAction();
+    EXPECT_TRUE(unit->mFootAdjust);
+    EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+}
