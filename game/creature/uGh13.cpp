@@ -245,6 +245,7 @@ void uGh13::updateWorldMatrix() {
 bool uGh13::acceptContact(const Contact& contact, const ZeVector3& /*ground*/) {
     if (mIKFlag == IKOff || contact.mKind != s32(mIKJntNo))
         return false;
+    // The contact is the foot adjustment's own record of this foot: moving it moves where the foot lands.
     auto& moved = const_cast<Contact&>(contact);
     mIKTimer = std::max(0.0f, mIKTimer - getFrameStep());
     const f32 t = 1.0f - mIKTimer * mIKRate;

@@ -211,6 +211,7 @@ void uGh13::actEmerge() {
     case 0:
         mUCharFlag1 &= ~(1u << 5);
         mFootAdjust = false;
+        mJump.mRno = cJump::PhaseOff;
         stop();
         playMotion(14, 0.0f, 0.0f, kAttrAction | uModel::Motion::AttrHold);
         mFTimer0 = 150.0f;
@@ -239,6 +240,7 @@ void uGh13::actEmerge() {
             mUCharFlag1 |= 1u << 5;
             mUCharFlag0 &= ~(1u << 28);
             mFootAdjust = true;
+            mJump.mRno = cJump::PhaseGround;
             endAction();
         }
         break;
@@ -432,6 +434,7 @@ void uGh13::actJumpAttack() {
         break;
     case 2: {
         mMutekiTimer = std::max(mMutekiTimer, 1.0f);
+        mJump.mRno = cJump::PhaseOff;
         playMotion(49, 10.0f, 0.0f, kAttrAction);
         const f32 frames = std::max(getMotion(0).mFrameMax, 1.0f);
         mSpd = getJumpVector() * (1.0f / frames);
@@ -442,6 +445,7 @@ void uGh13::actJumpAttack() {
         mMutekiTimer = std::max(mMutekiTimer, 1.0f);
         if (isMotionEnded()) {
             mUCharFlag0 &= ~(1u << 28);
+            mJump.mRno = cJump::PhaseGround;
             stop();
             playMotion(51, 10.0f, 0.0f, kAttrAction);
             requestGroundEffect(0x0400008C, -1, nullptr);

@@ -791,6 +791,7 @@ TEST_F(Gh13Test, theEmergenceHoldsItsFirstFrameFor150Frames) {
     request(*unit, 0, 5);
     unit->modeAction();
     EXPECT_FALSE(unit->mFootAdjust);
+    EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseOff)) << "move class 4";
     EXPECT_GE(unit->mMutekiTimer, 1.0f);
     for (u32 frame = 1; frame < 150; ++frame)
         unit->modeAction();
@@ -800,5 +801,6 @@ TEST_F(Gh13Test, theEmergenceHoldsItsFirstFrameFor150Frames) {
     unit->getMotion(0).mState = uModel::Motion::StateEndNear;
     unit->modeAction();
     EXPECT_TRUE(unit->mFootAdjust);
+    EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseGround));
     EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
 }
