@@ -371,8 +371,7 @@ void uGh13::updateFootstep() {
         if (!sUnit::spInstance->addUnit(kShellLine, blast))
             delete blast;
         requestGroundEffect(0x0400008A, s32(kFootJoints[i]), nullptr);
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, 190, this, foot, this, 0);
+        playSeAt(190, foot);
         mAttackParamNo = 0;
         setFootAttackNode(kFootAttackNodes[i]);
         addQuake(foot, 10, 10.0f, 20000, 10000);
@@ -439,9 +438,7 @@ void uGh13::updateWoundTimers() {
                                                sLegs[leg].mWoundJoint, 0, 0, 0, -1);
                 }
                 if (s32(timer) % 30 == 0) {
-                    if (sVelderSound* sound = sVelderSound::spInstance)
-                        sound->playSeJoint(mpResMan ? mpResMan->getSound(0) : nullptr, 191, this, this,
-                                           sLegs[leg].mWoundJoint, this, 0);
+                    playSeJoint(191, sLegs[leg].mWoundJoint);
                 }
             }
         }
@@ -470,9 +467,7 @@ void uGh13::openWound(u32 leg) {
     setPartsDisp(l.mWoundBits[1], true);
     setPartsDisp(l.mClosedBit, false);
     setHitNodeState(l.mWoundNode, 0, true, false, 0);
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeJoint(mpResMan ? mpResMan->getSound(0) : nullptr, 98, this, this, l.mWoundJoint, this,
-                           0);
+    playSeJoint(98, l.mWoundJoint);
     if (sVelderEffect* fx = effects())
         fx->requestEffectKind5(l.mOpenEffect, nullptr, nullptr, this, 0, l.mOpenBit, 0, 0, -1);
     mSynchroFlag |= l.mOpenBit;
@@ -705,8 +700,30 @@ void uGh13::dropEnergy(const ZeVector3& position, f32 amount) {
 }
 
 void uGh13::playSe(s32 request) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSe(mpResMan ? mpResMan->getSound(0) : nullptr, request, this, this, 0);
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (!sound)
+        return;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    sound->playSe(bank, request, this, this, 0);
+    sound->setSeParam14(bank, request, this, 0.0f, 0);
+}
+
+void uGh13::playSeAt(s32 request, const ZeVector3& position) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (!sound)
+        return;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    sound->playSeAt(bank, request, this, position, this, 0);
+    sound->setSeParam14(bank, request, this, 0.0f, 0);
+}
+
+void uGh13::playSeJoint(s32 request, u32 joint) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (!sound)
+        return;
+    rSoundRequest* bank = mpResMan ? mpResMan->getSound(0) : nullptr;
+    sound->playSeJoint(bank, request, this, this, s32(joint), this, 0);
+    sound->setSeParam14(bank, request, this, 0.0f, 0);
 }
 
 void uGh13::spawnLegDebris(u32 joint) {

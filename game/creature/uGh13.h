@@ -124,7 +124,11 @@ public:
     void requestGroundEffect(u32 id, s32 joint, const ZeVector3* offset);
     /// 16 pick-ups sharing the truncated amount, fanned out in X and Y.
     void dropEnergy(const ZeVector3& position, f32 amount);
+    /// Request `request` of the class bank on the creature, its parameter 14 set to 0; at a position or
+    /// attached to a joint.
     void playSe(s32 request);
+    void playSeAt(s32 request, const ZeVector3& position);
+    void playSeJoint(s32 request, u32 joint);
     /// The armour's debris object at the creature, copying `joint` and the next one.
     void spawnLegDebris(u32 joint);
 

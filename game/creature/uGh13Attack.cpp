@@ -578,8 +578,7 @@ void uGh13::actReachStomp() {
                 mIKFlag = IKPlanted;
             addQuake(footPos, 18, 70.0f, 30000, 10000);
             requestGroundEffect(0x0400008B, s32(foot), nullptr);
-            if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, 190, this, footPos, this, 0);
+            playSeAt(190, footPos);
             mRno3 = 3;
         }
         break;
@@ -616,8 +615,7 @@ void uGh13::actDoubleStomp() {
         getJointWorldPos(footPos, foot);
         addQuake(footPos, 18, 70.0f, 30000, 10000);
         requestGroundEffect(0x0400008B, s32(foot), nullptr);
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, 190, this, footPos, this, 0);
+        playSeAt(190, footPos);
     };
     switch (mRno3) {
     case 0:
@@ -679,8 +677,7 @@ void uGh13::actSlams() {
         requestGroundEffect(0x0400008B, 19, &offset);
         ZeVector3 at;
         getJointWorldPos(at, 19);
-        if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeAt(mpResMan ? mpResMan->getSound(0) : nullptr, 190, this, at, this, 0);
+        playSeAt(190, at);
         addQuake(mPos, 30, 50.0f, 20000, 10000);
     }
     for (f32 f : {107.0f, 108.0f, 129.0f, 130.0f}) {
