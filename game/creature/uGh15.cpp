@@ -382,6 +382,36 @@ s32 uGh15::getDownEffectId(u32 /*param*/) const {
     return area && area->isDeepUnderWater(mPos) ? 0x4000120 : 0x40000FF;
 }
 
+void uGh15::afterTransform() {
+    uGh09::afterTransform();
+    if (isRollAttack() || isRollTurn())
+        return;
+    Joint* front = getJoint(2);
+    Joint* back = getJoint(3);
+    if (!front || !back)
+        return;
+    liftJoint(*front, 100.0f);
+    liftJoint(*back, 160.0f);
+}
+
+void uGh15::liftJoint(Joint& joint, f32 reach) {
+    const sCollision* collision = sCollision::spInstance;
+    if (!collision)
+        return;
+    const ZeVector3 up = normalize(quatToMatrix(mQuat).row(1));
+    const ZeVector3 at = joint.mWorldMat.translation();
+    const ZeVector3 bottom = at - up * reach;
+    ZeVector3 hit;
+    if (!collision->checkSegment(ZeLineSegment(at + up * reach, bottom), &hit, nullptr, nullptr, 1,
+                                 kGroundAttr))
+        return;
+    ZeVector3 lift = hit - bottom;
+    const f32 l = length(lift);
+    if (l > reach)
+        lift = lift * (reach / l);
+    joint.mWorldMat.setRow(3, at + lift, 1.0f);
+}
+
 void uGh15::onDieStart() {
     const bool isFrozen = (mStatus & kStatusFrozen) != 0;
     if (sVelderEffect* fx = effects()) {

@@ -88,6 +88,8 @@ public:
     f32 getDownEffectRange() const override { return 1400.0f; }
     f32 getDieFadeValueCarbon() const override { return 2.8f; }
     f32 getDieFadeValueIce() const override { return 1.9f; }
+    /// Joints 2 and 3 lifted onto the stage under them (by at most 100 and 160), unless rolling.
+    void afterTransform() override;
     void onDieStart() override;
     void onDieBody(const ZeVector3* position) override;
     void onAction7A() override;
@@ -117,6 +119,8 @@ protected:
     /// The probe segment of the crawl; true with the hit's plane when it meets the stage.
     bool probeCrawl(f32 scale, u32 listMask, ZePlane* plane, ZeVector3& direction) const;
     void dampTilt(f32 x, f32 z);
+    /// The joint moved up by the way from `reach` below it to the stage met within `reach` of it.
+    void liftJoint(Joint& joint, f32 reach);
     void walkForward(f32 speed);
 };
 

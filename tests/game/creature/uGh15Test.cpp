@@ -517,3 +517,38 @@ TEST_F(Gh15Test, theEntranceDropsStonesEvery30FramesUntilItLands) {
     EXPECT_EQ(boss->mRno3, 3) << "landed";
     EXPECT_EQ(boss->mJump.mRno, u32(cJump::PhaseFall));
 }
+
+TEST_F(Gh15Test, theFrontAndBackJointsStandOnTheStageUnlessRolling) {
+    addFloor(0.0f);
+    std::vector<u8> parents(30, 0xFF);
+    std::vector<ZeVector3> offsets(30, ZeVector3(0.0f, 500.0f, 0.0f));
+    offsets[2] = ZeVector3(0.0f, -20.0f, 0.0f);
+    offsets[3] = ZeVector3(0.0f, 30.0f, 300.0f);
+    writeJointModel("model\\gh\\gh15\\feet", parents, offsets);
+    for (bool isRolling : {false, true}) {
+        auto unit = creature();
+        ASSERT_TRUE(unit->loadModel("model\\gh\\gh15\\feet"));
+        if (isRolling)
+            setAct(*unit, 1, 7);
+        unit->updateWorldMatrix();
+        unit->afterTransform();
+        ZeVector3 front, back;
+        unit->getJointWorldPos(front, 2);
+        unit->getJointWorldPos(back, 3);
+        // From 100 below joint 2 to the floor is 120, limited to 100; from 160 below joint 3 it is 130.
+        EXPECT_NEAR(front.y, isRolling ? -20.0f : 80.0f, 1e-3f) << isRolling;
+        EXPECT_NEAR(back.y, isRolling ? 30.0f : 160.0f, 1e-3f) << isRolling;
+        EXPECT_NEAR(back.z, 300.0f, 1e-3f);
+    }
+    // A model without joint 3 keeps its joints.
+    writeModel("model\\gh\\gh15\\one", 3);
+    auto unit = creature();
+    ASSERT_TRUE(unit->loadModel("model\\gh\\gh15\\one"));
+    unit->updateWorldMatrix();
+    ZeVector3 before;
+    unit->getJointWorldPos(before, 2);
+    unit->afterTransform();
+    ZeVector3 after;
+    unit->getJointWorldPos(after, 2);
+    EXPECT_EQ(after, before);
+}
