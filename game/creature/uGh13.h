@@ -224,9 +224,8 @@ private:
     void actStrandThrow();
     void actSlams();
     void actCharge();
-    /// 0-3 by the side the hit came from (front, right, back, left), 19-22 for a heavy hit; 12 without a
-    /// hit record.
-    u32 hitDirectionCode(bool isHeavy) const;
+    /// The active hit record's code byte, as the think reads it; 12 without a record.
+    u32 hitDirectionCode() const;
     void reactLight();
     void reactHeavy();
     void reactDown();

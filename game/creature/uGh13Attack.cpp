@@ -786,17 +786,14 @@ void uGh13::modeHandler3() {
     mPrevFrame = frame();
 }
 
-u32 uGh13::hitDirectionCode(bool isHeavy) const {
+u32 uGh13::hitDirectionCode() const {
     const cHit::DmgInfo* info = mHit.mpDmgInfo;
-    if (!info || !info->Flag)
-        return 12;
-    const u32 side = u32(((getHitAngle() + 512) & 4095) / 1024);
-    return isHeavy ? 19 + side : side;
+    return info && info->Flag ? info->mUnused : 12;
 }
 
 void uGh13::reactLight() {
     if (mRno3 == 0) {
-        const u32 code = hitDirectionCode(false);
+        const u32 code = hitDirectionCode();
         u16 motion = 96;
         if (code == 1 || code == 5 || code == 9 || code == 20)
             motion = 98;
@@ -818,7 +815,7 @@ void uGh13::reactHeavy() {
     cutStrands();
     mIsHeavyReaction = true;
     if (mRno3 == 0) {
-        const u32 code = hitDirectionCode(true);
+        const u32 code = hitDirectionCode();
         static constexpr u16 kBySide[4] = {96, 98, 97, 99};
         static constexpr u16 kFalls[4] = {100, 102, 101, 103};
         u16 motion = 106;

@@ -582,13 +582,13 @@ TEST_F(Gh13Test, aHeavyHitWithTwoLegsCrippledFellsTheWalkerForItsDownTime) {
             unit->mIsPartsBreakReq[leg] = true;
         unit->breakParts();
         unit->mHit.mpDmgInfo->Flag = true;
+        unit->mHit.mpDmgInfo->mUnused = 21;
         request(*unit, 3, 3);
         unit->modeHandler3();
         EXPECT_EQ(unit->mRno3, crippled == 2 ? 20 : 10) << crippled;
         EXPECT_TRUE(unit->mIsHeavyReaction);
         EXPECT_TRUE(unit->mAnchorCmd & uGh13::kAnchorCut);
-        const u32 motion = unit->getMotion(0).getMotionNo();
-        EXPECT_EQ(motion >= 100 && motion <= 103, crippled == 2) << motion;
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), crippled == 2 ? 101u : 97u) << "code 21";
         unit->getMotion(0).mState = uModel::Motion::StateEndNear;
         unit->modeHandler3();
         EXPECT_EQ(unit->mDownTimer, crippled == 2 ? 300.0f : 0.0f) << crippled;
@@ -803,4 +803,24 @@ TEST_F(Gh13Test, theEmergenceHoldsItsFirstFrameFor150Frames) {
     EXPECT_TRUE(unit->mFootAdjust);
     EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseGround));
     EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+}
+
+TEST_F(Gh13Test, lightReactionsByTheRecordsDirectionCode) {
+    struct Case {
+        s32 mCode;  // -1: no record
+        u32 mMotion;
+    };
+    for (const Case& c : {Case{0, 96}, Case{1, 98}, Case{9, 98}, Case{20, 98}, Case{2, 97}, Case{21, 97},
+                          Case{3, 99}, Case{22, 99}, Case{12, 106}, Case{18, 106}, Case{23, 106},
+                          Case{255, 106}, Case{19, 96}, Case{-1, 106}}) {
+        auto unit = walker();
+        unit->mHit.mpDmgInfo->Flag = c.mCode >= 0;
+        unit->mHit.mpDmgInfo->mUnused = u8(c.mCode);
+        unit->mIKFlag = uGh13::IKPlanted;
+        request(*unit, 3, 0);
+        unit->modeHandler3();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), c.mMotion) << c.mCode;
+        EXPECT_EQ(unit->mIKFlag, u32(uGh13::IKOff));
+        EXPECT_FALSE(unit->mAnchorCmd & uGh13::kAnchorCut) << "a light hit keeps the strands";
+    }
 }
