@@ -824,3 +824,28 @@ TEST_F(Gh13Test, lightReactionsByTheRecordsDirectionCode) {
         EXPECT_FALSE(unit->mAnchorCmd & uGh13::kAnchorCut) << "a light hit keeps the strands";
     }
 }
+
+TEST_F(Gh13Test, aSetWalkBlendRateTurnsTheBodyAtTheCyclesEnd) {
+    auto unit = walker();
+    unit->mTargetPos = pointAt(*unit, 5, 5000.0f);  // within the latch: no turn of its own
+    request(*unit, 0, 1);
+    unit->modeAction();
+    EXPECT_EQ(unit->mRno3, 1);
+    const s32 before = unit->getDirAngle();
+    unit->mWalkBlendRate = 0.5f;  // from the property list
+    unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+    unit->modeAction();
+    EXPECT_EQ(unit->mRno3, 2);
+    unit->getMotion(0).mState = 0;
+    unit->modeAction();
+    EXPECT_EQ(unit->mRno3, 1);
+    EXPECT_EQ(unit->mWalkBlendRate, 0.0f);
+    const s32 turned = (s32(unit->getDirAngle()) - before + 6144) % 4096 - 2048;
+    EXPECT_EQ(std::abs(turned), 256) << "half of 45 degrees";
+    EXPECT_NEAR(f32(unit->getAngleTo(unit->mTargetPos)), 251.0f, 1.5f) << "toward the target, past it";
+    // A facing error of 11 or more clears a set rate during the cycle.
+    unit->mWalkBlendRate = 1.0f;
+    unit->mTargetPos = pointAt(*unit, 100, 5000.0f);
+    unit->modeAction();
+    EXPECT_EQ(unit->mWalkBlendRate, 0.0f);
+}
