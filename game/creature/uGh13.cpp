@@ -24,7 +24,6 @@ ZE_CLASS_DEFINE_EX(uGh13, uGharl, Unit, 0x03130000, 0)
 namespace {
 
 constexpr u32 kShellLine = 17;
-constexpr u32 kEffectAttached = 0x80000000;
 constexpr u32 kMomentDown = 0x400;
 constexpr u32 kSynchroBody = 0x100;
 constexpr u32 kGroundMask = 0x18F400;

@@ -17,7 +17,6 @@ constexpr u32 kMomentHidden = 0x800;
 constexpr u32 kSynchroSlopeOff = 0x4;
 constexpr u32 kScrAdjGround = 1u << 0;
 constexpr u32 kScrAdjWallA = 1u << 1;
-constexpr u32 kScrAdjWall = 1u << 2;
 constexpr u32 kGroundAttr = 0x18F400;
 const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
