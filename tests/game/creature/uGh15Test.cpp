@@ -552,3 +552,32 @@ TEST_F(Gh15Test, theFrontAndBackJointsStandOnTheStageUnlessRolling) {
     unit->getJointWorldPos(after, 2);
     EXPECT_EQ(after, before);
 }
+
+TEST_F(Gh15Test, theHomingRollAndTheSurfacingKeepTheirTimes) {
+    auto homing = creature();
+    setAct(*homing, 1, 17);
+    u32 frames = 0;
+    while (homing->mAppearRno < 2 && frames < 1000) {
+        homing->actAppearRollB();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 600u);
+    EXPECT_FALSE(homing->mIsAppearRolling);
+
+    auto surfacing = creature();
+    setAct(*surfacing, 1, 67);
+    const auto runUntil = [&](u8 step) {
+        u32 n = 0;
+        while (surfacing->mAppearRno < step && n < 1000) {
+            surfacing->modeHandler1();
+            ++n;
+        }
+        return n;
+    };
+    EXPECT_EQ(runUntil(2), 90u) << "hidden";
+    EXPECT_TRUE(surfacing->mIsAppearRolling);
+    EXPECT_EQ(surfacing->getLavaDamage(), 0.0f);
+    EXPECT_EQ(runUntil(3), 300u) << "swimming";
+    EXPECT_FALSE(surfacing->mIsAppearRolling);
+    EXPECT_TRUE(surfacing->mStatus & uGharl::kStatusBusy);
+}
