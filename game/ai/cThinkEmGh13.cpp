@@ -88,6 +88,8 @@ u16 cThinkEmGh13::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     const s16 level = classifyHit(character, record);
     if (level == 5)
         return 5;
+    if (const auto* unit = zeCast<uGh13>(character); unit && !unit->canTakeHit())
+        return kNoAction;
     u16 answer = kNoAction;
     if (partBrokeNow(character)) {
         const s32 part = character->mPartsBreakNo;

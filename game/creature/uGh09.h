@@ -124,21 +124,21 @@ public:
 
 protected:
     void spawnShockWave(u32 joint, u32 effect);
-
-private:
     void playRollMotion(u16 motion, f32 blend, f32 from, u32 attr);
     /// A fall without delay and the orientation reduced to its yaw.
     void levelBody();
     bool isBlocked() const;
-    void randomWalk();
-    void dropIn();
     void startRolling(u16 motion);
     void keepRolling();
-    void attackMotion(u16 motion);
     void rollAttack(u8 action);
     void rollEnd(bool isLandingChecked);
     void uncurl();
     void rollTurn(u16 motion);
+
+private:
+    void randomWalk();
+    void dropIn();
+    void attackMotion(u16 motion);
     void loopingRoll(u16 motion, u8 loops);
     void restartAppear(u8 step);
     void rollEntrance(f32 frames, f32 blockedLimit, bool isHoming, const uCharacter* player);

@@ -1114,3 +1114,26 @@ TEST_F(CreatureFamilyTest, inCombatTheSightTestRunsOnItsFramesAndALostTargetGive
     // Unseen from the sight frame on, the lost timer passes the limit of 2 on the third frame.
     EXPECT_EQ(modes, std::string(period + 1, 'B') + "A");
 }
+
+// ---- cThinkEmGh13
+
+TEST_F(CreatureFamilyTest, theWalkersReactionsWaitWhileItCannotTakeAHit) {
+    struct Case {
+        f32 mDownTimer;
+        bool mIsHeavyReaction;
+        u16 mDamage;
+    };
+    // A down keeps its base choice 5.
+    for (const Case& c :
+         {Case{0.0f, false, 129}, Case{5.0f, false, 5}, Case{0.0f, true, cThink::kNoAction}}) {
+        auto* unit = makeCreature<uGh13>(0x13);
+        auto* think = makeThink<cThinkEmGh13>(0x1A031300);
+        cHit::DmgInfo* record = hit();
+        unit->mMomentFlag |= uCharacter::MomentPartBroken;
+        unit->mPartsBreakNo = 5;  // wound 5: close it
+        unit->mDownTimer = c.mDownTimer;
+        unit->mIsHeavyReaction = c.mIsHeavyReaction;
+        EXPECT_EQ(think->selectDamageAction(unit, record), c.mDamage)
+            << c.mDownTimer << " " << c.mIsHeavyReaction;
+    }
+}

@@ -1,0 +1,408 @@
+// The lava creature's lava actions: the rolling entrances, the dive, hiding and swimming under the lava,
+// the surfacing, the crawl along the surface and the boss's falling stones.
+#include "aVelderGame.h"
+#include "cObjSetControl.h"
+#include "cPlayer.h"
+#include "sCollision.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "uGh15.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
+constexpr u32 kMomentHidden = 0x800;
+constexpr u32 kSynchroSlopeOff = 0x4;
+constexpr u32 kScrAdjGround = 1u << 0;
+constexpr u32 kScrAdjWallA = 1u << 1;
+constexpr u32 kGroundAttr = 0x18F400;
+const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
+
+u32 nextRandom() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 10u;
+}
+
+/// The local player's live controlled character, or null.
+uCharacter* localChar() {
+    const cPlayer* local = cPlayer::getLocal();
+    uCharacter* character = local ? local->getChar() : nullptr;
+    return character && character->getState() == cUnit::StateAlive ? character : nullptr;
+}
+
+cObjSetRecord stoneRecord() {
+    cObjSetRecord r;
+    r.mState = 3;
+    r.mControlStatus = 5;
+    r.mHasController = 1;
+    r.mControllerType = 0x20;
+    r.mEnabled = 1;
+    r.mGroup = 6;
+    r.mId = 0x86;
+    r.mType = 0x2E;
+    return r;
+}
+
+/// The rotation taking unit `from` onto unit `to`; a half turn about an axis across `from` when they are
+/// nearly opposite.
+ZeQuaternion shortestArc(const ZeVector3& from, const ZeVector3& to) {
+    const f32 d = dot(from, to);
+    if (d < -0.999f) {
+        ZeVector3 axis;
+        if (std::fabs(from.x) < 0.01f)
+            axis = cross(from, ZeVector3(1.0f, 0.0f, 0.0f));
+        else if (std::fabs(from.y) < 0.01f)
+            axis = cross(from, ZeVector3(0.0f, 1.0f, 0.0f));
+        else
+            axis = cross(from, ZeVector3(0.0f, 0.0f, 1.0f));
+        axis = normalize(axis);
+        return ZeQuaternion(axis.x, axis.y, axis.z, 0.0f);
+    }
+    const ZeVector3 c = cross(from, to);
+    return normalize(ZeQuaternion(c.x, c.y, c.z, 1.0f + d));
+}
+
+}  // namespace
+
+const cObjSetRecord uGh15::sStoneTemplate = stoneRecord();
+
+void uGh15::actAppearRollA() {
+    uCharacter* player = localChar();
+    if (player) {
+        mpTarget = player;
+        mTargetPos = player->getPos();
+    }
+    switch (mAppearRno) {
+    case 0:
+        mStatus |= kStatusBusy;
+        mFTimerGh09 = 900.0f;
+        mIsAppearRolling = true;
+        mContactCounter = 0.0f;
+        mAppearRno = 1;
+        [[fallthrough]];
+    case 1:
+        mMomentFlag |= 1u << 11;
+        if (mRno3 == 0) {
+            startRolling(63);
+            mRno3 = 1;
+        } else {
+            keepRolling();
+        }
+        if (aVelderGame::getStageNo() == 0x402 && mpTarget) {
+            if (const auto* target = zeCast<uCoord>(mpTarget))
+                mTargetPos = target->getPos();
+            turnTowardPlayer(5, 0);
+        }
+        if (isBlocked()) {
+            mContactCounter += getFrameStep();
+            if (mContactCounter >= 15.0f) {
+                mIsAppearRolling = false;
+                mAppearRno = 3;
+                mRno3 = 0;
+                break;
+            }
+        } else {
+            mContactCounter = 0.0f;
+        }
+        mFTimerGh09 -= getFrameStep();
+        if (mFTimerGh09 <= 0.0f) {
+            mAppearRno = 2;
+            mIsAppearRolling = false;
+            mRno3 = 0;
+        }
+        break;
+    case 2:
+        rollEnd(true);
+        break;
+    case 3:
+        uncurl();
+        if (!(mStatus & kStatusBusy)) {
+            mAppearRno = 4;
+            mRno3 = 0;
+            mStatus |= kStatusBusy;
+        }
+        break;
+    default:
+        act17();
+        break;
+    }
+}
+
+void uGh15::actAppearRollB() {
+    uCharacter* player = localChar();
+    if (player) {
+        mpTarget = player;
+        mTargetPos = player->getPos();
+    }
+    switch (mAppearRno) {
+    case 0:
+        mStatus |= kStatusBusy;
+        mIsAppearRolling = true;
+        mFTimerGh09 = 600.0f;
+        mTimer0 = 0;
+        mAppearRno = 1;
+        [[fallthrough]];
+    case 1:
+        rollAttack(7);
+        mFTimerGh09 -= getFrameStep();
+        if (isBlocked() || mFTimerGh09 <= 0.0f) {
+            mAppearRno = 2;
+            mIsAppearRolling = false;
+            mRno3 = 0;
+        }
+        break;
+    default: {
+        const bool isLeft = !mpTarget || getSignedAngleTo(mTargetPos) <= 0;
+        rollTurn(isLeft ? 138 : 139);
+        break;
+    }
+    }
+}
+
+void uGh15::modeHandler1() {
+    switch (mRno2) {
+    case 64:
+        actDive();
+        break;
+    case 65:
+        actHidden();
+        break;
+    case 66:
+        actSwim();
+        break;
+    case 67:
+        actSurface();
+        break;
+    default:
+        uGh09::modeHandler1();
+        break;
+    }
+}
+
+void uGh15::actDive() {
+    switch (mRno3) {
+    case 0:
+        getMotion(2).mBlend = 0.0f;
+        uModel::setMotion(0, 80, 4.0f, 0.0f, mBaseMotSpd, kAttrAction);
+        if (sVelderEffect* fx = sVelderEffect::getInstance())
+            fx->requestEffectKind5(0x5000081, nullptr, nullptr, this, 0, 0, 0, 0, -1);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        break;
+    case 1:
+        if (!(mMotSeqTri[1] & 0x8000u))
+            break;
+        if (mControlStatus == ControlPlayer) {
+            requestPadVibIfPlayer(1, 35000, 25000, 8, 0);
+        } else {
+            requestCamQuakeAt(kUp, 8, 60.0f, mPos, 4, 500.0f);
+            requestPadVibAt(1, 35000, 25000, 8, mPos, 0, 500.0f);
+        }
+        mRno3 = 2;
+        break;
+    default:
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+        break;
+    }
+}
+
+void uGh15::actHidden() {
+    mMomentFlag |= kMomentHidden;
+    if (mRno3 == 0) {
+        uModel::setMotion(0, 63, 4.0f, 0.0f, mBaseMotSpd * 1.5f, 0);
+        mFTimer0 = mFTimer1 = 0.0f;
+        updateRollGroundEffect();
+        lavaQuake();
+        spawnRollHitShells();
+        if (mpCharParam)
+            mpCharParam->addShrinkPoint(2000);
+        mRno3 = 1;
+        return;
+    }
+    setPos(mOldPos);
+    updateRollGroundEffect();
+    lavaQuake();
+    turnTowardPlayer(6, 0);
+}
+
+void uGh15::actSwim() {
+    if (mRno3 == 0) {
+        mFTimer0 = mFTimer1 = 0.0f;
+        updateRollGroundEffect();
+        lavaQuake();
+        uModel::setMotion(0, 63, 4.0f, 0.0f, mBaseMotSpd * 1.5f, 0);
+        mSynchroFlag |= kSynchroSlopeOff;
+        crawlMove();
+        mContactCounter = 0.0f;
+        mStoneTimer = 30.0f;
+        mRno3 = 1;
+        return;
+    }
+    mSynchroFlag |= kSynchroSlopeOff;
+    updateRollGroundEffect();
+    lavaQuake();
+    crawlMove();
+    mContactCounter += getFrameStep();
+    if (mContactCounter >= 10.0f) {
+        renewRollAttackId();
+        mContactCounter = 0.0f;
+    }
+    if (isBoss()) {
+        mStoneTimer -= getFrameStep();
+        if (mStoneTimer <= 0.0f) {
+            mStoneTimer += 30.0f;
+            dropStone();
+        }
+    }
+}
+
+void uGh15::actSurface() {
+    if (uCharacter* player = localChar())
+        mpTarget = player;
+    const auto advance = [this](u8 step) {
+        if (mStatus & kStatusBusy)
+            return false;
+        mAppearRno = step;
+        mRno3 = 0;
+        mStatus |= kStatusBusy;
+        return true;
+    };
+    switch (mAppearRno) {
+    case 0:
+        mStatus |= kStatusBusy;
+        mIsAppearRolling = true;
+        mFTimerGh09 = 90.0f;
+        mAppearRno = 1;
+        mRno3 = 0;
+        [[fallthrough]];
+    case 1:
+        actHidden();
+        mFTimerGh09 -= getFrameStep();
+        if (mFTimerGh09 <= 0.0f) {
+            mAppearRno = 2;
+            mFTimerGh09 = 300.0f;
+            mRno3 = 0;
+        }
+        break;
+    case 2:
+        actSwim();
+        if (const auto* target = zeCast<uCoord>(mpTarget); target && getAngleTo(target->getPos()) > 60)
+            turnTowardPlayer(6, 0);
+        mFTimerGh09 -= getFrameStep();
+        if (mFTimerGh09 <= 0.0f) {
+            mAppearRno = 3;
+            mIsAppearRolling = false;
+            mRno3 = 0;
+        }
+        break;
+    case 3:
+        rollEnd(true);
+        advance(4);
+        break;
+    case 4:
+        uncurl();
+        advance(5);
+        break;
+    case 5:
+        act17();
+        if (advance(6)) {
+            sVelderMain* main = sVelderMain::getInstance();
+            mFTimerGh09 = (main ? main->randomUnit() : 0.0f) * 10.0f + 15.0f;
+        }
+        break;
+    default:
+        act0();
+        mFTimerGh09 -= getFrameStep();
+        if (mFTimerGh09 <= 0.0f)
+            mStatus &= ~kStatusBusy;
+        break;
+    }
+}
+
+bool uGh15::probeCrawl(f32 scale, u32 listMask, ZePlane* plane, ZeVector3& direction) const {
+    const ZeMatrix m = quatToMatrix(mQuat);
+    const ZeVector3 probe = m.row(2) * (mScrAdj.mRadius + 400.0f) + m.row(1) * 65.0f;
+    direction = normalize(probe);
+    const sCollision* collision = sCollision::spInstance;
+    ZeVector3 point;
+    return collision &&
+           collision->checkSegment(ZeLineSegment(mPos, mPos + probe * scale), plane ? &point : nullptr, plane,
+                                   nullptr, listMask, kGroundAttr) != 0;
+}
+
+void uGh15::dampTilt(f32 x, f32 z) {
+    ZeQuaternion q = mQuat;
+    q.x *= x;
+    q.z *= z;
+    setQuat(normalize(q));
+}
+
+void uGh15::walkForward(f32 speed) {
+    const ZeVector3 forward = quatToMatrix(mQuat).row(2);
+    mSpd = ZeVector3(forward.x, 0.0f, forward.z) * speed;
+}
+
+void uGh15::tiltToward(const ZeVector3& direction, const ZeVector3& normal) {
+    const ZeVector3 goal = normalize(direction * 16.0f + normal);
+    setQuat(normalize(shortestArc(direction, goal) * mQuat));
+}
+
+void uGh15::crawlMove() {
+    ZePlane plane;
+    ZeVector3 direction;
+    const f32 step = getFrameStep();
+    if (!probeCrawl(1.0f, 1, &plane, direction)) {
+        dampTilt(1.0f - 0.5f * step, 1.0f - 0.05f * step);
+        mJump.mRno = cJump::PhaseFall;
+        mJump.mFallContinueTimer = 0.0f;
+        walkForward(6.0f);
+        return;
+    }
+    if (mScrAdj.mHitFlag & (kScrAdjGround | kScrAdjWallA)) {
+        const f32 damp = std::pow(0.95f, step);
+        dampTilt(damp, damp);
+        if (mJump.mRno == cJump::PhaseOff) {
+            turnTowardPlayer(80, 0);
+            mJump.mRno = cJump::PhaseFall;
+            mJump.mFallContinueTimer = 0.0f;
+        } else {
+            turnTowardPlayer(6, 0);
+        }
+        return;
+    }
+    ZeVector3 unused;
+    if (probeCrawl(1.5f, 2, nullptr, unused)) {
+        tiltToward(direction, plane.normal());
+        mJump.mRno = cJump::PhaseOff;
+    } else {
+        turnTowardPlayer(64, 0);
+        mJump.mRno = cJump::PhaseFall;
+        mJump.mFallContinueTimer = 0.0f;
+    }
+}
+
+void uGh15::dropStone() {
+    cObjSetRecord record = sStoneTemplate;
+    record.mParam[1] = (nextRandom() % 7 + 1) | kStoneWordKind;
+    record.mParam[2] = 1;
+    uCharacter* stone = nullptr;
+    if (!spawnFromSetRecord(record, &stone) || !stone)
+        return;
+    const f32 px = f32(s32(nextRandom() % 3000)) - 1500.0f - 280.0f;
+    const f32 pz = f32(s32(nextRandom() % 3000)) - 1500.0f - 33600.0f;
+    stone->setPos(ZeVector3(px, 5000.0f, pz));
+    sVelderMain* main = sVelderMain::getInstance();
+    const f32 x = main ? main->randomUnit() : 0.0f;
+    const f32 y = main ? main->randomUnit() : 0.0f;
+    const f32 z = main ? main->randomUnit() : 0.0f;
+    stone->setQuat(makeStoneQuat(x, y, z));
+    stone->mpGenerator = this;
+}
+
+ZeQuaternion uGh15::makeStoneQuat(f32 x, f32 y, f32 z) {
+    const f32 sum = x * x + y * y + z * z;
+    return normalize(ZeQuaternion(x, y, z, sum > 1.0f ? 0.0f : std::sqrt(1.0f - sum)));
+}
