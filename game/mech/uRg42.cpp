@@ -479,7 +479,7 @@ bool uRg42::damagePartHook(u32 node, s32 damage, u32, u32) {
     if (found < 0 || !mpCharParam)
         return true;
     const u32 part = u32(found);
-    if (isPartsBreak(part))
+    if (isPartsBreak(part) || mIsPartsBreakEnd[part])
         return true;
     const bool whole = damagePart(part, -damage);
     if (whole) {

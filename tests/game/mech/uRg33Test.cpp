@@ -183,6 +183,7 @@ TEST_F(GiantDrillTest, CaterpillarRouteWalkDrivesAlongTheFacingAtItsRate) {
     mech->mRno2 = 112;
     mech->moveToward(ZeVector3(300.0f, 0.0f, 5000.0f), true, true);
     EXPECT_TRUE(nearVec(mech->mSpd, ZeVector3(0.0f, 0.0f, 20.0f), 1e-3f));
+    mech->place(ZeVector3(), 0.0f);
     mech->mMode = uRg03::kModeStanding;
     mech->setMoveSpeedRate(1.0f);
     mech->applyWalkSpeed(ZeVector3());

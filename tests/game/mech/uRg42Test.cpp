@@ -87,7 +87,10 @@ TEST_F(MechTest, LargeMechFortyTwoRecordFilesPagesAndAnswers) {
     EXPECT_LT(at("Rg42 Param"), at("mMode"));
     EXPECT_LT(at("mIsCastOff"), at("mIsBladeAppearReq"));
     EXPECT_LT(at("mAccele"), at("mDieRotY"));
-    EXPECT_LT(at("mIsGuardEfc"), at("mResMan"));
+    EXPECT_EQ(names.back(), "");
+    EXPECT_EQ(names[names.size() - 2], "mResMan");
+    EXPECT_EQ(names[names.size() - 3], "");
+    EXPECT_EQ(names[names.size() - 4], "mIsGuardEfc");
     // Boss use by placement word 11, and the handshakes.
     EXPECT_TRUE(mech->hasBossGauge());
     for (const u32 word : {1u, 7u, 0xFFFFFFFFu}) {
@@ -196,11 +199,8 @@ TEST_F(MechTest, LargeMechFortyTwoBreakFlagsNeedMoreThanTwoParts) {
     const struct {
         std::vector<u32> parts;
         bool move, durability;
-    } cases[] = {{{4, 9}, false, false},
-                 {{4, 7, 9}, true, false},
-                 {{0, 1}, false, false},
-                 {{0, 1, 6}, true, true},
-                 {{0, 1, 2, 3}, false, false}};
+    } cases[] = {{{4, 9}, false, false},   {{4, 7, 9}, true, false}, {{0, 1}, false, false},
+                 {{0, 1, 6}, false, true}, {{4, 5, 6}, true, true},  {{0, 1, 2, 3}, false, false}};
     for (const auto& c : cases) {
         uRg42 mech;
         for (const u32 part : c.parts)
