@@ -297,13 +297,14 @@ void uRg33::appearEffects() {
         getJointWorldPos(at, kAppearJoints[i]);
         effect->requestEffectKind4(0x4000144, 0, &at, nullptr, this, 0, 0, 0, kEffectLine);
     }
-    if ((raised & 0x1000u) && hasJoint(kProbeJoint)) {
-        const ZeVector3 ground = probeUnderJoint21();
-        if (effect) {
+    if (raised & 0x1000u) {
+        if (effect && hasJoint(kProbeJoint)) {
+            const ZeVector3 ground = probeUnderJoint21();
             effect->requestEffectKind4(0x4000142, 0, &ground, nullptr, this, 0, 0, 0, kEffectLine);
+        }
+        if (effect)
             effect->requestEffectKind6(0x600002E, nullptr, nullptr, this, 0, kSynchroRise, 0, kEffectLine,
                                        -1);
-        }
         mSynchroFlag |= kSynchroRise;
         mIsAppearRise = true;
     }

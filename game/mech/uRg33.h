@@ -90,9 +90,10 @@ public:
     ZeMatrix mJointMatrixCopy[kJointCopyNum];
     ZeMatrix mPrevWorldMatrix = ZeMatrix::identity();
 
-private:
-    void appearEffects();
     /// The ground under joint 21, 3000 down; joint 21 itself when nothing is met.
     ZeVector3 probeUnderJoint21() const;
+
+private:
+    void appearEffects();
     void playRamSe(s32 se);
 };

@@ -415,6 +415,40 @@ TEST_F(GiantDrillTest, TwinVulcanFiresFromJointFortyOneAndSkipsAMissingJoint) {
     }
 }
 
+TEST_F(GiantDrillTest, AppearanceRisesBetweenItsEventsAndProbesTheGroundUnderJointTwentyOne) {
+    for (const bool jointed : {false, true}) {
+        SCOPED_TRACE(jointed);
+        auto mech = make(jointed);
+        mech->mRno2 = 147;
+        mech->dispatchAction();
+        EXPECT_EQ(mech->getMotion(0).mMotionNo, 128);
+        EXPECT_NE(mech->mStatus & uRigant::kStatusLocked, 0u);
+        EXPECT_EQ(mech->mActionCategory, 14);
+        const struct {
+            u32 raised;
+            bool rise;
+        } frames[] = {{0x1000, true}, {0, true}, {0x10F0, true}, {0x2000, false}, {0xC000, false}};
+        for (const auto& frame : frames) {
+            mech->mMotPrevSeqTri[1] = frame.raised;
+            mech->mSynchroFlag = 0;
+            mech->dispatchAction();
+            EXPECT_EQ(mech->mIsAppearRise, frame.rise) << frame.raised;
+            EXPECT_EQ((mech->mSynchroFlag & 0x2000000u) != 0, frame.rise) << frame.raised;
+        }
+        mech->mMotPrevSeqTri[1] = 0x1000;
+        mech->getMotion(0).mState |= U::Motion::StateEndNear;
+        mech->dispatchAction();
+        EXPECT_EQ(mech->mStatus & uRigant::kStatusLocked, 0u);
+        EXPECT_FALSE(mech->mIsAppearRise) << "the end clears it";
+    }
+    // The probe: the floor under joint 21, or the joint itself over nothing.
+    auto mech = make(true);
+    mech->getJoints()[21].mWorldMat.setRow(3, ZeVector3(40.0f, 500.0f, 60.0f), 1.0f);
+    EXPECT_TRUE(nearVec(mech->probeUnderJoint21(), ZeVector3(40.0f, 500.0f, 60.0f), 0.0f));
+    makeFloor();
+    EXPECT_TRUE(nearVec(mech->probeUnderJoint21(), ZeVector3(40.0f, 0.0f, 60.0f), 1e-2f));
+}
+
 TEST_F(GiantDrillTest, DrillLoadCountsTheFirstLiveEnemyContact) {
     auto mech = make(false);
     ASSERT_TRUE(mech->mObjAdj.init(mech.get(), 2));
