@@ -841,7 +841,8 @@ TEST_F(MechFamilyTest, modelThirtyThreeWithoutALocalPlayerReadsItsLifeAsZero) {
 }
 
 TEST_F(MechFamilyTest, modelThirtyThreeDrivesFirstThenDashesOutAndTheInterruptOpensTheSecondStage) {
-    makeMech<PartMech<uRg33>>(0x33);
+    // The mech is built standing; the drive starts from the caterpillar form.
+    makeMech<PartMech<uRg33>>(0x33)->mMode = uRg03::kModeCaterpillar;
     auto* think = makeThink<cThinkEmRg33>(0x1a023300);
     mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 2000.0f));
     fightPlayer();
