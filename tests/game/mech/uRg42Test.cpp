@@ -3,6 +3,7 @@
 #include "OmTestRig.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
+#include "sCamera.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
 #include "uCtrlCamera.h"
@@ -780,20 +781,29 @@ TEST_F(LargeMechFortyTwoTest, DeathCameraCirclesAtTwoThousandOneDegreeAFrame) {
     EXPECT_NEAR(mpMech->mDieRotY, 1.5f, 1e-4f);
 }
 
-TEST_F(LargeMechFortyTwoTest, StartMakesTwelvePlatesAndTheBarrierUnlessInADemo) {
+TEST_F(LargeMechFortyTwoTest, StartMakesTwelvePlatesTheBarrierAndTheFogUnlessInADemo) {
+    sCamera* camera = sCamera::spInstance;
+    ASSERT_NE(camera, nullptr);
     for (const bool demo : {true, false}) {
         SCOPED_TRACE(demo);
+        camera->getViewport(0).setFog(ZeVector4(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 2.0f);
         Rig42 mech;
         mech.mDemoMode = demo;
         mech.setState(cUnit::StateAlive);
         mech.init();
         const std::vector<uOmShieldPlate*> plates = onLines<uOmShieldPlate>();
         const std::vector<uOm0002*> barriers = onLines<uOm0002>();
+        const sCamera::Viewport& view = camera->getViewport(0);
+        EXPECT_FLOAT_EQ(view.mFogStart, demo ? 1.0f : 10000.0f);
+        EXPECT_FLOAT_EQ(view.mFogEnd, demo ? 2.0f : 30000.0f);
+        EXPECT_FLOAT_EQ(view.mFogColor.w, demo ? 1.0f : 0.8f);
+        EXPECT_EQ(mech.mJump.mRno, demo ? cJump::PhaseGround : cJump::PhaseOff);
         if (demo) {
             EXPECT_TRUE(plates.empty());
             EXPECT_TRUE(barriers.empty());
             continue;
         }
+        EXPECT_EQ(plates[0]->mDemoMode, 0);
         ASSERT_EQ(plates.size(), 12u);
         std::vector<std::pair<u32, u32>> words;
         for (const uOmShieldPlate* plate : plates) {
@@ -814,6 +824,44 @@ TEST_F(LargeMechFortyTwoTest, StartMakesTwelvePlatesAndTheBarrierUnlessInADemo) 
             delete barrier;
         }
     }
+}
+
+TEST_F(LargeMechFortyTwoTest, BladeNodesFollowTheirPartsAndTheBladeLengthTheAttacks) {
+    ASSERT_TRUE(mpMech->mHit.init(mpMech.get(), 30, true));
+    for (u32 i = 0; i < 30; ++i) {
+        const s32 type = i == 12 ? cHitTree::Node::TypeDamage : cHitTree::Node::TypeContact;
+        ASSERT_NE(mpMech->mHit.addNode(type, cVelderTree::Node::ShapeSphere), nullptr);
+    }
+    mpMech->mIsPartsBreakEnd[3] = true;
+    mpMech->mIsPartsBreakEnd[9] = true;
+    const Difficulty level(2);
+    mpMech->mRno1 = 1;
+    mpMech->mRno2 = 25;
+    mpMech->mIsUpdateHit = true;
+    mpMech->updateBladeNodes();
+    for (u32 i = 0; i < 5; ++i)
+        EXPECT_EQ(mpMech->mHit.getNode(22 + i)->mEntry, i == 1 || i == 4) << i;
+    EXPECT_FLOAT_EQ(mpMech->mBladeLength, 5500.0f);
+    EXPECT_FALSE(mpMech->mIsBladeBlurOffReq[0]);
+    mpMech->mRno2 = 0;
+    mpMech->updateBladeNodes();
+    EXPECT_FLOAT_EQ(mpMech->mBladeLength, 1500.0f);
+    EXPECT_TRUE(std::all_of(std::begin(mpMech->mIsBladeBlurOffReq), std::end(mpMech->mIsBladeBlurOffReq),
+                            [](bool off) { return off; }));
+    // The shield node is up exactly while the guard or the barrier is, and the guard's end is presented once.
+    mpMech->mGuardTimer = 2.0f;
+    const bool expected[] = {true, true, false, false};
+    for (u32 frame = 0; frame < 4; ++frame) {
+        mpMech->mIsGuard = false;
+        mpMech->updateGuard();
+        EXPECT_EQ(mpMech->mHit.getNode(12)->mEntry, expected[frame]) << frame;
+        EXPECT_EQ(mpMech->mIsGuardEfc, expected[frame]) << frame;
+        EXPECT_EQ(mpMech->mHit.getNode(29)->mEntry, expected[frame]) << frame;
+    }
+    mpMech->mBarrierTimer = 1.0f;
+    mpMech->updateGuard();
+    EXPECT_TRUE(mpMech->mHit.getNode(12)->mEntry);
+    EXPECT_FALSE(mpMech->mIsGuardEfc) << "the barrier is not a guard";
 }
 
 }  // namespace
