@@ -536,6 +536,71 @@ TEST_F(MechTest, LargeMechFortyTwoHitUpdatePeriodByDifficulty) {
     }
 }
 
+TEST_F(MechTest, LargeMechFortyTwoMoveActionsFreeTheirBusyBitEveryTenFrames) {
+    for (const u8 control : {u8(U::ControlPlayer), u8(U::ControlEnemy)}) {
+        SCOPED_TRACE(int(control));
+        Rig42 mech;
+        mech.mControlStatus = control;
+        mech.mRno2 = 15;
+        std::vector<u32> free;
+        for (u32 frame = 1; frame <= 25; ++frame) {
+            mech.dispatchAction();
+            if (!(mech.mStatus & uRigant::kStatusLocked))
+                free.push_back(frame);
+        }
+        if (control == U::ControlEnemy)
+            EXPECT_EQ(free.size(), 25u) << "never held";
+        else
+            EXPECT_EQ(free, (std::vector<u32>{10, 20}));
+    }
+}
+
+TEST_F(MechTest, LargeMechFortyTwoJetsLightsAndTheThinksQueries) {
+    Rig42 mech;
+    mech.mMotPrevSeq[0] = 0x5;  // the right leg and the centre
+    mech.updateJets();
+    EXPECT_TRUE(mech.mIsJetEfcLegR && mech.mIsJetEfcLegC);
+    EXPECT_FALSE(mech.mIsJetEfcLegL || mech.mIsJetEfcArmR || mech.mIsJetEfcArmL);
+    EXPECT_EQ(mech.mSynchroFlag & 0xE0000018u, 0xA0000000u);
+    mech.mMotPrevSeq[0] = 0x10;
+    mech.mSynchroFlag = 0;
+    mech.updateJets();
+    EXPECT_FALSE(mech.mIsJetEfcLegR || mech.mIsJetEfcLegC);
+    EXPECT_TRUE(mech.mIsJetEfcArmL);
+    EXPECT_EQ(mech.mSynchroFlag & 0xE0000018u, 0x10u);
+    // The part lights put the arm smoke out of the intact arms only.
+    mech.mIsArmSmoke[0] = mech.mIsArmSmoke[1] = true;
+    mech.mIsPartsBreakEnd[1] = true;
+    mech.onPublicReq0();
+    EXPECT_FALSE(mech.mIsArmSmoke[0]);
+    EXPECT_TRUE(mech.mIsArmSmoke[1]);
+    // Half broken is more than six of the ten parts.
+    for (u32 part = 0; part < 6; ++part)
+        mech.mIsPartsBreakEnd[part] = true;
+    EXPECT_FALSE(mech.isHalfBroken());
+    mech.mIsPartsBreakEnd[9] = true;
+    EXPECT_TRUE(mech.isHalfBroken());
+    // Another mech of the model in, or asking for, a special action.
+    Rig42 other;
+    other.mGroup = mech.mGroup = U::GroupMech;
+    other.setState(cUnit::StateAlive);
+    sUnit::spInstance->addUnit(kLine, &other);
+    sUnit::spInstance->addUnit(kLine, &mech);
+    mech.setState(cUnit::StateAlive);
+    EXPECT_FALSE(mech.isOtherSpecialActive());
+    mech.mRno1 = 1;
+    mech.mRno2 = 14;
+    EXPECT_TRUE(other.isOtherSpecialActive()) << "the other one sees this one";
+    EXPECT_FALSE(mech.isOtherSpecialActive()) << "not itself";
+    mech.mRno2 = 0;
+    mech.mActReqNo = u16(15 << 8 | 1);
+    EXPECT_TRUE(other.isOtherSpecialActive());
+    mech.mActReqNo = u16(16 << 8 | 1);
+    EXPECT_FALSE(other.isOtherSpecialActive());
+    sUnit::spInstance->removeUnit(&other);
+    sUnit::spInstance->removeUnit(&mech);
+}
+
 /// The largest mech on a model of 80 loose joints (joint j at x = 10 j), facing +z at the origin, with
 /// frames at a fixed step of 1.
 class LargeMechFortyTwoTest : public OmTestRig {
