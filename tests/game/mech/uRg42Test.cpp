@@ -601,6 +601,64 @@ TEST_F(MechTest, LargeMechFortyTwoJetsLightsAndTheThinksQueries) {
     sUnit::spInstance->removeUnit(&mech);
 }
 
+TEST_F(MechTest, LargeMechFortyTwoDeathStepsByBodyModeThenEndsOrReportsEveryFrame) {
+    const struct {
+        u8 mode;
+        std::vector<u16> motions;  // layer 0 at each step until the fall
+    } cases[] = {
+        {0, {109}}, {1, {146, 109}}, {2, {147, 146, 109}}, {3, {149, 146, 109}}, {8, {149, 146, 109}}};
+    for (const auto& c : cases) {
+        for (const u32 word : {0u, 1u}) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(c.mode) << " word " << word);
+            Rig42 mech;
+            mech.mGroup = U::GroupMech;
+            mech.mMode = c.mode;
+            mech.setUserWork(11, word);
+            mech.mRno1 = U::ModeDie;
+            std::vector<u16> motions;
+            for (u32 frame = 0; frame < 10 && mech.mRno3 < 3; ++frame) {
+                mech.dieStandard();
+                motions.push_back(mech.getMotion(0).mMotionNo);
+                endLayer0(mech);
+            }
+            EXPECT_EQ(motions, c.motions);
+            EXPECT_EQ(mech.mRno3, 3);
+            EXPECT_EQ(mech.mJump.mRno, u32(cJump::PhaseRise));
+            EXPECT_NE(mech.mUCharFlag0 & (1u << 28), 0u);
+            EXPECT_NE(mech.mStatus & uRigant::kStatusLocked, 0u);
+            // Landing ends the fall and the wait; then 30 frames.
+            mech.mJump.mRno = cJump::PhaseGround;
+            mech.dieStandard();
+            EXPECT_EQ(mech.mRno3, 4);
+            mech.dieStandard();
+            EXPECT_EQ(mech.mRno3, 5);
+            const u32 defeats = sInfoManager::spInstance->mBossDefeatNum;
+            for (u32 frame = 1; frame <= 31; ++frame)
+                mech.dieStandard();
+            EXPECT_EQ(sInfoManager::spInstance->mBossDefeatNum - defeats, word == 0 ? 2u : 0u)
+                << "every frame";
+            EXPECT_EQ((mech.mStatus & U::StatusDeathHandled) != 0, word != 0);
+        }
+    }
+}
+
+TEST_F(MechTest, LargeMechFortyTwoShellHitsOfAPilotedMechAreMarked) {
+    uShellEffect00 shell;
+    TestRigMech other;
+    const struct {
+        bool piloted;
+        const cUnit* attacker;
+        bool marked;
+    } cases[] = {{true, &shell, true}, {false, &shell, false}, {true, &other, false}, {true, nullptr, false}};
+    for (const auto& c : cases) {
+        uRg42 mech;
+        if (c.piloted)
+            mech.mStatus |= uRigant::kStatusPiloted;
+        mech.receiveHit(nullptr, nullptr, const_cast<cUnit*>(c.attacker));
+        EXPECT_EQ((mech.mMomentFlag & (1u << 11)) != 0, c.marked) << c.piloted;
+    }
+}
+
 /// The largest mech on a model of 80 loose joints (joint j at x = 10 j), facing +z at the origin, with
 /// frames at a fixed step of 1.
 class LargeMechFortyTwoTest : public OmTestRig {
