@@ -462,7 +462,7 @@ void cThinkEmRg33::actSearch(uCharacter* character) { runMain(character, searchP
 
 void cThinkEmRg33::actBattle(uCharacter* character) {
     if (auto* drill = zeCast<uRg33>(character); drill && !(drill->mRno1 == 0 && drill->mRno2 == 114))
-        drill->mDecayValue = 1.0f;
+        drill->setMoveSpeedRate(1.0f);
     const uCharacter* player = localChar();
     const s32 life = player && player->isEnable() ? s32(player->mLife) : 0;
     if (life == mLastPlayerLife)
@@ -540,12 +540,12 @@ u8 cThinkEmRg33::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 23:
         return f32(argument) * 30.0f < mUnchangedTime;
     case 24:
-        return model33 && model33->mStateWord == argument;
+        return model33 && model33->getReverseWalkReq() == argument;
     case 25:
         if (!model33)
             return 0;
-        model33->mDecayValue *= model33->mDecayFactor;
-        return model33->mDecayValue < kDecayLimit;
+        model33->setMoveSpeedRate(model33->getMoveSpeedRate() * model33->getMoveSpeedDecay());
+        return model33->getMoveSpeedRate() < kDecayLimit;
     case 26:
         return model33 && argument < s32(model33->mCountValue);
     default:
@@ -699,15 +699,15 @@ u8 cThinkEmRg33::execCommand(uCharacter* character, u32 code, s32 argument) {
         return 0;
     case 26:
         if (model33)
-            model33->mStateWord = argument;
+            model33->setReverseWalkReq(argument);
         return 0;
     case 27:
         mUnchangedTime = f32(argument);
         return 0;
     case 28:
         if (model33) {
-            model33->mDecayFactor = f32(argument) * 0.01f;
-            model33->mDecayValue = model33->mDecayFactor;
+            model33->setMoveSpeedDecay(f32(argument) * 0.01f);
+            model33->setMoveSpeedRate(model33->getMoveSpeedDecay());
         }
         return 0;
     default:

@@ -3,7 +3,6 @@
 #include "ZeProperty.h"
 #include "cThinkEmGhCommon.h"
 #include "sVelderSound.h"
-#include "uGh30.h"
 #include "uRg40.h"
 #include "uRg41.h"
 #include "uRg42.h"
@@ -1308,11 +1307,6 @@ f32 byDifficulty(f32 w, f32 x, f32 y, f32 z) {
     return d < 4 ? values[d] : 0.0f;
 }
 
-uGh30* carrier(const uCharacter* self) {
-    return cThinkEmGhCommon::findLiveChar<uGh30>(
-        self, [](const uGh30* c) { return !c->mDemoMode && c->mGroup == uCharacter::GroupCreature; });
-}
-
 }  // namespace
 
 u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
@@ -1329,12 +1323,10 @@ u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return mech && (argument & 0xFF) == mech->mHopeMode;
     case kModeIs:
         return mech && (argument & 0xFF) == mech->mMode;
-    case kCarrierReady: {
-        const uGh30* c = carrier(character);
-        return c && c->mIsReady;
-    }
+    case kCarrierReady:
+        return mech && mech->isPartnerLive();
     case kIntervalOut:
-        return mech && argument >= 0 && mech->isIntervalOut(u32(argument));
+        return mech && argument >= 0 && mech->isWeaponReady(u32(argument));
     case kTargetAbove:
         return character->mTargetPos.y - pos.y > 5000.0f;
     case kTargetBelow:
@@ -1343,12 +1335,8 @@ u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return weaponIn(argument);
     case kSideSlots:
         return argument != 0 ? (!weaponIn(4) || !weaponIn(5)) : (weaponIn(4) || weaponIn(5));
-    case kManyBroken: {
-        u32 n = 0;
-        for (u32 i = 0; i < 10; ++i)
-            n += broken[i];
-        return n > 6;
-    }
+    case kManyBroken:
+        return mech && mech->isHalfBroken();
     case kPartBroken:
         return argument >= 0 && character->isPartsBreak(u32(argument));
     case kArmsWhole:
@@ -1378,7 +1366,7 @@ u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return mech && length(ZeVector3(h.x, 0.0f, h.z)) < f32(argument);
     }
     case kRequest:
-        return mech && mech->mIsRequest;
+        return mech && mech->mIsHitReact;
     case kHalfBroke:
         return mIsHalfBreak;
     case kLimitBroke:
@@ -1392,7 +1380,7 @@ u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case kLimitReq:
         return mIsLimitBreakReq;
     case kMineOut:
-        return mech && mech->mIntMineInterval <= 0.0f;
+        return mech && mech->isIntMineReady();
     case kNearAttack:
         return mIsNearAttack;
     case kLifeNear:
@@ -1401,14 +1389,7 @@ u8 cThinkEmRg42::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case kDashAttack:
         return mIsDashAttack;
     case kPartnerShot:
-        return character->mUserWork[kPartnerWork] != 0 &&
-               cThinkEmGhCommon::findLiveChar<uRg42>(character, [](const uRg42* other) {
-                   const u16 request = other->mActReqNo;
-                   const bool acting = other->mRno1 == 1 && (other->mRno2 == 14 || other->mRno2 == 15);
-                   const bool asked = request != uCharacter::kNoAction && (request & 0xFF) == 1 &&
-                                      ((request >> 8) == 14 || (request >> 8) == 15);
-                   return acting || asked;
-               }) != nullptr;
+        return character->mUserWork[kPartnerWork] != 0 && mech && mech->isOtherSpecialActive();
     case kReversal:
         return mIsReversalReq;
     default:
@@ -1426,12 +1407,12 @@ u8 cThinkEmRg42::execCommand(uCharacter* character, u32 code, s32 argument) {
             mech->mHopeMode = u8(argument);
         break;
     case cCarrierRequest:
-        if (uGh30* c = carrier(character); c && u32(argument) < 2)
-            c->mRequest[argument] = 1;
+        if (mech && argument >= 0)
+            mech->requestPartnerWeapon(u32(argument));
         break;
     case cCastOffStep:
         if (mech)
-            mech->castOff();
+            mech->startCastOff();
         break;
     case cCastOff:
         if (mech)
@@ -1439,11 +1420,11 @@ u8 cThinkEmRg42::execCommand(uCharacter* character, u32 code, s32 argument) {
         break;
     case cHoming:
         if (mech)
-            mech->updateHomingTargetPos(zeCast<uCharacter>(mpTarget), argument);
+            mech->setHomingTargetPos(argument);
         break;
     case cClearRequest:
         if (mech)
-            mech->mIsRequest = 0;
+            mech->mIsHitReact = false;
         break;
     case cHalfReq:
         mIsHalfBreakReq = true;
@@ -1460,10 +1441,8 @@ u8 cThinkEmRg42::execCommand(uCharacter* character, u32 code, s32 argument) {
         mIsLimitBreak = true;
         break;
     case cMine:
-        if (mech) {
-            const u32 d = cThinkEmGhCommon::difficulty();
-            mech->mIntMineInterval += d == 0 ? 105.0f : d == 2 ? 55.0f : d == 3 ? 35.0f : 75.0f;
-        }
+        if (mech)
+            mech->addIntMineInterval();
         break;
     case cNearAttack:
         mIsNearAttack = true;

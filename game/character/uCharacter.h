@@ -484,8 +484,6 @@ public:
     virtual bool tickWaitTimer() { return false; }
     /// Whether the stage keeps a hard game from making the character aware at once.
     virtual bool isSpecialSightStage() const { return false; }
-    /// Whether the character wants its shield plates up; the masters that have them answer.
-    virtual bool isShieldRequested() const { return false; }
     /// Whether the senses' hardest-difficulty shortcut is off for this character; the fighter answers.
     virtual bool getEyeParam() const { return false; }
     /// The active hit record from hit node `node`'s block, unless it already holds a hit of the frame at

@@ -15,6 +15,6 @@ public:
     /// without a weapon.
     void attachWeapon(u32 slot, uWeapon* weapon);
 
-    u8 mIsReady = 0;      // set by the creature, read by the model-42 mech's think
-    u8 mRequest[2] = {};  // set and cleared by that think
+    bool mIsLive = false;        // set by the creature, read by the model-42 mech
+    bool mIsWepGiveReq[2] = {};  // weapon hand-over requests of the model-42 mech
 };

@@ -11,8 +11,10 @@
 #include "uRg20.h"
 #include "uRg31.h"
 #include "uRg32.h"
+#include "uRg33.h"
 #include "uRg40.h"
 #include "uRg41.h"
+#include "uRg42.h"
 #include "uRgE0.h"
 #include "uRgE1.h"
 #include "uRgE3.h"
@@ -37,9 +39,11 @@ const ZeClassRegistration sRg20{uRg20::sClassRecord};
 const ZeClassRegistration sRg30{uRg30::sClassRecord};
 const ZeClassRegistration sRg31{uRg31::sClassRecord};
 const ZeClassRegistration sRg32{uRg32::sClassRecord};
+const ZeClassRegistration sRg33{uRg33::sClassRecord};
 const ZeClassRegistration sRg34{uRg34::sClassRecord};
 const ZeClassRegistration sRg40{uRg40::sClassRecord};
 const ZeClassRegistration sRg41{uRg41::sClassRecord};
+const ZeClassRegistration sRg42{uRg42::sClassRecord};
 const ZeClassRegistration sRg50{uRg50::sClassRecord};
 const ZeClassRegistration sRg51{uRg51::sClassRecord};
 const ZeClassRegistration sRg53{uRg53::sClassRecord};

@@ -141,8 +141,8 @@ public:
     void actPivot();
     void actStop();
     void updateVelocityFollow();
-    void updateCaterpillarRotation();
-    void updateCaterpillarDust();
+    virtual void updateCaterpillarRotation();
+    virtual void updateCaterpillarDust();
     void aimAtLocalPlayer();
     bool hasWalkSpeed() const override { return !isStanding(); }
     bool hasRunSpeed() const override { return !isStanding(); }

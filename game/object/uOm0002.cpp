@@ -10,6 +10,7 @@
 #include "uRg42.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -103,23 +104,22 @@ void uOm0002::update() {
         end();
         return;
     }
-    u8* request = nullptr;
+    bool raised = false;
     const MechLook* look = nullptr;
     if (mpMech->mGroup == GroupMech && mpMech->mId == 0x42) {
         if (auto* mech = zeCast<uRg42>(mpMech)) {
-            request = &mech->mIsBarrierReq;
+            raised = std::exchange(mech->mIsBarrierReq, false);
             look = &kLook42;
         }
     } else if (mpMech->mGroup == GroupMech && mpMech->mId == 0x41) {
         if (auto* mech = zeCast<uRg41>(mpMech)) {
-            request = &mech->mIsBarrierReq;
+            raised = std::exchange(mech->mIsBarrierReq, u8(0)) != 0;
             look = &kLook41;
         }
     }
     if (!look) {
         mIsDisp = false;
-    } else if (*request) {
-        *request = 0;
+    } else if (raised) {
         mRno2 = StepStart;
         mIsDisp = true;
     }

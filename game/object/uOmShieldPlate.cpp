@@ -13,8 +13,9 @@
 namespace {
 
 constexpr u32 kShieldEffect = 0x6000039;
+constexpr u32 kPlateEffect = 0x6000049;
 constexpr u32 kRingEffect = 0x6000048;
-constexpr u32 kEffectNum = 2;  // the effects the plates start
+constexpr u32 kEffectNum = 3;
 constexpr f32 kDegToRad = 0.017453292f;
 constexpr f32 kPlateStep = 22.0f;  // degrees between plates
 constexpr u32 kRingSlot = 0;
@@ -61,7 +62,7 @@ bool uOmShieldPlate::requestResources() {
     constexpr const char* kModels[] = {"model\\om\\om0004\\om0004", "model\\om\\om0015\\om0015",
                                        "model\\om\\om0016\\om0016", "model\\om\\om0017\\om0017",
                                        "model\\om\\om0018\\om0018"};
-    constexpr u32 kEffects[kEffectNum] = {kShieldEffect, kRingEffect};
+    constexpr u32 kEffects[kEffectNum] = {kShieldEffect, kPlateEffect, kRingEffect};
     u8 list[sizeof(kEffects)];
     for (u32 i = 0; i < kEffectNum; ++i) {
         for (u32 b = 0; b < 4; ++b)
@@ -164,7 +165,7 @@ void uOmShieldPlate::updateRing() {
 }
 
 void uOmShieldPlate::updateShield() {
-    const bool asks = zeCast<uFighter>(mpMaster) && mpMaster->isShieldRequested();
+    const bool asks = zeCast<uFighter>(mpMaster) && mpMaster->isGuarding();
     if (!asks) {
         mMode = 0;
         mIsChangeModeEnd = true;

@@ -1,5 +1,6 @@
 #pragma once
-// The homing missile fired in groups.
+// The homing shell: the missile fired in groups and the homing laser of types 0-3, each with its target
+// joint; the type (also the network mode of the missile) past 3 ends it.
 #include "uShellEffect.h"
 
 class uShellEffect09 : public uShellEffect {
@@ -8,6 +9,7 @@ public:
     static constexpr u32 kTypeNum = 4;
 
     uShellEffect09() = default;
+    /// The shell of type `netMode`; one past the types kills itself.
     uShellEffect09(const ZeVector3& launch, const ZeVector3& aim, const ZeVector3& direction, cUnit* target,
                    s32 targetJoint, cUnit* owner, cUnit* parent, u8 netMode);
 

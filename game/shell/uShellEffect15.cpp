@@ -2,6 +2,7 @@
 
 #include "cShellResSets.h"
 #include "uRg07.h"
+#include "uRg42.h"
 
 #include <utility>
 
@@ -52,6 +53,10 @@ void uShellEffect15::move() {
 }
 
 void uShellEffect15::followOwner() {
+    if (auto* large = zeCast<uRg42>(mpOwner)) {
+        followLargeMech(*large);
+        return;
+    }
     auto* mech = zeCast<uRg07>(mpOwner);
     if (!mech)
         return;
@@ -76,4 +81,24 @@ void uShellEffect15::followOwner() {
         mIsBladeShown = true;
     mLength = mech->mBladeLength;
     mParamType = mech->mBladeParamType;
+}
+
+void uShellEffect15::followLargeMech(uRg42& mech) {
+    if (mLink && !(mech.mSynchroFlag & mLink)) {
+        kill();
+        return;
+    }
+    const s32 index = getBladeIndex(mType);
+    if (index < 0 || u32(index) >= uRg42::kBladeNum || mType < 2)
+        return;
+    const bool appear = std::exchange(mech.mIsBladeAppearReq[index], false);
+    const bool blurOn = std::exchange(mech.mIsBladeBlurAppearReq[index], false);
+    const bool blurOff = std::exchange(mech.mIsBladeBlurOffReq[index], false);
+    if (blurOff)
+        mIsBlurOn = false;
+    else if (blurOn)
+        mIsBlurOn = true;
+    if (appear)
+        mIsBladeShown = true;
+    mLength = mech.mBladeLength;
 }

@@ -3,6 +3,8 @@
 // requests and its length every frame.
 #include "uShellEffect.h"
 
+class uRg42;
+
 class uShellEffect15 : public uShellEffect {
     ZE_CLASS(uShellEffect15, uShellEffect)
 public:
@@ -32,4 +34,6 @@ public:
 
 private:
     void followOwner();
+    /// Model 42's requests of the blade of this type.
+    void followLargeMech(uRg42& mech);
 };

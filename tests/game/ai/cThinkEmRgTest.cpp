@@ -803,13 +803,13 @@ TEST_F(MechFamilyTest, modelThirtyThreeCodesAndThePlayersUnchangedLife) {
     EXPECT_NEAR(drill->mSpd.z, 110.0f, 1e-3f);
     // The decay: the factor set, then multiplied at every test.
     EXPECT_EQ(think->execCommand(drill, 28, 50), 0);
-    EXPECT_FLOAT_EQ(drill->mDecayValue, 0.5f);
+    EXPECT_FLOAT_EQ(drill->mMoveSpeedRate, 0.5f);
     u32 tests = 0;
     while (!think->checkCondition(drill, 25, 0) && tests < 10)
         ++tests;
     EXPECT_EQ(tests, 3u) << "0.25, 0.125, 0.0625, then below 0.05";
     think->actBattle(drill);
-    EXPECT_EQ(drill->mDecayValue, 1.0f) << "reset outside the run";
+    EXPECT_EQ(drill->mMoveSpeedRate, 1.0f) << "reset outside the run";
     // The player's unchanged life: it grows while the life stays, and restarts when it moves.
     think->mUnchangedTime = 0.0f;
     think->actBattle(drill);
@@ -841,7 +841,8 @@ TEST_F(MechFamilyTest, modelThirtyThreeWithoutALocalPlayerReadsItsLifeAsZero) {
 }
 
 TEST_F(MechFamilyTest, modelThirtyThreeDrivesFirstThenDashesOutAndTheInterruptOpensTheSecondStage) {
-    makeMech<PartMech<uRg33>>(0x33);
+    // The mech is built standing; the drive starts from the caterpillar form.
+    makeMech<PartMech<uRg33>>(0x33)->mMode = uRg03::kModeCaterpillar;
     auto* think = makeThink<cThinkEmRg33>(0x1a023300);
     mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 2000.0f));
     fightPlayer();

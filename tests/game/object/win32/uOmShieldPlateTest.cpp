@@ -10,7 +10,7 @@ namespace {
 /// A master that asks for its shield while `mAsks` is set; it has no model, so its joint 26 is the origin.
 class ShieldMaster : public OmPlayer {
 public:
-    bool isShieldRequested() const override { return mAsks; }
+    bool isGuarding() const override { return mAsks; }
     bool mAsks = false;
 };
 
@@ -25,7 +25,7 @@ protected:
         for (const char* model :
              {"model\\om\\om0016\\om0016", "model\\om\\om0017\\om0017", "model\\om\\om0018\\om0018"})
             writeModel(model);
-        writeEffects({0x6000039, 0x6000048});
+        writeEffects({0x6000039, 0x6000049, 0x6000048});
         mpMaster.reset(new ShieldMaster);
         mpMaster->setState(cUnit::StateAlive);
     }
