@@ -40,3 +40,19 @@ public:
     u32 mIntactMaskB = 0;
     f32 mBreakSpeed = 7.0f;
 };
+
+/// The ice corpse of the giant creature of model 10.
+class uOm4020 : public uOmBossDieIce {
+    ZE_CLASS(uOm4020, uOmBossDieIce)
+public:
+    static constexpr u32 kClassId = 0x06402000;
+
+    uOm4020();
+    ~uOm4020() override;
+
+    static bool requestResources();
+    static void releaseResources();
+    bool bindResources() override;
+
+    static cResMan sResMan;
+};
