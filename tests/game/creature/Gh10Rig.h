@@ -39,6 +39,11 @@ protected:
         writeFile("collision\\gh\\gh10\\gh10", "oba", saveBytes(adjust));
         rHit hit;
         hit.resizeNodes(hitNum);
+        // The body's attack nodes and the contact nodes are contact attacks; the rest take damage.
+        for (u32 n = 0; n < hitNum; ++n) {
+            if ((n >= 39 && n <= 47) || n >= 62)
+                static_cast<rHit::Node*>(hit.getNode(n))->mType = 0;
+        }
         writeFile("collision\\gh\\gh10\\gh10", "hit", saveBytes(hit));
         writeFile("motion\\gh\\gh10\\gh10", "lmt", motion_test::buildLmt(motions()));
         writeSound("GH\\GH_1000\\GH_1000", 200);

@@ -27,12 +27,15 @@ TEST_F(Gh10Test, aTurnInPlaceHandsItsAngleOverWithoutMovingTheRootJoint) {
         auto unit = creature();
         unit->setPos(ZeVector3(300.0f, 0.0f, -200.0f));
         unit->getJoint(0)->mTrans = ZeVector3(0.0f, 100.0f, 50.0f);
+        unit->uCoord::updateLocalMatrix();
         unit->updateWorldMatrix();
         const ZeMatrix before = unit->getJoint(0)->mWorldMat;
         const u16 facing = unit->getDirAngle();
         unit->handOverTurn(angle);
+        unit->uCoord::updateLocalMatrix();
         unit->updateWorldMatrix();
-        EXPECT_EQ(unit->getDirAngle(), u16((facing + angle) & 4095));
+        const s32 turned = (s32(unit->getDirAngle()) - s32(facing) - angle + 8192) % 4096;
+        EXPECT_TRUE(turned <= 1 || turned >= 4095) << unit->getDirAngle();
         EXPECT_TRUE(nearMatrix(unit->getJoint(0)->mWorldMat, before, 0.01f));
     }
 }

@@ -8,10 +8,12 @@
 
 namespace {
 
-/// Part `part` broken through the character's damage and the creature's break pass.
+/// Part `part` broken through the character's damage, its request raised as the controller raises it,
+/// then the creature's break pass.
 void breakPart(uGh10& unit, u32 part) {
     unit.mMomentFlag = 0;
     unit.damagePart(part, -100000);
+    unit.mIsPartsBreakReq[part] = unit.isPartsBreak(part);
     unit.breakParts();
 }
 
@@ -34,7 +36,7 @@ TEST(Gh10Parts, theHookMapsNodesToPartsAndTheBodyLosesAtMostWhatThePartHad) {
         EXPECT_EQ(unit->damagePartHook(c.mNode, body, 0, 0), c.mIsKept);
         if (c.mPart >= 0) {
             EXPECT_EQ(unit->getPartsLife(u32(c.mPart)), 0);
-            EXPECT_TRUE(unit->mIsPartsBreakReq[c.mPart]);
+            EXPECT_TRUE(unit->isPartsBreak(u32(c.mPart)));
         }
     }
     auto unit = std::make_unique<uGh10>();
@@ -91,7 +93,8 @@ TEST_F(Gh10Test, theCoreOpensAfterTheEighthOuterPartAndShowsItsNodesOnlyWhenFull
         unit->update();
         const ZeVector3 expected = uGharl::calcTintScale(ratio);
         for (u32 entry : {14u, 15u})
-            EXPECT_LT(length(unit->getMaterialLightMapScale(entry) - expected), 1e-4f) << entry << " " << ratio;
+            EXPECT_LT(length(unit->getMaterialLightMapScale(entry) - expected), 1e-4f)
+                << entry << " " << ratio;
     }
 }
 

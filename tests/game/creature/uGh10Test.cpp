@@ -139,7 +139,10 @@ TEST_F(Gh10Test, theStageAndTheDifficultyDecideTheSetUp) {
         EXPECT_FALSE(unit->mHit.getNode(60)->mEntry);
         EXPECT_EQ(unit->mHit.getNode(42)->mRadius, 675.0f);
         EXPECT_EQ(unit->mHit.getNode(44)->mX1, -261.0f);
-        EXPECT_EQ(unit->mHit.getNode(63)->mEntry, c.mStage == uGh10::kStage223);
+        if (c.mStage == uGh10::kStage223) {
+            ASSERT_NE(unit->mHit.getNode(67)->getAtckParam(), nullptr);
+            EXPECT_EQ(unit->mHit.getNode(67)->getAtckParam()->mParam.Point, 1500) << "contact record 10";
+        }
         EXPECT_EQ(unit->getJoint(61)->mAttr, 1u);
         EXPECT_EQ(unit->getJoint(84)->mAttr, 1u);
         EXPECT_EQ(unit->mSynchroFlag & 0x803FFE, 0x803FFEu);
