@@ -226,3 +226,35 @@ TEST_F(Gh10Test, theDeathRoarLeadsToTheDissolveAndTheCorpseTakesTheHit) {
     unit->onVanish(true);
     EXPECT_EQ(lineCount(kSpawnLine), before) << "the vanish leaves no corpse";
 }
+
+TEST_F(Gh10Test, theFlinchPicksItsMotionByTheHitsQuadrantAndTheHeavyFlinchesByAction) {
+    writeGh10();
+    auto unit = creature();
+    ASSERT_NE(unit->mHit.mpDmgInfo, nullptr);
+    const auto flinch = [&](const ZeVector3& push, u8 action) {
+        unit->mHit.mpDmgInfo->Flag = true;
+        unit->mHit.mpDmgInfo->DmgVec = push;
+        request(*unit, 3, action);
+        runMode(*unit);
+        EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+        EXPECT_TRUE(unit->mMomentFlag & uGh10::kMomentAction);
+        const u32 motion = unit->getMotion(0).mMotionNo;
+        endMotion(*unit);
+        runMode(*unit);
+        EXPECT_EQ(unit->mRno3, 3u);
+        EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        return motion;
+    };
+    EXPECT_EQ(flinch({0.0f, 0.0f, -1.0f}, 2), 96u) << "from the front";
+    EXPECT_EQ(flinch({0.0f, 0.0f, 1.0f}, 2), 97u) << "from behind";
+    const u32 left = flinch({1.0f, 0.0f, 0.0f}, 2);
+    const u32 right = flinch({-1.0f, 0.0f, 0.0f}, 2);
+    EXPECT_TRUE((left == 98u && right == 99u) || (left == 99u && right == 98u)) << left << " " << right;
+    EXPECT_EQ(flinch({0.0f, 0.0f, 1.0f}, 128), 98u);
+    EXPECT_EQ(flinch({0.0f, 0.0f, 1.0f}, 129), 99u);
+    EXPECT_EQ(flinch({0.0f, 0.0f, 1.0f}, 130), 96u);
+    unit->mStatus |= uGharl::kStatusBusy;
+    request(*unit, 3, 7);
+    runMode(*unit);
+    EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy) << "an action outside the map leaves the bit";
+}
