@@ -136,7 +136,6 @@ cObjSetRecord corpseRecord() {
     record.mId = u8(uOm4020::kClassId >> 16);
     record.mType = u8(uOm4020::kClassId >> 8);
     record.mKind = 1;
-    record.mRecordId = 0x1B064020;
     return record;
 }
 
