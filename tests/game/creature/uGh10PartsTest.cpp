@@ -1,4 +1,5 @@
 #include "Gh10Rig.h"
+#include "cHitUniqueID.h"
 #include "uGh10.h"
 #include "uOm.h"
 
@@ -96,6 +97,37 @@ TEST_F(Gh10Test, theCoreOpensAfterTheEighthOuterPartAndShowsItsNodesOnlyWhenFull
             EXPECT_LT(length(unit->getMaterialLightMapScale(entry) - expected), 1e-4f)
                 << entry << " " << ratio;
     }
+}
+
+TEST_F(Gh10Test, aHitOf500OnAPartWith300LeftBreaksItAndTakes300FromTheBody) {
+    writeGh10();
+    auto unit = creature();
+    auto other = creature();
+    other->setAttackSet(true, true, 1);
+    // Part nodes are core nodes and take 130 %: 650, limited to the 300 part 3 has left; part 11 and the
+    // final core have more.
+    const struct {
+        u32 mNode;
+        f32 mLife;
+    } cases[] = {{51, 29500.0f}, {56, 28850.0f}, {60, 28200.0f}};
+    unit->setPartsLife(3, 300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mNode);
+        cHitTree::Node* attack = other->mHit.getNode(40);
+        cHitTree::Node* damage = unit->mHit.getNode(c.mNode);
+        ASSERT_NE(damage->getDmgParam(), nullptr);
+        cAtckParam& record = *attack->getAtckParam();
+        record.mParam.Point = 500;
+        record.mStart = other->getPos();
+        attack->mUniqueID = cHitUniqueID::newId();
+        damage->getDmgParam()->mNum = 0;
+        unit->mHit.mpDmgInfo->Flag = false;
+        unit->mMomentFlag = 0;
+        ASSERT_TRUE(cHit::applyDamage(attack, damage, &record, unit->getPos()));
+        unit->receiveHit(damage, attack, other.get());
+        EXPECT_EQ(unit->mLife, c.mLife);
+    }
+    EXPECT_TRUE(unit->isPartsBreak(3));
 }
 
 TEST_F(Gh10Test, onStage223NoPartBreaks) {
