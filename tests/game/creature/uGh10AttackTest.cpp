@@ -300,3 +300,22 @@ TEST_F(Gh10Test, theLookAtJointsNeverPassFortyDegreesAndRelaxAtOneDegreeAFrame) 
         last = angle;
     }
 }
+
+TEST_F(Gh10Test, theIcicleActionsRunNoAttackWindowCheckAndTheOthersDo) {
+    writeGh10();
+    const struct {
+        u8 mAction;
+        bool mIsChecked;
+    } cases[] = {{1, true},  {3, true},   {5, false}, {6, false},
+                 {7, false}, {10, false}, {24, true}, {25, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        auto unit = creature();
+        request(*unit, 1, c.mAction);
+        runMode(*unit);
+        window(*unit, kAttackSetMotion + 1, uGh10::kSeqAttack, 0);
+        runMode(*unit);
+        EXPECT_EQ(unit->mHit.getNode(40)->mEntry, c.mIsChecked);
+        EXPECT_TRUE(unit->mMomentFlag & uGh10::kMomentAction);
+    }
+}
