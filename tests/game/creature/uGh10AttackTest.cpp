@@ -211,9 +211,17 @@ TEST_F(Gh10Test, eachBlastAndBreathShotIsMadeWithItsRecordOnLine17) {
     }
     blasts = shells<uShellEffectA3>();
     ASSERT_EQ(blasts.size(), 3u);
-    for (const uShellEffectA3* beam : blasts)
+    u32 ends = 0;
+    for (const uShellEffectA3* beam : blasts) {
         EXPECT_TRUE(beam->getRow() == &uGh10::sShot[uGh10::ShotBeam] ||
                     beam->getRow() == &uGh10::sShot[uGh10::ShotBeamEnd]);
+        if (beam->getRow() == &uGh10::sShot[uGh10::ShotBeamEnd]) {
+            ++ends;
+            EXPECT_EQ(beam->mTarget, ZeVector3(6507.8f, 2570.1f, -60765.4f));
+            EXPECT_EQ(beam->mShellType, 13u);
+        }
+    }
+    EXPECT_EQ(ends, 1u);
     EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
 }
 
