@@ -855,7 +855,7 @@ u8 cThinkEmGh10::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case kWaiting:
         return argument >= 0 && argument < s32(kAttackKindNum) && mAtckWaitTime[argument] != 0;
     case kCoreIs:
-        return unit && unit->mCoreStatus == argument;
+        return unit && s32(unit->mCoreStatus) == argument;
     case kPhaseIs:
         return mThinkScript.getFree(0) == argument;
     case kPartsBroken: {

@@ -491,6 +491,8 @@ public:
     virtual void applyDamage(cHitTree::Node* node, cUnit* attacker, s32 damage, bool remote);
     /// The family's part damage of a hit on node `node`; false cancels the damage.
     virtual bool damagePartHook(u32 /*node*/, s32 /*damage*/, u32 /*flags*/, u32 /*flags2*/) { return true; }
+    /// The damage the body takes from a hit on `node`, before the part hook sees it.
+    virtual s32 limitPartDamage(u32 /*node*/, s32 damage) const { return damage; }
     /// The body's share of `damage` on hit node `node` once `damagePartHook` kept it.
     virtual s32 getBodyDamage(u32 /*node*/, s32 damage) const { return damage; }
     /// The active hit record from entry `index` of the running mission's network objects (an attack

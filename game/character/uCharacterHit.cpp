@@ -319,6 +319,7 @@ bool uCharacter::applyLifeDamage(s32& damage, u32 index, const cAtckParam& recor
         afterGuarded();
     }
     if (!remote || mGroup == GroupCreature) {
+        damage = limitPartDamage(index, damage);
         const bool kept = damagePartHook(index, damage, flags, flags2);
         awardPartsBreakScore(source);
         damage = kept ? getBodyDamage(index, damage) : 0;

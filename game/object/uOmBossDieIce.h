@@ -41,6 +41,22 @@ public:
     f32 mBreakSpeed = 7.0f;
 };
 
+/// The ice corpse of the giant creature of model 10.
+class uOm4020 : public uOmBossDieIce {
+    ZE_CLASS(uOm4020, uOmBossDieIce)
+public:
+    static constexpr u32 kClassId = 0x06402000;
+
+    uOm4020();
+    ~uOm4020() override;
+
+    static bool requestResources();
+    static void releaseResources();
+    bool bindResources() override;
+
+    static cResMan sResMan;
+};
+
 /// The death ice of the sickle-armed creature of model 0A.
 class uOm4022 : public uOmBossDieIce {
     ZE_CLASS(uOm4022, uOmBossDieIce)

@@ -96,6 +96,7 @@ OM_CLASS(401E, uOmKamaBreakParts)
 OM_CLASS(401F, uOmKamaBreakParts)
 OM_CLASS(4016, uOmKamaIceBreak)
 OM_CLASS(4021, uOmKamaIceBreak)
+OM_CLASS(4020, uOmBossDieIce)
 OM_CLASS(4022, uOmBossDieIce)
 OM_CLASS(4024, uOmBossDieIce)
 

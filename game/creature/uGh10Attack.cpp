@@ -1,0 +1,824 @@
+// The body attacks, the breath, the icicles, the look-at joints and the beam events of the model-10
+// creature.
+#include "GameMath.h"
+#include "cHitUniqueID.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uGh10.h"
+#include "uShellEffectA0.h"
+#include "uShellModelB0.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr f32 kQuarterPi = 0.7853982f;
+constexpr f32 kToRad = 0.017453292f;
+constexpr u32 kBlastKind = 9;
+constexpr u32 kAttackNodes[] = {39, 40, 41, 42, 43, 44, 45, 46, 47, 62};
+constexpr u32 kContactFirst = 63;
+constexpr u32 kContactLast = 67;
+constexpr u32 kContactRecord = 10;
+constexpr f32 kContactPeriod = 15.0f;
+constexpr u32 kIcicleSe = 50;
+constexpr u32 kLaunchEffect = 0x2000049;
+constexpr u32 kBreathEffect = 0x200004A;
+constexpr u32 kBreathStartEffect = 0x2000048;
+
+/// The nodes of an attack set: a first group, then a second that stage 0x223 may give its own id.
+struct AttackSet {
+    u32 mFirst[7];
+    u32 mFirstNum;
+    u32 mSecond[3];
+    u32 mSecondNum;
+    u32 mRecord;
+    u32 mFirst223;  // records on stage 0x223
+    u32 mSecond223;
+    bool mIsOwnId223;  // the second group takes a second new id there
+};
+constexpr AttackSet kSets[7] = {
+    {{40, 42, 43, 44, 45, 46, 47}, 7, {62, 39, 41}, 3, 1, 5, 6, true},
+    {{42, 43, 44, 45, 46, 47}, 6, {}, 0, 1, 1, 1, false},
+    {{40, 42, 43, 44, 45, 46}, 6, {62, 39, 41}, 3, 1, 5, 5, false},
+    {{40, 42, 43, 44, 45, 46}, 6, {39, 62, 41}, 3, 3, 7, 8, true},
+    {{39, 40, 41, 42, 43, 44, 45}, 7, {46, 47, 62}, 3, 4, 4, 4, false},
+    {{40, 42, 43, 44, 45, 46}, 6, {62, 39, 41}, 3, 0, 0, 0, false},
+    {{40, 41, 42, 43, 44}, 5, {45, 46, 62}, 3, 9, 9, 9, false},
+};
+constexpr u32 kSet6Motion48[] = {43, 45, 46, 47};
+
+constexpr cShellA3Param shot(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 speed, u64 attribute,
+                             f32 v0, f32 v1, f32 v2, f32 v3) {
+    cShellA3Param r{};
+    r.mParam.Point = point;
+    r.mParam.ShrinkPoint = shrink;
+    r.mParam.BlownPoint = blown;
+    r.mParam.HitStopTimer = stop;
+    r.mParam.HitBackTimer = back;
+    r.mParam.HitBackSpeed = speed;
+    r.mParam.Attribute = attribute;
+    r.mParam.DestructionLevel = 0x10;
+    r.mMoveTimer = v0;
+    r.mHitRadius = v1;
+    r.mSpeed = v2;
+    r.mAcceleration = v3;
+    return r;
+}
+
+ZeVector3 unitOr(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+/// The world matrix of joint number `joint`; the identity when the model lacks it.
+ZeMatrix jointMatrix(const uGh10& creature, u32 joint) {
+    ZeMatrix m = ZeMatrix::identity();
+    if (creature.getJoint(joint))
+        creature.getJointMatrix(m, joint);
+    return m;
+}
+
+/// The world matrix of the parent of joint number `joint`; the identity without one.
+ZeMatrix parentMatrix(const uGh10& creature, u32 joint) {
+    const uModel::Joint* j = creature.getJoint(joint);
+    if (!j || j->mParent >= creature.getJointNum())
+        return ZeMatrix::identity();
+    return creature.getJoints()[j->mParent].mWorldMat;
+}
+
+ZeMatrix rotationOf(const ZeMatrix& m) {
+    ZeMatrix r = m;
+    r.setRow(3, ZeVector3(), 1.0f);
+    return r;
+}
+
+template <class T>
+bool addShell(T* shell, u32 controlStatus) {
+    if (!shell)
+        return false;
+    shell->mControlStatus = controlStatus;
+    if (sUnit* units = sUnit::spInstance; units && units->addUnit(uGh10::kShellLine, shell))
+        return true;
+    delete shell;
+    return false;
+}
+
+}  // namespace
+
+const cShellA3Param uGh10::sShot[kShotNum] = {
+    shot(0, 0, 0, 1, 3, 3.0f, 0x1000131, 20.0f, 30000.0f, 0.0f, 0.0f),
+    shot(0, 0, 0, 0, 0, 0.0f, 0x20000010131ull, 8.0f, 4500.0f, 0.0f, 0.0f),
+    shot(300, 10000, 6000, 2, 2, 5.0f, 0x4, 150.0f, 100.0f, 140.0f, -4.0f),
+    shot(200, 10000, 6000, 2, 2, 5.0f, 0x4, 150.0f, 100.0f, 160.0f, -5.0f),
+    shot(1000, 5000, 5000, 2, 2, 5.0f, 0x90000000, 100.0f, 170.0f, 150.0f, 0.0f),
+    shot(1000, 5000, 5000, 2, 2, 5.0f, 0x90000021, 1000000.0f, 155.0f, 150.0f, 0.0f),
+};
+
+const uGh10::BreathPoint uGh10::sBreathTableA[9] = {
+    {11501.6f, 77.0f, -58135.8f, 0.0f},  {11502.4f, 77.3f, -58273.1f, 0.0f},
+    {11493.0f, 893.6f, -59728.6f, 0.0f}, {11505.0f, 889.0f, -60622.1f, 0.0f},
+    {10030.5f, 888.0f, -60638.1f, 0.0f}, {8288.8f, 1869.4f, -60638.5f, 0.0f},
+    {7319.8f, 1868.4f, -60631.8f, 0.0f}, {7616.5f, 2373.5f, -60634.6f, 0.0f},
+    {6111.7f, 2375.9f, -60619.3f, 0.0f},
+};
+const uGh10::BreathPoint uGh10::sBreathTableB[8] = {
+    {8288.8f, 1869.4f, -60638.5f, 0.0f}, {7319.8f, 1868.4f, -60631.8f, 0.0f},
+    {7616.5f, 2373.5f, -60634.6f, 0.0f}, {6111.7f, 2375.9f, -60619.3f, 0.0f},
+    {8292.7f, 2373.5f, -60645.5f, 0.0f}, {7485.8f, 2373.5f, -60640.8f, 0.0f},
+    {7340.2f, 1857.4f, -60633.1f, 0.0f}, {8149.7f, 1871.4f, -60637.1f, 0.0f},
+};
+
+ZeVector3 uGh10::jointPos(u32 joint) const {
+    ZeVector3 p;
+    if (getJoint(joint))
+        getJointWorldPos(p, joint);
+    return p;
+}
+
+ZeVector3 uGh10::forwardAxis() const { return quatToMatrix(mQuat).row(2); }
+
+void uGh10::setHitNode(u32 node, bool entry, bool bind, u32 id, u32 record) {
+    cHitTree::Node* hit = mHit.getNode(node);
+    if (!hit)
+        return;
+    hit->mEntry = entry;
+    if (bind) {
+        hit->mUniqueID = id;
+        if (record < kAttackNum)
+            hit->setAtckParam(&sAttack[record]);
+    }
+}
+
+void uGh10::setAttackSet(bool entry, bool newId, u32 set) {
+    if (set < 1 || set > std::size(kSets))
+        return;
+    const u32 id = newId ? cHitUniqueID::newId() : 0;
+    const AttackSet& s = kSets[set - 1];
+    if (set == 6 && getMotion(0).mMotionNo == 48) {
+        for (u32 node : kSet6Motion48)
+            setHitNode(node, entry, newId, id, s.mRecord);
+        return;
+    }
+    for (u32 i = 0; i < s.mFirstNum; ++i)
+        setHitNode(s.mFirst[i], entry, newId, id, mIsS223 ? s.mFirst223 : s.mRecord);
+    const bool ownId = mIsS223 && s.mIsOwnId223;
+    const u32 secondId = ownId && newId ? cHitUniqueID::newId() : id;
+    for (u32 i = 0; i < s.mSecondNum; ++i)
+        setHitNode(s.mSecond[i], entry, newId, secondId, mIsS223 ? s.mSecond223 : s.mRecord);
+}
+
+void uGh10::clearAttackNodes() {
+    for (u32 node : kAttackNodes) {
+        if (cHitTree::Node* hit = mHit.getNode(node))
+            hit->mEntry = false;
+    }
+}
+
+void uGh10::checkAttackWindow() {
+    const Motion& layer = getMotion(0);
+    const u32 a = layer.mSequence[0];
+    const u32 b = layer.mPrevSequence[0];
+    const u16 c = u16(getMotSeqParam(kSeqAttackParam));
+    if (mUCharFlag0 & Flag0LifeOut) {
+        clearAttackNodes();
+        return;
+    }
+    if (c != mSeqWorkOld)
+        clearAttackNodes();
+    if (a & kSeqAttack)
+        setAttackSet(true, !(b & kSeqAttack) || (mMomentFlag & kMomentNewAttackId), c);
+    else if (b & kSeqAttack)
+        clearAttackNodes();
+    mSeqWorkOld = c;
+}
+
+void uGh10::countAttackReset(f32 period) {
+    if (mAtckUniqueIdResetTimer > 0.0f) {
+        mAtckUniqueIdResetTimer -= getFrameStep();
+        return;
+    }
+    mMomentFlag |= kMomentNewAttackId;
+    mAtckUniqueIdResetTimer = period;
+}
+
+void uGh10::updateContactNodes() {
+    mContactResetTimer -= getFrameStep();
+    if (mContactResetTimer > 0.0f)
+        return;
+    mContactResetTimer += kContactPeriod;
+    const u32 id = cHitUniqueID::newId();
+    for (u32 node = kContactFirst; node <= kContactLast; ++node)
+        setHitNode(node, true, true, id, kContactRecord);
+}
+
+void uGh10::spawnBlast(const ZeVector3& start, const ZeVector3& target, ShotRecord record, u8 kind, u8 mask) {
+    addShell(new uShellEffectA3(start, target, this, this, &sShot[record], kind, mask, 0,
+                                uShellEffectA3::kOwnRadius),
+             mControlStatus);
+}
+
+void uGh10::fireBodyBlast(u32 joint, u32 effect) {
+    const ZeVector3 p = jointPos(joint);
+    spawnBlast(p, p, ShotBodyBlast, kBlastKind, 0);
+    requestQuakeAtHigh(p, 40, 200.0f, 30000, 10000);
+    const ZeVector3 forward = forwardAxis();
+    const ZeVector3 at = joint == 0 ? p : mPos;
+    if (sVelderEffect* fx = sVelderEffect::getInstance())
+        fx->requestEffectKind4(effect, 0, &at, &forward, nullptr, 0, 0, 0, kEffectLine);
+}
+
+void uGh10::bodyBlast(u32 joint) {
+    switch (mRno3) {
+    case 0:
+        startMotion0(joint == 0 ? 54 : 48, 20.0f, 0.0f, mBaseMotSpd, 4);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        break;
+    case 1:
+        if (joint == 0) {
+            if (motionFrame() > 59.0f) {
+                startMotion0(55, 25.0f, 0.0f, mBaseMotSpd, 4);
+                mRno3 = 2;
+            }
+        } else if (isMotionEnd()) {
+            mStatus &= ~kStatusBusy;
+        }
+        break;
+    case 2:
+        if (isMotionEnd())
+            mStatus &= ~kStatusBusy;
+        break;
+    default:
+        break;
+    }
+    if (getMotSeq5(0) & kSeqAction)
+        fireBodyBlast(joint, joint == 0 ? 0x4000103 : 0x4000069);
+}
+
+void uGh10::tailBlast() {
+    switch (mRno3) {
+    case 0:
+        startMotion0(49, 0.0f, 39.0f, mBaseMotSpd, 4);
+        mStatus |= kStatusBusy;
+        mFTimer0 = 8.0f;
+        mRno3 = 1;
+        break;
+    case 1: {
+        mFTimer0 -= getFrameStep();
+        if (mFTimer0 > 0.0f)
+            break;
+        const ZeVector3 p = jointPos(9);
+        spawnBlast(p, p, ShotTailBlast, kBlastKind, 0);
+        mRno3 = 2;
+        break;
+    }
+    case 2:
+        if (isMotionEnd())
+            mStatus &= ~kStatusBusy;
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh10::stomp(bool isStrong) {
+    mMomentFlag |= kMomentHeavyStep;
+    switch (mRno3) {
+    case 0:
+        startMotion0(77, 30.0f, 0.0f, mBaseMotSpd, 4);
+        mRno3 = 1;
+        break;
+    case 1:
+        if (isMotionEnd() || (isStrong && motionFrame() > 59.0f)) {
+            startMotion0(78, 10.0f, 0.0f, isStrong ? mBaseMotSpd * 1.25f : mBaseMotSpd, 0);
+            mFTimer0 = 0.0f;
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+        if (mFTimer0 > 0.0f) {
+            mFTimer0 -= getFrameStep();
+        } else {
+            mFTimer0 = 10.0f;
+            requestQuakeAtHigh(mPos, 20, isStrong ? 60.0f : 40.0f, isStrong ? 20000 : 10000, 10000);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh10::calcBreathTarget() {
+    if (!mpTarget) {
+        mBreathTgtPos = transformPoint(ZeVector3(0.0f, 500.0f, 10000.0f), getOwnWorldMatrix());
+        return;
+    }
+    const ZeVector3 d = mTargetPos - mPos;
+    const ZeVector3 f = forwardAxis();
+    ZeVector3 v = f;
+    rotateVecTowards(v, f, d, kQuarterPi);
+    mBreathTgtPos = mPos + unitOr(v) * length(d);
+}
+
+void uGh10::aimBreath() {
+    const ZeVector3 f = unitOr(forwardAxis());
+    const ZeVector3 toTarget = mBreathTgtPos - mPos;
+    const ZeVector3 g = unitOr(ZeVector3(toTarget.x, 0.0f, toTarget.z));
+    const f32 m = angleBetween(f, g);
+    const Motion& layer = getMotion(0);
+    f32 r = layer.mInterWeight * layer.mInterFrame;
+    if (r > 0.0f)
+        r = std::max(r - getFrameStep(), 0.0f);
+    const f32 frame = layer.mFrame;
+    uModel::setMotion(0, 57, r, frame, mBaseMotSpd, 4);
+    if (getBlendNum() < 2)
+        return;
+    const u32 side = f.z * g.x - g.z * f.x > 0.0f ? 1 : 0;
+    uModel::setMotion(1, 0x48 + side, r, frame * 0.5f, mBaseMotSpd * 0.5f, 4);
+    getMotion(1).mBlend = std::min(m, kQuarterPi) * 1.2732395f;
+}
+
+void uGh10::fireBreathShell(u8 type) {
+    const ZeVector3 offset(0.0f, -340.0f, 362.0f);
+    const ZeVector3 dir(0.0f, 0.0f, 1.0f);
+    auto* breath = new uShellEffectA0(this, s32(kBreathJoint), &offset, &dir, 1, type);
+    if (breath) {
+        breath->setTargetPos(mBreathTgtPos);
+        if (addShell(breath, mControlStatus)) {
+            if (sVelderEffect* fx = sVelderEffect::getInstance())
+                fx->requestEffectKind2(kBreathEffect, nullptr, nullptr, this, 0, 0, 0, 0, kEffectLine, -1);
+        }
+    }
+    mSynchroFlag |= kSynchroBreath;
+}
+
+void uGh10::breathAtTarget(bool withIcicles) {
+    switch (mRno3) {
+    case 0:
+        startMotion0(56, 20.0f, 0.0f, mBaseMotSpd, 4);
+        if (sVelderEffect* fx = sVelderEffect::getInstance())
+            fx->requestEffectKind2(kBreathStartEffect, nullptr, nullptr, this, 0, 0, 0, 0, kEffectLine, -1);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        break;
+    case 1:
+        mSynchroFlag |= kSynchroBreath;
+        if (withIcicles)
+            mMomentFlag |= kMomentIcicle;
+        if (isMotionEnd()) {
+            startMotion0(57, 20.0f, 0.0f, mBaseMotSpd, 4);
+            calcBreathTarget();
+            fireBreathShell(withIcicles ? 6 : 4);
+            if (withIcicles) {
+                mFTimer0 = 0.0f;
+                mFTimer1 = 5.0f;
+                mTimer0 = mTimer1 = 0;
+            }
+            mRno3 = 2;
+        }
+        break;
+    case 2: {
+        mSynchroFlag |= kSynchroBreath;
+        if (withIcicles)
+            mMomentFlag |= kMomentIcicle;
+        const Motion& layer = getMotion(0);
+        if (layer.mFrame >= layer.mFrameMax - 1.0f) {
+            startMotion0(58, 20.0f, 0.0f, mBaseMotSpd, 4);
+            if (getBlendNum() >= 2)
+                getMotion(1).mBlend = 0.0f;
+            mRno3 = 3;
+            break;
+        }
+        calcBreathTarget();
+        aimBreath();
+        if (!withIcicles)
+            break;
+        // Two rows take turns over icicle numbers 0-3, five frames apart.
+        const auto row = [this](f32& timer, s16& counter, u32 kind) {
+            if (timer > 0.0f) {
+                timer -= getFrameStep();
+                return;
+            }
+            dropIcicle(kind, u32(counter));
+            counter = s16(counter + 1 > 3 ? 0 : counter + 1);
+            timer = 5.0f;
+        };
+        row(mFTimer0, mTimer0, 15);
+        row(mFTimer1, mTimer1, 16);
+        break;
+    }
+    case 3:
+        if (isMotionEnd())
+            mStatus &= ~kStatusBusy;
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh10::breathSweep(const BreathPoint* table, u32 count) {
+    const auto point = [this](u32 n) {
+        const BreathPoint& p = mpBreathTbl[n];
+        return ZeVector3(p.x, p.y, p.z);
+    };
+    switch (mRno3) {
+    case 0:
+        startMotion0(56, 20.0f, 0.0f, mBaseMotSpd, 4);
+        mBreathMoveLenNow = 0.0f;
+        mBreathMoveSpd = 25.0f;
+        mBreathMoveNo = 0;
+        mpBreathTbl = table;
+        mBreathTblNum = count;
+        mBreathTgtPos = ZeVector3();
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        if (!table || count < 2) {
+            mpBreathTbl = nullptr;
+            break;
+        }
+        mBreathMoveLenNext = length(point(1) - point(0));
+        mBreathTgtPos = point(0);
+        break;
+    case 1:
+        if (isMotionEnd()) {
+            startMotion0(57, 30.0f, 0.0f, mBaseMotSpd, 4);
+            fireBreathShell(5);
+            mRno3 = mpBreathTbl ? 2 : 5;
+        }
+        break;
+    case 2: {
+        mBreathMoveLenNow += mBreathMoveSpd * getFrameStep();
+        while (mBreathMoveLenNow > mBreathMoveLenNext) {
+            ++mBreathMoveNo;
+            mBreathMoveLenNow -= mBreathMoveLenNext;
+            if (mBreathMoveNo + 1 >= mBreathTblNum) {
+                mRno3 = 3;
+                aimBreath();
+                mSynchroFlag |= kSynchroBreath;
+                return;
+            }
+            mBreathMoveLenNext = length(point(mBreathMoveNo + 1) - point(mBreathMoveNo));
+        }
+        const u32 n = mBreathMoveNo;
+        mBreathTgtPos =
+            point(n) + unitOr(point(n + 1) - point(n)) * mBreathMoveLenNow + ZeVector3(0.0f, 50.0f, 0.0f);
+        if (mpTarget) {
+            const f32 d = length(mBreathTgtPos - mTargetPos);
+            mBreathMoveSpd = d < 800.0f    ? 5.0f
+                             : d > 2500.0f ? 100.0f
+                                           : 5.0f + (d - 800.0f) * 0.00058823527f * 95.0f;
+        }
+        if (const sVelderMain* main = sVelderMain::getInstance();
+            main && (main->mMissionEventFlag[3] & (1u << 29)))
+            mBreathMoveSpd = 100.0f;
+        aimBreath();
+        mSynchroFlag |= kSynchroBreath;
+        break;
+    }
+    case 3:
+        mFTimer0 = 30.0f;
+        mRno3 = 4;
+        [[fallthrough]];
+    case 4:
+        if (mFTimer0 > 0.0f)
+            mFTimer0 -= getFrameStep();
+        else
+            mRno3 = 5;
+        aimBreath();
+        mSynchroFlag |= kSynchroBreath;
+        break;
+    case 5:
+        startMotion0(58, 15.0f, 0.0f, mBaseMotSpd, 4);
+        if (getBlendNum() >= 2)
+            getMotion(1).mBlend = 0.0f;
+        mRno3 = 6;
+        break;
+    case 6:
+        if (isMotionEnd()) {
+            startMotion0(0, 20.0f, 0.0f, mBaseMotSpd, 0);
+            mStatus &= ~kStatusBusy;
+            mRno3 = 7;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh10::breathSide() {
+    const ZeVector3 ahead(0.0f, 200.0f, 5000.0f);
+    switch (mRno3) {
+    case 0:
+        startMotion0(56, 30.0f, 0.0f, mBaseMotSpd, 4);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        break;
+    case 1:
+        if (isMotionEnd()) {
+            startMotion0(57, 30.0f, 0.0f, mBaseMotSpd, 4);
+            mBreathTgtPos = transformPoint(ahead, getOwnWorldMatrix());
+            fireBreathShell(4);
+            mFTimer0 = mFTimer1 = 180.0f;
+            mRno3 = 2;
+        }
+        break;
+    case 2: {
+        if (mFTimer0 <= 0.0f) {
+            startMotion0(58, 30.0f, 0.0f, mBaseMotSpd, 4);
+            if (getBlendNum() >= 2)
+                getMotion(1).mBlend = 0.0f;
+            mRno3 = 3;
+            break;
+        }
+        mFTimer0 = std::max(mFTimer0 - getFrameStep(), 0.0f);
+        const f32 a = -kQuarterPi * (1.0f - mFTimer0 / mFTimer1);
+        ZeQuaternion turn = ZeQuaternion::identity();
+        rotateQuatY(turn, a);
+        mBreathTgtPos = mPos + transformVector(ahead, quatToMatrix(turn));
+        aimBreath();
+        mSynchroFlag |= kSynchroBreath;
+        break;
+    }
+    case 3:
+        if (isMotionEnd()) {
+            startMotion0(0, 30.0f, 0.0f, mBaseMotSpd, 0);
+            mStatus &= ~kStatusBusy;
+            mRno3 = 4;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool uGh10::dropIcicle(u32 kind, u32 i) {
+    const auto* target = zeCast<uCoord>(mpTarget);
+    if (!target || kind < 11 || kind > 16 || i >= kLookJointNum / 2)
+        return false;
+    const bool isB = kind == 11 || kind == 13 || kind == 15;
+    const u32 joint = (isB ? kLaunchJointB : kLaunchJointA) + i;
+    const ZeMatrix m = jointMatrix(*this, joint);
+    const ZeVector3 p = m.translation();
+    const ZeVector3 d = m.row(1);
+    const ZeVector3 t = target->getPos() + ZeVector3(0.0f, 200.0f, 0.0f);
+    const cShellA3Param* record = &sShot[kind >= 15 ? ShotIcicleB : ShotIcicleA];
+    const bool made = addShell(new uShellModelB0(p, t, d, this, this, record), mControlStatus);
+    if (sVelderEffect* fx = sVelderEffect::getInstance())
+        fx->requestEffectKind2(kLaunchEffect, nullptr, &d, this, joint, 0, 0, 0, kEffectLine, -1);
+    playOwnSe(s32(kIcicleSe), p);
+    return made;
+}
+
+void uGh10::icicleVolley(u16 motion) {
+    switch (mRno3) {
+    case 0:
+        clearAttackNodes();
+        startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        break;
+    case 1:
+        mMomentFlag |= kMomentIcicle;
+        if (motionFrame() > 30.0f) {
+            startMotion0(motion, 20.0f, 50.0f, mBaseMotSpd, 4);
+            mFTimer0 = 0.0f;
+            mTimer1 = 0;
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+        mMomentFlag |= kMomentIcicle;
+        if (mFTimer0 > 0.0f) {
+            mFTimer0 -= getFrameStep();
+        } else {
+            mFTimer0 = 5.0f;
+            if (mTimer1 <= 5) {
+                dropIcicle(13, u32(mTimer1));
+                dropIcicle(14, u32(mTimer1));
+                ++mTimer1;
+            }
+        }
+        if (isMotionEnd())
+            mStatus &= ~kStatusBusy;
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh10::dropAimed(u32 kind, bool isLong) {
+    if (mFTimer0 > 0.0f) {
+        mFTimer0 -= getFrameStep();
+        return;
+    }
+    mFTimer0 = 5.0f;
+    if (mTimer1 >= 6)
+        return;
+    const s32 s = mpTarget ? getSignedAngleTo(mTargetPos) : 0;
+    const bool isRight = kind == 11 ? s >= 0 : s <= 0;
+    if (isLong) {
+        if (mpTarget && !isRight)
+            mRno3 = 3;
+        else
+            dropIcicle(kind, u32(mTimer1));
+    } else if (mpTarget && isRight) {
+        dropIcicle(kind, u32(mTimer1));
+    }
+    ++mTimer1;
+}
+
+void uGh10::aimedIcicles(u16 motion, u32 kind) {
+    switch (mRno3) {
+    case 0:
+        clearAttackNodes();
+        startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        break;
+    case 1:
+        mMomentFlag |= kMomentIcicle;
+        if (motionFrame() > 40.0f) {
+            mFTimer0 = 0.0f;
+            mTimer1 = 0;
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+        mMomentFlag |= kMomentIcicle;
+        dropAimed(kind, false);
+        if (isMotionEnd())
+            mStatus &= ~kStatusBusy;
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh10::longAimedIcicles(u16 motion, u32 kind) {
+    switch (mRno3) {
+    case 0:
+        clearAttackNodes();
+        startMotion0(motion, 20.0f, 0.0f, mBaseMotSpd, 4);
+        mStatus |= kStatusBusy;
+        mFTimer0 = 2.0f;
+        mRno3 = 1;
+        return;
+    case 1:
+        mMomentFlag |= kMomentIcicle;
+        if (motionFrame() > 40.0f) {
+            mTimer0 = mTimer1 = 0;
+            mRno3 = 2;
+        }
+        return;
+    case 2:
+        if (motionFrame() > 95.0f) {
+            setMotion(motion, 20.0f, 25.0f, mBaseMotSpd, 4);
+            mTimer1 = 0;
+            mFTimer0 = -getFrameStep();
+            mRno3 = 3;
+        }
+        break;
+    case 3:
+        break;
+    default:
+        return;
+    }
+    mMomentFlag |= kMomentIcicle;
+    dropAimed(kind, true);
+    if (isMotionEnd())
+        mStatus &= ~kStatusBusy;
+}
+
+void uGh10::updateAngerIcicles() {
+    const f32 step = getFrameStep();
+    if (mAngerIcicleInterval > 0.0f) {
+        mAngerIcicleInterval -= step;
+    } else if (mAngerIcicleWaitTimer > 0.0f) {
+        mAngerIcicleWaitTimer -= step;
+    } else {
+        dropIcicle(11, mAngerIcicleIndex);
+        dropIcicle(12, mAngerIcicleIndex);
+        ++mAngerIcicleIndex;
+        mAngerIcicleInterval += 7.0f;
+        if (mAngerIcicleIndex >= 6) {
+            mAngerIcicleIndex = 0;
+            mAngerIcicleWaitTimer += mIcicleWait;
+        }
+    }
+    mMomentFlag |= kMomentIcicle;
+}
+
+void uGh10::aimLookJoints(const ZeVector3& point, f32 limit, f32 step) {
+    for (u32 i = 0; i < kLookJointNum; ++i) {
+        const u32 joint = kLookJointFirst + i;
+        const ZeMatrix j = jointMatrix(*this, joint);
+        const ZeMatrix w = rotationOf(parentMatrix(*this, joint));
+        const ZeVector3 a = transformVector(quatToMatrix(mLookRest[i]).row(1), w);
+        const ZeVector3 d = unitOr(point - j.translation());
+        ZeVector3 v = a;
+        rotateVecTowards(v, a, d, limit * kToRad);
+        ZeQuaternion q = matrixToQuat(rotationOf(j));
+        rotateQuatTowards(q, j.row(1), v, step * kToRad);
+        mLookNow[i] = normalize(matrixToQuat(quatToMatrix(q) * inverse(w)));
+    }
+}
+
+void uGh10::relaxLookJoints(f32 step) {
+    for (u32 i = 0; i < kLookJointNum; ++i) {
+        const u32 joint = kLookJointFirst + i;
+        const ZeMatrix j = jointMatrix(*this, joint);
+        const ZeMatrix w = rotationOf(parentMatrix(*this, joint));
+        const ZeVector3 rest = transformVector(quatToMatrix(mLookRest[i]).row(1), w);
+        ZeQuaternion q = matrixToQuat(rotationOf(j));
+        rotateQuatTowards(q, j.row(1), rest, step * kToRad);
+        mLookNow[i] = normalize(matrixToQuat(quatToMatrix(q) * inverse(w)));
+    }
+}
+
+void uGh10::pointLaunchJoint(u32 joint, const ZeVector3& direction, const ZeVector3* position) {
+    Joint* j = getJoint(joint);
+    if (!j || j->mParent >= getJointNum())
+        return;
+    const ZeVector3 up(0.0f, 1.0f, 0.0f);
+    const ZeVector3 d = unitOr(direction);
+    ZeQuaternion r = ZeQuaternion::identity();
+    rotateQuatTowards(r, up, d, kZePi);
+    const ZeVector3 p = position ? *position : j->mWorldMat.translation();
+    ZeMatrix world = quatToMatrix(r);
+    world.setRow(3, p, 1.0f);
+    ZeMatrix local = world * inverse(getJoints()[j->mParent].mWorldMat);
+    ZeVector3 t = local.translation();
+    t.y += 200.0f;
+    local.setRow(3, t, 1.0f);
+    j->setMatrix(local);
+    if (sVelderEffect* fx = sVelderEffect::getInstance())
+        fx->requestEffectKind2(kLaunchEffect, nullptr, &d, this, joint, 0, 0, 0, kEffectLine, -1);
+}
+
+void uGh10::beamEvent(bool isB) {
+    switch (mRno3) {
+    case 0:
+        startMotion0(0, 20.0f, 0.0f, mBaseMotSpd, 0);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        mBreathTgtPos = isB ? ZeVector3() : ZeVector3(6507.8f, 2570.1f, -57503.0f);
+        break;
+    case 1:
+        if (getMotion(0).mInterWeight < kTiny)
+            mRno3 = 2;
+        break;
+    case 2:
+        if (!isB) {
+            spawnBlast({6507.8f, 2570.1f, -57503.0f}, {6507.8f, 2570.1f, -57502.0f}, ShotBeam, 11, 0);
+            pointLaunchJoint(79, {0.0f, 0.0f, 1.0f}, nullptr);
+            spawnBlast({6507.4f, 2564.1f, -59549.6f}, {6507.4f, 2564.1f, -59550.6f}, ShotBeam, 11, 0);
+            pointLaunchJoint(73, {0.0f, 0.0f, -1.0f}, nullptr);
+        } else {
+            spawnBlast({4071.2f, 2546.1f, -55434.8f}, {4072.2f, 2546.1f, -55434.8f}, ShotBeam, 11, 0);
+            pointLaunchJoint(79, {1.0f, 0.0f, 0.0f}, nullptr);
+            spawnBlast({1993.8f, 2535.1f, -55430.9f}, {1992.8f, 2535.1f, -55430.9f}, ShotBeam, 11, 1);
+            pointLaunchJoint(73, {-1.0f, 0.0f, 0.0f}, nullptr);
+        }
+        mRno3 = 3;
+        break;
+    case 3: {
+        const ZeVector3 a =
+            isB ? ZeVector3(4371.2f, 2546.1f, -55434.8f) : ZeVector3(6507.8f, 2570.1f, -57203.0f);
+        const ZeVector3 b =
+            isB ? ZeVector3(1993.8f, 2535.1f, -55430.9f) : ZeVector3(6507.4f, 2564.1f, -59549.6f);
+        pointLaunchJoint(79, isB ? ZeVector3(1.0f, 0.0f, 0.0f) : ZeVector3(0.0f, 0.0f, 1.0f), &a);
+        pointLaunchJoint(73, isB ? ZeVector3(-1.0f, 0.0f, 0.0f) : ZeVector3(0.0f, 0.0f, -1.0f), &b);
+        mRno3 = 4;
+        break;
+    }
+    case 4: {
+        const ZeVector3 a =
+            isB ? ZeVector3(4671.2f, 2546.1f, -55434.8f) : ZeVector3(6507.8f, 2570.1f, -56903.0f);
+        pointLaunchJoint(79, isB ? ZeVector3(1.0f, 0.0f, 0.0f) : ZeVector3(0.0f, 0.0f, 1.0f), &a);
+        mFTimer0 = 15.0f;
+        mRno3 = 5;
+        break;
+    }
+    case 5:
+        mFTimer0 -= getFrameStep();
+        if (mFTimer0 <= 0.0f)
+            mRno3 = 6;
+        break;
+    case 6:
+        if (!isB)
+            spawnBlast({6507.8f, 2570.1f, -55299.1f}, {6507.8f, 2570.1f, -60765.4f}, ShotBeamEnd, 13, 0);
+        else
+            spawnBlast({1252.1f, 2546.1f, -55434.8f}, {6351.1f, 2546.1f, -55434.8f}, ShotBeamEnd, 13, 0);
+        mStatus &= ~kStatusBusy;
+        mRno3 = 7;
+        break;
+    default:
+        break;
+    }
+}
