@@ -280,16 +280,7 @@ void uGh12::initRoutine() {
     uGharl::initRoutine();
     mRno0 = RoutineUpdate;
     if (isFormationKind()) {
-        mpCtrlChar = nullptr;
-        if (const sUnit* units = sUnit::spInstance) {
-            for (cUnit* unit = units->getLine(kCharLine).getTop(); unit && !mpCtrlChar;
-                 unit = unit->getNext()) {
-                auto* carrier = zeCast<uRg13>(unit);
-                if (carrier && isLive(unit) && carrier->mGroup == GroupMech && carrier->mId == 0x13 &&
-                    !carrier->mDemoMode)
-                    mpCtrlChar = carrier;
-            }
-        }
+        mpCtrlChar = findCarrier();
         if (mpCtrlChar) {
             if (mpCtrlChar->mIsSentryRelease) {
                 mIsReleased = true;
@@ -340,7 +331,22 @@ void uGh12::initRoutine() {
     mSynchroFlag |= kSynchroBody;
 }
 
+uRg13* uGh12::findCarrier() {
+    const sUnit* units = sUnit::spInstance;
+    if (!units)
+        return nullptr;
+    for (cUnit* unit = units->getLine(kCharLine).getTop(); unit; unit = unit->getNext()) {
+        auto* carrier = zeCast<uRg13>(unit);
+        if (carrier && isLive(unit) && carrier->mGroup == GroupMech && carrier->mId == 0x13 &&
+            !carrier->mDemoMode)
+            return carrier;
+    }
+    return nullptr;
+}
+
 void uGh12::update() {
+    if (isFormationKind())
+        mpCtrlChar = findCarrier();
     if (isFormationKind() && mpCtrlChar) {
         if (mpCtrlChar->mIsSentryReset) {
             std::fill(std::begin(mpCtrlChar->mSlotArrival), std::end(mpCtrlChar->mSlotArrival), u8(0));

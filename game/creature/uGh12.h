@@ -126,6 +126,8 @@ public:
     bool moveToward(const ZeVector3& target, bool walk, bool restart) override;
     /// The formation slot's approach of kinds 6-8 with a carrier.
     void formationStep();
+    /// The first live drill mech of line 12 outside a demo; null when none.
+    static uRg13* findCarrier();
     /// The carrier's stage index, or -1 past the anchor table.
     s32 getCarrierIndex() const;
 

@@ -133,13 +133,13 @@ bool uGh20::bindResources() {
 }
 
 void uGh20::start() {
-    uCharacter::start();
+    uGharl::start();
     if (mpPartner && !isLive(mpPartner))
         mpPartner = nullptr;
 }
 
 void uGh20::updateCollision() {
-    uCharacter::updateCollision();
+    uGharl::updateCollision();
     if (mpPartner && !isLive(mpPartner))
         mpPartner = nullptr;
     if (mpPartner && (mpPartner->mSynchroFlag & kSynchroLink)) {

@@ -437,3 +437,35 @@ TEST_F(Gh12Test, theCarriedDropWaitsForTheFlagThenFliesAlongZ) {
         EXPECT_TRUE(unit->mIsActionDone);
     }
 }
+
+TEST_F(Gh12Test, theFormationKindsFollowTheFirstLiveCarrierAndItsReleaseMakesThemKindSeven) {
+    const auto carrierAt = [](bool isDemo) {
+        auto* carrier = new uRg13;
+        carrier->setState(cUnit::StateAlive);
+        carrier->mGroup = uCharacter::GroupMech;
+        carrier->mId = 0x13;
+        carrier->mDemoMode = isDemo;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(12, carrier));
+        return carrier;
+    };
+    uRg13* demo = carrierAt(true);
+    uRg13* carrier = carrierAt(false);
+    EXPECT_EQ(uGh12::findCarrier(), carrier) << "a carrier in a demo is passed over";
+    for (const bool isReleased : {false, true}) {
+        carrier->mIsSentryRelease = isReleased;
+        auto unit = sentry(6);
+        unit->initRoutine();
+        EXPECT_EQ(unit->mpCtrlChar, carrier);
+        EXPECT_EQ(unit->mKind, isReleased ? 7 : 6);
+        EXPECT_EQ(unit->mIsReleased, isReleased);
+        EXPECT_EQ(unit->mLifeMax, 400.0f);
+        EXPECT_EQ(unit->mLife, 400.0f);
+        carrier->mSentryCommand = 42;
+        EXPECT_EQ(unit->getCarrierState(), 42);
+    }
+    auto lone = sentry(0);
+    lone->initRoutine();
+    EXPECT_EQ(lone->mpCtrlChar, nullptr) << "only kinds 6-8 look for one";
+    for (uRg13* unit : {demo, carrier})
+        remove(unit);
+}
