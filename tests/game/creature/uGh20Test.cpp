@@ -313,3 +313,18 @@ TEST_F(Gh20Test, bothDeathsBurstAndEndAfterTenFrames) {
         EXPECT_EQ(c.mpUnit->mRno0, uCharacter::RoutineDie);
     }
 }
+
+TEST_F(Gh20Test, theStandHoldsTheBusyBitTenFramesAtATime) {
+    auto unit = std::make_unique<uGh21>();
+    unit->mRno1 = 0;
+    unit->mRno2 = 0;
+    std::vector<u32> cleared;
+    for (u32 frame = 0; frame < 25; ++frame) {
+        unit->modeAction();
+        if (!(unit->mStatus & uGharl::kStatusBusy))
+            cleared.push_back(frame);
+        unit->mStatus |= uGharl::kStatusBusy;  // a think's request would set it again
+    }
+    EXPECT_EQ(cleared, (std::vector<u32>{11, 22}));
+    EXPECT_NE(unit->mSynchroFlag & (1u << 1), 0u) << "the glow kept";
+}
