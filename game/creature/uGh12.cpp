@@ -234,13 +234,15 @@ void uGh12::updateCollision() {
 }
 
 void uGh12::updateWorldMatrix() {
-    if (Joint* joint = getJoint(kTiltJointA))
-        joint->mQuat = normalize(ZeQuaternion(std::sin(kTilt * 0.5f), 0.0f, 0.0f, std::cos(kTilt * 0.5f)) *
-                                 joint->mQuat);
-    if (Joint* joint = getJoint(kTiltJointB))
-        joint->mQuat = normalize(ZeQuaternion(-std::sin(kTilt * 0.5f), 0.0f, 0.0f, std::cos(kTilt * 0.5f)) *
-                                 joint->mQuat);
     uGharl::updateWorldMatrix();
+    // The tilt goes onto the world matrices, which the model makes anew every frame, so it never adds up.
+    const f32 half = kTilt * 0.5f;
+    const ZeMatrix tiltA = quatToMatrix(ZeQuaternion(std::sin(half), 0.0f, 0.0f, std::cos(half)));
+    const ZeMatrix tiltB = quatToMatrix(ZeQuaternion(-std::sin(half), 0.0f, 0.0f, std::cos(half)));
+    if (Joint* joint = getJoint(kTiltJointA))
+        joint->mWorldMat = tiltA * joint->mWorldMat;
+    if (Joint* joint = getJoint(kTiltJointB))
+        joint->mWorldMat = tiltB * joint->mWorldMat;
 }
 
 u8 uGh12::getCarrierCommand() const { return mpCtrlChar ? mpCtrlChar->getCarrierCommand() : 255; }

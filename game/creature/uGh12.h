@@ -54,7 +54,7 @@ public:
 
     void start() override;
     void updateCollision() override;
-    /// The joints numbered 4 and 6 tilted by half of 30 degrees each way, then the model's.
+    /// The model's, then the joints numbered 4 and 6 tilted by half of 30 degrees each way.
     void updateWorldMatrix() override;
     void initRoutine() override;
     void update() override;

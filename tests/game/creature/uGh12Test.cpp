@@ -469,3 +469,20 @@ TEST_F(Gh12Test, theFormationKindsFollowTheFirstLiveCarrierAndItsReleaseMakesThe
     for (uRg13* unit : {demo, carrier})
         remove(unit);
 }
+
+TEST_F(Gh12Test, theShieldJointsTiltFifteenDegreesEachWayEveryFrameWithoutAddingUp) {
+    writeModel("model\\gh\\gh12\\gh12", 8, false);
+    auto unit = sentry(0);
+    cResMan set;
+    ASSERT_TRUE(set.create(0) && set.setModel("model\\gh\\gh12\\gh12") && set.applyModel(unit.get()));
+    set.release();
+    for (u32 frame = 0; frame < 3; ++frame) {
+        unit->updateLocalMatrix();
+        unit->updateWorldMatrix();
+        const ZeVector3 a = unit->getJoint(4)->mWorldMat.row(2);
+        const ZeVector3 b = unit->getJoint(6)->mWorldMat.row(2);
+        EXPECT_NEAR(std::asin(a.y) * kDeg, -std::asin(b.y) * kDeg, 1e-3f) << frame;
+        EXPECT_NEAR(std::fabs(std::asin(a.y)) * kDeg, 15.0f, 1e-3f) << frame;
+        EXPECT_EQ(unit->getJoint(5)->mWorldMat.row(2), ZeVector3(0.0f, 0.0f, 1.0f));
+    }
+}
