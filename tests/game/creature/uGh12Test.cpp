@@ -1,6 +1,7 @@
 #include "uGh12.h"
 #include "CollisionTestSupport.h"
 #include "GharlRig.h"
+#include "MotionBuilder.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "uCtrlCamera.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -484,5 +486,48 @@ TEST_F(Gh12Test, theShieldJointsTiltFifteenDegreesEachWayEveryFrameWithoutAdding
         EXPECT_NEAR(std::asin(a.y) * kDeg, -std::asin(b.y) * kDeg, 1e-3f) << frame;
         EXPECT_NEAR(std::fabs(std::asin(a.y)) * kDeg, 15.0f, 1e-3f) << frame;
         EXPECT_EQ(unit->getJoint(5)->mWorldMat.row(2), ZeVector3(0.0f, 0.0f, 1.0f));
+    }
+}
+
+TEST_F(Gh12Test, aHitReactionPlaysTheFrontOrTheBackMotionAndTheFirstLowLifeSmokesOnce) {
+    writeModel("model\\gh\\gh12\\gh12", 1);
+    std::vector<motion_test::EntryDesc> motions(110);
+    for (motion_test::EntryDesc& motion : motions)
+        motion.mBaseTrans = {0.0f, 0.0f, 0.0f};
+    writeFile("motion\\gh\\gh12\\gh12", "lmt", motion_test::buildLmt(motions));
+    writeEffects({5, 6});
+    const struct {
+        ZeVector3 mFrom;
+        bool mIsOpen;
+        u16 mMotion;
+    } cases[] = {{{0.0f, 0.0f, 500.0f}, true, 96},
+                 {{0.0f, 0.0f, -500.0f}, true, 99},
+                 {{0.0f, 0.0f, -500.0f}, false, 100}};
+    for (const auto& c : cases) {
+        auto unit = sentry(0);
+        cResMan set;
+        ASSERT_TRUE(set.create(0) && set.setModel("model\\gh\\gh12\\gh12") &&
+                    set.setMotion("motion\\gh\\gh12\\gh12", 0) && set.applyModel(unit.get()) &&
+                    set.applyMotion(unit.get(), 0));
+        set.release();
+        unit->mHit.mpDmgInfo->Flag = 1;
+        unit->mHit.mpDmgInfo->DmgVec = -c.mFrom;
+        unit->mIsOpen = c.mIsOpen;
+        unit->mRno1 = 3;
+        unit->mRno2 = 0;
+        unit->modeHandler3();
+        EXPECT_TRUE(unit->isPlaying(c.mMotion)) << c.mMotion;
+        EXPECT_NE(unit->mStatus & uGharl::kStatusBusy, 0u);
+        EXPECT_FALSE(unit->mIsDamageSmoke) << "full life";
+        takeEffects();
+        unit->mLife = 0.3f * unit->mLifeMax;
+        unit->modeHandler3();
+        unit->modeHandler3();
+        EXPECT_TRUE(unit->mIsDamageSmoke);
+        const std::vector<std::string> spawned = takeEffects();
+        EXPECT_NE(std::find(spawned.begin(), spawned.end(), effectFile(6)), spawned.end());
+        unit->mLife = 0.1f * unit->mLifeMax;
+        unit->modeHandler3();
+        EXPECT_TRUE(takeEffects().empty()) << "the smoke starts once";
     }
 }
