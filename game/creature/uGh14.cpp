@@ -1,28 +1,304 @@
 #include "uGh14.h"
-#include "GameMath.h"
+#include "ZeProperty.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uRigant.h"
+#include "uShellEffectA3.h"
+
+#include <array>
+#include <bit>
 
 ZE_CLASS_DEFINE_EX(uGh14, uGh05, Unit, 0x03140000, 0)
 ZE_CLASS_DEFINE_EX(uGh24, uGh14, Unit, 0x03240000, 0)
 
-cResMan uGh14::sResMan14;
-cResMan uGh24::sResMan24;
+namespace {
 
-bool uGh14::requestResources() { return sResMan14.create(0) && sResMan14.setModel("model\\gh\\gh14\\gh14"); }
+constexpr u32 kShellLine = 17;
+constexpr u8 kId14 = 0x14, kId24 = 0x24;
+constexpr u8 kBlastKind = 9;
+constexpr u32 kSynchroBody = 1u << 0;
+constexpr u32 kStatusFrozen = 1u << 6;
+constexpr u32 kDieStartOptions = 0x20000000;
+constexpr f32 kBlastLift = 10.0f;
+constexpr u32 kScaledAdjNodes = 2, kScaledHitNodes = 3;
 
-void uGh14::releaseResources() { sResMan14.release(); }
+constexpr u32 kEffectIds14[] = {0x500001F, 0x5000020, 0x44,      0x45,      0x0,       0x2,       0x4000080,
+                                0x5000021, 0x9000003, 0x7000008, 0xA000005, 0x800000F, 0xA000006, 0x8000010,
+                                0x500007F, 0x5000080, 0x9000004, 0x7000009, 0xA000007, 0x8000011, 0xA000008,
+                                0x8000012, 0xA7,      0xA8,      0x40000FE, 0x4000138};
+constexpr u32 kEffectIds24[] = {0x50001B1, 0x5000020, 0x44,      0x45,      0x0,       0x2,       0x4000080,
+                                0x5000021, 0x9000003, 0x7000008, 0xA000005, 0x800000F, 0xA000006, 0x8000010,
+                                0x500007F, 0x5000080, 0x9000004, 0x7000009, 0xA000007, 0x8000011, 0xA000008,
+                                0x8000012, 0xA7,      0xA8,      0x40000FE, 0x4000138, 0x50001B2, 0x50001B3};
+constexpr auto kEffects14 = gharl_model::packIds(kEffectIds14);
+constexpr auto kEffects24 = gharl_model::packIds(kEffectIds24);
 
-void uGh14::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
-    uGh05::onAttackContact(attack, damage, victim);
-    auto* host = zeCast<uCharacter>(victim);
-    if (!host || !damage)
-        return;
-    mpHost = host;
-    mHostJoint = damage->mJnt0 < 0 ? 0 : u8(damage->mJnt0);
-    const ZeMatrix* joint = host->getWorldMatrix(mHostJoint);
-    mLatchOfs = joint ? transformPoint(getPos(), inverse(*joint)) : ZeVector3();
-    mIsContact = 1;
+constexpr u32 bits(f32 value) { return std::bit_cast<u32>(value); }
+constexpr std::array<u32, 16> kBlastWords14 = {
+    300, 0x01F403E8, 0x00050003, bits(5.0f),   25,          0,           35, 0,
+    16,  0,          bits(3.0f), bits(100.0f), bits(40.0f), bits(20.0f), 0,  0};
+constexpr std::array<u32, 16> kBlastWords24 = {
+    100, 0x00640064, 0x00050003, bits(5.0f),   0,           0,           0x00100023, 0,
+    16,  0,          bits(3.0f), bits(100.0f), bits(40.0f), bits(20.0f), 0,          0};
+
+// Values the young's record leaves open beyond life and energy: a light body that sees little.
+cCharParamData makeParam() {
+    cCharParamData r{};
+    r.mLifeMax = 150;
+    r.mEnergyMax = 10;
+    r.mWeight = 5;
+    r.mAnchorReaction = 3;
+    r.mDestructionLevel = 95863;
+    r.mShrinkPointMax = 50;
+    r.mShrinkPointRecover = 1;
+    r.mBlownPointMax = 100;
+    r.mBlownPointRecover = 1;
+    r.mAttackRange[0] = 300;
+    r.mAttackRange[1] = 800;
+    r.mViewRange = 3000;
+    r.mViewAngle = 1024;
+    r.mDetectionRange = 1500;
+    r.mLostTimeLimit = 240;
+    r.mDieEnergyValue = 10;
+    r.mFearLimit = 100;
+    r.mTerritory = 5000;
+    r.mHearingRange = 3000;
+    r.mPatrolArea = 1000;
+    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
+    r.mDefeatScore = 20;
+    r.mSecondScore = 20;
+    return r;
 }
 
-bool uGh24::requestResources() { return sResMan24.create(0) && sResMan24.setModel("model\\gh\\gh24\\gh24"); }
+bool requestChain(cResMan& set, const char* model, const char* motion, const u8* effects, u32 effectSize) {
+    if (!set.create(0))
+        return false;
+    if (!(set.setArchive("gh14") && set.setModel(model) && set.setMotion(motion, 0) &&
+          set.setObjAdj("collision\\gh\\gh05\\gh05") && set.setHit("collision\\gh\\gh05\\gh05") &&
+          set.setSe("GH\\GH_0500\\GH_0500", 0) && set.setSe(uGharl::kCommonBank, uGharl::kCommonSoundSlot) &&
+          set.setEffectList(effects, effectSize))) {
+        set.release();
+        return false;
+    }
+    // The common set's answer is not asked; the release gives back what it took either way.
+    uGharl::requestCommonResources();
+    return true;
+}
 
-void uGh24::releaseResources() { sResMan24.release(); }
+sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+
+}  // namespace
+
+cResMan uGh14::sResMan14;
+const cCharParamData uGh14::sParam14 = makeParam();
+const cShellA3Param uGh14::sBlast14[2] = {std::bit_cast<cShellA3Param>(kBlastWords14),
+                                          std::bit_cast<cShellA3Param>(kBlastWords24)};
+
+uGh14::uGh14() {
+    mpResMan = &sResMan14;
+    setBlendNum(1);
+    mScrAdj.setup(50.0f, 0.0f, ZeVector3(0.0f, 25.0f, 0.0f), getCollisionMask(), 1);
+    applyCharParam(&sParam14);
+    mJump.mRno = cJump::PhaseOff;
+}
+
+uGh14::~uGh14() {
+    if (mMomentFlag & kMomentReleased)
+        return;
+    if (mIsChainHeld)
+        releaseResources();
+    mIsChainHeld = false;
+    mMomentFlag |= kMomentReleased;
+}
+
+bool uGh14::requestResources() {
+    return requestChain(sResMan14, "model\\gh\\gh05\\gh05", "motion\\gh\\gh14\\gh14", kEffects14.data(),
+                        u32(kEffects14.size()));
+}
+
+void uGh14::releaseResources() {
+    sResMan14.release();
+    uGharl::releaseCommonResources();
+}
+
+bool uGh14::bindSet(cResMan& set, bool isTaken) {
+    if (!isTaken)
+        return false;
+    mIsChainHeld = true;
+    return set.applyModel(this) && set.applyMotion(this, 0) && set.applyObjAdj(this) && set.applyHit(this) &&
+           set.applySound(this, 0) && set.applySound(this, kCommonSoundSlot);
+}
+
+bool uGh14::bindResources() { return bindSet(sResMan14, requestResources()); }
+
+void uGh14::registerProperties(ZePropertyList& list) {
+    uGh05::registerProperties(list);
+    gharl_model::beginPages(*this, list, "Gh14", "Gh14 Param");
+    gharl_model::endPages(*this, list, sResMan14);
+}
+
+void uGh14::initRoutine() {
+    if (mDemoMode)
+        return;
+    uGh05::initRoutine();
+    setScale(ZeVector3(kBodyScale, kBodyScale, kBodyScale));
+    const auto shrink = [](cVelderTree::Node* node) {
+        if (!node)
+            return;
+        node->mRadius *= kBodyScale;
+        node->mRadiusTimeNow = 0;
+    };
+    for (u32 i = 0; i < kScaledAdjNodes; ++i)
+        shrink(mObjAdj.getNode(i));
+    for (u32 i = 0; i < kScaledHitNodes; ++i)
+        shrink(mHit.getNode(i));
+    if (!mpResMan)
+        kill();
+}
+
+void uGh14::explode() {
+    const ZeVector3 at = getPos() + ZeVector3(0.0f, kBlastLift, 0.0f);
+    if (sVelderEffect* fx = effects()) {
+        if (mId == kId14) {
+            fx->requestEffectKind5(0x5000080, &at, nullptr, nullptr, 0, 0, 0, 0, -1);
+        } else {
+            fx->requestEffectKind5(0x50001B2, &at, nullptr, nullptr, 0, 0, 0, 0, -1);
+            fx->requestEffectKind5(0x50001B3, &at, nullptr, nullptr, 0, 0, 0, 0, -1);
+        }
+    }
+    const s32 no = mId == kId14 ? 39 : mId == kId24 ? 42 : -1;
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && no >= 0)
+        sound->playSeAt(getCommonSeBank(), no, this, at, this, 0);
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3));
+    if (!memory)
+        return;
+    auto* blast = new (memory) uShellEffectA3(at, at, this, this, &sBlast14[mId == kId24 ? 1 : 0], kBlastKind,
+                                              0, 0, uShellEffectA3::kOwnRadius);
+    blast->mControlStatus = mControlStatus;
+    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, blast))
+        delete blast;
+}
+
+void uGh14::startBodyEffect() {
+    if (sVelderEffect* fx = effects())
+        fx->requestEffectKind5(mId == kId14 ? 0x500007F : 0x50001B1, nullptr, nullptr, this, 0, kSynchroBody,
+                               0, 0, -1);
+    mSynchroFlag |= kSynchroBody;
+}
+
+void uGh14::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    uGharl::onAttackContact(attack, damage, victim);
+    auto* mech = zeCast<uRigant>(victim);
+    if (!mech)
+        return;
+    mIsContact = 1;
+    mpHost = mech;
+    const cAtckParam* record = attack ? attack->getAtckParam() : nullptr;
+    s8 joint = -1;
+    ZeVector3 local;
+    if (record && damage)
+        cHit::toJointLocal(damage, record->mPos, joint, local);
+    if (joint < 0) {
+        mpHost = nullptr;
+        return;
+    }
+    mHostJoint = u8(joint);
+    mLatchOfs = local;
+}
+
+void uGh14::onDieStart() {
+    sVelderEffect* fx = effects();
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
+    if (fx) {
+        if (isFrozen)
+            fx->requestEffectKind9(0x9000004, this, 0, 0);
+        else
+            fx->requestEffectKind7(0x7000009, this, kDieStartOptions, 0);
+    }
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeAt(getCommonSeBank(), isFrozen ? 31 : 22, this, getPos(), this, 0);
+}
+
+void uGh14::onDieBody(const ZeVector3* position) {
+    sVelderEffect* fx = effects();
+    const bool isFrozen = (mStatus & kStatusFrozen) != 0;
+    if (fx) {
+        if (isFrozen)
+            fx->requestEffectKind10(position ? 0xA000008 : 0xA000007, this, position, 0);
+        else
+            fx->requestEffectKind8(position ? 0x8000012 : 0x8000011, this, position, 0);
+    }
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeAt(getCommonSeBank(), isFrozen ? 34 : 27, this, getPos(), this, 0);
+}
+
+cResMan uGh24::sResMan24;
+
+uGh24::uGh24() { mpResMan = &sResMan24; }
+
+uGh24::~uGh24() {
+    if (mMomentFlag & kMomentReleased)
+        return;
+    if (mIsChainHeld)
+        releaseResources();
+    mIsChainHeld = false;
+    mMomentFlag |= kMomentReleased;
+}
+
+bool uGh24::requestResources() {
+    return requestChain(sResMan24, "model\\gh\\gh25\\gh25", "motion\\gh\\gh24\\gh24", kEffects24.data(),
+                        u32(kEffects24.size()));
+}
+
+void uGh24::releaseResources() {
+    sResMan24.release();
+    uGharl::releaseCommonResources();
+}
+
+bool uGh24::bindResources() { return bindSet(sResMan24, requestResources()); }
+
+void uGh24::registerProperties(ZePropertyList& list) {
+    uGh14::registerProperties(list);
+    using P = ZeProperty;
+    gharl_model::beginPages(*this, list, "uGh24", "uGh24 Param");
+    list.add(P("mNeonRno", P::TypeU8, 0, this, &mNeonRno));
+    list.add(P("mNeonType", P::TypeU8, 0, this, &mNeonType));
+    list.add(P("mNeonRatio", P::TypeF32, 0, this, &mNeonRatio));
+    list.add(P("mNeonKeepTimer", P::TypeF32, 0, this, &mNeonKeepTimer));
+    gharl_model::endPages(*this, list, sResMan24);
+}
+
+f32 uGh24::getNeonPeak(u8 type) { return type == 1 ? 0.7f : type == 2 ? 0.5f : 1.0f; }
+
+void uGh24::updateBodyLight() {
+    const f32 step = getFrameStep();
+    switch (mNeonRno) {
+    case 0:
+        mNeonRatio += kNeonStep * step;
+        if (mNeonRatio > getNeonPeak(mNeonType)) {
+            mNeonRatio = getNeonPeak(mNeonType);
+            mNeonKeepTimer = kNeonKeep;
+            mNeonRno = 1;
+        }
+        break;
+    case 1:
+        mNeonKeepTimer -= step;
+        if (mNeonKeepTimer <= 0.0f)
+            mNeonRno = 2;
+        break;
+    default:
+        mNeonRatio -= kNeonStep * step;
+        if (mNeonRatio <= 0.0f) {
+            mNeonRatio = 0.0f;
+            mNeonRno = 0;
+            sVelderMain* main = sVelderMain::getInstance();
+            mNeonType = u8((main ? main->rand() : 10u) % 3);
+        }
+        break;
+    }
+    const GhTint grey = calcGrayTint(mNeonRatio);
+    for (u32 entry = 1; entry <= 3; ++entry)
+        setLightMapScale(entry, grey.mRed, grey.mGreen, grey.mBlue, grey.mFactor);
+}

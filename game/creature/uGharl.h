@@ -177,6 +177,8 @@ public:
     virtual u32 getFootJointR() const { return kNoJoint; }
     virtual f32 getFootEffectScale() const { return 1.0f; }
 
+    /// False: a damage reaction sets no hit-stop or hit-back values.
+    virtual bool acceptsHitBack() const { return true; }
     /// Called with the active damage record before the think's damage reaction.
     virtual void onDamageRecord(const cHit::DmgInfo* record) { (void)record; }
     /// Mode 3's action 7: the busy bit cleared.

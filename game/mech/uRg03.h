@@ -412,6 +412,19 @@ public:
     bool bindResources() override;
     void registerProperties(ZePropertyList& list) override;
     void setupModelParams() override;
+    /// The command the formation's sentries answer their thinks with.
+    u8 getCarrierCommand() const { return mSentryCommand; }
+
+    // What the sentries of its formation read and write.
+    static constexpr u32 kSentrySlotNum = 4;
+    u8 mIsSentryRelease = 0;  // the sentries become kind 7
+    u8 mIsSentryDrop = 0;     // the carried sentries may drop; they clear it
+    u8 mIsSentryArrival = 0;  // set by a sentry's second exit path
+    u8 mSlotArrival[kSentrySlotNum] = {};
+    u8 mIsSentryReset = 0;  // the sentries clear the slot bytes and the frame counter
+    u32 mSentryFrame = 0;
+    u8 mSentryCommand = 0;
+    u8 mStageIndex = 0;  // 0-3: the formation anchor and side
 };
 
 /// The online drill mech: the head and team lights.

@@ -1,0 +1,396 @@
+#include "uGh20.h"
+#include "GameMath.h"
+#include "GharlModel.h"
+#include "cHitParam.h"
+#include "sMain.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+#include "uGh21.h"
+#include "uShellEffect00.h"
+
+#include <algorithm>
+#include <cmath>
+
+ZE_CLASS_DEFINE_EX(uGh20, uGharl, Unit, 0x03200000, 0)
+
+namespace {
+
+constexpr u32 kCharLine = 12;
+constexpr u32 kShellLine = 17;
+constexpr u32 kLinkId = 0x600005B;
+constexpr u32 kMuzzleId = 0x2000052;
+constexpr u32 kBurstId = 11;
+constexpr u32 kSparkId = 7;
+constexpr u32 kSynchroLink = 1u << 1;
+constexpr u32 kFlag1Fall = 1u << 5;
+constexpr f32 kDegree = 0.017453292f;
+constexpr f32 kBurstTime = 10.0f;
+constexpr f32 kYawRange = 1500.0f;
+constexpr f32 kYawStepMin = 0.5f;  // degrees
+constexpr f32 kMuzzleReach = 1000.0f;
+// The sound slots and their request numbers.
+constexpr u32 kOwnBank = 0, kWeaponBank = 1, kMechBank = 3;
+constexpr s32 kYawLoopSe = 0, kYawStopSe = 1, kPitchLoopSe = 2, kPitchStopSe = 3, kBurstSe = 4, kShotSe = 5;
+constexpr s32 kBurstWeaponSe = 25, kHitSe = 25;
+
+constexpr u32 kEffectIds[] = {kLinkId, kMuzzleId, 0xB, 0x7};
+constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+
+// Values the turret's record leaves open: a fixed gun that sees its whole circle.
+cCharParamData makeParam() {
+    cCharParamData r{};
+    r.mLifeMax = 800;
+    r.mEnergyMax = 80;
+    r.mWeight = 1000;
+    r.mDestructionLevel = 0xFFFFFFFF;
+    r.mShrinkPointMax = 30000;
+    r.mBlownPointMax = 30000;
+    r.mAttackRange[0] = 1500;
+    r.mAttackRange[1] = 3000;
+    r.mAttackRange[2] = 5000;
+    r.mViewRange = 5000;
+    r.mViewAngle = 4096;
+    r.mDetectionRange = 5000;
+    r.mLostTimeLimit = 120;
+    r.mDieEnergyValue = 80;
+    r.mTerritory = 5000;
+    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
+    r.mDefeatScore = 200;
+    return r;
+}
+
+rSoundRequest* bankOf(const uCharacter& unit, u32 slot) {
+    return unit.mpResMan ? unit.mpResMan->getSound(slot) : nullptr;
+}
+
+bool isLive(const cUnit* unit) {
+    const u32 state = unit->getState();
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+/// `p` in the frame of `m`; the identity stands in for a singular frame.
+ZeVector3 toLocal(const ZeVector3& p, const ZeMatrix& m) { return transformPoint(p, inverse(m)); }
+
+ZeVector3 horizontal(const ZeVector3& v) {
+    const ZeVector3 flat(v.x, 0.0f, v.z);
+    return length(flat) > kZeEpsilon ? normalize(flat) : ZeVector3();
+}
+
+}  // namespace
+
+cResMan uGh20::sResMan;
+const cCharParamData uGh20::sParam = makeParam();
+
+uGh20::uGh20() {
+    mpResMan = &sResMan;
+    setBlendNum(0);
+    mUCharFlag1 &= ~kFlag1Fall;
+    applyCharParam(&sParam);
+    mJump.mRno = cJump::PhaseOff;
+}
+
+uGh20::~uGh20() {
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        sound->stopSe(bankOf(*this, kOwnBank), kPitchLoopSe, this);
+        sound->stopSe(bankOf(*this, kOwnBank), kYawLoopSe, this);
+    }
+    if (mMomentFlag & kMomentReleased)
+        return;
+    if (mIsChainHeld)
+        releaseResources();
+    mIsChainHeld = false;
+    mMomentFlag |= kMomentReleased;
+}
+
+bool uGh20::requestResources() {
+    if (!sResMan.create(0))
+        return false;
+    if (sResMan.setModel("model\\gh\\gh20\\gh20") && sResMan.setObjAdj("collision\\gh\\gh20\\gh20") &&
+        sResMan.setHit("collision\\gh\\gh20\\gh20") && sResMan.setSe("GH\\GH_2000\\GH_2000", kOwnBank) &&
+        sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kWeaponBank) &&
+        sResMan.setSe("RG_COMMON\\RG_COMMON", kMechBank) &&
+        sResMan.setEffectList(kEffects.data(), u32(kEffects.size()))) {
+        if (uShellEffect00::requestResources(kShellType))
+            return true;
+    }
+    sResMan.release();
+    return false;
+}
+
+void uGh20::releaseResources() {
+    sResMan.release();
+    uShellEffect00::releaseResources(kShellType);
+}
+
+bool uGh20::bindResources() {
+    if (!requestResources())
+        return false;
+    mIsChainHeld = true;
+    return sResMan.applyModel(this) && sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
+           sResMan.applySound(this, kOwnBank) && sResMan.applySound(this, kWeaponBank) &&
+           sResMan.applySound(this, kMechBank);
+}
+
+void uGh20::start() {
+    uGharl::start();
+    if (mpPartner && !isLive(mpPartner))
+        mpPartner = nullptr;
+}
+
+void uGh20::updateCollision() {
+    uGharl::updateCollision();
+    if (mpPartner && !isLive(mpPartner))
+        mpPartner = nullptr;
+    if (mpPartner && (mpPartner->mSynchroFlag & kSynchroLink)) {
+        if (!mIsLinkEffect) {
+            requestLinkEffect();
+            mIsLinkEffect = 1;
+        }
+        mSynchroFlag |= kSynchroLink;
+    }
+}
+
+void uGh20::requestLinkEffect() {
+    if (sVelderEffect* fx = sVelderEffect::getInstance())
+        fx->requestEffectKind6(kLinkId, nullptr, nullptr, this, 0, kSynchroLink, 0, 0, -1);
+}
+
+void uGh20::beforeJointUpdate() {
+    uGharl::beforeJointUpdate();
+    if (!mIsDisabled && mRno1 == 0 && mRno2 == 1)
+        aimPitch();
+}
+
+void uGh20::initRoutine() {
+    uGharl::initRoutine();
+    mRno0 = RoutineUpdate;
+    for (u32 i = 0; i < mObjAdj.getNum(); ++i) {
+        if (cObjAdjTree::Node* node = mObjAdj.getNode(i))
+            node->mEntry = false;
+    }
+    if (getPos().y <= 0.0f)
+        setPos(getPos() + ZeVector3(0.0f, 0.01f, 0.0f));
+    mIsDisabled = 0;
+    mFTimer1 = kSearchPeriod;
+    mpPartner = findPartner();
+    mIsLinkEffect = 0;
+}
+
+void uGh20::update() {
+    uGharl::update();
+    applyActionRequest();
+    runMode();
+    if ((mShotReq & 1) && isAimed()) {
+        fire();
+        mShotReq &= u8(~1u);
+    }
+    mFTimer1 -= getFrameStep();
+    if (mFTimer1 <= 0.0f) {
+        if (!mpPartner) {
+            mpPartner = findPartner();
+            if (mpPartner) {
+                mIsDisabled = 0;
+                requestAction(0, 0);
+                requestLinkEffect();
+            }
+        }
+        mFTimer1 = kSearchPeriod;
+    }
+}
+
+void uGh20::modeAction() {
+    switch (mRno2) {
+    case 0:
+        mSynchroFlag |= kSynchroLink;
+        uGh21::runStand(*this);
+        break;
+    case 1:
+        mSynchroFlag |= kSynchroLink;
+        aimYaw();
+        break;
+    case 2:
+        pause();
+        break;
+    default:
+        break;
+    }
+}
+
+void uGh20::modeHandler3() {
+    mSynchroFlag |= kSynchroLink;
+    uGharl::modeHandler3();
+}
+
+void uGh20::modeHandler4() {
+    if (mRno2 == 0)
+        destroy();
+    else
+        uGharl::modeHandler4();
+}
+
+void uGh20::onHit(cHitTree::Node* node) {
+    const s32 index = node ? mHit.indexOf(node) : -1;
+    const cDmgParam* record =
+        index >= 0 && node->mType == cHitTree::Node::TypeDamage ? node->getDmgParam() : nullptr;
+    if (!record || !record->mpAtckNode)
+        return;
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeAt(bankOf(*this, kMechBank), kHitSe, this, getPos(), this, 0);
+    spawnAttackHitEffect(node, kSparkId, nullptr);
+}
+
+void uGh20::turnSe(u8& isOn, bool isReached, s32 loop, s32 stop) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (!isReached) {
+        if (!isOn && sound)
+            sound->playSe(bankOf(*this, kOwnBank), loop, this, this, 0);
+        isOn = 1;
+    } else if (isOn) {
+        if (sound) {
+            sound->stopSe(bankOf(*this, kOwnBank), loop, this);
+            sound->playSeAt(bankOf(*this, kOwnBank), stop, this, getPos(), this, 0);
+        }
+        isOn = 0;
+    }
+}
+
+void uGh20::stopPitchSe() {
+    if (mIsPitchSe)
+        turnSe(mIsPitchSe, true, kPitchLoopSe, kPitchStopSe);
+}
+
+void uGh20::stopYawSe() {
+    if (mIsYawSe)
+        turnSe(mIsYawSe, true, kYawLoopSe, kYawStopSe);
+}
+
+void uGh20::aimPitch() {
+    Joint* pitch = getJoint(kPitchJoint);
+    if (!mpTarget || !pitch)
+        return;
+    ZeMatrix frame = ZeMatrix::identity();
+    if (pitch->mParent < getJointNum())
+        frame = getJoints()[pitch->mParent].mWorldMat;
+    else if (const ZeMatrix* own = getWorldMatrix(-1))
+        frame = *own;
+    frame.setRow(3, pitch->mWorldMat.row(3), 1.0f);
+    ZeVector3 local = toLocal(mTargetPos, frame);
+    local.x = 0.0f;
+    f32 wanted = angleBetween(ZeVector3(0.0f, 0.0f, 1.0f), local);
+    if (local.y < 0.0f)
+        wanted = -wanted;
+    wanted = std::clamp(wanted, 0.0f, kPitchMax);
+    const f32 now = angleBetween(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(pitch->mQuat).row(2));
+    const f32 gap = wanted - now;
+    const bool isReached = std::fabs(gap) < kDegree;
+    const f32 next = isReached ? wanted : now + (gap > 0.0f ? kDegree : -kDegree);
+    pitch->mQuat = ZeQuaternion(-std::sin(next * 0.5f), 0.0f, 0.0f, std::cos(next * 0.5f));
+    turnSe(mIsPitchSe, isReached, kPitchLoopSe, kPitchStopSe);
+}
+
+f32 uGh20::getYawStep(f32 distance) {
+    const f32 step = (kYawRange - std::min(distance, kYawRange)) * 0.00066666666f * 1.5f;
+    return std::max(step, kYawStepMin);
+}
+
+void uGh20::aimYaw() {
+    Joint* yaw = getJoint(kYawJoint);
+    if (!mpTarget || !yaw)
+        return;
+    const f32 step = getYawStep(length(mTargetPos - getPos())) * kDegree;
+    const ZeVector3 local = toLocal(mTargetPos, yaw->mWorldMat);
+    const bool isReached = rotateQuatAboutAxisTowards(yaw->mQuat, ZeVector3(0.0f, 1.0f, 0.0f),
+                                                      ZeVector3(0.0f, 0.0f, 1.0f), local, step);
+    turnSe(mIsYawSe, isReached, kYawLoopSe, kYawStopSe);
+}
+
+uGh21* uGh20::findPartner() const {
+    const sUnit* units = sUnit::spInstance;
+    if (!units)
+        return nullptr;
+    uGh21* found = nullptr;
+    for (cUnit* unit = units->getLine(kCharLine).getTop(); unit; unit = unit->getNext()) {
+        auto* character = zeCast<uCharacter>(unit);
+        if (!character || !isLive(unit) || character->mGroup != GroupCreature || character->mId != uGh21::kId)
+            continue;
+        if (auto* structure = zeCast<uGh21>(character);
+            structure && structure->getUserWork(kPairWord) == getUserWork(kPairWord))
+            found = structure;
+    }
+    return found;
+}
+
+bool uGh20::isAimed() const {
+    const Joint* pitch = getJoint(kPitchJoint);
+    const Joint* muzzle = getJoint(kMuzzleJoint);
+    const ZeMatrix* own = getWorldMatrix(-1);
+    const ZeMatrix frame = own ? inverse(*own) : ZeMatrix::identity();
+    ZeVector3 toMuzzle, toTarget;
+    if (pitch && muzzle)
+        toMuzzle = horizontal(transformVector(muzzle->mWorldMat.row(3) - pitch->mWorldMat.row(3), frame));
+    if (pitch)
+        toTarget = horizontal(transformVector(mTargetPos - pitch->mWorldMat.row(3), frame));
+    return angleBetween(toMuzzle, toTarget) <= kAimedAngle;
+}
+
+void uGh20::fire() {
+    const Joint* pitch = getJoint(kPitchJoint);
+    const Joint* muzzle = getJoint(kMuzzleJoint);
+    const ZeVector3 start = muzzle ? muzzle->mWorldMat.row(3) : ZeVector3();
+    ZeVector3 target;
+    if (pitch && muzzle) {
+        ZeQuaternion aim = matrixToQuat(pitch->mWorldMat);
+        rotateQuatY(aim, (f32(getRandom() % 9) * 0.5f - 2.0f) * kDegree);
+        rotateQuatX(aim, (f32(getRandom() % 9) * 0.5f - 2.0f) * kDegree);
+        target = start + quatToMatrix(aim).row(2) * kMuzzleReach;
+    }
+    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect00));
+    if (!memory)
+        return;
+    auto* shell = new (memory) uShellEffect00(start, target, this, this, kShellType);
+    shell->mControlStatus = mControlStatus;
+    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell)) {
+        delete shell;
+        return;
+    }
+    if (sVelderEffect* fx = sVelderEffect::getInstance())
+        fx->requestEffectKind2(kMuzzleId, nullptr, nullptr, this, 0, 0, 0, 0, 0, -1);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSe(bankOf(*this, kOwnBank), kShotSe, this, this, 0);
+}
+
+void uGh20::pause() {
+    mSynchroFlag |= kSynchroLink;
+    if (mRno3 == 0) {
+        mIsDisabled = 1;
+        mFTimer0 = 2.0f * (sMain::spInstance ? sMain::spInstance->getFps() : 60.0f);
+        mRno3 = 1;
+        return;
+    }
+    if (mFTimer0 > 0.0f) {
+        mFTimer0 -= getFrameStep();
+        return;
+    }
+    stopPitchSe();
+    stopYawSe();
+}
+
+void uGh20::destroy() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        const ZeVector3 at = getPos();
+        if (sVelderEffect* fx = sVelderEffect::getInstance())
+            fx->requestEffect(kBurstId, &at, nullptr, nullptr, 0, 0, 0, 0);
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            sound->playSeAt(bankOf(*this, kOwnBank), kBurstSe, this, at, this, 0);
+            sound->playSeAt(bankOf(*this, kWeaponBank), kBurstWeaponSe, this, at, this, 0);
+        }
+        mFTimer0 = kBurstTime;
+        mRno3 = 1;
+        return;
+    }
+    mFTimer0 -= getFrameStep();
+    if (mFTimer0 <= 0.0f)
+        end();
+}

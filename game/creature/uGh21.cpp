@@ -1,0 +1,196 @@
+#include "uGh21.h"
+#include "GharlModel.h"
+#include "cHitParam.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+
+ZE_CLASS_DEFINE_EX(uGh21, uGharl, Unit, 0x03210000, 0)
+
+namespace {
+
+constexpr u32 kGlowId = 0x600005C;
+constexpr u32 kBurstId = 11;
+constexpr u32 kSparkId = 1;
+constexpr u32 kSynchroGlow = 1u << 1;
+constexpr u32 kFlag1Fall = 1u << 5;
+constexpr s32 kHalfLife = 50;
+constexpr f32 kBurstTime = 10.0f;
+// The sound slots and their request numbers.
+constexpr u32 kOwnBank = 0, kWeaponBank = 1, kMechBank = 3;
+constexpr s32 kLoopSe = 0, kHalfLifeSe = 1, kBurstSe = 3, kBurstWeaponSe = 25, kHitSe = 85;
+
+constexpr u32 kEffectIds[] = {kGlowId, 0xB, 0x1};
+constexpr auto kEffects = gharl_model::packIds(kEffectIds);
+
+// Values the structure's record leaves open: a heavy target that never moves.
+cCharParamData makeParam() {
+    cCharParamData r{};
+    r.mLifeMax = 1200;
+    r.mEnergyMax = 120;
+    r.mWeight = 1000;
+    r.mDestructionLevel = 0xFFFFFFFF;
+    r.mShrinkPointMax = 30000;
+    r.mBlownPointMax = 30000;
+    r.mViewRange = 3000;
+    r.mViewAngle = 4096;
+    r.mDetectionRange = 3000;
+    r.mDieEnergyValue = 120;
+    r.mTerritory = 3000;
+    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
+    r.mDefeatScore = 300;
+    return r;
+}
+
+rSoundRequest* bankOf(const uCharacter& unit, u32 slot) {
+    return unit.mpResMan ? unit.mpResMan->getSound(slot) : nullptr;
+}
+
+}  // namespace
+
+cResMan uGh21::sResMan;
+const cCharParamData uGh21::sParam = makeParam();
+
+uGh21::uGh21() {
+    mpResMan = &sResMan;
+    setBlendNum(1);
+    mUCharFlag1 &= ~kFlag1Fall;
+    applyCharParam(&sParam);
+    mJump.mRno = cJump::PhaseOff;
+}
+
+uGh21::~uGh21() {
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        sound->stopSe(bankOf(*this, kOwnBank), kLoopSe, this);
+        sound->stopSe(bankOf(*this, kOwnBank), kHalfLifeSe, this);
+    }
+    if (mMomentFlag & kMomentReleased)
+        return;
+    if (mIsChainHeld)
+        releaseResources();
+    mIsChainHeld = false;
+    mMomentFlag |= kMomentReleased;
+}
+
+bool uGh21::requestResources() {
+    if (!sResMan.create(0))
+        return false;
+    if (sResMan.setModel("model\\gh\\gh21\\gh21") && sResMan.setObjAdj("collision\\gh\\gh21\\gh21") &&
+        sResMan.setHit("collision\\gh\\gh21\\gh21") && sResMan.setSe("GH\\GH_2100\\GH_2100", kOwnBank) &&
+        sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kWeaponBank) &&
+        sResMan.setSe("RG_COMMON\\RG_COMMON", kMechBank) &&
+        sResMan.setEffectList(kEffects.data(), u32(kEffects.size())))
+        return true;
+    sResMan.release();
+    return false;
+}
+
+void uGh21::releaseResources() { sResMan.release(); }
+
+bool uGh21::bindResources() {
+    if (!requestResources())
+        return false;
+    mIsChainHeld = true;
+    return sResMan.applyModel(this) && sResMan.applyObjAdj(this) && sResMan.applyHit(this) &&
+           sResMan.applySound(this, kOwnBank) && sResMan.applySound(this, kWeaponBank) &&
+           sResMan.applySound(this, kMechBank);
+}
+
+void uGh21::initRoutine() {
+    uGharl::initRoutine();
+    ++mRno0;
+    for (u32 i = 0; i < mObjAdj.getNum(); ++i) {
+        if (cObjAdjTree::Node* node = mObjAdj.getNode(i))
+            node->mType = cObjAdjTree::Node::TypeHard;
+    }
+    if (sVelderEffect* fx = sVelderEffect::getInstance())
+        fx->requestEffectKind6(kGlowId, nullptr, nullptr, this, 0, kSynchroGlow, 0, 0, -1);
+    mSynchroFlag |= kSynchroGlow;
+}
+
+s32 uGh21::getLifePercent() const { return mLifeMax > 0.0f ? s32(mLife / mLifeMax * 100.0f) : -1; }
+
+void uGh21::update() {
+    uGharl::update();
+    applyActionRequest();
+    runMode();
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (!mIsStartSe) {
+        if (sound)
+            sound->playSeAt(bankOf(*this, kOwnBank), kLoopSe, this, getPos(), this, 0);
+        mIsStartSe = 1;
+    }
+    // Without a maximum the percentage test fails and the switch comes at once.
+    const s32 percent = getLifePercent();
+    if (!mIsHalfLifeSe && (percent < 0 || percent < kHalfLife)) {
+        if (sound) {
+            sound->stopSe(bankOf(*this, kOwnBank), kLoopSe, this);
+            sound->playSeAt(bankOf(*this, kOwnBank), kHalfLifeSe, this, getPos(), this, 0);
+        }
+        mIsHalfLifeSe = 1;
+    }
+}
+
+void uGh21::runStand(uCharacter& unit) {
+    if (unit.mRno3 == 0) {
+        unit.mStatus |= kStatusBusy;
+        unit.mFTimer0 = kStandCycle;
+        unit.mRno3 = 1;
+        return;
+    }
+    unit.mFTimer0 -= getFrameStep();
+    if (unit.mFTimer0 < 0.0f) {
+        unit.mStatus &= ~kStatusBusy;
+        unit.mFTimer0 = kStandCycle;
+    }
+}
+
+void uGh21::modeAction() {
+    mSynchroFlag |= kSynchroGlow;
+    if (mRno2 == 0)
+        actStand();
+}
+
+void uGh21::modeHandler3() {
+    mSynchroFlag |= kSynchroGlow;
+    if (mRno2 >= 1 && mRno2 <= 3)
+        mStatus &= ~kStatusBusy;
+    else
+        uGharl::modeHandler3();
+}
+
+void uGh21::modeHandler4() {
+    if (mRno2 == 0)
+        burst();
+    else
+        uGharl::modeHandler4();
+}
+
+void uGh21::burst() {
+    if (mRno3 == 0) {
+        mStatus |= kStatusBusy;
+        const ZeVector3 at = getPos();
+        if (sVelderEffect* fx = sVelderEffect::getInstance())
+            fx->requestEffect(kBurstId, &at, nullptr, nullptr, 0, 0, 0, 0);
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            sound->playSeAt(bankOf(*this, kOwnBank), kBurstSe, this, at, this, 0);
+            sound->playSeAt(bankOf(*this, kWeaponBank), kBurstWeaponSe, this, at, this, 0);
+        }
+        mFTimer0 = kBurstTime;
+        mRno3 = 1;
+        return;
+    }
+    mFTimer0 -= getFrameStep();
+    if (mFTimer0 <= 0.0f)
+        end();
+}
+
+void uGh21::onHit(cHitTree::Node* node) {
+    const s32 index = node ? mHit.indexOf(node) : -1;
+    const cDmgParam* record =
+        index >= 0 && node->mType == cHitTree::Node::TypeDamage ? node->getDmgParam() : nullptr;
+    if (!record || !record->mpAtckNode)
+        return;
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeAt(bankOf(*this, kMechBank), kHitSe, this, getPos(), this, 0);
+    spawnAttackHitEffect(node, kSparkId, nullptr);
+}

@@ -1,0 +1,533 @@
+#include "uGh12.h"
+#include "CollisionTestSupport.h"
+#include "GharlRig.h"
+#include "MotionBuilder.h"
+#include "ZeProperty.h"
+#include "cPlayer.h"
+#include "uCtrlCamera.h"
+#include "uCtrlPlayer.h"
+#include "uHuman.h"
+#include "uRg03.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr f32 kDeg = 57.29578f;
+
+/// A sentry of `kind` with nine hit nodes (8 the sight ray) and no resources.
+std::unique_ptr<uGh12> sentry(u8 kind, u32 patrol = 0) {
+    auto unit = std::make_unique<uGh12>();
+    unit->setState(cUnit::StateAlive);
+    unit->mGroup = uCharacter::GroupCreature;
+    unit->mId = 0x12;
+    unit->mKind = kind;
+    unit->mUserWork[3] = patrol;
+    EXPECT_TRUE(unit->mHit.init(unit.get(), 9, true));
+    for (u32 i = 0; i < 9; ++i) {
+        cHitTree::Node* node = unit->mHit.addNode(
+            i == uGh12::kSightNode ? cHitTree::Node::TypeRay : cHitTree::Node::TypeDamage, 0);
+        node->mEntry = true;
+    }
+    return unit;
+}
+
+/// The local player's human at `position`, with its controller, on slot 0.
+class Gh12Test : public GharlResourceTest {
+protected:
+    void SetUp() override {
+        GharlResourceTest::SetUp();
+        cPlayer* slot = cPlayer::activate(0);
+        ASSERT_NE(slot, nullptr);
+        mpControl = std::make_unique<uCtrlPlayer>();
+        mpHuman = std::make_unique<uHuman>();
+        mpControl->setState(cUnit::StateAlive);
+        mpHuman->setState(cUnit::StateAlive);
+        mpHuman->mGroup = uCharacter::GroupHuman;
+        mpHuman->mControlStatus = uCharacter::ControlPlayer;
+        mpControl->mpChar = mpHuman.get();
+        slot->mpCtrlPl = mpControl.get();
+    }
+    void TearDown() override {
+        if (cPlayer* slot = cPlayer::getSlot(0))
+            slot->mpCtrlPl = nullptr;
+        mpMain->getCollision()->clearLists();
+        mpMesh.reset();
+        mpHuman.reset();  // from the main object's heaps
+        mpControl.reset();
+        GharlResourceTest::TearDown();
+    }
+    void addWall(f32 z) {
+        SbcBuilder b;
+        b.addQuad({-5000.0f, -5000.0f, z}, {-5000.0f, 5000.0f, z}, {5000.0f, 5000.0f, z},
+                  {5000.0f, -5000.0f, z}, 0x100);
+        b.addQuad({-5000.0f, -5000.0f, z}, {5000.0f, -5000.0f, z}, {5000.0f, 5000.0f, z},
+                  {-5000.0f, 5000.0f, z}, 0x100);
+        mpMain->getCollision()->clearLists();
+        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
+        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+    }
+    static void act(uGh12& unit, u8 action, u32 frames = 1) {
+        if (unit.mRno2 != action || unit.mRno1 != 0) {
+            unit.mRno1 = 0;
+            unit.mRno2 = action;
+            unit.mRno3 = 0;
+        }
+        for (u32 i = 0; i < frames; ++i)
+            unit.modeAction();
+    }
+
+    std::unique_ptr<uCtrlPlayer> mpControl;
+    std::unique_ptr<uHuman> mpHuman;
+    std::unique_ptr<MeshRef> mpMesh;
+};
+
+}  // namespace
+
+TEST(Gh12, theConstructionTakesTheRecordAndTheFieldsStartAsGiven) {
+    uGh12::sThinkTable[2] = 5;
+    uGh12::sThinkByte = 7;
+    auto unit = std::make_unique<uGh12>();
+    EXPECT_EQ(uGh12::sThinkTable[2], 0);
+    EXPECT_EQ(uGh12::sThinkByte, 0);
+    uGh12::sIsKeepTable = 1;
+    uGh12::sThinkTable[2] = 5;
+    unit = std::make_unique<uGh12>();
+    EXPECT_EQ(uGh12::sThinkTable[2], 5) << "kept";
+    uGh12::sIsKeepTable = 0;
+    uGh12::sThinkTable[2] = 0;
+
+    EXPECT_EQ(uGh12::sClassRecord.getId(), 0x03120000u);
+    EXPECT_EQ(unit->mLifeMax, 1000.0f);
+    EXPECT_EQ(unit->mEnergyMax, 200.0f);
+    EXPECT_EQ(uGh12::sParam.mShrinkPointMax, 3000);
+    EXPECT_EQ(unit->getBlendNum(), 2u);
+    EXPECT_EQ(unit->mScrAdj.mRadius, 120.0f);
+    EXPECT_EQ(unit->mSetWaitTimer, 30.0f);
+    EXPECT_NE(unit->mUCharFlag0 & (1u << 30), 0u);
+    EXPECT_TRUE(unit->mIsShield);
+    EXPECT_TRUE(unit->mIsOpen);
+    EXPECT_TRUE(unit->mHasPatrol);
+    EXPECT_TRUE(unit->mIsInPlace);
+    EXPECT_EQ(unit->mAlertTimer, -1.0f);
+    EXPECT_EQ(unit->mHitElevation, -7.0f);
+    EXPECT_EQ(unit->mSweepAngle, -7.0f);
+    EXPECT_EQ(unit->mTurnStep, 70);
+    EXPECT_EQ(unit->mFormationAngle, 45.0f);
+    EXPECT_EQ(unit->mSweepDir, 1);
+    EXPECT_EQ(unit->getCarrierState(), 255) << "no carrier";
+    unit->raiseShrinkPoint();
+    EXPECT_EQ(unit->mCharParam.mShrinkPointMax, 15000);
+    EXPECT_EQ(unit->mCharParam.mDetectionRange, -1);
+    for (u32 n = 0; n < 10; ++n)
+        EXPECT_EQ(uGh12::isShieldNodeNo(n), n >= 4 && n <= 7) << n;
+}
+
+TEST(Gh12, thePagesHoldTheRg41ParamPageThenTheSet) {
+    const auto unit = std::make_unique<uGh12>();
+    ZePropertyList list;
+    unit->registerProperties(list);
+    std::string names;
+    bool isOwn = false;
+    for (u32 i = 0; i < list.count(); ++i) {
+        const std::string name = list.at(i)->getName();
+        isOwn = isOwn || name == "uGh12";
+        if (isOwn)
+            names += name + ",";
+    }
+    EXPECT_EQ(names,
+              "uGh12,Rg41 Param,mIsShield,mIsOpen,mIsRader,mIsHitSight,mShellCnt,mThinkMode,mIsSightEfc,"
+              "mPatrolKind,mPatrolDir,mPatrolCnt,mTargetPoint,mSightPos,mpCtrlChar,,mResMan,,");
+}
+
+TEST_F(Gh12Test, eachKindSetsItsGunItsShieldsItsBurstAndItsView) {
+    const struct {
+        u8 mKind;
+        u32 mGunPart;  // the gun part left on, or 0
+        bool mIsShield;
+        s8 mBurst;
+    } cases[] = {{0, 18, true, 1},  {1, 16, true, 1},  {2, 17, true, 5},  {3, 18, false, 1},
+                 {4, 16, false, 1}, {5, 17, false, 5}, {6, 18, false, 1}, {7, 16, false, 1},
+                 {8, 17, false, 5}, {9, 18, false, 1}};
+    for (const auto& c : cases) {
+        auto unit = sentry(c.mKind);
+        unit->initRoutine();
+        EXPECT_EQ(unit->mIsShield, c.mIsShield) << int(c.mKind);
+        for (u32 part : {16u, 17u, 18u})
+            EXPECT_EQ(unit->isPartsDisp(part), part == c.mGunPart) << int(c.mKind) << " part " << part;
+        for (u32 node = 4; node <= 7; ++node)
+            EXPECT_EQ(unit->mHit.getNode(node)->mEntry, c.mIsShield) << int(c.mKind);
+        EXPECT_EQ(unit->isPartsDisp(1) && unit->isPartsDisp(14), c.mIsShield) << int(c.mKind);
+        unit->mShotReq = 1;
+        unit->updateShots();
+        EXPECT_EQ(unit->mShellCnt, c.mBurst - 1) << int(c.mKind);
+        unit->updateShots();
+        unit->mShotReq = 1;
+        unit->updateShots();
+        EXPECT_EQ(unit->mShellCnt, c.mBurst - 1) << "a request during a burst restarts it";
+        const bool isWide = c.mKind == 9;
+        EXPECT_EQ(unit->mCharParam.mViewRange, isWide ? 3000 : uGh12::sParam.mViewRange) << int(c.mKind);
+        EXPECT_EQ(unit->mCharParam.mViewAngle, isWide ? 4096 : uGh12::sParam.mViewAngle);
+        EXPECT_EQ(unit->mCharParam.mDetectionRange, isWide ? 1500 : uGh12::sParam.mDetectionRange);
+        EXPECT_FALSE(unit->mHasPatrol) << "no patrol list";
+    }
+}
+
+TEST_F(Gh12Test, thePatrolKindBeyondThirtyIsNoPatrolAndAListTurnsTheViewOff) {
+    const struct {
+        u32 mWork;
+        u8 mKind;
+        bool mHasPatrol;
+    } cases[] = {{0, 0, false},  {1, 1, true},   {30, 30, true},
+                 {31, 0, false}, {99, 0, false}, {1000, 0, false}};
+    for (const auto& c : cases) {
+        auto unit = sentry(0, c.mWork);
+        unit->mUserWork[4] = u32(-12);
+        unit->initRoutine();
+        EXPECT_EQ(unit->mPatrolKind, c.mKind) << c.mWork;
+        EXPECT_EQ(unit->mHasPatrol, c.mHasPatrol) << c.mWork;
+        EXPECT_EQ(unit->mCharParam.mViewRange == 0, c.mHasPatrol) << c.mWork;
+        EXPECT_EQ(unit->mSweepCenter, -12.0f);
+        EXPECT_EQ(unit->mUserWork[5], 60u);
+        EXPECT_FLOAT_EQ(unit->mWorkRatio, 60.0f / 75.0f);
+    }
+}
+
+TEST_F(Gh12Test, theSweepTurnsAtHalfItsWidthAndHoldsForTheFixedSight) {
+    auto unit = sentry(0);
+    f32 lowest = 0.0f, highest = 0.0f;
+    u32 turns = 0;
+    for (u32 i = 0; i < 40; ++i) {
+        const s8 dir = unit->mSweepDir;
+        unit->sweepSight(60.0f, 7.0f);
+        turns += dir != unit->mSweepDir ? 1 : 0;
+        lowest = std::min(lowest, unit->mSweepOffset);
+        highest = std::max(highest, unit->mSweepOffset);
+    }
+    EXPECT_EQ(highest, 30.0f);
+    EXPECT_EQ(lowest, -30.0f);
+    EXPECT_GE(turns, 4u);
+    unit->mUserWork[5] = 1000;
+    unit->sweepSight(60.0f, 7.0f);
+    EXPECT_EQ(unit->mSweepOffset, 0.0f);
+    unit->mIsLockOn = true;
+    unit->sweepSight(60.0f, 7.0f);
+    EXPECT_NE(unit->mSweepOffset, 0.0f) << "a lock-on sweeps on";
+}
+
+TEST_F(Gh12Test, theSightRayLocksOnTheLocalCharacterAndTheShieldsFilterTheDamage) {
+    auto unit = sentry(0);
+    unit->initRoutine();
+    unit->mSweepAngle = -7.0f;
+    unit->mThinkMode = 131;
+    unit->updateSight();
+    EXPECT_TRUE(unit->mIsSightEfc);
+    const cHitTree::Node* ray = unit->mHit.getNode(uGh12::kSightNode);
+    EXPECT_TRUE(ray->mEntry);
+    EXPECT_FLOAT_EQ(ray->mRadius, 7.0f);
+    const ZeVector3 dir = normalize(unit->mSightPos[1] - unit->mSightPos[0]);
+    EXPECT_NEAR(std::asin(dir.y) * kDeg, -6.0f, 1e-3f) << "one degree toward the centre of 0";
+    EXPECT_EQ(unit->getLaserEndPos(), unit->mSightPos[1]) << "nothing met";
+
+    cHitTree::Node body;
+    body.mpUnit = mpHuman.get();
+    cAtckParam* record = unit->mHit.getNode(uGh12::kSightNode)->getAtckParam();
+    ASSERT_NE(record, nullptr);
+    record->mpDmgNode = &body;
+    record->mPos = ZeVector3(0.0f, 0.0f, 900.0f);
+    unit->mHit.getNode(uGh12::kSightNode)->mResult = true;
+    unit->updateSight();
+    EXPECT_TRUE(unit->mIsSightOnPlayer);
+    EXPECT_EQ(unit->getLaserEndPos(), ZeVector3(0.0f, 0.0f, 900.0f));
+    unit->mThinkMode = 0;
+    unit->updateSight();
+    EXPECT_FALSE(unit->mIsSightEfc) << "outside modes 131 and 132";
+
+    cAtckParam attack;
+    attack.mStart = ZeVector3(0.0f, 0.0f, 1000.0f);  // in front
+    const struct {
+        u64 mAttribute;
+        bool mIsOpen;
+        bool mIsBehind;
+        u32 mNode;
+        s32 mDamage;
+    } cases[] = {{0x0, true, false, 4, 0},   {0x0, true, false, 2, 100},  {0x4, true, false, 4, 100},
+                 {0x40, false, false, 2, 0}, {0x44, false, true, 4, 100}, {0x44, false, false, 5, 0}};
+    for (const auto& c : cases) {
+        unit->mIsOpen = c.mIsOpen;
+        attack.mParam.Attribute = c.mAttribute;
+        attack.mStart = ZeVector3(0.0f, 0.0f, c.mIsBehind ? -1000.0f : 1000.0f);
+        EXPECT_EQ(unit->filterDamageByNode(100, c.mNode, attack), c.mDamage)
+            << c.mAttribute << " open " << c.mIsOpen << " node " << c.mNode;
+    }
+    auto unshielded = sentry(3);
+    EXPECT_EQ(unshielded->filterDamageByNode(100, 4, attack), 100) << "kinds from 3 take full damage";
+}
+
+TEST_F(Gh12Test, aHitByTheLocalPlayerRaisesTheAlertAfterTenFramesUnlessPassive) {
+    for (u8 mode : {0, 133}) {
+        auto unit = sentry(0);
+        unit->mThinkMode = mode;
+        unit->notifyHitDirection(nullptr, mpHuman.get());
+        for (u32 frame = 1; frame <= 10; ++frame) {
+            EXPECT_FALSE(unit->mIsAttackedByPlayer) << int(mode) << " frame " << frame;
+            unit->updateTimers();
+        }
+        EXPECT_EQ(unit->mIsAttackedByPlayer, mode == 0) << int(mode);
+        EXPECT_EQ(unit->mAlertTimer, -1.0f);
+    }
+    auto unit = sentry(0);
+    auto enemy = std::make_unique<uHuman>();
+    enemy->mControlStatus = uCharacter::ControlEnemy;
+    unit->notifyHitDirection(nullptr, enemy.get());
+    EXPECT_EQ(unit->mAlertTimer, -1.0f) << "another's hit";
+}
+
+TEST_F(Gh12Test, theDeathFallsEightyFiveUnitsInEightyFiveFramesThenEnds) {
+    auto unit = sentry(0);
+    unit->setPos(ZeVector3(0.0f, 1000.0f, 0.0f));
+    unit->mRno1 = 4;
+    unit->mRno2 = 28;
+    for (u32 frame = 0; frame < 84; ++frame)
+        unit->modeHandler4();
+    EXPECT_NE(unit->mRno0, uCharacter::RoutineDie);
+    unit->modeHandler4();
+    EXPECT_NEAR(unit->getPos().y, 915.0f, 1e-3f);
+    EXPECT_EQ(unit->mRno0, uCharacter::RoutineDie);
+}
+
+TEST_F(Gh12Test, thePatrolStepsFlipAtTheEndsAndTheNearestPointWinsFirst) {
+    auto unit = sentry(0);
+    unit->mPatrolKind = 0;  // one point
+    unit->nextPatrolPoint();
+    EXPECT_EQ(unit->mPatrolCnt, 0);
+    EXPECT_EQ(unit->mPatrolDir, 0) << "flipped, then back to 0 going forward";
+
+    unit->mPatrolKind = 12;  // three points
+    const struct {
+        s8 mCnt;
+        u8 mDir;
+    } walk[] = {{1, 0}, {2, 0}, {1, 1}, {0, 0}, {1, 0}};
+    for (const auto& w : walk) {
+        unit->nextPatrolPoint();
+        EXPECT_EQ(unit->mPatrolCnt, w.mCnt);
+        EXPECT_EQ(unit->mPatrolDir, w.mDir);
+    }
+    unit->setPatrolTarget();
+    EXPECT_EQ(unit->mTargetPoint, ZeVector3(-41634.0f, -14101.0f, 138958.0f));
+
+    unit->mPatrolKind = 3;  // two equal points
+    unit->mPatrolCnt = 1;
+    unit->findNearestPatrolPoint();
+    EXPECT_EQ(unit->mPatrolCnt, 0);
+    unit->mPatrolKind = 1;
+    unit->setPos(ZeVector3(-480.0f, 500.0f, -490.0f));
+    unit->findNearestPatrolPoint();
+    EXPECT_EQ(unit->mPatrolCnt, 4);
+    EXPECT_EQ(uGh12::sPatrolList[30][1].mX, -48000);
+    EXPECT_EQ(uGh12::sPatrolList[30][2].mLook, -1);
+}
+
+TEST_F(Gh12Test, aBlockedTravelIsDoneEveryFrameWithoutMoving) {
+    addWall(400.0f);
+    auto unit = sentry(0);
+    unit->mTargetPos = ZeVector3(0.0f, 0.0f, 3000.0f);
+    for (u32 frame = 0; frame < 3; ++frame) {
+        unit->mIsActionDone = false;
+        act(*unit, 3);
+        EXPECT_TRUE(unit->mIsActionDone) << frame;
+        EXPECT_EQ(unit->mRno3, 0);
+        EXPECT_EQ(unit->mSpd, ZeVector3());
+    }
+    mpMain->getCollision()->clearLists();
+    unit->mIsActionDone = false;
+    act(*unit, 3);
+    EXPECT_FALSE(unit->mIsActionDone) << "a free path starts the travel";
+    EXPECT_GE(unit->mRno3, 1);
+}
+
+TEST_F(Gh12Test, aRouteStepMovingLessThanAFifthOfItsSpeedGivesUpAfterThirtyFrames) {
+    auto fresh = sentry(0);
+    fresh->mRno3 = 1;
+    fresh->moveToward(ZeVector3(0.0f, 0.0f, 1000.0f), true, false);
+    EXPECT_EQ(fresh->mRno3, 3) << "the first stuck frame of a new sentry gives up";
+    EXPECT_EQ(fresh->mStuckTimer, 30.0f);
+
+    const struct {
+        f32 mStep;
+        bool mIsGivenUp;
+    } cases[] = {{1.0f, true}, {1.9f, true}, {2.5f, false}};
+    for (const auto& c : cases) {
+        auto unit = sentry(0);
+        unit->mStuckTimer = 30.0f;
+        unit->mRno3 = 1;
+        u32 frames = 0;
+        for (; frames < 40 && unit->mRno3 != 3; ++frames) {
+            unit->moveToward(ZeVector3(0.0f, 0.0f, 1000.0f), true, false);
+            EXPECT_EQ(length(unit->mSpd), unit->mRno3 == 3 ? 0.0f : 10.0f);
+            unit->setPos(unit->getPos() + ZeVector3(0.0f, 0.0f, c.mStep));
+        }
+        EXPECT_EQ(unit->mRno3 == 3, c.mIsGivenUp) << c.mStep;
+        if (c.mIsGivenUp) {
+            EXPECT_EQ(frames, 30u) << c.mStep;
+        }
+    }
+}
+
+TEST_F(Gh12Test, theFormationSlotsCircleTheCarrierOrTakeItsAnchor) {
+    auto carrier = std::make_unique<uRg13>();
+    carrier->setState(cUnit::StateAlive);
+    carrier->setPos(ZeVector3(1000.0f, 0.0f, 2000.0f));
+    auto unit = sentry(6);
+    unit->mpCtrlChar = carrier.get();
+    unit->mUserWork[2] = 1;
+    unit->formationStep();
+    const f32 yaw = (45.0f + 90.0f) / kDeg;
+    const ZeVector3 slot =
+        carrier->getPos() + ZeVector3(std::sin(yaw) * 500.0f, 660.0f, std::cos(yaw) * 500.0f);
+    EXPECT_NEAR(length(unit->mTargetPoint - slot), 0.0f, 0.05f);
+    EXPECT_EQ(unit->mFormationAngle, 46.0f);
+    EXPECT_FLOAT_EQ(length(unit->mSpd), 60.0f) << "capped";
+
+    unit->mFormationMode = 3;
+    const struct {
+        u8 mIndex;
+        ZeVector3 mSlot;
+    } anchors[] = {{0, {-56185.0f + 390.0f, -11251.0f, 138230.0f}},
+                   {3, {-52575.0f - 390.0f, -11251.0f, 144515.0f}}};
+    for (const auto& a : anchors) {
+        carrier->mStageIndex = a.mIndex;
+        unit->formationStep();
+        EXPECT_EQ(unit->mTargetPoint, a.mSlot) << int(a.mIndex);
+    }
+    unit->setPos(anchors[1].mSlot);
+    unit->formationStep();
+    EXPECT_TRUE(unit->mIsAtSlot);
+    EXPECT_EQ(carrier->mSlotArrival[1], 1);
+}
+
+TEST_F(Gh12Test, theCarriedDropWaitsForTheFlagThenFliesAlongZ) {
+    for (u8 index : {0, 2}) {
+        auto carrier = std::make_unique<uRg13>();
+        carrier->setState(cUnit::StateAlive);
+        carrier->mStageIndex = index;
+        auto unit = sentry(6);
+        unit->mpCtrlChar = carrier.get();
+        unit->mIsCarryHold = true;
+        unit->setPos(ZeVector3(0.0f, 0.0f, 141000.0f));
+        unit->mRno2 = 12;
+        for (u32 frame = 0; frame < 200; ++frame)
+            unit->modeAction();
+        EXPECT_EQ(unit->mRno3, 1) << "no drop flag";
+        carrier->mIsSentryDrop = 1;
+        for (u32 frame = 0; frame < 92; ++frame)
+            unit->modeAction();
+        EXPECT_FALSE(unit->mIsInPlace);
+        const f32 sign = index < 2 ? 1.0f : -1.0f;
+        EXPECT_EQ(unit->mSpd, ZeVector3(0.0f, 0.0f, 35.0f * sign));
+        unit->setPos(ZeVector3(0.0f, 0.0f, index < 2 ? 144001.0f : 138999.0f));
+        unit->modeAction();
+        EXPECT_EQ(unit->mSpd, ZeVector3());
+        EXPECT_TRUE(unit->mIsInPlace);
+        EXPECT_FALSE(unit->mIsCarryHold);
+        EXPECT_EQ(carrier->mIsSentryDrop, 0);
+        EXPECT_TRUE(unit->mIsActionDone);
+    }
+}
+
+TEST_F(Gh12Test, theFormationKindsFollowTheFirstLiveCarrierAndItsReleaseMakesThemKindSeven) {
+    const auto carrierAt = [](bool isDemo) {
+        auto* carrier = new uRg13;
+        carrier->setState(cUnit::StateAlive);
+        carrier->mGroup = uCharacter::GroupMech;
+        carrier->mId = 0x13;
+        carrier->mDemoMode = isDemo;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(12, carrier));
+        return carrier;
+    };
+    uRg13* demo = carrierAt(true);
+    uRg13* carrier = carrierAt(false);
+    EXPECT_EQ(uGh12::findCarrier(), carrier) << "a carrier in a demo is passed over";
+    for (const bool isReleased : {false, true}) {
+        carrier->mIsSentryRelease = isReleased;
+        auto unit = sentry(6);
+        unit->initRoutine();
+        EXPECT_EQ(unit->mpCtrlChar, carrier);
+        EXPECT_EQ(unit->mKind, isReleased ? 7 : 6);
+        EXPECT_EQ(unit->mIsReleased, isReleased);
+        EXPECT_EQ(unit->mLifeMax, 400.0f);
+        EXPECT_EQ(unit->mLife, 400.0f);
+        carrier->mSentryCommand = 42;
+        EXPECT_EQ(unit->getCarrierState(), 42);
+    }
+    auto lone = sentry(0);
+    lone->initRoutine();
+    EXPECT_EQ(lone->mpCtrlChar, nullptr) << "only kinds 6-8 look for one";
+    for (uRg13* unit : {demo, carrier})
+        remove(unit);
+}
+
+TEST_F(Gh12Test, theShieldJointsTiltFifteenDegreesEachWayEveryFrameWithoutAddingUp) {
+    writeModel("model\\gh\\gh12\\gh12", 8, false);
+    auto unit = sentry(0);
+    cResMan set;
+    ASSERT_TRUE(set.create(0) && set.setModel("model\\gh\\gh12\\gh12") && set.applyModel(unit.get()));
+    set.release();
+    for (u32 frame = 0; frame < 3; ++frame) {
+        unit->updateLocalMatrix();
+        unit->updateWorldMatrix();
+        const ZeVector3 a = unit->getJoint(4)->mWorldMat.row(2);
+        const ZeVector3 b = unit->getJoint(6)->mWorldMat.row(2);
+        EXPECT_NEAR(std::asin(a.y) * kDeg, -std::asin(b.y) * kDeg, 1e-3f) << frame;
+        EXPECT_NEAR(std::fabs(std::asin(a.y)) * kDeg, 15.0f, 1e-3f) << frame;
+        EXPECT_EQ(unit->getJoint(5)->mWorldMat.row(2), ZeVector3(0.0f, 0.0f, 1.0f));
+    }
+}
+
+TEST_F(Gh12Test, aHitReactionPlaysTheFrontOrTheBackMotionAndTheFirstLowLifeSmokesOnce) {
+    writeModel("model\\gh\\gh12\\gh12", 1);
+    std::vector<motion_test::EntryDesc> motions(110);
+    for (motion_test::EntryDesc& motion : motions)
+        motion.mBaseTrans = {0.0f, 0.0f, 0.0f};
+    writeFile("motion\\gh\\gh12\\gh12", "lmt", motion_test::buildLmt(motions));
+    writeEffects({5, 6});
+    const struct {
+        ZeVector3 mFrom;
+        bool mIsOpen;
+        u16 mMotion;
+    } cases[] = {{{0.0f, 0.0f, 500.0f}, true, 96},
+                 {{0.0f, 0.0f, -500.0f}, true, 99},
+                 {{0.0f, 0.0f, -500.0f}, false, 100}};
+    for (const auto& c : cases) {
+        auto unit = sentry(0);
+        cResMan set;
+        ASSERT_TRUE(set.create(0) && set.setModel("model\\gh\\gh12\\gh12") &&
+                    set.setMotion("motion\\gh\\gh12\\gh12", 0) && set.applyModel(unit.get()) &&
+                    set.applyMotion(unit.get(), 0));
+        set.release();
+        unit->mHit.mpDmgInfo->Flag = 1;
+        unit->mHit.mpDmgInfo->DmgVec = -c.mFrom;
+        unit->mIsOpen = c.mIsOpen;
+        unit->mRno1 = 3;
+        unit->mRno2 = 0;
+        unit->modeHandler3();
+        EXPECT_TRUE(unit->isPlaying(c.mMotion)) << c.mMotion;
+        EXPECT_NE(unit->mStatus & uGharl::kStatusBusy, 0u);
+        EXPECT_FALSE(unit->mIsDamageSmoke) << "full life";
+        takeEffects();
+        unit->mLife = 0.3f * unit->mLifeMax;
+        unit->modeHandler3();
+        unit->modeHandler3();
+        EXPECT_TRUE(unit->mIsDamageSmoke);
+        const std::vector<std::string> spawned = takeEffects();
+        EXPECT_NE(std::find(spawned.begin(), spawned.end(), effectFile(6)), spawned.end());
+        unit->mLife = 0.1f * unit->mLifeMax;
+        unit->modeHandler3();
+        EXPECT_TRUE(takeEffects().empty()) << "the smoke starts once";
+    }
+}
