@@ -501,6 +501,8 @@ public:
     /// Life per frame on lava.
     virtual f32 getLavaDamage() const { return -50.0f; }
     virtual u32 getPartsNum() const { return kPartsNum; }
+    /// Whether the controller turns newly broken parts into break requests.
+    virtual bool hasBreakableParts() const { return false; }
     /// After the timers.
     virtual void breakParts() {}
     /// Right after the routine step.

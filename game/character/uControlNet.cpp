@@ -1055,8 +1055,11 @@ void uControl::sendWeaponDrops() {
 
 void uControl::sendPartsBreak() {
     uCharacter* character = mpChar;
-    if (!character || !getNetwork() || character->mControlStatus != uCharacter::ControlPlayer ||
-        character->isPuppet() || !character->mpCharParam)
+    if (!character || character->isPuppet() || !character->mpCharParam)
+        return;
+    // A local player's breaks are also reported online; a puppet takes its own from those reports.
+    const bool isReported = getNetwork() && character->mControlStatus == uCharacter::ControlPlayer;
+    if (!isReported && !character->hasBreakableParts())
         return;
     const u32 parts = std::min(character->getPartsNum(), uCharacter::kPartsNum);
     bool changed = false;
@@ -1069,7 +1072,7 @@ void uControl::sendPartsBreak() {
         if (character->mIsPartsBreakEnd[part])
             mask |= 1u << part;
     }
-    if (!changed)
+    if (!changed || !isReported)
         return;
     u8 block[kMessageSize] = {};
     M(block).setU32(M::OffPos, mask & 0xFFFF);

@@ -209,6 +209,7 @@ public:
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
     u32 getPartsNum() const override { return kBreakablePartNum; }
     /// Every requested part from part 4 for a player's creature, else from part 0.
+    bool hasBreakableParts() const override { return true; }
     void breakParts() override;
     /// The glancing or wound effect of a hit on `node`, placed by the attack's ray.
     void onHit(cHitTree::Node* node) override { hitEffect(node, false); }

@@ -68,6 +68,7 @@ public:
 
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
     u32 getPartsNum() const override { return kPartNum; }
+    bool hasBreakableParts() const override { return true; }
     void breakParts() override;
     void onHit(cHitTree::Node* node) override;
     /// The eat catch in mode 1 action 16.

@@ -75,6 +75,7 @@ public:
     /// nodes a broken part switches off; the hit always counts.
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
     u32 getPartsNum() const override { return kPartNum; }
+    bool hasBreakableParts() const override { return true; }
     void breakParts() override;
     void onHit(cHitTree::Node* node) override;
     bool isCoreHit(u32 node) const override { return node == 0; }

@@ -225,6 +225,7 @@ public:
                         MotSeqName (&event)[kMotSeqNameNum]) const override;
     /// The wing tips vanish while flapping.
     bool hasJoint(u32 jointNo) const override;
+    bool hasBreakableParts() const override { return true; }
     u32 getPartsNum() const override { return kWingLifeNum; }
     /// Nodes 0-2 are the core.
     bool isCoreHit(u32 node) const override { return node <= 2; }

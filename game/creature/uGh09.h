@@ -74,6 +74,7 @@ public:
     s16 filterShrink(s16 value, u32 node, const cHitParam& record) override;
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
     u32 getPartsNum() const override { return kPartNum; }
+    bool hasBreakableParts() const override { return true; }
     void breakParts() override;
     void onHit(cHitTree::Node* node) override;
     bool isCoreHit(u32 node) const override { return node == 0; }

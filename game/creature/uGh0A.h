@@ -87,6 +87,7 @@ public:
     /// A third of the damage for the claws' and blades' damage nodes.
     s32 getBodyDamage(u32 node, s32 damage) const override;
     u32 getPartsNum() const override { return kPartNum; }
+    bool hasBreakableParts() const override { return true; }
     void breakParts() override;
     void onHit(cHitTree::Node* node) override;
     f32 getDieFadeValueCarbon() const override { return 3.8f; }

@@ -144,6 +144,7 @@ public:
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
     s32 limitPartDamage(u32 node, s32 damage) const override;
     u32 getPartsNum() const override { return kPartNum; }
+    bool hasBreakableParts() const override { return true; }
     void breakParts() override;
     void onHit(cHitTree::Node* node) override;
     /// 0 once the core is open, else the outer parts not broken.

@@ -73,6 +73,7 @@ public:
     /// None while submerged (mode 1 actions 65-67 or 67 requested), else -150.
     f32 getLavaDamage() const override;
     u32 getPartsNum() const override { return 32; }
+    bool hasBreakableParts() const override { return true; }
     void breakParts() override;
     void onHit(cHitTree::Node* node) override { reactToHit(node, false); }
     void onHitAlt(cHitTree::Node* node) override { reactToHit(node, true); }

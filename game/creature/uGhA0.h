@@ -35,6 +35,7 @@ public:
     bool bindResources() override { return gharl_model::bindResources(*this, sResMan, sFiles); }
 
     /// No parts for the part machinery.
+    bool hasBreakableParts() const override { return false; }
     u32 getPartsNum() const override { return 0; }
     const CameraViewParam* getCameraViewTable(u32& count) const override;
     /// The lava under the claws at joints 41 and 37, then the lava the creature stands in.

@@ -502,8 +502,6 @@ public:
     }
     /// Whether the think may move the mech toward its target.
     virtual bool canMoveToTarget() const { return (mStatus & kStatusDamageKeep) == 0; }
-    /// Whether the controller turns newly broken parts into break requests.
-    virtual bool hasBreakableParts() const { return false; }
     /// The thinks' reading of a hit node: a leg (the leg reaction).
     virtual bool isLegNodeKind(u32 node) const {
         (void)node;

@@ -1,6 +1,7 @@
 #include "FighterTestSupport.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cCharParam.h"
 #include "cThink.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
@@ -357,6 +358,52 @@ TEST_F(ControlTest, RefreshMultiLockTargetsKeepsOnlyLockableDrawnTargets) {
         target.setState(cUnit::StateNone);
     }
     EXPECT_EQ(owner->refreshMultiLockTargets(8), nullptr);
+}
+
+/// A fighter with four breakable parts, or none.
+class BreakingFighter : public TestFighter {
+public:
+    bool hasBreakableParts() const override { return mIsBreakable; }
+    u32 getPartsNum() const override { return 4; }
+    bool mIsBreakable = true;
+};
+
+TEST_F(ControlTest, TheRunningFrameTurnsNewlyBrokenPartsIntoBreakRequestsOffline) {
+    const struct {
+        const char* mName;
+        bool mIsBreakable;
+        u32 mPart;
+        bool mIsRequested;
+    } cases[] = {
+        {"a breakable part", true, 2, true},
+        {"a part past the count", true, 5, false},
+        {"a character without breakable parts", false, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* fighter = new BreakingFighter;
+        fighter->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, fighter));
+        frame();
+        fighter->mRno0 = uCharacter::RoutineUpdate;
+        fighter->mGroup = kGroup;
+        fighter->mId = kId;
+        fighter->mType = kType;
+        fighter->mLife = 100.0f;
+        fighter->mIsBreakable = c.mIsBreakable;
+        cCharParam param;
+        fighter->mpCharParam = &param;
+        controller<uCtrlEnemy>(fighter);
+        frame();  // the controller's start step
+        fighter->setPartsBreak(c.mPart, true);
+        frame();
+        EXPECT_EQ(fighter->mIsPartsBreakReq[c.mPart], c.mIsRequested);
+        EXPECT_EQ(fighter->mIsPartsBreakEnd[c.mPart], c.mIsRequested);
+        fighter->mIsPartsBreakReq[c.mPart] = false;  // as the part's break consumes it
+        frame();
+        EXPECT_FALSE(fighter->mIsPartsBreakReq[c.mPart]) << "raised once";
+        fighter->mpCharParam = nullptr;
+    }
 }
 
 TEST_F(ControlTest, AnOfflineDeathEndsTheControllerOnTheNextMove) {
