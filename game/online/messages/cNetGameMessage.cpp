@@ -2,6 +2,7 @@
 
 #include "GamePacket.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -192,4 +193,21 @@ bool cNetGameMessage::takeReceived(u8* block, const u8* received, u32 size, s32 
     message.setU32(OffHeader, getHeader(block) & ~u32(HeaderProcessMask));
     const u32 sender = getU8(block, kLayerSender);
     return sender < kPlayerNum && isFromValidSender(block, sender, host);
+}
+
+bool cNetGameMessage::readItemMessage(const u8* block, ItemFields& out) {
+    if (!block || getTypeDestination(getKind(block)) != DestItem)
+        return false;
+    out.mControlStatus = getU8(block, ItemControlStatus);
+    out.mPlayer = getU8(block, ItemPlayer);
+    out.mKind = getU8(block, ItemKind);
+    out.mIndex = getU8(block, ItemIndex);
+    out.mSerial = getU8(block, ItemSerial);
+    out.mIsGranted = getU8(block, ItemGranted) == 1;
+    out.mState = s32(getU32(block, ItemState));
+    out.mPosition = getVector(block, ItemPosition);
+    const ZeVector3& p = out.mPosition;
+    const bool isPlaced = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    return out.mPlayer < kPlayerNum && out.mKind >= 1 && out.mKind <= kItemKindMax &&
+           (getKind(block) != kItemResetType || isPlaced);
 }
