@@ -172,6 +172,8 @@ TEST(VelderMainNetwork,
     module.mMaxMembers = 16;
     module.mMyIndex = module.mHostIndex = 0;
     module.mPeer[1].mState = 1;
+    // A frame's clock is the time its previous frame read; the first reading only starts the timer.
+    main->frame(1.0);
     main->frame(1.0);
     network->move();  // takes the frame clock
     for (u32 i = 0; i < 5; ++i)
