@@ -1,5 +1,6 @@
 #include "sItemManager.h"
 
+#include "NetSpawnPos.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
 #include "sNetRuleMediator.h"
@@ -214,6 +215,7 @@ void sItemManager::move() {
         }
     }
     countDownReservations();
+    checkRelocation(isHost);
     // Requests queued while this one runs wait for the next move.
     u32 pending = 0;
     {
@@ -235,7 +237,38 @@ void sItemManager::move() {
             mRequest[i - pending] = mRequest[i];
         mRequestNum -= pending;
     }
+    checkRelocation(isHost);
     deliverObjectData();
+}
+
+void sItemManager::checkRelocation(bool isHost) {
+    const sNetwork* network = sNetwork::spInstance;
+    if (!isHost || !network || !network->mIsInNetPlay)
+        return;
+    mCheckRelocationTimer -= sVelderMain::getStepDelta();
+    if (mCheckRelocationTimer >= 0.0f)
+        return;
+    mCheckRelocationTimer = kRelocationInterval;
+    for (u32 i = 0; i < kTableSize; ++i) {
+        uWeapon* weapon = nullptr;
+        {
+            cSystemLock guard(*this);
+            weapon = zeCast<uWeapon>(mpItem[TableWeapon - 1][i]);
+        }
+        if (!weapon || weapon->mItemStatus.mHoldStatus != cItemStatus::HoldFree || weapon->getParent() ||
+            weapon->isInTakeablePosition())
+            continue;
+        // The rule weapon goes back to its rule's marker.
+        static constexpr u32 kRuleMarker[] = {2, 4, 3};
+        const u32 work = weapon->getUserWork(0);
+        const u32 mode = weapon->mId == kRuleWeaponId && work < 3 ? kRuleMarker[work] : 0;
+        Request request;
+        request.mCode = CodeResetPos;
+        request.mpItem = weapon;
+        // Without a place from the stage the weapon stays where it is.
+        if (pickNetSpawnPos(request.mPosition, mode))
+            queue(request);
+    }
 }
 
 void sItemManager::deliverObjectData() {

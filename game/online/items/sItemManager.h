@@ -18,6 +18,8 @@ public:
     static constexpr u32 kRequestMax = 128;
     static constexpr u32 kTableSize = 128;  // entries of each item table
     static constexpr s32 kNoIndex = 255;
+    static constexpr f32 kRelocationInterval = 1048.9465f;  // frames; the check runs twice a frame
+    static constexpr u8 kRuleWeaponId = 100;
     /// The tables, by item kind.
     enum Table : s32 { TableWeapon = 1, TableMech = 2, TableBomb = 3 };
     /// Answers of `requestWeapon`.
@@ -170,6 +172,7 @@ public:
     uOm7101* getDataPost(u32 post) const;
 
     u32 mDataPostNum = 0;  // data posts listed by the last rebuild
+    f32 mCheckRelocationTimer = kRelocationInterval;
     s32 mRegisterAnswer = RegisterNoItem;
     s32 mWeaponAnswer = AnswerAccepted;
 
@@ -195,6 +198,9 @@ private:
     bool sendItemMessage(u32 type, const uCharacter* item, const uControl* actor, u8* message);
     void handleReceived(const u8* message, bool isHost);
     void countDownReservations();
+    /// On the host in net play: every interval, a free weapon lying where it cannot be taken is sent to a
+    /// new place.
+    void checkRelocation(bool isHost);
 
     Request mRequest[kRequestMax];
     Request mDelivery[kRequestMax];  // object data not yet handed to this machine's objects
