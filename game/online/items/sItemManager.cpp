@@ -530,8 +530,29 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
 }
 
 void sItemManager::applyResetPos(uCharacter* item, const ZeVector3& position) {
-    if (item->mItemStatus.mHoldStatus != cItemStatus::HoldFree)
-        return;
+    // A held item returns only from another machine's player: a weapon out of its slots, a mech once its
+    // rider is off.
+    if (item->mItemStatus.mHoldStatus != cItemStatus::HoldFree) {
+        auto* holder = zeCast<uControl>(item->mItemStatus.mpParent);
+        uCharacter* character = holder ? holder->mpChar : nullptr;
+        if (!character || !character->isPuppet())
+            return;
+        if (zeCast<uWeapon>(item)) {
+            bool isFound = false;
+            for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
+                if (character->mpWp[slot] == item) {
+                    character->dropWeaponSlot(slot);
+                    isFound = true;
+                }
+            }
+            if (!isFound)
+                return;
+        } else if (character == item && item->mGroup == uCharacter::GroupMech) {
+            holder->getOff();
+        } else {
+            return;
+        }
+    }
     item->mResetPos = position;
     item->mUCharFlag1 |= uCharacter::Flag1ReturnToReset;
     item->onResetPos();

@@ -186,7 +186,7 @@ private:
     /// The reservation for `controller`; a weapon on `requester` is held at once, one on another character
     /// leaves its slots.
     void grant(uCharacter* item, uControl* controller, uCharacter* requester);
-    /// A free item returns to `position`.
+    /// A free item, or one another machine's player holds, returns to `position`.
     static void applyResetPos(uCharacter* item, const ZeVector3& position);
     void deliverObjectData();
     /// The first free weapon like `asked` that the requester's team may take; null when none.

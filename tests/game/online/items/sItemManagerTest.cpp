@@ -8,6 +8,7 @@
 #include "uOm7100.h"
 #include "uWeapon.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -337,6 +338,44 @@ TEST_F(ItemTest, aDeletedUnitLeavesTheTablesTheQueueAndItsHolds) {
     delete own;
     EXPECT_EQ(held->mItemStatus.mHoldStatus, cItemStatus::HoldFree);
     EXPECT_EQ(held->mItemStatus.mpParent, nullptr);
+}
+
+TEST_F(ItemTest, aPositionResetMovesFreeWeaponsAndThoseOfAnotherMachinesPlayerOutOfItsSlots) {
+    setMembers(3, 1, 0);
+    uCtrlPlayer* own = player(1, false);
+    uCtrlPlayer* remote = player(2, true);
+    const struct {
+        const char* mName;
+        uCtrlPlayer* mpHolder;
+        bool mIsInSlot;
+        f32 mX;
+        bool mIsReset;
+    } cases[] = {
+        {"free", nullptr, false, 100.0f, true},
+        {"on another machine's player", remote, true, 200.0f, true},
+        {"held by a remote player but in no slot", remote, false, 300.0f, false},
+        {"on this machine's player", own, true, 400.0f, false},
+        {"to no number", nullptr, false, std::nanf(""), false},
+    };
+    for (const auto& c : cases) {
+        ItemWeapon* item = weapon();
+        if (c.mpHolder) {
+            ASSERT_TRUE(mpItems->holdItem(item, c.mpHolder));
+            c.mpHolder->mpChar->mpWp[0] = c.mIsInSlot ? item : nullptr;
+        }
+        std::vector<u8> reset = itemMessage(sItemManager::TypeResetPos, 0);
+        M(reset.data()).setVector(M::ItemPosition, ZeVector3(c.mX, 5.0f, 6.0f));
+        receive(reset, 0);
+        frame();
+        EXPECT_EQ((item->mUCharFlag1 & uCharacter::Flag1ReturnToReset) != 0, c.mIsReset) << c.mName;
+        if (c.mIsReset) {
+            EXPECT_EQ(item->mResetPos.x, c.mX) << c.mName;
+        }
+        if (c.mpHolder) {
+            EXPECT_EQ(c.mpHolder->mpChar->mpWp[0], c.mIsReset || !c.mIsInSlot ? nullptr : item) << c.mName;
+        }
+        own->mpChar->mpWp[0] = remote->mpChar->mpWp[0] = nullptr;
+    }
 }
 
 TEST_F(ItemTest, thePostNamesLiveWeaponsAndMechsButNoBombs) {
