@@ -20,6 +20,8 @@ namespace {
 
 using M = cNetGameMessage;
 
+constexpr u32 kFlag1ResetBullets = 1u << 11;  // a weapon's bullets reset with it
+
 /// Two members or more share the items; a machine alone decides for itself.
 bool isShared() { return vdNet::getMemberCount() >= 2; }
 
@@ -381,6 +383,16 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
         answer(request, chosen ? chosen : item, chosen != nullptr, isShared);
         break;
     }
+    case CodeObjectData:
+        // Only items named in the tables can be named to the other machines.
+        if (item && isShared && isRegistered(item)) {
+            M out(message);
+            out.setU32(M::ItemSubCode, request.mSubCode);
+            for (u32 i = 0; i < kObjectDataWordNum; ++i)
+                out.setU32(M::ItemBlock + 4 * i, request.mWords[i]);
+            sendItemMessage(TypeObjectData, item, nullptr, message);
+        }
+        break;
     case CodeStateBroadcast:
         if (item && isShared)
             sendItemMessage(TypeStateBroadcast, item, nullptr, message);
@@ -483,6 +495,19 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
         applyResetPos(item, fields.mPosition);
         return;
     }
+    if (type == TypeStateBroadcast) {
+        // The machine that let the weapon go last answers with its state.
+        if (auto* weapon = zeCast<uWeapon>(item); weapon && !weapon->mIsPuppetLastReleaser)
+            queue(weaponState(weapon));
+        return;
+    }
+    if (type == TypeObjectData) {
+        u32 words[kObjectDataWordNum];
+        for (u32 i = 0; i < kObjectDataWordNum; ++i)
+            words[i] = fields.mBlock[i];
+        applyObjectData(item, fields.mSubCode, words);
+        return;
+    }
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const bool isValidSender =
         fields.mControlStatus == uCharacter::ControlPlayer && rules && rules->isValidPlayer(fields.mPlayer);
@@ -526,6 +551,29 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
         return;
     default:
         return;
+    }
+}
+
+sItemManager::Request sItemManager::weaponState(uWeapon* weapon) {
+    Request request;
+    request.mCode = CodeObjectData;
+    request.mpItem = weapon;
+    request.mSubCode = kWeaponStateSubCode;
+    const ZeVector3 position = weapon->getPos();
+    std::memcpy(&request.mWords[0], &position.x, sizeof(f32));
+    std::memcpy(&request.mWords[1], &position.y, sizeof(f32));
+    std::memcpy(&request.mWords[2], &position.z, sizeof(f32));
+    request.mWords[3] = weapon->mpHolderLink ? 1u : weapon->mIsResetWait ? 2u : 0u;
+    const bool isResetBullets = (weapon->mUCharFlag1 & kFlag1ResetBullets) != 0;
+    request.mWords[4] = u32(u16(weapon->mBulletMax)) | (isResetBullets ? 1u << 16 : 0u);
+    return request;
+}
+
+void sItemManager::applyObjectData(uCharacter* item, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
+    if (auto* weapon = zeCast<uWeapon>(item)) {
+        f32 position[3];
+        std::memcpy(position, words, sizeof(position));
+        weapon->receiveItemState(subCode, position[0], position[1], position[2], s32(words[3]), words[4]);
     }
 }
 

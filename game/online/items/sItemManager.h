@@ -10,6 +10,7 @@ class cUnit;
 class uCharacter;
 class uControl;
 class uOm7101;
+class uWeapon;
 
 class sItemManager : public cSystem {
     ZE_CLASS(sItemManager, cSystem)
@@ -27,6 +28,8 @@ public:
     /// `registerItem`'s answers: 0 no item, 2 refused (the creator deletes the unit).
     enum Register : s32 { RegisterNoItem = 0, RegisterRefused = 2 };
     /// Request codes.
+    /// The object data sub-code of a weapon's state.
+    static constexpr u32 kWeaponStateSubCode = 4;
     enum Code : s32 {
         CodeHold = 0,
         CodeConfirmHold = 1,
@@ -45,6 +48,7 @@ public:
         TypeHoldState = 39,
         TypeResetPos = 40,
         TypeHoldAny = 41,
+        TypeObjectData = 46,
         TypeStateBroadcast = 48
     };
     static constexpr u32 kObjectDataWordNum = 5;
@@ -186,6 +190,11 @@ private:
     /// The reservation for `controller`; a weapon on `requester` is held at once, one on another character
     /// leaves its slots.
     void grant(uCharacter* item, uControl* controller, uCharacter* requester);
+    /// The weapon's state as object data: position, state (1 linked to a holder, 2 waiting for its reset,
+    /// else 0), then the bullet total with the reset-bullets bit above it.
+    static Request weaponState(uWeapon* weapon);
+    /// Object data from another machine for `item`.
+    static void applyObjectData(uCharacter* item, u32 subCode, const u32 (&words)[kObjectDataWordNum]);
     /// A free item, or one another machine's player holds, returns to `position`.
     static void applyResetPos(uCharacter* item, const ZeVector3& position);
     void deliverObjectData();

@@ -206,6 +206,9 @@ bool cNetGameMessage::readItemMessage(const u8* block, ItemFields& out) {
     out.mIsGranted = getU8(block, ItemGranted) == 1;
     out.mState = s32(getU32(block, ItemState));
     out.mPosition = getVector(block, ItemPosition);
+    out.mSubCode = getU32(block, ItemSubCode);
+    for (u32 i = 0; i < kItemBlockWordNum; ++i)
+        out.mBlock[i] = getU32(block, ItemBlock + 4 * i);
     const ZeVector3& p = out.mPosition;
     const bool isPlaced = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
     return out.mPlayer < kPlayerNum && out.mKind >= 1 && out.mKind <= kItemKindMax &&

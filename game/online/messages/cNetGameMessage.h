@@ -62,7 +62,10 @@ public:
         ItemGranted = kBody + 9,
         ItemState = kBody + 8,
         ItemPosition = kBody + 8,
+        ItemSubCode = kBody + 8,
+        ItemBlock = kBody + 12,  // object data: five words
     };
+    static constexpr u32 kItemBlockWordNum = 5;
     /// An item message as the item manager reads it.
     struct ItemFields {
         u8 mControlStatus = 0;
@@ -73,6 +76,8 @@ public:
         bool mIsGranted = false;
         s32 mState = 0;
         ZeVector3 mPosition;
+        u32 mSubCode = 0;
+        u32 mBlock[kItemBlockWordNum] = {};
     };
     /// Bits of the header word.
     enum HeaderBit : u32 {

@@ -378,6 +378,46 @@ TEST_F(ItemTest, aPositionResetMovesFreeWeaponsAndThoseOfAnotherMachinesPlayerOu
     }
 }
 
+TEST_F(ItemTest, aStateRequestIsAnsweredByTheLastReleaserWithTheWeaponsStateWhichTheOthersTakeIn) {
+    setMembers(2, 1, 0);
+    ItemWeapon* item = weapon();
+    item->setPos(ZeVector3(1.0f, 2.0f, 3.0f));
+    item->mBulletMax = 42;
+    item->mIsResetWait = true;
+    item->mUCharFlag1 |= 1u << 11;
+    ASSERT_TRUE(mpItems->requestStateBroadcast(item));
+    frame();
+    EXPECT_EQ(sentItems(0), "48:1");
+
+    receive(itemMessage(sItemManager::TypeStateBroadcast, 0), 0);
+    frame();
+    const std::vector<std::vector<u8>> sent = sentTo(0);
+    ASSERT_EQ(sent.size(), 2u);
+    const std::vector<u8> state = toHost(sent[1]);
+    EXPECT_EQ(M::getKind(state.data()), u32(sItemManager::TypeObjectData));
+    EXPECT_EQ(state[M::ItemIndex], kWeaponIndex);
+    EXPECT_EQ(M::getU32(state.data(), M::ItemSubCode), sItemManager::kWeaponStateSubCode);
+    EXPECT_EQ(M::getF32(state.data(), M::ItemBlock + 8), 3.0f);
+    EXPECT_EQ(M::getU32(state.data(), M::ItemBlock + 12), 2u) << "waiting for its reset";
+    EXPECT_EQ(M::getU32(state.data(), M::ItemBlock + 16), 42u | 1u << 16);
+
+    // Another machine's block is the weapon's received state; a puppet releaser does not answer.
+    item->mIsPuppetLastReleaser = true;
+    receive(itemMessage(sItemManager::TypeStateBroadcast, 0), 0);
+    std::vector<u8> taken = state;
+    M(taken.data()).setF32(M::ItemBlock, 70.0f);
+    M(taken.data()).setU32(M::ItemBlock + 12, 1);
+    M(taken.data()).setU32(M::ItemBlock + 16, 9);
+    receive(taken, 0);
+    frame();
+    EXPECT_EQ(sentTo(0).size(), 2u);
+    EXPECT_TRUE(item->mIsReceived);
+    EXPECT_EQ(item->mRecvStatus, 1);
+    EXPECT_EQ(item->mRecvBulletMax, 9);
+    EXPECT_EQ(item->mResetPos.x, 70.0f);
+    EXPECT_EQ(item->mUCharFlag1 & (1u << 11), 0u);
+}
+
 TEST_F(ItemTest, thePostNamesLiveWeaponsAndMechsButNoBombs) {
     ItemWeapon* item = weapon();
     cItemPost post;
