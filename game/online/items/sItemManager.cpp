@@ -137,19 +137,11 @@ bool sItemManager::unregisterItem(cUnit* unit) {
 }
 
 bool sItemManager::requestResetPos(cUnit* item, const ZeVector3& position) {
-    cSystemLock guard(*this);
-    if (mRequestNum >= kRequestMax)
-        return false;
-    mRequest[mRequestNum++] = {CodeResetPos, item, position};
-    return true;
+    return queue({CodeResetPos, item, position});
 }
 
 bool sItemManager::requestStateBroadcast(cUnit* weapon) {
-    cSystemLock guard(*this);
-    if (!weapon || mRequestNum >= kRequestMax)
-        return false;
-    mRequest[mRequestNum++] = {CodeStateBroadcast, weapon, ZeVector3()};
-    return true;
+    return weapon && queue({CodeStateBroadcast, weapon, ZeVector3()});
 }
 
 bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
@@ -158,10 +150,10 @@ bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&wor
     cSystemLock guard(*this);
     if (mRequestNum >= kRequestMax || mDeliveryNum >= kRequestMax)
         return false;
-    Request& request = mRequest[mRequestNum++];
-    request = {CodeObjectData, object, {}, subCode, {}};
+    Request request = {CodeObjectData, object, {}, subCode, {}};
     for (u32 i = 0; i < kObjectDataWordNum; ++i)
         request.mWords[i] = words[i];
+    queue(request);
     // Only stage objects receive object data; each one drops its pending blocks when deleted.
     if (zeCast<uOm>(object))
         mDelivery[mDeliveryNum++] = request;
@@ -688,6 +680,7 @@ bool sItemManager::queue(const Request& request) {
     if (mRequestNum >= kRequestMax)
         return false;
     mRequest[mRequestNum++] = request;
+    mRequestMade[mRequestMadeNum++ % kRequestMax] = request;
     return true;
 }
 

@@ -161,8 +161,12 @@ public:
     s32 getDataPostTeam(u32 post) const;
     /// The player owning data post `post`; -1 when none.
     s32 getDataPostOwner(u32 post) const;
-    u32 getRequestNum() const { return mRequestNum; }
-    const Request& getRequest(u32 index) const { return mRequest[index]; }
+    /// The requests made since the manager was created, and request `index` of them while it is one of the
+    /// last 128: what the units asked, whether or not a move has processed it.
+    u32 getRequestNum() const { return mRequestMadeNum; }
+    const Request& getRequest(u32 index) const { return mRequestMade[index % kRequestMax]; }
+    /// The requests waiting for the next move.
+    u32 getQueuedNum() const { return mRequestNum; }
 
     /// The item manager; set by the constructor, cleared by the destructor.
     static sItemManager* spInstance;
@@ -212,6 +216,8 @@ private:
     void checkRelocation(bool isHost);
 
     Request mRequest[kRequestMax];
+    Request mRequestMade[kRequestMax];  // the last requests made; never followed
+    u32 mRequestMadeNum = 0;
     Request mDelivery[kRequestMax];  // object data not yet handed to this machine's objects
     u32 mDeliveryNum = 0;
     u32 mRequestNum = 0;

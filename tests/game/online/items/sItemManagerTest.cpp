@@ -144,7 +144,7 @@ TEST_F(ItemTest, twoClientsAskingForOneWeaponInOneFrameTheHostGrantsTheFirstAndB
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(toHost(sent[0])[M::ItemSerial], 7);
     EXPECT_EQ(toHost(sent[1])[M::ItemSerial], 9);
-    EXPECT_EQ(mpItems->getRequestNum(), 0u) << "the queue is emptied";
+    EXPECT_EQ(mpItems->getQueuedNum(), 0u) << "the queue is emptied";
 }
 
 TEST_F(ItemTest, aClientTakesTheAnswerOfItsOwnSerialAndOnlyTheHoldStateOfAStaleOne) {
@@ -158,7 +158,7 @@ TEST_F(ItemTest, aClientTakesTheAnswerOfItsOwnSerialAndOnlyTheHoldStateOfAStaleO
     EXPECT_EQ(serial, 0) << "raised from 255 before the request";
     net().move();
     EXPECT_EQ(sentItems(0), "36:1");
-    EXPECT_EQ(mpItems->getRequestNum(), 0u) << "a client asks the host";
+    EXPECT_EQ(mpItems->getQueuedNum(), 0u) << "a client asks the host";
 
     const struct {
         const char* mName;
@@ -331,7 +331,7 @@ TEST_F(ItemTest, aDeletedUnitLeavesTheTablesTheQueueAndItsHolds) {
     ASSERT_TRUE(mpUnits->removeUnit(gone));
     delete gone;
     EXPECT_EQ(mpItems->getItem(sItemManager::TableWeapon, 3), nullptr);
-    EXPECT_EQ(mpItems->getRequestNum(), 0u);
+    EXPECT_EQ(mpItems->getQueuedNum(), 0u);
     mpItems->move();
     cPlayer::getSlot(0)->mpCtrlPl = nullptr;
     ASSERT_TRUE(mpUnits->removeUnit(own));
