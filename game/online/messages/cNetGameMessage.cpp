@@ -45,9 +45,11 @@ bool isFromValidSender(const u8* block, u32 sender, s32 host) {
     case 41:
         return actor == sender && kind >= 1 && kind <= M::kItemKindMax;
     case 38:
+        return fromHost && actor < M::kPlayerNum && kind >= 1 && kind <= M::kItemKindMax;
     case 39:
     case 40:
-        return fromHost && actor < M::kPlayerNum && kind >= 1 && kind <= M::kItemKindMax;
+        // Every machine sends the holds and resets it decides: from the host, or in the sender's name.
+        return (fromHost || actor == sender) && actor < M::kPlayerNum && kind >= 1 && kind <= M::kItemKindMax;
     case 49:
     case 51:
         return fromHost;

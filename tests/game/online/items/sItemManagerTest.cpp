@@ -267,6 +267,27 @@ TEST_F(ItemTest, aThinkTakingThenGivingBackInOneMoveSendsBothInThatOrder) {
     EXPECT_EQ(sentItems(0), "36:1 37:1");
 }
 
+TEST_F(ItemTest, aClientsConfirmedHoldAndReleaseReachTheOtherMachines) {
+    setMembers(4, 2, 0);
+    uCtrlPlayer* holder = player(1, true);
+    player(2, false);
+    ItemWeapon* item = weapon();
+    item->mItemStatus.mHoldStatus = cItemStatus::HoldReserved;
+    item->mItemStatus.mpParent = holder;
+    std::vector<u8> held = itemMessage(sItemManager::TypeHoldState, 1);
+    M(held.data()).setU32(M::ItemState, u32(cItemStatus::HoldHeld));
+    receive(held, 1);
+    frame();
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldHeld);
+    std::vector<u8> released = itemMessage(sItemManager::TypeHoldState, 1);
+    receive(released, 3);
+    frame();
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldHeld) << "in another player's name";
+    receive(released, 1);
+    frame();
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldFree);
+}
+
 TEST_F(ItemTest, aPuppetsPostNeverReachesTheWire) {
     setMembers(2, 0, 0);
     uCtrlPlayer* puppet = player(1, true);
