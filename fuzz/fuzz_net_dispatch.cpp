@@ -1,12 +1,14 @@
 // A received game message as a peer sends it: byte 0 names the sender in the layer's header, byte 1 the
 // machine's host index, the rest is the payload from the control word on. The conversion and the sender
 // rules keep a message or drop it; a kept one goes to the list of its destination, which stays within
-// its table, and names only players and item kinds in range. A personal rule is taken into its record of
-// a table of 16 by the progress rule.
+// its table, and names only players and item kinds in range; the item manager's reading of an item message
+// keeps its player and item kind in range and a reset position finite. A personal rule is taken into its
+// record of a table of 16 by the progress rule.
 #include "cNetGameMessage.h"
 #include "cNetReceivedList.h"
 #include "cPersonalRule.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -53,6 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(s32(data[0]) == host);
     if (type == 50)
         check(M::getU8(block, M::kRecordId) < M::kPlayerNum);
+    if (M::ItemFields fields; M::readItemMessage(block, fields)) {
+        check(M::getDestination(block) == M::DestItem);
+        check(fields.mPlayer < M::kPlayerNum && fields.mKind >= 1 && fields.mKind <= M::kItemKindMax);
+        if (type == M::kItemResetType)
+            check(std::isfinite(fields.mPosition.x) && std::isfinite(fields.mPosition.y) &&
+                  std::isfinite(fields.mPosition.z));
+    }
     cNetReceivedList<512>& items = sItemList;
     cNetReceivedList<68>& rules = sRuleList;
     if (M::getDestination(block) == M::DestItem && !items.append(block)) {

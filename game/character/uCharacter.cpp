@@ -61,9 +61,8 @@ uCharacter::~uCharacter() {
     delete mpCloth;
     mpCloth = nullptr;
     sleepMembers();
-    if (sItemManager* items = sItemManager::spInstance;
-        items && mItemStatus.mItemKind != cItemStatus::KindNone)
-        items->unregisterItem(this);
+    if (sItemManager* items = sItemManager::spInstance)
+        items->forgetUnit(this);
     for (rTexture* texture :
          {mpIceBase, mpIceNormal, mpIceMask, mpCarbonBase, mpCarbonNormal, mpCarbonMask}) {
         if (texture)

@@ -64,6 +64,8 @@ uControl::uControl() {
 }
 
 uControl::~uControl() {
+    if (sItemManager* items = sItemManager::spInstance)
+        items->forgetUnit(this);
     deleteThink(mpThink, mpChar);
     deleteThink(mpSubThink, mpSubChar);
     for (u8*& block : mpMessage) {
@@ -232,7 +234,7 @@ void uControl::thinkStep() {
         sendMechEvent();
     }
     if (mpThink)
-        mItemMediate.processPost(mpThink->mItemPost);
+        mItemMediate.processPost(*this, *mpThink);
 }
 
 void uControl::endStep() {
@@ -369,7 +371,7 @@ void uControl::checkCharacterState(bool flag) {
 
 void uControl::releaseHeld(cUnit* item) {
     if (sItemManager* items = sItemManager::spInstance)
-        items->requestRelease(item, this);
+        items->requestRelease(item, this, mpChar);
 }
 
 void uControl::releaseWeapons() {

@@ -878,8 +878,8 @@ bool uControl::sendNewAction() {
         withState();
         const cItemPost& post = mpThink->mItemPost;
         const auto* item = zeCast<uCharacter>(post.getItem());
-        out.setU8(M::OffPayload, u8(item ? item->mItemStatus.mItemKind : post.mKind));
-        out.setU8(kPayloadB, u8(item ? item->mItemStatus.mItemIndex : post.mIndex));
+        out.setU8(M::OffPayload, u8(item ? item->mItemStatus.mItemKind : post.mItemKind));
+        out.setU8(kPayloadB, u8(item ? item->mItemStatus.mItemIndex : post.mItemIndex));
         return send(M::KindTake, 0, true, block);
     }
     if (mode == 5 && action == 0)
@@ -1039,7 +1039,7 @@ void uControl::sendWeaponDrops() {
         if (character->mWepDropReq[slot] != 1 || !weapon)
             continue;
         if (sItemManager* items = sItemManager::spInstance)
-            items->requestRelease(weapon, this);
+            items->requestRelease(weapon, this, character);
         if (!character->isPuppet()) {
             u8 block[kMessageSize] = {};
             M out(block);

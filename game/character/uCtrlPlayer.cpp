@@ -699,7 +699,7 @@ u32 uCtrlPlayer::reEquip() {
         if (!items || items->requestWeapon(kind, mark) != sItemManager::AnswerAccepted)
             return ReEquipRefused;
         if (first && mpThink)
-            mItemMediate.mId = mpThink->mUniqueID;
+            mItemMediate.mUniqueID = mpThink->mUniqueID;
         mReEquipTimer =
             first ? f32(kRetryNum - mReEquipTimeStamp) * kReEquipRetryWait + kReEquipWait : kReEquipWait;
         ++mReEquipRno;
@@ -721,15 +721,15 @@ u32 uCtrlPlayer::reEquip() {
             u8 message[cNetGameMessage::kSize] = {};
             const uWeapon* held = mpReEquipWeapon[0];
             if (first) {
-                message[44] = u8(post->mKind);
-                message[45] = u8(post->mIndex);
+                message[44] = u8(post->mItemKind);
+                message[45] = u8(post->mItemIndex);
                 message[46] = 6;
                 message[47] = 255;
             } else {
                 message[44] = u8(held->mItemStatus.mItemKind);
                 message[45] = u8(held->mItemStatus.mItemIndex);
-                message[46] = u8(post->mKind);
-                message[47] = u8(post->mIndex);
+                message[46] = u8(post->mItemKind);
+                message[47] = u8(post->mItemIndex);
             }
             message[48] = 6;
             message[49] = 255;
@@ -745,7 +745,7 @@ u32 uCtrlPlayer::reEquip() {
         return ReEquipDone;
     }
     if (mpThink)
-        mItemMediate.processPost(mpThink->mItemPost);
+        mItemMediate.processPost(*this, *mpThink);
     return result;
 }
 

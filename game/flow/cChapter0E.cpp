@@ -575,6 +575,8 @@ void cChapter0E::setUpMatch() {
     if (net)
         net->mIsInMissionE0 = 1;
     mission->init();
+    if (sItemManager* items = sItemManager::spInstance)
+        items->rebuildDataPosts();
     if (net)
         net->mIsAllInstanceCreated = 1;
     if (sVelderMain* main = sVelderMain::getInstance())

@@ -13,6 +13,7 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderPad.h"
+#include "uMessage.h"
 #include "uSprLayout.h"
 
 #include <algorithm>
@@ -116,11 +117,9 @@ sMessage::sMessage() {
     mLanguage = s32(getLanguage());
     resetWindow(0xFF);
     mIsReady = 1;
-    // The message-window unit draws the glyph lists on line 28, when its class exists.
-    const ZeClassInfo* record = ZeClassInfo::findByName("uMessage");
-    ZeObject* object = record ? record->create() : nullptr;
-    cUnit* unit = zeCast<cUnit>(object);
-    if (unit && sUnit::spInstance && sUnit::spInstance->addUnit(kMessageLine, unit))
+    // The message-window unit draws the glyph lists on line 28.
+    ZeObject* object = uMessage::sClassRecord.create();
+    if (uMessage::addUnit(zeCast<uMessage>(object)))
         return;
     delete object;
 }
@@ -612,6 +611,7 @@ void sMessage::resetWindow(u32 window) {
     for (QueueEntry& entry : w.mQueue)
         entry = QueueEntry();
     w.mRead = w.mWrite = w.mWaiting = 0;
+    w.mIsActive = 0;
     w.mStateNo = StateIdle;
     w.mSubState = 0;
     w.mHoldFrames = 0;
@@ -803,7 +803,8 @@ void sMessage::moveWindow(u32 window) {
         }
     }
     const sVelderMain* main = sVelderMain::getInstance();
-    if ((!main || !(main->mStatusFlag & kNoGlyphListFlag)) && w.mWaiting > 0) {
+    w.mIsActive = (!main || !(main->mStatusFlag & kNoGlyphListFlag)) && w.mWaiting > 0 ? 1 : 0;
+    if (w.mIsActive) {
         windowBox(window);
         if (sStartDelay > 0.0f)
             sStartDelay -= step;
@@ -846,8 +847,12 @@ void sMessage::drawWindowPage(u32 window) {
     state.mBox = box;
     w.mSet.walk(w.mpPageStart, w.mpTypeLimit ? w.mpTypeLimit : w.mpPageEnd, state, page.w, 0.0f, ~0u,
                 [&](const cMessageSet::Cell& cell) {
-                    if (!cell.mIsIcon)
-                        recordGlyph(window, glyphOf(w.mpFont, cell, state, flags, window));
+                    Glyph item = glyphOf(w.mpFont, cell, state, flags, window);
+                    if (cell.mIsIcon) {
+                        item.mFlags |= kSpriteItem;
+                        item.mSprite = cell.mIcon;
+                    }
+                    recordGlyph(window, item);
                 });
 }
 

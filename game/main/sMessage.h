@@ -61,8 +61,9 @@ public:
         u32 mPrimFlags = 0;
         u32 mPrimOption = 0;
         s32 mDepth = 0;
-        u32 mFlags = 0;
+        u32 mFlags = 0;  // bit 30: a design sprite item
         u8 mSet = 0;
+        s16 mSprite = 0;  // the design sprite of a sprite item
     };
     struct QueueEntry {
         u16 mNumber = 0;
@@ -95,6 +96,7 @@ public:
         u8 mWaiting = 0;
         Glyph* mpGlyph = nullptr;  // kGlyphMax entries from the "Resource" heap
         u32 mGlyphNum = 0;
+        u8 mIsActive = 0;  // 1 while the window's page is laid out into its list
         f32 mBaseX = 464.0f, mBaseY = 585.0f;
         f32 mWidth = 360.0f, mHeight = 40.0f;
         Box mBox;  // viewport pixels
@@ -130,6 +132,7 @@ public:
         const Transform* mpTransform = nullptr;
     };
     static constexpr u32 kScrollGlyphMax = 33;
+    static constexpr u32 kSpriteItem = 1u << 30;  // a glyph-list item that is a design sprite
 
     /// The language from the system when none is set, the windows reset, and the message-window unit on
     /// line 28 when its class exists.
@@ -236,8 +239,8 @@ public:
     static Box scaleDesignRect(const Box& rect, s32 viewportWidth, s32 viewportHeight);
     void drawDesignSprite(cTrans* context, u32 index, const Box& rect, u32 flags, u32 colour,
                           const Transform* transform);
-    void drawDesignSpriteScaled(cTrans* context, u32 index, const Box& rect, u32 flags, u32 colour,
-                                const Transform* transform);
+    virtual void drawDesignSpriteScaled(cTrans* context, u32 index, const Box& rect, u32 flags, u32 colour,
+                                        const Transform* transform);
 
     /// The quads that draw `glyph` (1280 x 720 units) on a viewport of `width` x `height` with a font
     /// texture of `textureWidth` x `textureHeight`: the six dark outline copies unless the glyph has no
@@ -260,7 +263,7 @@ public:
     void moveWindow(u32 window);
     /// The page from its start up to the typing limit into the window's glyph list.
     void drawWindowPage(u32 window);
-    /// Appends a glyph to the window's list; false when the list is full.
+    /// Appends a glyph or a sprite item to the window's list; false when the list is full.
     bool recordGlyph(u32 window, const Glyph& glyph);
     Window& getWindow(u32 window) { return mWindow[window]; }
     const cMessageSet& getSet(u32 set) const { return mWindow[set].mSet; }

@@ -5,7 +5,6 @@
 #include "cHitTree.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
-#include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
@@ -62,10 +61,7 @@ uOm::uOm() {
     setBlendNum(1);
 }
 
-uOm::~uOm() {
-    if (sItemManager* items = sItemManager::spInstance)
-        items->forgetUnit(this);
-}
+uOm::~uOm() = default;
 
 void uOm::releaseHeldSet(cResMan& set) {
     if (mMomentFlag & kMomentSetReleased)

@@ -1,10 +1,59 @@
 #include "cItemMediate.h"
 
-#include "cItemPost.h"
+#include "ZeProperty.h"
+#include "cThinkNetPuppet.h"
+#include "sItemManager.h"
+#include "uCharacter.h"
+#include "uControl.h"
 
-u32 cItemMediate::sProcessNum = 0;
+ZE_CLASS_DEFINE(cItemMediate, ZeObject, Default)
 
-void cItemMediate::processPost(cItemPost& post) {
-    ++sProcessNum;
+void cItemMediate::registerProperties(ZePropertyList& list) {
+    ZeObject::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("mUniqueID", P::TypeU32, P::FlagReadOnly, this, &mUniqueID));
+    list.add(P("mSerial", P::TypeU8, P::FlagReadOnly, this, &mSerial));
+}
+
+void cItemMediate::processPost(uControl& controller, cThink& think) {
+    cItemPost& post = think.mItemPost;
+    sItemManager* items = sItemManager::spInstance;
+    for (u32 i = 0; items && i < post.mEntryNum && i < cItemPost::kEntryNum; ++i) {
+        const cItemPost::Entry entry = post.mEntry[i];
+        switch (entry.mCode) {
+        case cItemPost::CodeHold:
+        case cItemPost::CodeHoldAny: {
+            const bool isAccepted = entry.mCode == cItemPost::CodeHold
+                                        ? items->requestHold(entry.mpItem, &controller, entry.mpChar)
+                                        : items->requestHoldAny(entry.mpItem, &controller, entry.mpChar);
+            if (isAccepted) {
+                mUniqueID = think.mUniqueID;
+                post.mIsNeedCancel = true;
+            }
+            break;
+        }
+        case cItemPost::CodeRelease:
+            if (items->requestGiveBack(entry.mpItem, &controller, entry.mpChar))
+                post.mIsNeedCancel = false;
+            break;
+        case cItemPost::CodeTake:
+            items->requestConfirmHold(entry.mpItem, &controller, entry.mpChar);
+            break;
+        case cItemPost::CodeDrop:
+            items->requestRelease(entry.mpItem, &controller, entry.mpChar);
+            break;
+        default:
+            break;
+        }
+    }
     post.clearEntries();
+}
+
+bool cItemMediate::deliverReply(cThink& think, s32 kind, s8 index, s32 status) const {
+    if (!zeCast<cThinkNetPuppet>(&think) && think.mUniqueID != mUniqueID)
+        return false;
+    think.mItemPost.mItemKind = kind;
+    think.mItemPost.mItemIndex = index;
+    think.mItemPost.mReplyStatus = status;
+    return true;
 }

@@ -1,18 +1,28 @@
 #pragma once
-// The item mediator: hands a think's item post to the item manager once a frame.
-#include "ZeTypes.h"
+// The controller's item mediator: hands its think's item post to the item manager once a controller move,
+// and ties the manager's replies to the request that caused them.
+#include "ZeObject.h"
 
-class cItemPost;
+class cThink;
+class uControl;
 
-class cItemMediate {
+class cItemMediate : public ZeObject {
+    ZE_CLASS(cItemMediate, ZeObject)
 public:
-    /// The unique id of the think whose item request the mediator carries; 0 when none.
-    u32 mId = 0;
+    static constexpr u32 kNoThink = 0xFFFFFFFF;
 
-    /// Processes the post's entries, which are then cleared; the posts processed are counted.
-    static void processPost(cItemPost& post);
-    static u32 getProcessNum() { return sProcessNum; }
+    cItemMediate() = default;
+    ~cItemMediate() override = default;
 
-private:
-    static u32 sProcessNum;
+    void registerProperties(ZePropertyList& list) override;
+
+    /// Runs the request of each posted entry in order, then empties the post. An accepted hold stores the
+    /// think's unique id and sets the post's `mIsNeedCancel`; an accepted give-back clears it.
+    void processPost(uControl& controller, cThink& think);
+    /// Writes the reply into the think's post when the think is a network puppet or made the stored
+    /// request; false, the post untouched, otherwise.
+    bool deliverReply(cThink& think, s32 kind, s8 index, s32 status) const;
+
+    u32 mUniqueID = kNoThink;  // the think of the last accepted hold request
+    u8 mSerial = 255;          // raised before every hold request
 };

@@ -1,5 +1,5 @@
 #pragma once
-// A think's post to the item manager: the item it asks about, the answer and up to four entries.
+// A think's post to the item manager: the item the last reply concerns, the reply and up to four entries.
 #include "ZeObject.h"
 
 class cUnit;
@@ -10,8 +10,16 @@ class cItemPost : public ZeObject {
 public:
     static constexpr u32 kEntryNum = 4;
 
-    /// Entry codes for the item manager.
-    enum Code : u32 { CodeHold = 1, CodeRelease = 2, CodeTake = 3, CodeDrop = 4 };
+    /// Entry codes: hold, give back, confirm the hold, release, hold any like the item.
+    enum Code : u32 { CodeHold = 1, CodeRelease = 2, CodeTake = 3, CodeDrop = 4, CodeHoldAny = 5 };
+    /// `mReplyStatus`.
+    enum Reply : s32 {
+        ReplyWaiting = 1,
+        ReplyGranted = 2,
+        ReplyRefused = 3,
+        ReplyGiveBackSent = 4,
+        ReplyGivenBack = 5
+    };
     /// One entry: what `mpChar` asks of `mpItem`.
     struct Entry {
         u32 mCode = 0;
@@ -22,16 +30,18 @@ public:
     cItemPost() = default;
     ~cItemPost() override = default;
 
+    void registerProperties(ZePropertyList& list) override;
+
     /// Adds an entry; false when the four are taken.
     bool addEntry(u32 code, cUnit* item, uCharacter* character);
     bool isFull() const { return mEntryNum >= kEntryNum; }
     void clearEntries() { mEntryNum = 0; }
-    /// The item manager's unit of the post's kind and index; null without one.
+    /// The weapon, mech or stage object the post's kind and index name while it lives; null otherwise.
     cUnit* getItem() const;
 
-    s32 mKind = 0;
-    s8 mIndex = -1;        // the byte 255 while the post names no item
-    s32 mReplyStatus = 0;  // 1 pending, 2 granted, 3 refused, 4 and 5 refused without cancel
+    s32 mItemKind = 0;
+    s8 mItemIndex = -1;    // the byte 255 while the post names no item
+    s32 mReplyStatus = 0;  // `Reply`
     bool mIsNeedCancel = false;
     Entry mEntry[kEntryNum];
     u32 mEntryNum = 0;

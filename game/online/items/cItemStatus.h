@@ -19,6 +19,8 @@ public:
     };
     /// `mRegisterStatus`: the item manager's answer; 3 means the unit took a place in a table.
     enum Register : s32 { RegisterStored = 3 };
+    /// `mHoldStatus`.
+    enum Hold : s32 { HoldFree = 0, HoldReserved = 1, HoldHeld = 2 };
     static constexpr f32 kReserveTime = 899.0970f;  // 30 seconds
 
     cItemStatus() = default;

@@ -1,7 +1,42 @@
 #include "sItemManager.h"
 
-#include "uCharacter.h"
-#include "uOm.h"
+#include "NetSpawnPos.h"
+#include "cPlayer.h"
+#include "cThinkNetPuppet.h"
+#include "sNetRuleMediator.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderNetwork.h"
+#include "uCtrlPlayer.h"
+#include "uOm7100.h"
+#include "uWeapon.h"
+#include "uWp00.h"
+#include "uWp40.h"
+#include "vdNet.h"
+
+#include <cstring>
+
+namespace {
+
+using M = cNetGameMessage;
+
+constexpr u32 kFlag1ResetBullets = 1u << 11;  // a weapon's bullets reset with it
+
+/// Two members or more share the items; a machine alone decides for itself.
+bool isShared() { return vdNet::getMemberCount() >= 2; }
+
+bool isPuppetThink(const cThink* think) { return zeCast<cThinkNetPuppet>(think) != nullptr; }
+
+bool isRegistered(const uCharacter* item) {
+    return item && item->mItemStatus.mItemKind != cItemStatus::KindNone &&
+           item->mItemStatus.mRegisterStatus != 0;
+}
+
+cItemPost* postOf(const uControl* controller) {
+    return controller && controller->mpThink ? &controller->mpThink->mItemPost : nullptr;
+}
+
+}  // namespace
 
 ZE_CLASS_DEFINE(sItemManager, cSystem, System)
 
@@ -77,24 +112,36 @@ bool sItemManager::requestBombTrigger(cUnit* bomb, s32 kind, s32 index, u8 joint
 }
 
 bool sItemManager::unregisterItem(cUnit* unit) {
-    (void)unit;
-    return false;
+    if (!unit)
+        return false;
+    cSystemLock guard(*this);
+    bool isListed = false;
+    for (auto& table : mpItem) {
+        for (cUnit*& entry : table) {
+            if (entry == unit) {
+                entry = nullptr;
+                isListed = true;
+            }
+        }
+    }
+    u32 kept = 0;
+    for (u32 post = 0; post < mDataPostNum; ++post) {
+        if (mpDataPostCopy[post] != unit)
+            mpDataPostCopy[kept++] = mpDataPostCopy[post];
+    }
+    for (u32 post = kept; post < mDataPostNum; ++post)
+        mpDataPostCopy[post] = nullptr;
+    isListed |= kept != mDataPostNum;
+    mDataPostNum = kept;
+    return isListed;
 }
 
 bool sItemManager::requestResetPos(cUnit* item, const ZeVector3& position) {
-    cSystemLock guard(*this);
-    if (mRequestNum >= kRequestMax)
-        return false;
-    mRequest[mRequestNum++] = {CodeResetPos, item, position};
-    return true;
+    return queue({CodeResetPos, item, position});
 }
 
 bool sItemManager::requestStateBroadcast(cUnit* weapon) {
-    cSystemLock guard(*this);
-    if (!weapon || mRequestNum >= kRequestMax)
-        return false;
-    mRequest[mRequestNum++] = {CodeStateBroadcast, weapon, ZeVector3()};
-    return true;
+    return weapon && queue({CodeStateBroadcast, weapon, ZeVector3()});
 }
 
 bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
@@ -103,10 +150,10 @@ bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&wor
     cSystemLock guard(*this);
     if (mRequestNum >= kRequestMax || mDeliveryNum >= kRequestMax)
         return false;
-    Request& request = mRequest[mRequestNum++];
-    request = {CodeObjectData, object, {}, subCode, {}};
+    Request request = {CodeObjectData, object, {}, subCode, {}};
     for (u32 i = 0; i < kObjectDataWordNum; ++i)
         request.mWords[i] = words[i];
+    queue(request);
     // Only stage objects receive object data; each one drops its pending blocks when deleted.
     if (zeCast<uOm>(object))
         mDelivery[mDeliveryNum++] = request;
@@ -114,16 +161,111 @@ bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&wor
 }
 
 void sItemManager::forgetUnit(const cUnit* unit) {
+    if (!unit)
+        return;
     cSystemLock guard(*this);
+    unregisterItem(const_cast<cUnit*>(unit));
     u32 kept = 0;
     for (u32 i = 0; i < mDeliveryNum; ++i) {
         if (mDelivery[i].mpItem != unit)
             mDelivery[kept++] = mDelivery[i];
     }
     mDeliveryNum = kept;
+    kept = 0;
+    for (u32 i = 0; i < mRequestNum; ++i) {
+        const Request& request = mRequest[i];
+        if (request.mpItem != unit && request.mpControl != unit && request.mpChar != unit)
+            mRequest[kept++] = request;
+    }
+    mRequestNum = kept;
+    // Items held or reserved by a controller being deleted become free.
+    for (u32 kind = TableWeapon; kind <= TableMech; ++kind) {
+        for (cUnit* entry : mpItem[kind - 1]) {
+            if (auto* item = zeCast<uCharacter>(entry); item && item->mItemStatus.mpParent == unit)
+                setHold(item, nullptr, cItemStatus::HoldFree);
+        }
+    }
 }
 
 void sItemManager::move() {
+    const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    const bool isHost = !network || network->isHost();
+    if (network && network->mIsInMissionE0) {
+        for (u32 i = 0;; ++i) {
+            u8 message[M::kSize];
+            {
+                cSystemLock guard(*this);
+                if (i >= mReceived.getNum())
+                    break;
+                u8* listed = mReceived.get(i);
+                if (M::getProcess(listed) != M::ProcessNew)
+                    continue;
+                M(listed).setTaken();
+                std::memcpy(message, listed, M::kSize);
+            }
+            handleReceived(message, isHost);
+            cSystemLock guard(*this);
+            M(mReceived.get(i)).setDone();
+        }
+    }
+    countDownReservations();
+    checkRelocation(isHost);
+    // Requests queued while this one runs wait for the next move.
+    u32 pending = 0;
+    {
+        cSystemLock guard(*this);
+        pending = mRequestNum;
+    }
+    const bool shared = isShared();
+    for (u32 i = 0; i < pending; ++i) {
+        Request request;
+        {
+            cSystemLock guard(*this);
+            request = mRequest[i];
+        }
+        processRequest(request, isHost, shared);
+    }
+    {
+        cSystemLock guard(*this);
+        for (u32 i = pending; i < mRequestNum; ++i)
+            mRequest[i - pending] = mRequest[i];
+        mRequestNum -= pending;
+    }
+    checkRelocation(isHost);
+    deliverObjectData();
+}
+
+void sItemManager::checkRelocation(bool isHost) {
+    const sNetwork* network = sNetwork::spInstance;
+    if (!isHost || !network || !network->mIsInNetPlay)
+        return;
+    mCheckRelocationTimer -= sVelderMain::getStepDelta();
+    if (mCheckRelocationTimer >= 0.0f)
+        return;
+    mCheckRelocationTimer = kRelocationInterval;
+    for (u32 i = 0; i < kTableSize; ++i) {
+        uWeapon* weapon = nullptr;
+        {
+            cSystemLock guard(*this);
+            weapon = zeCast<uWeapon>(mpItem[TableWeapon - 1][i]);
+        }
+        if (!weapon || weapon->mItemStatus.mHoldStatus != cItemStatus::HoldFree || weapon->getParent() ||
+            weapon->isInTakeablePosition())
+            continue;
+        // The rule weapon goes back to its rule's marker.
+        static constexpr u32 kRuleMarker[] = {2, 4, 3};
+        const u32 work = weapon->getUserWork(0);
+        const u32 mode = weapon->mId == kRuleWeaponId && work < 3 ? kRuleMarker[work] : 0;
+        Request request;
+        request.mCode = CodeResetPos;
+        request.mpItem = weapon;
+        // Without a place from the stage the weapon stays where it is.
+        if (pickNetSpawnPos(request.mPosition, mode))
+            queue(request);
+    }
+}
+
+void sItemManager::deliverObjectData() {
     // One at a time off the front, so that a receiver may delete units meanwhile; what the receivers queue
     // waits for the next move.
     u32 pending = 0;
@@ -146,6 +288,335 @@ void sItemManager::move() {
     }
 }
 
+void sItemManager::countDownReservations() {
+    const f32 step = sVelderMain::getStepDelta();
+    cSystemLock guard(*this);
+    for (u32 kind = TableWeapon; kind <= TableMech; ++kind) {
+        for (cUnit* unit : mpItem[kind - 1]) {
+            auto* item = zeCast<uCharacter>(unit);
+            if (!item || item->mItemStatus.mHoldStatus != cItemStatus::HoldReserved)
+                continue;
+            cItemStatus& status = item->mItemStatus;
+            status.mReserveTimeOutFrame -= step;
+            const auto* holder = zeCast<uControl>(status.mpParent);
+            if (status.mReserveTimeOutFrame > 0.0f || !holder)
+                continue;
+            // A holder without a player slot keeps the reservation.
+            const cPlayer* slot = cPlayer::getSlot(holder->getPlayerNo());
+            if (!slot)
+                continue;
+            if (slot->isActive())
+                status.mHoldStatus = cItemStatus::HoldHeld;
+            else
+                setHold(item, nullptr, cItemStatus::HoldFree);
+        }
+    }
+}
+
+void sItemManager::processRequest(const Request& request, bool isHost, bool isShared) {
+    auto* item = zeCast<uCharacter>(request.mpItem);
+    s32 code = request.mCode;
+    // A hold request on an item of a player who left frees it.
+    if (code == CodeHold && isHost && isShared && item) {
+        const auto* holder = zeCast<uCtrlPlayer>(item->mItemStatus.mpParent);
+        if (holder && holder->mIsSessionLeft)
+            code = CodeRelease;
+    }
+    u8 message[M::kSize] = {};
+    switch (code) {
+    case CodeHold:
+        if (item)
+            answer(request, item, item->mItemStatus.mHoldStatus == cItemStatus::HoldFree, isShared);
+        break;
+    case CodeConfirmHold:
+        if (!item)
+            break;
+        setHold(item, request.mpControl, cItemStatus::HoldHeld);
+        if (isShared) {
+            M(message).setU32(M::ItemState, u32(cItemStatus::HoldHeld));
+            sendItemMessage(TypeHoldState, item, request.mpControl, message);
+        }
+        break;
+    case CodeRelease:
+        if (!item)
+            break;
+        setHold(item, nullptr, cItemStatus::HoldFree);
+        if (isShared) {
+            M(message).setU32(M::ItemState, u32(cItemStatus::HoldFree));
+            sendItemMessage(TypeHoldState, item, request.mpControl, message);
+        }
+        break;
+    case CodeGiveBack:
+        if (!item || item->mItemStatus.mpParent != request.mpControl ||
+            item->mItemStatus.mHoldStatus != cItemStatus::HoldReserved)
+            break;
+        setHold(item, nullptr, cItemStatus::HoldFree);
+        if (request.mpControl && request.mpControl->mpThink)
+            request.mpControl->mItemMediate.deliverReply(
+                *request.mpControl->mpThink, item->mItemStatus.mItemKind, item->mItemStatus.mItemIndex,
+                cItemPost::ReplyGivenBack);
+        if (isShared) {
+            M(message).setU32(M::ItemState, u32(cItemStatus::HoldFree));
+            sendItemMessage(TypeHoldState, item, request.mpControl, message);
+        }
+        break;
+    case CodeResetPos:
+        if (!item)
+            break;
+        item->mResetPos = request.mPosition;
+        item->mUCharFlag1 |= uCharacter::Flag1ReturnToReset;
+        if (isShared) {
+            M(message).setVector(M::ItemPosition, request.mPosition);
+            sendItemMessage(TypeResetPos, item, nullptr, message);
+        }
+        break;
+    case CodeHoldAny: {
+        uCharacter* chosen = item ? findFreeWeaponLike(item, request.mpControl) : nullptr;
+        answer(request, chosen ? chosen : item, chosen != nullptr, isShared);
+        break;
+    }
+    case CodeObjectData:
+        // Only items named in the tables can be named to the other machines.
+        if (item && isShared && isRegistered(item)) {
+            M out(message);
+            out.setU32(M::ItemSubCode, request.mSubCode);
+            for (u32 i = 0; i < kObjectDataWordNum; ++i)
+                out.setU32(M::ItemBlock + 4 * i, request.mWords[i]);
+            sendItemMessage(TypeObjectData, item, nullptr, message);
+        }
+        break;
+    case CodeStateBroadcast:
+        if (item && isShared)
+            sendItemMessage(TypeStateBroadcast, item, nullptr, message);
+        break;
+    default:
+        break;
+    }
+}
+
+uCharacter* sItemManager::findFreeWeaponLike(const uCharacter* asked, const uControl* controller) const {
+    cSystemLock guard(*const_cast<sItemManager*>(this));
+    uCharacter* reserved = nullptr;
+    uCharacter* found = nullptr;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const s32 player = controller ? controller->getPlayerNo() : -1;
+    const bool isFox = rules && player >= 0 && rules->isFoxTeamPlayer(u32(player));
+    for (cUnit* unit : mpItem[TableWeapon - 1]) {
+        auto* weapon = zeCast<uWeapon>(unit);
+        if (!weapon)
+            continue;
+        const cItemStatus& status = weapon->mItemStatus;
+        if (status.mHoldStatus == cItemStatus::HoldReserved && status.mpParent == controller) {
+            reserved = weapon;
+            break;
+        }
+        if (found || weapon->mDemoMode || weapon->mIsResetWait || weapon->mId != asked->mId ||
+            weapon->mItemDigCnt != 0 || status.mHoldStatus != cItemStatus::HoldFree)
+            continue;
+        if (isFox ? !weapon->mIsFoxMark || (asked->mId == 8 && asked->mKind == 1 && weapon->mKind != 1)
+                  : weapon->mIsFoxMark)
+            continue;
+        found = weapon;
+    }
+    return reserved ? reserved : found;
+}
+
+void sItemManager::answer(const Request& request, uCharacter* item, bool isGranted, bool isShared) {
+    uControl* controller = request.mpControl;
+    cThink* think = controller ? controller->mpThink : nullptr;
+    if (think && (isPuppetThink(think) || request.mSerial == controller->mItemMediate.mSerial)) {
+        cSystemLock guard(*this);
+        think->mItemPost.mItemKind = item->mItemStatus.mItemKind;
+        think->mItemPost.mItemIndex = item->mItemStatus.mItemIndex;
+        think->mItemPost.mReplyStatus = isGranted ? cItemPost::ReplyGranted : cItemPost::ReplyRefused;
+    }
+    if (isGranted)
+        grant(item, controller, zeCast<uCharacter>(request.mpChar));
+    if (isShared) {
+        u8 message[M::kSize] = {};
+        message[M::ItemSerial] = request.mSerial;
+        message[M::ItemGranted] = isGranted ? 1 : 0;
+        sendItemMessage(TypeAnswer, item, controller, message);
+    }
+}
+
+void sItemManager::grant(uCharacter* item, uControl* controller, uCharacter* requester) {
+    setHold(item, controller, cItemStatus::HoldReserved);
+    auto* weapon = zeCast<uWeapon>(item);
+    if (!weapon)
+        return;
+    // A weapon on the requester is held at once; one on another character leaves its slots.
+    auto* bearer = zeCast<uCharacter>(weapon->getParent());
+    if (bearer && bearer == requester) {
+        cSystemLock guard(*this);
+        item->mItemStatus.mHoldStatus = cItemStatus::HoldHeld;
+    } else if (bearer && bearer->mControlStatus != uCharacter::ControlNone) {
+        for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
+            if (bearer->mpWp[slot] == weapon)
+                bearer->dropWeaponSlot(slot);
+        }
+    }
+}
+
+bool sItemManager::sendItemMessage(u32 type, const uCharacter* item, const uControl* actor, u8* message) {
+    auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    if (!network)
+        return false;
+    M out(message);
+    out.setU32(M::OffHeader, M::getSystemControl(type));
+    const uCharacter* character = actor ? actor->mpChar : nullptr;
+    // A message of no player's request names this machine's.
+    const s32 player = actor ? actor->getPlayerNo() : s32(network->getMyIndex());
+    message[M::ItemControlStatus] = character ? character->mControlStatus : 0;
+    message[M::ItemPlayer] = player >= 0 ? u8(player) : M::kNone;
+    message[M::ItemGroup] = character ? character->mGroup : 0;
+    message[M::ItemKind] = item ? u8(item->mItemStatus.mItemKind) : 0;
+    message[M::ItemIndex] = item ? u8(item->mItemStatus.mItemIndex) : M::kNone;
+    return network->sendPacket(message, true);
+}
+
+void sItemManager::handleReceived(const u8* message, bool isHost) {
+    M::ItemFields fields;
+    if (!M::readItemMessage(message, fields))
+        return;
+    const u32 type = M::getKind(message);
+    auto* item = zeCast<uCharacter>(getItem(fields.mKind, fields.mIndex));
+    if (!item || !item->isEnable())
+        return;
+    if (type == TypeResetPos) {
+        applyResetPos(item, fields.mPosition);
+        return;
+    }
+    if (type == TypeStateBroadcast) {
+        // The machine that let the weapon go last answers with its state.
+        if (auto* weapon = zeCast<uWeapon>(item); weapon && !weapon->mIsPuppetLastReleaser)
+            queue(weaponState(weapon));
+        return;
+    }
+    if (type == TypeObjectData) {
+        u32 words[kObjectDataWordNum];
+        for (u32 i = 0; i < kObjectDataWordNum; ++i)
+            words[i] = fields.mBlock[i];
+        applyObjectData(item, fields.mSubCode, words);
+        return;
+    }
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const bool isValidSender =
+        fields.mControlStatus == uCharacter::ControlPlayer && rules && rules->isValidPlayer(fields.mPlayer);
+    uControl* controller = getControllerOf(fields.mPlayer);
+    uCharacter* character = getCharacterOf(fields.mPlayer);
+    if (!isValidSender || !controller || !character)
+        return;
+    Request request;
+    request.mpItem = item;
+    request.mpControl = controller;
+    request.mpChar = character;
+    request.mSerial = fields.mSerial;
+    switch (type) {
+    case TypeHold:
+    case TypeGiveBack:
+    case TypeHoldAny:
+        if (!isHost)
+            return;
+        request.mCode = type == TypeHold ? CodeHold : type == TypeGiveBack ? CodeGiveBack : CodeHoldAny;
+        queue(request);
+        return;
+    case TypeAnswer: {
+        // Only the requester's own machine checks the serial.
+        cThink* think = controller->mpThink;
+        if (think && (isPuppetThink(think) || request.mSerial == controller->mItemMediate.mSerial)) {
+            cSystemLock guard(*this);
+            think->mItemPost.mItemKind = item->mItemStatus.mItemKind;
+            think->mItemPost.mItemIndex = item->mItemStatus.mItemIndex;
+            think->mItemPost.mReplyStatus =
+                fields.mIsGranted ? cItemPost::ReplyGranted : cItemPost::ReplyRefused;
+        }
+        if (fields.mIsGranted)
+            setHold(item, controller, cItemStatus::HoldReserved);
+        return;
+    }
+    case TypeHoldState:
+        if (fields.mState == cItemStatus::HoldHeld && isConfirmable(item, controller))
+            setHold(item, controller, cItemStatus::HoldHeld);
+        else if (fields.mState == cItemStatus::HoldFree && isRegistered(item))
+            setHold(item, nullptr, cItemStatus::HoldFree);
+        return;
+    default:
+        return;
+    }
+}
+
+sItemManager::Request sItemManager::weaponState(uWeapon* weapon) {
+    Request request;
+    request.mCode = CodeObjectData;
+    request.mpItem = weapon;
+    request.mSubCode = kWeaponStateSubCode;
+    const ZeVector3 position = weapon->getPos();
+    std::memcpy(&request.mWords[0], &position.x, sizeof(f32));
+    std::memcpy(&request.mWords[1], &position.y, sizeof(f32));
+    std::memcpy(&request.mWords[2], &position.z, sizeof(f32));
+    request.mWords[3] = weapon->mpHolderLink ? 1u : weapon->mIsResetWait ? 2u : 0u;
+    const bool isResetBullets = (weapon->mUCharFlag1 & kFlag1ResetBullets) != 0;
+    request.mWords[4] = u32(u16(weapon->mBulletMax)) | (isResetBullets ? 1u << 16 : 0u);
+    return request;
+}
+
+void sItemManager::applyObjectData(uCharacter* item, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
+    if (auto* weapon = zeCast<uWeapon>(item)) {
+        f32 position[3];
+        std::memcpy(position, words, sizeof(position));
+        weapon->receiveItemState(subCode, position[0], position[1], position[2], s32(words[3]), words[4]);
+    }
+}
+
+void sItemManager::applyResetPos(uCharacter* item, const ZeVector3& position) {
+    // A held item returns only from another machine's player: a weapon out of its slots, a mech once its
+    // rider is off.
+    if (item->mItemStatus.mHoldStatus != cItemStatus::HoldFree) {
+        auto* holder = zeCast<uControl>(item->mItemStatus.mpParent);
+        uCharacter* character = holder ? holder->mpChar : nullptr;
+        if (!character || !character->isPuppet())
+            return;
+        if (zeCast<uWeapon>(item)) {
+            bool isFound = false;
+            for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
+                if (character->mpWp[slot] == item) {
+                    character->dropWeaponSlot(slot);
+                    isFound = true;
+                }
+            }
+            if (!isFound)
+                return;
+        } else if (character == item && item->mGroup == uCharacter::GroupMech) {
+            holder->getOff();
+        } else {
+            return;
+        }
+    }
+    item->mResetPos = position;
+    item->mUCharFlag1 |= uCharacter::Flag1ReturnToReset;
+    item->onResetPos();
+}
+
+void sItemManager::rebuildDataPosts() {
+    clearDataPosts();
+    cSystemLock guard(*this);
+    sUnit* units = sUnit::spInstance;
+    if (!units)
+        return;
+    for (u32 line = 0; line < sUnit::kLineNum && mDataPostNum < kDataPostNum; ++line) {
+        for (cUnit* unit = units->getLine(line).getTop(); unit && mDataPostNum < kDataPostNum;
+             unit = unit->getNext()) {
+            if (auto* post = zeCast<uOm7101>(unit); post && post->isEnable())
+                mpDataPostCopy[mDataPostNum++] = post;
+        }
+    }
+}
+
+uOm7101* sItemManager::getDataPost(u32 post) const {
+    return post < mDataPostNum ? mpDataPostCopy[post] : nullptr;
+}
+
 cUnit* sItemManager::getItem(s32 kind, s32 index) const {
     if (kind < TableWeapon || kind > TableBomb || index < 0 || u32(index) >= kTableSize)
         return nullptr;
@@ -162,46 +633,196 @@ bool sItemManager::setItem(s32 kind, s32 index, cUnit* unit) {
 
 s32 sItemManager::findItemIndex(s32 kind, const cUnit* unit) const {
     if (kind < TableWeapon || kind > TableBomb || !unit)
-        return -1;
+        return kNoIndex;
     for (u32 i = 0; i < kTableSize; ++i) {
         if (mpItem[kind - 1][i] == unit)
             return s32(i);
     }
-    return -1;
+    return kNoIndex;
 }
 
-void sItemManager::holdItem(cUnit* item, cUnit* holder) {
+bool sItemManager::holdItem(cUnit* item, uControl* controller) {
     auto* character = zeCast<uCharacter>(item);
-    if (!character)
-        return;
+    if (!character || !controller || zeCast<uWp00>(item) || zeCast<uWp40>(item))
+        return false;
     cSystemLock guard(*this);
-    character->mItemStatus.mpParent = holder;
-    character->mItemStatus.mHoldStatus = 2;
-}
-
-void sItemManager::requestRelease(cUnit* item, cUnit* holder) {
-    auto* character = zeCast<uCharacter>(item);
-    cSystemLock guard(*this);
-    ++mReleaseNum;
-    if (!character || (character->mItemStatus.mpParent && character->mItemStatus.mpParent != holder))
-        return;
-    character->mItemStatus.mpParent = nullptr;
-    character->mItemStatus.mHoldStatus = 0;
+    if (character->mItemStatus.mHoldStatus != cItemStatus::HoldFree)
+        return false;
+    setHold(character, controller, cItemStatus::HoldHeld);
+    return true;
 }
 
 void sItemManager::releaseAllHeldBy(const cUnit* controller) {
     if (!controller)
         return;
     cSystemLock guard(*this);
-    for (auto& table : mpItem) {
-        for (cUnit* unit : table) {
+    for (u32 kind = TableWeapon; kind <= TableMech; ++kind) {
+        for (cUnit* unit : mpItem[kind - 1]) {
             auto* character = zeCast<uCharacter>(unit);
-            if (!character || character->mItemStatus.mpParent != controller)
+            if (!character || character->mItemStatus.mpParent != controller ||
+                character->mItemStatus.mHoldStatus != cItemStatus::HoldReserved)
                 continue;
-            character->mItemStatus.mpParent = nullptr;
-            character->mItemStatus.mHoldStatus = 0;
+            setHold(character, nullptr, cItemStatus::HoldFree);
         }
     }
+}
+
+void sItemManager::setHold(uCharacter* item, uControl* holder, s32 state) {
+    cSystemLock guard(*this);
+    item->mItemStatus.mHoldStatus = state;
+    item->mItemStatus.mpParent = holder;
+    if (state == cItemStatus::HoldReserved)
+        item->mItemStatus.mReserveTimeOutFrame = cItemStatus::kReserveTime;
+}
+
+bool sItemManager::queue(const Request& request) {
+    cSystemLock guard(*this);
+    if (mRequestNum >= kRequestMax)
+        return false;
+    mRequest[mRequestNum++] = request;
+    mRequestMade[mRequestMadeNum++ % kRequestMax] = request;
+    return true;
+}
+
+uControl* sItemManager::getControllerOf(s32 player) {
+    const cPlayer* slot = cPlayer::getSlot(player);
+    uControl* controller = slot ? slot->mpCtrlPl : nullptr;
+    return controller && controller->isEnable() ? controller : nullptr;
+}
+
+uCharacter* sItemManager::getCharacterOf(s32 player) {
+    const uControl* controller = getControllerOf(player);
+    uCharacter* character = controller ? controller->mpChar : nullptr;
+    return character && character->isEnable() ? character : nullptr;
+}
+
+bool sItemManager::requestHold(cUnit* item, uControl* controller, cUnit* character) {
+    return requestHoldOf(CodeHold, TypeHold, item, controller, character);
+}
+
+bool sItemManager::requestHoldAny(cUnit* item, uControl* controller, cUnit* character) {
+    return requestHoldOf(CodeHoldAny, TypeHoldAny, item, controller, character);
+}
+
+bool sItemManager::requestHoldOf(s32 code, u32 type, cUnit* item, uControl* controller, cUnit* character) {
+    cItemPost* post = postOf(controller);
+    auto* asked = zeCast<uCharacter>(item);
+    if (!post || !asked || post->mIsNeedCancel)
+        return false;
+    {
+        cSystemLock guard(*this);
+        post->mItemKind = asked->mItemStatus.mItemKind;
+        post->mItemIndex = asked->mItemStatus.mItemIndex;
+        post->mReplyStatus = cItemPost::ReplyWaiting;
+    }
+    if (isPuppetThink(controller->mpThink))
+        return true;
+    const u8 serial = ++controller->mItemMediate.mSerial;
+    const sNetwork* network = sNetwork::spInstance;
+    if (!isShared() || !network || network->isHost()) {
+        Request request;
+        request.mCode = code;
+        request.mpItem = item;
+        request.mpControl = controller;
+        request.mpChar = character;
+        request.mSerial = serial;
+        return queue(request);
+    }
+    u8 message[M::kSize] = {};
+    message[M::ItemSerial] = serial;
+    return sendItemMessage(type, asked, controller, message);
+}
+
+bool sItemManager::requestHoldAnyOfId(s32 kind, u8 id, u8 kindFlag, uControl* controller, cUnit* character,
+                                      bool isFox) {
+    if (kind != TableWeapon)
+        return false;
+    uWeapon* found = nullptr;
+    {
+        cSystemLock guard(*this);
+        for (cUnit* unit : mpItem[TableWeapon - 1]) {
+            auto* weapon = zeCast<uWeapon>(unit);
+            if (!weapon || weapon->mId != id || weapon->mIsFoxMark != isFox)
+                continue;
+            if (isFox && id == 8 && kindFlag == 1 && weapon->mKind != 1)
+                continue;
+            found = weapon;
+        }
+    }
+    return found && requestHoldAny(found, controller, character);
+}
+
+bool sItemManager::requestGiveBack(cUnit* item, uControl* controller, cUnit* character) {
+    cItemPost* post = postOf(controller);
+    auto* held = zeCast<uCharacter>(item);
+    if (!post || !held)
+        return false;
+    if (isPuppetThink(controller->mpThink))
+        return true;
+    if (!post->mIsNeedCancel)
+        return false;
+    cSystemLock guard(*this);
+    post->mItemKind = held->mItemStatus.mItemKind;
+    post->mItemIndex = held->mItemStatus.mItemIndex;
+    post->mReplyStatus = cItemPost::ReplyGiveBackSent;
+    const sNetwork* network = sNetwork::spInstance;
+    if (!isShared() || !network || network->isHost()) {
+        Request request;
+        request.mCode = CodeGiveBack;
+        request.mpItem = item;
+        request.mpControl = controller;
+        request.mpChar = character;
+        return queue(request);
+    }
+    u8 message[M::kSize] = {};
+    return sendItemMessage(TypeGiveBack, held, controller, message);
+}
+
+bool sItemManager::isConfirmable(const cUnit* item, const uControl* controller) {
+    const auto* character = zeCast<uCharacter>(item);
+    if (!isRegistered(character) || !controller)
+        return false;
+    const cItemStatus& status = character->mItemStatus;
+    return (status.mHoldStatus == cItemStatus::HoldReserved && status.mpParent == controller) ||
+           (controller->mpChar && controller->mpChar->isPuppet());
+}
+
+bool sItemManager::requestConfirmHold(cUnit* item, uControl* controller, cUnit* character) {
+    if (controller && isPuppetThink(controller->mpThink))
+        return true;
+    if (!isConfirmable(item, controller))
+        return false;
+    Request request;
+    request.mCode = CodeConfirmHold;
+    request.mpItem = item;
+    request.mpControl = controller;
+    request.mpChar = character;
+    return queue(request);
+}
+
+bool sItemManager::requestRelease(cUnit* item, uControl* controller, cUnit* character) {
+    auto* released = zeCast<uCharacter>(item);
+    if (controller && isPuppetThink(controller->mpThink)) {
+        const auto* player = zeCast<uCtrlPlayer>(controller);
+        if (!player || !player->mIsSessionLeft)
+            return true;
+        if (!isControllerItem(item, controller))
+            return false;
+        setHold(released, nullptr, cItemStatus::HoldFree);
+        return true;
+    }
+    if (!isRegistered(released))
+        return false;
+    Request request;
+    request.mCode = CodeRelease;
+    request.mpItem = item;
+    request.mpControl = controller;
+    request.mpChar = character;
+    return queue(request);
+}
+
+bool sItemManager::isControllerItem(const cUnit* item, const uControl* controller) const {
+    return isRegistered(zeCast<uCharacter>(item)) && zeCast<uCtrlPlayer>(controller) != nullptr;
 }
 
 bool sItemManager::appendReceived(const u8* message) {
@@ -218,6 +839,18 @@ s32 sItemManager::requestWeapon(s32 kind, s32 mark) {
 void sItemManager::clearDataPosts() {
     cSystemLock guard(*this);
     mDataPostNum = 0;
-    for (u32 post = 0; post < kDataPostNum; ++post)
-        mDataPostTeam[post] = mDataPostOwner[post] = -1;
+    for (uOm7101*& post : mpDataPostCopy)
+        post = nullptr;
+}
+
+s32 sItemManager::getDataPostOwner(u32 post) const {
+    const uOm7101* listed = getDataPost(post);
+    const s32 owner = listed ? listed->mNowOccupiesPlayer : -1;
+    return owner >= 0 && u32(owner) < sNetRuleMediator::kPlayerNum ? owner : -1;
+}
+
+s32 sItemManager::getDataPostTeam(u32 post) const {
+    const s32 owner = getDataPostOwner(post);
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    return owner >= 0 && rules ? rules->getTeamKind(u32(owner)) : -1;
 }

@@ -5,7 +5,12 @@
 #include "cNetReceivedList.h"
 #include "cSystem.h"
 
+class cThink;
 class cUnit;
+class uCharacter;
+class uControl;
+class uOm7101;
+class uWeapon;
 
 class sItemManager : public cSystem {
     ZE_CLASS(sItemManager, cSystem)
@@ -13,6 +18,9 @@ public:
     static constexpr u32 kDataPostNum = 16;
     static constexpr u32 kRequestMax = 128;
     static constexpr u32 kTableSize = 128;  // entries of each item table
+    static constexpr s32 kNoIndex = 255;
+    static constexpr f32 kRelocationInterval = 1048.9465f;  // frames; the check runs twice a frame
+    static constexpr u8 kRuleWeaponId = 100;
     /// The tables, by item kind.
     enum Table : s32 { TableWeapon = 1, TableMech = 2, TableBomb = 3 };
     /// Answers of `requestWeapon`.
@@ -20,7 +28,29 @@ public:
     /// `registerItem`'s answers: 0 no item, 2 refused (the creator deletes the unit).
     enum Register : s32 { RegisterNoItem = 0, RegisterRefused = 2 };
     /// Request codes.
-    enum Code : s32 { CodeResetPos = 4, CodeObjectData = 10, CodeStateBroadcast = 12 };
+    /// The object data sub-code of a weapon's state.
+    static constexpr u32 kWeaponStateSubCode = 4;
+    enum Code : s32 {
+        CodeHold = 0,
+        CodeConfirmHold = 1,
+        CodeRelease = 2,
+        CodeGiveBack = 3,
+        CodeResetPos = 4,
+        CodeHoldAny = 5,
+        CodeObjectData = 10,
+        CodeStateBroadcast = 12
+    };
+    /// Item message types.
+    enum Type : u32 {
+        TypeHold = 36,
+        TypeGiveBack = 37,
+        TypeAnswer = 38,
+        TypeHoldState = 39,
+        TypeResetPos = 40,
+        TypeHoldAny = 41,
+        TypeObjectData = 46,
+        TypeStateBroadcast = 48
+    };
     static constexpr u32 kObjectDataWordNum = 5;
     static constexpr u32 kReceivedMax = 512;
 
@@ -31,6 +61,9 @@ public:
         ZeVector3 mPosition;
         u32 mSubCode = 0;
         u32 mWords[kObjectDataWordNum] = {};
+        uControl* mpControl = nullptr;  // the requesting controller
+        cUnit* mpChar = nullptr;        // the requesting character
+        u8 mSerial = 0;
     };
 
     /// A bomb call queued for the session: the throw, a landing or a detonation.
@@ -50,7 +83,8 @@ public:
     sItemManager();
     ~sItemManager() override;
 
-    /// Hands the object data queued since the last move to this machine's objects, in their order.
+    /// The received item messages while the session processes them, the reservation timers, the request
+    /// queue (then emptied), and the object data queued for this machine's objects, in their order.
     void move() override;
 
     /// Offers a new unit as an item of `owner` (-1 none) in `slot` (-1 any free one). No table takes a unit
@@ -68,8 +102,8 @@ public:
     const BombRequest& getBombRequest(u32 index) const { return mBombRequest[index % kRequestMax]; }
     /// Takes the queued bomb calls off.
     void clearBombRequests() { mBombRequestNum = 0; }
-    /// Takes the unit out of the table its item status names; false when it is listed nowhere, as every unit
-    /// is while no table takes one.
+    /// Takes the unit out of every table and the data posts; false when it is listed nowhere. A unit being
+    /// deleted leaves them whatever the match's state.
     bool unregisterItem(cUnit* unit);
     /// Queues sending `item` back to `position`; false when the queue is full.
     bool requestResetPos(cUnit* item, const ZeVector3& position);
@@ -79,7 +113,8 @@ public:
     /// Queues a block of object data for `object` on the machines of the session and for this machine's
     /// object, which receives it at the next move; false for no object or a full queue.
     bool requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]);
-    /// Drops what is still queued for `unit` on this machine (a unit being deleted).
+    /// A unit being deleted: out of the tables and the data posts, its queued requests and object data
+    /// dropped, and what it held as a controller free.
     void forgetUnit(const cUnit* unit);
     u32 getDeliveryNum() const { return mDeliveryNum; }
     /// Entry `index` of the table of item kind `kind`; null for no such table, an index past it or an empty
@@ -87,15 +122,35 @@ public:
     cUnit* getItem(s32 kind, s32 index) const;
     /// Puts `unit` into entry `index` of the table of `kind` (null empties it); false outside the tables.
     bool setItem(s32 kind, s32 index, cUnit* unit);
-    /// The entry holding `unit` in the table of `kind`; -1 when none does.
+    /// The entry holding `unit` in the table of `kind`; 255 when none does.
     s32 findItemIndex(s32 kind, const cUnit* unit) const;
-    /// Marks a character item as held by `holder`.
-    void holdItem(cUnit* item, cUnit* holder);
-    /// Lets `holder` release `item`: it is free again. The releases are counted.
-    void requestRelease(cUnit* item, cUnit* holder);
-    u32 getReleaseNum() const { return mReleaseNum; }
-    /// Frees every item `controller` holds or has reserved.
+    /// Holds a free character item for `controller` at once, with no message; refused for the weapons that
+    /// are never items, no controller and an item that is not free.
+    bool holdItem(cUnit* item, uControl* controller);
+    /// Every item reserved for `controller` becomes free.
     void releaseAllHeldBy(const cUnit* controller);
+
+    // The requests of the thinks' posts.
+    /// Asks for `item` (code 0, message 36 from a client); false while the think must give back first.
+    bool requestHold(cUnit* item, uControl* controller, cUnit* character);
+    /// Asks for any free weapon like `item` (code 5, message 41).
+    bool requestHoldAny(cUnit* item, uControl* controller, cUnit* character);
+    /// `requestHoldAny` for the last weapon of `id` whose fox mark is `isFox` (kind 1 only).
+    bool requestHoldAnyOfId(s32 kind, u8 id, u8 kindFlag, uControl* controller, cUnit* character, bool isFox);
+    /// Gives back a reserved item (code 3, message 37); false unless the think holds a request.
+    bool requestGiveBack(cUnit* item, uControl* controller, cUnit* character);
+    /// The reservation becomes a hold (code 1).
+    bool requestConfirmHold(cUnit* item, uControl* controller, cUnit* character);
+    /// Drops a held item (code 2); a left player's puppet frees it at once.
+    bool requestRelease(cUnit* item, uControl* controller, cUnit* character);
+    /// The item is registered and `controller` is a player controller.
+    bool isControllerItem(const cUnit* item, const uControl* controller) const;
+    /// Whether `controller` may confirm its hold of `item`: reserved for it, or its character is driven by
+    /// another machine.
+    static bool isConfirmable(const cUnit* item, const uControl* controller);
+    /// Player slot `player`'s controller and its character while they live; else null.
+    static uControl* getControllerOf(s32 player);
+    static uCharacter* getCharacterOf(s32 player);
     /// Appends a received item message (network thread); false when the list is full.
     bool appendReceived(const u8* message);
     cNetReceivedList<kReceivedMax>& getReceived() { return mReceived; }
@@ -103,11 +158,15 @@ public:
     s32 requestWeapon(s32 kind, s32 mark);
 
     /// The team of the player owning data post `post`; -1 when none.
-    s32 getDataPostTeam(u32 post) const { return post < kDataPostNum ? mDataPostTeam[post] : -1; }
+    s32 getDataPostTeam(u32 post) const;
     /// The player owning data post `post`; -1 when none.
-    s32 getDataPostOwner(u32 post) const { return post < kDataPostNum ? mDataPostOwner[post] : -1; }
-    u32 getRequestNum() const { return mRequestNum; }
-    const Request& getRequest(u32 index) const { return mRequest[index]; }
+    s32 getDataPostOwner(u32 post) const;
+    /// The requests made since the manager was created, and request `index` of them while it is one of the
+    /// last 128: what the units asked, whether or not a move has processed it.
+    u32 getRequestNum() const { return mRequestMadeNum; }
+    const Request& getRequest(u32 index) const { return mRequestMade[index % kRequestMax]; }
+    /// The requests waiting for the next move.
+    u32 getQueuedNum() const { return mRequestNum; }
 
     /// The item manager; set by the constructor, cleared by the destructor.
     static sItemManager* spInstance;
@@ -115,20 +174,55 @@ public:
     u32 getDataPostNum() const { return mDataPostNum; }
     /// No data post registered or owned.
     void clearDataPosts();
+    /// Lists every live data post object of the unit system (at most 16), counting them.
+    void rebuildDataPosts();
+    /// Data post `post`; null beyond the count.
+    uOm7101* getDataPost(u32 post) const;
 
-    u32 mDataPostNum = 0;  // data posts registered in the match
-    s32 mDataPostTeam[kDataPostNum] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    s32 mDataPostOwner[kDataPostNum] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    u32 mDataPostNum = 0;  // data posts listed by the last rebuild
+    f32 mCheckRelocationTimer = kRelocationInterval;
     s32 mRegisterAnswer = RegisterNoItem;
     s32 mWeaponAnswer = AnswerAccepted;
 
 private:
+    /// Queues `request` under the lock; false when 128 are queued.
+    bool queue(const Request& request);
+    bool requestHoldOf(s32 code, u32 type, cUnit* item, uControl* controller, cUnit* character);
+    void processRequest(const Request& request, bool isHost, bool isShared);
+    /// Grants or refuses the request (codes 0 and 5): the requester's post, the reservation and message 38.
+    void answer(const Request& request, uCharacter* item, bool isGranted, bool isShared);
+    /// The reservation for `controller`; a weapon on `requester` is held at once, one on another character
+    /// leaves its slots.
+    void grant(uCharacter* item, uControl* controller, uCharacter* requester);
+    /// The weapon's state as object data: position, state (1 linked to a holder, 2 waiting for its reset,
+    /// else 0), then the bullet total with the reset-bullets bit above it.
+    static Request weaponState(uWeapon* weapon);
+    /// Object data from another machine for `item`.
+    static void applyObjectData(uCharacter* item, u32 subCode, const u32 (&words)[kObjectDataWordNum]);
+    /// A free item, or one another machine's player holds, returns to `position`.
+    static void applyResetPos(uCharacter* item, const ZeVector3& position);
+    void deliverObjectData();
+    /// The first free weapon like `asked` that the requester's team may take; null when none.
+    uCharacter* findFreeWeaponLike(const uCharacter* asked, const uControl* controller) const;
+    /// Hold state `state` for `item` from `holder` (null: free).
+    void setHold(uCharacter* item, uControl* holder, s32 state);
+    /// Sends item message `type` about `item` for `actor`'s player and character, with the tail bytes the
+    /// caller wrote from body offset 8 on.
+    bool sendItemMessage(u32 type, const uCharacter* item, const uControl* actor, u8* message);
+    void handleReceived(const u8* message, bool isHost);
+    void countDownReservations();
+    /// On the host in net play: every interval, a free weapon lying where it cannot be taken is sent to a
+    /// new place.
+    void checkRelocation(bool isHost);
+
     Request mRequest[kRequestMax];
+    Request mRequestMade[kRequestMax];  // the last requests made; never followed
+    u32 mRequestMadeNum = 0;
     Request mDelivery[kRequestMax];  // object data not yet handed to this machine's objects
     u32 mDeliveryNum = 0;
     u32 mRequestNum = 0;
     cUnit* mpItem[TableBomb][kTableSize] = {};
-    u32 mReleaseNum = 0;
+    uOm7101* mpDataPostCopy[kDataPostNum] = {};
     u32 mRegisterNum = 0;
     BombRequest mBombRequest[kRequestMax];
     cNetReceivedList<kReceivedMax> mReceived;

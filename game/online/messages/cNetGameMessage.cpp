@@ -2,6 +2,7 @@
 
 #include "GamePacket.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -44,9 +45,11 @@ bool isFromValidSender(const u8* block, u32 sender, s32 host) {
     case 41:
         return actor == sender && kind >= 1 && kind <= M::kItemKindMax;
     case 38:
+        return fromHost && actor < M::kPlayerNum && kind >= 1 && kind <= M::kItemKindMax;
     case 39:
     case 40:
-        return fromHost && actor < M::kPlayerNum && kind >= 1 && kind <= M::kItemKindMax;
+        // Every machine sends the holds and resets it decides: from the host, or in the sender's name.
+        return (fromHost || actor == sender) && actor < M::kPlayerNum && kind >= 1 && kind <= M::kItemKindMax;
     case 49:
     case 51:
         return fromHost;
@@ -192,4 +195,24 @@ bool cNetGameMessage::takeReceived(u8* block, const u8* received, u32 size, s32 
     message.setU32(OffHeader, getHeader(block) & ~u32(HeaderProcessMask));
     const u32 sender = getU8(block, kLayerSender);
     return sender < kPlayerNum && isFromValidSender(block, sender, host);
+}
+
+bool cNetGameMessage::readItemMessage(const u8* block, ItemFields& out) {
+    if (!block || getTypeDestination(getKind(block)) != DestItem)
+        return false;
+    out.mControlStatus = getU8(block, ItemControlStatus);
+    out.mPlayer = getU8(block, ItemPlayer);
+    out.mKind = getU8(block, ItemKind);
+    out.mIndex = getU8(block, ItemIndex);
+    out.mSerial = getU8(block, ItemSerial);
+    out.mIsGranted = getU8(block, ItemGranted) == 1;
+    out.mState = s32(getU32(block, ItemState));
+    out.mPosition = getVector(block, ItemPosition);
+    out.mSubCode = getU32(block, ItemSubCode);
+    for (u32 i = 0; i < kItemBlockWordNum; ++i)
+        out.mBlock[i] = getU32(block, ItemBlock + 4 * i);
+    const ZeVector3& p = out.mPosition;
+    const bool isPlaced = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    return out.mPlayer < kPlayerNum && out.mKind >= 1 && out.mKind <= kItemKindMax &&
+           (getKind(block) != kItemResetType || isPlaced);
 }

@@ -26,6 +26,7 @@ public:
     static constexpr u32 kItemKindMax = 4;
     static constexpr u32 kRecordId = kBody + 48;  // a personal rule's player number
     static constexpr u32 kItemSubKind = 4;
+    static constexpr u32 kItemResetType = 40;  // the item message that carries a position
     static constexpr u32 kRuleSubKind = 5;
 
     /// Offsets in the block.
@@ -48,6 +49,35 @@ public:
         OffMode = 96,
         OffAction = 97,
         OffPayload = 100,
+    };
+    /// Item message fields (types 36-48): the head, then the tails of the answer, the hold state and the
+    /// reset.
+    enum ItemOffset : u32 {
+        ItemControlStatus = kBody + 0,
+        ItemPlayer = kBody + 1,
+        ItemGroup = kBody + 2,
+        ItemKind = kBody + 3,
+        ItemIndex = kBody + 4,
+        ItemSerial = kBody + 8,
+        ItemGranted = kBody + 9,
+        ItemState = kBody + 8,
+        ItemPosition = kBody + 8,
+        ItemSubCode = kBody + 8,
+        ItemBlock = kBody + 12,  // object data: five words
+    };
+    static constexpr u32 kItemBlockWordNum = 5;
+    /// An item message as the item manager reads it.
+    struct ItemFields {
+        u8 mControlStatus = 0;
+        u8 mPlayer = kNone;
+        u8 mKind = 0;
+        u8 mIndex = kNone;
+        u8 mSerial = 0;
+        bool mIsGranted = false;
+        s32 mState = 0;
+        ZeVector3 mPosition;
+        u32 mSubCode = 0;
+        u32 mBlock[kItemBlockWordNum] = {};
     };
     /// Bits of the header word.
     enum HeaderBit : u32 {
@@ -144,8 +174,12 @@ public:
     /// and the body: `size` bytes) into the 552-byte `block` in host order, the processing state new.
     /// False, the message to be dropped, when it is shorter than its type's body, of a type outside the
     /// table or for another destination, names a player or item kind outside their ranges, or comes from
-    /// a peer that may not send it (`host`: the host's peer index).
+    /// a peer that may not send it (`host`: the host's peer index; a hold state or reset only from the host
+    /// or in the sender's name, an answer only from the host).
     static bool takeReceived(u8* block, const u8* received, u32 size, s32 host);
+    /// The fields of an item message; false for another type, an acting player from 16 on, an item kind
+    /// outside 1-4 or, for a position reset, a position that is no finite number.
+    static bool readItemMessage(const u8* block, ItemFields& out);
     static u32 getClock(const u8* block) { return getU32(block, OffClock); }
     static u32 getWord40(const u8* block) { return getU32(block, OffWord40); }
     /// The sender's player slot, bits 19-22 of the word at 40.

@@ -308,7 +308,7 @@ void sNetRuleMediator::countDataPosts() {
     s32 personal[kPlayerNum] = {};
     s32 team[kTeamNum] = {};
     if (const sItemManager* items = sItemManager::spInstance) {
-        for (u32 post = 0; post < sItemManager::kDataPostNum; ++post) {
+        for (u32 post = 0; post < items->getDataPostNum(); ++post) {
             const s32 owner = items->getDataPostOwner(post);
             if (owner < 0 || u32(owner) >= kPlayerNum)
                 continue;

@@ -78,8 +78,8 @@ protected:
     void reply(s32 reply, s32 kind, cUnit* unit) {
         ASSERT_NE(sItemManager::spInstance, nullptr);
         ASSERT_TRUE(sItemManager::spInstance->setItem(kind, 5, unit));
-        mpThink->mItemPost.mKind = kind;
-        mpThink->mItemPost.mIndex = 5;
+        mpThink->mItemPost.mItemKind = kind;
+        mpThink->mItemPost.mItemIndex = 5;
         mpThink->mItemPost.mReplyStatus = reply;
     }
     /// The codes the post holds, oldest first; the item manager takes them every frame.

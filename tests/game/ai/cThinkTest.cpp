@@ -80,7 +80,7 @@ TEST_F(ThinkTest, thinksConstructedInARowHaveConsecutiveUniqueIds) {
     EXPECT_EQ(first.mAttackerPlNo, 255);
     EXPECT_EQ(first.mAttackerCode, -1);
     EXPECT_EQ(first.mTargetDist[cThink::TargetWp], cThink::kFarDist);
-    EXPECT_EQ(u8(first.mItemPost.mIndex), 255) << "the post starts without an item";
+    EXPECT_EQ(u8(first.mItemPost.mItemIndex), 255) << "the post starts without an item";
     EXPECT_EQ(first.mItemPost.getItem(), nullptr);
 }
 

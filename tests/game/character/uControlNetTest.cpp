@@ -913,8 +913,8 @@ TEST_F(NetControlTest, TheNewActionTableSendsOneMessageOfItsRow) {
     think->mAttackerPlNo = 7;
     think->mAttackerCode = s32(0x01020304);
     think->mAttackerWeaponId = 0x55;
-    think->mItemPost.mKind = 2;
-    think->mItemPost.mIndex = 9;
+    think->mItemPost.mItemKind = 2;
+    think->mItemPost.mItemIndex = 9;
     local->mRidedRgGITK = 0x0200AB00;
 
     const struct {

@@ -676,8 +676,8 @@ protected:
         EXPECT_TRUE(sUnit::spInstance->addUnit(13, weapon));
         sItemManager::spInstance->setItem(sItemManager::TableWeapon, index, weapon);
         cItemPost& post = mpMade->mpThink->mItemPost;
-        post.mKind = sItemManager::TableWeapon;
-        post.mIndex = index;
+        post.mItemKind = sItemManager::TableWeapon;
+        post.mItemIndex = index;
         post.mReplyStatus = 2;
         return weapon;
     }
@@ -708,7 +708,7 @@ TEST_F(RespawnTest, TheDeathSendsItsMessageAndWaitsBeforeTheFirstRequest) {
     mpMade->mpThink->mUniqueID = 0x5A17;
     mpMade->endStep();
     EXPECT_EQ(mpMade->mReEquipRno, 2u);
-    EXPECT_EQ(mpMade->mItemMediate.mId, 0x5A17u);  // the accepted request is the think's
+    EXPECT_EQ(mpMade->mItemMediate.mUniqueID, 0x5A17u);  // the accepted request is the think's
     EXPECT_NEAR(mpMade->mReEquipTimer, 119.8796f, 1e-4f);
 
     // The post's wait runs out: one retry used, the next wait is longer.

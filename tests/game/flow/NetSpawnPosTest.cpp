@@ -1,9 +1,11 @@
 #include "NetSpawnPos.h"
 #include "OnlineTestSupport.h"
 #include "cStageBase.h"
+#include "uWeapon.h"
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -269,4 +271,54 @@ TEST_F(NetSpawnTest, withoutTheGameAreasStageThePickersAndThePlacementDoNothing)
     EXPECT_EQ(out.x, -1.0f);
     placeNetPlayer(0, false);
     mpMission->mpStage = mpStage;
+}
+
+namespace {
+
+/// A weapon that binds without weapon data.
+class LyingWeapon : public uWeapon {
+    ZE_CLASS(LyingWeapon, uWeapon)
+public:
+    bool bindResources() override { return true; }
+};
+ZE_CLASS_DEFINE(LyingWeapon, uWeapon, Unit)
+
+}  // namespace
+
+TEST_F(NetSpawnTest, inNetPlayTheHostSendsFreeWeaponsThatCannotBeTakenToAWeaponEntryAtTwiceTheCheckRate) {
+    for (u32 i = 0; i < 5; ++i)
+        entry(4, 0, f32(i) * 1000.0f, 0.0f);
+    load();
+    mpMain->mSystemFlag |= sVelderMain::SystemBenchmark;  // the fixed pick: entry 0 moved by 10
+    const struct {
+        bool mIsTakeable;
+        bool mIsHeld;
+        bool mIsMoved;
+    } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}};
+    std::vector<LyingWeapon*> weapons;
+    for (const auto& c : cases) {
+        auto* weapon = new LyingWeapon;
+        weapon->mIsInTakeablePosition = c.mIsTakeable;
+        weapon->mItemStatus.mHoldStatus = c.mIsHeld ? cItemStatus::HoldHeld : cItemStatus::HoldFree;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(13, weapon));
+        ASSERT_TRUE(mpItems->setItem(sItemManager::TableWeapon, s32(weapons.size()), weapon));
+        weapons.push_back(weapon);
+    }
+    const auto isMoved = [](const uCharacter* weapon) {
+        return (weapon->mUCharFlag1 & uCharacter::Flag1ReturnToReset) != 0;
+    };
+    for (u32 frame = 0; frame < 600; ++frame)
+        mpItems->move();
+    EXPECT_FALSE(isMoved(weapons[0])) << "only in net play";
+
+    mpNetwork->mIsInNetPlay = true;
+    for (u32 frame = 0; frame < 524; ++frame)
+        mpItems->move();
+    EXPECT_FALSE(isMoved(weapons[0])) << "524 frames run the timer down by 1048";
+    mpItems->move();
+    for (u32 i = 0; i < weapons.size(); ++i)
+        EXPECT_EQ(isMoved(weapons[i]), cases[i].mIsMoved) << i;
+    EXPECT_EQ(weapons[0]->mResetPos.x, 10.0f);
+    EXPECT_EQ(weapons[0]->mResetPos.z, 10.0f);
+    mpNetwork->mIsInNetPlay = false;
 }

@@ -13,10 +13,12 @@
 #include "sNetRuleMediator.h"
 #include "sVelderNetwork.h"
 #include "uCtrlPlayer.h"
+#include "uOm7100.h"
 #include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 /// The network system in a session with this machine in the slot the test picks.
@@ -102,6 +104,15 @@ public:
         sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
         cPlayer::getSlot(s32(slot))->mpCtrlPl = controller;
         return character;
+    }
+    /// Data posts owned by the players `owners` (-1 none), listed by the item manager.
+    void addDataPosts(std::initializer_list<s32> owners) {
+        for (const s32 owner : owners) {
+            auto* post = new uOm7101;
+            post->mNowOccupiesPlayer = owner;
+            sUnit::spInstance->addUnit(13, post);
+        }
+        mpItems->rebuildDataPosts();
     }
     /// A mission of the chapter, constructed and in its playing phase.
     cMissionE0* playingMission() {

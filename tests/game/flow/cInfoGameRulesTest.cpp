@@ -3,6 +3,7 @@
 #include "cInfoGame.h"
 #include "sItemManager.h"
 #include "sVelderNetwork.h"
+#include "uOm7100.h"
 #include "vdNetModule.h"
 
 #include <gtest/gtest.h>
@@ -454,7 +455,13 @@ TEST(InfoGameRules, dataBoxesAreFoundByKindAndDistanceAndMarkTheMissionOnce) {
     sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
     EXPECT_EQ(game.getNearDataBoxKind(far), 255u);
     EXPECT_FALSE(game.isNearFriendlyBox(far));
-    sItemManager::spInstance->mDataPostTeam[2] = 0;
+    // The item manager lists three posts; the third is the local player's.
+    for (const s32 owner : {-1, -1, cPlayer::getLocalNo()}) {
+        auto* post = new uOm7101;
+        post->mNowOccupiesPlayer = owner;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(13, post));
+    }
+    sItemManager::spInstance->rebuildDataPosts();
     EXPECT_TRUE(game.isNearFriendlyBox(far));
     sNetwork::spInstance->mNetFlags = 0;
 

@@ -392,16 +392,13 @@ TEST_F(EndConditionTest, eachRulesGoalDecidesOnTheHost) {
         {"rule 2 every post owned by one team", 2,
          [](EndConditionTest& t) {
              t.fillPotentials();
-             t.mpItems->mDataPostNum = 2;
-             t.mpItems->mDataPostTeam[0] = t.mpItems->mDataPostTeam[1] = 1;
+             t.addDataPosts({1, 1});
          },
          true},
         {"rule 2 posts split", 2,
          [](EndConditionTest& t) {
              t.fillPotentials();
-             t.mpItems->mDataPostNum = 2;
-             t.mpItems->mDataPostTeam[0] = 0;
-             t.mpItems->mDataPostTeam[1] = 1;
+             t.addDataPosts({0, 1});
          },
          false},
         {"rule 2 without registered posts", 2, [](EndConditionTest& t) { t.fillPotentials(); }, false},

@@ -1,5 +1,7 @@
+#include "VelderTestMain.h"
 #include "ZeThread.h"
 #include "sAreaManager.h"
+#include "sDvdQueue.h"
 #include "sNetRuleMediator.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
@@ -9,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 
 // The network thread moves whichever network system and rule mediator the instance pointers name, so
 // these stand in for the main object's own once it has been built.
@@ -152,4 +155,57 @@ TEST(VelderMainNetwork, aPumpFailureIsRecordedOnceAndLaterTicksSkipThePump) {
     EXPECT_EQ(reading[1].code, 0);
     EXPECT_GT(reading[1].pumps, 5u);
     EXPECT_GT(reading[1].movesAfter, 3u);
+}
+
+TEST(VelderMainNetwork,
+     theStallTimerRunsWhileTheFileQueueIsBusyAndTheFrameClockStandsAndEndsTheSessionAt1000) {
+    auto main = std::make_unique<VelderTestMain>();
+    main->mIsUseTurbo = true;  // a step of one frame
+    auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    sDvdQueue* queue = sDvdQueue::spInstance;
+    ASSERT_NE(network, nullptr);
+    ASSERT_NE(queue, nullptr);
+    vdNet::Module module;
+    vdNet::ScopedModule scope(module);
+    module.mState = vdNet::StatePlaying;
+    module.mMemberCount = module.mUsedSlots = 2;
+    module.mMaxMembers = 16;
+    module.mMyIndex = module.mHostIndex = 0;
+    module.mPeer[1].mState = 1;
+    // A frame's clock is the time its previous frame read; the first reading only starts the timer.
+    main->frame(1.0);
+    main->frame(1.0);
+    network->move();  // takes the frame clock
+    for (u32 i = 0; i < 5; ++i)
+        network->move();
+    EXPECT_EQ(network->mStallTimer, 0.0f) << "the file queue is idle";
+
+    ASSERT_TRUE(queue->requestTitleArchive());
+    queue->move();
+    ASSERT_TRUE(queue->isBusy());
+    for (u32 i = 0; i < 5; ++i)
+        network->move();
+    EXPECT_EQ(network->mStallTimer, 5.0f);
+    // The queue finds no such archive and goes idle: the timer stays.
+    for (u32 i = 0; i < 100 && queue->isBusy(); ++i)
+        queue->move();
+    ASSERT_FALSE(queue->isBusy());
+    network->move();
+    EXPECT_EQ(network->mStallTimer, 5.0f);
+    ASSERT_TRUE(queue->requestTitleArchive());
+    queue->move();
+    ASSERT_TRUE(queue->isBusy());
+    network->move();
+    EXPECT_EQ(network->mStallTimer, 6.0f);
+    main->frame(1.0);
+    ASSERT_TRUE(queue->isBusy());
+    network->move();
+    EXPECT_EQ(network->mStallTimer, 0.0f) << "the clock moved";
+
+    for (u32 i = 0; i < 999; ++i)
+        network->move();
+    EXPECT_EQ(network->mStallTimer, 999.0f);
+    EXPECT_EQ(module.mMemberCount, 2);
+    network->move();
+    EXPECT_EQ(module.mMemberCount, 0) << "the session ends";
 }

@@ -172,7 +172,7 @@ TEST_F(SessionOverLayerTest, GameMessagesCrossTheLayersAndOnlyTheirRightfulSende
     ASSERT_TRUE(runUntil([&] { return firstItems.getNum() == 1 && secondItems.getNum() == 2; }, 5.0f));
     EXPECT_EQ(M::getKind(firstItems.get(0)), 38u);
     EXPECT_EQ(M::getKind(secondItems.get(1)), 38u);
-    // A request in another player's name and an answer from a client are dropped everywhere; the rightful
+    // A request and a hold state in another player's name are dropped everywhere; the rightful
     // request sent after them arrives.
     ASSERT_TRUE(side(1).send(netmessage::build(36, 2, true)));
     ASSERT_TRUE(side(1).send(netmessage::build(39, 2, true)));

@@ -1,0 +1,491 @@
+#include "SessionRig.h"
+
+#include "cPlayer.h"
+#include "cThinkNetPuppet.h"
+#include "sAreaManager.h"
+#include "sUnit.h"
+#include "uCtrlPlayer.h"
+#include "uOm7100.h"
+#include "uWeapon.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace sessiontest {
+namespace {
+
+class ItemThink : public cThink {
+    ZE_CLASS(ItemThink, cThink)
+};
+ZE_CLASS_DEFINE(ItemThink, cThink, Unit)
+
+class ItemPuppet : public cThinkNetPuppet {
+    ZE_CLASS(ItemPuppet, cThinkNetPuppet)
+};
+ZE_CLASS_DEFINE(ItemPuppet, cThinkNetPuppet, Unit)
+
+class ItemWeapon : public uWeapon {
+    ZE_CLASS(ItemWeapon, uWeapon)
+public:
+    bool bindResources() override { return true; }
+};
+ZE_CLASS_DEFINE(ItemWeapon, uWeapon, Unit)
+
+constexpr s32 kWeaponIndex = 5;
+
+/// One machine of a match: player slots with controllers, thinks and characters, and weapons in the item
+/// manager's table.
+class ItemTest : public SessionRig {
+public:
+    void SetUp() override {
+        SessionRig::SetUp();
+        mpUnits = std::make_unique<sUnit>();
+        mpAreas = std::make_unique<sAreaManager>();
+        mpAreas->move();  // the first move makes the player slots
+        cPlayer::resetAll();
+        net().mIsInMissionE0 = true;
+    }
+    void TearDown() override {
+        cPlayer::resetAll();
+        mpAreas.reset();
+        mpUnits.reset();
+        SessionRig::TearDown();
+    }
+
+    /// Player `slot`'s controller with its character; a puppet think for another machine's player.
+    uCtrlPlayer* player(s32 slot, bool isPuppet) {
+        cPlayer::activate(slot);
+        auto* controller = new uCtrlPlayer;
+        controller->mPlNo = s8(slot);
+        controller->mpThink = isPuppet ? static_cast<cThink*>(new ItemPuppet) : new ItemThink;
+        controller->mpThink->mUniqueID = 0x100 + u32(slot);
+        auto* character = new uCharacter;
+        character->mControlStatus = uCharacter::ControlPlayer;
+        if (isPuppet)
+            character->mUCharFlag0 |= uCharacter::Flag0Puppet;
+        controller->mpChar = character;
+        EXPECT_TRUE(mpUnits->addUnit(12, character));
+        EXPECT_TRUE(mpUnits->addUnit(cPlayer::kCtrlLine, controller));
+        cPlayer::getSlot(slot)->mpCtrlPl = controller;
+        cPersonalRule rule = mpRules->getPersonalRule(u32(slot));
+        rule.isValid = 1;
+        mpRules->setPersonalRule(rule, u32(slot));
+        return controller;
+    }
+    /// A free weapon listed as entry `index` of the weapon table.
+    ItemWeapon* weapon(s32 index = kWeaponIndex, u8 id = 3) {
+        auto* made = new ItemWeapon;
+        made->mId = id;
+        made->mItemStatus.mItemKind = cItemStatus::KindWeapon;
+        made->mItemStatus.mItemIndex = s8(index);
+        made->mItemStatus.mRegisterStatus = cItemStatus::RegisterStored;
+        EXPECT_TRUE(mpUnits->addUnit(13, made));
+        EXPECT_TRUE(mpItems->setItem(sItemManager::TableWeapon, index, made));
+        return made;
+    }
+    /// Item message `type` from `player` about weapon `index`, with the serial at body byte 8.
+    static std::vector<u8> itemMessage(u32 type, u32 player, s32 index = kWeaponIndex, u8 serial = 0) {
+        std::vector<u8> message = build(type, player, true);
+        message[M::ItemControlStatus] = uCharacter::ControlPlayer;
+        message[M::ItemIndex] = u8(index);
+        message[M::ItemSerial] = serial;
+        return message;
+    }
+    /// The item messages this machine sent to `peer`, as "type:player" (38 with ":granted") in order.
+    std::string sentItems(s32 peer) const {
+        std::string out;
+        for (const std::vector<u8>& payload : sentTo(peer)) {
+            const std::vector<u8> message = toHost(payload);
+            const u32 type = M::getKind(message.data());
+            char item[32];
+            if (type == sItemManager::TypeAnswer)
+                std::snprintf(item, sizeof(item), "%u:%u:%u", type, message[M::ItemPlayer],
+                              message[M::ItemGranted]);
+            else if (type == sItemManager::TypeHoldState)
+                std::snprintf(item, sizeof(item), "%u:%u:%u", type, message[M::ItemPlayer],
+                              M::getU32(message.data(), M::ItemState));
+            else
+                std::snprintf(item, sizeof(item), "%u:%u", type, message[M::ItemPlayer]);
+            out.append(out.empty() ? "" : " ").append(item);
+        }
+        return out;
+    }
+    /// The session's tick, then the item manager's frame.
+    void frame() {
+        net().move();
+        mpItems->move();
+        net().move();  // what the frame queued leaves
+    }
+
+    std::unique_ptr<sUnit> mpUnits;
+    std::unique_ptr<sAreaManager> mpAreas;
+};
+
+TEST_F(ItemTest, twoClientsAskingForOneWeaponInOneFrameTheHostGrantsTheFirstAndBothSeeTheAnswers) {
+    setMembers(3, 0, 0);
+    uCtrlPlayer* first = player(1, true);
+    uCtrlPlayer* second = player(2, true);
+    ItemWeapon* item = weapon();
+    receive(itemMessage(sItemManager::TypeHold, 1, kWeaponIndex, 7), 1);
+    receive(itemMessage(sItemManager::TypeHold, 2, kWeaponIndex, 9), 2);
+    frame();
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldReserved);
+    EXPECT_EQ(item->mItemStatus.mpParent, first);
+    EXPECT_FLOAT_EQ(item->mItemStatus.mReserveTimeOutFrame, cItemStatus::kReserveTime);
+    EXPECT_EQ(first->mpThink->mItemPost.mReplyStatus, cItemPost::ReplyGranted);
+    EXPECT_EQ(second->mpThink->mItemPost.mReplyStatus, cItemPost::ReplyRefused);
+    EXPECT_EQ(second->mpThink->mItemPost.mItemIndex, kWeaponIndex);
+    for (s32 peer : {1, 2})
+        EXPECT_EQ(sentItems(peer), "38:1:1 38:2:0") << peer;
+    const std::vector<std::vector<u8>> sent = sentTo(1);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(toHost(sent[0])[M::ItemSerial], 7);
+    EXPECT_EQ(toHost(sent[1])[M::ItemSerial], 9);
+    EXPECT_EQ(mpItems->getQueuedNum(), 0u) << "the queue is emptied";
+}
+
+TEST_F(ItemTest, aClientTakesTheAnswerOfItsOwnSerialAndOnlyTheHoldStateOfAStaleOne) {
+    setMembers(2, 1, 0);
+    uCtrlPlayer* own = player(1, false);
+    ItemWeapon* item = weapon();
+    cItemPost& post = own->mpThink->mItemPost;
+    ASSERT_TRUE(mpItems->requestHold(item, own, own->mpChar));
+    EXPECT_EQ(post.mReplyStatus, cItemPost::ReplyWaiting);
+    const u8 serial = own->mItemMediate.mSerial;
+    EXPECT_EQ(serial, 0) << "raised from 255 before the request";
+    net().move();
+    EXPECT_EQ(sentItems(0), "36:1");
+    EXPECT_EQ(mpItems->getQueuedNum(), 0u) << "a client asks the host";
+
+    const struct {
+        const char* mName;
+        u8 mSerial;
+        u8 mGranted;
+        s32 mReply;
+    } cases[] = {
+        {"stale grant", u8(serial + 1), 1, cItemPost::ReplyWaiting},
+        {"own refusal", serial, 0, cItemPost::ReplyRefused},
+        {"own grant", serial, 1, cItemPost::ReplyGranted},
+    };
+    for (const auto& c : cases) {
+        item->mItemStatus.mHoldStatus = cItemStatus::HoldFree;
+        item->mItemStatus.mpParent = nullptr;
+        post.mReplyStatus = cItemPost::ReplyWaiting;
+        std::vector<u8> answer = itemMessage(sItemManager::TypeAnswer, 1, kWeaponIndex, c.mSerial);
+        answer[M::ItemGranted] = c.mGranted;
+        receive(answer, 0);
+        frame();
+        EXPECT_EQ(post.mReplyStatus, c.mReply) << c.mName;
+        EXPECT_EQ(item->mItemStatus.mHoldStatus,
+                  c.mGranted ? cItemStatus::HoldReserved : cItemStatus::HoldFree)
+            << c.mName;
+    }
+    receive(itemMessage(sItemManager::TypeAnswer, 1), 1);
+    frame();
+    EXPECT_EQ(item->mItemStatus.mpParent, own) << "an answer from another client is dropped";
+}
+
+TEST_F(ItemTest, aReservationRunsOutAfterThirtySecondsHeldWhileTheHolderPlaysAndFreedOnceItLeft) {
+    setMembers(2, 0, 0);
+    uCtrlPlayer* stays = player(0, false);
+    uCtrlPlayer* leaves = player(1, true);
+    ItemWeapon* kept = weapon(3);
+    ItemWeapon* freed = weapon(4);
+    for (const auto& [item, holder] : {std::pair{kept, stays}, std::pair{freed, leaves}}) {
+        item->mItemStatus.mHoldStatus = cItemStatus::HoldReserved;
+        item->mItemStatus.mpParent = holder;
+    }
+    cPlayer::getSlot(1)->mInfo.mPlayStatus &= ~cPlayer::StatusActive;
+    for (u32 i = 0; i < 899; ++i)
+        mpItems->move();
+    EXPECT_EQ(kept->mItemStatus.mHoldStatus, cItemStatus::HoldReserved) << "899 frames";
+    mpItems->move();
+    EXPECT_EQ(kept->mItemStatus.mHoldStatus, cItemStatus::HoldHeld);
+    EXPECT_EQ(kept->mItemStatus.mpParent, stays);
+    EXPECT_EQ(freed->mItemStatus.mHoldStatus, cItemStatus::HoldFree);
+    EXPECT_EQ(freed->mItemStatus.mpParent, nullptr);
+}
+
+TEST_F(ItemTest, aHoldRequestOnAWeaponOfAPlayerWhoLeftFreesIt) {
+    setMembers(3, 0, 0);
+    player(1, true);
+    uCtrlPlayer* gone = player(2, true);
+    ItemWeapon* item = weapon();
+    ASSERT_TRUE(mpItems->holdItem(item, gone));
+    EXPECT_FALSE(mpItems->holdItem(item, gone)) << "held already";
+    gone->mIsSessionLeft = 1;
+    receive(itemMessage(sItemManager::TypeHold, 1), 1);
+    frame();
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldFree);
+    EXPECT_EQ(item->mItemStatus.mpParent, nullptr);
+    EXPECT_EQ(sentItems(1), "39:1:0") << "the release instead of an answer";
+}
+
+TEST_F(ItemTest, aloneTheRequestsAreDecidedHereAndNothingIsSent) {
+    setMembers(1, 0, 0);
+    uCtrlPlayer* own = player(0, false);
+    ItemWeapon* item = weapon();
+    own->mpThink->mItemPost.addEntry(cItemPost::CodeHold, item, own->mpChar);
+    own->mItemMediate.processPost(*own, *own->mpThink);
+    EXPECT_TRUE(own->mpThink->mItemPost.mIsNeedCancel);
+    EXPECT_EQ(own->mItemMediate.mUniqueID, own->mpThink->mUniqueID);
+    mpItems->move();
+    EXPECT_EQ(own->mpThink->mItemPost.mReplyStatus, cItemPost::ReplyGranted);
+    ASSERT_TRUE(mpItems->requestConfirmHold(item, own, own->mpChar));
+    mpItems->move();
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldHeld);
+    ASSERT_TRUE(mpItems->requestRelease(item, own, own->mpChar));
+    mpItems->move();
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldFree);
+    net().move();
+    EXPECT_EQ(mpModule->mPeer[1].mReliableCount, 0u);
+    EXPECT_EQ(mpModule->mPeer[0].mReliableCount, 0u);
+}
+
+TEST_F(ItemTest, aThinkTakingThenGivingBackInOneMoveSendsBothInThatOrder) {
+    setMembers(2, 1, 0);
+    uCtrlPlayer* own = player(1, false);
+    ItemWeapon* item = weapon();
+    cItemPost& post = own->mpThink->mItemPost;
+    ASSERT_TRUE(post.addEntry(cItemPost::CodeHold, item, own->mpChar));
+    ASSERT_TRUE(post.addEntry(cItemPost::CodeRelease, item, own->mpChar));
+    own->mItemMediate.processPost(*own, *own->mpThink);
+    EXPECT_EQ(post.mEntryNum, 0u);
+    EXPECT_FALSE(post.mIsNeedCancel) << "given back";
+    EXPECT_EQ(post.mReplyStatus, cItemPost::ReplyGiveBackSent);
+    net().move();
+    EXPECT_EQ(sentItems(0), "36:1 37:1");
+
+    // While a request is outstanding a new one is refused without a message.
+    post.mIsNeedCancel = true;
+    EXPECT_FALSE(mpItems->requestHold(item, own, own->mpChar));
+    EXPECT_FALSE(mpItems->requestHoldAny(item, own, own->mpChar));
+    net().move();
+    EXPECT_EQ(sentItems(0), "36:1 37:1");
+}
+
+TEST_F(ItemTest, aClientsConfirmedHoldAndReleaseReachTheOtherMachines) {
+    setMembers(4, 2, 0);
+    uCtrlPlayer* holder = player(1, true);
+    player(2, false);
+    ItemWeapon* item = weapon();
+    item->mItemStatus.mHoldStatus = cItemStatus::HoldReserved;
+    item->mItemStatus.mpParent = holder;
+    std::vector<u8> held = itemMessage(sItemManager::TypeHoldState, 1);
+    M(held.data()).setU32(M::ItemState, u32(cItemStatus::HoldHeld));
+    receive(held, 1);
+    frame();
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldHeld);
+    std::vector<u8> released = itemMessage(sItemManager::TypeHoldState, 1);
+    receive(released, 3);
+    frame();
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldHeld) << "in another player's name";
+    receive(released, 1);
+    frame();
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldFree);
+}
+
+TEST_F(ItemTest, aPuppetsPostNeverReachesTheWire) {
+    setMembers(2, 0, 0);
+    uCtrlPlayer* puppet = player(1, true);
+    ItemWeapon* item = weapon();
+    cItemPost& post = puppet->mpThink->mItemPost;
+    for (u32 code : {cItemPost::CodeHold, cItemPost::CodeRelease, cItemPost::CodeTake, cItemPost::CodeDrop})
+        ASSERT_TRUE(post.addEntry(code, item, puppet->mpChar));
+    EXPECT_FALSE(post.addEntry(cItemPost::CodeHoldAny, item, puppet->mpChar)) << "a fifth entry";
+    puppet->mItemMediate.processPost(*puppet, *puppet->mpThink);
+    EXPECT_EQ(post.mReplyStatus, cItemPost::ReplyWaiting);
+    mpItems->move();
+    net().move();
+    EXPECT_EQ(sentItems(1), "");
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldFree);
+}
+
+TEST_F(ItemTest, theHostPicksAFreeWeaponOfTheAskedKindForAHoldAny) {
+    setMembers(2, 0, 0);
+    uCtrlPlayer* client = player(1, true);
+    ItemWeapon* asked = weapon(2, 3);
+    ItemWeapon* other = weapon(4, 9);
+    ItemWeapon* alike = weapon(6, 3);
+    ItemWeapon* marked = weapon(7, 3);
+    marked->mIsFoxMark = true;
+    asked->mItemStatus.mHoldStatus = cItemStatus::HoldHeld;
+    receive(itemMessage(sItemManager::TypeHoldAny, 1, 2), 1);
+    frame();
+    EXPECT_EQ(alike->mItemStatus.mHoldStatus, cItemStatus::HoldReserved);
+    EXPECT_EQ(alike->mItemStatus.mpParent, client);
+    EXPECT_EQ(other->mItemStatus.mHoldStatus, cItemStatus::HoldFree);
+    EXPECT_EQ(marked->mItemStatus.mHoldStatus, cItemStatus::HoldFree);
+    EXPECT_EQ(client->mpThink->mItemPost.mItemIndex, 6);
+    EXPECT_EQ(sentItems(1), "38:1:1");
+}
+
+TEST_F(ItemTest, itemMessagesFromAnInvalidSenderOrForAMissingItemAreIgnored) {
+    setMembers(3, 0, 0);
+    player(1, true);
+    uCtrlPlayer* unruled = player(2, true);
+    cPersonalRule rule = mpRules->getPersonalRule(2);
+    rule.isValid = 0;
+    mpRules->setPersonalRule(rule, 2);
+    ItemWeapon* item = weapon();
+    std::vector<u8> notPlayer = itemMessage(sItemManager::TypeHold, 1);
+    notPlayer[M::ItemControlStatus] = 0;
+    receive(notPlayer, 1);
+    receive(itemMessage(sItemManager::TypeHold, 2), 2);
+    receive(itemMessage(sItemManager::TypeHold, 1, 9), 1);
+    frame();
+    EXPECT_EQ(item->mItemStatus.mHoldStatus, cItemStatus::HoldFree);
+    EXPECT_EQ(unruled->mpThink->mItemPost.mReplyStatus, 0);
+    EXPECT_EQ(sentItems(1), "");
+}
+
+TEST_F(ItemTest, aDeletedUnitLeavesTheTablesTheQueueAndItsHolds) {
+    setMembers(1, 0, 0);
+    uCtrlPlayer* own = player(0, false);
+    ItemWeapon* gone = weapon(3);
+    ItemWeapon* held = weapon(4);
+    ASSERT_TRUE(mpItems->requestHold(gone, own, own->mpChar));
+    ASSERT_TRUE(mpItems->holdItem(held, own));
+    ASSERT_TRUE(mpUnits->removeUnit(gone));
+    delete gone;
+    EXPECT_EQ(mpItems->getItem(sItemManager::TableWeapon, 3), nullptr);
+    EXPECT_EQ(mpItems->getQueuedNum(), 0u);
+    mpItems->move();
+    cPlayer::getSlot(0)->mpCtrlPl = nullptr;
+    ASSERT_TRUE(mpUnits->removeUnit(own));
+    delete own;
+    EXPECT_EQ(held->mItemStatus.mHoldStatus, cItemStatus::HoldFree);
+    EXPECT_EQ(held->mItemStatus.mpParent, nullptr);
+}
+
+TEST_F(ItemTest, aPositionResetMovesFreeWeaponsAndThoseOfAnotherMachinesPlayerOutOfItsSlots) {
+    setMembers(3, 1, 0);
+    uCtrlPlayer* own = player(1, false);
+    uCtrlPlayer* remote = player(2, true);
+    const struct {
+        const char* mName;
+        uCtrlPlayer* mpHolder;
+        bool mIsInSlot;
+        f32 mX;
+        bool mIsReset;
+    } cases[] = {
+        {"free", nullptr, false, 100.0f, true},
+        {"on another machine's player", remote, true, 200.0f, true},
+        {"held by a remote player but in no slot", remote, false, 300.0f, false},
+        {"on this machine's player", own, true, 400.0f, false},
+        {"to no number", nullptr, false, std::nanf(""), false},
+    };
+    for (const auto& c : cases) {
+        ItemWeapon* item = weapon();
+        if (c.mpHolder) {
+            ASSERT_TRUE(mpItems->holdItem(item, c.mpHolder));
+            c.mpHolder->mpChar->mpWp[0] = c.mIsInSlot ? item : nullptr;
+        }
+        std::vector<u8> reset = itemMessage(sItemManager::TypeResetPos, 0);
+        M(reset.data()).setVector(M::ItemPosition, ZeVector3(c.mX, 5.0f, 6.0f));
+        receive(reset, 0);
+        frame();
+        EXPECT_EQ((item->mUCharFlag1 & uCharacter::Flag1ReturnToReset) != 0, c.mIsReset) << c.mName;
+        if (c.mIsReset) {
+            EXPECT_EQ(item->mResetPos.x, c.mX) << c.mName;
+        }
+        if (c.mpHolder) {
+            EXPECT_EQ(c.mpHolder->mpChar->mpWp[0], c.mIsReset || !c.mIsInSlot ? nullptr : item) << c.mName;
+        }
+        own->mpChar->mpWp[0] = remote->mpChar->mpWp[0] = nullptr;
+    }
+}
+
+TEST_F(ItemTest, aStateRequestIsAnsweredByTheLastReleaserWithTheWeaponsStateWhichTheOthersTakeIn) {
+    setMembers(2, 1, 0);
+    ItemWeapon* item = weapon();
+    item->setPos(ZeVector3(1.0f, 2.0f, 3.0f));
+    item->mBulletMax = 42;
+    item->mIsResetWait = true;
+    item->mUCharFlag1 |= 1u << 11;
+    ASSERT_TRUE(mpItems->requestStateBroadcast(item));
+    frame();
+    EXPECT_EQ(sentItems(0), "48:1");
+
+    receive(itemMessage(sItemManager::TypeStateBroadcast, 0), 0);
+    frame();
+    const std::vector<std::vector<u8>> sent = sentTo(0);
+    ASSERT_EQ(sent.size(), 2u);
+    const std::vector<u8> state = toHost(sent[1]);
+    EXPECT_EQ(M::getKind(state.data()), u32(sItemManager::TypeObjectData));
+    EXPECT_EQ(state[M::ItemIndex], kWeaponIndex);
+    EXPECT_EQ(M::getU32(state.data(), M::ItemSubCode), sItemManager::kWeaponStateSubCode);
+    EXPECT_EQ(M::getF32(state.data(), M::ItemBlock + 8), 3.0f);
+    EXPECT_EQ(M::getU32(state.data(), M::ItemBlock + 12), 2u) << "waiting for its reset";
+    EXPECT_EQ(M::getU32(state.data(), M::ItemBlock + 16), 42u | 1u << 16);
+
+    // Another machine's block is the weapon's received state; a puppet releaser does not answer.
+    item->mIsPuppetLastReleaser = true;
+    receive(itemMessage(sItemManager::TypeStateBroadcast, 0), 0);
+    std::vector<u8> taken = state;
+    M(taken.data()).setF32(M::ItemBlock, 70.0f);
+    M(taken.data()).setU32(M::ItemBlock + 12, 1);
+    M(taken.data()).setU32(M::ItemBlock + 16, 9);
+    receive(taken, 0);
+    frame();
+    EXPECT_EQ(sentTo(0).size(), 2u);
+    EXPECT_TRUE(item->mIsReceived);
+    EXPECT_EQ(item->mRecvStatus, 1);
+    EXPECT_EQ(item->mRecvBulletMax, 9);
+    EXPECT_EQ(item->mResetPos.x, 70.0f);
+    EXPECT_EQ(item->mUCharFlag1 & (1u << 11), 0u);
+}
+
+TEST_F(ItemTest, thePostNamesLiveWeaponsAndMechsButNoBombs) {
+    ItemWeapon* item = weapon();
+    cItemPost post;
+    post.mItemKind = cItemStatus::KindWeapon;
+    post.mItemIndex = kWeaponIndex;
+    EXPECT_EQ(post.getItem(), item);
+    EXPECT_EQ(mpItems->findItemIndex(sItemManager::TableWeapon, item), kWeaponIndex);
+    ItemWeapon unlisted;
+    EXPECT_EQ(mpItems->findItemIndex(sItemManager::TableWeapon, &unlisted), 255);
+    ASSERT_TRUE(mpItems->setItem(sItemManager::TableBomb, kWeaponIndex, item));
+    post.mItemKind = cItemStatus::KindBomb;
+    EXPECT_EQ(post.getItem(), nullptr);
+    post.mItemKind = cItemStatus::KindWeapon;
+    item->kill();
+    EXPECT_EQ(post.getItem(), nullptr) << "a killed weapon";
+}
+
+TEST_F(ItemTest, theDataPostsAreTheLiveRelayPostsOfTheUnitsAndCountForTheirOwnersTeams) {
+    setMembers(2, 0, 0);
+    const s32 owners[] = {1, -1, 0, 1};
+    for (s32 owner : owners) {
+        auto* post = new uOm7101;
+        post->mNowOccupiesPlayer = owner;
+        ASSERT_TRUE(mpUnits->addUnit(13, post));
+    }
+    auto* gone = new uOm7101;
+    gone->kill();
+    ASSERT_TRUE(mpUnits->addUnit(13, gone));
+    for (u32 slot : {0u, 1u}) {
+        cPersonalRule rule = mpRules->getPersonalRule(slot);
+        rule.teamKind = s32(slot) + 1;
+        mpRules->setPersonalRule(rule, slot);
+    }
+    mpItems->rebuildDataPosts();
+    ASSERT_EQ(mpItems->getDataPostNum(), 4u);
+    EXPECT_EQ(mpItems->getDataPost(4), nullptr);
+    for (u32 post = 0; post < 4; ++post) {
+        EXPECT_EQ(mpItems->getDataPost(post)->mNowOccupiesPlayer, owners[post]);
+        EXPECT_EQ(mpItems->getDataPostTeam(post), owners[post] < 0 ? -1 : owners[post] + 1) << post;
+    }
+    mpRules->move();
+    EXPECT_EQ(mpRules->mPersonalOccupiedDataPostNum[0], 1);
+    EXPECT_EQ(mpRules->mPersonalOccupiedDataPostNum[1], 2);
+    EXPECT_EQ(mpRules->mTeamOccupiedDataPostNum[1], 1);
+    EXPECT_EQ(mpRules->mTeamOccupiedDataPostNum[2], 2);
+    EXPECT_EQ(mpRules->mTeamOccupiedDataPostNum[0], 0);
+}
+
+}  // namespace
+}  // namespace sessiontest
