@@ -226,6 +226,8 @@ public:
     /// The wing tips vanish while flapping.
     bool hasJoint(u32 jointNo) const override;
     bool hasBreakableParts() const override { return true; }
+    /// The boss, unless it is the scripted individual.
+    bool isCockpitChar() const override { return !isScripted(); }
     u32 getPartsNum() const override { return kWingLifeNum; }
     /// Nodes 0-2 are the core.
     bool isCoreHit(u32 node) const override { return node <= 2; }

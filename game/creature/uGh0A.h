@@ -76,7 +76,7 @@ public:
     s32 getEffectId(u32 kind) const override { return kind == 0 ? 0x400006C : 0xFF; }
     /// The local Z axis of contact joints 7 and 12; false for others.
     bool getContactEffectDir(u32 contact, ZeVector3& out) const;
-    bool isBoss() const { return mKind == 0; }
+    bool isCockpitChar() const override { return mKind == 0; }
     bool isCoreHit(u32 node) const override;
     /// The "COUNTER" window: value 0 the left claw's nodes, value 1 the right's.
     bool isTableNode(u32 value, u32 node) const override;

@@ -421,7 +421,7 @@ void uGh10::update() {
         updateContactNodes();
 }
 
-bool uGh10::isBoss() const { return getStage() == kStage224 && mAliveTimer > 10.0f; }
+bool uGh10::isCockpitChar() const { return getStage() == kStage224 && mAliveTimer > 10.0f; }
 
 bool uGh10::isPaused() const {
     const sVelderMain* main = sVelderMain::getInstance();

@@ -161,7 +161,7 @@ public:
     static bool isCoreNode(u32 node) { return node >= 48 && node <= 61; }
     /// A core node wins the contact priority only within a third of its radius.
     static bool isLargeEnemy() { return true; }
-    bool isBoss() const;
+    bool isCockpitChar() const override;
     bool isPaused() const override;
     f32 getDieFadeValueCarbon() const override { return 5.6f; }
     u32 getFootJointL() const override { return 8; }

@@ -256,7 +256,7 @@ s16 uGh15::filterShrink(s16 value, u32 node, const cHitParam& /*record*/) {
         v *= node >= 20 && node <= 24 ? 0.6f : 0.5f;
     if (isRollAttack())
         v *= 0.5f;
-    if (isBoss() && mRno1 == 2 && mRno2 == 64)
+    if (isCockpitChar() && mRno1 == 2 && mRno2 == 64)
         v *= 0.2f;
     return s16(v);
 }

@@ -39,8 +39,6 @@ public:
     /// The rolling creature's pages, then "uGh15" with the set and the lava flag.
     void registerProperties(ZePropertyList& list) override;
 
-    /// The boss query.
-    virtual bool isBoss() const { return false; }
     /// The surface-following movement of the swim.
     virtual void crawlMove();
     /// A falling stone over the boss's arena.
@@ -107,7 +105,7 @@ protected:
     /// A shot from `joint` toward the target.
     virtual void fireFromJoint(u32 joint, u32 effect);
     /// A ground material, or 13 for a boss.
-    s32 effectMaterial(s32 material) const { return isBoss() ? s32(kBossMaterial) : material; }
+    s32 effectMaterial(s32 material) const { return isCockpitChar() ? s32(kBossMaterial) : material; }
     void reactToHit(cHitTree::Node* node, bool isAlt);
     /// The quake of the lava actions every 10 frames, for every unit.
     void lavaQuake();
@@ -156,6 +154,7 @@ public:
     bool bindResources() override { return gharl_model::bindResources(*this, sResManA3, sFilesA3); }
     bool isPlayerForm() const override { return true; }
     const CameraViewParam* getCameraViewTable(u32& count) const override;
+    bool hasBreakableParts() const override { return false; }
     u32 getPartsNum() const override { return 0; }
     void breakParts() override {}
     u32 getLavaEffectId() const override { return 0x4000196; }

@@ -250,7 +250,7 @@ void uGh15::actSwim() {
         renewRollAttackId();
         mContactCounter = 0.0f;
     }
-    if (isBoss()) {
+    if (isCockpitChar()) {
         mStoneTimer -= getFrameStep();
         if (mStoneTimer <= 0.0f) {
             mStoneTimer += 30.0f;

@@ -28,7 +28,7 @@ public:
     static void releaseResources();
     bool bindResources() override;
 
-    bool isBoss() const override { return true; }
+    bool isCockpitChar() const override { return true; }
     void initRoutine() override;
     /// The lava creature's frame, then the fall recovery.
     void update() override;

@@ -146,6 +146,8 @@ TEST_F(Gh08ResourceTest, itStartsHiddenUnlessScriptedAndStage205PutsItBackInside
     uGh08* hidden = static_cast<uGh08*>(place(new uGh08));
     uGh08* scripted = static_cast<uGh08*>(place(new uGh08));
     scripted->mUserWork[11] = 1;
+    EXPECT_TRUE(hidden->isCockpitChar()) << "the boss gauge follows it";
+    EXPECT_FALSE(scripted->isCockpitChar());
     frame();
     EXPECT_FALSE(hidden->getAttr() & cUnit::AttrTrans) << "hidden until its appearance";
     EXPECT_TRUE(scripted->getAttr() & cUnit::AttrTrans);

@@ -276,9 +276,9 @@ TEST(Gh0A, theQueriesOfItsParts) {
     creature->mDownTimer = 5.0f;
     EXPECT_EQ(creature->filterBlown(100, 0, record), 200) << "down wins over the stagger window";
     creature->mKind = 0;
-    EXPECT_TRUE(creature->isBoss());
+    EXPECT_TRUE(creature->isCockpitChar());
     creature->mKind = 1;
-    EXPECT_FALSE(creature->isBoss());
+    EXPECT_FALSE(creature->isCockpitChar());
     breakPart(*creature, 1);
     breakPart(*creature, 7);
     for (u32 joint : {5u, 8u, 43u, 44u})

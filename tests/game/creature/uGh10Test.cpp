@@ -152,10 +152,10 @@ TEST_F(Gh10Test, theStageAndTheDifficultyDecideTheSetUp) {
         EXPECT_EQ(unit->mFootEffectControl[19].mOfs.x, -655.0f);
         EXPECT_EQ(unit->mFootEffectControl[19].mSeIndex, 9u);
         for (u32 frame = 0; frame < 11; ++frame) {
-            EXPECT_FALSE(unit->isBoss()) << frame;
+            EXPECT_FALSE(unit->isCockpitChar()) << frame;
             unit->update();
         }
-        EXPECT_EQ(unit->isBoss(), c.mStage == uGh10::kStage224);
+        EXPECT_EQ(unit->isCockpitChar(), c.mStage == uGh10::kStage224);
     }
     for (u8 difficulty : {0, 1, 2, 3, 7}) {
         SCOPED_TRACE(int(difficulty));

@@ -87,6 +87,8 @@ TEST(Gh13, theRecordTheTablesAndThePage) {
     EXPECT_TRUE(unit->mIsDieForceCarbon);
     EXPECT_TRUE(unit->mUCharFlag0 & (1u << 30));
     EXPECT_EQ(unit->getPartsNum(), 8u);
+    EXPECT_TRUE(unit->hasBreakableParts());
+    EXPECT_TRUE(unit->isCockpitChar());
     EXPECT_EQ(unit->getDieFadeValueCarbon(), 3.6f);
     EXPECT_EQ(unit->mGenerationMaxNum, 60);
     EXPECT_EQ(unit->mActiveGeneratorNum, 4u);

@@ -111,8 +111,10 @@ TEST(Gh15, theFamilysRecordsFilesAndAdjusters) {
     EXPECT_EQ(boss->mpResMan, &uGh40::sResMan40);
     EXPECT_EQ(plain->getCollisionMask(), 0x18F400u);
     EXPECT_TRUE(plain->isHeavyForm());
-    EXPECT_FALSE(plain->isBoss());
-    EXPECT_TRUE(boss->isBoss());
+    EXPECT_FALSE(plain->isCockpitChar());
+    EXPECT_TRUE(boss->isCockpitChar());
+    EXPECT_TRUE(plain->hasBreakableParts());
+    EXPECT_FALSE(player->hasBreakableParts()) << "the player's form breaks no parts";
     EXPECT_EQ(plain->getDieFadeValueCarbon(), 2.8f);
     EXPECT_EQ(plain->getDieFadeValueIce(), 1.9f);
     EXPECT_EQ(plain->getLavaEffectId(), 0x4000162u);
