@@ -167,7 +167,6 @@ public:
     u32 getFootJointL() const override { return 8; }
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }
-    static f32 getFootstepEffectScale() { return 200.0f; }
     void onDieStart() override;
     /// The ice corpse; `position` set for the vanish's call.
     void onDieBody(const ZeVector3* position) override;
