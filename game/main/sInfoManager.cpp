@@ -4,9 +4,12 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sAreaSet.h"
+#include "sItemManager.h"
 #include "sNetRuleMediator.h"
+#include "sNetwork.h"
 #include "sStorage.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
@@ -14,6 +17,7 @@
 #include "uIdAlert00.h"
 #include "uIdExposition00.h"
 #include "uIdNowLoading00.h"
+#include "uOm7100.h"
 #include "vdNet.h"
 
 #include <algorithm>
@@ -24,6 +28,7 @@ namespace {
 constexpr s32 kWarPotentialMax = 160000;
 constexpr s32 kKfpMax = 99;
 constexpr f32 kMapPostRange = 10000.0f;
+constexpr u32 kPostNoWork = 1;  // a post's number among the user words
 
 }  // namespace
 
@@ -175,11 +180,31 @@ void sInfoManager::setExposition(u32 kind, bool dispFlag, bool isFromPda) {
 
 bool sInfoManager::isMapAvailable(const ZeVector3& position) {
     cSystemLock guard(*this);
+    const sNetwork* network = sNetwork::spInstance;
+    const bool online = network && network->isOnlineMode();
+    const s32 local = cPlayer::getLocalNo();
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sItemManager* items = sItemManager::spInstance;
+    const sVelderMain* main = sVelderMain::getInstance();
     for (u32 i = 0; i < cInfoGame::kPostNum; ++i) {
         const uCharacter* post = mGame.getPost(i);
-        if (post && post->isEnable() && post->mIsDataBoxActive &&
-            length(post->getPos() - position) <= kMapPostRange)
-            return true;
+        if (!post || !post->isEnable() || length(post->getPos() - position) > kMapPostRange)
+            continue;
+        if (online) {
+            // Held by the local player's team: the post's owner as the item manager lists it.
+            if (local < 0 || !rules || !items)
+                continue;
+            for (u32 j = 0; j < items->getDataPostNum(); ++j) {
+                if (items->getDataPost(j) == post &&
+                    items->getDataPostTeam(j) == rules->getTeamKind(u32(local)))
+                    return true;
+            }
+        } else {
+            // Active: captured by the player, as the main object remembers it across area loads.
+            const u32 number = post->getUserWork(kPostNoWork);
+            if (main && number < 32 && (main->mDataBoxFlag & (0x80000000u >> number)))
+                return true;
+        }
     }
     return false;
 }

@@ -479,6 +479,47 @@ TEST(InfoGameRules, dataBoxesAreFoundByKindAndDistanceAndMarkTheMissionOnce) {
     EXPECT_EQ(f.mpMain->mMissionEventFlag[7], 0x80000000u);
 }
 
+TEST(InfoGameRules, theMapIsAvailableNearAPostThePlayerCapturedOfflineOrThatHisTeamHoldsOnline) {
+    InfoGameFixture f;
+    sInfoManager& info = f.info();
+    f.controller();
+    auto* post = new uOm7101;
+    post->setUserWork(1, 3);
+    post->setPos(ZeVector3(9000.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(sUnit::spInstance->addUnit(13, post));
+    post->setState(cUnit::StateAlive);
+    info.mGame.addPost(post);
+    EXPECT_FALSE(info.isMapAvailable(ZeVector3())) << "not captured";
+    f.mpMain->mDataBoxFlag = 0x80000000u >> 3;
+    EXPECT_TRUE(info.isMapAvailable(ZeVector3()));
+    EXPECT_FALSE(info.isMapAvailable(ZeVector3(-1001.0f, 0.0f, 0.0f))) << "more than 10000 away";
+    post->setUserWork(1, 40);
+    f.mpMain->mDataBoxFlag = ~0u;
+    EXPECT_FALSE(info.isMapAvailable(ZeVector3())) << "a post number past the flag word";
+    f.mpMain->mDataBoxFlag = 0;
+
+    // Online the post's owner decides: a member of the local player's team.
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+    const s32 local = cPlayer::getLocalNo();
+    const s32 other = local == 0 ? 1 : 0;
+    for (const s32 slot : {local, other}) {
+        cPersonalRule rule = f.rules().getPersonalRule(u32(slot));
+        rule.teamKind = slot == local ? 1 : 2;
+        f.rules().setPersonalRule(rule, u32(slot));
+    }
+    const struct {
+        s32 mOwner;
+        bool mIsAvailable;
+    } cases[] = {{-1, false}, {other, false}, {local, true}};
+    for (const auto& c : cases) {
+        post->mNowOccupiesPlayer = c.mOwner;
+        sItemManager::spInstance->rebuildDataPosts();
+        EXPECT_EQ(info.isMapAvailable(ZeVector3()), c.mIsAvailable) << c.mOwner;
+    }
+    sNetwork::spInstance->mNetFlags = 0;
+    info.mGame.removePost(post);
+}
+
 TEST(InfoGameRules, theMissionTimerFollowsTheFrameStepAndStopsWhileFrozenOrUnderRule9) {
     InfoGameFixture f;
     cInfoGame& game = f.game();

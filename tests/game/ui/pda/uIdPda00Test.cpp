@@ -689,14 +689,15 @@ TEST(PdaMap, outsideChapterZeroOnlyAnActiveDataPostNearThePlayerShowsTheMap) {
     post.setPos({9000.0f, 0.0f, 0.0f});
     fixture.info().mGame.addPost(&post);
     fixture.frame();
-    EXPECT_FALSE(fixture.mpPda->mIsMapDraw) << "not active";
-    post.mIsDataBoxActive = true;
+    EXPECT_FALSE(fixture.mpPda->mIsMapDraw) << "not captured";
+    fixture.mMain.mDataBoxFlag = 0x80000000u;  // post number 0 captured by the player
     fixture.frame();
     EXPECT_TRUE(fixture.mpPda->mIsMapDraw);
     post.setPos({10001.0f, 0.0f, 0.0f});
     fixture.frame();
     EXPECT_FALSE(fixture.mpPda->mIsMapDraw) << "too far";
     fixture.info().mGame.removePost(&post);
+    fixture.mMain.mDataBoxFlag = 0;
 }
 
 TEST(PdaMap, theHeadingFollowsTheCameraWithZeroLookingAlongMinusZ) {
