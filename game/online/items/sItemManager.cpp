@@ -137,11 +137,11 @@ bool sItemManager::unregisterItem(cUnit* unit) {
 }
 
 bool sItemManager::requestResetPos(cUnit* item, const ZeVector3& position) {
-    return queue({CodeResetPos, item, position});
+    return isShared() && queue({CodeResetPos, item, position});
 }
 
 bool sItemManager::requestStateBroadcast(cUnit* weapon) {
-    return weapon && queue({CodeStateBroadcast, weapon, ZeVector3()});
+    return isShared() && zeCast<uWeapon>(weapon) && queue({CodeStateBroadcast, weapon, ZeVector3()});
 }
 
 bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {

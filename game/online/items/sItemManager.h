@@ -105,9 +105,10 @@ public:
     /// Takes the unit out of every table and the data posts; false when it is listed nowhere. A unit being
     /// deleted leaves them whatever the match's state.
     bool unregisterItem(cUnit* unit);
-    /// Queues sending `item` back to `position`; false when the queue is full.
+    /// Queues sending `item` back to `position` on every machine; false alone or when the queue is full.
     bool requestResetPos(cUnit* item, const ZeVector3& position);
-    /// Queues asking the session where `weapon` resets to; false when the queue is full.
+    /// Queues asking the session where `weapon` resets to; false alone, for an item that is not a weapon
+    /// or when the queue is full.
     bool requestStateBroadcast(cUnit* weapon);
 
     /// Queues a block of object data for `object` on the machines of the session and for this machine's

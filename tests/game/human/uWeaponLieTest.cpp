@@ -3,6 +3,7 @@
 #include "sItemManager.h"
 #include "sUnit.h"
 #include "uShellEffectA3.h"
+#include "vdNet.h"
 
 #include <vector>
 
@@ -113,6 +114,7 @@ TEST_F(WeaponLieTest, adjustToGroundRestsAboveTheFloorByTheWeaponsSize) {
 
 TEST_F(WeaponLieTest, theOnlineResetTakesTheHostsDecision) {
     setOnline(true);
+    vdNet::current().mMemberCount = 2;  // only a shared session is asked
     sItemManager& items = *sItemManager::spInstance;
     TestGun* weapon = dropped(ZeVector3(5.0f, 0.0f, 5.0f));
     weapon->mIsPuppetLastReleaser = true;
@@ -134,6 +136,7 @@ TEST_F(WeaponLieTest, theOnlineResetTakesTheHostsDecision) {
     EXPECT_FALSE(weapon->mIsResetWait);
     EXPECT_EQ(weapon->getPos().x, 100.0f);
     EXPECT_EQ(weapon->getPos().z, 300.0f);
+    vdNet::current().mMemberCount = 0;
 }
 
 TEST_F(WeaponLieTest, withoutADecisionTheResetDecidesAloneAfterTheWait) {

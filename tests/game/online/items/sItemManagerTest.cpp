@@ -439,6 +439,23 @@ TEST_F(ItemTest, aStateRequestIsAnsweredByTheLastReleaserWithTheWeaponsStateWhic
     EXPECT_EQ(item->mUCharFlag1 & (1u << 11), 0u);
 }
 
+TEST_F(ItemTest, resetAndStateRequestsNeedASharedSessionAndTheStateRequestAWeapon) {
+    ItemWeapon* item = weapon();
+    auto* mech = new uCharacter;
+    ASSERT_TRUE(mpUnits->addUnit(13, mech));
+    const u32 before = mpItems->getQueuedNum();
+    setMembers(1, 0, 0);
+    EXPECT_FALSE(mpItems->requestResetPos(item, ZeVector3(5.0f, 0.0f, 0.0f))) << "alone";
+    EXPECT_FALSE(mpItems->requestStateBroadcast(item)) << "alone";
+    setMembers(2, 1, 0);
+    EXPECT_FALSE(mpItems->requestStateBroadcast(mech)) << "not a weapon";
+    EXPECT_FALSE(mpItems->requestStateBroadcast(nullptr));
+    EXPECT_EQ(mpItems->getQueuedNum(), before);
+    EXPECT_TRUE(mpItems->requestResetPos(item, ZeVector3(5.0f, 0.0f, 0.0f)));
+    EXPECT_TRUE(mpItems->requestStateBroadcast(item));
+    EXPECT_EQ(mpItems->getQueuedNum(), before + 2);
+}
+
 TEST_F(ItemTest, thePostNamesLiveWeaponsAndMechsButNoBombs) {
     ItemWeapon* item = weapon();
     cItemPost post;
