@@ -1,6 +1,7 @@
 #include "sItemManager.h"
 
 #include "NetSpawnPos.h"
+#include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
 #include "sNetRuleMediator.h"
@@ -9,12 +10,15 @@
 #include "sVelderNetwork.h"
 #include "uCtrlPlayer.h"
 #include "uOm7100.h"
+#include "uRigant.h"
+#include "uShellModel01.h"
 #include "uWeapon.h"
 #include "uWp00.h"
 #include "uWp40.h"
 #include "vdNet.h"
 
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -27,9 +31,9 @@ bool isShared() { return vdNet::getMemberCount() >= 2; }
 
 bool isPuppetThink(const cThink* think) { return zeCast<cThinkNetPuppet>(think) != nullptr; }
 
+/// Listed in a table.
 bool isRegistered(const uCharacter* item) {
-    return item && item->mItemStatus.mItemKind != cItemStatus::KindNone &&
-           item->mItemStatus.mRegisterStatus != 0;
+    return item && item->mItemStatus.mRegisterStatus == cItemStatus::RegisterStored;
 }
 
 cItemPost* postOf(const uControl* controller) {
@@ -54,13 +58,151 @@ sItemManager::~sItemManager() {
 }
 
 s32 sItemManager::registerItem(cUnit* unit, s32 owner, s32 slot) {
-    (void)owner;
-    (void)slot;
-    cSystemLock guard(*this);
-    if (!unit)
+    auto* item = zeCast<uCharacter>(unit);
+    if (!item)
         return RegisterNoItem;
+    cSystemLock guard(*this);
     ++mRegisterNum;
-    return mRegisterAnswer;
+    const sNetwork* network = sNetwork::spInstance;
+    const bool isInPlay = network && network->mIsInNetPlay;
+    if (zeCast<uWeapon>(unit)) {
+        if (zeCast<uWp00>(unit) || zeCast<uWp40>(unit) || isInPlay)
+            return RegisterNoItem;
+        return store(item, TableWeapon, owner, -1);
+    }
+    if (zeCast<uRigant>(unit))
+        return isInPlay ? RegisterNoItem : store(item, TableMech, owner, -1);
+    if (zeCast<uShellModel01>(unit))
+        return store(item, TableBomb, owner, slot);
+    if (network && network->isOnlineMode() && zeCast<uOm>(unit) && isBCObjectModelClass(unit->getClassInfo()))
+        return isInPlay ? RegisterNoItem : store(item, TableObject, owner, -1);
+    cItemStatus& status = item->mItemStatus;
+    status.mItemKind = cItemStatus::KindNoItem;
+    status.mItemIndex = s8(kNoIndex);
+    status.mOwner = u8(owner);
+    status.mHoldStatus = cItemStatus::HoldFree;
+    status.mRegisterStatus = RegisterOther;
+    status.mpParent = nullptr;
+    return RegisterOther;
+}
+
+s32 sItemManager::store(uCharacter* unit, s32 kind, s32 owner, s32 slot) {
+    u32 size = 0;
+    u32* count = nullptr;
+    cUnit** entries = table(kind, owner, size, count);
+    if (!entries)
+        return RegisterRefused;
+    for (u32 i = 0; i < size; ++i) {
+        if (entries[i] == unit)
+            return RegisterRefused;
+    }
+    if (slot == -1) {
+        while (u32(slot + 1) < size && entries[slot + 1])
+            ++slot;
+        ++slot;
+    }
+    if (slot < 0 || u32(slot) >= size)
+        return RegisterRefused;
+    if (!entries[slot])
+        ++*count;
+    entries[slot] = unit;
+    if (kind == TableBomb)
+        mBombOnce[owner][slot] = 0;
+    cItemStatus& status = unit->mItemStatus;
+    status.mItemKind = kind;
+    status.mItemIndex = s8(slot);
+    status.mOwner = u8(owner);
+    status.mHoldStatus = cItemStatus::HoldFree;
+    status.mRegisterStatus = RegisterStored;
+    status.mpParent = nullptr;
+    return RegisterStored;
+}
+
+bool sItemManager::isBCObjectModelClass(const ZeClassInfo* record) {
+    static constexpr const char* kClasses[] = {
+        "uOm7002", "uOm7101", "uOm7103", "uOm7105", "uOm7106", "uOm8100", "uOm8101", "uOm860c", "uOm860e",
+        "uOm8619", "uOm862e", "uOm862f", "uOm8639", "uOm863a", "uOm8643", "uOm8646", "uOm8647", "uOm8648",
+        "uOm8649", "uOm864a", "uOm864b", "uOm864c", "uOm8652", "uOm8654", "uOm8655", "uOm8657", "uOm8658",
+        "uOm8659", "uOm865a", "uOm865b", "uOm8663", "uOm8664", "uOm8666", "uOm8667", "uOm866a", "uOm866b",
+        "uOm866c", "uOm866d", "uOm866e", "uOm866f", "uOm8670", "uOm8671", "uOm8672", "uOm8673", "uOm8674",
+        "uOm8675", "uOm8677", "uOm8678", "uOm7107"};
+    for (; record; record = record->getParent()) {
+        for (const char* name : kClasses) {
+            if (record->getName() && std::strcmp(record->getName(), name) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+void sItemManager::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    static constexpr const char* kBombNumNames[kBombOwnerNum] = {
+        "mBombNum[0]",  "mBombNum[1]",  "mBombNum[2]",  "mBombNum[3]", "mBombNum[4]",  "mBombNum[5]",
+        "mBombNum[6]",  "mBombNum[7]",  "mBombNum[8]",  "mBombNum[9]", "mBombNum[10]", "mBombNum[11]",
+        "mBombNum[12]", "mBombNum[13]", "mBombNum[14]", "mBombNum[15]"};
+    static constexpr const char* kBombNames[kBombOwnerNum] = {
+        "mpBomb[0]",  "mpBomb[1]",  "mpBomb[2]",  "mpBomb[3]", "mpBomb[4]",  "mpBomb[5]",
+        "mpBomb[6]",  "mpBomb[7]",  "mpBomb[8]",  "mpBomb[9]", "mpBomb[10]", "mpBomb[11]",
+        "mpBomb[12]", "mpBomb[13]", "mpBomb[14]", "mpBomb[15]"};
+    cSystem::registerProperties(list);
+    const auto group = [&](const char* name) { list.add(P(name, P::TypeGroup, 0, this)); };
+    const auto end = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
+    list.add(P("mIsReqItemManageHost", P::TypeBool, 0, this, &mIsReqItemManageHost));
+    list.add(P("mCheckRelocationTimer", P::TypeF32, 0, this, &mCheckRelocationTimer));
+    list.add(P("mWeaponNum", P::TypeU32, P::FlagReadOnly, this, &mWeaponNum));
+    group("Wepon");
+    list.add(P("mpWeapon", P::TypeClassRef, P::FlagArray, this, mpWeapon, kWeaponNum));
+    end();
+    list.add(P("mRigantNum", P::TypeU32, P::FlagReadOnly, this, &mRigantNum));
+    group("Rigant");
+    list.add(P("mpRigant", P::TypeClassRef, P::FlagArray, this, mpRigant, kRigantNum));
+    end();
+    list.add(P("mBCObjectModelNum", P::TypeU32, P::FlagReadOnly, this, &mBCObjectModelNum));
+    group("BCObjectModel");
+    list.add(P("mpBCObjectModel", P::TypeClassRef, P::FlagArray, this, mpBCObjectModel, kBCObjectModelNum));
+    end();
+    group("Bomb");
+    for (u32 owner = 0; owner < kBombOwnerNum; ++owner) {
+        list.add(P(kBombNumNames[owner], P::TypeU32, P::FlagReadOnly, this, &mBombNum[owner]));
+        list.add(P(kBombNames[owner], P::TypeClassRef, P::FlagArray, this, mpBomb[owner], kBombNum));
+    }
+    end();
+    list.add(P("mDataPostCopyNum", P::TypeU32, P::FlagReadOnly, this, &mDataPostNum));
+    group("DataPost Copy");
+    list.add(P("mpDataPostCopy", P::TypeClassRef, P::FlagArray, this, mpDataPostCopy, kDataPostNum));
+    list.add(P("mDataPostOwnerTeam", P::TypeS32, P::FlagArray, this, mDataPostOwnerTeam, kDataPostNum));
+    end();
+}
+
+cUnit** sItemManager::table(s32 kind, s32 owner, u32& size, u32*& count) {
+    switch (kind) {
+    case TableWeapon:
+        size = kWeaponNum;
+        count = &mWeaponNum;
+        return mpWeapon;
+    case TableMech:
+        size = kRigantNum;
+        count = &mRigantNum;
+        return mpRigant;
+    case TableObject:
+        size = kBCObjectModelNum;
+        count = &mBCObjectModelNum;
+        return mpBCObjectModel;
+    case TableBomb:
+        if (owner < 0 || u32(owner) >= kBombOwnerNum)
+            return nullptr;
+        size = kBombNum;
+        count = &mBombNum[owner];
+        return mpBomb[owner];
+    default:
+        return nullptr;
+    }
+}
+
+cUnit* const* sItemManager::table(s32 kind, s32 owner, u32& size) const {
+    u32* count = nullptr;
+    return const_cast<sItemManager*>(this)->table(kind, owner, size, count);
 }
 
 bool sItemManager::requestMove(cUnit* bomb, s32 player, const ZeVector3& start, const ZeVector3& target) {
@@ -112,15 +254,34 @@ bool sItemManager::requestBombTrigger(cUnit* bomb, s32 kind, s32 index, u8 joint
 }
 
 bool sItemManager::unregisterItem(cUnit* unit) {
+    const auto* item = zeCast<uCharacter>(unit);
+    if (!item)
+        return false;
+    cSystemLock guard(*this);
+    const sNetwork* network = sNetwork::spInstance;
+    const s32 kind = item->mItemStatus.mItemKind;
+    if ((kind == TableWeapon || kind == TableMech) && network && network->mIsInNetPlay)
+        return false;
+    return removeEverywhere(unit);
+}
+
+bool sItemManager::removeEverywhere(const cUnit* unit) {
     if (!unit)
         return false;
     cSystemLock guard(*this);
     bool isListed = false;
-    for (auto& table : mpItem) {
-        for (cUnit*& entry : table) {
-            if (entry == unit) {
-                entry = nullptr;
-                isListed = true;
+    for (s32 kind = TableWeapon; kind <= TableObject; ++kind) {
+        const s32 rows = kind == TableBomb ? s32(kBombOwnerNum) : 1;
+        for (s32 owner = 0; owner < rows; ++owner) {
+            u32 size = 0;
+            u32* count = nullptr;
+            cUnit** entries = table(kind, owner, size, count);
+            for (u32 i = 0; i < size; ++i) {
+                if (entries[i] == unit) {
+                    entries[i] = nullptr;
+                    --*count;
+                    isListed = true;
+                }
             }
         }
     }
@@ -164,7 +325,7 @@ void sItemManager::forgetUnit(const cUnit* unit) {
     if (!unit)
         return;
     cSystemLock guard(*this);
-    unregisterItem(const_cast<cUnit*>(unit));
+    removeEverywhere(unit);
     u32 kept = 0;
     for (u32 i = 0; i < mDeliveryNum; ++i) {
         if (mDelivery[i].mpItem != unit)
@@ -180,7 +341,7 @@ void sItemManager::forgetUnit(const cUnit* unit) {
     mRequestNum = kept;
     // Items held or reserved by a controller being deleted become free.
     for (u32 kind = TableWeapon; kind <= TableMech; ++kind) {
-        for (cUnit* entry : mpItem[kind - 1]) {
+        for (cUnit* entry : kind == TableWeapon ? std::span<cUnit*>(mpWeapon) : std::span<cUnit*>(mpRigant)) {
             if (auto* item = zeCast<uCharacter>(entry); item && item->mItemStatus.mpParent == unit)
                 setHold(item, nullptr, cItemStatus::HoldFree);
         }
@@ -247,7 +408,7 @@ void sItemManager::checkRelocation(bool isHost) {
         uWeapon* weapon = nullptr;
         {
             cSystemLock guard(*this);
-            weapon = zeCast<uWeapon>(mpItem[TableWeapon - 1][i]);
+            weapon = zeCast<uWeapon>(mpWeapon[i]);
         }
         if (!weapon || weapon->mItemStatus.mHoldStatus != cItemStatus::HoldFree || weapon->getParent() ||
             weapon->isInTakeablePosition())
@@ -292,7 +453,7 @@ void sItemManager::countDownReservations() {
     const f32 step = sVelderMain::getStepDelta();
     cSystemLock guard(*this);
     for (u32 kind = TableWeapon; kind <= TableMech; ++kind) {
-        for (cUnit* unit : mpItem[kind - 1]) {
+        for (cUnit* unit : kind == TableWeapon ? std::span<cUnit*>(mpWeapon) : std::span<cUnit*>(mpRigant)) {
             auto* item = zeCast<uCharacter>(unit);
             if (!item || item->mItemStatus.mHoldStatus != cItemStatus::HoldReserved)
                 continue;
@@ -401,7 +562,7 @@ uCharacter* sItemManager::findFreeWeaponLike(const uCharacter* asked, const uCon
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 player = controller ? controller->getPlayerNo() : -1;
     const bool isFox = rules && player >= 0 && rules->isFoxTeamPlayer(u32(player));
-    for (cUnit* unit : mpItem[TableWeapon - 1]) {
+    for (cUnit* unit : mpWeapon) {
         auto* weapon = zeCast<uWeapon>(unit);
         if (!weapon)
             continue;
@@ -617,28 +778,46 @@ uOm7101* sItemManager::getDataPost(u32 post) const {
     return post < mDataPostNum ? mpDataPostCopy[post] : nullptr;
 }
 
-cUnit* sItemManager::getItem(s32 kind, s32 index) const {
-    if (kind < TableWeapon || kind > TableBomb || index < 0 || u32(index) >= kTableSize)
+cUnit* sItemManager::getItem(s32 kind, s32 index, s32 owner, bool isAnyState) const {
+    u32 size = 0;
+    cUnit* const* entries = table(kind, owner, size);
+    if (!entries || index < 0 || u32(index) >= size)
         return nullptr;
-    return mpItem[kind - 1][index];
+    cUnit* unit = entries[index];
+    if (unit && !isAnyState && unit->getState() != cUnit::StateCreated &&
+        unit->getState() != cUnit::StateAlive)
+        return nullptr;
+    return unit;
 }
 
-bool sItemManager::setItem(s32 kind, s32 index, cUnit* unit) {
-    if (kind < TableWeapon || kind > TableBomb || index < 0 || u32(index) >= kTableSize)
-        return false;
+bool sItemManager::setItem(s32 kind, s32 index, cUnit* unit, s32 owner) {
     cSystemLock guard(*this);
-    mpItem[kind - 1][index] = unit;
+    u32 size = 0;
+    u32* count = nullptr;
+    cUnit** entries = table(kind, owner, size, count);
+    if (!entries || index < 0 || u32(index) >= size)
+        return false;
+    *count += (unit != nullptr) - (entries[index] != nullptr);
+    entries[index] = unit;
     return true;
 }
 
-s32 sItemManager::findItemIndex(s32 kind, const cUnit* unit) const {
-    if (kind < TableWeapon || kind > TableBomb || !unit)
+s32 sItemManager::findItemIndex(s32 kind, const cUnit* unit, s32 owner) const {
+    u32 size = 0;
+    cUnit* const* entries = table(kind, owner, size);
+    if (!entries || !unit)
         return kNoIndex;
-    for (u32 i = 0; i < kTableSize; ++i) {
-        if (mpItem[kind - 1][i] == unit)
+    for (u32 i = 0; i < size; ++i) {
+        if (entries[i] == unit)
             return s32(i);
     }
     return kNoIndex;
+}
+
+u32 sItemManager::getItemNum(s32 kind, s32 owner) const {
+    u32 size = 0;
+    u32* count = nullptr;
+    return const_cast<sItemManager*>(this)->table(kind, owner, size, count) ? *count : 0;
 }
 
 bool sItemManager::holdItem(cUnit* item, uControl* controller) {
@@ -646,7 +825,7 @@ bool sItemManager::holdItem(cUnit* item, uControl* controller) {
     if (!character || !controller || zeCast<uWp00>(item) || zeCast<uWp40>(item))
         return false;
     cSystemLock guard(*this);
-    if (character->mItemStatus.mHoldStatus != cItemStatus::HoldFree)
+    if (!isRegistered(character) || character->mItemStatus.mHoldStatus != cItemStatus::HoldFree)
         return false;
     setHold(character, controller, cItemStatus::HoldHeld);
     return true;
@@ -657,7 +836,7 @@ void sItemManager::releaseAllHeldBy(const cUnit* controller) {
         return;
     cSystemLock guard(*this);
     for (u32 kind = TableWeapon; kind <= TableMech; ++kind) {
-        for (cUnit* unit : mpItem[kind - 1]) {
+        for (cUnit* unit : kind == TableWeapon ? std::span<cUnit*>(mpWeapon) : std::span<cUnit*>(mpRigant)) {
             auto* character = zeCast<uCharacter>(unit);
             if (!character || character->mItemStatus.mpParent != controller ||
                 character->mItemStatus.mHoldStatus != cItemStatus::HoldReserved)
@@ -740,7 +919,7 @@ bool sItemManager::requestHoldAnyOfId(s32 kind, u8 id, u8 kindFlag, uControl* co
     uWeapon* found = nullptr;
     {
         cSystemLock guard(*this);
-        for (cUnit* unit : mpItem[TableWeapon - 1]) {
+        for (cUnit* unit : mpWeapon) {
             auto* weapon = zeCast<uWeapon>(unit);
             if (!weapon || weapon->mId != id || weapon->mIsFoxMark != isFox)
                 continue;

@@ -7,6 +7,8 @@
 
 class cThink;
 class cUnit;
+class ZeClassInfo;
+class ZePropertyList;
 class uCharacter;
 class uControl;
 class uOm7101;
@@ -17,16 +19,21 @@ class sItemManager : public cSystem {
 public:
     static constexpr u32 kDataPostNum = 16;
     static constexpr u32 kRequestMax = 128;
-    static constexpr u32 kTableSize = 128;  // entries of each item table
+    static constexpr u32 kTableSize = 128;  // entries of the largest item table
+    static constexpr u32 kWeaponNum = 128;
+    static constexpr u32 kRigantNum = 64;
+    static constexpr u32 kBCObjectModelNum = 64;
+    static constexpr u32 kBombOwnerNum = 16;  // one row of bombs per owning player
+    static constexpr u32 kBombNum = 16;
     static constexpr s32 kNoIndex = 255;
     static constexpr f32 kRelocationInterval = 1048.9465f;  // frames; the check runs twice a frame
     static constexpr u8 kRuleWeaponId = 100;
     /// The tables, by item kind.
-    enum Table : s32 { TableWeapon = 1, TableMech = 2, TableBomb = 3 };
+    enum Table : s32 { TableWeapon = 1, TableMech = 2, TableBomb = 3, TableObject = 4 };
     /// Answers of `requestWeapon`.
     enum Answer : s32 { AnswerRefused = 0, AnswerAccepted = 1 };
-    /// `registerItem`'s answers: 0 no item, 2 refused (the creator deletes the unit).
-    enum Register : s32 { RegisterNoItem = 0, RegisterRefused = 2 };
+    /// `registerItem`'s answers: 0 not taken, 1 no item, 2 refused (the creator deletes the unit), 3 stored.
+    enum Register : s32 { RegisterNoItem = 0, RegisterOther = 1, RegisterRefused = 2, RegisterStored = 3 };
     /// Request codes.
     /// The object data sub-code of a weapon's state.
     static constexpr u32 kWeaponStateSubCode = 4;
@@ -87,10 +94,13 @@ public:
     /// queue (then emptied), and the object data queued for this machine's objects, in their order.
     void move() override;
 
-    /// Offers a new unit as an item of `owner` (-1 none) in `slot` (-1 any free one). No table takes a unit
-    /// yet: the answer is `mRegisterAnswer`, which the tests set.
+    /// Offers a new unit as an item of `owner` (-1 none) in `slot` (-1 any free one; bombs only): weapons,
+    /// mechs, bombs in their owner's row and, online, the shared stage objects take a table entry.
     s32 registerItem(cUnit* unit, s32 owner, s32 slot);
     u32 getRegisterNum() const { return mRegisterNum; }
+    /// The stage-object classes whose objects are shared items online, by class name.
+    static bool isBCObjectModelClass(const ZeClassInfo* record);
+    void registerProperties(ZePropertyList& list) override;
     /// Queues the throw of `bomb` by `player` from `start` to `target`; false when the queue is full.
     bool requestMove(cUnit* bomb, s32 player, const ZeVector3& start, const ZeVector3& target);
     /// Queues a landing of `bomb` for the host to apply; false when the queue is full.
@@ -102,8 +112,8 @@ public:
     const BombRequest& getBombRequest(u32 index) const { return mBombRequest[index % kRequestMax]; }
     /// Takes the queued bomb calls off.
     void clearBombRequests() { mBombRequestNum = 0; }
-    /// Takes the unit out of every table and the data posts; false when it is listed nowhere. A unit being
-    /// deleted leaves them whatever the match's state.
+    /// Takes the unit out of its table and the data posts; false when it is listed nowhere. Weapons and
+    /// mechs stay while a match is played.
     bool unregisterItem(cUnit* unit);
     /// Queues sending `item` back to `position` on every machine; false alone or when the queue is full.
     bool requestResetPos(cUnit* item, const ZeVector3& position);
@@ -118,13 +128,15 @@ public:
     /// dropped, and what it held as a controller free.
     void forgetUnit(const cUnit* unit);
     u32 getDeliveryNum() const { return mDeliveryNum; }
-    /// Entry `index` of the table of item kind `kind`; null for no such table, an index past it or an empty
-    /// entry.
-    cUnit* getItem(s32 kind, s32 index) const;
+    /// Entry `index` of the table of item kind `kind` (bombs: in `owner`'s row); null for no such table, an
+    /// index past it, an empty entry or, unless `isAnyState`, a unit that is neither created nor alive.
+    cUnit* getItem(s32 kind, s32 index, s32 owner = 0, bool isAnyState = false) const;
     /// Puts `unit` into entry `index` of the table of `kind` (null empties it); false outside the tables.
-    bool setItem(s32 kind, s32 index, cUnit* unit);
-    /// The entry holding `unit` in the table of `kind`; 255 when none does.
-    s32 findItemIndex(s32 kind, const cUnit* unit) const;
+    bool setItem(s32 kind, s32 index, cUnit* unit, s32 owner = 0);
+    /// The entry holding `unit` in the table of `kind` (bombs: in `owner`'s row); 255 when none does.
+    s32 findItemIndex(s32 kind, const cUnit* unit, s32 owner = 0) const;
+    /// The units in the table of `kind`.
+    u32 getItemNum(s32 kind, s32 owner = 0) const;
     /// Holds a free character item for `controller` at once, with no message; refused for the weapons that
     /// are never items, no controller and an item that is not free.
     bool holdItem(cUnit* item, uControl* controller);
@@ -182,10 +194,17 @@ public:
 
     u32 mDataPostNum = 0;  // data posts listed by the last rebuild
     f32 mCheckRelocationTimer = kRelocationInterval;
-    s32 mRegisterAnswer = RegisterNoItem;
+    bool mIsReqItemManageHost = false;  // set by the online flow
     s32 mWeaponAnswer = AnswerAccepted;
 
 private:
+    /// The table of `kind` (bombs: `owner`'s row) with its size and count; null for none.
+    cUnit** table(s32 kind, s32 owner, u32& size, u32*& count);
+    cUnit* const* table(s32 kind, s32 owner, u32& size) const;
+    /// Stores `unit` as item `kind` in `slot` of its table (-1 the first free one) and writes its status.
+    s32 store(uCharacter* unit, s32 kind, s32 owner, s32 slot);
+    /// Takes `unit` out of every table and the data posts whatever the match's state.
+    bool removeEverywhere(const cUnit* unit);
     /// Queues `request` under the lock; false when 128 are queued.
     bool queue(const Request& request);
     bool requestHoldOf(s32 code, u32 type, cUnit* item, uControl* controller, cUnit* character);
@@ -222,7 +241,16 @@ private:
     Request mDelivery[kRequestMax];  // object data not yet handed to this machine's objects
     u32 mDeliveryNum = 0;
     u32 mRequestNum = 0;
-    cUnit* mpItem[TableBomb][kTableSize] = {};
+    cUnit* mpWeapon[kWeaponNum] = {};
+    u32 mWeaponNum = 0;
+    cUnit* mpRigant[kRigantNum] = {};
+    u32 mRigantNum = 0;
+    cUnit* mpBCObjectModel[kBCObjectModelNum] = {};
+    u32 mBCObjectModelNum = 0;
+    cUnit* mpBomb[kBombOwnerNum][kBombNum] = {};
+    u8 mBombOnce[kBombOwnerNum][kBombNum] = {};  // bit 0 update applied, bit 1 trigger applied
+    u32 mBombNum[kBombOwnerNum] = {};
+    s32 mDataPostOwnerTeam[kDataPostNum] = {};
     uOm7101* mpDataPostCopy[kDataPostNum] = {};
     u32 mRegisterNum = 0;
     BombRequest mBombRequest[kRequestMax];

@@ -412,21 +412,24 @@ TEST_F(CharacterTest, creationFindsTheClassByItsCodeAndCountsOnlyMadeCharacters)
     const struct {
         const char* mpWhat;
         u32 mCode;
-        s32 mAnswer;
+        bool mIsWeaponTableFull;
     } kRefused[] = {
-        {"no class of that id", 0x01FC0000, 0},
-        {"an abstract class", TestAbstractFighter::kClassId, 0},
-        {"a class that is no character", TestNoCharacter::kClassId, 0},
-        {"the item manager refuses it", TestFighter::kClassId, sItemManager::RegisterRefused},
+        {"no class of that id", 0x01FC0000, false},
+        {"an abstract class", TestAbstractFighter::kClassId, false},
+        {"a class that is no character", TestNoCharacter::kClassId, false},
+        {"the item manager refuses a weapon when its table is full", 0x04010000, true},
     };
+    uCharacter filler;
     for (const auto& c : kRefused) {
         SCOPED_TRACE(c.mpWhat);
-        items.mRegisterAnswer = c.mAnswer;
+        for (s32 i = 0; i < s32(sItemManager::kWeaponNum); ++i)
+            items.setItem(sItemManager::TableWeapon, i, c.mIsWeaponTableFull ? &filler : nullptr);
         const u32 used = heap->getUsedSize();
         EXPECT_EQ(uCharacter::createByClassId(c.mCode), nullptr);
         EXPECT_EQ(heap->getUsedSize(), used);
     }
-    items.mRegisterAnswer = 0;
+    for (s32 i = 0; i < s32(sItemManager::kWeaponNum); ++i)
+        items.setItem(sItemManager::TableWeapon, i, nullptr);
 
     // The low byte is the kind, not part of the class id; unique ids follow on from the first.
     std::unique_ptr<uCharacter> second(uCharacter::createByClassId(0x01FE0001));

@@ -1,12 +1,17 @@
 #include "SessionRig.h"
 
+#include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
 #include "sAreaManager.h"
 #include "sUnit.h"
 #include "uCtrlPlayer.h"
 #include "uOm7100.h"
+#include "uOm8201.h"
+#include "uRigant.h"
+#include "uShellModel01.h"
 #include "uWeapon.h"
+#include "uWp00.h"
 
 #include <cmath>
 #include <cstdio>
@@ -214,6 +219,8 @@ TEST_F(ItemTest, aHoldRequestOnAWeaponOfAPlayerWhoLeftFreesIt) {
     player(1, true);
     uCtrlPlayer* gone = player(2, true);
     ItemWeapon* item = weapon();
+    ItemWeapon unlisted;
+    EXPECT_FALSE(mpItems->holdItem(&unlisted, gone)) << "not an item";
     ASSERT_TRUE(mpItems->holdItem(item, gone));
     EXPECT_FALSE(mpItems->holdItem(item, gone)) << "held already";
     gone->mIsSessionLeft = 1;
@@ -437,6 +444,91 @@ TEST_F(ItemTest, aStateRequestIsAnsweredByTheLastReleaserWithTheWeaponsStateWhic
     EXPECT_EQ(item->mRecvBulletMax, 9);
     EXPECT_EQ(item->mResetPos.x, 70.0f);
     EXPECT_EQ(item->mUCharFlag1 & (1u << 11), 0u);
+}
+
+TEST_F(ItemTest, newUnitsTakeTheFirstFreeEntryOfTheirKindsTableAndOthersAreMarkedAsNoItem) {
+    struct Case {
+        const char* mpName;
+        std::unique_ptr<uCharacter> mpUnit;
+        bool mIsOnline;
+        s32 mOwner, mSlot;
+        s32 mResult, mKind, mIndex;
+    };
+    Case cases[] = {
+        {"a weapon", std::make_unique<ItemWeapon>(), false, -1, -1, 3, 1, 0},
+        {"a second weapon", std::make_unique<ItemWeapon>(), false, -1, -1, 3, 1, 1},
+        {"the anchor gun is never an item", std::make_unique<uWp00>(), false, -1, -1, 0, 0, -1},
+        {"a mech", std::make_unique<uRigant>(), false, -1, -1, 3, 2, 0},
+        {"a bomb in its owner's row", std::make_unique<uShellModel01>(), true, 3, -1, 3, 3, 0},
+        {"a bomb in the slot it names", std::make_unique<uShellModel01>(), true, 3, 7, 3, 3, 7},
+        {"a bomb of no player", std::make_unique<uShellModel01>(), true, 16, -1, 2, 0, -1},
+        {"a bomb past the row", std::make_unique<uShellModel01>(), true, 3, 16, 2, 0, -1},
+        {"a shared stage object online", std::make_unique<uOm7101>(), true, -1, -1, 3, 4, 0},
+        {"a shared stage object offline", std::make_unique<uOm7101>(), false, -1, -1, 1, 5, -1},
+        {"a stage object of another class", std::make_unique<uOm8201>(), true, -1, -1, 1, 5, -1},
+        {"a plain character", std::make_unique<uCharacter>(), false, 2, -1, 1, 5, -1},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        net().mNetFlags = c.mIsOnline ? u32(sNetwork::NetFlagOnline) : 0u;
+        EXPECT_EQ(mpItems->registerItem(c.mpUnit.get(), c.mOwner, c.mSlot), c.mResult);
+        const cItemStatus& status = c.mpUnit->mItemStatus;
+        EXPECT_EQ(status.mItemKind, c.mKind);
+        EXPECT_EQ(status.mItemIndex, c.mIndex);
+        if (c.mResult == sItemManager::RegisterStored) {
+            EXPECT_EQ(status.mRegisterStatus, 3);
+            EXPECT_EQ(mpItems->getItem(c.mKind, c.mIndex, c.mOwner), c.mpUnit.get());
+            EXPECT_EQ(mpItems->findItemIndex(c.mKind, c.mpUnit.get(), c.mOwner), c.mIndex);
+            EXPECT_EQ(mpItems->registerItem(c.mpUnit.get(), c.mOwner, c.mSlot), sItemManager::RegisterRefused)
+                << "already listed";
+        }
+    }
+    net().mNetFlags = 0;
+    EXPECT_EQ(mpItems->getItemNum(sItemManager::TableWeapon), 2u);
+    EXPECT_EQ(mpItems->getItemNum(sItemManager::TableBomb, 3), 2u);
+    EXPECT_EQ(mpItems->getItem(sItemManager::TableBomb, 0, 4), nullptr) << "another owner's row";
+
+    // In play the weapon and mech tables stand still: nothing joins, nothing leaves.
+    net().mIsInNetPlay = true;
+    ItemWeapon late;
+    EXPECT_EQ(mpItems->registerItem(&late, -1, -1), sItemManager::RegisterNoItem);
+    EXPECT_EQ(late.mItemStatus.mItemKind, cItemStatus::KindNone) << "untouched";
+    EXPECT_FALSE(mpItems->unregisterItem(cases[0].mpUnit.get()));
+    EXPECT_TRUE(mpItems->unregisterItem(cases[4].mpUnit.get())) << "a bomb leaves";
+    net().mIsInNetPlay = false;
+    EXPECT_TRUE(mpItems->unregisterItem(cases[0].mpUnit.get()));
+    EXPECT_EQ(mpItems->getItemNum(sItemManager::TableWeapon), 1u);
+    ItemWeapon reused;
+    EXPECT_EQ(mpItems->registerItem(&reused, -1, -1), sItemManager::RegisterStored);
+    EXPECT_EQ(reused.mItemStatus.mItemIndex, 0) << "the freed entry";
+
+    // A full table refuses; a dying unit is found only when any state is asked for.
+    for (s32 i = 0; i < s32(sItemManager::kRigantNum); ++i)
+        mpItems->setItem(sItemManager::TableMech, i, cases[3].mpUnit.get());
+    uRigant extra;
+    EXPECT_EQ(mpItems->registerItem(&extra, -1, -1), sItemManager::RegisterRefused);
+    cases[1].mpUnit->setState(cUnit::StateDying);
+    EXPECT_EQ(mpItems->getItem(sItemManager::TableWeapon, 1), nullptr);
+    EXPECT_EQ(mpItems->getItem(sItemManager::TableWeapon, 1, 0, true), cases[1].mpUnit.get());
+    for (s32 i = 0; i < s32(sItemManager::kRigantNum); ++i)
+        mpItems->setItem(sItemManager::TableMech, i, nullptr);
+    for (Case& c : cases)
+        mpItems->forgetUnit(c.mpUnit.get());
+    mpItems->forgetUnit(&reused);
+}
+
+TEST_F(ItemTest, theTablesArePublishedAsProperties) {
+    ZePropertyList list;
+    mpItems->registerProperties(list);
+    for (const char* name :
+         {"mIsReqItemManageHost", "mCheckRelocationTimer", "mWeaponNum", "mpWeapon", "mRigantNum", "mpRigant",
+          "mBCObjectModelNum", "mpBCObjectModel", "mBombNum[0]", "mpBomb[0]", "mBombNum[15]", "mpBomb[15]",
+          "mDataPostCopyNum", "mpDataPostCopy", "mDataPostOwnerTeam"})
+        EXPECT_NE(list.find(name), nullptr) << name;
+    EXPECT_EQ(list.find("mpWeapon")->getCount(), 128u);
+    EXPECT_EQ(list.find("mpRigant")->getCount(), 64u);
+    EXPECT_EQ(list.find("mpBomb[15]")->getCount(), 16u);
+    EXPECT_TRUE(list.find("mWeaponNum")->getFlags() & ZeProperty::FlagReadOnly);
 }
 
 TEST_F(ItemTest, resetAndStateRequestsNeedASharedSessionAndTheStateRequestAWeapon) {
