@@ -629,12 +629,19 @@ void uIdNetLobby01::uLobbyModel::updateStageView() {
         }
         mFadeTimer = 6.0f;
         mReturnTimer = 30.0f;
+        mIsFaded = false;
     }
-    mFadeTimer -= getFrameStep();
-    mFadeFactor = std::clamp(mFadeTimer / 6.0f, 0.3f, 1.0f);
-    if (mFadeTimer <= 0.0f) {
+    if (mIsFaded) {
         mFadeFactor = 0.3f;
-        mFadeTimer = 6.0f;
+    } else {
+        mFadeTimer -= getFrameStep();
+        mFadeFactor = std::clamp(mFadeTimer / 6.0f, 0.3f, 1.0f);
+        if (mFadeTimer <= 0.0f) {
+            // Faded out for the rest of the view; the timer serves the turn back.
+            mIsFaded = true;
+            mFadeFactor = 0.3f;
+            mFadeTimer = 6.0f;
+        }
     }
     mSynchroFlag |= kMarkerBits;
     mTargetIndex = mpOwner->mTargetStage;

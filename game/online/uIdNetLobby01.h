@@ -66,6 +66,7 @@ public:
         s32 mPrevTargetIndex = -1;
         f32 mFadeFactor = 1.0f;
         f32 mDriftTimer = 0.0f;
+        bool mIsFaded = false;  // the stage view's fade has run out
         bool mIsFirstUpdate = true;
         bool mIsSetHeld = false;
 
