@@ -1,5 +1,6 @@
 #include "uIdNetLobby02.h"
 #include "ScreenTestSupport.h"
+#include "sNetwork.h"
 #include "sVelderStorage.h"
 #include "uIdNetLobbyPattern.h"
 
@@ -225,9 +226,30 @@ TEST(NetCharSelect, characterNineNeverShowsAPatternRow) {
 TEST(NetCharSelect, cancellingReportsCancelledAndTheErrorStateTakesNoInput) {
     SelectFixture fixture(0, 0, kAllOpen);
     ListeningSelect& select = *fixture.mpScreen;
+    sNetwork::spInstance->mErrorOccured = true;
+    fixture.frame(kRight);
+    fixture.frame(kPadB);
+    EXPECT_EQ(select.mModelCursor, 0);
+    EXPECT_EQ(select.mResult, uIdNetLobby02::ResultActive);
+    EXPECT_TRUE(select.mSounds.empty());
+    sNetwork::spInstance->mErrorOccured = false;
     fixture.frame(kPadB);
     EXPECT_EQ(select.mResult, uIdNetLobby02::ResultCancelled);
     EXPECT_EQ(select.mSounds, std::vector<s32>({2}));
+}
+
+TEST(NetCharSelect, aSaveInProgressGoesOnThroughANetworkError) {
+    SelectFixture fixture(0, 0, kAllOpen);
+    ListeningSelect& select = *fixture.mpScreen;
+    fixture.frame(kRight);
+    fixture.frame(kPadA);
+    fixture.frame(kPadA);
+    ASSERT_EQ(select.getStep(), u32(uIdNetLobby02::StepSave));
+    sNetwork::spInstance->mErrorOccured = true;
+    zeCast<sVelderStorage>(sStorage::spInstance)->mIsBusy = 0;
+    fixture.frame();
+    EXPECT_EQ(select.mResult, uIdNetLobby02::ResultDecided);
+    sNetwork::spInstance->mErrorOccured = false;
 }
 
 TEST(NetCharSelect, newMarkersFollowTheNewPatternsAndLeaveOnceSeen) {
