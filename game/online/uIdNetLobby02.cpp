@@ -443,8 +443,6 @@ bool uIdNetLobby02::hoverMessage(s32 message, f32 x, f32 y, u32 flags, s32 prior
     sMessage::Box box;
     if (sMessage* m = sMessage::spInstance)
         m->getMessageLengthOffset(message, 0, box, {x, y, 24.0f, 24.0f}, flags);
-    if (flags & 0x800)
-        box.x -= box.w;
     const f32 rect[4] = {box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f};
     if (!mouseIn(rect))
         return false;
@@ -493,15 +491,16 @@ void uIdNetLobby02::stepChoose() {
     const u32 repeat = p ? p->getOutput(0).mRep : 0;
     bool overCancel = false, overDecide = false;
     if (mouseActive()) {
-        const bool wasGlow = mIsGlow;
         overCancel = hoverMessage(kMsgCancel, kBottomX, kBottomY, kRight, 71);
         sMessage::Box box;
         if (sMessage* m = sMessage::spInstance)
             m->getMessageLengthOffset(kMsgCancel, 0, box, {kBottomX, kBottomY, 24.0f, 24.0f}, kRight);
         overDecide =
             !overCancel && hoverMessage(kMsgDecide, kBottomX - box.w - kBottomGap, kBottomY, kRight, 71);
-        if ((overCancel || overDecide) && !wasGlow)
+        const s32 hovered = overCancel ? kMsgCancel : overDecide ? kMsgDecide : -1;
+        if (hovered >= 0 && hovered != mHoverMessage)
             playSound(0);
+        mHoverMessage = hovered;
     }
     s32 mouseRow = -1;
     if (mouseActive()) {

@@ -110,6 +110,7 @@ public:
     bool mIsGlow = false;
     bool mIsOverYes = false;
     bool mIsOverNo = false;
+    s32 mHoverMessage = -1;       // the bottom text under the mouse last frame, for the hover sound
     rTexture* mpTexBG = nullptr;  // one reference
     uSelectModel* mpModel[kCharNum] = {};
     uIdNetLobbyPattern* mpPattern = nullptr;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,8 @@ public:
 
 struct SelectFixture : ScreenSystems {
     /// The stored choice, and the open (`have`) and new pattern bits of each character.
-    SelectFixture(s32 charNo, s32 patternNo, const std::vector<u8>& have, const std::vector<u8>& fresh = {}) {
+    SelectFixture(s32 charNo, s32 patternNo, const std::vector<u8>& have, const std::vector<u8>& fresh = {},
+                  const std::map<s32, u32>& glyphs = {}) {
         std::vector<ItemSpec> items;
         for (const char* name : {"000_titleback",
                                  "001_ring0",
@@ -65,7 +67,7 @@ struct SelectFixture : ScreenSystems {
                            {"001_pattern_1", 0, 272, 336, 256, 256, 0, 0xFFC08040},
                            {"002_pattern_2", 0, 352, 336, 256, 256, 0, 0xFFC08040},
                            {"003_pattern_3", 0, 432, 336, 256, 256, 0, 0xFFC08040}});
-        start();
+        start(glyphs);
         cInfoGame& game = info().mGame;
         game.writeSave<s32>(cInfoGame::kNetCharNoOffset, charNo);
         game.writeSave<s32>(cInfoGame::kNetCharPtnNoOffset, patternNo);
@@ -321,4 +323,26 @@ TEST(NetCharSelect, outOfRangeStoredChoicesStartAtTheFirstCharacter) {
         fixture.frame(kDown);
         fixture.frame(kRight);
     }
+}
+
+TEST(NetCharSelect, hoveringTheBackTextGlowsWithOneSoundAndAClickOnItCancels) {
+    SelectFixture fixture(0, 0, kAllOpen, {}, {{1153, 4}, {67, 2}});
+    ListeningSelect& select = *fixture.mpScreen;
+    sMessage::Box box;
+    sMessage::spInstance->getMessageLengthOffset(1153, 0, box, {608.0f, 612.0f, 24.0f, 24.0f}, 0x4800);
+    ASSERT_GT(box.w, 0.0f);
+    EXPECT_LE(box.x + box.w, 609.0f) << "right-aligned at 608";
+    const s32 x = s32(box.x + box.w / 2), y = s32(box.y + box.h / 2);
+    fixture.mPad.mpPad->mIsNowMouseInput = true;
+    for (u32 i = 0; i < 3; ++i) {
+        fixture.press({}, x, y);
+        fixture.mpScreen->move();
+    }
+    EXPECT_TRUE(select.mIsGlow);
+    EXPECT_EQ(select.mGlowPrio, 71);
+    EXPECT_EQ(select.mSounds, std::vector<s32>({0})) << "once, when the hover starts";
+    fixture.press({}, x, y, 1);
+    fixture.mpScreen->move();
+    EXPECT_EQ(select.mResult, uIdNetLobby02::ResultCancelled);
+    EXPECT_EQ(select.mSounds, std::vector<s32>({0, 2}));
 }
