@@ -3,6 +3,7 @@
 #include "ScreenTestSupport.h"
 #include "cChapter0E.h"
 #include "rSchedulerWriter.h"
+#include "sUnit.h"
 #include "uScheduler.h"
 #include "uVelderCamera.h"
 
@@ -358,4 +359,25 @@ TEST(NetLobbyBackdrop, stageAndPositionIndicesOutsideTheTablesIndexNothing) {
         EXPECT_EQ(globe.mOrientation.w, 1.0f);
     }
     EXPECT_NEAR(globe.getPos().z, -1200.0f, 0.01f) << "an index past 2 drifts to the last level";
+}
+
+TEST(NetLobbyBackdrop, aGlobeAndModelsWithoutTheirFilesEndOnTheirFirstFrameAndAreForgotten) {
+    BackdropFixture fixture;
+    fixture.info().mGame.mNetResultCounter[0] = 300;
+    RecordingBackdrop& backdrop = fixture.make();
+    ASSERT_NE(backdrop.getGlobe(), nullptr);
+    ASSERT_NE(backdrop.mpModel[2], nullptr);
+    for (u32 i = 0; i < 3; ++i) {
+        sUnit::spInstance->move();
+        backdrop.mIsVisible = true;
+        backdrop.move3();
+    }
+    EXPECT_EQ(backdrop.getGlobe(), nullptr);
+    for (const auto* model : backdrop.mpModel)
+        EXPECT_EQ(model, nullptr);
+    EXPECT_NE(backdrop.getCamera(), nullptr);
+    EXPECT_EQ(sCamera::spInstance->getCamera(0), backdrop.getCamera()) << "the current camera";
+    backdrop.mPlayerSum = 60;
+    fixture.frames(40);
+    EXPECT_EQ(backdrop.updatesOf(6).size(), 1u) << "the stars go on from the globe's rest position";
 }

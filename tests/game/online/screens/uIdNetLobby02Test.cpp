@@ -1,6 +1,7 @@
 #include "uIdNetLobby02.h"
 #include "ScreenTestSupport.h"
 #include "sNetwork.h"
+#include "sUnit.h"
 #include "sVelderStorage.h"
 #include "uIdNetLobbyPattern.h"
 
@@ -345,4 +346,33 @@ TEST(NetCharSelect, hoveringTheBackTextGlowsWithOneSoundAndAClickOnItCancels) {
     fixture.mpScreen->move();
     EXPECT_EQ(select.mResult, uIdNetLobby02::ResultCancelled);
     EXPECT_EQ(select.mSounds, std::vector<s32>({0, 2}));
+}
+
+TEST(NetCharSelect, previewsWithoutTheirModelsEndOnTheirFirstFrameAndTheChoiceStillWorks) {
+    SelectFixture fixture(0, 0, kAllOpen);
+    ListeningSelect& select = *fixture.mpScreen;
+    for (const auto* preview : select.mpModel)
+        ASSERT_NE(preview, nullptr);
+    for (u32 i = 0; i < 3; ++i) {
+        sUnit::spInstance->move();
+        select.move3();
+    }
+    for (const auto* preview : select.mpModel)
+        EXPECT_EQ(preview, nullptr) << "killed for its missing files and forgotten";
+    EXPECT_NE(select.mpPattern, nullptr);
+    fixture.frame(kRight);
+    fixture.frame(kPadA);
+    fixture.frame(kPadA);
+    EXPECT_EQ(fixture.storedChar(), 1);
+}
+
+TEST(NetCharSelect, aKillTakesThePreviewsAndThePatternLayoutAlong) {
+    SelectFixture fixture(0, 0, kAllOpen);
+    ListeningSelect& select = *fixture.mpScreen;
+    std::vector<cUnit*> children(std::begin(select.mpModel), std::end(select.mpModel));
+    children.push_back(select.mpPattern);
+    select.kill();
+    EXPECT_EQ(select.getState(), u32(cUnit::StateKillRequested));
+    for (const cUnit* child : children)
+        EXPECT_EQ(child->getState(), u32(cUnit::StateKillRequested));
 }
