@@ -542,6 +542,11 @@ void uIdNetLobby01::uLobbyModel::init() {
     uCharacter::init();
 }
 
+void uIdNetLobby01::uLobbyModel::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uCharacter::initRoutine();
+}
+
 void uIdNetLobby01::uLobbyModel::move() {
     if (mpOwner && !isLive(mpOwner))
         mpOwner = nullptr;

@@ -43,6 +43,8 @@ public:
         void move() override;
         bool bindResources() override;
         void init() override;
+        /// Straight to the update routine.
+        void initRoutine() override;
         void update() override;
 
         /// The curve position of the globe drift at `u` (0 rest, 1 the last menu level).

@@ -894,6 +894,11 @@ void uIdNetLobby02::uSelectModel::init() {
     }
 }
 
+void uIdNetLobby02::uSelectModel::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uCharacter::initRoutine();
+}
+
 void uIdNetLobby02::uSelectModel::move() {
     saveOldState();
     preUpdate();

@@ -51,6 +51,8 @@ public:
         /// The start, then the weapon, the motion, the place, the turn and the model's effect.
         void init() override;
         /// The right-stick turn and the visible flag.
+        /// Straight to the update routine.
+        void initRoutine() override;
         void update() override;
 
         void setVisible(bool visible);
