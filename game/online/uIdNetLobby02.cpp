@@ -1,6 +1,5 @@
 #include "uIdNetLobby02.h"
 
-#include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cChapter0E.h"
 #include "cSystem.h"
@@ -325,18 +324,6 @@ uIdNetLobby02::~uIdNetLobby02() {
         }
     }
     releaseTexture(mpTexBG);
-}
-
-void uIdNetLobby02::registerProperties(ZePropertyList& list) {
-    uSprLayout::registerProperties(list);
-    using P = ZeProperty;
-    list.add(P("uIdNetLobby02", P::TypeGroup, 0, this));
-    list.add(P("mResult", P::TypeU8, 0, this, &mResult));
-    list.add(P("mModelCursor", P::TypeS32, 0, this, &mModelCursor));
-    list.add(P("mPatternCursor", P::TypeS32, 0, this, &mPatternCursor));
-    list.add(P("mBlinkAlpha", P::TypeS32, 0, this, &mBlinkAlpha));
-    list.add(P("mBlinkVal", P::TypeS8, 0, this, &mBlinkVal));
-    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
 }
 
 bool uIdNetLobby02::setup() {

@@ -70,7 +70,6 @@ public:
     /// Camera 0 back where it was; the background let go.
     ~uIdNetLobby02() override;
 
-    void registerProperties(ZePropertyList& list) override;
     /// Forgets the children that are gone.
     void move3() override;
     /// Unless fixed: kill requested and the children killed.
