@@ -1294,13 +1294,17 @@ void addMessageWindow(std::vector<DataFile>& files) {
                {"009_call_1", 0, 312, 568, 96, 4, kOrange}});
 }
 
-// The online character select: the title, the two rows with their cursor and arrows, the new markers and
-// the two windows.
-void addCharSelect(std::vector<DataFile>& files) {
-    const std::vector<Cell> cells = {{16, 16, nullptr},     {128, 16, "CHARACTER SELECT"},
-                                     {96, 16, "CHARACTER"}, {96, 16, "PATTERN"},
-                                     {24, 24, "<"},         {24, 24, ">"},
-                                     {32, 16, "NEW"}};
+// The online sheet ("etc\online\online_00"), which every row on it shares: its cells, then the character
+// select's layout (row 27): the title, the two rows with their cursor and arrows, the new markers and the
+// two windows.
+std::vector<Cell> onlineSheetCells() {
+    return {{16, 16, nullptr},     {128, 16, "CHARACTER SELECT"},
+            {96, 16, "CHARACTER"}, {96, 16, "PATTERN"},
+            {24, 24, "<"},         {24, 24, ">"},
+            {32, 16, "NEW"}};
+}
+
+std::vector<Item> charSelectItems() {
     std::vector<Item> items = {
         {"000_titleback", 0, 0, 20, 1280, 40, 0xC0101010, 90},
         {"001_ring0", 0, 60, 36, 8, 8, kOrange},
@@ -1336,7 +1340,11 @@ void addCharSelect(std::vector<DataFile>& files) {
         items.push_back({markers[i][0], 6, markerX[i], markerY[i], 48, 24, 0xFFFFD700, 40});
         items.push_back({markers[i][1], 0, markerX[i] - 2, markerY[i] - 2, 52, 28, 0x80FF4000, 41});
     }
-    addScreen(files, 27, cells, items);
+    return items;
+}
+
+void addOnlineScreens(std::vector<DataFile>& files) {
+    addScreens(files, onlineSheetCells(), {{27, charSelectItems()}});
 }
 
 // The four pattern boxes over the pattern pictures: sprite base + pattern of each character (the select's
@@ -1392,7 +1400,7 @@ std::vector<DataFile> screenDataFiles() {
     addMissionSelect(files);
     addInterMission(files);
     addStaffRoll(files);
-    addCharSelect(files);
+    addOnlineScreens(files);
     addPatternBoxes(files);
     addStagePanel(files);
     // The online backdrop's star skies by the player's streak, its scrolling star layer and the character
