@@ -376,3 +376,25 @@ TEST(NetCharSelect, aKillTakesThePreviewsAndThePatternLayoutAlong) {
     for (const cUnit* child : children)
         EXPECT_EQ(child->getState(), u32(cUnit::StateKillRequested));
 }
+
+TEST(NetCharSelect, theRightStickTurnsThePreviewUnlessTheMouseIsInUse) {
+    ScreenSystems systems;
+    systems.start();
+    TestPad pad;
+    auto preview = std::make_unique<uIdNetLobby02::uSelectModel>(96);
+    struct Case {
+        s16 mStick;
+        bool mMouse;
+        s32 mTurn;
+    };
+    for (const Case& c :
+         {Case{32000, false, 32}, Case{-32000, false, -32}, Case{0, false, 0}, Case{32000, true, 0}}) {
+        pad.mDriver.mState.mThumbRX = c.mStick;
+        pad.mpPad->move();
+        pad.mpPad->mIsNowMouseInput = c.mMouse;
+        const s32 before = preview->getDirAngle();
+        preview->update();
+        EXPECT_EQ((preview->getDirAngle() - before + 4096) % 4096, (c.mTurn + 4096) % 4096)
+            << "stick " << c.mStick << (c.mMouse ? " with the mouse" : "");
+    }
+}
