@@ -398,3 +398,25 @@ TEST(NetCharSelect, theRightStickTurnsThePreviewUnlessTheMouseIsInUse) {
             << "stick " << c.mStick << (c.mMouse ? " with the mouse" : "");
     }
 }
+
+TEST(NetCharSelect, clickingAPatternBoxPicksItWhenItIsOpen) {
+    SelectFixture fixture(0, 0, {0xB});
+    ListeningSelect& select = *fixture.mpScreen;
+    fixture.mPad.mpPad->mIsNowMouseInput = true;
+    const auto click = [&](u32 box) {
+        fixture.press({}, 192 + 80 * s32(box) + 20, 380, 1);
+        select.move();
+        fixture.release();
+        select.move();
+    };
+    click(3);
+    EXPECT_EQ(select.mFocusRow, 1) << "the mouse over the boxes focuses their row";
+    EXPECT_EQ(select.mPatternCursor, 0);
+    click(3);
+    EXPECT_EQ(select.mPatternCursor, 3);
+    click(2);
+    EXPECT_EQ(select.mPatternCursor, 3) << "pattern 2 is closed";
+    click(1);
+    EXPECT_EQ(select.mPatternCursor, 1);
+    EXPECT_EQ(select.mSounds, std::vector<s32>({0, 0, 0}));
+}
