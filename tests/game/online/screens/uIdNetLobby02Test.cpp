@@ -420,3 +420,31 @@ TEST(NetCharSelect, clickingAPatternBoxPicksItWhenItIsOpen) {
     EXPECT_EQ(select.mPatternCursor, 1);
     EXPECT_EQ(select.mSounds, std::vector<s32>({0, 0, 0}));
 }
+
+TEST(NetCharSelect, aClickAnywhereButTheNoAnswerConfirms) {
+    struct Case {
+        bool mOnNo;
+        u8 mStep;
+        std::vector<s32> mSounds;
+    };
+    for (const Case& c :
+         {Case{true, uIdNetLobby02::StepChoose, {1, 2}}, Case{false, uIdNetLobby02::StepSave, {1, 1}}}) {
+        SelectFixture fixture(0, 0, kAllOpen, {}, {{751, 3}, {752, 2}});
+        ListeningSelect& select = *fixture.mpScreen;
+        fixture.frame(kRight);
+        select.mSounds.clear();
+        fixture.frame(kPadA);
+        ASSERT_EQ(select.getStep(), u32(uIdNetLobby02::StepConfirm));
+        sMessage::Box box;
+        sMessage::spInstance->getMessageLengthOffset(752, 0, box, {696.0f, 404.0f, 24.0f, 24.0f}, 0x4000);
+        fixture.mPad.mpPad->mIsNowMouseInput = true;
+        const s32 x = c.mOnNo ? s32(box.x + box.w / 2) : 100, y = c.mOnNo ? s32(box.y + box.h / 2) : 100;
+        fixture.press({}, x, y);
+        select.move();
+        EXPECT_EQ(select.mIsOverNo, c.mOnNo);
+        fixture.press({}, x, y, 1);
+        select.move();
+        EXPECT_EQ(select.getStep(), u32(c.mStep)) << (c.mOnNo ? "on the no answer" : "elsewhere");
+        EXPECT_EQ(select.mSounds, c.mSounds);
+    }
+}
