@@ -324,6 +324,8 @@ public:
     u8 mUnlock1[kUnlock1Num] = {};     // 4 bits each
     u8 mUnlock2[kUnlock2Num] = {};
     s32 mMissionCounter[kMissionCounterNum] = {};
+    s32 mNetResultCounter[4] = {};  // each raised at the end of an online match under its rules
+    s32 mNetMatchCounter = 0;
     u8 mSaveData[kSaveDataSize] = {};
     u8 mCommittedSaveData[kSaveDataSize] = {};
 

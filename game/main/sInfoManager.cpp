@@ -329,6 +329,16 @@ void sInfoManager::setSingleDifficulty(u8 difficulty) {
     mGame.mSingleWork.mDifficulty = difficulty;
 }
 
+void sInfoManager::setNetCharNo(s32 index) {
+    cSystemLock guard(*this);
+    mGame.writeSave<s32>(cInfoGame::kNetCharNoOffset, index);
+}
+
+void sInfoManager::setNetCharPtnNo(s32 pattern) {
+    cSystemLock guard(*this);
+    mGame.writeSave<s32>(cInfoGame::kNetCharPtnNoOffset, pattern);
+}
+
 void sInfoManager::markNowLoadingGone(const cUnit* unit) {
     if (unit && unit == static_cast<const cUnit*>(mpNowLoading))
         mIsNowLoadingGone = true;

@@ -83,6 +83,9 @@ public:
     void setGameSaveMark(u8 value);
     /// The single game's difficulty, under the lock.
     void setSingleDifficulty(u8 difficulty);
+    /// The online character and its pattern (`NetCharNo`, `NetCharPtnNo`), under the lock.
+    void setNetCharNo(s32 index);
+    void setNetCharPtnNo(s32 pattern);
     void markNowLoadingGone(const cUnit* unit);
     void markExpositionGone(const cUnit* unit);
     void markAlertGone(const cUnit* unit);

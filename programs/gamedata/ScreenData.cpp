@@ -378,6 +378,16 @@ std::vector<Item> pdaItems() {
     return items;
 }
 
+/// The online lobby's backdrop (it shares the settings screen's sheet): the lattice, the red lines and the
+/// side frames.
+std::vector<Item> lobbyBackdropItems() {
+    return {{"000_koushiBG", 0, 0, 0, 128, 128, kGrid, 250},
+            {"001_redline_back1", 0, 0, 60, 1280, 4, kLine},
+            {"002_redline_back2", 0, 0, 680, 1280, 4, kLine},
+            {"006_pdawaku_l", 0, 0, 64, 24, 616, kFrame, 200},
+            {"007_pdawaku_r", 0, 1256, 64, 24, 616, kFrame, 200}};
+}
+
 void addOption00(std::vector<DataFile>& files) {
     const std::vector<Cell> cells = {{16, 16, nullptr},   {128, 16, "SETTINGS"},  {16, 16, ">"},
                                      {16, 16, "<"},       {128, 16, "KEY ERROR"}, {96, 16, "MISSION"},
@@ -429,7 +439,7 @@ void addOption00(std::vector<DataFile>& files) {
         items.push_back({rows[i], 0, 128, 232 + 33 * s32(i), 1056, 30, kFrame, 95});
     items.push_back({"045_Pkando", 0, 134, 607, 1048, 32, kFrame, 95});
     items.push_back({"046_error", 4, 320, 300, 640, 160, kPanel, 8});
-    addScreens(files, cells, {{9, items}, {5, pdaItems()}});
+    addScreens(files, cells, {{9, items}, {5, pdaItems()}, {8, lobbyBackdropItems()}});
 }
 
 void addPcSettings(std::vector<DataFile>& files) {
@@ -927,6 +937,12 @@ const std::map<s32, std::string>& screenTexts() {
         {68, "Cancel"},
         {751, "Yes"},
         {752, "No"},
+        // The online character select's texts (base 720).
+        {758, "Choose your character."},
+        {759, "Choose a color pattern."},
+        {760, "Turn the character with the right stick."},
+        {761, "Choose the character you will play online."},
+        {762, "Play as this character?"},
         {1403, "The network connection was lost."},
         {1404, "The network service cannot be reached."},
         {1410, "The session has ended."},
@@ -1278,6 +1294,95 @@ void addMessageWindow(std::vector<DataFile>& files) {
                {"009_call_1", 0, 312, 568, 96, 4, kOrange}});
 }
 
+// The online sheet ("etc\online\online_00"), which every row on it shares: its cells, then the character
+// select's layout (row 27): the title, the two rows with their cursor and arrows, the new markers and the
+// two windows.
+std::vector<Cell> onlineSheetCells() {
+    return {{16, 16, nullptr},     {128, 16, "CHARACTER SELECT"},
+            {96, 16, "CHARACTER"}, {96, 16, "PATTERN"},
+            {24, 24, "<"},         {24, 24, ">"},
+            {32, 16, "NEW"}};
+}
+
+std::vector<Item> charSelectItems() {
+    std::vector<Item> items = {
+        {"000_titleback", 0, 0, 20, 1280, 40, 0xC0101010, 90},
+        {"001_ring0", 0, 60, 36, 8, 8, kOrange},
+        {"002_ring1", 0, 72, 36, 8, 8, kOrange},
+        {"003_ring2", 0, 84, 36, 8, 8, kOrange},
+        {"004_title_0", 1, 96, 24, 256, 32},
+        {"005_title_1", 0, 96, 56, 256, 2, kOrange},
+        {"006_sentakubar", 0, 128, 158, 446, 34, 0x60FFA500, 70},
+        {"007_selectcasor_type0", 0, 132, 171, 8, 8, kOrange},
+        {"008_selectcasor_type1", 0, 562, 171, 8, 8, kOrange},
+        {"009_modelselect", 2, 152, 160, 192, 32},
+        {"010_patternselect", 3, 152, 240, 192, 32},
+        {"011_bigcasor00", 4, 388, 243, 24, 24, kOrange},
+        {"012_bigcasor01", 4, 388, 243, 24, 24},
+        {"013_bigcasor10", 5, 536, 243, 24, 24, kOrange},
+        {"014_bigcasor11", 5, 536, 243, 24, 24},
+        {"015_bigcasor20", 4, 388, 163, 24, 24, kOrange},
+        {"016_bigcasor21", 4, 388, 163, 24, 24},
+        {"017_bigcasor30", 5, 536, 163, 24, 24, kOrange},
+        {"018_bigcasor31", 5, 536, 163, 24, 24},
+        {"020_window0", 0, 128, 500, 1024, 112, kFrame, 95},
+        {"021_window1", 0, 400, 300, 480, 150, kPanel, 8},
+    };
+    // The new markers in pairs, a label over a glow: the model row, the pattern row, patterns 0-3 over their
+    // boxes and the character under the cursor.
+    const char* const markers[7][2] = {{"024_new10", "025_new11"}, {"026_new20", "027_new21"},
+                                       {"028_new30", "029_new31"}, {"030_new40", "031_new41"},
+                                       {"032_new50", "033_new51"}, {"034_new60", "035_new61"},
+                                       {"036_new70", "037_new71"}};
+    const s32 markerX[7] = {332, 332, 192, 272, 352, 432, 688};
+    const s32 markerY[7] = {168, 248, 316, 316, 316, 316, 300};
+    for (u32 i = 0; i < 7; ++i) {
+        items.push_back({markers[i][0], 6, markerX[i], markerY[i], 48, 24, 0xFFFFD700, 40});
+        items.push_back({markers[i][1], 0, markerX[i] - 2, markerY[i] - 2, 52, 28, 0x80FF4000, 41});
+    }
+    return items;
+}
+
+void addOnlineScreens(std::vector<DataFile>& files) {
+    addScreens(files, onlineSheetCells(), {{27, charSelectItems()}});
+}
+
+// The four pattern boxes over the pattern pictures: sprite base + pattern of each character (the select's
+// table), labelled with the character and the pattern letter; sprite 0 is a closed pattern.
+void addPatternBoxes(std::vector<DataFile>& files) {
+    static const char* const kCharacters[11] = {"60", "62", "64", "63", "61", "65",
+                                                "71", "72", "70", "74", "73"};
+    static constexpr u32 kBase[11] = {1, 5, 13, 9, 21, 17, 34, 38, 30, 25, 42};
+    static std::string labels[46];
+    std::vector<Cell> cells(46, {32, 40, nullptr});
+    cells[0] = {32, 40, "-"};
+    for (u32 c = 0; c < 11; ++c) {
+        for (u32 p = 0; p < 4; ++p) {
+            labels[kBase[c] + p] = std::string(kCharacters[c]) + char('A' + p);
+            cells[kBase[c] + p].label = labels[kBase[c] + p].c_str();
+        }
+    }
+    std::vector<Item> items;
+    const char* const boxes[4] = {"000_pattern_0", "001_pattern_1", "002_pattern_2", "003_pattern_3"};
+    for (u32 k = 0; k < 4; ++k)
+        items.push_back({boxes[k], 0, 192 + 80 * s32(k), 336, 64, 112, kWhite, 60});
+    addScreen(files, 33, cells, items);
+}
+
+// The stage panel: the stage pictures 2-21 as labelled cells, their frame and the on-target bar.
+void addStagePanel(std::vector<DataFile>& files) {
+    static std::string labels[22];
+    std::vector<Cell> cells(22, {64, 24, nullptr});
+    for (u32 stage = 2; stage < 22; ++stage) {
+        labels[stage] = "STAGE " + std::to_string(stage);
+        cells[stage].label = labels[stage].c_str();
+    }
+    addScreen(files, 34, cells,
+              {{"000_casor", 0, 864, 332, 320, 6, kOrange, 40},
+               {"001_stagewaku", 0, 856, 132, 336, 196, kPanel, 60},
+               {"002_stage", 2, 864, 140, 320, 180, kWhite, 50}});
+}
+
 std::vector<DataFile> screenDataFiles() {
     std::vector<DataFile> files;
     addAlert(files);
@@ -1295,6 +1400,19 @@ std::vector<DataFile> screenDataFiles() {
     addMissionSelect(files);
     addInterMission(files);
     addStaffRoll(files);
+    addOnlineScreens(files);
+    addPatternBoxes(files);
+    addStagePanel(files);
+    // The online backdrop's star skies by the player's streak, its scrolling star layer and the character
+    // select's background.
+    static constexpr u32 kStarSky[4] = {0xFF0A0A20, 0xFF0C1030, 0xFF101840, 0xFF182050};
+    for (u32 i = 0; i < 4; ++i)
+        files.push_back({nativeDataPath("etc\\online\\Star_bg_" + std::to_string(i) + "_BM", "tex"),
+                         textTexture("", 64, 64, 1, kWhite, kStarSky[i])});
+    files.push_back({nativeDataPath("etc\\online\\star_bg_scr_BM", "tex"),
+                     textTexture(".   .    .  .     .", 256, 64, 1, 0xC0FFFFFF, 0x00000000)});
+    files.push_back(
+        {nativeDataPath("etc\\online\\online_bg_BM", "tex"), textTexture("", 64, 64, 1, kWhite, 0xFF10141C)});
     files.push_back({nativeDataPath("etc\\intermission\\itmbg_00_BM", "tex"),
                      textTexture("", 64, 64, 1, kWhite, 0xFF10141C)});
     files.push_back({nativeDataPath("etc\\missionselect\\zentaimap_BM", "tex"), worldMap()});

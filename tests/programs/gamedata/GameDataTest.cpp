@@ -184,6 +184,14 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
         {"nativePC/tool/SprLayout/guide00.sprmap",
          {"000_bg00", "005_ring2", "009_controller_3", "018_bar_8"}},
         {"nativePC/tool/SprLayout/message.sprmap", {"000_kurowaku", "007_voicegraph", "009_call_1"}},
+        {"nativePC/tool/SprLayout/online01.sprmap",
+         {"000_koushiBG", "001_redline_back1", "002_redline_back2", "006_pdawaku_l", "007_pdawaku_r"}},
+        {"nativePC/tool/SprLayout/charselect00.sprmap",
+         {"000_titleback", "006_sentakubar", "008_selectcasor_type1", "010_patternselect", "011_bigcasor00",
+          "018_bigcasor31", "021_window1", "024_new10", "035_new61", "037_new71"}},
+        {"nativePC/tool/SprLayout/charPattern00.sprmap",
+         {"000_pattern_0", "001_pattern_1", "002_pattern_2", "003_pattern_3"}},
+        {"nativePC/tool/SprLayout/stageSelect00.sprmap", {"000_casor", "001_stagewaku", "002_stage"}},
     };
     for (const auto& layout : layouts) {
         const DataFile* file = find(layout.mpLayout);
@@ -226,7 +234,13 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
                              "nativePC/etc/controls_j_BM.tex",
                              "nativePC/etc/controls_g_BM.tex",
                              "nativePC/etc/guide_bg/guide_00_BM.tex",
-                             "nativePC/message/design_jpn/mess-design_BM.tex"})
+                             "nativePC/message/design_jpn/mess-design_BM.tex",
+                             "nativePC/etc/online/Star_bg_0_BM.tex",
+                             "nativePC/etc/online/Star_bg_3_BM.tex",
+                             "nativePC/etc/online/star_bg_scr_BM.tex",
+                             "nativePC/etc/online/online_bg_BM.tex",
+                             "nativePC/etc/online/online_02_BM.tex",
+                             "nativePC/etc/online/online_03_BM.tex"})
         EXPECT_NE(find(path), nullptr) << path;
 }
 
