@@ -102,7 +102,7 @@ void cDemoRecord::moveScreen() {
         setSubState(1);
         break;
     case 1:
-        if (!mpRanking || mpRanking->mState == uIdRanking::StateClosed) {
+        if (!mpRanking || mpRanking->mStatus == uIdRanking::StatusClosed) {
             close(mpFade);
             mpFade = open<uFade>(kFadeLine, u8(uFade::TypeOut), 30.0f);
             setSubState(2);

@@ -309,9 +309,10 @@ TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
         EXPECT_EQ(flow.phase(), u32(cDemoRecord::PhaseScreen)) << "no connection check for the local records";
         if (c.mRanking) {
             ASSERT_NE(flow.mpRanking, nullptr);
-            EXPECT_EQ(flow.mpRanking->mBoardType, c.mBoard);
+            EXPECT_EQ(flow.mpRanking->mType, c.mBoard);
+            EXPECT_FALSE(flow.mpRanking->mIsPreset);
             EXPECT_EQ(flow.mpRecord, nullptr);
-            flow.mpRanking->mState = uIdRanking::StateClosed;
+            flow.mpRanking->mStatus = uIdRanking::StatusClosed;
         } else {
             ASSERT_NE(flow.mpRecord, nullptr);
             EXPECT_EQ(flow.mpRecord->getMoveLine(), cDemoRecord::kScreenLine);
