@@ -54,6 +54,9 @@ public:
     void updateClassMeter();
     void showCursor(u32 n);
     void placeRing();
+    /// The records page's or the profile page's texts and items.
+    void drawRecords(cTrans* context);
+    void drawProfile(cTrans* context);
 
     u32 getMode() const { return (getRno() >> 8) & 0xFF; }
     void setMode(u32 mode) { setRno((getRno() & ~0xFFFF00u) | (mode & 0xFF) << 8); }
@@ -98,8 +101,6 @@ private:
     void showMissionLetters();
     u16 clearWord(u32 mission, u32 difficulty) const;
 
-    void drawRecords(cTrans* context);
-    void drawProfile(cTrans* context);
     void drawBack(cTrans* context);
     void drawCount(cTrans* context, s64 value, f32 x, f32 y, bool zeroBelowOne = false);
 
