@@ -116,6 +116,15 @@ struct RankingFixture : ScreenSystems {
         if (!keep)
             mPad.hold(0);
     }
+    /// One frame with the mouse at (x, y) as the current input and `buttons` newly pressed.
+    void mouse(s32 x, s32 y, u32 buttons = 0) {
+        mPad.hold(0);
+        press({}, x, y, buttons);
+        pad().mIsNowMouseInput = true;
+        sUnit::spInstance->move();
+        release();
+        pad().mIsNowMouseInput = false;
+    }
     /// One frame with the left or right trigger pulled (LT, RT).
     void triggerFrame(bool right) {
         (right ? mPad.mDriver.mState.mRightTrigger : mPad.mDriver.mState.mLeftTrigger) = 255;
@@ -458,4 +467,24 @@ TEST(Ranking, yShowsTheGamerCardOfAValidCursorRowOnly) {
     screen.mCursor = 5;
     fixture.frame(kPadY);
     EXPECT_EQ(fwLiveLastPlayerCard().mCount, before + 1) << "row 6 holds no player";
+}
+
+TEST(Ranking, hoveringAViewLabelMovesTheTabAndAClickChoosesIt) {
+    RankingFixture fixture;
+    addPlayers(1, 3);
+    uIdRanking& screen = fixture.open(0, 0, 0);
+    ASSERT_TRUE(fixture.waitForPage());
+    // The labels' measured boxes are empty with the test messages: each area is its 8 x 4 margin, the
+    // right-aligned one ending at x 1048.
+    fixture.mouse(1046, 562);
+    EXPECT_EQ(screen.mViewTab, uIdRanking::ViewAroundPlayer);
+    EXPECT_EQ(screen.mView, uIdRanking::ViewTop);
+    EXPECT_EQ(screen.getMode(), u32(uIdRanking::ModeBrowse));
+    EXPECT_TRUE(screen.mIsHover);
+    fixture.mouse(640, 562);
+    EXPECT_EQ(screen.mViewTab, uIdRanking::ViewFriends);
+    fixture.mouse(640, 562, sVelderPad::MouseLeft);
+    EXPECT_EQ(screen.mView, uIdRanking::ViewFriends);
+    EXPECT_TRUE(screen.mIsViewChanged);
+    EXPECT_EQ(screen.getMode(), u32(uIdRanking::ModeLoad));
 }
