@@ -488,3 +488,35 @@ TEST(Ranking, hoveringAViewLabelMovesTheTabAndAClickChoosesIt) {
     EXPECT_TRUE(screen.mIsViewChanged);
     EXPECT_EQ(screen.getMode(), u32(uIdRanking::ModeLoad));
 }
+
+TEST(Ranking, theFriendsViewPagesThroughItsTableWithoutLiveRequestsAndIgnoresThePageKeys) {
+    RankingFixture fixture;
+    addPlayers(2, 14);
+    for (u32 n = 0; n < 14; ++n) {
+        FwLiveFriend friendRecord;
+        friendRecord.mXuid = 0x1000 + n;
+        fixture.live().config().mFriends.push_back(friendRecord);
+    }
+    uIdRanking& screen = fixture.open(3, 1, 0);
+    ASSERT_TRUE(fixture.waitForPage());
+    screen.mViewTab = uIdRanking::ViewFriends;
+    fixture.frame(kPadA);
+    ASSERT_TRUE(fixture.waitForPage());
+    ASSERT_EQ(screen.mFriendNum, 14);
+    fixture.frame(kPadRB);
+    EXPECT_EQ(screen.mPageTop, 0);
+    EXPECT_EQ(screen.getMode(), u32(uIdRanking::ModeBrowse));
+    // The own row has no LIVE row here: the friends fill the table from its first row.
+    fwLiveStatsClear();  // a request now would find nothing
+    screen.mCursor = 9;
+    fixture.frame(kPadDown);
+    EXPECT_EQ(screen.mPageTop, 10);
+    fixture.frame();
+    EXPECT_EQ(screen.getMode(), u32(uIdRanking::ModeBrowse)) << "the next page comes from the table at once";
+    EXPECT_EQ(screen.mPageRows[0].xuid, 0x100Au);
+    EXPECT_EQ(screen.mPageRows[3].xuid, 0x100Du);
+    EXPECT_EQ(screen.mPageRows[4].xuid, 0u);
+    screen.mCursor = 9;
+    fixture.frame(kPadDown);
+    EXPECT_EQ(screen.mPageTop, 10) << "the table's last page";
+}
