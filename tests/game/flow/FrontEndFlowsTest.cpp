@@ -386,6 +386,32 @@ TEST(RecordFlow, theScoreAttackLeaderboardOverTheInstalledDataShowsTheOwnRowACle
     aVelderGame::mMissionStageNo = 0;
 }
 
+TEST(RecordFlow, theRecordScreenOverTheInstalledDataClosesOnBackAndTheFlowReturnsToTheMenu) {
+    FrontEndRig rig;
+    rig.parkAreas();
+    sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);
+    sInfoManager::spInstance->mGame.setClearFlag(1, 0, 1);
+    rig.areas().mDemoParam = 0;
+    rig.areas().mRecordOnline = 0;
+    rig.areas().mDemoType = 6;
+    gRecordStepDone = 0;
+    cDemoRecord flow;
+    for (u32 i = 0; i < 60 && !(flow.mpRecord && flow.mpRecord->getMode() == uIdRecord00::ModeInput); ++i)
+        rig.run(flow, 1);
+    ASSERT_NE(flow.mpRecord, nullptr);
+    ASSERT_NE(flow.mpRecord->getResource(), nullptr) << "the installed layout";
+    EXPECT_EQ(flow.mpRecord->mRowNum, 2);
+    for (u32 i = 0; i < 8 && flow.mpRecord && flow.mpRecord->getMode() == uIdRecord00::ModeInput; ++i) {
+        rig.press(FrontEndRig::kEscape);
+        rig.press(0x08);  // Backspace: the menu's cancel
+        rig.run(flow, 2);
+    }
+    for (u32 i = 0; i < 120 && rig.areas().mDemoType != 2; ++i)
+        rig.run(flow, 1);
+    EXPECT_EQ(rig.areas().mDemoType, 2) << "back to the start-up menu";
+    sInfoManager::spInstance->mGame.setClearFlag(1, 0, 0);
+}
+
 TEST(RecordFlow, aLostLinkInTheRankingGoesThroughTheAlertBackToTheMenu) {
     FrontEndRig rig;
     rig.parkAreas();
