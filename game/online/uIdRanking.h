@@ -133,6 +133,7 @@ public:
     bool mIsHover = false;
     bool mIsOnArea[AreaNum] = {};
     Rect mHoverRect;
+    u32 mHoverArea = 0;
     bool mIsLeftClick = false;
     bool mIsRightClick = false;
     bool mIsWheelUp = false;
@@ -147,7 +148,8 @@ private:
     void readFriends(s32& result);
     void readFriendStats(s32& result);
     void gatherInput();
-    void checkAreas();
+    /// The areas under the mouse; `hovered` is the area hovered the frame before, -1 for none.
+    void checkAreas(s32 hovered);
     Rect areaRect(u32 area) const;
     bool isAreaActive(u32 area) const;
     bool pick(s32& choice, s32 count, u32 picker, f32 x, f32 y, f32 w);

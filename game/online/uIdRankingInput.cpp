@@ -73,8 +73,9 @@ void uIdRanking::update() {
         return;
     if (mRequestWait > 0.0f)
         mRequestWait -= frameStep();
+    const s32 hovered = mIsHover ? s32(mHoverArea) : -1;
     gatherInput();
-    checkAreas();
+    checkAreas(hovered);
     if (mTrialPicker == 1) {
         if (pickTrialDiff())
             mStatus = StatusClosed;
@@ -140,8 +141,7 @@ uIdRanking::Rect uIdRanking::areaRect(u32 area) const {
     return {rect.fx - 4.0f, rect.fy - 2.0f, rect.fw + 8.0f, rect.fh + 4.0f};
 }
 
-void uIdRanking::checkAreas() {
-    const bool wasHover = mIsHover;
+void uIdRanking::checkAreas(s32 hovered) {
     for (bool& on : mIsOnArea)
         on = false;
     if (mIsBusy || !mouseActive())
@@ -155,8 +155,9 @@ void uIdRanking::checkAreas() {
         mIsHover = true;
         mIsOnArea[area] = true;
         mHoverRect = r;
+        mHoverArea = area;
     }
-    if (mIsHover && !wasHover)
+    if (mIsHover && s32(mHoverArea) != hovered)
         playSound(0);
 }
 

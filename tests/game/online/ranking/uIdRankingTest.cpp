@@ -472,8 +472,9 @@ TEST(Ranking, yShowsTheGamerCardOfAValidCursorRowOnly) {
 TEST(Ranking, hoveringAViewLabelMovesTheTabAndAClickChoosesIt) {
     RankingFixture fixture;
     addPlayers(1, 3);
-    uIdRanking& screen = fixture.open(0, 0, 0);
+    ListeningRanking& screen = fixture.open(0, 0, 0);
     ASSERT_TRUE(fixture.waitForPage());
+    screen.mSounds.clear();
     // The labels' measured boxes are empty with the test messages: each area is its 8 x 4 margin, the
     // right-aligned one ending at x 1048.
     fixture.mouse(1046, 562);
@@ -481,8 +482,11 @@ TEST(Ranking, hoveringAViewLabelMovesTheTabAndAClickChoosesIt) {
     EXPECT_EQ(screen.mView, uIdRanking::ViewTop);
     EXPECT_EQ(screen.getMode(), u32(uIdRanking::ModeBrowse));
     EXPECT_TRUE(screen.mIsHover);
+    fixture.mouse(1046, 562);
+    EXPECT_EQ(screen.mSounds, std::vector<s32>({0})) << "the cursor sound once as the hover starts";
     fixture.mouse(640, 562);
     EXPECT_EQ(screen.mViewTab, uIdRanking::ViewFriends);
+    EXPECT_EQ(screen.mSounds, std::vector<s32>({0, 0}));
     fixture.mouse(640, 562, sVelderPad::MouseLeft);
     EXPECT_EQ(screen.mView, uIdRanking::ViewFriends);
     EXPECT_TRUE(screen.mIsViewChanged);
