@@ -88,6 +88,9 @@ void cDemoRecord::move() {
 void cDemoRecord::moveScreen() {
     if (!isRankingView()) {
         if (subState() == 0) {
+            // The record screen picks its page by the game mode: the menu's item names it.
+            if (sAreaManager* areas = sAreaManager::getInstance(); areas && demoParam() <= 3)
+                areas->mGameMode = demoParam();
             mpRecord = open<uIdRecord00>(kScreenLine);
             mNextPhase = PhaseLeave;
             setSubState(1);

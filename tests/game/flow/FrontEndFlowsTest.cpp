@@ -319,6 +319,11 @@ TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
         } else {
             ASSERT_NE(flow.mpRecord, nullptr);
             EXPECT_EQ(flow.mpRecord->getMoveLine(), cDemoRecord::kScreenLine);
+            EXPECT_EQ(rig.areas().mGameMode, c.mParam) << "the item names the record screen's page";
+            EXPECT_EQ(flow.mpRecord->mPage,
+                      c.mParam == 1 ? uIdRecord00::PageProfile : uIdRecord00::PageRecords);
+            EXPECT_EQ(flow.mpRecord->mRecordMode,
+                      c.mParam == 2 ? uIdRecord00::RecordTrial : uIdRecord00::RecordMissions);
             gRecordStepDone = 1;  // the screen closed
         }
         rig.run(flow, 6);
