@@ -1,4 +1,5 @@
 #include "uIdRecord00.h"
+#include "FwLive.h"
 #include "ScreenTestSupport.h"
 #include "cSprAnm.h"
 #include "sAreaManager.h"
@@ -328,4 +329,33 @@ TEST(Record, killingTheScreenTakesItsFadeAlongAndAFadeGoneEarlyCountsAsFinished)
     fixture.frame();
     EXPECT_EQ(screen->mpFade, nullptr);
     EXPECT_EQ(screen->getMode(), u32(uIdRecord00::ModeInput));
+}
+
+TEST(Record, theProfileStatisticsFillTheirSlotsCappedWithTheRatioAndTheMissingName) {
+    RecordFixture fixture(1);
+    cInfoGame& game = fixture.game();
+    game.writeSave<s32>(cInfoGame::kRankedMatches, 12);
+    game.writeSave<s32>(cInfoGame::kRankedKills, 2000000000);
+    const s32 words[9] = {7, 9, 2100000000, 8, 4, 0, 66, 0, 88};
+    for (u32 n = 0; n < 9; ++n)
+        game.writeSave<s32>(cInfoGame::kOnlineStats + 4 * n, words[n]);
+    game.writeSave<f32>(cInfoGame::kOnlineStats + 20, 42.75f);
+    ListeningRecord& screen = fixture.open();
+    EXPECT_FLOAT_EQ(screen.mRatio, 9.0f / 4.0f);
+    FwLiveConfig& config = fwLiveConfig();
+    const FwLiveConfig saved = config;
+    config = FwLiveConfig();
+    config.mIsSet = true;  // nobody signed in: no name to read
+    const std::vector<DrawnText> drawn = fixture.drawnTexts(true);
+    config = saved;
+    const struct {
+        f32 x, y;
+        const char* mText;
+    } slots[] = {
+        {608, 374, "12"},     {608, 418, "7"},   {608, 462, "999999999"}, {608, 506, "4"},
+        {608 - 36, 550, "2"}, {608, 550, "5"},   {1152, 374, "42"},       {1152, 418, "2100000000"},
+        {1152, 462, "66"},    {1152, 506, "88"}, {1152, 550, "8"},        {160, 165, "----"},
+    };
+    for (const auto& slot : slots)
+        EXPECT_EQ(RecordFixture::at(drawn, slot.x, slot.y), slot.mText) << slot.x << "," << slot.y;
 }
