@@ -85,7 +85,7 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
             return false;
         }
         const auto* screen = zeCast<uIdRanking>(ranking);
-        if (screen && screen->mState != uIdRanking::StateClosed)
+        if (screen && screen->mStatus != uIdRanking::StatusClosed)
             return false;
         kill(fade);
         fade = open<uFade>(kFadeLine, u8(uFade::TypeOut), 30.0f);

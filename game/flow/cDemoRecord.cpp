@@ -88,6 +88,9 @@ void cDemoRecord::move() {
 void cDemoRecord::moveScreen() {
     if (!isRankingView()) {
         if (subState() == 0) {
+            // The record screen picks its page by the game mode: the menu's item names it.
+            if (sAreaManager* areas = sAreaManager::getInstance(); areas && demoParam() <= 3)
+                areas->mGameMode = demoParam();
             mpRecord = open<uIdRecord00>(kScreenLine);
             mNextPhase = PhaseLeave;
             setSubState(1);
@@ -102,7 +105,7 @@ void cDemoRecord::moveScreen() {
         setSubState(1);
         break;
     case 1:
-        if (!mpRanking || mpRanking->mState == uIdRanking::StateClosed) {
+        if (!mpRanking || mpRanking->mStatus == uIdRanking::StatusClosed) {
             close(mpFade);
             mpFade = open<uFade>(kFadeLine, u8(uFade::TypeOut), 30.0f);
             setSubState(2);

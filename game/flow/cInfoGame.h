@@ -65,6 +65,16 @@ public:
     static constexpr u32 kUnlockOffset = 1034;
     static constexpr u32 kTotalDamage = 1040;  // single-game totals
     static constexpr u32 kTotalRetries = 1044;
+    // The online lifetime counters: the ranked-match counter, the online statistics block (words 0-8; word
+    // 1 ranked kills, 4 the ratio divisor, 5 a float), a ranked-win counter per game rule kind and a u16
+    // medal counter per medal kind.
+    static constexpr u32 kRankedMatches = 1048;
+    static constexpr u32 kOnlineStats = 1052;  // 9 x s32
+    static constexpr u32 kOnlineStatNum = 9;
+    static constexpr u32 kRankedWins = 1088;  // 11 x s32
+    static constexpr u32 kRuleKindNum = 11;
+    static constexpr u32 kMedalCounts = 1132;  // 20 x u16
+    static constexpr u32 kMedalKindNum = 20;
     static constexpr u32 kNetCharNoOffset = 1280;
     static constexpr u32 kNetCharPtnNoOffset = 1284;
     static constexpr u32 kRankWordOffset = 1288;

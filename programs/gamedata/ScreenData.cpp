@@ -1194,6 +1194,140 @@ const std::map<s32, std::string>& screenTexts() {
         {2326, "Button 4"},
         {2327, "Button 5"},
         {2328, "Special"},
+        // The leaderboard and record screens' labels, titles, pickers and pages.
+        {69, "-"},
+        {73, ":"},
+        {75, "."},
+        {783, "PLAYER"},
+        {786, "CHAR"},
+        {886, "ONLINE RANKING (WINS)"},
+        {912, "LV"},
+        {926, "RULE 8 RANKING"},
+        {927, "RULE 1 RANKING"},
+        {928, "RULE 4 RANKING"},
+        {929, "RULE 10 RANKING"},
+        {930, "Top"},
+        {931, "Friends"},
+        {932, "My Rank"},
+        {940, "Loading..."},
+        {1130, "MISSION RECORDS"},
+        {1131, "Mission 1"},
+        {1132, "Mission 2"},
+        {1133, "Mission 3"},
+        {1134, "Mission 4"},
+        {1135, "Mission 5"},
+        {1136, "Mission 6"},
+        {1137, "Mission 7"},
+        {1138, "Mission 8"},
+        {1139, "Mission 9"},
+        {1140, "Mission 10"},
+        {1141, "Mission 11"},
+        {1142, "Energy"},
+        {1143, "Time"},
+        {1144, "Humans defeated"},
+        {1145, "Creatures defeated"},
+        {1146, "Mechs defeated"},
+        {1147, "Bonus targets"},
+        {1148, "Easy"},
+        {1149, "Normal"},
+        {1150, "Hard"},
+        {1151, "Ostrel"},
+        {1152, "Up and down: choose a mission"},
+        {1160, "ONLINE PROFILE"},
+        {1161, "Ranked matches"},
+        {1162, "Matches won"},
+        {1163, "Ranked kills"},
+        {1164, "Deaths"},
+        {1165, "Kill ratio"},
+        {1166, "Play time"},
+        {1167, "Team kills"},
+        {1168, "Head shots"},
+        {1169, "Best streak"},
+        {1170, "Matches lost"},
+        {1182, "SCORE"},
+        {1185, "WINS"},
+        {1196, "CLASS"},
+        {1205, "No records"},
+        {1779, "Entries"},
+        {1780, "RANK"},
+        {1783, "COMBO"},
+        {1803, "Best chain"},
+        {1804, "Best time"},
+        {1805, "Best score"},
+        {1812, "Up and down: choose a difficulty"},
+        {1813, "Score"},
+        {1815, "Max combo"},
+        {1816, "Choose with the pad"},
+        {1877, "RULE 3 RANKING"},
+        {1878, "RULE 2 RANKING"},
+        {1879, "RULE 5 RANKING"},
+        {1880, "RULE 11 RANKING"},
+        {1883, "RULE 9 RANKING"},
+        {1884, "RULE 7 RANKING"},
+        {1917, "ONLINE RANKING (POINTS)"},
+        {1918, "KILL RATIO RANKING"},
+        {1922, "RULE RATIO RANKING"},
+        {2015, "HIT"},
+        {2016, "RATIO"},
+        {2024, "TRIAL BATTLE RANKING"},
+        {2025, "SCORE ATTACK RANKING"},
+        {2037, "SCORE ATTACK NORMAL"},
+        {2038, "SCORE ATTACK HARD"},
+        {2039, "SCORE ATTACK OSTREL"},
+        {2040, "TRIAL BATTLE NORMAL"},
+        {2041, "TRIAL BATTLE HARD"},
+        {2042, "TRIAL BATTLE OSTREL"},
+        {2052, "Rule 1"},
+        {2053, "Rule 2"},
+        {2054, "Rule 3"},
+        {2055, "Rule 4"},
+        {2056, "Rule 5"},
+        {2057, "Rule 6"},
+        {2058, "Rule 7"},
+        {2059, "Rule 8"},
+        {2060, "Rule 9"},
+        {2061, "Rule 10"},
+        {2062, "Rule 11"},
+        {2101, "Medal 1"},
+        {2102, "Medal 2"},
+        {2103, "Medal 3"},
+        {2104, "Medal 4"},
+        {2105, "Medal 5"},
+        {2106, "Medal 6"},
+        {2107, "Medal 7"},
+        {2108, "Medal 8"},
+        {2109, "Medal 9"},
+        {2110, "Medal 10"},
+        {2111, "Medal 11"},
+        {2112, "Medal 12"},
+        {2113, "Medal 13"},
+        {2114, "Medal 14"},
+        {2115, "Medal 15"},
+        {2116, "Medal 16"},
+        {2117, "Medal 17"},
+        {2118, "Medal 18"},
+        {2119, "Medal 19"},
+        {2120, "Medal 20"},
+        {2128, "Medal 1 of the online matches"},
+        {2129, "Medal 2 of the online matches"},
+        {2130, "Medal 3 of the online matches"},
+        {2131, "Medal 4 of the online matches"},
+        {2132, "Medal 5 of the online matches"},
+        {2133, "Medal 6 of the online matches"},
+        {2134, "Medal 7 of the online matches"},
+        {2135, "Medal 8 of the online matches"},
+        {2136, "Medal 9 of the online matches"},
+        {2137, "Medal 10 of the online matches"},
+        {2138, "Medal 11 of the online matches"},
+        {2139, "Medal 12 of the online matches"},
+        {2140, "Medal 13 of the online matches"},
+        {2141, "Medal 14 of the online matches"},
+        {2142, "Medal 15 of the online matches"},
+        {2143, "Medal 16 of the online matches"},
+        {2144, "Medal 17 of the online matches"},
+        {2145, "Medal 18 of the online matches"},
+        {2146, "Medal 19 of the online matches"},
+        {2147, "Medal 20 of the online matches"},
     };
     return kTexts;
 }
@@ -1383,6 +1517,117 @@ void addStagePanel(std::vector<DataFile>& files) {
                {"002_stage", 2, 864, 140, 320, 180, kWhite, 50}});
 }
 
+// The leaderboard (row 18) and the record screen (row 25) share a sheet: the country marks at 50 +
+// country, the character marks, the game rule marks at 194 + kind, the medals at 205 + kind, the bonus
+// letters at their code + 49 and the blank letter at 140.
+constexpr u32 kRankSheetSize = 226;
+constexpr u32 kRankCountrySprite = 50;
+constexpr u32 kRankLetterSprite = 49;
+constexpr u32 kRankBlankSprite = 140;
+constexpr u32 kRankRuleSprite = 194;
+constexpr u32 kRankMedalSprite = 205;
+
+std::vector<Cell> rankSheetCells() {
+    static char labels[kRankSheetSize][4] = {};
+    std::vector<Cell> cells(kRankSheetSize, {16, 16, nullptr});
+    const auto label = [&](u32 sprite, const char* prefix, u32 number) {
+        std::snprintf(labels[sprite], sizeof(labels[sprite]), "%s%u", prefix, number);
+        cells[sprite] = {16, 16, labels[sprite]};
+    };
+    cells[1] = {16, 16, "<"};
+    cells[2] = {16, 16, ">"};
+    for (u32 c = 0; c < 26; ++c) {
+        labels['A' + c + kRankLetterSprite][0] = char('A' + c);
+        cells['A' + c + kRankLetterSprite] = {16, 16, labels['A' + c + kRankLetterSprite]};
+    }
+    cells[kRankBlankSprite] = {16, 16, " "};
+    const u32 characters[11] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
+    for (u32 i = 0; i < 11; ++i)
+        label(characters[i], "", i);
+    for (u32 kind = 0; kind < 11; ++kind)
+        label(kRankRuleSprite + kind, "", kind + 1);
+    for (u32 kind = 0; kind < 20; ++kind)
+        label(kRankMedalSprite + kind, "", kind + 1);
+    return cells;
+}
+
+std::vector<Item> rankingItems() {
+    std::vector<Item> items = {
+        {"000_koushi", 0, 0, 0, 128, 128, kGrid, 250},
+        {"001_bar0", 0, 0, 0, 1280, 40, 0xFFA04B00, 90},
+        {"002_bar1", 0, 0, 680, 1280, 40, 0xFFA04B00, 90},
+        {"003_titlebar", 0, 0, 40, 1280, 48, 0xC0101010, 90},
+        {"004_rankingbar", 0, 120, 90, 1040, 32, kPanel, 95},
+        {"005_playerbar", 0, 120, 492, 1040, 40, kPanel, 95},
+        {"023_bar", 0, 120, 124, 1040, 364, kFrame, 96},
+        {"007_textbar", 0, 0, 608, 1280, 48, 0xC0101010, 90},
+        {"022_bar", 0, 120, 552, 1040, 44, kFrame, 96},
+        {"008_cursor_left0", 1, 196, 566, 16, 16, kOrange},
+        {"009_cursor_left1", 1, 196, 566, 16, 16, 0x40FFA500},
+        {"010_cursor_right0", 2, 1068, 566, 16, 16, kOrange},
+        {"011_cursor_right1", 2, 1068, 566, 16, 16, 0x40FFA500},
+        {"012_countrymark_rank", kRankCountrySprite, 264, 128, 48, 32, 0xFF4198E1, 60},
+        {"015_charmark", 38, 1056, 128, 32, 32, kWhite, 60},
+        {"016_sentaku", 0, 144, 128, 994, 36, 0x60FFA500, 70},
+        {"017_waitmark_0", 0, 604, 300, 16, 16, kOrange},
+        {"018_waitmark_1", 0, 632, 300, 16, 16, kOrange},
+        {"019_waitmark_2", 0, 660, 300, 16, 16, kOrange},
+        {"020_kunshou", kRankRuleSprite, 614, 128, 32, 32, kWhite, 60},
+    };
+    const char* pickers[3][3] = {{"027_titlediff0", "028_titlediff1", "029_titlediff2"},
+                                 {"030_scoremission0", "031_scoremission1", "032_scoremission2"},
+                                 {"033_scorediff0", "034_scorediff1", "035_scorediff2"}};
+    for (const auto& picker : pickers) {
+        items.push_back({picker[0], 2, 0, 0, 16, 16, kOrange, 20});
+        items.push_back({picker[1], 0, 0, 0, 8, 8, kOrange, 20});
+        items.push_back({picker[2], 0, 0, 0, 12, 12, 0x80FFA500, 21});
+    }
+    return items;
+}
+
+std::vector<Item> recordItems() {
+    std::vector<Item> items = {
+        {"000_koushi", 0, 0, 0, 128, 128, kGrid, 250},
+        {"001_bar0", 0, 0, 0, 1280, 40, 0xFFA04B00, 90},
+        {"002_bar1", 0, 0, 680, 1280, 40, 0xFFA04B00, 90},
+        {"003_titlebar", 0, 0, 56, 1280, 48, 0xC0101010, 90},
+        {"004_jissekibar0", 0, 96, 124, 1088, 240, kFrame, 96},
+        {"005_jissekibar1", 0, 96, 368, 1088, 224, kFrame, 96},
+        {"006_textbar", 0, 0, 640, 1280, 40, 0xC0101010, 90},
+        {"038_titlebar", 0, 96, 588, 1088, 48, kPanel, 95},
+        {"008_country", kRankCountrySprite, 96, 158, 48, 32, 0xFF4198E1, 60},
+        {"009_playerchar", 42, 1120, 140, 48, 48, kWhite, 60},
+        {"011_classmeter0", 0, 700, 170, 300, 16, 0xFF404040, 66},
+        {"012_classmeter1", 0, 700, 170, 300, 16, kOrange, 64},
+        {"021_sentakubg", 0, 184, 141, 240, 30, 0x60FFA500, 70},
+        {"022_ring0", 0, 166, 152, 8, 8, kOrange, 60},
+        {"023_ring1", 0, 166, 152, 12, 12, 0x80FFA500, 61},
+        {"024_bonustarget", kRankBlankSprite, 768, 384, 32, 32, kWhite, 60},
+        {"033_cursor_l0", 1, 150, 220, 24, 24, kOrange},
+        {"034_cursor_l1", 1, 150, 220, 24, 24, 0x40FFA500},
+        {"035_cursor_r0", 2, 1106, 220, 24, 24, kOrange},
+        {"036_cursor_r1", 2, 1106, 220, 24, 24, 0x40FFA500},
+        {"037_cursor", 0, 608, 224, 64, 64, kOrange, 65},
+    };
+    const char* wins[11] = {"013_kunsho1", "014_kunsho2",  "015_kunsho3", "016_kunsho4",
+                            "019_kunsho5", "020_kunsho6",  "021_kunsho7", "022_kunsho8",
+                            "023_kunsho9", "024_kunsho10", "025_kunsho11"};
+    const char* medals[11] = {"026_title1", "027_title2",  "028_title3", "029_title4",
+                              "030_title5", "031_title6",  "032_title7", "039_title8",
+                              "040_title9", "041_title10", "042_title11"};
+    for (u32 i = 0; i < 11; ++i) {
+        items.push_back({wins[i], kRankRuleSprite + i, 192 + 80 * s32(i), 196, 32, 32, kWhite, 60});
+        items.push_back({medals[i], kRankMedalSprite, 192 + 80 * s32(i), 276, 32, 32, 0xFFFFD700, 60});
+    }
+    return items;
+}
+
+void addRecordScreens(std::vector<DataFile>& files) {
+    addScreens(files, rankSheetCells(), {{18, rankingItems()}, {25, recordItems()}});
+    files.push_back(
+        {nativeDataPath("etc\\ranking\\rank_bg_BM", "tex"), textTexture("", 64, 64, 1, kWhite, 0xFF101820)});
+}
+
 std::vector<DataFile> screenDataFiles() {
     std::vector<DataFile> files;
     addAlert(files);
@@ -1413,6 +1658,7 @@ std::vector<DataFile> screenDataFiles() {
                      textTexture(".   .    .  .     .", 256, 64, 1, 0xC0FFFFFF, 0x00000000)});
     files.push_back(
         {nativeDataPath("etc\\online\\online_bg_BM", "tex"), textTexture("", 64, 64, 1, kWhite, 0xFF10141C)});
+    addRecordScreens(files);
     files.push_back({nativeDataPath("etc\\intermission\\itmbg_00_BM", "tex"),
                      textTexture("", 64, 64, 1, kWhite, 0xFF10141C)});
     files.push_back({nativeDataPath("etc\\missionselect\\zentaimap_BM", "tex"), worldMap()});

@@ -1,4 +1,6 @@
 #include "FrontEndRig.h"
+#include "FwLive.h"
+#include "FwLiveNet.h"
 #include "aVelderDemo.h"
 #include "aVelderGame.h"
 #include "cDemoCampaign.h"
@@ -8,6 +10,7 @@
 #include "cDemoTitle.h"
 #include "cDemoWaitSignOut.h"
 #include "cDemoXboxLive.h"
+#include "cMissionBase.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
 #include "sVelderMain.h"
@@ -309,12 +312,18 @@ TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
         EXPECT_EQ(flow.phase(), u32(cDemoRecord::PhaseScreen)) << "no connection check for the local records";
         if (c.mRanking) {
             ASSERT_NE(flow.mpRanking, nullptr);
-            EXPECT_EQ(flow.mpRanking->mBoardType, c.mBoard);
+            EXPECT_EQ(flow.mpRanking->mType, c.mBoard);
+            EXPECT_FALSE(flow.mpRanking->mIsPreset);
             EXPECT_EQ(flow.mpRecord, nullptr);
-            flow.mpRanking->mState = uIdRanking::StateClosed;
+            flow.mpRanking->mStatus = uIdRanking::StatusClosed;
         } else {
             ASSERT_NE(flow.mpRecord, nullptr);
             EXPECT_EQ(flow.mpRecord->getMoveLine(), cDemoRecord::kScreenLine);
+            EXPECT_EQ(rig.areas().mGameMode, c.mParam) << "the item names the record screen's page";
+            EXPECT_EQ(flow.mpRecord->mPage,
+                      c.mParam == 1 ? uIdRecord00::PageProfile : uIdRecord00::PageRecords);
+            EXPECT_EQ(flow.mpRecord->mRecordMode,
+                      c.mParam == 2 ? uIdRecord00::RecordTrial : uIdRecord00::RecordMissions);
             gRecordStepDone = 1;  // the screen closed
         }
         rig.run(flow, 6);
@@ -323,6 +332,89 @@ TEST(RecordFlow, theLocalRecordsIgnoreTheLinkAndTheRankingClosesBackToTheMenu) {
         net.mLink = 1;
         sNetwork::spInstance->mNetFlags = 0;
     }
+}
+
+TEST(RecordFlow, theScoreAttackLeaderboardOverTheInstalledDataShowsTheOwnRowAClearedMissionWrote) {
+    constexpr u64 kUserId = 0x0009000000000300ull;
+    FrontEndRig rig;
+    rig.parkAreas();
+    sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);
+    FwLiveConfig& config = fwLiveConfig();
+    const FwLiveConfig saved = config;
+    config.mIsSet = true;
+    config.mUser[0].mSignInState = kFwLiveOnline;
+    config.mUser[0].mOnlineId = kUserId;
+    sStorage::spInstance->mUserIndex = 0;
+    sStorage::spInstance->mSignInState = 2;
+    FwLiveNetConfig& net = vdNet::programModule().mLive.config();
+    net.mLink = 1;
+    sNetwork::spInstance->mNetFlags = 0x4;
+    fwLiveStatsClear();
+    // Mission 1 cleared on difficulty 1 writes view 5, the score attack's first board.
+    cInfoGame& game = sInfoManager::spInstance->mGame;
+    game.mSingleWork.mDifficulty = 1;
+    game.mChain.mTotal = 4321;
+    aVelderGame::mMissionStageNo = 0x09000103 | 1u << 20;
+    cMissionBase().writeStats();
+    FwLiveList<FwLiveProperty> written;
+    ASSERT_TRUE(fwLiveStatsGetRow(5, kUserId, written));
+    rig.areas().mDemoParam = 3;
+    rig.areas().mRecordOnline = 1;
+    rig.areas().mDemoType = 6;
+    cDemoRecord flow;
+    for (u32 i = 0; i < 60 && !(flow.mpRanking && flow.mpRanking->mScorePicker == 1); ++i)
+        rig.run(flow, 1);
+    ASSERT_NE(flow.mpRanking, nullptr);
+    uIdRanking& screen = *flow.mpRanking;
+    ASSERT_NE(screen.getResource(), nullptr) << "the installed layout";
+    ASSERT_EQ(screen.mScorePicker, 1);
+    // The first mission, then the first difficulty, each decided by Enter.
+    for (u32 i = 0; i < 8 && screen.mScorePicker != 3; ++i) {
+        rig.press(FrontEndRig::kEnter);
+        rig.run(flow, 2);
+        screen.pickerItem(2, 0)->mIsDisp = 1;  // as the difficulty picker's first draw does
+    }
+    ASSERT_EQ(screen.mScorePicker, 3);
+    EXPECT_EQ(screen.viewId(), 5u);
+    for (u32 i = 0; i < 120 && screen.getMode() != uIdRanking::ModeBrowse; ++i)
+        rig.run(flow, 1);
+    ASSERT_EQ(screen.getMode(), u32(uIdRanking::ModeBrowse));
+    EXPECT_TRUE(screen.mOwnRow.isValid);
+    EXPECT_EQ(screen.mOwnRow.rank, 1);
+    EXPECT_EQ(screen.mOwnRow.xuid, kUserId);
+    EXPECT_EQ(screen.mPageRows[0].xuid, kUserId);
+    EXPECT_FALSE(screen.mPageRows[1].isValid);
+    fwLiveStatsClear();
+    config = saved;
+    net.mLink = 1;
+    sNetwork::spInstance->mNetFlags = 0;
+    aVelderGame::mMissionStageNo = 0;
+}
+
+TEST(RecordFlow, theRecordScreenOverTheInstalledDataClosesOnBackAndTheFlowReturnsToTheMenu) {
+    FrontEndRig rig;
+    rig.parkAreas();
+    sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);
+    sInfoManager::spInstance->mGame.setClearFlag(1, 0, 1);
+    rig.areas().mDemoParam = 0;
+    rig.areas().mRecordOnline = 0;
+    rig.areas().mDemoType = 6;
+    gRecordStepDone = 0;
+    cDemoRecord flow;
+    for (u32 i = 0; i < 60 && !(flow.mpRecord && flow.mpRecord->getMode() == uIdRecord00::ModeInput); ++i)
+        rig.run(flow, 1);
+    ASSERT_NE(flow.mpRecord, nullptr);
+    ASSERT_NE(flow.mpRecord->getResource(), nullptr) << "the installed layout";
+    EXPECT_EQ(flow.mpRecord->mRowNum, 2);
+    for (u32 i = 0; i < 8 && flow.mpRecord && flow.mpRecord->getMode() == uIdRecord00::ModeInput; ++i) {
+        rig.press(FrontEndRig::kEscape);
+        rig.press(0x08);  // Backspace: the menu's cancel
+        rig.run(flow, 2);
+    }
+    for (u32 i = 0; i < 120 && rig.areas().mDemoType != 2; ++i)
+        rig.run(flow, 1);
+    EXPECT_EQ(rig.areas().mDemoType, 2) << "back to the start-up menu";
+    sInfoManager::spInstance->mGame.setClearFlag(1, 0, 0);
 }
 
 TEST(RecordFlow, aLostLinkInTheRankingGoesThroughTheAlertBackToTheMenu) {

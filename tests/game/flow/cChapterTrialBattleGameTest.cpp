@@ -364,13 +364,13 @@ TEST_F(TrialBattleTest, theRankingEndsTheChapterAndFallsBackWhenTheLinkDropsWhil
             frame();
             if (auto* ranking = zeCast<uIdRanking>(chapter().mpIdRanking)) {
                 shown = true;
-                EXPECT_EQ(ranking->mBoardType, 3u);
-                EXPECT_EQ(ranking->mValue[0], 2);
-                EXPECT_EQ(ranking->mValue[1], 0);
+                EXPECT_EQ(ranking->mType, 3u);
+                EXPECT_TRUE(ranking->mIsPreset);
+                EXPECT_EQ(ranking->mTrialDiff, 1);
                 if (drop)
                     vdNet::current().mLive.setLink(0);
                 else
-                    ranking->mState = uIdRanking::StateClosed;
+                    ranking->mStatus = uIdRanking::StatusClosed;
             }
             if (info->mNoticeReq) {
                 sawNotice = sawNotice || info->mNoticeKind == 1;

@@ -637,13 +637,14 @@ TEST_F(RunnerTest, theResultsRankingShowsItsBoardOrFallsBackToTheNoticeAndAlertW
             cMissionBase* mission = mpChapter->mpMission;
             if (auto* ranking = mission ? zeCast<uIdRanking>(mission->mpRanking) : nullptr) {
                 shown = ranking;
-                EXPECT_EQ(ranking->mBoardType, 4u);
-                EXPECT_EQ(ranking->mValue[0], 3);
-                EXPECT_EQ(ranking->mValue[1], 2);
+                EXPECT_EQ(ranking->mType, 4u);
+                EXPECT_TRUE(ranking->mIsPreset);
+                EXPECT_EQ(ranking->mScoreDiff, 2);
+                EXPECT_EQ(ranking->mScoreMission, 1);
                 if (c.mDropWhileShown)
                     vdNet::current().mLive.setLink(0);
                 else
-                    ranking->mState = uIdRanking::StateClosed;
+                    ranking->mStatus = uIdRanking::StatusClosed;
             }
             if (info->mNoticeReq) {  // the notice screen takes the request
                 sawNotice = sawNotice || info->mNoticeKind == 1;

@@ -152,6 +152,18 @@ TEST(StarterSprites, labelCellsHoldTheirTextInTheSystemFontAndFlatCellsAreOpaque
         {28, {{"000_scope", 0, "SCOPE"}, {"001_black_top", 0, nullptr}}},
         {24, {{"000_monitor", 0, nullptr}, {nullptr, 20, nullptr}}},
         {30, {{"001_moveparts_1", 0, nullptr}, {nullptr, 424, nullptr}}},
+        // The leaderboard and record sheet: the bonus letters at code + 49, a country mark, the character,
+        // game rule and medal marks.
+        {18,
+         {{"016_sentaku", 0, nullptr},
+          {"008_cursor_left0", 0, "<"},
+          {nullptr, 'A' + 49, "A"},
+          {nullptr, 'Z' + 49, "Z"},
+          {nullptr, 113, nullptr},
+          {nullptr, 225, "9"},
+          {nullptr, 204, "11"},
+          {nullptr, 224, "20"}}},
+        {25, {{"000_koushi", 0, nullptr}, {"036_cursor_r1", 0, ">"}, {"020_kunsho6", 0, "6"}}},
     };
     for (const auto& screen : screens) {
         SCOPED_TRACE(screen.mRow);

@@ -1,0 +1,451 @@
+// The leaderboard screen's frames: status steps, hot areas, pickers and browsing.
+#include "sMessage.h"
+#include "sNetwork.h"
+#include "sStorage.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "uIdRanking.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr u32 kPadDecide = 0x4000, kPadCancel = 0x2000, kPadY = 0x1000;
+constexpr u32 kPadUp = 0x10010, kPadDown = 0x40040, kPadLeft = 0x80080, kPadRight = 0x20020;
+constexpr u32 kPadLeftShoulders = 0x500, kPadRightShoulders = 0xA00, kPadLB = 0x100, kPadRB = 0x200;
+constexpr u32 kPadUpDownTrigger = 0x50050;
+constexpr u32 kPadClearsHover = 0xF60F0;
+constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyPageUp = 33, kKeyPageDown = 34, kKeyUp = 38,
+              kKeyDown = 40;
+constexpr u32 kKeyY = 'Y';
+constexpr u32 kActionWheelUp = 12, kActionWheelDown = 13, kActionLeftClick = 14, kActionRightClick = 15;
+constexpr u32 kPlain = 0x4000;
+constexpr s32 kPageStepSmall = 100, kPageStepLarge = 1000;
+
+sVelderPad* pad() { return sVelderPad::spVelderInstance; }
+const sVelderPad::Output* output() { return pad() ? &pad()->getOutput(0) : nullptr; }
+u32 padHeld() { return output() ? output()->mOn : 0; }
+u32 padTrigger() { return output() ? output()->mTrg : 0; }
+u32 padRepeat() { return output() ? output()->mRep : 0; }
+u32 padRelease() { return output() ? output()->mRel : 0; }
+bool action(u32 number) { return pad() && pad()->isActionOn(number); }
+bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
+bool keyDown(u32 code) { return pad() && pad()->isKeyDown(code); }
+bool mouseActive() { return pad() && pad()->isMouseActive(); }
+bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
+f32 frameStep() { return sVelderMain::getStepDelta(); }
+u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
+
+/// The held word of a scroll direction.
+u32 heldWordOf(s32 direction) {
+    switch (direction) {
+    case 1:
+        return kPadUp;
+    case 2:
+        return kPadDown;
+    case 3:
+        return kPadLeftShoulders;
+    case 4:
+        return kPadRightShoulders;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+void uIdRanking::update() {
+    if (sVelderPad* p = pad())
+        p->mStopPcConv |= sVelderPad::StopPcMenu | sVelderPad::StopPcMenuPage;
+    uSprLayout::update();
+    if (!mpResource)
+        return;
+    if (sNetwork::spInstance && sNetwork::spInstance->isErrorOccured())
+        return;
+    if (mStatus == StatusNew || mStatus == StatusPassing) {
+        mStatus = StatusRunning;
+        for (uSprMap& tile : mTile)
+            tile.mIsDisp = 1;
+        setBarsVisible(mType);
+        return;
+    }
+    if (mStatus != StatusRunning)
+        return;
+    if (mRequestWait > 0.0f)
+        mRequestWait -= frameStep();
+    const s32 hovered = mIsHover ? s32(mHoverArea) : -1;
+    gatherInput();
+    checkAreas(hovered);
+    if (mTrialPicker == 1) {
+        if (pickTrialDiff())
+            mStatus = StatusClosed;
+    } else if (mScorePicker == 1) {
+        if (pickScoreMission())
+            mStatus = StatusClosed;
+    } else if (mScorePicker == 2) {
+        if (pickScoreDiff())
+            mScorePicker = 1;
+    } else if (browse()) {
+        mStatus = StatusClosed;
+    }
+}
+
+void uIdRanking::gatherInput() {
+    mWasWheelUp = mIsWheelUp;
+    mWasWheelDown = mIsWheelDown;
+    if (mouseActive() || (padTrigger() & kPadClearsHover) || keyTriggered(kKeyEnter) ||
+        keyTriggered(kKeyBackspace) || mIsBusy)
+        mIsHover = false;
+    if (mIsBusy) {
+        mIsLeftClick = mIsRightClick = mIsWheelUp = mIsWheelDown = mIsEnter = mIsBackspace = false;
+        return;
+    }
+    mIsLeftClick = action(kActionLeftClick);
+    mIsRightClick = action(kActionRightClick);
+    mIsWheelUp = action(kActionWheelUp);
+    mIsWheelDown = action(kActionWheelDown);
+    mIsEnter = keyTriggered(kKeyEnter);
+    mIsBackspace = keyTriggered(kKeyBackspace);
+}
+
+bool uIdRanking::isAreaActive(u32 area) const {
+    if (area <= AreaPickerBack)
+        return isPickerOpen();
+    if (isPickerOpen())
+        return false;
+    return area != AreaGamerCard || mIsCardActive;
+}
+
+uIdRanking::Rect uIdRanking::areaRect(u32 area) const {
+    struct Spec {
+        f32 x, y;
+        s32 message;
+        u32 align;  // 0 left, 1 centred, 2 right
+    };
+    static constexpr Spec kAreas[AreaNum] = {{640, 620, 67, 0},   {1018, 620, 1153, 0}, {232, 620, 67, 0},
+                                             {640, 620, 1153, 1}, {1048, 620, 943, 2},  {232, 562, 930, 0},
+                                             {640, 562, 931, 1},  {1048, 562, 932, 2}};
+    const Spec& spec = kAreas[area % AreaNum];
+    const f32 x = area == AreaGamerCard && language() == 6 ? 1108.0f : spec.x;
+    Rect rect{x, spec.y, 0.0f, 0.0f};
+    if (sMessage* m = sMessage::spInstance) {
+        sMessage::Box box;
+        m->getMessageLengthOffset(spec.message, 0, box, {x, spec.y, 24.0f, 24.0f}, kPlain);
+        rect.fw = box.w;
+        rect.fh = box.h;
+    }
+    if (spec.align == 1)
+        rect.fx -= rect.fw / 2.0f;
+    else if (spec.align == 2)
+        rect.fx -= rect.fw;
+    return {rect.fx - 4.0f, rect.fy - 2.0f, rect.fw + 8.0f, rect.fh + 4.0f};
+}
+
+void uIdRanking::checkAreas(s32 hovered) {
+    for (bool& on : mIsOnArea)
+        on = false;
+    if (mIsBusy || !mouseActive())
+        return;
+    for (u32 area = 0; area < AreaNum; ++area) {
+        if (!isAreaActive(area))
+            continue;
+        const Rect r = areaRect(area);
+        if (!mouseIn(r.fx, r.fy, r.fw, r.fh))
+            continue;
+        mIsHover = true;
+        mIsOnArea[area] = true;
+        mHoverRect = r;
+        mHoverArea = area;
+    }
+    if (mIsHover && s32(mHoverArea) != hovered)
+        playSound(0);
+}
+
+bool uIdRanking::pick(s32& choice, s32 count, u32 picker, f32 x, f32 y, f32 w) {
+    mIsBusy = false;
+    uSprMap* cursor = pickerItem(picker, 0);
+    if (cursor->mIsDisp != 1)
+        return false;
+    const u32 trigger = padTrigger();
+    if ((trigger & kPadCancel) || mIsRightClick || mIsBackspace ||
+        (mIsLeftClick && mIsOnArea[AreaPickerBack])) {
+        playSound(2);
+        return true;
+    }
+    if ((trigger & kPadDecide) || ((mIsLeftClick || mIsEnter) && isCursorOnItem(cursor)) ||
+        (mIsLeftClick && mIsOnArea[AreaPickerDecide])) {
+        playSound(1);
+        if (picker == 1)
+            mScorePicker = 2;
+        else
+            choosePickedBoard();
+        return false;
+    }
+    const u32 repeat = padRepeat();
+    if ((repeat & kPadDown) || mIsWheelDown) {
+        choice = (choice + 1) % count;
+        playSound(0);
+    } else if ((repeat & kPadUp) || mIsWheelUp) {
+        choice = (choice + count - 1) % count;
+        playSound(0);
+    }
+    if (mouseActive()) {
+        for (s32 k = 0; k < count; ++k) {
+            if (mouseIn(x, y + 32.0f * f32(k), w, 32.0f) && k != choice) {
+                choice = k;
+                playSound(0);
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+void uIdRanking::choosePickedBoard() {
+    if (mType == 3)
+        mTrialPicker = 2;
+    else
+        mScorePicker = 3;
+    mIsBusy = true;
+    setMode(ModeLoad);
+    setBarsVisible(mType);
+    mCursor = mPageTop = 0;
+    mView = mViewTab = ViewTop;
+}
+
+bool uIdRanking::pickTrialDiff() { return pick(mTrialDiff, 3, 0, 518.0f, 274.0f, 234.0f); }
+bool uIdRanking::pickScoreMission() { return pick(mScoreMission, 11, 1, 224.0f, 134.0f, 276.0f); }
+bool uIdRanking::pickScoreDiff() { return pick(mScoreDiff, 3, 2, 678.0f, 134.0f, 230.0f); }
+
+void uIdRanking::clearRepeat() { mRepeatDir = mRepeatCount = 0; }
+
+void uIdRanking::chooseView() {
+    playSound(1);
+    mView = mViewTab;
+    mIsViewChanged = true;
+    clearRepeat();
+    setMode(ModeLoad);
+}
+
+void uIdRanking::pageChange(s32 direction) {
+    if (mView == ViewFriends) {
+        setMode(ModeLoad);
+        return;
+    }
+    if (mRepeatDir != direction)
+        mRepeatCount = 0;
+    mRepeatDir = direction;
+    ++mRepeatCount;
+    if (mRepeatCount == 1)
+        setMode(ModeLoad);
+    else
+        resetPageRows();
+}
+
+void uIdRanking::blinkArrows(bool shown) {
+    mArrowAlpha += s32(f32(mArrowStep) * frameStep());
+    if (mArrowAlpha <= 64) {
+        mArrowAlpha = 64;
+        mArrowStep = mArrowStep < 0 ? -mArrowStep : mArrowStep;
+    } else if (mArrowAlpha >= 255) {
+        mArrowAlpha = 255;
+        mArrowStep = mArrowStep > 0 ? -mArrowStep : mArrowStep;
+    }
+    static constexpr const char* kArrows[4] = {"008_cursor_left0", "009_cursor_left1", "010_cursor_right0",
+                                               "011_cursor_right1"};
+    for (u32 i = 0; i < 4; ++i) {
+        uSprMap* arrow = findItem(ZeText(kArrows[i]));
+        if (!arrow)
+            continue;
+        arrow->mIsDisp = shown ? 1 : 0;
+        arrow->mColor = arrow->mBaseColor;
+        if (i % 2 == 0)
+            arrow->mColor = (arrow->mColor & 0x00FFFFFF) | u32(mArrowAlpha & 0xFF) << 24;
+    }
+}
+
+void uIdRanking::showGamerCard() {
+    const RankRow& row = mPageRows[u32(mCursor) % kPageRowNum];
+    if (!mpStatsResult || !row.isValid)
+        return;
+    const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
+    fwLiveShowPlayerCard(user >= 0 ? u32(user) : 0u, row.xuid);
+}
+
+void uIdRanking::moveUp() {
+    if (!(mPageTop == 0 && mCursor == 0))
+        playSound(0);
+    if (mCursor > 0) {
+        --mCursor;
+        if (mView != ViewFriends) {
+            if (mRepeatDir != 1)
+                mRepeatCount = 0;
+            mRepeatDir = 1;
+        }
+        return;
+    }
+    if (mPageTop > 0) {
+        mPageTop -= 10;
+        mCursor = 9;
+        pageChange(1);
+    }
+}
+
+void uIdRanking::moveDown() {
+    const bool friends = mView == ViewFriends;
+    const s32 lastOffset = friends ? (mFriendNum / 10) * 10 : kLastPageTop;
+    const s32 lastRow = !friends && mPageTop >= kLastPageTop ? 8 : 9;
+    if (!(mPageTop >= lastOffset && mCursor >= lastRow))
+        playSound(0);
+    if (mCursor < lastRow) {
+        ++mCursor;
+        if (!friends) {
+            if (mRepeatDir != 2)
+                mRepeatCount = 0;
+            mRepeatDir = 2;
+        }
+        if (mCursor == 9 && mPageTop >= kLastPageTop && !friends)
+            mCursor = 8;
+        return;
+    }
+    mPageTop += 10;
+    if (mPageTop >= lastOffset + 9) {
+        mPageTop = lastOffset;
+        return;
+    }
+    mCursor = 0;
+    pageChange(2);
+}
+
+bool uIdRanking::browse() {
+    const u32 trigger = padTrigger();
+    if (!mIsBusy &&
+        ((trigger & kPadCancel) || mIsRightClick || mIsBackspace || (mIsLeftClick && mIsOnArea[AreaBack]))) {
+        playSound(2);
+        mTrialPicker = mTrialPicker == 2 ? 1 : 4;
+        mScorePicker = mScorePicker == 3 ? 2 : 4;
+        if (mType <= 2)
+            setMode(ModeLeave);
+        else
+            setBarsVisible(mType);
+        return false;
+    }
+    mScrollClock += frameStep();
+    mIsBusy = false;
+    const u32 held = padHeld();
+    const bool leftShoulder = held & kPadLeftShoulders, rightShoulder = held & kPadRightShoulders;
+    switch (getMode()) {
+    case ModeLoad:
+        loadStep();
+        if (mLoadResult == 1)
+            setMode(ModeBrowse);
+        else if (mLoadResult == 2)
+            setMode(ModeFailed);
+        blinkArrows(false);
+        if (mPageTop == kLastPageTop && mCursor == 9)
+            mCursor = 8;
+        return false;
+    case ModeBrowse:
+        break;
+    default:
+        playSound(2);
+        return true;
+    }
+    const bool friends = mView == ViewFriends;
+    if (mouseActive()) {
+        for (u32 i = 0; i < kPageRowNum; ++i) {
+            if (mPageRows[i].isValid && mouseIn(144.0f, 128.0f + 36.0f * f32(i), 994.0f, 36.0f)) {
+                if (mCursor != s32(i))
+                    playSound(0);
+                mCursor = s32(i);
+                break;
+            }
+        }
+    }
+    const u32 repeat = padRepeat();
+    const bool holding = mRepeatCount > 1 && !friends;
+    const bool up = (repeat & kPadUp) ||
+                    (keyTriggered(kKeyUp) && holding && (leftShoulder || rightShoulder)) || mIsWheelUp;
+    const bool down = (repeat & kPadDown) ||
+                      (keyTriggered(kKeyDown) && holding && (leftShoulder || rightShoulder)) || mIsWheelDown;
+    const bool forward = (repeat & kPadRightShoulders) || (keyTriggered(kKeyPageDown) && holding);
+    const bool back = (repeat & kPadLeftShoulders) || (keyTriggered(kKeyPageUp) && holding);
+    if (up || down) {
+        // A page hold at the board's end turns into the up or down; a fresh up or down ends it.
+        if (holding && (mRepeatDir == 3 || mRepeatDir == 4)) {
+            if ((mPageTop == 0 && mRepeatDir == 3 && leftShoulder) ||
+                (mPageTop >= kLastPageTop && mRepeatDir == 4 && rightShoulder))
+                mRepeatDir = up ? 1 : 2;
+            if ((trigger & kPadUpDownTrigger) || keyDown(kKeyUp) || keyDown(kKeyDown) || mIsWheelUp ||
+                mIsWheelDown) {
+                setMode(ModeLoad);
+                clearRepeat();
+                return false;
+            }
+        }
+        if (up)
+            moveUp();
+        else
+            moveDown();
+    } else if (forward || back) {
+        if (friends)
+            return false;
+        if (back) {
+            if (mPageTop > 0) {
+                playSound(0);
+                mPageTop -= (held & kPadLB) ? kPageStepSmall : kPageStepLarge;
+                if (mPageTop < 0)
+                    mPageTop = 0;
+                pageChange(3);
+            }
+        } else if (mPageTop >= kLastPageTop) {
+            if (mCursor == 9)
+                mCursor = 8;
+        } else {
+            playSound(0);
+            mPageTop += (held & kPadRB) ? kPageStepSmall : kPageStepLarge;
+            if (mPageTop > 9999999)
+                mPageTop = kLastPageTop;
+            pageChange(4);
+        }
+    } else if (!mIsBusy && mRepeatDir != 0) {
+        const u32 word = heldWordOf(mRepeatDir);
+        const bool wheelEnded = (mRepeatDir == 1 && mWasWheelUp && !mIsWheelUp) ||
+                                (mRepeatDir == 2 && mWasWheelDown && !mIsWheelDown);
+        if ((padRelease() & word) || !(held & word) || wheelEnded) {
+            if (!friends) {
+                const bool scrolled = mRepeatCount > 1;
+                clearRepeat();
+                if (scrolled)
+                    setMode(ModeLoad);
+            }
+        }
+    }
+    if (getMode() != ModeBrowse)
+        return false;
+    if ((repeat & kPadLeft) || (mIsLeftClick && isCursorOnItem(findItem(ZeText("009_cursor_left1"))))) {
+        playSound(0);
+        mViewTab = (mViewTab + 2) % 3;
+    } else if ((repeat & kPadRight) ||
+               (mIsLeftClick && isCursorOnItem(findItem(ZeText("011_cursor_right1"))))) {
+        playSound(0);
+        mViewTab = (mViewTab + 1) % 3;
+    }
+    for (u32 k = 0; k < 3; ++k) {
+        if (!mIsOnArea[AreaView0 + k])
+            continue;
+        mViewTab = s32(k);
+        if (mIsLeftClick) {
+            chooseView();
+            return false;
+        }
+    }
+    if ((trigger & kPadDecide) || (mIsLeftClick && mIsOnArea[AreaDecide])) {
+        chooseView();
+        return false;
+    }
+    blinkArrows(true);
+    if ((trigger & kPadY) || (mIsLeftClick && mIsOnArea[AreaGamerCard]) || keyTriggered(kKeyY))
+        showGamerCard();
+    return false;
+}
