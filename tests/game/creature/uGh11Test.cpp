@@ -452,3 +452,67 @@ TEST_F(Gh11Test, aPounceFindsTheWallAheadByItsTimersAndTheStagesRule) {
         EXPECT_EQ(unit->mProbeTimer, 3.0f) << c.mName;
     }
 }
+
+TEST_F(Gh11Test, theBlowAwayLaunchesByQuadrantAndThePlayersFormOnlyFlinchesSideways) {
+    writeGh11();
+    struct Case {
+        s32 mAngle;
+        bool mIsPlayer;
+        u32 mFirst, mFlight, mLanding;
+        f32 mRise, mSpeed;
+    };
+    for (const Case& c :
+         {Case{0, false, 108, 109, 110, 0.0f, 100.0f}, Case{1100, false, 117, 118, 119, 0.0f, 100.0f},
+          Case{2000, false, 111, 112, 113, 60.0f, 100.0f}, Case{3072, false, 114, 115, 116, 0.0f, 100.0f},
+          Case{0, true, 108, 109, 110, 0.0f, 20.0f}, Case{1024, true, 99, 0, 0, 0.0f, 0.0f},
+          Case{3100, true, 98, 0, 0, 0.0f, 0.0f}}) {
+        auto unit = creature();
+        if (c.mIsPlayer)
+            unit->setControlStatus(uCharacter::ControlPlayer);
+        const f32 a = f32(c.mAngle) * kTurn;
+        unit->mHit.mpDmgInfo->Flag = true;
+        for (const ZeVector3& v :
+             {ZeVector3(std::sin(a), 0.0f, std::cos(a)), ZeVector3(-std::sin(a), 0.0f, std::cos(a)),
+              ZeVector3(std::sin(a), 0.0f, -std::cos(a)), ZeVector3(-std::sin(a), 0.0f, -std::cos(a))}) {
+            unit->mHit.mpDmgInfo->DmgVec = v;
+            if (std::abs(unit->getHitAngle() - c.mAngle) <= 2)
+                break;
+        }
+        ASSERT_LE(std::abs(unit->getHitAngle() - c.mAngle), 2) << c.mAngle;
+        const s32 hitAngle = unit->getHitAngle();
+        request(*unit, 3, 3);
+        unit->runMode();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), c.mFirst) << c.mAngle;
+        EXPECT_EQ(s32(unit->mBlowAngle), hitAngle) << c.mAngle;
+        if (c.mFlight == 0) {
+            EXPECT_NE(unit->mJump.mRno, cJump::PhaseFall) << "the player's side hit launches nothing";
+            endMotion(*unit);
+            unit->runMode();
+            EXPECT_EQ(unit->mStatus & uGharl::kStatusBusy, 0u);
+            EXPECT_EQ(unit->mDownTimer, 0.0f);
+            continue;
+        }
+        const u32 quadrant = ((u32(c.mAngle) + 0x200) >> 10) & 3;
+        EXPECT_LE(std::abs(unit->getHitAngle() - s32(quadrant * 1024)), 2)
+            << "the hit comes from its quadrant";
+        EXPECT_EQ(unit->mJump.mRno, cJump::PhaseFall);
+        EXPECT_EQ(unit->mSpd.y, c.mRise) << c.mAngle;
+        endMotion(*unit);
+        unit->runMode();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), c.mFlight) << c.mAngle;
+        EXPECT_NEAR(std::hypot(unit->mSpd.x, unit->mSpd.z), c.mSpeed, 0.01f) << c.mAngle;
+        unit->mJump.mRno = cJump::PhaseGround;
+        unit->runMode();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), c.mLanding) << c.mAngle;
+        endMotion(*unit);
+        unit->runMode();
+        EXPECT_EQ(unit->mDownTimer, 180.0f) << c.mAngle;
+        EXPECT_EQ(unit->mStatus & uGharl::kStatusBusy, 0u);
+    }
+    auto dying = creature();
+    request(*dying, 3, 20, 3);
+    endMotion(*dying);
+    dying->mMomentFlag |= 0x100;
+    dying->runMode();
+    EXPECT_EQ(dying->mActReqNo, u16(4 | (0 << 8))) << "on to the flip death";
+}
