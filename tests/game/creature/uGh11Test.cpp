@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -28,7 +30,8 @@ protected:
         mpMesh.reset();
         GharlResourceTest::TearDown();
     }
-    void writeGh11() {
+    /// `footParams` are the event parameters of motion 0's four feet.
+    void writeGh11(std::array<u16, 4> footParams = {}) {
         writeCommon();
         writeModel("model\\gh\\gh11\\gh11", 61, false);
         rObjAdj adjust;
@@ -41,6 +44,8 @@ protected:
             m.mFrameNum = 120;
             m.mLoopFrame = -1;
         }
+        for (u32 i = 0; i < 4; ++i)
+            motions[0].mSequence[1].mParam[1 + i] = footParams[i];
         for (const char* name : {"collision\\gh\\gh11\\gh11", "collision\\gh\\gha4\\gha4"}) {
             writeFile(name, "oba", saveBytes(adjust));
             writeFile(name, "hit", saveBytes(hit));
@@ -87,6 +92,15 @@ protected:
         b.addPart();
         b.addQuad({-4000.0f, -4000.0f, z}, {-4000.0f, 8000.0f, z}, {4000.0f, 8000.0f, z},
                   {4000.0f, -4000.0f, z}, 0x400);
+        mpMesh = std::make_unique<MeshRef>(loadMesh(b));
+        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+    }
+
+    /// A stage floor 8000 across at y = `y` that the ground probes take, just under the physics floor.
+    void addStageFloor(f32 y) {
+        SbcBuilder b;
+        b.addPart();
+        addFloor(b, 0.0f, 0.0f, 4000.0f, y, false, 0x1000);
         mpMesh = std::make_unique<MeshRef>(loadMesh(b));
         ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
     }
@@ -515,4 +529,46 @@ TEST_F(Gh11Test, theBlowAwayLaunchesByQuadrantAndThePlayersFormOnlyFlinchesSidew
     dying->mMomentFlag |= 0x100;
     dying->runMode();
     EXPECT_EQ(dying->mActReqNo, u16(4 | (0 << 8))) << "on to the flip death";
+}
+
+TEST_F(Gh11Test, theFeetTakeTheirEffectFromTheEventParameterAndTheBodyDownItsOwn) {
+    writeGh11({7, 18, 11, 99});
+    addStageFloor(-5.0f);
+    auto unit = creature();
+    unit->updateWorldMatrix();
+    takeEffects();
+    unit->mMotPrevSeqTri[1] = 0x10 | 0x20 | 0x40 | 0x80;
+    unit->downEffect();
+    std::vector<std::string> effects = takeEffects();
+    std::sort(effects.begin(), effects.end());
+    std::vector<std::string> expected = {effectFile(0x4000082), effectFile(0x4000082), effectFile(0x4000083)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(effects, expected) << "parameters 7 and 18 the front, 11 the back, 99 none";
+    unit->mMotPrevSeqTri[1] = 0x8;
+    unit->downEffect();
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x40000FF)});
+    unit->mStatus |= uCharacter::StatusDead;
+    unit->mMotPrevSeqTri[1] = 0xF8;
+    unit->downEffect();
+    EXPECT_TRUE(takeEffects().empty()) << "nothing once dead";
+}
+
+TEST_F(Gh11Test, aDripInItsWindowSplashesTheDryStageForThePlayersFormOnly) {
+    writeGh11();
+    addStageFloor(-5.0f);
+    for (bool isPlayer : {false, true}) {
+        std::unique_ptr<uGh11> unit = isPlayer ? std::unique_ptr<uGh11>(creature<uGhA4>()) : creature();
+        unit->updateWorldMatrix();
+        takeEffects();
+        request(*unit, 1, 36, 1);
+        unit->runMode();
+        EXPECT_TRUE(takeEffects().empty()) << "outside the drip window";
+        unit->mMotPrevSeq[1] = 0x1000;
+        unit->runMode();
+        const std::vector<std::string> effects = takeEffects();
+        if (isPlayer)
+            EXPECT_EQ(effects, std::vector<std::string>{effectFile(0x4000044)});
+        else
+            EXPECT_TRUE(effects.empty()) << "0x4000044 is the player's form's";
+    }
 }
