@@ -572,3 +572,76 @@ TEST_F(Gh11Test, aDripInItsWindowSplashesTheDryStageForThePlayersFormOnly) {
             EXPECT_TRUE(effects.empty()) << "0x4000044 is the player's form's";
     }
 }
+
+TEST_F(Gh11Test, theLeapsTakeOffAtTheirSpeedsAndLandWithTheirMotions) {
+    writeGh11();
+    struct Case {
+        u8 mMode, mAction;
+        f32 mRise;
+        u32 mLanding;
+        f32 mLandingSpeed;
+    };
+    for (const Case& c :
+         {Case{0, 2, 60.0f, 31, 2.0f}, Case{0, 3, 120.0f, 31, 1.0f}, Case{1, 14, 160.0f, 64, 1.0f},
+          Case{1, 15, 140.0f, 50, 1.0f}, Case{1, 39, 80.0f, 50, 1.0f}}) {
+        auto unit = creature();
+        request(*unit, c.mMode, c.mAction);
+        unit->runMode();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), 28u) << int(c.mAction);
+        EXPECT_EQ(unit->mScrOfsZTarget, uGh11::kZForward) << int(c.mAction);
+        endMotion(*unit);
+        unit->runMode();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), 29u) << int(c.mAction);
+        EXPECT_EQ(unit->mJump.mRno, cJump::PhaseRise) << int(c.mAction);
+        EXPECT_EQ(unit->mJump.mSpd, c.mRise) << int(c.mAction);
+        EXPECT_NE(unit->mUCharFlag0 & uCharacter::Flag0Falling, 0u) << int(c.mAction);
+        // Down to the landing: every step on until the ground.
+        unit->mJump.mSpd = -1.0f;
+        for (u32 i = 0; i < 8 && unit->getMotion(0).getMotionNo() != c.mLanding; ++i) {
+            endMotion(*unit);
+            unit->mJump.mRno = i < 4 ? cJump::PhaseFall : cJump::PhaseGround;
+            unit->mPrevFramePos = unit->getPos() - ZeVector3(0.0f, 0.0f, 100.0f);
+            unit->runMode();
+        }
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), c.mLanding) << int(c.mAction);
+        EXPECT_EQ(unit->mSpd, ZeVector3()) << int(c.mAction);
+        EXPECT_NEAR(unit->getMotion(0).mSpeed, unit->mBaseMotSpd * c.mLandingSpeed, 0.001f) << int(c.mAction);
+    }
+}
+
+TEST_F(Gh11Test, theDownTurnsRoundOnceAndTheDeathChoosesItsFade) {
+    writeGh11();
+    for (bool isPlayer : {false, true}) {
+        auto unit = creature();
+        if (isPlayer)
+            unit->setControlStatus(uCharacter::ControlPlayer);
+        unit->mBlowAngle = 1024;
+        unit->mDownTimer = 5.0f;
+        const u16 yaw = unit->getDirAngle();
+        request(*unit, 0, 18);
+        unit->runMode();
+        EXPECT_EQ(unit->mBlowAngle, uGh11::kNoBlowAngle);
+        EXPECT_NEAR(f32((unit->getDirAngle() - yaw) & 0xFFF), 2048.0f, 1.0f) << "a half turn for quadrant 1";
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), 33u);
+        EXPECT_NEAR(unit->getMotion(0).mSpeed, unit->mBaseMotSpd * (isPlayer ? 0.8f : 1.0f), 0.001f);
+        EXPECT_EQ(unit->mDownTimer, isPlayer ? 0.0f : 5.0f) << "a player's creature gets up at once";
+        EXPECT_NE(unit->mMomentFlag & 0x200, 0u);
+    }
+    struct Case {
+        u32 mJump;
+        u16 mMotion;
+        bool mIsShort;
+    };
+    for (const Case& c : {Case{1, 0, false}, Case{2, 0, true}, Case{3, 0, true}, Case{4, 0, true},
+                          Case{1, 10, true}, Case{1, 13, true}, Case{1, 33, true}, Case{1, 34, false}}) {
+        auto unit = creature();
+        unit->startMotion(c.mMotion, 0.0f, 0.0f, 1.0f, 0);
+        unit->mJump.mRno = c.mJump;
+        request(*unit, 4, 14);
+        unit->runMode();
+        EXPECT_EQ(unit->mIsShortDie != 0, c.mIsShort) << c.mJump << " " << c.mMotion;
+        if (c.mJump == 4) {
+            EXPECT_EQ(unit->mJump.mRno, cJump::PhaseFall) << "the falling jump becomes a fall";
+        }
+    }
+}
