@@ -645,3 +645,34 @@ TEST_F(Gh11Test, theDownTurnsRoundOnceAndTheDeathChoosesItsFade) {
         }
     }
 }
+
+TEST_F(Gh11Test, thePlayersFormStepsInLavaAndTakesItsOwnShock) {
+    writeGh11();
+    auto player = creature<uGhA4>();
+    takeEffects();
+    player->onStepTick();
+    EXPECT_TRUE(takeEffects().empty()) << "not in lava";
+    player->mUCharFlag0 |= uCharacter::Flag0Lava;
+    player->mLavaPos = ZeVector3(0.0f, -5.0f, 0.0f);
+    player->onStepTick();
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x4000191)});
+    player->onShock();
+    EXPECT_NE(player->mSynchroFlag & 0x80000000u, 0u);
+    takeEffects();
+    for (bool isPlayer : {false, true}) {
+        std::unique_ptr<uGh11> unit = isPlayer ? std::unique_ptr<uGh11>(creature<uGhA4>()) : creature();
+        unit->mUCharFlag0 &= ~uCharacter::Flag0Electric;
+        request(*unit, 3, 8);
+        unit->runMode();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), 120u);
+        EXPECT_EQ((unit->mUCharFlag0 & uCharacter::Flag0Electric) != 0, isPlayer)
+            << "only the player's form starts the shock itself";
+        unit->mUCharFlag0 |= uCharacter::Flag0Electric;
+        unit->runMode();
+        EXPECT_NE(unit->mStatus & uGharl::kStatusBusy, 0u) << "busy while shocked";
+        unit->mUCharFlag0 &= ~uCharacter::Flag0Electric;
+        unit->runMode();
+        EXPECT_EQ(unit->mStatus & uGharl::kStatusBusy, 0u);
+        takeEffects();
+    }
+}
