@@ -17,7 +17,6 @@ ZE_CLASS_DEFINE_EX(uGhA4, uGh11, Unit, 0x03A40000, 0)
 
 namespace {
 
-constexpr u32 kFlag0Sentinel = 1u << 30;
 constexpr u32 kFlag1NoSynchro = 0x40000;
 constexpr u32 kSynchroBody = 0x1, kSynchroElectric = 0x2, kSynchroPart2 = 0x4, kSynchroLava = 0x8;
 constexpr u32 kEffectAttached = 0x80000000;
@@ -190,7 +189,7 @@ uGh11::uGh11(cResMan& set) {
     mAtkParamNum = 1;
     setLightMapScaleTable(mLightMapScaleTable, kTintNum);
     mCullingRangeY = 5000.0f;
-    mUCharFlag0 |= kFlag0Sentinel;
+    mUCharFlag0 |= Flag0NoCull;
     setWaterProbes(sWaterProbes, u32(sizeof(sWaterProbes)));
 }
 
@@ -345,17 +344,14 @@ void uGh11::breakPart(u32 part) {
         for (u32 node : {3u, 4u})
             setObjAdjNodeActive(node, false);
         meshGroupWord() = (meshGroupWord() & ~0xC00000u) | kMeshPart2Broken;
-    } else if (sVelderEffect* fx = effects()) {
-        fx->requestEffect(row.mEffect, nullptr, nullptr, this, 0, 0, 0, 0);
     }
     if (getJoint(row.mSoundJoint)) {
         ZeVector3 at;
         getJointWorldPos(at, row.mSoundJoint);
         playOwnSeAt(row.mSound, at);
     }
-    if (part != 2)
-        return;
-    spawnDropObject();
+    if (part == 2)
+        spawnDropObject();
     if (sVelderEffect* fx = effects())
         fx->requestEffect(row.mEffect, nullptr, nullptr, this, 0, 0, 0, 0);
 }

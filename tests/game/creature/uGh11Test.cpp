@@ -52,7 +52,7 @@ protected:
         }
         for (const char* name : {"motion\\gh\\gh11\\gh11", "motion\\gh\\gha4\\gha4"})
             writeFile(name, "lmt", motion_test::buildLmt(motions));
-        writeSound("GH\\GH_1100\\GH_1100", 60);
+        mpBank = writeSound("GH\\GH_1100\\GH_1100", 60);
         writeSound("GH\\GH_1100\\GH_A4", 60);
         // Every id of both lists, loaded only by the binding of the class that lists it.
         effect_test::BlockDesc block;
@@ -106,6 +106,7 @@ protected:
     }
 
     std::unique_ptr<MeshRef> mpMesh;
+    const rSoundRequest* mpBank = nullptr;
 };
 
 }  // namespace
@@ -293,15 +294,19 @@ TEST_F(Gh11Test, partDamageBreaksAndTheirRowsButNotForAPlayersCreature) {
         EXPECT_EQ(unit->getPartsLife(0), unit->getPartsLifeMax(0) - 1);
         EXPECT_TRUE(unit->damagePartHook(12, 1000, 0, 0)) << "other nodes feed nothing";
 
+        unit->updateWorldMatrix();
         takeEffects();
+        takeSounds();
         unit->mIsPartsBreakReq[2] = true;
         unit->breakParts();
+        const auto sounds = takeSounds();
         if (isPlayer) {
             EXPECT_TRUE(unit->mIsPartsBreakReq[2]) << "no breaks for a player's creature";
             EXPECT_TRUE(takeEffects().empty());
             continue;
         }
         EXPECT_FALSE(unit->mIsPartsBreakReq[2]);
+        EXPECT_EQ(sounds, (std::vector<std::pair<const cResource*, s32>>{{mpBank, 51}})) << "at joint 26";
         EXPECT_NE(unit->meshGroupWord() & uGh11::kMeshPart2Broken, 0u);
         EXPECT_EQ(unit->meshGroupWord() & 0xC00000u, 0u);
         for (u32 node : {30u, 3u, 4u})
