@@ -83,7 +83,7 @@ protected:
         unit.mRno1 = mode;
         unit.mRno2 = action;
         unit.mRno3 = step;
-        unit.mActNo = u16(mode | (action << 8));
+        unit.mActNo = unit.mActReqNo = u16(mode | (action << 8));
     }
     static void endMotion(uGh11& unit) { unit.getMotion(0).mState |= uModel::Motion::StateEndNear; }
     /// A wall across the way at z = `z`, and a floor 4000 across at y = 0.
@@ -679,5 +679,33 @@ TEST_F(Gh11Test, thePlayersFormStepsInLavaAndTakesItsOwnShock) {
         unit->runMode();
         EXPECT_EQ(unit->mStatus & uGharl::kStatusBusy, 0u);
         takeEffects();
+    }
+}
+
+TEST_F(Gh11Test, theMeshGroupsFollowTheMotionTheBrokenPartsAndTheStream) {
+    writeGh11();
+    constexpr u32 kPartGroups = 0x3FCFF0, kStreamGroups = 0xC00000;
+    struct Case {
+        u16 mMotion;
+        bool mIsBroken;
+        bool mIsStream;
+        u32 mGroups, mStream;
+    };
+    for (const Case& c :
+         {Case{17, false, false, 0x0F0, 0x400000}, Case{0, false, false, 0xF00, 0x400000},
+          Case{48, true, false, 0xC000 | 0x30000, 0x400000},
+          Case{0, true, false, 0xC0000 | 0x300000, 0x400000}, Case{0, false, true, 0xF00, 0x800000}}) {
+        auto unit = creature();
+        unit->meshGroupWord() |= c.mIsBroken ? kPartGroups : 0xFF0u;
+        unit->mIsPartsBreakEnd[0] = unit->mIsPartsBreakEnd[1] = c.mIsBroken;
+        if (c.mIsStream) {
+            request(*unit, 1, 12, 2);
+        } else {
+            request(*unit, 0, 0, 1);
+            unit->startMotion(c.mMotion, 0.0f, 0.0f, 1.0f, 0);
+        }
+        unit->update();
+        EXPECT_EQ(unit->meshGroupWord() & kPartGroups, c.mGroups) << c.mMotion << " " << c.mIsBroken;
+        EXPECT_EQ(unit->meshGroupWord() & kStreamGroups, c.mStream) << c.mMotion << " " << c.mIsStream;
     }
 }
