@@ -5,6 +5,7 @@
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "cPlayer.h"
+#include "sCollision.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -666,6 +667,18 @@ void uGh12::onHitReaction(cHitTree::Node* node, cUnit* attacker) {
 }
 
 // ---- Modes 1, 3 and 4
+
+ZeVector3 uGh12::getRoutePos() const {
+    static constexpr f32 kGroundReach = 50000.0f;
+    static constexpr u32 kAllLists = 0xFFFFFFFF, kGroundAttr = 0x3FFFFF00;
+    const sCollision* collision = sCollision::spInstance;
+    ZeVector3 ground;
+    if (collision &&
+        collision->checkSegment(ZeLineSegment(getPos(), getPos() - ZeVector3(0.0f, kGroundReach, 0.0f)),
+                                &ground, nullptr, nullptr, kAllLists, kGroundAttr))
+        return ground;
+    return getPos();
+}
 
 void uGh12::modeHandler1() {
     if (mRno2 == 27)

@@ -87,6 +87,15 @@ public:
     s32 getTurnMotion() const override { return mIsOpen ? 1 : 0; }
     s32 getWalkMotion() const override { return 4; }
     s32 getRunMotion() const override { return 4; }
+    /// The ground 50,000 straight below on the static collision, or the position without one.
+    ZeVector3 getRoutePos() const override;
+    /// Hit kind 2, the core.
+    bool isCoreHit(u32 node) const override { return node == 2; }
+    // The creature family's sizes.
+    u32 getFootJointL() const override { return 8; }
+    u32 getFootJointR() const override { return 4; }
+    f32 getFootEffectScale() const override { return 100.0f; }
+    f32 getDownEffectRange() const override { return 200.0f; }
     /// The carrier's command, or 255 without a carrier.
     u8 getCarrierCommand() const;
 

@@ -531,3 +531,31 @@ TEST_F(Gh12Test, aHitReactionPlaysTheFrontOrTheBackMotionAndTheFirstLowLifeSmoke
         EXPECT_TRUE(takeEffects().empty()) << "the smoke starts once";
     }
 }
+
+TEST_F(Gh12Test, theGroundPointCoreNodeSizesAndSequenceNamesOfTheFamily) {
+    auto unit = std::make_unique<uGh12>();
+    unit->setPos(ZeVector3(100.0f, 3000.0f, 200.0f));
+    EXPECT_EQ(unit->getRoutePos(), unit->getPos()) << "nothing below: the position";
+    SbcBuilder b;
+    addFloor(b, 0.0f, 0.0f, 4000.0f, -40000.0f);
+    mpMesh = std::make_unique<MeshRef>(loadMesh(b));
+    ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+    const ZeVector3 ground = unit->getRoutePos();
+    EXPECT_NEAR(ground.y, -40000.0f, 0.5f);
+    EXPECT_NEAR(ground.x, 100.0f, 0.01f);
+    unit->setPos(ZeVector3(100.0f, 20000.0f, 200.0f));
+    EXPECT_EQ(unit->getRoutePos(), unit->getPos()) << "beyond 50,000 below";
+    for (u32 node = 0; node < 10; ++node)
+        EXPECT_EQ(unit->isCoreHit(node), node == 2) << node;
+    EXPECT_EQ(unit->getFootJointL(), 8u);
+    EXPECT_EQ(unit->getFootJointR(), 4u);
+    EXPECT_EQ(unit->getFootEffectScale(), 100.0f);
+    EXPECT_EQ(unit->getDownEffectRange(), 200.0f);
+    uCharacter::MotSeqName sequence[uCharacter::kMotSeqNameNum], event[uCharacter::kMotSeqNameNum];
+    unit->getMotSeqNames(sequence, event);
+    for (u32 i = 0; i < 4; ++i) {
+        EXPECT_EQ(std::string(sequence[i].mpName), "FREE" + std::to_string(i));
+        EXPECT_EQ(std::string(event[4 + i].mpName), "EFC_FREE" + std::to_string(i));
+        EXPECT_EQ(std::string(event[12 + i].mpName), "EFC_FREE" + std::to_string(4 + i));
+    }
+}

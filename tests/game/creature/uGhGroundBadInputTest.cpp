@@ -3,6 +3,7 @@
 #include "uGh04.h"
 #include "uGh05.h"
 #include "uGh09.h"
+#include "uGh11.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ TEST_F(GroundBadInput, everyModeAndActionOfTheGroundCreaturesRunsWithoutModelTar
         {"uGh04", [] { return new uGh04; }}, {"uGh05", [] { return new uGh05; }},
         {"uGh25", [] { return new uGh25; }}, {"uGh02", [] { return new uGh02; }},
         {"uGh09", [] { return new uGh09; }}, {"uGhA2", [] { return new uGhA2; }},
+        {"uGh11", [] { return new uGh11; }}, {"uGhA4", [] { return new uGhA4; }},
     };
     for (const auto& c : classes) {
         for (u8 mode : {0, 1, 2, 3, 4}) {

@@ -1,0 +1,812 @@
+#include "aVelderGame.h"
+#include "sAreaManager.h"
+#include "sCollision.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "uGh11.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr u32 kFlag0Leap = 1u << 28;
+constexpr u32 kMomentDown = 0x200;
+constexpr u32 kMomentDownHeld = 0x880;
+constexpr u32 kWaterMaterial = 9, kDeepMaterial = 33;
+constexpr u32 kLedgeMask = 0x63000;
+constexpr f32 kCos45 = 0.70710678f;
+constexpr f32 kAimScale = 1.4323945f;  // one over 40 degrees
+constexpr f32 kAimBack = 770.0f;
+constexpr f32 kStreamRestart = 102.0f;
+constexpr f32 kSlamStuck = 25.0f;
+constexpr u32 kDripWindow = 1u << 12;
+const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
+
+sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+
+ZeVector3 facingOf(const uCharacter& unit) {
+    const ZeVector3 f = quatToMatrix(unit.getQuat()).row(2);
+    ZeVector3 flat(f.x, 0.0f, f.z);
+    const f32 l = length(flat);
+    return l > 0.0f ? flat * (1.0f / l) : ZeVector3(0.0f, 0.0f, 1.0f);
+}
+
+void effect4(u32 id, s32 material, const ZeVector3& at, const ZeVector3* dir = nullptr) {
+    if (sVelderEffect* fx = effects())
+        fx->requestEffectKind4(id, material, &at, dir, nullptr, 0, 0, 0, 0);
+}
+
+}  // namespace
+
+void uGh11::modeAction() {
+    const u8 action = mRno2;
+    switch (action) {
+    case 0:
+        actWait();
+        break;
+    case 1:
+        actWalkTurn();
+        break;
+    case 2:
+        actShortLeap();
+        break;
+    case 3:
+        actLongLeap();
+        break;
+    case 4:
+    case 5:
+        actTurnInPlace();
+        break;
+    case 6:
+        actFallDown();
+        break;
+    case 7:
+    case 8:
+    case 9:
+        actBackLeap();
+        break;
+    case 13:
+        actLedgeDrop();
+        break;
+    case 16:
+    case 17:
+        actLunge(action == 17, true);
+        break;
+    case 18:
+        actDown();
+        break;
+    case 32:
+        actCreep();
+        break;
+    default:
+        if (action >= 112 && action <= 123)
+            actRouteWalk();
+        else
+            dispatchAction();
+        break;
+    }
+}
+
+void uGh11::modeHandler1() {
+    const u8 action = mRno2;
+    switch (action) {
+    case 10:
+        actDropStance();
+        break;
+    case 11:
+        actHop();
+        break;
+    case 12:
+    case 35:
+        actStream(action == 35);
+        break;
+    case 14:
+        actPounce();
+        break;
+    case 15:
+        actLeapDive();
+        break;
+    case 33:
+    case 34:
+        actLunge(action == 34, false);
+        break;
+    case 36:
+    case 37:
+    case 38:
+        actLavaDrip(u16(54 + (action - 36)));
+        break;
+    case 39:
+        actBodySlam();
+        break;
+    default:
+        return;
+    }
+    turnTowardRaw(mTargetPos, mTurnSpeed, 0);
+}
+
+// Mode 0.
+
+void uGh11::actWait() {
+    if (mJump.mRno == cJump::PhaseOff) {
+        mJump.mRno = cJump::PhaseFall;
+        mJump.mFallContinueTimer = 0.0f;
+    }
+    if (mRno3 == 0) {
+        mSpd = ZeVector3();
+        play(0, 10.0f, 0);
+        mStatus |= kStatusBusy;
+        mScrOfsZTarget = kZBack;
+        stand();
+        mRno3 = 1;
+    } else if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    }
+}
+
+void uGh11::actWalkTurn() {
+    if (mRno3 == 0) {
+        mSpd = ZeVector3();
+        play(16, 5.0f, 0);
+        mScrOfsZTarget = kZForward;
+        stand();
+        mRno3 = 1;
+    }
+    turnBy(8);
+}
+
+void uGh11::leap(bool isLong) {
+    switch (mRno3) {
+    case 0:
+        mSpd = ZeVector3();
+        mUCharFlag0 &= ~kFlag0Leap;
+        mStatus |= kStatusBusy;
+        mJump.mRno = cJump::PhaseStand;
+        play(28, 5.0f, 4);
+        mScrOfsZTarget = kZForward;
+        mJump.mGravity = mJump.mSpd = -5.0f;
+        groundEffect(0x4000081, groundBody());
+        mRno3 = 1;
+        break;
+    case 1:
+        turnBy(16);
+        if (isMotionEnded()) {
+            play(29, 5.0f, 0);
+            mJump.mRno = cJump::PhaseRise;
+            mJump.mSpd = isLong ? 120.0f : 60.0f;
+            mUCharFlag0 |= kFlag0Leap;
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+    case 3:
+        if (mRno3 == 2 && mJump.mSpd < 0.0f) {
+            play(30, 5.0f, isLong ? 4 : 0);
+            mRno3 = 3;
+        }
+        turnBy(8);
+        if (mJump.mRno != cJump::PhaseGround) {
+            forward(isLong ? 30.0f : 20.0f);
+            if (isLong && mRno3 == 3)
+                wallProbe(false);
+            break;
+        }
+        mSpd = ZeVector3();
+        play(31, 5.0f, 4, isLong ? 1.0f : 2.0f);
+        groundEffect(0x4000085, groundBody());
+        mRno3 = 4;
+        break;
+    default:
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+        break;
+    }
+}
+
+void uGh11::actTurnInPlace() {
+    if (mRno3 == 0) {
+        mSpd = ZeVector3();
+        play(16, 5.0f, 1);
+        mScrOfsZTarget = kZBack;
+        stand();
+        mRno3 = 1;
+    }
+    if (mpTarget)
+        turnBy(40);
+    else
+        rotateY(mRno2 == 4 ? 40 : -40);
+}
+
+void uGh11::actFallDown() {
+    mSlopeAdj.mSleep = true;
+    if (mRno3 == 0) {
+        mSpd = ZeVector3();
+        play(4, 5.0f, 4);
+        mStatus |= kStatusBusy;
+        mScrOfsZTarget = kZNeutral;
+        mJump.mGravity = mJump.mSpd = -1.96f;
+        mJump.mRno = cJump::PhaseOff;
+        groundEffect(0x4000086, testLine(getPos(), ZeVector3(), facingOf(*this) * kProbeReach));
+        mRno3 = 1;
+    } else if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    }
+}
+
+void uGh11::actBackLeap() {
+    switch (mRno3) {
+    case 0: {
+        static constexpr u16 kMotions[3] = {5, 6, 7};
+        static constexpr f32 kSpeeds[3] = {10.0f, 40.0f, 0.0f};
+        const u32 k = u32(mRno2 - 7) % 3;
+        mSpd = ZeVector3();
+        mUCharFlag0 &= ~kFlag0Leap;
+        mScrOfsZTarget = kZNeutral;
+        mJump.mRno = cJump::PhaseStand;
+        mJump.mGravity = mJump.mSpd = -2.0f;
+        play(kMotions[k], 5.0f, 4);
+        mJump.mRno = cJump::PhaseRise;
+        mJump.mSpd = kSpeeds[k];
+        mUCharFlag0 |= kFlag0Leap;
+        mStatus |= kStatusBusy;
+        groundEffect(0x4000087, testLine(getPos(), ZeVector3(), facingOf(*this) * kProbeReach));
+        mRno3 = 1;
+        break;
+    }
+    case 1:
+        mSlopeAdj.mSleep = true;
+        turnTowardTargetScaled(16, 2048);
+        if (isMotionEnded()) {
+            play(17, 5.0f, 0);
+            halfTurn();
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+    case 3:
+        if (mJump.mRno != cJump::PhaseGround) {
+            turnBy(8);
+            forward(100.0f);
+            mRno3 = 3;
+            break;
+        }
+        mSpd = ZeVector3();
+        play(64, 5.0f, 4);
+        groundEffect(0x4000084, groundBody());
+        mRno3 = 4;
+        break;
+    case 4:
+        if (isMotionEnded()) {
+            play(34, 5.0f, 4);
+            mRno3 = 5;
+        }
+        break;
+    default:
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+        break;
+    }
+}
+
+void uGh11::actDown() {
+    mMomentFlag |= kMomentDown;
+    const f32 speed = isPlayer() ? 0.8f : 1.0f;
+    switch (mRno3) {
+    case 0: {
+        mScrOfsZTarget = kZNeutral;
+        const u32 q = ((u32(mBlowAngle) + 0x200) >> 10) & 3;
+        if (mBlowAngle != kNoBlowAngle && (q == 1 || q == 3)) {
+            halfTurn();
+            mBlowAngle = kNoBlowAngle;
+        }
+        mRno3 = 1;
+        [[fallthrough]];
+    }
+    case 1:
+        mStatus |= kStatusBusy;
+        play(33, 5.0f, uModel::Motion::AttrHold, speed);
+        if (isPlayer())
+            setDownTimer(0.0f);
+        mRno3 = 2;
+        break;
+    case 2:
+        if (mDownTimer > 0.0f) {
+            tickDownTimer();
+            break;
+        }
+        play(33, 5.0f, 4, speed);
+        mRno3 = 3;
+        break;
+    default:
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+        break;
+    }
+    if (mDownTimer <= 0.0f)
+        mMomentFlag |= kMomentDownHeld;
+}
+
+void uGh11::actCreep() {
+    if (mRno3 == 0) {
+        play(16, 5.0f, 1);
+        mScrOfsZTarget = kZNeutral;
+        stand();
+        mRno3 = 1;
+        return;
+    }
+    mSpd = transformVector(mMoveVec * 7.0f, quatToMatrix(getQuat()));
+    turnTowardTargetScaled(32, 0);
+}
+
+void uGh11::actRouteWalk() {
+    static constexpr u8 kTerritoryStep = 100, kDone = 3;
+    if (mRno3 == kTerritoryStep) {
+        if (!isInTerritory()) {
+            moveToward(mGoalPos, false, false);
+            return;
+        }
+        playMotion(getStopMotion(), 0, false);
+        mSpd = ZeVector3();
+        mRno3 = kDone;
+        return;
+    }
+    if (mRno3 == kDone)
+        return;
+    actRouteMove();
+    if (mRno3 == kDone) {
+        mRno3 = kTerritoryStep;
+        moveToward(mGoalPos, false, true);
+    }
+}
+
+void uGh11::actLedgeDrop() {
+    mMomentFlag |= kMomentDownHeld;
+    mSlopeAdj.mSleep = true;
+    mScrAdj.mSleep = true;
+    if (mRno3 != 0) {
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+        return;
+    }
+    mSpd = ZeVector3();
+    startMotion(4, 0.0f, 42.0f, mBaseMotSpd, 4);
+    mStatus |= kStatusBusy;
+    mScrOfsZTarget = kZNeutral;
+    stand();
+    mJump.mRno = cJump::PhaseOff;
+    ZeVector3 v = getPos();
+    if (aVelderGame::getStageNo() == kStageTerritoryA && v.z < -74000.0f) {
+        v = v.x < -13000.0f ? ZeVector3(-14215.0f, -5169.0f, -75699.0f)
+                            : ZeVector3(-12439.0f, -6792.0f, -75326.0f);
+        setDetectionRange(7000);
+    }
+    const ZeVector3 f = facingOf(*this);
+    const sCollision* collision = sCollision::spInstance;
+    if (collision && collision->checkSegment(ZeLineSegment(v - f * 200.0f, v + f * 500.0f), &mProbeHitPos,
+                                             nullptr, nullptr, 1, kLedgeMask))
+        setPos(mProbeHitPos - f * 100.0f);
+    mRno3 = 1;
+}
+
+void uGh11::actLunge(bool isBack, bool turn) {
+    static constexpr u16 kForward[3] = {9, 10, 11}, kBack[3] = {12, 13, 14};
+    const u16* motions = isBack ? kBack : kForward;
+    switch (mRno3) {
+    case 0:
+        mSpd = ZeVector3();
+        play(motions[0], 5.0f, 4);
+        mStatus |= kStatusBusy;
+        mScrOfsZTarget = kZBack;
+        mRno3 = 1;
+        break;
+    case 1:
+        if (turn)
+            turnBy(16);
+        if (isMotionEnded()) {
+            forward(isBack ? -140.0f : 140.0f);
+            play(motions[1], 5.0f, 0);
+            mScrOfsZTarget = isBack ? kZBack : kZForward;
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+        if (isMotionEnded()) {
+            mSpd = ZeVector3();
+            play(motions[2], 5.0f, 0);
+            mScrOfsZTarget = isBack ? kZBack : kZNeutral;
+            mRno3 = 3;
+        }
+        break;
+    default:
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+        break;
+    }
+}
+
+// The airborne probe.
+
+void uGh11::wallProbe(bool isPounce) {
+    mProbeTimer -= getFrameStep();
+    if (mProbeTimer > 0.0f)
+        return;
+    mProbeTimer += 3.0f;
+    const ZeVector3 f = facingOf(*this);
+    const ZeVector3 a = getPos() + f * kProbeReach;
+    sHavok* havok = sHavok::spInstance;
+    const bool isFree = !havok || !havok->isRayBlocked(a, a - ZeVector3(0.0f, 1000.0f, 0.0f));
+    if (!isFree && !(isPounce && mFTimer0 <= 0.0f))
+        return;
+    const sCollision* collision = sCollision::spInstance;
+    if (!collision ||
+        !collision->checkSegment(ZeLineSegment(a, getPos()), &mProbeHitPos, nullptr, nullptr, 1, kGroundMask))
+        return;
+    ZeVector3 u = mProbeHitPos - getPos();
+    const f32 l = length(u);
+    if (l > 0.0f)
+        u = u * (1.0f / l);
+    // The hit lies ahead within 45 degrees of the flight.
+    if (dot(f, u) > kCos45 || (isPounce && mFTimer1 <= 0.0f))
+        mIsWallHit = 1;
+    if (!mIsWallHit)
+        return;
+    if (isPounce && aVelderGame::getStageNo() == kStagePounce && mKind >= 16)
+        return;
+    mStatus &= ~kStatusBusy;
+}
+
+// Mode 1.
+
+void uGh11::actDropStance() {
+    if (mRno3 == 0) {
+        mSpd = ZeVector3();
+        play(48, 5.0f, 4);
+        mStatus |= kStatusBusy;
+        mScrOfsZTarget = kZForward;
+        stand();
+        mJump.mRno = cJump::PhaseOff;
+        mRno3 = 1;
+    } else if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    }
+    turnBy(16);
+}
+
+void uGh11::actHop() {
+    if (mRno3 == 0) {
+        mSpd = ZeVector3();
+        play(49, 5.0f, 0);
+        mStatus |= kStatusBusy;
+        mScrOfsZTarget = kZForward;
+        mJump.mGravity = -5.0f;
+        mJump.mRno = cJump::PhaseRise;
+        mJump.mSpd = -10.0f;
+        mUCharFlag0 |= kFlag0Leap;
+        mRno3 = 1;
+    } else if (mRno3 == 1) {
+        if (mJump.mRno == cJump::PhaseGround) {
+            mSpd = ZeVector3();
+            play(31, 5.0f, 4);
+            groundEffect(0x4000084, groundBody());
+            mRno3 = 2;
+        }
+    } else if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    }
+}
+
+void uGh11::updateAimBlend(const ZeVector3& target) {
+    const ZeVector3 origin = getPos() - facingOf(*this) * kAimBack;
+    const f32 dy = target.y - getPos().y;
+    if (!(dy > 0.0f)) {
+        mAimBlend = 0.0f;
+        return;
+    }
+    f32 dxz = std::sqrt((target.x - origin.x) * (target.x - origin.x) +
+                        (target.z - origin.z) * (target.z - origin.z));
+    if (dxz == 0.0f)
+        dxz = 0.001f;
+    mAimBlend = std::clamp((std::atan(dy / dxz) + getAngle().x) * kAimScale, 0.0f, 1.0f);
+}
+
+void uGh11::actStream(bool isLava) {
+    const u16 body = isLava ? 57 : 51, aim = isLava ? 58 : 52;
+    if (mRno3 == 0) {
+        ZeVector3 target = mTargetPos;
+        if (isLava) {
+            target = mShootTargetPos;
+            setShootAimPoint(mShootTargetPos);
+            mShotReq2 |= 0x80;
+        }
+        updateAimBlend(target);
+        playLayer(0, body, 5.0f, 4, 1.0f);
+        playLayer(1, aim, 5.0f, 4, mAimBlend);
+        if (sVelderEffect* fx = effects())
+            fx->requestEffectKind5(0x500011F, nullptr, nullptr, this, 0, 0, 0, 0, -1);
+        mStatus |= kStatusBusy;
+        mScrOfsZTarget = kZBack;
+        mSpd = ZeVector3();
+        mRno3 = 1;
+    } else if (mRno3 == 1) {
+        turnBy(16);
+        if (getMotion(0).mFrame >= 50.0f)
+            mRno3 = 2;
+    } else if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    }
+    streamContact(isLava);
+}
+
+void uGh11::streamContact(bool isLava) {
+    cHitTree::Node* node = mHit.getNode(kStreamNode);
+    if (!node || !node->mEntry || !node->mResult)
+        return;
+    const cAtckParam* record = node->mType == cHitTree::Node::TypeDamage ? nullptr : node->getAtckParam();
+    if (!record || !record->mScrHitFlag || !(record->mScrAttr & 0xF))
+        return;
+    const u16 body = isLava ? 57 : 51, aim = isLava ? 58 : 52;
+    playLayer(0, body, 5.0f, 4, 1.0f, kStreamRestart);
+    playLayer(1, aim, 5.0f, 4, mAimBlend, kStreamRestart);
+    const ZeVector3 at = record->mScrHitPos;
+    const ZeVector3 normal = record->mScrNormal;
+    const sAreaManager* area = sAreaManager::getInstance();
+    if (!isLava) {
+        effect4(0x4000089, record->mScrMaterial, at, &normal);
+        return;
+    }
+    if (record->mScrMaterial == s32(kLavaMaterial))
+        effect4(0xB000020, record->mScrMaterial, at, &normal);
+    else if (area && area->isUnderWater(at))
+        effect4(0x4000190, kWaterMaterial, at, &normal);
+    else
+        effect4(0x4000089, record->mScrMaterial, at, &normal);
+    ZeVector3 cross;
+    if (area && getJoint(kMouthJoint)) {
+        ZeVector3 mouth;
+        getJointWorldPos(mouth, kMouthJoint);
+        if (area->getWaterCrossing(cross, mouth, at))
+            effect4(0x4000183, kWaterMaterial, cross, &kUp);
+    }
+}
+
+void uGh11::actLavaDrip(u16 motion) {
+    if (mRno3 == 0) {
+        play(motion, 12.0f, 4);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        return;
+    }
+    if (getMotSeq3(1) & kDripWindow)
+        dripStep();
+    if (isMotionEnded())
+        mStatus &= ~kStatusBusy;
+}
+
+void uGh11::dripStep() {
+    if (!getJoint(kMouthJoint))
+        return;
+    ZeVector3 j;
+    getJointWorldPos(j, kMouthJoint);
+    ZeVector3 up = quatToMatrix(getQuat()).row(1);
+    const f32 l = length(up);
+    up = l > 0.0f ? up * (1.0f / l) : kUp;
+    const ZeVector3 q = j - up * dot(j - getPos(), up);
+    const ZeVector3 top = q + ZeVector3(0.0f, 200.0f, 0.0f), bottom = q - ZeVector3(0.0f, 200.0f, 0.0f);
+    const sAreaManager* area = sAreaManager::getInstance();
+    ZeVector3 cross;
+    if (area && area->getWaterCrossing(cross, top, bottom))
+        effect4(0x4000183, kWaterMaterial, cross, &kUp);
+    const sCollision* collision = sCollision::spInstance;
+    ZeVector3 hit;
+    if (!collision ||
+        !collision->checkSegment(ZeLineSegment(top, bottom), &hit, nullptr, nullptr, 1, kGroundMask))
+        return;
+    ZeVector3 rayHit = hit;
+    const s32 material = castRay(top, bottom, &rayHit);
+    if (material == s32(kLavaMaterial)) {
+        effect4(0x4000185, s32(kLavaMaterial), hit, &kUp);
+        playMagmaSe(20, hit);
+    } else if (!area || !area->isUnderWater(hit)) {
+        effect4(0x4000044, material, hit, &kUp);
+    } else if (area->isDeepUnderWater(hit)) {
+        effect4(0x4000184, kDeepMaterial, hit, &kUp);
+    }
+}
+
+void uGh11::actPounce() {
+    switch (mRno3) {
+    case 0:
+        if (aVelderGame::getStageNo() == kStagePounce && mKind == 18)
+            setPos(getPos() - ZeVector3(0.0f, 500.0f, 0.0f));
+        mSpd = ZeVector3();
+        mUCharFlag0 &= ~kFlag0Leap;
+        mJump.mRno = cJump::PhaseStand;
+        mStatus |= kStatusBusy;
+        play(28, 5.0f, 4);
+        mScrOfsZTarget = kZForward;
+        mJump.mGravity = mJump.mSpd = -5.0f;
+        groundEffect(0x4000081, groundBody());
+        mFTimer0 = mFTimer1 = 150.0f;
+        mRno3 = 1;
+        break;
+    case 1:
+        turnBy(16);
+        if (isMotionEnded()) {
+            play(29, 5.0f, 0);
+            mJump.mRno = cJump::PhaseRise;
+            mJump.mSpd = isTargetHuman() ? 120.0f : 160.0f;
+            mUCharFlag0 |= kFlag0Leap;
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+        if (mJump.mSpd < 0.0f) {
+            play(18, 5.0f, 4);
+            mJump.mGravity = -3.0f;
+            mRno3 = 3;
+        }
+        turnBy(8);
+        forward(20.0f);
+        break;
+    case 3:
+        if (isMotionEnded()) {
+            play(17, 5.0f, 0);
+            mRno3 = 4;
+        }
+        break;
+    case 4:
+        if (mJump.mRno != cJump::PhaseGround) {
+            turnBy(8);
+            forward(180.0f);
+            mFTimer0 = std::max(0.0f, mFTimer0 - getFrameStep());
+            mFTimer1 = std::max(0.0f, mFTimer1 - getFrameStep());
+            wallProbe(true);
+            break;
+        }
+        mSpd = ZeVector3();
+        play(64, 5.0f, 4);
+        groundEffect(0x4000084, groundBody());
+        mRno3 = 5;
+        break;
+    case 5:
+        if (isMotionEnded()) {
+            play(34, 5.0f, 4);
+            mRno3 = 6;
+        }
+        break;
+    default:
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+        break;
+    }
+}
+
+void uGh11::actLeapDive() {
+    switch (mRno3) {
+    case 0:
+        mSpd = ZeVector3();
+        mUCharFlag0 &= ~kFlag0Leap;
+        mJump.mRno = cJump::PhaseStand;
+        mStatus |= kStatusBusy;
+        play(28, 5.0f, 4);
+        mScrOfsZTarget = kZForward;
+        mJump.mGravity = mJump.mSpd = -3.0f;
+        groundEffect(0x4000081, groundBody());
+        mRno3 = 1;
+        break;
+    case 1:
+        turnBy(16);
+        if (isMotionEnded()) {
+            play(29, 5.0f, 4);
+            mJump.mRno = cJump::PhaseRise;
+            mJump.mSpd = isTargetHuman() ? 100.0f : 140.0f;
+            mUCharFlag0 |= kFlag0Leap;
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+        if (mJump.mSpd < 0.0f) {
+            play(48, 5.0f, 4);
+            mJump.mRno = cJump::PhaseOff;
+            mRno3 = 3;
+        }
+        turnBy(8);
+        forward(10.0f);
+        break;
+    case 3:
+        if (isMotionEnded()) {
+            play(49, 5.0f, 0);
+            mJump.mFallContinueTimer = 0.0f;
+            mJump.mRno = cJump::PhaseRise;
+            mJump.mSpd = -150.0f;
+            mUCharFlag0 |= kFlag0Leap;
+            mRno3 = 4;
+        }
+        break;
+    case 4:
+        if (mJump.mRno != cJump::PhaseGround) {
+            turnBy(8);
+            forward(100.0f);
+            wallProbe(false);
+            break;
+        }
+        mSpd = ZeVector3();
+        play(50, 5.0f, 4);
+        groundEffect(0x4000084, groundBody());
+        mRno3 = 5;
+        break;
+    default:
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+        break;
+    }
+}
+
+void uGh11::actBodySlam() {
+    switch (mRno3) {
+    case 0:
+        mSpd = ZeVector3();
+        mUCharFlag0 &= ~kFlag0Leap;
+        mJump.mRno = cJump::PhaseStand;
+        mStatus |= kStatusBusy;
+        play(28, 5.0f, 4);
+        mScrOfsZTarget = kZForward;
+        mJump.mGravity = mJump.mSpd = -3.0f;
+        groundEffect(0x4000081, groundBody());
+        mRno3 = 1;
+        break;
+    case 1:
+        if (isMotionEnded()) {
+            play(29, 5.0f, 4);
+            mJump.mRno = cJump::PhaseRise;
+            mJump.mSpd = 80.0f;
+            mUCharFlag0 |= kFlag0Leap;
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+        if (mJump.mSpd < 0.0f) {
+            play(49, 5.0f, 0);
+            mJump.mFallContinueTimer = 0.0f;
+            mJump.mRno = cJump::PhaseRise;
+            mJump.mSpd = -150.0f;
+            mRno3 = 3;
+        }
+        break;
+    case 3:
+        if (mJump.mRno == cJump::PhaseGround) {
+            mSpd = ZeVector3();
+            play(50, 5.0f, 4);
+            landingEffect();
+            mRno3 = 4;
+            break;
+        }
+        forward(100.0f);
+        if (length(getPos() - mPrevFramePos) < kSlamStuck) {
+            mSpd = ZeVector3();
+            requestActionForce(0, 245);
+        }
+        break;
+    default:
+        if (isMotionEnded())
+            mStatus &= ~kStatusBusy;
+        break;
+    }
+    mPrevFramePos = getPos();
+}
+
+void uGh11::landingEffect() {
+    const sAreaManager* area = sAreaManager::getInstance();
+    if (area && area->isUnderWater(getPos())) {
+        effect4(0x400011F, kDeepMaterial, getPos());
+    } else if (mUCharFlag0 & Flag0Lava) {
+        ZeVector3 lava;
+        getLavaPos(lava);
+        effect4(0x4000166, s32(kLavaMaterial), lava);
+        playMagmaSe(8, lava);
+    } else {
+        groundEffect(0x4000084, groundBody());
+    }
+    requestCamQuakeIfPlayer(kUp, 10, 35.0f, 4);
+    requestPadVibIfPlayer(1, 30000, 20000, 10, 0);
+}
