@@ -65,12 +65,12 @@ protected:
         }
         return n;
     }
-    /// A floor of 8000 square at y = `y`.
-    void addFloor(f32 y) {
+    /// A floor of 8000 square at y = `y` of face attribute `attribute`.
+    void addFloor(f32 y, u32 attribute = 0x400) {
         SbcBuilder b;
         b.addPart();
         b.addQuad({-4000.0f, y, -4000.0f}, {-4000.0f, y, 4000.0f}, {4000.0f, y, 4000.0f},
-                  {4000.0f, y, -4000.0f}, 0x400);
+                  {4000.0f, y, -4000.0f}, attribute);
         mpMesh = std::make_unique<MeshRef>(loadMesh(b));
         ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 3, false), nullptr);
     }
@@ -501,7 +501,7 @@ TEST_F(Gh15Test, footEffectsByFootActionAndControl) {
 TEST_F(Gh15Test, theFootstepGroundEffectReachesAsFarAsEachCreatureSays) {
     constexpr u32 kEventDown = 1u << 3, kEventDown2 = 1u << 4;
     writeEffects({0x4000039, 0x40000FE, 0x40000FF, 0x4000100});
-    addFloor(0.0f);
+    addFloor(0.0f, 0x2000);
     const struct {
         const char* mpName;
         std::function<std::unique_ptr<uFighter>()> mMake;
