@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -288,6 +289,21 @@ TEST(Gh0A, theQueriesOfItsParts) {
     EXPECT_FALSE(creature->acceptContactKind(7));
     EXPECT_TRUE(creature->acceptContactKind(12));
     EXPECT_FALSE(creature->acceptContactKind(3));
+}
+
+TEST_F(Gh0ATest, onlyTheIntactClawsFeetTakePartInTheFootAdjustment) {
+    auto creature = loaded();
+    breakPart(*creature, 1);
+    breakPart(*creature, 7);
+    creature->mFootAdjust = true;
+    for (const auto& [jointNo, isFoot] : {std::pair{7u, false}, std::pair{12u, true}, std::pair{3u, false}}) {
+        SCOPED_TRACE(jointNo);
+        uModel::Joint* joint = creature->getJoint(jointNo);
+        ASSERT_NE(joint, nullptr);
+        const u32 before = creature->mContactNum;
+        creature->adjustFoot(*joint, joint->mWorldMat.translation());
+        EXPECT_EQ(creature->mContactNum, before + (isFoot ? 1u : 0u));
+    }
 }
 
 TEST_F(Gh0ATest, theCoreOpensInTwelveFramesAndStaysOpenWhileTheHelmetNodesStayOffOnceBroken) {
