@@ -545,7 +545,8 @@ public:
     virtual void clearReservedWeapon();
     /// The same, `mUCharFlag0` untouched.
     virtual void releaseReservedWeapon();
-    /// Asked when a boss that is no creature finishes its dissolve.
+    /// The large enemies: a boss that is no creature counts its defeat when its dissolve ends, and a large
+    /// creature always prefers its core nodes in a contact.
     virtual bool countsBossDefeat() const { return false; }
     /// Life out, mode 4, fallen into an abyss, death handled or counted as dead.
     virtual bool isDeadState() const;

@@ -75,6 +75,12 @@ public:
     u32 getFootJointL() const override { return 8; }
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }
+    f32 getDownEffectRange() const override { return 200.0f; }
+    // The route walk's gaits.
+    s32 getStopMotion() const override { return 0; }
+    s32 getWalkMotion() const override { return 1; }
+    s32 getRunMotion() const override { return 8; }
+    s32 getTurnMotion() const override { return 1; }
     void onDieStart() override;
     void onDieBody(const ZeVector3* position) override;
 

@@ -69,6 +69,10 @@ const ZeVector3 kChainAngles[uGh08::kChainNum][kChainJoints] = {
      {10.0f * kDeg, 0.0f, 0.0f},
      {10.0f * kDeg, 0.0f, 0.0f}}};
 constexpr u32 kWingTipJoints[] = {31, 35, 39, 47, 49, 51};
+constexpr u32 kEventWord = 1;           // the motion-event bits among the sequence words
+constexpr u32 kEventDown2 = 1u << 4;    // "EFC_DOWN2"
+constexpr u32 kEventDown2Code = 4;      // its ground code in the event table
+constexpr u32 kGroundHit = 0x70000002;  // a ground effect that leaves no footprint
 // The stage box and the point a creature outside it is put back to.
 constexpr f32 kBoxMinX = -44000.0f, kBoxMaxX = -5000.0f;
 constexpr f32 kBoxMinZ = -24000.0f, kBoxMaxZ = 0.0f;
@@ -288,6 +292,15 @@ void uGh08::getMotSeqNames(MotSeqName (&sequence)[kMotSeqNameNum],
         event[4 + i].mpName = kEvents[i];
         event[12 + i].mpName = kEvents[4 + i];
     }
+}
+
+void uGh08::downEffect() {
+    if (getMotSeq5(kEventWord) & kEventDown2) {
+        const u32 kind = getMotionEventParam(kEventDown2Code);
+        requestGroundEffect(kGroundHit, getDownEffectId(kind), getDownEffectJoint(kind),
+                            getDownEffectRange());
+    }
+    uGharl::downEffect();
 }
 
 bool uGh08::hasJoint(u32 jointNo) const {

@@ -231,6 +231,14 @@ public:
     u32 getPartsNum() const override { return kWingLifeNum; }
     /// Nodes 0-2 are the core.
     bool isCoreHit(u32 node) const override { return node <= 2; }
+    bool countsBossDefeat() const override { return true; }
+    /// On "EFC_DOWN2" the footstep ground effect of the motion's second ground code, then the
+    /// character's own on "EFC_DOWN".
+    void downEffect() override;
+    /// 0x40000FF for kind 1, else 0x4000100.
+    s32 getDownEffectId(u32 kind) const override { return kind == 1 ? 0x40000FF : 0x4000100; }
+    /// Joint 2 for kind 0, else joint 0.
+    u32 getDownEffectJoint(u32 kind) const override { return kind == 0 ? 2 : 0; }
     /// Ten times the shrink points while down.
     s16 filterShrink(s16 value, u32 node, const cHitParam& record) override;
     f32 getDieFadeValueCarbon() const override { return 3.0f; }

@@ -94,6 +94,8 @@ constexpr u32 kBodyPartsA[kBodyPieces] = {12, 13, 14, 15, 16, 17, 18, 20, 21, 22
 constexpr u32 kBodyPartsB[kBodyPieces] = {36, 37, 38, 39, 40, 41, 42, 44, 45, 46, 47,
                                           48, 49, 50, 52, 53, 54, 55, 56, 57, 58};
 
+constexpr u32 kBodyThinkId = 0x1B064024;
+
 /// The fixed object-set record of the broken body, with its controller.
 cObjSetRecord bodyRecord() {
     cObjSetRecord record;
@@ -101,6 +103,7 @@ cObjSetRecord bodyRecord() {
     record.mControlStatus = 5;
     record.mHasController = 1;
     record.mControllerType = 0x20;
+    record.mThinkId = kBodyThinkId;
     record.mEnabled = 1;
     record.mGroup = u8(uOm4024::kClassId >> 24);
     record.mId = u8(uOm4024::kClassId >> 16);

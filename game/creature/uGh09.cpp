@@ -2,11 +2,13 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cHitUniqueID.h"
+#include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
+#include <algorithm>
 #include <iterator>
 
 ZE_CLASS_DEFINE_EX(uGh09, uGharl, Unit, 0x03090000, 0)
@@ -122,6 +124,12 @@ uCharacter::WaterProbe probe(u32 kind, const ZeVector3& a, const ZeVector3& b) {
 
 const ZeVector3 kSlopeProbe[cSlopeAdj::kProbeNum] = {
     {200.0f, 0.0f, 350.0f}, {-200.0f, 0.0f, 350.0f}, {-200.0f, 0.0f, -350.0f}, {200.0f, 0.0f, -350.0f}};
+constexpr u32 kContactKinds[] = {7, 11, 15, 19, 25, 29};  // the feet's contact joints
+constexpr u16 kTurnMotionA = 35, kTurnMotionB = 36;       // the turn that counts for action 240
+constexpr u32 kEventWord = 1;                             // the motion-event bits among the sequence words
+constexpr u32 kFootEventFirst = 0x10;                     // the first foot's event bit
+constexpr u32 kFootEventCode = 4;                         // its contact code in the event table
+constexpr u32 kFootEventJoints[] = {11, 7, 19, 15};
 constexpr f32 kSlopeTilt = 0.7853982f;
 constexpr f32 kSlopeTurn = 0.02617994f;
 
@@ -197,6 +205,70 @@ bool uGh09::isRollAttack() const {
 bool uGh09::isRollTurn() const {
     const u8 mode = u8(mActNo), action = u8(mActNo >> 8);
     return mActNo != kNoAction && mode == 1 && (action == 20 || action == 22);
+}
+
+bool uGh09::isFootEffectAllowed(bool isTouch) const {
+    if (mRno0 != RoutineUpdate || isRollAttack() || isRollTurn())
+        return false;
+    if (mActReqNo == kNoAction)
+        return true;
+    const u8 mode = u8(mActReqNo), action = u8(mActReqNo >> 8);
+    switch (mode) {
+    case 0:
+        if (action == 144 || action == 149 || (isTouch && action >= 243 && action <= 245))
+            return false;
+        if (action == 240)
+            return getMotion(0).mMotionNo == kTurnMotionA || getMotion(0).mMotionNo == kTurnMotionB;
+        return true;
+    case 1:
+        return action != 6 && action != 11 && action != 19 && action != 21;
+    case 4:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void uGh09::onFootContact(u32 /*kind*/) {
+    if (isFootEffectAllowed(true))
+        requestPadVibEntry(PadVibFoot);
+}
+
+s32 uGh09::getEffectId(u32 kind) const {
+    if (!isFootEffectAllowed(false) ||
+        std::find(std::begin(kContactKinds), std::end(kContactKinds), kind) == std::end(kContactKinds))
+        return -1;
+    return isDeepUnderWater() ? 0x400011C : 0x4000062;
+}
+
+s32 uGh09::getDownEffectId(u32 /*kind*/) const { return isDeepUnderWater() ? 0x4000120 : 0x40000FE; }
+
+u32 uGh09::getDownEffectJoint(u32 kind) const {
+    switch (kind) {
+    case 0:
+        return 0;
+    case 2:
+        return 23;
+    case 3:
+        return 27;
+    default:
+        return 21;
+    }
+}
+
+void uGh09::downEffect() {
+    uGharl::downEffect();
+    const u32 bits = getMotSeq5(kEventWord);
+    for (u32 foot = 0; foot < std::size(kFootEventJoints); ++foot) {
+        if (bits & (kFootEventFirst << foot))
+            requestGroundEffect(foot, getEffectId(getMotionEventParam(kFootEventCode + foot)),
+                                kFootEventJoints[foot], getFootEffectScale());
+    }
+}
+
+bool uGh09::isDeepUnderWater() const {
+    const sAreaManager* area = sAreaManager::getInstance();
+    return area && area->isDeepUnderWater(mPos);
 }
 
 void uGh09::spawnShockWave(u32 joint, u32 effect) {

@@ -82,6 +82,26 @@ public:
     u32 getFootJointL() const override { return 29; }
     u32 getFootJointR() const override { return 25; }
     f32 getFootEffectScale() const override { return 200.0f; }
+    // The foot effects.
+    /// Whether a foot's touch or contact effect counts in the running or requested action.
+    bool isFootEffectAllowed(bool isTouch) const;
+    /// The "FOOT" vibration when the action allows foot effects.
+    void onFootContact(u32 kind) override;
+    /// Contacts 7, 11, 15, 19, 25 and 29 when the action allows them: 0x400011C deep under water, else
+    /// 0x4000062.
+    s32 getEffectId(u32 kind) const override;
+    /// 0x4000120 deep under water, else 0x40000FE.
+    s32 getDownEffectId(u32 kind) const override;
+    /// Joint 0 for kind 0, 23 for 2, 27 for 3, else 21.
+    u32 getDownEffectJoint(u32 kind) const override;
+    f32 getDownEffectRange() const override { return 800.0f; }
+    /// The character's footstep, then the four feet's ground effects of the event bits 0x10-0x80.
+    void downEffect() override;
+    // The route walk's gaits.
+    s32 getStopMotion() const override { return 0; }
+    s32 getWalkMotion() const override { return 1; }
+    s32 getRunMotion() const override { return 2; }
+    s32 getTurnMotion() const override { return 1; }
     f32 getDieFadeValueCarbon() const override { return 2.6f; }
     f32 getDieFadeValueIce() const override { return 1.7f; }
     void onShock() override;
@@ -124,6 +144,7 @@ public:
     u8 mRollLoopNum = 0;
 
 protected:
+    bool isDeepUnderWater() const;
     void spawnShockWave(u32 joint, u32 effect);
     void playRollMotion(u16 motion, f32 blend, f32 from, u32 attr);
     /// A fall without delay and the orientation reduced to its yaw.
@@ -183,5 +204,8 @@ public:
     const CameraViewParam* getCameraViewTable(u32& count) const override;
     /// The player's form keeps every part.
     u32 getPartsNum() const override { return 0; }
+    bool hasBreakableParts() const override { return false; }
     void breakParts() override {}
+    /// A gait's step in lava.
+    void onStepTick() override { spawnLavaStepEffect(0x400018E); }
 };

@@ -477,19 +477,19 @@ bool uGh0A::isJointPresent(u32 jointNo) const {
     return true;
 }
 
-bool uGh0A::isFootJoint(u32 jointNo) const {
-    if (jointNo == 7)
+bool uGh0A::acceptContactKind(u32 kind) const {
+    if (kind == 7)
         return isRightClawIntact();
-    if (jointNo == 12)
+    if (kind == 12)
         return isLeftClawIntact();
     return false;
 }
 
-bool uGh0A::getContactEffectDir(u32 contact, ZeVector3& out) const {
-    if (contact != 7 && contact != 12)
+bool uGh0A::getEffectOffset(u32 kind, ZeVector3& out) const {
+    if (kind != 7 && kind != 12)
         return false;
     ZeMatrix m;
-    out = getJointMatrix(m, contact).row(2);
+    out = getJointMatrix(m, kind).row(2);
     return true;
 }
 

@@ -70,13 +70,14 @@ public:
     /// The claws' joints 4-13 and the blades' joints 33-48 are present while their parts are intact.
     bool isJointSoundAllowed(u32 jointNo) const override { return isJointPresent(jointNo); }
     bool isJointPresent(u32 jointNo) const;
-    /// Joints 7 and 12 while their claws are intact.
-    bool isFootJoint(u32 jointNo) const;
+    /// Feet 7 and 12 while their claws are intact; no other joint is a foot.
+    bool acceptContactKind(u32 kind) const override;
     /// 0x400006C on the plain ground contact, else 0xFF.
     s32 getEffectId(u32 kind) const override { return kind == 0 ? 0x400006C : 0xFF; }
     /// The local Z axis of contact joints 7 and 12; false for others.
-    bool getContactEffectDir(u32 contact, ZeVector3& out) const;
+    bool getEffectOffset(u32 kind, ZeVector3& out) const override;
     bool isCockpitChar() const override { return mKind == 0; }
+    bool countsBossDefeat() const override { return true; }
     bool isCoreHit(u32 node) const override;
     /// The "COUNTER" window: value 0 the left claw's nodes, value 1 the right's.
     bool isTableNode(u32 value, u32 node) const override;

@@ -124,6 +124,8 @@ cHitParamRecord attackRecord(s32 point, s16 back, f32 speed, s16 muteki, u64 att
     return r;
 }
 
+constexpr u32 kCorpseThinkId = 0x1B064020;
+
 /// The fixed object-set record of the ice corpse.
 cObjSetRecord corpseRecord() {
     cObjSetRecord record;
@@ -131,6 +133,7 @@ cObjSetRecord corpseRecord() {
     record.mControlStatus = 5;
     record.mHasController = 1;
     record.mControllerType = 0x20;
+    record.mThinkId = kCorpseThinkId;
     record.mEnabled = 1;
     record.mGroup = u8(uOm4020::kClassId >> 24);
     record.mId = u8(uOm4020::kClassId >> 16);

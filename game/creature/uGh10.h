@@ -159,14 +159,14 @@ public:
 
     bool isCoreHit(u32 node) const override { return isCoreNode(node); }
     static bool isCoreNode(u32 node) { return node >= 48 && node <= 61; }
-    /// A core node wins the contact priority only within a third of its radius.
-    static bool isLargeEnemy() { return true; }
+    bool countsBossDefeat() const override { return true; }
     bool isCockpitChar() const override;
     bool isPaused() const override;
     f32 getDieFadeValueCarbon() const override { return 5.6f; }
     u32 getFootJointL() const override { return 8; }
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }
+    f32 getDownEffectRange() const override { return 200.0f; }
     void onDieStart() override;
     /// The ice corpse; `position` set for the vanish's call.
     void onDieBody(const ZeVector3* position) override;

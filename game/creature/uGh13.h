@@ -100,6 +100,7 @@ public:
     u32 getPartsNum() const override { return kPartNum; }
     bool hasBreakableParts() const override { return true; }
     bool isCockpitChar() const override { return true; }
+    bool countsBossDefeat() const override { return true; }
     void breakParts() override;
     /// A fifth of kinds 27, 42 and 43 while standing.
     s32 filterDamageByNode(s32 damage, u32 node, const cHitParam& record) override;

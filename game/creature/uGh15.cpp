@@ -363,8 +363,10 @@ s32 uGh15::getEffectId(u32 kind) const {
 
 void uGh15::onEffectRequested(u32 kind, const ZeVector3& position, const ZeVector3& /*normal*/,
                               s32 /*material*/) {
-    if (mControlStatus == ControlPlayer)
+    if (mControlStatus == ControlPlayer) {
+        requestPadVibEntry(PadVibFoot);
         return;
+    }
     if (kind == 7 || kind == 11) {
         requestCamQuakeAt(kUp, 4, 5.0f, position, 1, 500.0f);
         requestPadVibAt(1, 20000, 10000, 4, position, 0, 500.0f);

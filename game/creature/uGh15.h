@@ -79,7 +79,7 @@ public:
     /// The foot effect of feet 7, 11, 15, 19, 25 and 29; none outside the update routine, in the rolls and
     /// the listed requests.
     s32 getEffectId(u32 kind) const override;
-    /// The quake and the pad vibration of a foot effect; a player's creature has its own.
+    /// The quake and the pad vibration of a foot effect; for a player's creature its "FOOT" pad entry.
     void onEffectRequested(u32 kind, const ZeVector3& position, const ZeVector3& normal,
                            s32 material) override;
     s32 getDownEffectId(u32 param) const override;
@@ -158,6 +158,8 @@ public:
     u32 getPartsNum() const override { return 0; }
     void breakParts() override {}
     u32 getLavaEffectId() const override { return 0x4000196; }
+    /// A gait's step in lava.
+    void onStepTick() override { spawnLavaStepEffect(0x4000197); }
     void updateRollGroundEffect() override;
     void spawnRollLanding() override;
 

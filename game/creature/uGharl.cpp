@@ -88,6 +88,7 @@ constexpr u32 kWorkLimit = 100;   // user words at or below keep the block's def
 constexpr u8 kGeneratorA = 0x0D;  // reads neither word
 constexpr u8 kGeneratorB = 0x0E;  // reads word 1 as its count
 constexpr s16 kPlayerTurnSpeed = 128;
+constexpr u32 kMotionEventTable = 1;  // the sequence table of the motion-event bits
 
 bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
@@ -286,6 +287,20 @@ void uGharl::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUn
         return;
     if (attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay)
         requestPadVibEntry(PadVibAttackHit);
+}
+
+s32 uGharl::getDownEffectId(u32 kind) const {
+    const sAreaManager* area = sAreaManager::getInstance();
+    if (area && area->isDeepUnderWater(mPos))
+        return 0x4000120;
+    return kind == 0 ? 0x4000039 : kind == 1 ? 0x400003A : -1;
+}
+
+u32 uGharl::getMotionEventParam(u32 n) const {
+    const rMotionList::Motion* motion = findMotion(getMotion(0).mMotionNo);
+    if (!motion || n >= rMotionList::kSequenceParamNum)
+        return 0;
+    return motion->mpHeader->mSequence[kMotionEventTable].mParam[n];
 }
 
 void uGharl::requestPadVibEntry(u32 k) {

@@ -172,10 +172,21 @@ public:
     void spawnLandingEffects();
     /// The lava's effect and sound, then each mapped foot's take-off effect by the water.
     void spawnTakeoffEffects();
+    /// While standing in lava, effect `effect` of the lava's material and the magma step sound at the
+    /// lava point.
+    void spawnLavaStepEffect(u32 effect);
     // The feet of the landing and take-off effects; no joint in the base.
     virtual u32 getFootJointL() const { return kNoJoint; }
     virtual u32 getFootJointR() const { return kNoJoint; }
     virtual f32 getFootEffectScale() const { return 1.0f; }
+    /// The footstep's ground effect of kind `kind`: 0x4000120 deep under water, else 0x4000039 for kind 0
+    /// and 0x400003A for kind 1; none for other kinds.
+    s32 getDownEffectId(u32 kind) const override;
+    /// Parameter `n` of the motion-event table of layer 0's motion; 0 without a motion or past the table.
+    u32 getMotionEventParam(u32 n) const;
+    // The contact priority: the core nodes win it, always for the large creatures.
+    bool isPriorityNode(u32 index) const override { return isCoreHit(index); }
+    bool prefersPriorityNodes() const override { return countsBossDefeat(); }
 
     /// False: a damage reaction sets no hit-stop or hit-back values.
     virtual bool acceptsHitBack() const { return true; }

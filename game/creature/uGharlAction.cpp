@@ -28,6 +28,7 @@ constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
 constexpr s32 kSplashSe = 22;
 constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 constexpr s32 kMagmaSe = 8;
+constexpr s32 kMagmaStepSe = 2;
 constexpr s32 kVariationWater = 33;
 constexpr s32 kVariationLava = 19;
 constexpr u32 kLandWaterEffect = 0x400011F;
@@ -357,6 +358,13 @@ void uGharl::spawnTakeoffEffects() {
         else if (areas->isDeepUnderWater(at))
             requestVariation(kTakeoffDeepEffect, kVariationWater, at);
     }
+}
+
+void uGharl::spawnLavaStepEffect(u32 effect) {
+    if (!(mUCharFlag0 & kFlag0InLava))
+        return;
+    requestVariation(effect, kVariationLava, mLavaPos);
+    playByName(kMagmaBank, kMagmaStepSe, *this, mLavaPos);
 }
 
 void uGharl::onShock() {

@@ -12,6 +12,7 @@ constexpr u32 kAreaGroup = 0x04;
 constexpr u32 kControlStatus = 0x08;
 constexpr u32 kHasController = 0x0C;
 constexpr u32 kControllerType = 0x0D;
+constexpr u32 kThinkId = 0x10;
 constexpr u32 kIsBoss = 0x14;
 constexpr u32 kEnabled = 0x18;
 constexpr u32 kClass = 0x19;
@@ -50,6 +51,7 @@ bool cObjSetRecord::read(ZeByteSpan bytes, u32 family) {
     bytes.read(kControlStatus, mControlStatus);
     bytes.read(kHasController, mHasController);
     bytes.read(kControllerType, mControllerType);
+    bytes.read(kThinkId, mThinkId);
     bytes.read(kIsBoss, mIsBoss);
     bytes.read(kEnabled, mEnabled);
     bytes.read(kClass, mGroup);

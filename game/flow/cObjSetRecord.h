@@ -37,6 +37,7 @@ struct cObjSetRecord {
     s32 mControlStatus = 0;
     u8 mHasController = 0;
     u8 mControllerType = 0;
+    u32 mThinkId = 0;  // the think the record names for its controller
     u8 mIsBoss = 0;
     u8 mEnabled = 0;
     u8 mGroup = 0;

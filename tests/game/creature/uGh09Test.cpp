@@ -1,11 +1,15 @@
 #include "uGh09.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "uGh05.h"
+#include "uGh15.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,6 +124,93 @@ TEST_F(Gh09Test, breakingPartTwoHidesItsBitsAndItsNodeButThePlayerKeepsItsParts)
     player->breakParts();
     EXPECT_TRUE(player->mIsPartsBreakReq[2]);
     EXPECT_TRUE(player->mHit.getNode(23)->mEntry);
+}
+
+TEST_F(Gh09Test, theFeetsEffectsAndVibrationFollowTheRunningAndTheRequestedAction) {
+    constexpr u16 kNone = uCharacter::kNoAction;
+    const auto pack = [](u8 mode, u8 action) { return u16(mode | action << 8); };
+    const struct {
+        const char* mpName;
+        u16 mAct, mRequest;
+        u16 mMotion;
+        bool mIsContact, mIsTouch;
+    } kCases[] = {
+        {"walking", pack(0, 241), kNone, 0, true, true},
+        {"rolling at its target", pack(1, 7), kNone, 0, false, false},
+        {"turning in a roll", pack(1, 20), kNone, 0, false, false},
+        {"a death requested", pack(0, 0), pack(4, 14), 0, false, false},
+        {"the hidden start requested", pack(0, 0), pack(0, 149), 0, false, false},
+        {"a turn requested in its turn motion", pack(0, 240), pack(0, 240), 35, true, true},
+        {"a turn requested in another motion", pack(0, 240), pack(0, 240), 4, false, false},
+        {"a jump requested", pack(0, 243), pack(0, 243), 0, true, false},
+        {"a dive requested", pack(0, 0), pack(1, 19), 0, false, false},
+        {"another attack requested", pack(0, 0), pack(1, 22), 0, true, true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        auto creature = makeCreature<uGhA2>();
+        creature->mRno0 = uCharacter::RoutineUpdate;
+        creature->mActNo = c.mAct;
+        creature->mActReqNo = c.mRequest;
+        creature->getMotion(0).mMotionNo = c.mMotion;
+        creature->mControlStatus = uCharacter::ControlPlayer;
+        creature->mpGhPadVib = uGharl::getPadVibTable(0xA2);
+        EXPECT_EQ(creature->getEffectId(7), c.mIsContact ? 0x4000062 : -1);
+        EXPECT_EQ(creature->getEffectId(29), c.mIsContact ? 0x4000062 : -1);
+        EXPECT_EQ(creature->getEffectId(8), -1) << "no foot";
+        creature->onFootContact(7);
+        EXPECT_EQ(creature->mPadRequest.mActive, c.mIsTouch ? 1 : 0);
+    }
+    auto starting = makeCreature();
+    EXPECT_EQ(starting->getEffectId(7), -1) << "not before the update routine";
+}
+
+TEST(Gh09, theFootstepsJointsAndTheRouteWalksGaits) {
+    const auto creature = std::make_unique<uGh09>();
+    EXPECT_EQ(creature->getDownEffectId(0), 0x40000FE);
+    EXPECT_EQ(creature->getDownEffectRange(), 800.0f);
+    const std::pair<u32, u32> kJoints[] = {{0, 0}, {1, 21}, {2, 23}, {3, 27}, {4, 21}, {200, 21}};
+    for (const auto& [kind, joint] : kJoints)
+        EXPECT_EQ(creature->getDownEffectJoint(kind), joint) << kind;
+    const struct {
+        const char* mpName;
+        std::unique_ptr<uFighter> mpCreature;
+        s32 mStop, mWalk, mRun, mTurn;
+    } kGaits[] = {
+        {"rolling creature", std::make_unique<uGh09>(), 0, 1, 2, 1},
+        {"player's rolling creature", std::make_unique<uGhA2>(), 0, 1, 2, 1},
+        {"lava creature", std::make_unique<uGh15>(), 0, 1, 2, 1},
+        {"swelling creature", std::make_unique<uGh05>(), 0, 1, 8, 1},
+        {"neon swelling creature", std::make_unique<uGh25>(), 0, 1, 8, 1},
+    };
+    for (const auto& g : kGaits) {
+        SCOPED_TRACE(g.mpName);
+        EXPECT_EQ(g.mpCreature->getStopMotion(), g.mStop);
+        EXPECT_EQ(g.mpCreature->getWalkMotion(), g.mWalk);
+        EXPECT_EQ(g.mpCreature->getRunMotion(), g.mRun);
+        EXPECT_EQ(g.mpCreature->getTurnMotion(), g.mTurn);
+    }
+    EXPECT_EQ(std::make_unique<uGh05>()->getDownEffectRange(), 200.0f);
+}
+
+TEST_F(Gh09Test, thePlayersFormBreaksNoPartsAndItsStepsInLavaSplash) {
+    writeEffects({0x400018E});
+    const rSoundRequest* magma = writeSound("MT\\MT_MAGMA\\MT_MAGMA", 9);
+    auto player = makeCreature<uGhA2>();
+    EXPECT_FALSE(player->hasBreakableParts());
+    EXPECT_TRUE(makeCreature()->hasBreakableParts());
+    takeSounds();
+    player->onStepTick();
+    EXPECT_TRUE(takeEffects().empty()) << "off the lava a step splashes nothing";
+    player->mUCharFlag0 |= uCharacter::Flag0Lava;
+    player->mLavaPos = ZeVector3(0.0f, -20.0f, 0.0f);
+    player->onStepTick();
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x400018E)});
+    EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{magma, 2}}));
+    auto plain = makeCreature();
+    plain->mUCharFlag0 |= uCharacter::Flag0Lava;
+    plain->onStepTick();
+    EXPECT_TRUE(takeEffects().empty()) << "the other forms keep the base's silence";
 }
 
 TEST_F(Gh09Test, onlyTheFourPartNodesWearTheirParts) {

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -285,9 +286,24 @@ TEST(Gh0A, theQueriesOfItsParts) {
         EXPECT_FALSE(creature->isJointPresent(joint)) << joint;
     for (u32 joint : {4u, 9u, 13u, 33u, 41u, 49u, 0u})
         EXPECT_TRUE(creature->isJointPresent(joint)) << joint;
-    EXPECT_FALSE(creature->isFootJoint(7));
-    EXPECT_TRUE(creature->isFootJoint(12));
-    EXPECT_FALSE(creature->isFootJoint(3));
+    EXPECT_FALSE(creature->acceptContactKind(7));
+    EXPECT_TRUE(creature->acceptContactKind(12));
+    EXPECT_FALSE(creature->acceptContactKind(3));
+}
+
+TEST_F(Gh0ATest, onlyTheIntactClawsFeetTakePartInTheFootAdjustment) {
+    auto creature = loaded();
+    breakPart(*creature, 1);
+    breakPart(*creature, 7);
+    creature->mFootAdjust = true;
+    for (const auto& [jointNo, isFoot] : {std::pair{7u, false}, std::pair{12u, true}, std::pair{3u, false}}) {
+        SCOPED_TRACE(jointNo);
+        uModel::Joint* joint = creature->getJoint(jointNo);
+        ASSERT_NE(joint, nullptr);
+        const u32 before = creature->mContactNum;
+        creature->adjustFoot(*joint, joint->mWorldMat.translation());
+        EXPECT_EQ(creature->mContactNum, before + (isFoot ? 1u : 0u));
+    }
 }
 
 TEST_F(Gh0ATest, theCoreOpensInTwelveFramesAndStaysOpenWhileTheHelmetNodesStayOffOnceBroken) {
@@ -982,9 +998,9 @@ TEST_F(Gh0ATest, theChainNodesLieBetweenTheirJointPairs) {
     other->getShapeEnds(&after, nullptr);
     EXPECT_EQ(before, after) << "only nodes 53-66 follow the chain";
     ZeVector3 axis;
-    EXPECT_TRUE(creature->getContactEffectDir(12, axis));
+    EXPECT_TRUE(creature->getEffectOffset(12, axis));
     EXPECT_EQ(axis, ZeVector3(0.0f, 0.0f, 1.0f));
-    EXPECT_FALSE(creature->getContactEffectDir(8, axis));
+    EXPECT_FALSE(creature->getEffectOffset(8, axis));
 }
 
 TEST_F(Gh0ATest, theAwakeningBlastsOnItsActionAndTheWindBlowsEveryFourFrames) {

@@ -66,7 +66,8 @@ TEST(Gh10, theRecordsTheParameterBlockAndTheAttackTable) {
         EXPECT_EQ(r.DestructionLevel, rows[i].mDestruction) << i;
     }
     EXPECT_FLOAT_EQ(unit->getDieFadeValueCarbon(), 5.6f);
-    EXPECT_TRUE(uGh10::isLargeEnemy());
+    EXPECT_TRUE(unit->countsBossDefeat());
+    EXPECT_EQ(unit->getDownEffectRange(), 200.0f);
     for (u32 node : {47u, 48u, 61u, 62u})
         EXPECT_EQ(unit->isCoreHit(node), node >= 48 && node <= 61) << node;
 }

@@ -4,6 +4,10 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "sInfoManager.h"
+#include "uGh04.h"
+#include "uGh08.h"
+#include "uGh09.h"
+#include "uGh10.h"
 #include "uGh40.h"
 #include "uOm.h"
 #include "uOm862e.h"
@@ -12,8 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,12 +65,12 @@ protected:
         }
         return n;
     }
-    /// A floor of 8000 square at y = `y`.
-    void addFloor(f32 y) {
+    /// A floor of 8000 square at y = `y` of face attribute `attribute`.
+    void addFloor(f32 y, u32 attribute = 0x400) {
         SbcBuilder b;
         b.addPart();
         b.addQuad({-4000.0f, y, -4000.0f}, {-4000.0f, y, 4000.0f}, {4000.0f, y, 4000.0f},
-                  {4000.0f, y, -4000.0f}, 0x400);
+                  {4000.0f, y, -4000.0f}, attribute);
         mpMesh = std::make_unique<MeshRef>(loadMesh(b));
         ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 3, false), nullptr);
     }
@@ -399,16 +405,29 @@ TEST_F(Gh15Test, badStepsAndMissingDataAreSkipped) {
     }
 }
 
-TEST_F(Gh15Test, aHitThatBreaksAPartPlaysThatPartsEffect) {
+TEST_F(Gh15Test, aHitThatBreaksAPartPlaysThatPartsEffectAndSounds) {
+    using Plays = std::vector<std::pair<const cResource*, s32>>;
+    const auto sorted = [](Plays plays) {
+        std::sort(plays.begin(), plays.end());
+        return plays;
+    };
     writeEffects({25, 171, 172});
+    const rSoundRequest* own = writeSound("GH\\GH_1500\\GH_1500", 91);
+    const rSoundRequest* common = writeSound(uGharl::kCommonBank, 113);
+    cResMan set;
+    ASSERT_TRUE(set.create(0) && set.setSe("GH\\GH_1500\\GH_1500", 0) &&
+                set.setSe(uGharl::kCommonBank, uGharl::kCommonSoundSlot));
     auto unit = creature();
+    unit->mpResMan = &set;
     ASSERT_NE(unit->mHit.mpDmgInfo, nullptr);
     unit->mHit.mpDmgInfo->Flag = true;
     unit->mHit.mpDmgInfo->NodeNo = 22;
     unit->mHit.mpDmgInfo->DmgPos = ZeVector3(10.0f, 20.0f, 30.0f);
     unit->mMomentFlag |= uGh15::kMomentPartBroken;
+    takeSounds();
     unit->onHit(unit->mHit.getNode(22));
     EXPECT_TRUE(takeEffects().empty()) << "a node without a joint places nothing";
+    EXPECT_TRUE(takeSounds().empty());
     unit->mHit.getNode(22)->mJnt0 = 0;
     unit->onHit(unit->mHit.getNode(22));
     auto effects = takeEffects();
@@ -416,9 +435,41 @@ TEST_F(Gh15Test, aHitThatBreaksAPartPlaysThatPartsEffect) {
     std::vector<std::string> expected{effectFile(25), effectFile(171)};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(effects, expected);
+    EXPECT_EQ(takeSounds(), sorted({{own, 90}, {common, 5}, {common, 112}}));
     unit->mMomentFlag &= ~uGh15::kMomentPartBroken;
     unit->onHit(unit->mHit.getNode(23));
     EXPECT_TRUE(takeEffects().empty()) << "no part broke: the plain hit effect";
+    EXPECT_EQ(takeSounds(), sorted({{common, 13}, {common, 112}}));
+    unit.reset();
+    set.release();
+}
+
+TEST_F(Gh15Test, aPlayersFootVibratesThePadAndItsStepsInLavaSplash) {
+    writeEffects({0x4000197, 0x400018E});
+    const rSoundRequest* magma = writeSound("MT\\MT_MAGMA\\MT_MAGMA", 9);
+    auto other = creature();
+    other->onEffectRequested(7, ZeVector3(), ZeVector3(0.0f, 1.0f, 0.0f), 0);
+    EXPECT_EQ(other->mPadRequest.mActive, 0);
+    EXPECT_EQ(other->mPadRequestAt.mActive, 1) << "another's foot shakes from where it lands";
+    auto player = creature<uGhA3>();
+    player->mControlStatus = uCharacter::ControlPlayer;
+    player->mpGhPadVib = uGharl::getPadVibTable(0xA3);
+    player->onEffectRequested(7, ZeVector3(), ZeVector3(0.0f, 1.0f, 0.0f), 0);
+    EXPECT_EQ(player->mPadRequestAt.mActive, 0);
+    EXPECT_EQ(player->mPadRequest.mActive, 1);
+    EXPECT_EQ(player->mPadRequest.mStart, 10000) << "the creature's own FOOT entry";
+    takeSounds();
+    player->onStepTick();
+    EXPECT_TRUE(takeEffects().empty()) << "off the lava a step splashes nothing";
+    EXPECT_TRUE(takeSounds().empty());
+    player->mUCharFlag0 |= uCharacter::Flag0Lava;
+    player->onStepTick();
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x4000197)});
+    EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{magma, 2}}));
+    auto plain = creature();
+    plain->mUCharFlag0 |= uCharacter::Flag0Lava;
+    plain->onStepTick();
+    EXPECT_TRUE(takeEffects().empty()) << "the plain form's steps keep the base's silence";
 }
 
 TEST_F(Gh15Test, footEffectsByFootActionAndControl) {
@@ -445,6 +496,64 @@ TEST_F(Gh15Test, footEffectsByFootActionAndControl) {
     EXPECT_EQ(unit->getDownEffectId(0), 0x40000FF);
     EXPECT_EQ(unit->getFootEffectScale(), 400.0f);
     EXPECT_EQ(unit->getDownEffectRange(), 1400.0f);
+}
+
+TEST_F(Gh15Test, theFootstepGroundEffectReachesAsFarAsEachCreatureSays) {
+    constexpr u32 kEventDown = 1u << 3, kEventDown2 = 1u << 4;
+    writeEffects({0x4000039, 0x40000FE, 0x40000FF, 0x4000100});
+    addFloor(0.0f, 0x2000);
+    const struct {
+        const char* mpName;
+        std::function<std::unique_ptr<uFighter>()> mMake;
+        u32 mBits;
+        u32 mJoint;  // the footstep's joint; the others stand high above the floor
+        f32 mReach;
+        std::vector<u32> mEffects;  // one per effect requested
+    } kCases[] = {
+        {"the creature's own footstep", [] { return creature<uGh04>(); }, kEventDown, 0, 70.0f, {0x4000039}},
+        {"the giant creature's longer reach",
+         [] { return creature<uGh10>(); },
+         kEventDown,
+         0,
+         200.0f,
+         {0x4000039}},
+        {"the rolling creature", [] { return creature<uGh09>(); }, kEventDown, 0, 800.0f, {0x40000FE}},
+        {"the lava creature", [] { return creature<uGh15>(); }, kEventDown, 0, 1400.0f, {0x40000FF}},
+        {"the flying creature's second footstep",
+         [] { return creature<uGh08>(); },
+         kEventDown2,
+         2,
+         70.0f,
+         {0x4000100}},
+        {"the flying creature's both footsteps",
+         [] { return creature<uGh08>(); },
+         kEventDown | kEventDown2,
+         2,
+         70.0f,
+         {0x4000100, 0x4000100}},
+        {"no footstep bit", [] { return creature<uGh10>(); }, 1u << 5, 0, 200.0f, {}},
+    };
+    for (const auto& c : kCases) {
+        for (const f32 height : {c.mReach - 10.0f, c.mReach + 10.0f}) {
+            SCOPED_TRACE(std::string(c.mpName) + " at " + std::to_string(height));
+            const std::string model =
+                "model\\gh\\foot" + std::to_string(c.mJoint) + "_" + std::to_string(int(height));
+            std::vector<ZeVector3> offsets(3, ZeVector3(0.0f, 5000.0f, 0.0f));
+            offsets[c.mJoint] = ZeVector3(0.0f, height, 0.0f);
+            writeJointModel(model, std::vector<u8>(3, 0xFF), offsets);
+            std::unique_ptr<uFighter> unit = c.mMake();
+            ASSERT_TRUE(unit->loadModel(model.c_str()));
+            unit->updateWorldMatrix();
+            unit->mMotPrevSeqTri[1] = c.mBits;
+            unit->downEffect();
+            std::vector<std::string> expected;
+            if (height < c.mReach) {
+                for (u32 id : c.mEffects)
+                    expected.push_back(effectFile(id));
+            }
+            EXPECT_EQ(takeEffects(), expected);
+        }
+    }
 }
 
 TEST_F(Gh15Test, thePlayersFormLandsWithTheLavaSplash) {

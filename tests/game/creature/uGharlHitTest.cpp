@@ -1,10 +1,17 @@
 #include "GharlRig.h"
 #include "cHitParam.h"
 #include "cThink.h"
+#include "uGh04.h"
+#include "uGh08.h"
+#include "uGh09.h"
+#include "uGh0A.h"
+#include "uGh10.h"
+#include "uGh13.h"
 #include "uOm.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -187,6 +194,32 @@ TEST_F(GharlHitTest, TheThinksDamageReactionDropsTheCoreEnergyOfACreatureFirst) 
     EXPECT_EQ(mpCreature->mCoreDamageAcc, 0);
     EXPECT_EQ(uOm::getSpawnLogNum(), 1u);
     takeEffects(uOm::kEffectLine);
+}
+
+TEST(GharlPriority, theCoreNodesWinContactsAndTheLargeCreaturesAlwaysPreferThem) {
+    const struct {
+        const char* mpName;
+        std::unique_ptr<uGharl> mpCreature;
+        s32 mCore;  // -1: the class has no core node
+        u32 mPlain;
+        bool mIsLarge;
+    } kCases[] = {
+        {"flying creature", std::make_unique<uGh08>(), 2, 3, true},
+        {"sickle-armed creature", std::make_unique<uGh0A>(), 22, 23, true},
+        {"giant creature", std::make_unique<uGh10>(), 48, 47, true},
+        {"large walker", std::make_unique<uGh13>(), -1, 0, true},
+        {"rolling creature", std::make_unique<uGh09>(), 0, 1, false},
+        {"shell-launching creature", std::make_unique<uGh04>(), 0, 1, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        EXPECT_EQ(c.mpCreature->prefersPriorityNodes(), c.mIsLarge);
+        EXPECT_EQ(c.mpCreature->countsBossDefeat(), c.mIsLarge);
+        if (c.mCore >= 0) {
+            EXPECT_TRUE(c.mpCreature->isPriorityNode(u32(c.mCore)));
+        }
+        EXPECT_FALSE(c.mpCreature->isPriorityNode(c.mPlain));
+    }
 }
 
 }  // namespace

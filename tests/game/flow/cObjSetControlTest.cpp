@@ -339,6 +339,14 @@ TEST_F(ObjSetControlTest, startOnlySetsByIdsAndRequestsOnTheNextMove) {
     EXPECT_EQ(liveOn(13), 4u) << "a request spawns once";
 }
 
+TEST_F(ObjSetControlTest, aRecordKeepsTheThinkItNames) {
+    ObjSetImage image;
+    image.add(kObject, 6, kObjectId).mThinkId = 0x1B064024;
+    image.add(kObject, 6, kObjectId);
+    EXPECT_EQ(recordOf(image, kObject, 0).mThinkId, 0x1B064024u);
+    EXPECT_EQ(recordOf(image, kObject, 1).mThinkId, 0u);
+}
+
 TEST_F(ObjSetControlTest, recordsAndSetsOutsideTheImageAreSkipped) {
     ObjSetImage base;
     base.add(kHuman, 1, kHumanId);
