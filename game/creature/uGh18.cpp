@@ -476,11 +476,7 @@ void uGh18::update() {
     tickGroundProbe();
     runMode();
     integrateFlight();
-    if (mFlap.isRunning()) {
-        mFlap.mFlapPhase += mFlap.mFlapSpeed * getFrameStep();
-        if (mFlap.mFlapPhase > 360.0f)
-            mFlap.mFlapPhase -= 360.0f;
-    }
+    advanceFlap();
     if (!isDyingOrDead())
         setPartTint(1, mLifeMax != 0.0f ? mLife / mLifeMax : 0.0f);
     if (isDeadState())
@@ -669,7 +665,8 @@ void uGh18::integrateFlight() {
 }
 
 f32 uGh18::angleTo(const ZeVector3& point) const {
-    return f32((-getYawToReverseDir(getQuat(), point - getPos())) & 0xFFF);
+    // The gap toward the reverse of the reversed direction: 0 for a point straight ahead.
+    return f32((-getYawToReverseDir(getQuat(), getPos() - point)) & 0xFFF);
 }
 
 void uGh18::motion(u32 layer, u32 number, f32 blend, f32 start, u32 attr) {
@@ -743,6 +740,14 @@ void uGh18::effectOnSelf(u32 id, u32 synchro) {
 void uGh18::groundEffect(u32 id, const ZeVector3& at, const ZeVector3* dir, s32 body) {
     if (sVelderEffect* fx = sVelderEffect::getInstance())
         fx->requestEffectKind4(id, body, &at, dir, this, 0, 0, 0, 0);
+}
+
+void uGh18::advanceFlap() {
+    if (!mFlap.isRunning())
+        return;
+    mFlap.mFlapPhase += mFlap.mFlapSpeed * getFrameStep();
+    if (mFlap.mFlapPhase > 360.0f)
+        mFlap.mFlapPhase -= 360.0f;
 }
 
 void uGh18::updateWorldMatrix() {

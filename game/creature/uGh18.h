@@ -136,6 +136,8 @@ public:
     void probeGround();
     /// The wing pose of joints 36, 44, 40 and 48 by the flap phase; nothing while a flap byte is set.
     void applyWingPose();
+    /// The flap phase on by the flap speed, wrapping at 360; nothing while a flap byte is set.
+    void advanceFlap();
 
     // Motions, sounds and the shot.
     /// The flight blend of the direction of travel (forward 17 or back 16, lean 19 or 18).
@@ -153,7 +155,8 @@ public:
     /// A `uShellModelB7` from joint 2 along its -Z, on the shot line.
     void fireShot();
     void setPreset(Preset preset);
-    /// `a` of the directional blends: the travel direction against the facing, 0..4095.
+    /// `a` of the directional blends: the travel direction against the facing, 0..4095 (0 straight ahead,
+    /// 2048 straight behind).
     f32 travelAngle() const { return angleTo(getPos() + mMoveDir); }
     f32 angleTo(const ZeVector3& point) const;
 
@@ -228,7 +231,6 @@ public:
 
 private:
     bool isBroken() const { return isPartsBreak(0) || isPartsBreak(1); }
-    bool isEnded() const { return isMotionEnded(); }
     void motion(u32 layer, u32 number, f32 blend, f32 start, u32 attr);
     /// The route action's frame: the route loaded at step 0, then the blend and the route step; the busy
     /// bit cleared once the route ends.

@@ -218,7 +218,7 @@ void uGh18::actHoverA() {
     mSpd = ZeVector3();
     mSynchroFlag |= 4;
     mMomentFlag |= kMomentHold;
-    if (mRno3 == 1 && isEnded()) {
+    if (mRno3 == 1 && isMotionEnded()) {
         mStatus &= ~kStatusBusy;
         mRno3 = 2;
     }
@@ -237,7 +237,7 @@ void uGh18::actHoverB() {
     }
     mSynchroFlag |= 0x14;
     mMomentFlag |= kMomentHold;
-    if (mRno3 == 1 && isEnded()) {
+    if (mRno3 == 1 && isMotionEnded()) {
         mStatus &= ~kStatusBusy;
         mRno3 = 2;
     }
@@ -262,7 +262,7 @@ void uGh18::actGroundBlast() {
         mRno3 = 1;
         return;
     }
-    if (mRno3 == 1 && isEnded()) {
+    if (mRno3 == 1 && isMotionEnded()) {
         setPreset(PresetA);
         mStatus &= ~kStatusBusy;
         mRno3 = 2;
@@ -313,7 +313,7 @@ void uGh18::actSwoop() {
         break;
     default:
         routeStep();
-        if (isEnded())
+        if (isMotionEnded())
             mStatus &= ~kStatusBusy;
         break;
     }
@@ -406,7 +406,7 @@ void uGh18::actShoot() {
     if ((mMotSeq[0] & kSeqShoot) && frame != mShotFrame)
         fireShot();
     mShotFrame = frame;
-    if (isEnded())
+    if (isMotionEnded())
         mStatus &= ~kStatusBusy;
 }
 
@@ -516,7 +516,7 @@ void uGh18::modeHandler2() {
             setPreset(PresetA);
             mObjAdj.mSleep = false;
             mRno3 = 1;
-        } else if (isEnded()) {
+        } else if (isMotionEnded()) {
             mStatus &= ~kStatusBusy;
         }
         break;
@@ -547,7 +547,7 @@ void uGh18::modeHandler2() {
             mObjAdj.mSleep = true;
             mJump.mRno = cJump::PhaseGround;
             mRno3 = 1;
-        } else if (isEnded()) {
+        } else if (isMotionEnded()) {
             mRno3 = 0;
         }
         break;
@@ -561,7 +561,7 @@ void uGh18::modeHandler2() {
             mSynchroFlag |= 0x20;
             mRno3 = 1;
         } else if (mRno3 == 1) {
-            if (isEnded()) {
+            if (isMotionEnded()) {
                 motion(0, 0, 15.0f, 0.0f, 0);
                 mFlap.mIsFlapHold = 0;
                 setupRouteHere(22, true);
@@ -588,7 +588,7 @@ void uGh18::damageFlinch(u16 number) {
         mRno3 = 1;
     }
     resetShrinkPoint();
-    if (isEnded())
+    if (isMotionEnded())
         mStatus &= ~kStatusBusy;
 }
 
@@ -612,7 +612,7 @@ void uGh18::damageBlend() {
             motion(0, 100, 10.0f, 0.0f, kAttrOnce);
         }
         mRno3 = 1;
-    } else if (isEnded()) {
+    } else if (isMotionEnded()) {
         mStatus &= ~kStatusBusy;
     }
 }
@@ -646,7 +646,7 @@ void uGh18::damageStand() {
         mRno3 = 1;
         break;
     case 1:
-        if (isEnded()) {
+        if (isMotionEnded()) {
             motion(0, 0, 10.0f, 0.0f, 0);
             mRno3 = 2;
         }
@@ -749,7 +749,7 @@ void uGh18::actDieFall() {
         break;
     case 2:
         mMomentFlag |= kMomentProp;
-        if (isEnded()) {
+        if (isMotionEnded()) {
             sVelderMain* main = sVelderMain::getInstance();
             if (main && (main->rand() & 1)) {
                 motion(0, 112, 10.0f, 0.0f, kAttrOnce);
@@ -763,7 +763,7 @@ void uGh18::actDieFall() {
         break;
     default:
         mFTimer0 += getFrameStep();
-        if (isEnded() && mFTimer0 >= kDeathWait) {
+        if (isMotionEnded() && mFTimer0 >= kDeathWait) {
             mEffectVariant = 0;
             setDieState();
         }
@@ -781,7 +781,7 @@ void uGh18::actDieCrash() {
         mJump.mRno = cJump::PhaseGround;
         mFlap.mIsFlapHold = 1;
         mRno3 = 1;
-    } else if (isEnded()) {
+    } else if (isMotionEnded()) {
         mEffectVariant = 0;
         setDieState();
         mFlap.mIsFlapStop = 1;
