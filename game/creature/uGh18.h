@@ -203,6 +203,7 @@ public:
     bool hasBreakableParts() const override { return true; }
     void breakParts() override;
     void onHit(cHitTree::Node* node) override;
+    f32 getDieFadeValueIce() const override { return 2.4f; }
     f32 getDieFadeValueCarbon() const override { return 1.4f; }
     void onShock() override;
     void onDieStart() override;

@@ -451,3 +451,48 @@ TEST(Gh18Action, noShotLeavesAModelWithoutItsMuzzleJoint) {
     creature->modeHandler1();
     EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
 }
+
+TEST_F(Gh18ActionTest, aHitSparksAndSoundsByTheNodeStruckAndAWingWithoutAJointStaysQuiet) {
+    writeGh18();
+    writeEffects({30, 31, 32, 33, 38, 39, 40, 41});
+    uGh18* unit = placeFlyer(ZeVector3(0.0f, 500.0f, 0.0f));
+    takeSounds();
+    ASSERT_TRUE(unit->mHit.init(unit, 7, true));
+    std::vector<cHitTree::Node*> nodes;
+    for (u32 n = 0; n < 7; ++n) {
+        cHitTree::Node* node = unit->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+        ASSERT_NE(node, nullptr);
+        node->mJnt0 = n == 4 ? s8(-1) : s8(9);
+        node->mRadius = 20.0f;
+        node->updateShape();
+        node->getDmgParam()->mPos = unit->getPos() + ZeVector3(0.0f, 0.0f, 100.0f);
+        node->getDmgParam()->mVec = ZeVector3(0.0f, 0.0f, 1.0f);
+        node->getDmgParam()->mpAtckNode = node;
+        nodes.push_back(node);
+    }
+    const cResource* common = unit->getCommonSeBank();
+    struct Case {
+        u32 mNode;
+        u32 mEffects;
+        u32 mSounds;
+    };
+    // Nodes 1, 2 and 5 spark with two common sounds; a wing node with its joint shows effect 179 and one
+    // sound (kind 0 plays none); a node of no part plays one sound.
+    const Case cases[] = {{1, 1, 2}, {2, 1, 2}, {3, 1, 1}, {4, 0, 0}, {5, 1, 2}, {0, 0, 1}, {6, 0, 1}};
+    for (const Case& c : cases) {
+        unit->onHit(nodes[c.mNode]);
+        const std::vector<std::string> effects = takeEffects();
+        EXPECT_EQ(effects.size(), c.mEffects) << c.mNode;
+        if (c.mNode == 3 && !effects.empty()) {
+            EXPECT_EQ(effects[0], effectFile(179));
+        }
+        u32 sounds = 0;
+        for (const auto& play : takeSounds())
+            sounds += play.first == common ? 1 : 0;
+        EXPECT_EQ(sounds, c.mSounds) << c.mNode;
+    }
+    unit->onHit(nullptr);
+    EXPECT_TRUE(takeEffects().empty());
+    remove(unit);
+    uGh18::releaseResources();
+}

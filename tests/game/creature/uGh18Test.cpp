@@ -114,6 +114,7 @@ TEST(Gh18, theConstructionTakesTheRecordTheTablesAndStaysAirborne) {
     EXPECT_TRUE(creature->hasBreakableParts());
     EXPECT_EQ(creature->getPartsNum(), 32u);
     EXPECT_EQ(creature->getDieFadeValueCarbon(), 1.4f);
+    EXPECT_EQ(creature->getDieFadeValueIce(), 2.4f);
 }
 
 TEST(Gh18, theRouteTableHoldsItsCountsTheGivenRoutesAndValuesInRange) {
@@ -507,6 +508,28 @@ TEST_F(Gh18ResourceTest, aModelWithoutTheWingJointsIsLeftAlone) {
         EXPECT_EQ(unit->getJoint(j)->mQuat.w, 1.0f) << j;
     frame(3);
     EXPECT_EQ(unit->getState(), cUnit::StateAlive);
+    remove(unit);
+    uGh18::releaseResources();
+}
+
+TEST_F(Gh18ResourceTest, theFlightSoundsComeEveryTwentyFramesInTheAir) {
+    writeGh18(49);
+    uGh18* unit = static_cast<uGh18*>(place(new uGh18));
+    unit->setPos(ZeVector3(0.0f, 3000.0f, 0.0f));
+    frame();
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    takeSounds();
+    const cResource* own = unit->mpResMan->getSound(0);
+    u32 flights = 0;
+    for (u32 i = 0; i < 40; ++i) {
+        frame();
+        for (const auto& play : takeSounds())
+            flights += play.first == own && (play.second == 90 || play.second == 91) ? 1 : 0;
+        EXPECT_NE(unit->mSynchroFlag & 0x21, 0u);
+    }
+    EXPECT_EQ(flights, 4u) << "90 and 91, twice";
+    EXPECT_EQ(unit->mJump.mRno, u32(cJump::PhaseOff));
+    takeEffects();
     remove(unit);
     uGh18::releaseResources();
 }
