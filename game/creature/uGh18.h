@@ -43,8 +43,6 @@ public:
     const RouteVertex* mpVertex = nullptr;  // the loaded route's vertices; static data
 };
 
-enum class RouteBlend;
-
 class uGh18 : public uGharl {
     ZE_CLASS(uGh18, uGharl)
 public:
@@ -68,6 +66,8 @@ public:
         }
         bool isRunning() const { return mIsFlapStop == 0 && mIsFlapHold == 0; }
     };
+    /// How a route action aims its motion blend.
+    enum class RouteBlend : u8;
     /// The stage-collision cylinders of the actions.
     enum Preset : u32 { PresetA, PresetB, PresetC, PresetD, PresetE, PresetF, PresetG, PresetH, kPresetNum };
 
@@ -79,11 +79,10 @@ public:
     static constexpr f32 kMechLift = 300.0f;
     static constexpr f32 kNearVertex = 100.0f;
     static constexpr f32 kWallFrames = 5.0f;
-    static constexpr u32 kMomentDiving = 1u << 27;   // falling 20 or more this frame
-    static constexpr u32 kMomentHold = 1u << 26;     // no flight this frame
-    static constexpr u32 kMomentCrash = 1u << 25;    // held against the wall it dived into
-    static constexpr u32 kMomentTriple = 1u << 24;   // a kind-5 hit did triple damage
-    static constexpr u32 kMomentNoAdjust = 1u << 9;  // the push-apart's special handling
+    static constexpr u32 kMomentDiving = 1u << 27;  // falling 20 or more this frame
+    static constexpr u32 kMomentHold = 1u << 26;    // no flight this frame
+    static constexpr u32 kMomentCrash = 1u << 25;   // held against the wall it dived into
+    static constexpr u32 kMomentTriple = 1u << 24;  // a kind-5 hit did triple damage
     static constexpr u32 kStatusFrozen = 1u << 6;
     static constexpr u32 kGroundMask = 0x18F400;
     static constexpr u32 kWallMask = 0x63000;
@@ -216,7 +215,7 @@ public:
     GhTint mGhTint[kTintNum];
     ZeVector3 mGroundPos;
     u8 mIsGroundFound = 0;
-    u8 mIsGroundFoundOld = 0;
+    u8 mIsGroundFoundOld = 0;  // cleared at init
     s32 mGroundBodyId = -1;
     ZeVector3 mMoveDir;
     u8 mEffectVariant = 0;

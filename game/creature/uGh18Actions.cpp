@@ -13,7 +13,6 @@ namespace {
 
 constexpr u32 kAttrOnce = uModel::Motion::AttrNoLoop;
 constexpr u32 kSeqShoot = 1u << 16;
-constexpr u32 kMomentProp = 1u << 9;
 constexpr f32 kWallFacing = 0.8333333f;
 constexpr f32 kBlastReach = 500.0f;
 constexpr f32 kDiveEffectHeight = 500.0f;
@@ -38,8 +37,7 @@ constexpr DieBodyEffects kDieBody[2][2][2] = {
 
 }  // namespace
 
-/// How a route action aims its motion blend.
-enum class RouteBlend {
+enum class uGh18::RouteBlend : u8 {
     Fly,            // the fly blend started, then continued
     FlyContinue,    // continued from the first frame
     FlyFresh,       // 10 frames from 0 each frame
@@ -537,7 +535,7 @@ void uGh18::modeHandler2() {
         break;
     }
     case 7:
-        mMomentFlag |= kMomentProp;
+        mMomentFlag |= MomentObjAdjSpecial;
         if (mRno3 == 0) {
             mStatus |= kStatusBusy;
             setPreset(PresetG);
@@ -659,7 +657,7 @@ void uGh18::damageStand() {
 }
 
 void uGh18::damageFallen(u16 number, bool preset, bool hold) {
-    mMomentFlag |= kMomentProp;
+    mMomentFlag |= MomentObjAdjSpecial;
     if (mRno3 != 0)
         return;
     mStatus |= kStatusBusy;
@@ -675,7 +673,7 @@ void uGh18::damageFallen(u16 number, bool preset, bool hold) {
 }
 
 void uGh18::damageFall() {
-    mMomentFlag |= kMomentProp;
+    mMomentFlag |= MomentObjAdjSpecial;
     mFlap.mIsFlapHold = 1;
     if (mRno3 == 0) {
         mStatus |= kStatusBusy;
@@ -748,7 +746,7 @@ void uGh18::actDieFall() {
         }
         break;
     case 2:
-        mMomentFlag |= kMomentProp;
+        mMomentFlag |= MomentObjAdjSpecial;
         if (isMotionEnded()) {
             sVelderMain* main = sVelderMain::getInstance();
             if (main && (main->rand() & 1)) {
