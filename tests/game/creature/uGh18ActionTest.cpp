@@ -496,3 +496,67 @@ TEST_F(Gh18ActionTest, aHitSparksAndSoundsByTheNodeStruckAndAWingWithoutAJointSt
     remove(unit);
     uGh18::releaseResources();
 }
+
+TEST(Gh18Action, thePerchHoldsTheWingsAndTheTakeOffFliesRouteTwentyTwo) {
+    auto creature = makeFlyer(ZeVector3(0.0f, 800.0f, 0.0f));
+    start(*creature, 2, 7);
+    runFrame(*creature);
+    EXPECT_EQ(creature->mFlap.mIsFlapHold, 1);
+    EXPECT_TRUE(creature->mObjAdj.mSleep);
+    EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseGround));
+    EXPECT_EQ(creature->mScrAdj.mRadius, 83.0f) << "preset G";
+    EXPECT_NE(creature->mMomentFlag & uCharacter::MomentObjAdjSpecial, 0u);
+
+    start(*creature, 2, 8);
+    runFrame(*creature);
+    EXPECT_EQ(creature->getMotion(0).getMotionNo(), 7u);
+    EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseOff));
+    EXPECT_EQ(creature->mFlap.mIsFlapHold, 1);
+    endMotion(*creature);
+    runFrame(*creature);
+    EXPECT_EQ(creature->mFlap.mIsFlapHold, 0);
+    EXPECT_FALSE(creature->mObjAdj.mSleep);
+    EXPECT_EQ(creature->mMoveRout.mpVertex, uGh18::sRoutes[22].mpVertex);
+    u32 frames = 0;
+    while ((creature->mStatus & uGharl::kStatusBusy) && frames++ < 300)
+        runFrame(*creature);
+    EXPECT_TRUE(creature->mMoveRout.mVertexData.SplineMoveEnd);
+}
+
+TEST_F(Gh18ActionTest, theDissolveStartsWithTheFrozenOrPlainLookOfItsVariantAndTheShockGlows) {
+    struct Case {
+        bool mIsFrozen;
+        u8 mVariant;
+        u32 mEffect;
+        s32 mSound;
+    };
+    const Case cases[] = {{false, 0, 0x0700001E, 26},
+                          {false, 1, 0x0700001F, 26},
+                          {true, 0, 0x09000010, 33},
+                          {true, 1, 0x09000011, 33}};
+    writeGh18();
+    writeEffects({182, 183, 185, 186});
+    uGh18* unit = placeFlyer();
+    takeSounds();
+    const cResource* common = unit->getCommonSeBank();
+    for (const Case& c : cases) {
+        unit->mStatus = c.mIsFrozen ? uGh18::kStatusFrozen : 0;
+        unit->mEffectVariant = c.mVariant;
+        unit->onDieStart();
+        EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(c.mEffect)}) << std::hex << c.mEffect;
+        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{common, c.mSound}}));
+    }
+    unit->mStatus = 0;
+    unit->mSynchroFlag = 0;
+    unit->onShock();
+    EXPECT_EQ(unit->mSynchroFlag & 0xC2u, 0xC2u);
+    u32 spawned = 0;
+    for (const cUnit* u = sUnit::spInstance->getLine(0).getTop(); u; u = u->getNext())
+        ++spawned;
+    EXPECT_EQ(spawned, 6u) << "three on the body and three generators at the chest";
+    std::vector<std::string> shock = takeEffects();
+    std::sort(shock.begin(), shock.end());
+    EXPECT_EQ(shock, (std::vector<std::string>{effectFile(181), effectFile(182), effectFile(183)}));
+    remove(unit);
+    uGh18::releaseResources();
+}
