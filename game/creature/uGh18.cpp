@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uGh18, uGharl, Unit, 0x03180000, 0)
+ZE_CLASS_DEFINE_EX(uGh18, uGharl, Unit, uGh18::kClassId, 0)
 
 namespace {
 
