@@ -449,3 +449,28 @@ TEST(PcSettingsKeys, theKeyPagesDrawTheirOwnRowsInPlaceOfTheOptions) {
     EXPECT_TRUE(texts.empty()) << "key names only";
     sMessage::spDrawTextHook = nullptr;
 }
+
+TEST(PcSettingsKeys, theMouseOverACellSelectsItsRowAndDeviceAndOverATabItsPage) {
+    RunningFixture fixture;
+    Screen& screen = fixture.running();
+    fixture.keys({kUp});
+    fixture.keys({kLeft}, 2);
+    fixture.keys({kDown});
+    sVelderPad& pad = fixture.pad();
+    const auto moveTo = [&](s32 x, s32 y) {
+        pad.mIsNowMouseInput = true;
+        pad.mMouseMove[0] = pad.mMouseMove[1] = 1;
+        pad.mMousePos[0] = x;
+        pad.mMousePos[1] = y;
+        fixture.frame();
+    };
+    moveTo(1010, 259);  // device 2's cell of action 3
+    EXPECT_EQ(screen.mKeyRow[0], 3);
+    EXPECT_EQ(screen.mKeyDevice, 2);
+    EXPECT_EQ(screen.mPageNo, Screen::kPageKeys);
+    moveTo(985, 140);  // the options tab
+    EXPECT_EQ(screen.mPageNo, Screen::kPageOptions);
+    EXPECT_EQ(screen.mFocus, 1);
+    pad.mIsNowMouseInput = false;
+    pad.mMouseMove[0] = pad.mMouseMove[1] = 0;
+}
