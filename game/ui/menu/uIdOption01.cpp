@@ -873,14 +873,14 @@ void uIdOption01::stepControl(u32 setting, s32 direction) {
 }
 
 void uIdOption01::restoreKeyDefaults(u8 page) {
-    const u32 group = page == kPageKeys ? 0 : 2;
+    // Actions 0-10 and 11-21 are the game settings' first two action groups, the further actions its third.
     for (u32 device = 0; device < kDeviceNum; ++device) {
         const u32 count = page == kPageKeys ? kActionNum : kFurtherNum;
         for (u32 row = 0; row < count; ++row) {
             if (!isKeyCellBindable(page, row, device))
                 continue;
             const u32 entry = page == kPageKeys ? uIdOption00::getKeyEntry(row / 11, row % 11)
-                                                : uIdOption00::getKeyEntry(group, row);
+                                                : uIdOption00::getKeyEntry(2, row);
             if (sVelderPad* p = pad())
                 p->resetKeyAssign(device + 1, entry);
             (page == kPageKeys ? mKeyBindDirty[device][row] : mFurtherBindDirty[device][row]) = 1;
