@@ -84,6 +84,19 @@ bool named(const sApp::Item* item, const char* name) {
     return item && item->getName() && std::strcmp(item->getName(), name) == 0;
 }
 
+#if !ZE_DX10
+constexpr u32 kRed = 0xFFFF0000, kCentred = 0x1000;
+constexpr s32 kPageTab[3] = {1500, 1502, 2313};
+constexpr f32 kPageTabX[3] = {145.0f, 560.0f, 975.0f};
+constexpr f32 kPageTabY = 136.0f;
+/// The game settings rows of camera speed, camera type, brightness and subtitles.
+constexpr u32 kControlOptionRow[uIdOption01::kControlRowNum] = {2, 3, 9, 10};
+
+f32 keyRowY(u32 row) { return 188.0f + 22.0f * f32(row); }
+f32 keyCellX(u32 device) { return 682.0f + 204.0f * f32(device); }
+
+#endif
+
 }  // namespace
 
 const uIdOption01::Row uIdOption01::kRowTable[kRowNum] = {
@@ -545,18 +558,50 @@ void uIdOption01::updateRunning() {
         }
         return;
     }
+#if !ZE_DX10
+    if (mIsKeyConflict) {
+        if (isConfirm()) {
+            mIsKeyConflict = 0;
+            playSound(kSoundDecide);
+        }
+        updateItems();
+        return;
+    }
+    if (mKeyCapture) {
+        updateKeyCapture();
+        updateItems();
+        return;
+    }
+#endif
     const u8 focus = mFocus;
-    if (mouseMoved() && mouseIn(80.0f, 179.0f, 1120.0f, 384.0f))
-        mFocus = 2;
-    else if (mouseMoved() && mouseIn(80.0f, 608.0f, 1120.0f, 64.0f))
-        mFocus = 3;
+#if !ZE_DX10
+    for (u8 page = 0; page <= kPageOptions; ++page) {
+        if (mouseMoved() && page != mPageNo &&
+            mouseIn(kPageTabX[page] - 4.0f, kPageTabY - 2.0f, 240.0f, 24.0f) && changePage(page))
+            mFocus = 1;
+    }
+    if (mPageNo == kPageOptions)
+#endif
+    {
+        if (mouseMoved() && mouseIn(80.0f, 179.0f, 1120.0f, 384.0f))
+            mFocus = 2;
+        else if (mouseMoved() && mouseIn(80.0f, 608.0f, 1120.0f, 64.0f))
+            mFocus = 3;
+    }
     if (mFocus != focus)
         playSound(kSoundCursor);
     if (((padTrigger() & kLeave) || action(15) || keyTriggered(kKeyBack)) || mIsLeaving) {
         leave();
         return;
     }
-    if (mFocus == 2)
+#if !ZE_DX10
+    if (mFocus == 1)
+        updateTabs();
+    else if (mPageNo != kPageOptions)
+        updateKeyPage();
+    else
+#endif
+        if (mFocus == 2)
         updateRows();
     else
         updateButtons();
@@ -761,6 +806,257 @@ bool uIdOption01::isKeyUsedTwice(s32 key, u32 device) const {
         count += isFurtherBindable(device, i) && mFurtherBind[device][i] == key ? 1 : 0;
     return count >= 2;
 }
+
+bool uIdOption01::isKeyCellBindable(u8 page, u32 row, u32 device) {
+    return page == kPageKeys ? isActionBindable(device, row)
+                             : page == kPageFurther && isFurtherBindable(device, row);
+}
+
+s32* uIdOption01::getKeyCell(u8 page, u32 row, u32 device) {
+    if (device >= kDeviceNum)
+        return nullptr;
+    if (page == kPageKeys && row < kActionNum)
+        return &mKeyBind[device][row];
+    if (page == kPageFurther && row < kFurtherNum)
+        return &mFurtherBind[device][row];
+    return nullptr;
+}
+
+bool uIdOption01::changePage(u8 page) {
+    if (page == mPageNo || page > kPageOptions)
+        return false;
+    if (mPageNo == kPageOptions) {
+        if (!checkItemsUnchanged()) {
+            mIsLeaveBlocked = 0;
+            playSound(kSoundCancel);
+            return false;
+        }
+    } else if (!findKeyConflict()) {
+        playSound(kSoundCancel);
+        return false;
+    } else {
+        mKeyCommitReq = 1;
+        mControlCommitReq = 1;
+    }
+    playSound(kSoundDecide);
+    mPageNo = page;
+    return true;
+}
+
+void uIdOption01::updateTabs() {
+    const bool right = (padRepeat() & kRight) || keyTriggered(kKeyRight);
+    const bool left = (padRepeat() & kLeft) || keyTriggered(kKeyLeft);
+    if (right && mPageNo < kPageOptions)
+        changePage(u8(mPageNo + 1));
+    else if (left && mPageNo > 0)
+        changePage(u8(mPageNo - 1));
+    else if ((padRepeat() & kDown) || keyTriggered(kKeyDown)) {
+        mFocus = 2;
+        playSound(kSoundCursor);
+    }
+}
+
+void uIdOption01::stepControl(u32 setting, s32 direction) {
+    const uIdOption00::Row& range = uIdOption00::kRowTable[kControlOptionRow[setting]];
+    s32 value = mControl[setting] + direction;
+    if (range.mIsHeld)
+        value = std::clamp(value, range.mMin, range.mMax);
+    else if (value > range.mMax)
+        value = range.mMin;
+    else if (value < range.mMin)
+        value = range.mMax;
+    playSound(kSoundCursor);
+    if (value != mControl[setting]) {
+        mControl[setting] = value;
+        mControlDirty[setting] = 1;
+    }
+}
+
+void uIdOption01::restoreKeyDefaults(u8 page) {
+    // Actions 0-10 and 11-21 are the game settings' first two action groups, the further actions its third.
+    for (u32 device = 0; device < kDeviceNum; ++device) {
+        const u32 count = page == kPageKeys ? kActionNum : kFurtherNum;
+        for (u32 row = 0; row < count; ++row) {
+            if (!isKeyCellBindable(page, row, device))
+                continue;
+            const u32 entry = page == kPageKeys ? uIdOption00::getKeyEntry(row / 11, row % 11)
+                                                : uIdOption00::getKeyEntry(2, row);
+            if (sVelderPad* p = pad())
+                p->resetKeyAssign(device + 1, entry);
+            (page == kPageKeys ? mKeyBindDirty[device][row] : mFurtherBindDirty[device][row]) = 1;
+        }
+    }
+    locked([page](sInfoManager& info) {
+        info.mConfig.setDefaults(page == kPageKeys ? 2 : 3);
+        info.mConfigChange |= sInfoManager::kChangeAll;
+    });
+    for (u32 device = 0; device < kDeviceNum; ++device) {
+        if (page == kPageKeys)
+            loadKeyBindings(device);
+        else
+            loadControlSettings(device);
+    }
+    mIsKeyConflict = 0;
+    mConflictKey = -1;
+}
+
+void uIdOption01::updateKeyPage() {
+    const u8 page = mPageNo;
+    u8& row = mKeyRow[page];
+    const u32 restoreRow = getKeyRowNum(page);
+    const bool down = (padRepeat() & kDown) || keyTriggered(kKeyDown);
+    const bool up = (padRepeat() & kUp) || keyTriggered(kKeyUp);
+    const s32 step = ((padRepeat() & kRight) || keyTriggered(kKeyRight)) ? 1
+                     : ((padRepeat() & kLeft) || keyTriggered(kKeyLeft)) ? -1
+                                                                         : 0;
+    if (up && row == 0) {
+        mFocus = 1;
+        playSound(kSoundCursor);
+        return;
+    }
+    u8 next = row;
+    if (down && row < restoreRow)
+        ++next;
+    else if (up)
+        --next;
+    for (u32 r = 0; !down && !up && mouseMoved() && r <= restoreRow; ++r) {
+        for (u32 device = 0; device < kDeviceNum; ++device) {
+            if (mouseIn(keyCellX(device) - 90.0f, keyRowY(r), 184.0f, 22.0f) &&
+                (r != next || device != mKeyDevice)) {
+                next = u8(r);
+                mKeyDevice = u8(device);
+                playSound(kSoundCursor);
+            }
+        }
+    }
+    if (next != row) {
+        row = next;
+        mBlinkAlpha = 191;
+        mBlinkVal = 8;
+        if (down || up)
+            playSound(kSoundCursor);
+        return;
+    }
+    const u32 controls = page == kPageFurther ? kFurtherNum : restoreRow;
+    if (step != 0 && row < controls) {
+        mKeyDevice = u8((mKeyDevice + kDeviceNum + u32(step)) % kDeviceNum);
+        playSound(kSoundCursor);
+    } else if (step != 0 && row < restoreRow) {
+        stepControl(row - controls, step);
+    }
+    if (!isConfirm())
+        return;
+    if (row == restoreRow) {
+        playSound(kSoundDecide);
+        restoreKeyDefaults(page);
+    } else if (row < controls && isKeyCellBindable(page, row, mKeyDevice)) {
+        playSound(kSoundDecide);
+        mKeyCapture = 1;
+        mCaptureTimer = kCaptureFrames;
+    }
+}
+
+void uIdOption01::updateKeyCapture() {
+    const u32 row = mKeyRow[mPageNo], device = mKeyDevice;
+    s32* cell = getKeyCell(mPageNo, row, device);
+    if (!cell) {
+        mKeyCapture = 0;
+        return;
+    }
+    if (mCaptureTimer > 0.0f) {
+        mCaptureTimer -= sVelderMain::getStepDelta();
+        return;
+    }
+    const u32 code = uIdOption00::readCapturedInput();
+    if (code == 0)
+        return;
+    if (s32(code) == *cell) {
+        mKeyCapture = 0;
+        playSound(kSoundCancel);
+    } else if (uIdOption00::isCapturedInputDown()) {
+        *cell = s32(code);
+        (mPageNo == kPageKeys ? mKeyBindDirty[device][row] : mFurtherBindDirty[device][row]) = 1;
+        mKeyCapture = 0;
+        playSound(kSoundDecide);
+        if (!isKeyUsedTwice(mConflictKey, mConflictDevice))
+            mConflictKey = -1;
+    }
+}
+
+void uIdOption01::updateKeyItems() {
+    const bool keyPage = mPageNo != kPageOptions;
+    for (u32 i : {16u, 17u, 34u, 35u, 36u, 37u})
+        setItemDisp(i, false);
+    for (u32 i : {18u, 20u, 21u, 24u, 25u, 26u, 27u, 32u})
+        setItemDisp(i, !keyPage);
+    const f32 x = mFocus == 1 ? kPageTabX[mPageNo] - 18.0f : 104.0f;
+    const f32 y = mFocus == 1 ? kPageTabY + 12.0f : keyRowY(mKeyRow[mPageNo < 2 ? mPageNo : 0]) + 10.0f;
+    for (u32 i = 38; i <= 40; ++i) {
+        setItemDisp(i, true);
+        if (uSprMap* part = getItem(i)) {
+            part->mPosHDTV.mX = s32(x);
+            part->mPosHDTV.mY = s32(y);
+        }
+    }
+}
+
+void uIdOption01::drawTabs(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    sMessage::TextStyle style;
+    style.mFlags = kPlainLayout;
+    for (u8 page = 0; page <= kPageOptions; ++page) {
+        style.mColour = page == mPageNo ? kWhite : kDarkGrey;
+        m->drawMessageNo(context, kPageTab[page], {kPageTabX[page], kPageTabY, 20.0f, 20.0f}, style);
+    }
+}
+
+void uIdOption01::drawKeyPage(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    sMessage::TextStyle style;
+    style.mColour = kWhite;
+    style.mFlags = kPlainLayout;
+    if (mIsKeyConflict) {
+        m->drawMessageNo(context, 1652, {430.0f, 334.0f, 20.0f, 20.0f}, style);
+        m->drawMessageNo(context, 67, {640.0f, 422.0f, 20.0f, 20.0f}, style);
+    }
+    static constexpr s32 kHeadings[kDeviceNum] = {2320, 2321, 2322};
+    for (u32 device = 0; device < kDeviceNum; ++device)
+        m->drawMessageNo(context, kHeadings[device], {keyCellX(device) - 2.0f, 160.0f, 20.0f, 20.0f}, style);
+    const u8 page = mPageNo;
+    const u32 rows = getKeyRowNum(page);
+    for (u32 row = 0; row < rows; ++row) {
+        const f32 y = keyRowY(row);
+        s32* first = getKeyCell(page, row, 0);
+        const u32 control = page == kPageFurther ? row - kFurtherNum : 0;
+        const s32 label = first ? uIdOption00::getKeyLabel(page == kPageKeys ? row / 11 : 2, row % 11)
+                                : uIdOption00::kRowTable[kControlOptionRow[control]].mLabel;
+        m->drawMessageNo(context, label, {134.0f, y, 20.0f, 20.0f}, style);
+        if (!first) {
+            const s32 value = mControl[control];
+            if (control == 3)
+                m->drawMessageNo(context, value ? kOnText : kOffText, {keyCellX(0), y, 20.0f, 20.0f}, style);
+            else
+                m->drawNumber(context, value, {keyCellX(0), y, 20.0f, 20.0f}, -1, style, false);
+            continue;
+        }
+        for (u32 device = 0; device < kDeviceNum; ++device) {
+            const bool capturing = mKeyCapture && device == mKeyDevice && row == mKeyRow[page];
+            if (!capturing && !isKeyCellBindable(page, row, device))
+                continue;
+            const s32 code = *getKeyCell(page, row, device);
+            sMessage::TextStyle cell = style;
+            cell.mFlags = kPlainLayout | kCentred;
+            if (capturing)
+                cell.mColour = (kWhite & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
+            else if (isKeyUsedTwice(code, device))
+                cell.mColour = kRed;
+            const s32 name =
+                capturing ? uIdOption00::kNoNameMessage : uIdOption00::getKeyNameMessage(u32(code));
+            m->drawMessageNo(context, name, {keyCellX(device), y, 20.0f, 20.0f}, cell);
+        }
+    }
+    m->drawMessageNo(context, 598, {134.0f, keyRowY(rows), 20.0f, 20.0f}, style);
+}
 #endif
 
 void uIdOption01::updateButtons() {
@@ -817,6 +1113,13 @@ void uIdOption01::updateRows() {
         playSound(kSoundCursor);
         return;
     }
+#if !ZE_DX10
+    if (up && mRowNo == 0) {
+        mFocus = 1;
+        playSound(kSoundCursor);
+        return;
+    }
+#endif
     s32 row = mRowNo;
     if (down)
         ++row;
@@ -907,6 +1210,12 @@ void uIdOption01::updateItems() {
         mBlinkAlpha = std::clamp(mBlinkAlpha, 64, 255);
         mBlinkVal = s8(-mBlinkVal);
     }
+#if !ZE_DX10
+    if (mPageNo != kPageOptions || mFocus == 1) {
+        updateKeyItems();
+        return;
+    }
+#endif
     const auto blink = [this](uSprMap* item, bool shown) {
         if (!item)
             return;
@@ -956,9 +1265,7 @@ void uIdOption01::updateItems() {
 bool uIdOption01::canDraw(cTrans* context) {
     if (!mpResource)
         return false;
-    if (!context)
-        return true;
-    if (sPrim* prim = sPrim::spInstance) {
+    if (sPrim* prim = sPrim::spInstance; prim && context) {
         const cTrans::Rect& r = context->getBlock().mViewportRect;
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this); batch && mpTexBG) {
             batch->setTextures(mpTexBG, nullptr, nullptr);
@@ -989,6 +1296,13 @@ bool uIdOption01::canDraw(cTrans* context) {
         m->drawMessageNo(context, 751, {512.0f, 468.0f, 20.0f, 20.0f}, style);
         m->drawMessageNo(context, 752, {688.0f, 468.0f, 20.0f, 20.0f}, style);
     }
+#if !ZE_DX10
+    drawTabs(context);
+    if (mPageNo != kPageOptions) {
+        drawKeyPage(context);
+        return true;
+    }
+#endif
     m->drawMessageNo(context, 1504, {86.0f, 172.0f, 20.0f, 20.0f}, style);
     m->drawMessageNo(context, 1505, {655.0f, 172.0f, 20.0f, 20.0f}, style);
     for (s32 row = mScrollTop; row < mScrollTop + kVisibleRows && row < s32(kLeftRowNum); ++row)

@@ -70,7 +70,23 @@ public:
     static constexpr u32 kActionNum = 22;
     static constexpr u32 kFurtherNum = 8;
     static constexpr u32 kControlNum = 5;
+    static constexpr u8 kPageKeys = 0;
+    static constexpr u8 kPageFurther = 1;
     static constexpr u8 kPageOptions = 2;
+    /// Control settings 0-3 have rows below the further actions; the limit-break one is edited as an option.
+    static constexpr u32 kControlRowNum = 4;
+    static constexpr f32 kCaptureFrames = 15.0f;
+
+    /// Rows of key page `page` before its restore-defaults row: the actions, or the further actions and
+    /// the control settings.
+    static u32 getKeyRowNum(u8 page) { return page == kPageKeys ? kActionNum : kFurtherNum + kControlRowNum; }
+    /// The binding of `row` of key page `page` for `device`; null for a control row or outside the page.
+    s32* getKeyCell(u8 page, u32 row, u32 device);
+    /// The device binds the entry of `row` of key page `page`.
+    static bool isKeyCellBindable(u8 page, u32 row, u32 device);
+    /// To `page` (0-2): refused while a key is bound twice on a key page or an option row is changed;
+    /// leaving a key page requests its commits.
+    bool changePage(u8 page);
 
     /// Whether `device` binds action `action` (0-21) or further action `action` (0-7).
     static bool isActionBindable(u32 device, u32 action);
@@ -100,10 +116,14 @@ public:
     u8 mIsKeyConflict = 0;
     s32 mConflictKey = -1;
     u8 mConflictDevice = 0;
+    u8 mKeyRow[2] = {};
+    u8 mKeyDevice = 0;
+    u8 mKeyCapture = 0;
+    f32 mCaptureTimer = 0.0f;
 #endif
 
     u8 mOpenKind = 0;
-    u8 mFocus = 2;  // 2 rows, 3 buttons
+    u8 mFocus = 2;  // 1 page tabs, 2 rows, 3 buttons
     u8 mButtonNo = 0;
     s32 mRowNo = 0;
     s32 mScrollTop = 0;
@@ -149,4 +169,15 @@ private:
     f32 rowX(u32 row) const { return row < kLeftRowNum ? 128.0f : 696.0f; }
     f32 rowY(u32 row) const;
     void drawRow(cTrans* context, u32 row);
+#if !ZE_DX10
+    void updateTabs();
+    void updateKeyPage();
+    void updateKeyCapture();
+    /// The pad system's default bindings of the page's entries for every device, read back as changed.
+    void restoreKeyDefaults(u8 page);
+    void stepControl(u32 setting, s32 direction);
+    void updateKeyItems();
+    void drawTabs(cTrans* context);
+    void drawKeyPage(cTrans* context);
+#endif
 };

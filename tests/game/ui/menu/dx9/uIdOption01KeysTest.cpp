@@ -1,10 +1,13 @@
 #include "ScreenTestSupport.h"
 #include "cSprAnm.h"
+#include "uIdOption00.h"
 #include "uIdOption01.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -251,4 +254,223 @@ TEST(PcSettingsKeys, aKeyPageIsLeftOnlyWithoutAKeyBoundTwice) {
         EXPECT_EQ(screen.mIsKeyConflict, conflict ? 1 : 0);
         EXPECT_EQ(fixture.options().mKeyA[1][0], conflict ? 1000u : 66u) << "the bindings are committed";
     }
+}
+
+namespace {
+
+std::vector<std::string>* spTexts = nullptr;
+void recordText(const char* text, const sMessage::Box&, const sMessage::TextStyle&) {
+    spTexts->push_back(text);
+}
+
+/// A running screen over a layout of 44 items, driven by the keyboard.
+struct RunningFixture : KeyPageFixture {
+    RunningFixture() {
+        std::vector<ItemSpec> items(44, {"item", 0, 40, 40, 256, 256});
+        mData.writeLayout("tool\\SprLayout\\PCsettings", items);
+        cSprAnmWriter writer = cellDefinition({});
+        cSprAnmWriter::Piece centre;
+        centre.mX = centre.mY = 128;
+        centre.mWidth = centre.mHeight = 1;
+        writer.addSprite({centre});
+        mData.writeDefinition("etc\\cockpit\\interf_03", writer);
+        start();
+        mpRunning = std::make_unique<Screen>(0);
+        EXPECT_TRUE(mpRunning->getSprAnm()->setDefinition("etc\\cockpit\\interf_03", &mTexture));
+        frame();  // the first frame
+        frame();  // opening
+        info().mConfigChange = 0;
+    }
+    Screen& running() { return *mpRunning; }
+    void frame() {
+        mpRunning->move();
+        mpRunning->move3();
+        release();
+    }
+    void keys(std::initializer_list<u32> codes, u32 times = 1) {
+        for (u32 i = 0; i < times; ++i) {
+            press(codes);
+            frame();
+        }
+    }
+    /// `frames` frames with the key held down as the pad system sees it.
+    void hold(u32 code, u32 frames) {
+        for (u32 i = 0; i < frames; ++i) {
+            pad().mKeyBoardInput[code] = true;
+            pad().mIsNowKeyBoardInput = true;
+            frame();
+        }
+        pad().mKeyBoardInput[code] = false;
+        pad().mIsNowKeyBoardInput = false;
+    }
+    u32 state() { return (mpRunning->getRno() >> 8) & 0xFF; }
+
+    SizedTexture mTexture{32, 32};
+    std::unique_ptr<Screen> mpRunning;
+};
+
+constexpr u32 kUp = 38, kDown = 40, kLeft = 37, kRight = 39, kEnter = 13, kBack = 8;
+
+}  // namespace
+
+TEST(PcSettingsKeys, theKeyPagesAreReachedByTheTabsAndACapturedKeyIsCommittedOnLeaving) {
+    RunningFixture fixture;
+    Screen& screen = fixture.running();
+    ASSERT_EQ(fixture.state(), 1u);
+    fixture.keys({kUp});
+    EXPECT_EQ(screen.mFocus, 1) << "up from the first option row reaches the page tabs";
+    fixture.keys({kLeft});
+    EXPECT_EQ(screen.mPageNo, Screen::kPageFurther);
+    fixture.keys({kLeft}, 2);
+    EXPECT_EQ(screen.mPageNo, Screen::kPageKeys) << "no wrap past the first page";
+    fixture.keys({kDown});
+    EXPECT_EQ(screen.mFocus, 2);
+    EXPECT_EQ(screen.mKeyRow[0], 0);
+    fixture.keys({kRight});
+    EXPECT_EQ(screen.mKeyDevice, 1);
+    // Device 1 does not bind action 7: no capture there.
+    fixture.keys({kDown}, 7);
+    EXPECT_EQ(screen.mKeyRow[0], 7);
+    fixture.keys({kEnter});
+    EXPECT_EQ(screen.mKeyCapture, 0);
+    fixture.keys({kUp}, 7);
+    // The key already bound ends the capture and changes nothing.
+    screen.mKeyBind[1][0] = 'K';
+    fixture.keys({kEnter});
+    EXPECT_EQ(screen.mKeyCapture, 1);
+    fixture.hold('K', 17);
+    EXPECT_EQ(screen.mKeyCapture, 0);
+    EXPECT_EQ(screen.mKeyBindDirty[1][0], 0);
+    fixture.keys({kEnter});
+    fixture.hold('Q', 14);
+    EXPECT_EQ(screen.mKeyCapture, 1) << "the capture waits its 15 frames";
+    fixture.hold('Q', 3);
+    EXPECT_EQ(screen.mKeyCapture, 0);
+    EXPECT_EQ(screen.mKeyBind[1][0], 'Q');
+    EXPECT_EQ(fixture.options().mKeyA[1][0], 1000u) << "not before leaving";
+    fixture.keys({kBack});
+    EXPECT_EQ(fixture.state(), 2u);
+    EXPECT_EQ(fixture.options().mKeyA[1][0], u32('Q'));
+    EXPECT_EQ(fixture.info().mConfigChange, sInfoManager::kChangeAll | sInfoManager::kChangeSave);
+}
+
+TEST(PcSettingsKeys, aPageChangeWaitsForUnchangedOptionsAndNoKeyBoundTwice) {
+    RunningFixture fixture;
+    Screen& screen = fixture.running();
+    fixture.keys({kUp});
+    screen.mRowDirty[3] = 1;
+    fixture.keys({kLeft});
+    EXPECT_EQ(screen.mPageNo, Screen::kPageOptions) << "a changed option keeps the page";
+    EXPECT_EQ(screen.mIsApplyAsk, 0);
+    screen.mRowDirty[3] = 0;
+    fixture.keys({kLeft});
+    ASSERT_EQ(screen.mPageNo, Screen::kPageFurther);
+    screen.mFurtherBind[0][6] = screen.mFurtherBind[0][4];
+    fixture.keys({kLeft});
+    EXPECT_EQ(screen.mPageNo, Screen::kPageFurther);
+    EXPECT_EQ(screen.mIsKeyConflict, 1);
+    EXPECT_EQ(screen.mConflictKey, 504);
+    fixture.keys({kLeft});
+    EXPECT_EQ(screen.mPageNo, Screen::kPageFurther) << "the warning takes the input until answered";
+    fixture.keys({kEnter});
+    EXPECT_EQ(screen.mIsKeyConflict, 0);
+    screen.mFurtherBind[0][6] = 77;
+    screen.mFurtherBindDirty[0][6] = 1;
+    fixture.keys({kLeft});
+    EXPECT_EQ(screen.mPageNo, Screen::kPageKeys);
+    EXPECT_EQ(fixture.options().mKeyB[0][6], 77u) << "leaving a key page commits it";
+    EXPECT_EQ(fixture.state(), 1u) << "the screen stays open";
+}
+
+TEST(PcSettingsKeys, theFurtherPageStepsTheControlSettingsAndRestoresTheDefaultBindings) {
+    RunningFixture fixture;
+    Screen& screen = fixture.running();
+    fixture.keys({kUp});
+    fixture.keys({kLeft});
+    fixture.keys({kDown}, 9);
+    ASSERT_EQ(screen.mKeyRow[1], 8) << "camera speed";
+    screen.mFurtherBind[0][0] = 999;
+    screen.mKeyRow[1] = 12;
+    fixture.keys({kEnter});
+    const u32 restored = fixture.pad().getKeyAssign(1, uIdOption00::getKeyEntry(2, 0));
+    EXPECT_EQ(screen.mFurtherBind[0][0], s32(restored)) << "the restore-defaults row";
+    EXPECT_EQ(fixture.options().mKeyB[0][0], restored);
+    EXPECT_EQ(screen.mFurtherBindDirty[0][0], 1);
+    EXPECT_EQ(screen.mFurtherBindDirty[1][0], 0) << "device 1 does not bind further action 0";
+    struct Case {
+        u8 mRow;
+        s32 mFrom;
+        u32 mKey;
+        s32 mTo;
+    };
+    const Case cases[] = {
+        {8, 23, kRight, 0}, {8, 4, kLeft, 3}, {9, 0, kLeft, 2}, {10, 100, kRight, 100}, {11, 1, kRight, 0}};
+    for (const Case& c : cases) {
+        screen.mKeyRow[1] = c.mRow;
+        screen.mControl[c.mRow - 8] = c.mFrom;
+        screen.mControlDirty[c.mRow - 8] = 0;
+        fixture.keys({c.mKey});
+        EXPECT_EQ(screen.mControl[c.mRow - 8], c.mTo) << int(c.mRow);
+        EXPECT_EQ(screen.mControlDirty[c.mRow - 8], c.mFrom != c.mTo ? 1 : 0) << int(c.mRow);
+        EXPECT_EQ(screen.mKeyDevice, 0) << "control rows do not move the column";
+    }
+    fixture.keys({kBack});
+    EXPECT_EQ(fixture.state(), 2u);
+    EXPECT_EQ(fixture.options().mCamSpeed, 3u);
+    EXPECT_EQ(fixture.options().mCamType, 2u);
+    EXPECT_EQ(fixture.options().mIsSubtitle, 0);
+}
+
+TEST(PcSettingsKeys, theKeyPagesDrawTheirOwnRowsInPlaceOfTheOptions) {
+    RunningFixture fixture;
+    Screen& screen = fixture.running();
+    std::vector<std::string> texts;
+    spTexts = &texts;
+    sMessage::spDrawTextHook = &recordText;
+    screen.canDraw(nullptr);
+    EXPECT_FALSE(texts.empty()) << "the option rows' numbers";
+    fixture.keys({kUp});
+    fixture.keys({kLeft});
+    fixture.keys({kDown});
+    screen.mControl[0] = 17;
+    screen.mControl[1] = 2;
+    screen.mControl[2] = 55;
+    texts.clear();
+    screen.canDraw(nullptr);
+    EXPECT_EQ(texts, (std::vector<std::string>{"17", "2", "55"})) << "the control values only";
+    EXPECT_EQ(screen.getItem(16)->mIsDisp, 0) << "no option row highlight";
+    EXPECT_EQ(screen.getItem(18)->mIsDisp, 0) << "no scroll bar";
+    EXPECT_EQ(screen.getItem(38)->mPosHDTV.mY, 198) << "the cursor on the first row";
+    fixture.keys({kUp});
+    fixture.keys({kLeft});
+    ASSERT_EQ(screen.mPageNo, Screen::kPageKeys);
+    texts.clear();
+    screen.canDraw(nullptr);
+    EXPECT_TRUE(texts.empty()) << "key names only";
+    sMessage::spDrawTextHook = nullptr;
+}
+
+TEST(PcSettingsKeys, theMouseOverACellSelectsItsRowAndDeviceAndOverATabItsPage) {
+    RunningFixture fixture;
+    Screen& screen = fixture.running();
+    fixture.keys({kUp});
+    fixture.keys({kLeft}, 2);
+    fixture.keys({kDown});
+    sVelderPad& pad = fixture.pad();
+    const auto moveTo = [&](s32 x, s32 y) {
+        pad.mIsNowMouseInput = true;
+        pad.mMouseMove[0] = pad.mMouseMove[1] = 1;
+        pad.mMousePos[0] = x;
+        pad.mMousePos[1] = y;
+        fixture.frame();
+    };
+    moveTo(1010, 259);  // device 2's cell of action 3
+    EXPECT_EQ(screen.mKeyRow[0], 3);
+    EXPECT_EQ(screen.mKeyDevice, 2);
+    EXPECT_EQ(screen.mPageNo, Screen::kPageKeys);
+    moveTo(985, 140);  // the options tab
+    EXPECT_EQ(screen.mPageNo, Screen::kPageOptions);
+    EXPECT_EQ(screen.mFocus, 1);
+    pad.mIsNowMouseInput = false;
+    pad.mMouseMove[0] = pad.mMouseMove[1] = 0;
 }
