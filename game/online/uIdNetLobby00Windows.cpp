@@ -1,0 +1,316 @@
+// The lobby's item groups: title, top menu, frames, windows, list header and wait circles; the button
+// hints under the mouse; the values of the search conditions.
+#include "sMessage.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "uIdNetLobby00.h"
+#include "vdNet.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr u32 kBusyFlag = 0x1000000;
+constexpr u32 kHighlightBack = 0x90A04B00, kHighlightLabel = 0xFFF0F0F0;
+constexpr f32 kHintRight = 1152.0f, kHintCell = 24.0f, kHintGap = 32.0f;
+constexpr u32 kRightAligned = 0x4000, kCentred = 0x5000;
+constexpr s32 kBase = 720;
+constexpr s32 kAnyMessage = 37;
+constexpr u32 kStateClosed = 8;
+
+constexpr const char* kTitle[] = {"001_lobby_title", "043_ring0", "044_ring1", "045_ring2"};
+constexpr const char* kWindow[2][2] = {{"002_typeA_window_0", "003_typeA_window_1"},
+                                       {"015_typeB_window_0", "016_typeB_window1"}};
+constexpr const char* kFrameLine[] = {"009_L_line0", "011_L_line1", "013_L_line2", "011_L_line3"};
+constexpr const char* kFrameBack[] = {"010_menuback0", "012_menuback1", "014_menuback2", "012_menuback3"};
+constexpr const char* kListHeader[] = {"017_subtitl_0", "018_subtitl_1", "019_listmenu"};
+constexpr const char* kCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
+constexpr const char* kListItems[] = {"061_listplay01",      "062_listplay02",     "071_listplayright01",
+                                      "072_listplayright02", "073_listplayleft01", "074_listplayleft02"};
+
+f32 frameTime() { return sVelderMain::getStepDelta(); }
+
+}  // namespace
+
+void uIdNetLobby00::showItem(const char* name, bool shown) {
+    if (uSprMap* item = findItem(ZeText(name)))
+        item->mIsDisp = shown ? 1 : 0;
+}
+
+void uIdNetLobby00::showTitle(bool shown) {
+    for (const char* name : kTitle)
+        showItem(name, shown);
+}
+
+void uIdNetLobby00::showMenuFrame(s32 n) {
+    for (s32 i = 0; i < 4; ++i) {
+        showItem(kFrameLine[i], i <= n);
+        showItem(kFrameBack[i], i <= n);
+    }
+}
+
+void uIdNetLobby00::showConfirmWindow(bool shown) {
+    mIsOverWindow = shown;
+    if (uSprMap* window = findItem(ZeText("021_kakunin_window"))) {
+        window->mIsDisp = shown ? 1 : 0;
+        const s32 width = window->mBaseScaleHDTV.mW;
+        window->mScaleHDTV.mW = s32(f32(width) * 1.2f);
+        // Centred on the authored centre: the item grows from its left edge.
+        window->mPosHDTV.mX = window->mBasePosHDTV.mX - (window->mScaleHDTV.mW - width) / 2;
+    }
+    if (!shown)
+        mIsSelectYes = false;
+}
+
+void uIdNetLobby00::showBusyCircles(bool shown) {
+    for (const char* name : kCircles)
+        showItem(name, shown);
+}
+
+void uIdNetLobby00::showListHeader(bool shown) {
+    for (const char* name : kListHeader)
+        showItem(name, shown);
+    const u16 sprite = isWideList() ? 4374 : 2242;
+    if (uSprMap* menu = findItem(ZeText("019_listmenu")))
+        menu->mSprId = sprite;
+    for (uSprMap& bar : mListBar) {
+        bar.mSprId = sprite;
+        bar.mIsDisp = shown ? 1 : 0;
+    }
+    if (!shown) {
+        for (const char* name : kListItems)
+            showItem(name, false);
+    }
+}
+
+bool uIdNetLobby00::openWindow(u32 kind) {
+    mWindowScale += mWindowScale * 1.3f * frameTime();
+    const bool open = mWindowScale >= 1.0f;
+    if (open)
+        mWindowScale = 1.0f;
+    for (const char* name : kWindow[kind & 1]) {
+        if (uSprMap* item = findItem(ZeText(name))) {
+            item->mIsDisp = 1;
+            item->mScaleHDTV.mW = s32(f32(item->mBaseScaleHDTV.mW) * mWindowScale);
+            item->mScaleHDTV.mH = s32(f32(item->mBaseScaleHDTV.mH) * mWindowScale);
+        }
+    }
+    return open;
+}
+
+bool uIdNetLobby00::closeWindow(u32 kind) {
+    mWindowScale -= mWindowScale * 0.64516133f * frameTime();
+    const bool closed = mWindowScale <= 0.03f;
+    if (closed)
+        mWindowScale = 0.0f;
+    for (const char* name : kWindow[kind & 1]) {
+        if (uSprMap* item = findItem(ZeText(name))) {
+            item->mIsDisp = closed ? 0 : 1;
+            item->mScaleHDTV.mW = s32(f32(item->mBaseScaleHDTV.mW) * mWindowScale);
+            item->mScaleHDTV.mH = s32(f32(item->mBaseScaleHDTV.mH) * mWindowScale);
+        }
+    }
+    return closed;
+}
+
+bool uIdNetLobby00::hitTestHints() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    const bool rankingOpen = EachMenu == 3 && getSubSubState() >= 4 && getSubSubState() <= 6;
+    if (rankingOpen || (main && (main->mSystemFlag & kBusyFlag)))
+        return false;
+    std::fill(std::begin(mHintFlag), std::end(mHintFlag), u8(0));
+    std::fill(std::begin(mPageHintFlag), std::end(mPageHintFlag), u8(0));
+    if (mIsOverWindow)
+        return false;
+    sMessage* m = sMessage::spInstance;
+    const sVelderPad* p = sVelderPad::spVelderInstance;
+    if (!m || !p)
+        return false;
+    f32 right = kHintRight;
+    f32 y = 608.0f;
+    const auto test = [&](const f32(&rect)[4], u8* flag) {
+        if (!p->isMouseInRect(rect[0], rect[1], rect[2], rect[3]))
+            return false;
+        *flag = 1;
+        std::copy(std::begin(rect), std::end(rect), mHoverRect);
+        mIsHover = 1;
+        mHoverTimer = 10;
+        return true;
+    };
+    const auto measure = [&](s32 base, s32 message) {
+        sMessage::Box box;
+        m->getMessageLengthOffset(base, message, box, {right, y, kHintCell, kHintCell}, kRightAligned);
+        return box;
+    };
+    // Lays out one hint left of the last; true when the mouse is in its box, which then wins.
+    const auto hint = [&](s32 base, s32 message, u8* flag) {
+        const sMessage::Box box = measure(base, message);
+        const f32 left = right - box.w;
+        right = left - kHintGap;
+        return test({left - 6.0f, y - 3.0f, box.w + 12.0f, box.h + 6.0f}, flag);
+    };
+    if ((mMessageA & MessageBack) && hint(0, 1153, &mHintFlag[HintBack]))
+        return true;
+    if ((mMessageA & MessageDecide) && hint(0, 67, &mHintFlag[HintDecide]))
+        return true;
+    const bool live = isLobbyMode(ModeLive | ModeServer);
+    const bool host = sNetwork::spInstance && sNetwork::spInstance->isHost();
+    const bool closed = vdNet::getState() == s32(kStateClosed);
+    if (mDrawMode == 4) {
+        y = 620.0f;
+        const bool entries = mSearchData.FoundCnt > 0;
+        const s32 selected = std::clamp(mSelectMember, 0, s32(cSessionSearchList::kEntryNum) - 1);
+        const cSessionRule& record = mSearchData.mRecord[selected];
+        if (entries && live && !isUnavailableRecord(record) &&
+            (!isLobbyMode(ModeServer) || record.hostXuid != 0) && hint(880, 63, &mHintFlag[HintReview]))
+            return true;
+        if (hint(0, 1153, &mHintFlag[HintBack]))
+            return true;
+        if (entries && hint(0, 67, &mHintFlag[HintDecide]))
+            return true;
+        if (hint(0, 1638, &mHintFlag[HintRefresh]))
+            return true;
+        if (isLobbyMode(ModeServer)) {
+            right = kHintRight;
+            y = 652.0f;
+            const sMessage::Box box = measure(0, 2171);
+            const f32 left = right - box.w;
+            if (test({left + 30.0f, y - 3.0f, box.w - 24.0f, box.h + 6.0f}, &mPageHintFlag[2]) ||
+                test({left - 6.0f, y - 3.0f, 32.0f, box.h + 6.0f}, &mPageHintFlag[1]))
+                return true;
+            right = left - kHintGap;
+            if (hint(0, mDetailFlag ? 2174 : 2170, &mPageHintFlag[0]))
+                return true;
+        }
+    } else if (mDrawMode == 8) {
+        y = 620.0f;
+        if (((live && isSelectedPlayerValid()) || (!isLobbyMode(ModeLink) && host && closed)) &&
+            hint(880, 63, &mHintFlag[HintReview]))
+            return true;
+        const s32 openSlot =
+            sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.openSlot : 0;
+        if (!isLobbyMode(ModeLink) && LobbyMenu == 1 && mTermsCnt + 1 < openSlot && host && closed &&
+            hint(kBase, 30, &mHintFlag[HintInvite]))
+            return true;
+        if (host && !(closed && !hasPromptFlags(0x20000, 0))) {
+            if (hint(kBase, 34, &mHintFlag[HintBack]))
+                return true;
+            if (isHostWithPlayers() && hint(kBase, 33, &mHintFlag[HintDecide]))
+                return true;
+        } else if (hint(kBase, 35, &mHintFlag[HintBack])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool uIdNetLobby00::isUnavailableRecord(const cSessionRule& record) const {
+    static constexpr char kUnavailable[] = "99.999";
+    return isLobbyMode(ModeServer) && std::equal(kUnavailable, kUnavailable + 7, record.versionText);
+}
+
+s32 uIdNetLobby00::conditionMessage(u32 type, s32 value, s32& base) {
+    base = kBase;
+    if (value == -1 || value == 255)
+        return kAnyMessage;
+    static constexpr s32 kWeapon[] = {124, 360, 361, 362, 363, 364, 365, 1142, 1143, 1144, 1145};
+    static constexpr s32 kObjSet[] = {124, 1232, 1234, 1235, 1233, 1236, 1237};
+    const auto pick = [value](const auto& table) {
+        return value >= 0 && value < s32(std::size(table)) ? table[value] : -1;
+    };
+    switch (type) {
+    case 3:
+        return pick(kWeapon);
+    case 4:
+        if (value == 0 || value == 22)
+            return 124;
+        if (value == 1)
+            return 114;
+        if (value >= 2 && value <= 17)
+            return 90 + value - 2;
+        if (value >= 18 && value <= 21)
+            return 1130 + value - 18;
+        return -1;
+    case 5:
+        return pick(kObjSet);
+    case 7:
+        return value ? 46 : 45;
+    case 10:
+        return value == 0 ? 59 : 58;
+    case 21:
+        base = 0;
+        return value == 0 ? 2027 : value == 1 ? 2026 : value == 2 ? 2028 : -1;
+    case 22:
+        return value == 0 ? 1446 : 1445;
+    default:
+        return -1;
+    }
+}
+
+void uIdNetLobby00::drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, u32 colour) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    const cSearchCondition& c = mSearchCondition;
+    s32 value = -1;
+    switch (type) {
+    case 0:
+        value = c.rule;
+        break;
+    case 2:
+        value = c.timeLimit;
+        break;
+    case 3:
+        value = c.startWeapon;
+        break;
+    case 4:
+        value = c.stage;
+        break;
+    case 5:
+        value = c.objSet;
+        break;
+    case 6:
+        value = c.warPotential;
+        break;
+    case 7:
+        value = c.teamAttack;
+        break;
+    case 10:
+        value = c.halfTime;
+        break;
+    case 21:
+        value = c.netMode;
+        break;
+    case 22:
+        value = c.goldOnly;
+        break;
+    default:
+        return;
+    }
+    sMessage::TextStyle style;
+    style.mColour = colour;
+    style.mFlags = kCentred;
+    const sMessage::Box box{x, y, kHintCell, kHintCell};
+    s32 base = kBase;
+    const s32 message = conditionMessage(type, value, base);
+    if (message >= 0) {
+        m->drawMessageOffset(context, base, message, box, style);
+        return;
+    }
+    // Index 9 is "none".
+    static constexpr s32 kMinutes[] = {1, 3, 5, 7, 10, 15, 20, 30, 60, -1, 1};
+    if (type == 2 && value >= 0 && value < s32(std::size(kMinutes))) {
+        if (kMinutes[value] < 0)
+            m->drawMessageOffset(context, kBase, 47, box, style);
+        else
+            m->drawNumber(context, kMinutes[value], box, -1, style, false);
+    } else if (type == 6) {
+        m->drawNumber(context, sNetRuleMediator::getWarPotential(value), box, -1, style, false);
+    } else if (type == 0) {
+        if (value == 10 || value == 11)
+            m->drawMessageOffset(context, kBase, value == 10 ? 1379 : 1380, box, style);
+    }
+}
