@@ -182,6 +182,13 @@ public:
 
     // Windows and helpers.
     void showTitle(bool shown);
+    /// The top menu's rows by lobby mode, `row` highlighted.
+    void showTopMenu(bool shown, u32 row);
+    /// The value arrows at `y`, spread by the width kind.
+    void placeSideArrows(s32 y, bool shown, u32 widthKind);
+    void resetCursorItems();
+    /// The result notice, then the list's window opened; true when finished.
+    bool noticeThenList();
     void showMenuFrame(s32 n);
     void showConfirmWindow(bool shown);
     void showBusyCircles(bool shown);

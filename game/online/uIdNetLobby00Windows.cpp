@@ -86,6 +86,155 @@ void uIdNetLobby00::showListHeader(bool shown) {
     }
 }
 
+void uIdNetLobby00::showTopMenu(bool shown, u32 row) {
+    static constexpr const char* kBack[] = {"046_lobbymain_back0", "047_lobbymain_back1",
+                                            "048_lobbymain_back2", "049_lobbymain_back3",
+                                            "050_lobbymain_back4"};
+    static constexpr const char* kLabel[] = {"051_menu_rankmatch", "052_menu_playermatch",
+                                             "053_menu_voiceeffects", "054_menu_selectchar",
+                                             "055_menu_mainmenu"};
+    const auto paint = [row](uSprMap* back, uSprMap* label, u32 i) {
+        if (back)
+            back->mColor = i == row ? kHighlightBack : back->mBaseColor;
+        if (label)
+            label->mColor = i == row ? kHighlightLabel : label->mBaseColor;
+    };
+    if (isLobbyMode(ModeServer)) {
+        static constexpr u16 kServerLabel[] = {59, 60, 61, 57, 58};
+        for (u32 i = 0; i < 5; ++i) {
+            uSprMap* back = findItem(ZeText(kBack[i]));
+            uSprMap* label = findItem(ZeText(kLabel[i]));
+            showItem(kBack[i], shown);
+            showItem(kLabel[i], shown);
+            if (label)
+                label->mSprId = kServerLabel[i];
+            paint(back, label, i);
+        }
+        return;
+    }
+    const bool link = isLobbyMode(ModeLink);
+    static constexpr u32 kRowLabel[] = {0, 1, 3, 4};
+    static constexpr s32 kLabelRaise[] = {0, 0, 65, 63};
+    for (u32 i = 0; i < 4; ++i) {
+        uSprMap* back = findItem(ZeText(kBack[i]));
+        uSprMap* label = findItem(ZeText(kLabel[kRowLabel[i]]));
+        // The system link offers no rank match.
+        const bool used = !(link && i == 0);
+        showItem(kBack[i], shown && used);
+        showItem(kLabel[kRowLabel[i]], shown && used);
+        if (!used)
+            continue;
+        if (back)
+            back->mPosHDTV.mY = back->mBasePosHDTV.mY + (i == 3 ? 24 : 0) - (link && i < 3 ? 64 : 0);
+        if (label)
+            label->mPosHDTV.mY = label->mBasePosHDTV.mY - kLabelRaise[i] - (link && i < 3 ? 64 * s32(i) : 0);
+        paint(back, label, i);
+    }
+    showItem(kBack[4], false);
+    showItem(kLabel[2], false);
+}
+
+void uIdNetLobby00::placeSideArrows(s32 y, bool shown, u32 widthKind) {
+    static constexpr s32 kOffset[][2] = {{0, 0},     {54, 54},   {32, 80}, {6, 106},
+                                         {-20, 132}, {-46, 158}, {14, -62}};
+    const s32* offset = kOffset[widthKind < std::size(kOffset) ? widthKind : 0];
+    static constexpr const char* kArrow[] = {"005_casorback_right", "006_casor_right", "007_casorbacl_left",
+                                             "008_casor_left"};
+    for (u32 i = 0; i < 4; ++i) {
+        uSprMap* item = findItem(ZeText(kArrow[i]));
+        if (!item)
+            continue;
+        item->mPosHDTV.mY = y;
+        item->mIsDisp = shown ? 1 : 0;
+        item->mPosHDTV.mX = item->mBasePosHDTV.mX + offset[i < 2 ? 0 : 1];
+        if (i % 2 == 0)
+            item->mColor = (item->mColor & 0x00FFFFFF) | u32(std::clamp(mBlinkAlpha, 0, 255)) << 24;
+    }
+}
+
+void uIdNetLobby00::resetCursorItems() {
+    if (uSprMap* bar = findItem(ZeText("004_sentaku_bar"))) {
+        bar->mIsDisp = 0;
+        bar->mPosHDTV = {0, 0};
+        bar->mColor = bar->mBaseColor;
+        bar->mScaleHDTV = bar->mBaseScaleHDTV;
+    }
+    for (const char* name :
+         {"005_casorback_right", "006_casor_right", "007_casorbacl_left", "008_casor_left"})
+        showItem(name, false);
+    mIsOverWindow = false;
+    showItem("021_kakunin_window", false);
+    mIsSelectYes = false;
+    showBusyCircles(false);
+    showTopMenu(false, 0);
+    mDrawMode = 0;
+}
+
+bool uIdNetLobby00::noticeThenList() {
+    const auto subStep = [this] { return mLocalRno >> 8 & 0xFF; };
+    const auto setSubStep = [this](u32 step) { mLocalRno = (mLocalRno & ~0xFF00u) | step << 8; };
+    const auto showList = [this] {
+        mSearchData.Cnt = 0;
+        mDrawMode = 4;
+    };
+    if (isLobbyMode(ModeServer) && mIsPageRefresh) {
+        showItem("021_kakunin_window", false);
+        showBusyCircles(false);
+        mMessageA &= ~u32(MessageSearching);
+        setSubStep(0);
+        mIsPageRefresh = 0;
+        showList();
+        return true;
+    }
+    switch (subStep()) {
+    case 0:
+        showBusyCircles(false);
+        mMessageA = (mMessageA & ~u32(MessageSearching)) | MessageNotice;
+        setSubStep(1);
+        mIsHover = 0;
+        mFTimer0 = 60.0f;
+        return false;
+    case 1:
+        mFTimer0 -= frameTime();
+        if (mFTimer0 > 55.0f)
+            return false;
+        if (isAnyKeyInput() || mFTimer0 <= 0.0f) {
+            playSound(SoundDecide);
+            setSubStep(2);
+        }
+        return false;
+    case 2:
+        resetCursorItems();
+        showMenuFrame(-1);
+        mMessageA = mMessageB = mHeaderBits = 0;
+        mDrawMode = 0;
+        showItem("021_kakunin_window", false);
+        setSubStep(3);
+        if ((mLocalRno >> 16 & 0xFF) == 1) {
+            setSubStep(0);
+            showList();
+            return true;
+        }
+        return false;
+    case 3:
+        if (closeWindow(0)) {
+            setSubStep(4);
+            mWindowScale = 0.005f;
+        }
+        return false;
+    case 4:
+        if (openWindow(1)) {
+            showListHeader(true);
+            setSubStep(5);
+            showList();
+        }
+        return false;
+    default:
+        setSubStep(0);
+        return true;
+    }
+}
+
 bool uIdNetLobby00::openWindow(u32 kind) {
     mWindowScale += mWindowScale * 1.3f * frameTime();
     const bool open = mWindowScale >= 1.0f;

@@ -46,7 +46,19 @@ inline std::vector<ItemSpec> lobbyItems() {
             {"056_casorback_bottom", 0, 1000, 700},
             {"064_listplaybar02", 0, 644, 286, 256, 512},
             {"075_listplay03", 0, 112, 256},
-            {"021_kakunin_window", 0, 400, 300, 512, 256}};
+            {"021_kakunin_window", 0, 400, 300, 512, 256},
+            {"004_sentaku_bar", 0, 528, 96, 512, 64},
+            {"023_circle0", 0, 592, 400},
+            {"046_lobbymain_back0", 0, 96, 160},
+            {"047_lobbymain_back1", 0, 96, 224},
+            {"048_lobbymain_back2", 0, 96, 288},
+            {"049_lobbymain_back3", 0, 96, 352},
+            {"050_lobbymain_back4", 0, 96, 416},
+            {"051_menu_rankmatch", 0, 112, 172},
+            {"052_menu_playermatch", 0, 112, 236},
+            {"053_menu_voiceeffects", 0, 112, 300},
+            {"054_menu_selectchar", 0, 112, 364},
+            {"055_menu_mainmenu", 0, 112, 428}};
 }
 
 struct LobbyFixture : ScreenSystems {

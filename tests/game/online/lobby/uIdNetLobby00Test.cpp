@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 TEST(NetLobby, constructionGivesTheDefaultsAndCopiesTheRowSprites) {
     LobbyFixture fixture;
@@ -294,4 +295,86 @@ TEST(NetLobby, conditionValuesDrawTheirMessages) {
             << c.type << " " << c.value;
         EXPECT_EQ(base, c.base) << c.type << " " << c.value;
     }
+}
+
+TEST(NetLobby, theTopMenuFollowsTheLobbyMode) {
+    struct Case {
+        u32 mode, row;
+        std::vector<const char*> shown, hidden;
+        const char* highlighted;
+    };
+    const Case cases[] = {
+        {uIdNetLobby00::ModeLive,
+         1,
+         {"046_lobbymain_back0", "052_menu_playermatch", "055_menu_mainmenu"},
+         {"050_lobbymain_back4", "053_menu_voiceeffects"},
+         "047_lobbymain_back1"},
+        {uIdNetLobby00::ModeLink,
+         2,
+         {"047_lobbymain_back1", "054_menu_selectchar"},
+         {"046_lobbymain_back0", "051_menu_rankmatch", "050_lobbymain_back4"},
+         "048_lobbymain_back2"},
+        {uIdNetLobby00::ModeServer,
+         4,
+         {"050_lobbymain_back4", "053_menu_voiceeffects", "046_lobbymain_back0"},
+         {},
+         "050_lobbymain_back4"},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture(c.mode);
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.showTopMenu(true, c.row);
+        const auto item = [&](const char* name) { return lobby.findItem(ZeText(name)); };
+        for (const char* name : c.shown)
+            EXPECT_EQ(item(name)->mIsDisp, 1) << c.mode << " " << name;
+        for (const char* name : c.hidden)
+            EXPECT_EQ(item(name)->mIsDisp, 0) << c.mode << " " << name;
+        EXPECT_EQ(item(c.highlighted)->mColor, 0x90A04B00u) << c.mode;
+        EXPECT_NE(item("046_lobbymain_back0")->mColor == 0x90A04B00u, c.row != 0) << c.mode;
+        if (c.mode == uIdNetLobby00::ModeServer) {
+            EXPECT_EQ(item("051_menu_rankmatch")->mSprId, 59);
+            EXPECT_EQ(item("055_menu_mainmenu")->mSprId, 58);
+        }
+        if (c.mode == uIdNetLobby00::ModeLink) {
+            EXPECT_EQ(item("047_lobbymain_back1")->mPosHDTV.mY, 224 - 64);
+            EXPECT_EQ(item("054_menu_selectchar")->mPosHDTV.mY, 364 - 65 - 128);
+            EXPECT_EQ(item("049_lobbymain_back3")->mPosHDTV.mY, 352 + 24);
+        }
+    }
+}
+
+TEST(NetLobby, theSideArrowsSpreadByTheWidthKind) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    for (auto [kind, right, left] : {std::tuple{1u, 54, 54}, {3u, 6, 106}, {6u, 14, -62}, {9u, 0, 0}}) {
+        lobby.placeSideArrows(420, true, kind);
+        EXPECT_EQ(lobby.findItem(ZeText("006_casor_right"))->mPosHDTV.mX, 800 + right) << kind;
+        EXPECT_EQ(lobby.findItem(ZeText("008_casor_left"))->mPosHDTV.mX, 400 + left) << kind;
+        EXPECT_EQ(lobby.findItem(ZeText("005_casorback_right"))->mPosHDTV.mY, 420);
+        EXPECT_EQ(lobby.findItem(ZeText("007_casorbacl_left"))->mColor >> 24, u32(lobby.mBlinkAlpha));
+    }
+}
+
+TEST(NetLobby, theNoticeWaitsForAKeyThenSwapsTheWindowsAndShowsTheList) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mMessageA = uIdNetLobby00::MessageSearching;
+    lobby.mWindowScale = 1.0f;
+    EXPECT_FALSE(lobby.noticeThenList());
+    EXPECT_EQ(lobby.mMessageA, u32(uIdNetLobby00::MessageNotice));
+    u32 frames = 0;
+    while (!lobby.noticeThenList() && frames < 200) {
+        ++frames;
+        fixture.release();
+        if (frames == 3)
+            fixture.press({kKeyEnter});
+    }
+    EXPECT_LT(frames, 200u);
+    EXPECT_EQ(lobby.mSounds, std::vector<s32>({uIdNetLobby00::SoundDecide}));
+    EXPECT_EQ(lobby.mDrawMode, 4u);
+    EXPECT_EQ(lobby.mMessageA, 0u);
+    EXPECT_FLOAT_EQ(lobby.mWindowScale, 1.0f) << "the list's window is open";
+    EXPECT_EQ(lobby.findItem(ZeText("015_typeB_window_0"))->mIsDisp, 1);
+    EXPECT_EQ(lobby.findItem(ZeText("002_typeA_window_0"))->mIsDisp, 0);
+    EXPECT_EQ(lobby.findItem(ZeText("004_sentaku_bar"))->mIsDisp, 0);
 }
