@@ -184,6 +184,11 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
         {"nativePC/tool/SprLayout/guide00.sprmap",
          {"000_bg00", "005_ring2", "009_controller_3", "018_bar_8"}},
         {"nativePC/tool/SprLayout/message.sprmap", {"000_kurowaku", "007_voicegraph", "009_call_1"}},
+        {"nativePC/tool/SprLayout/online00.sprmap",
+         {"001_lobby_title", "004_sentaku_bar", "008_casor_left", "011_L_line3", "016_typeB_window1",
+          "019_listmenu", "020_listbar", "021_kakunin_window", "022_circle1", "038_playericon_1",
+          "045_button_y", "050_lobbymain_back4", "055_menu_mainmenu", "056_casorback_bottom",
+          "059_voicechaticon", "064_listplaybar02", "074_listplayleft02", "075_listplay03"}},
     };
     for (const auto& layout : layouts) {
         const DataFile* file = find(layout.mpLayout);
@@ -226,7 +231,11 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
                              "nativePC/etc/controls_j_BM.tex",
                              "nativePC/etc/controls_g_BM.tex",
                              "nativePC/etc/guide_bg/guide_00_BM.tex",
-                             "nativePC/message/design_jpn/mess-design_BM.tex"})
+                             "nativePC/message/design_jpn/mess-design_BM.tex",
+                             "nativePC/etc/online/online_00_BM.tex",
+                             "nativePC/etc/online/online_bg_BM.tex",
+                             "nativePC/etc/online/online_bg2_BM.tex",
+                             "nativePC/etc/online/4team_BM.tex"})
         EXPECT_NE(find(path), nullptr) << path;
 }
 
