@@ -167,6 +167,9 @@ public:
     void checkConnection();
     void refreshUser() const;
     void showPlayerCard(s32 row) const;
+    /// Characters and patterns the rank opens by the unlock table, marked held and new: 0 none, 1 a
+    /// character among them, else 2 (patterns only).
+    s32 checkUnlocks();
     u8* convertRecord(u8* data, const char* format, u32 length) const;
     bool isSetupState() const;
     bool hasPromptFlags(u32 a, u32 b) const { return (mMessageA & a) != 0 || (mMessageB & b) != 0; }
@@ -200,6 +203,17 @@ public:
     static s32 conditionMessage(u32 type, s32 value, s32& base);
     /// One value of the search conditions, centred at (x, y).
     void drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, u32 colour);
+    /// What one custom item of a session rule shows: a number (or -1), else a message of `base`; whether
+    /// it is drawn in the locked colour.
+    struct RuleValue {
+        s32 mNumber = -1;
+        s32 mMessage = -1;
+        s32 mBase = 720;
+        bool mIsLocked = false;
+    };
+    RuleValue ruleValue(const cSessionRule& rule, u32 item) const;
+    /// One custom item of `rule`, centred at (x, y) in cells of `cell`.
+    void drawRuleValue(cTrans* context, const cSessionRule& rule, u32 item, f32 x, f32 y, f32 cell);
     /// In lobby mode 0x10 a record of another version that cannot be joined.
     bool isUnavailableRecord(const cSessionRule& record) const;
     bool isWideList() const;

@@ -463,3 +463,105 @@ void uIdNetLobby00::drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, 
             m->drawMessageOffset(context, kBase, value == 10 ? 1379 : 1380, box, style);
     }
 }
+
+uIdNetLobby00::RuleValue uIdNetLobby00::ruleValue(const cSessionRule& rule, u32 item) const {
+    RuleValue v;
+    const auto pick = [](std::initializer_list<s32> table, s32 index) {
+        return index >= 0 && index < s32(table.size()) ? table.begin()[index] : -1;
+    };
+    const auto choice = [&v](bool first, s32 a, s32 b) { v.mMessage = first ? a : b; };
+    const bool kept = (rule.isRetry || mIsRetryMem) && mDrawMode != 4;
+    switch (item) {
+    case 1:
+        v.mNumber = rule.teamNum;
+        break;
+    case 2:
+        if (rule.maxMinutes == 9)
+            v.mMessage = 47;
+        else
+            v.mNumber = pick({1, 3, 5, 7, 10, 15, 20, 30, 60, -1, 1}, rule.maxMinutes);
+        break;
+    case 3:
+        v.mMessage = rule.isRandomWeapon ? 124 : conditionMessage(3, rule.startWeapon, v.mBase);
+        break;
+    case 4:
+        v.mMessage = rule.isRandomStage ? 124 : conditionMessage(4, rule.playStage, v.mBase);
+        break;
+    case 5:
+        v.mMessage = rule.isRandomObjSetNo ? 124 : conditionMessage(5, (rule.objSetNo + 1) % 10, v.mBase);
+        break;
+    case 6:
+        v.mNumber = sNetRuleMediator::getWarPotential(rule.warPotentialGauge);
+        break;
+    case 7:
+        choice(rule.isTeamAtckValid != 0, 46, 45);
+        v.mIsLocked = rule.gameRule == 5;
+        break;
+    case 8:
+        choice(rule.groupMethod == 0, 58, 59);
+        break;
+    case 9:
+        v.mNumber = rule.openSlot - 1;
+        break;
+    case 10:
+        choice(rule.isHalfTimeBattle == 0, 59, 58);
+        break;
+    case 11:
+        v.mNumber = pick({1, 2, 3, 5}, rule.customValue11);
+        break;
+    case 12:
+        choice(rule.isSuddenDeath == 0, 59, 58);
+        break;
+    case 13:
+        v.mNumber = rule.gameRule == 5 ? pick({10, 20, 30, 40}, rule.customValue13b)
+                                       : pick({3, 5, 10, 15, 20}, rule.customValue13);
+        break;
+    case 15:
+        v.mNumber = pick({1, 2, 3, 5}, rule.customValue15);
+        break;
+    case 16:
+    case 17:
+    case 18:
+        v.mMessage = pick({124, 1185, 1186}, rule.customValue16);
+        v.mIsLocked = LobbyMenu != 0;
+        break;
+    case 19:
+        v.mNumber = rule.openSlot;
+        v.mIsLocked = kept;
+        break;
+    case 20:
+        v.mNumber = rule.privateSlot;
+        v.mIsLocked = kept;
+        break;
+    case 21:
+        v.mMessage = conditionMessage(21, rule.netMode, v.mBase);
+        v.mIsLocked = isLobbyMode(ModeLink) || kept;
+        break;
+    case 22:
+        v.mMessage = conditionMessage(22, rule.isGoldOnly, v.mBase);
+        v.mIsLocked = kept;
+        break;
+    default:
+        break;
+    }
+    if (mDrawMode == 4 && isUnavailableRecord(rule))
+        v.mIsLocked = true;
+    return v;
+}
+
+void uIdNetLobby00::drawRuleValue(cTrans* context, const cSessionRule& rule, u32 item, f32 x, f32 y,
+                                  f32 cell) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    const RuleValue v = ruleValue(rule, item);
+    sMessage::TextStyle style;
+    style.mFlags = kCentred;
+    if (v.mIsLocked)
+        style.mColour = modulateColor(style.mColour, 0xFF707070);
+    const sMessage::Box box{x, y, cell, cell};
+    if (v.mNumber >= 0)
+        m->drawNumber(context, v.mNumber, box, -1, style, false);
+    else if (v.mMessage >= 0)
+        m->drawMessageOffset(context, v.mBase, v.mMessage, box, style);
+}

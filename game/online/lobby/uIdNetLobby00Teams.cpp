@@ -439,6 +439,33 @@ void uIdNetLobby00::showPlayerCard(s32 row) const {
     fwLiveShowPlayerCard(userIndex(), id);
 }
 
+s32 uIdNetLobby00::checkUnlocks() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return 0;
+    cInfoGame& game = info->mGame;
+    const u32 rank = game.readSave<u32>(cInfoGame::kSkarrowRankOffset);
+    bool character = false, pattern = false;
+    u8 row[12];
+    for (u32 index = 0; cInfoGame::getUnlockRow(index, row); ++index) {
+        for (u32 t = 0; t < 4; ++t) {
+            const u8 threshold = row[3 * t], byte = row[3 * t + 1], bit = row[3 * t + 2] & 7;
+            if (threshold > rank || byte >= cInfoGame::kNetCharBytes)
+                continue;
+            const u8 mask = u8(1u << bit);
+            const u8 held = game.readSave<u8>(cInfoGame::kNetHaveChar + byte);
+            if (held & mask)
+                continue;
+            game.writeSave<u8>(cInfoGame::kNetHaveChar + byte, u8(held | mask));
+            game.writeSave<u8>(cInfoGame::kNetNewChar + byte,
+                               u8(game.readSave<u8>(cInfoGame::kNetNewChar + byte) | mask));
+            // Pattern 0 open is the character itself.
+            (bit == 0 ? character : pattern) = true;
+        }
+    }
+    return character ? 1 : pattern ? 2 : 0;
+}
+
 u8* uIdNetLobby00::convertRecord(u8* data, const char* format, u32 length) const {
     if (isLobbyMode(ModeServer) || !data)
         return nullptr;

@@ -391,3 +391,12 @@ TEST(NetLobbyTeams, theMainMenuRowLeavesThroughTheLeaveSequence) {
     EXPECT_EQ(lobby.getLobbyState(), uIdNetLobby00::StateLeft);
     EXPECT_EQ(lobby.getStep(), 3u);
 }
+
+TEST(NetLobbyTeams, anEmptyUnlockTableOpensNothingWhateverTheRank) {
+    LobbyFixture fixture;
+    cInfoGame& game = fixture.info().mGame;
+    game.writeSave<u32>(cInfoGame::kSkarrowRankOffset, 199);
+    EXPECT_EQ(fixture.lobby().checkUnlocks(), 0);
+    for (u32 i = 0; i < cInfoGame::kNetCharBytes; ++i)
+        EXPECT_EQ(game.readSave<u8>(cInfoGame::kNetNewChar + i), 0) << i;
+}

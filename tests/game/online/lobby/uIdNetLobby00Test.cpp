@@ -378,3 +378,47 @@ TEST(NetLobby, theNoticeWaitsForAKeyThenSwapsTheWindowsAndShowsTheList) {
     EXPECT_EQ(lobby.findItem(ZeText("002_typeA_window_0"))->mIsDisp, 0);
     EXPECT_EQ(lobby.findItem(ZeText("004_sentaku_bar"))->mIsDisp, 0);
 }
+
+TEST(NetLobby, ruleValuesShowTheirSettingAndLockWhatCannotChange) {
+    struct Case {
+        const char* name;
+        u32 item;
+        s32 number, message;
+        bool locked;
+    };
+    cSessionRule rule;
+    rule.teamNum = 3;
+    rule.maxMinutes = 4;
+    rule.isRandomWeapon = 0;
+    rule.startWeapon = 7;
+    rule.isRandomStage = 1;
+    rule.objSetNo = 22;
+    rule.warPotentialGauge = 2;
+    rule.gameRule = 5;
+    rule.openSlot = 8;
+    rule.customValue11 = 3;
+    rule.customValue13b = 1;
+    rule.customValue16 = 2;
+    rule.isRetry = 1;
+    rule.netMode = 1;
+    const Case cases[] = {
+        {"teams", 1, 3, -1, false},          {"minutes", 2, 10, -1, false},
+        {"weapon", 3, -1, 1142, false},      {"random stage", 4, -1, 124, false},
+        {"object set", 5, -1, 1235, false},  {"war potential", 6, 15000, -1, false},
+        {"team attack", 7, -1, 45, true},    {"slots", 9, 7, -1, false},
+        {"rule value 11", 11, 5, -1, false}, {"rule 5's value 13", 13, 20, -1, false},
+        {"choice", 16, -1, 1186, true},      {"open slots", 19, 8, -1, true},
+        {"topology", 21, -1, 2026, true},    {"nothing", 14, -1, -1, false},
+    };
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.LobbyMenu = 1;
+    for (const Case& c : cases) {
+        const uIdNetLobby00::RuleValue v = lobby.ruleValue(rule, c.item);
+        EXPECT_EQ(v.mNumber, c.number) << c.name;
+        EXPECT_EQ(v.mMessage, c.message) << c.name;
+        EXPECT_EQ(v.mIsLocked, c.locked) << c.name;
+    }
+    rule.objSetNo = 57;  // another machine's: past the table draws nothing
+    EXPECT_EQ(lobby.ruleValue(rule, 5).mMessage, -1);
+}
