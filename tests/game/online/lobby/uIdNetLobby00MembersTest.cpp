@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -342,4 +343,81 @@ TEST(NetLobbyBadInput, recordsFromAnotherMachineOutOfRangeIndexNoTable) {
         fixture.net().mMemberCount = 0;
         fixture.net().mMyIndex = -1;
     }
+}
+
+TEST(NetLobbySession, theSessionListPagesThroughItsRing) {
+    LobbyFixture fixture(uIdNetLobby00::ModeServer);
+    ListeningLobby& lobby = fixture.lobby();
+    for (u32 row = 0; row < 3; ++row)
+        lobby.mPageRows[2][row].mSessionId[0] = u8(row + 1);
+    lobby.mPage = 2;
+    lobby.mPageShown = 1;
+    lobby.mRingPos = 2;
+    lobby.mRingLast = 5;
+    EXPECT_TRUE(lobby.updateSessionList());
+    EXPECT_EQ(lobby.mIsFromRing, 1);
+    EXPECT_EQ(lobby.mPageRowCount, 3) << "the filled rows of the ring's page";
+    EXPECT_EQ(lobby.mPageShown, 2);
+    lobby.mPage = 1;
+    lobby.mRingPos = 3;
+    lobby.mRingFirst = 0;
+    EXPECT_TRUE(lobby.updateSessionList());
+    EXPECT_EQ(lobby.mIsFromRing, 1);
+    EXPECT_EQ(lobby.mPageRowCount, 16);
+    EXPECT_EQ(lobby.mRingPos, 1) << "back by two places";
+    lobby.mPage = 0;
+    lobby.mRingPos = 1;
+    lobby.updateSessionList();
+    EXPECT_EQ(lobby.mIsFromRing, 0) << "a step back past the ring searches again";
+    EXPECT_EQ(lobby.mPageShown, 0);
+    EXPECT_EQ(lobby.mRingPos, 0);
+}
+
+TEST(NetLobbySession, theFoundPlayersAndTheRuleTablesAnswer) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mSearchData.FoundCnt = 3;
+    lobby.mSearchData.mEntry[0].mFilled = 2;
+    lobby.mSearchData.mEntry[1].mFilled = 5;
+    lobby.mSearchData.mEntry[2].mFilled = 1;
+    EXPECT_EQ(lobby.sumFoundPlayers(), 8);
+    lobby.mSearchData.FoundCnt = 900;
+    EXPECT_EQ(lobby.sumFoundPlayers(), 8) << "a count past the list reads only the list";
+    for (auto [rule, team, columns] : {std::tuple{0, true, 6},
+                                       {1, false, 6},
+                                       {3, true, 2},
+                                       {7, true, 2},
+                                       {8, true, 2},
+                                       {9, true, 4},
+                                       {10, false, 4},
+                                       {11, true, 4}}) {
+        fixture.rules().mSessionRule.gameRule = rule;
+        EXPECT_EQ(lobby.isTeamRule(rule), team) << rule;
+        EXPECT_EQ(lobby.isTeamRule(-1), team) << rule;
+        EXPECT_EQ(lobby.getColumnCount(10), columns) << rule;
+    }
+    fixture.rules().mSessionRule.gameRule = 2;
+    EXPECT_EQ(lobby.getColumnCount(18), 4);
+}
+
+TEST(NetLobbyMembers, memberCountAndReadiness) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mTermsCnt = 5;
+    lobby.onMemberCountChange();
+    EXPECT_EQ(lobby.mTermsCnt, 1) << "alone the kept count is 1";
+    EXPECT_FALSE(lobby.isAllReady());
+    fixture.net().mMemberCount = 3;
+    fixture.net().mMyIndex = fixture.net().mHostIndex = 0;
+    lobby.onMemberCountChange();
+    EXPECT_EQ(lobby.mTermsCnt, 3);
+    EXPECT_TRUE(fixture.rules().mRequestSendSessionRule) << "the host sends the session rule";
+    lobby.mValidTermsCnt = 3;
+    EXPECT_TRUE(lobby.isAllReady());
+    lobby.mMemberDisp[0].isLobby = lobby.mMemberDisp[1].isLobby = 1;
+    EXPECT_TRUE(lobby.isHostWithPlayers());
+    lobby.mMemberDisp[1].isLobby = 0;
+    EXPECT_FALSE(lobby.isHostWithPlayers());
+    fixture.net().mMemberCount = 0;
+    fixture.net().mMyIndex = -1;
 }
