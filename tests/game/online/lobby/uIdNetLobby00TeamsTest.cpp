@@ -400,3 +400,25 @@ TEST(NetLobbyTeams, anEmptyUnlockTableOpensNothingWhateverTheRank) {
     for (u32 i = 0; i < cInfoGame::kNetCharBytes; ++i)
         EXPECT_EQ(game.readSave<u8>(cInfoGame::kNetNewChar + i), 0) << i;
 }
+
+TEST(NetLobbyTeams, theOwnPersonalRuleTakesTheGameInfo) {
+    LobbyFixture fixture;
+    cInfoGame& game = fixture.info().mGame;
+    game.writeSave<s32>(cInfoGame::kSkarrowRankOffset, 42);
+    game.writeSave<s32>(cInfoGame::kSkarrowRankPointOffset, 9000);
+    game.writeSave<u32>(cInfoGame::kNetCharNoOffset, 255);
+    game.writeSave<u32>(cInfoGame::kNetCharPtnNoOffset, 3);
+    cPersonalRule old = fixture.rules().getPersonalRule(0);
+    old.teamKind = old.teamKindTemp = 2;
+    fixture.rules().setPersonalRule(old, 0);
+    fixture.lobby().initMyPersonalRule(true);
+    const cPersonalRule own = fixture.rules().getPersonalRule(0);
+    EXPECT_EQ(own.isValid, 1);
+    EXPECT_EQ(own.isInvited, 1);
+    EXPECT_EQ(own.skarrowRank, 42);
+    EXPECT_EQ(own.skarrowRankPoint, 9000);
+    EXPECT_EQ(own.modelNo, 0) << "255 is read as 0";
+    EXPECT_EQ(own.patternNo, 3);
+    EXPECT_EQ(own.teamKind, 0);
+    EXPECT_EQ(own.teamKindTemp, 0);
+}

@@ -422,3 +422,17 @@ TEST(NetLobby, ruleValuesShowTheirSettingAndLockWhatCannotChange) {
     rule.objSetNo = 57;  // another machine's: past the table draws nothing
     EXPECT_EQ(lobby.ruleValue(rule, 5).mMessage, -1);
 }
+
+TEST(NetLobby, aHintComingUnderTheMousePlaysTheCursorSoundOnce) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mMessageA = uIdNetLobby00::MessageBack;
+    fixture.press({}, 1140, 615, 0);
+    lobby.move();
+    lobby.move();
+    EXPECT_EQ(lobby.mSounds, std::vector<s32>({uIdNetLobby00::SoundCursor}));
+    EXPECT_EQ(lobby.mIsHover, 1);
+    fixture.press({}, 10, 10, 0);
+    lobby.move();
+    EXPECT_EQ(lobby.mIsHover, 0);
+}
