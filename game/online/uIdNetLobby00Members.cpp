@@ -234,13 +234,15 @@ void uIdNetLobby00::placeListRows(bool shown, s32 index, s32 count, s32 windowRo
             thumb->mPosHDTV.mY = thumb->mBasePosHDTV.mY + s32(std::lround(step * f32(index - windowRow)));
         }
     }
-    for (const char* name :
-         {"067_listplaybar05", "069_listplaybar07", "071_listplayright01", "073_listplayleft01"}) {
-        uSprMap* item = findItem(ZeText(name));
+    static constexpr const char* kBlinking[] = {"067_listplaybar05", "069_listplaybar07",
+                                                "071_listplayright01", "073_listplayleft01"};
+    for (u32 i = 0; i < 4; ++i) {
+        uSprMap* item = findItem(ZeText(kBlinking[i]));
         if (!item)
             continue;
         item->mColor = (item->mColor & 0x00FFFFFF) | u32(std::clamp(mBlinkAlpha, 0, 255)) << 24;
-        if ((name[2] == '7') && count < s32(kWindowRows))
+        // The scroll arrows only over a list longer than the window.
+        if (i < 2 && count < s32(kWindowRows))
             item->mIsDisp = 0;
     }
 }

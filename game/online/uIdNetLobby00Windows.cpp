@@ -336,8 +336,7 @@ bool uIdNetLobby00::hitTestHints() {
         }
     } else if (mDrawMode == 8) {
         y = 620.0f;
-        if (((live && isSelectedPlayerValid()) || (!isLobbyMode(ModeLink) && host && closed)) &&
-            hint(880, 63, &mHintFlag[HintReview]))
+        if (live && (isSelectedPlayerValid() || (host && closed)) && hint(880, 63, &mHintFlag[HintReview]))
             return true;
         const s32 openSlot =
             sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.openSlot : 0;
