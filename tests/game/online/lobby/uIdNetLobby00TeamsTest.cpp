@@ -422,3 +422,26 @@ TEST(NetLobbyTeams, theOwnPersonalRuleTakesTheGameInfo) {
     EXPECT_EQ(own.teamKind, 0);
     EXPECT_EQ(own.teamKindTemp, 0);
 }
+
+TEST(NetLobbyTeams, aTeamRequestGoesOutOnTheFrameOfTheOwnIndex) {
+    LobbyFixture fixture;
+    fixture.net().mMemberCount = 2;
+    fixture.net().mMyIndex = 1;
+    fixture.net().mHostIndex = 0;
+    fixture.rules().mSessionRule.groupMethod = 0;
+    fixture.addPlayers({0, 1}, 0);
+    cPersonalRule own = fixture.rules().getPersonalRule(1);
+    own.teamKindTemp = 1;
+    fixture.rules().setPersonalRule(own, 1);
+    std::vector<bool> sent;
+    for (u32 frame = 0; frame < 18; ++frame) {  // timer frames 0-17
+        fixture.rules().mRequestSendPersonalRule[1] = false;
+        fixture.lobby().selectMyTeam();
+        sent.push_back(fixture.rules().mRequestSendPersonalRule[1]);
+    }
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), true), 2);
+    EXPECT_TRUE(sent[1]) << "timer frames 1 and 17 meet the own index";
+    EXPECT_TRUE(sent[17]);
+    fixture.net().mMemberCount = 0;
+    fixture.net().mMyIndex = -1;
+}
