@@ -362,7 +362,7 @@ void cChapter0E::loadPlayStage() {
 
 void cChapter0E::readLobbyExit() {
     const auto* lobby = zeCast<uIdNetLobby00>(mpIdNetLobby00);
-    const u8 code = lobby ? lobby->mExitCode : 0;
+    const u8 code = lobby ? u8(lobby->getLobbyState()) : 0;
     switch (code) {
     case uIdNetLobby00::ExitStart: {
         killUnit(mpIdNetLobby00);

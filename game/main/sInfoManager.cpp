@@ -605,6 +605,11 @@ void sInfoManager::countStageEvent() {
         ++mGame.mStageEventCount;
 }
 
+void sInfoManager::setLobbyFilter(const cSearchCondition& filter) {
+    cSystemLock guard(*this);
+    mLobbyFilter = filter;
+}
+
 bool sInfoManager::getUserName(char* buffer, u32 size) const {
     const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
     return vdNet::getUserName(user < 0 ? 0 : u32(user), buffer, size);

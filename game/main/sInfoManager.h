@@ -5,6 +5,7 @@
 #include "ZeVector.h"
 #include "cInfoConfig.h"
 #include "cInfoGame.h"
+#include "cSearchCondition.h"
 #include "cSystem.h"
 
 class cUnit;
@@ -154,6 +155,9 @@ public:
     void countStageEvent();
 
     bool getUserName(char* buffer, u32 size) const;
+    /// Keeps the lobby's search conditions between lobby visits, under the lock.
+    void setLobbyFilter(const cSearchCondition& filter);
+    cSearchCondition getLobbyFilter() const { return mLobbyFilter; }
     /// The position of the user's region in the country list, or 63.
     s32 getCountryIndex() const;
 
@@ -201,6 +205,7 @@ public:
     u32 mConfigChange = 0;
     cInfoConfig mConfig;
     cInfoGame mGame;
+    cSearchCondition mLobbyFilter;
     uIdNowLoading00* mpNowLoading = nullptr;
     uIdExposition00* mpExposition = nullptr;
     uIdAlert00* mpAlert00 = nullptr;

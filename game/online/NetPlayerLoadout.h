@@ -2,6 +2,6 @@
 // The player-character description of an online player slot.
 #include "ZeTypes.h"
 
-/// Fills the set-up record of active slot `slot` from the player's personal rule; nothing while the personal
-/// rules name no character.
+/// Player `slot`'s start loadout from its personal rule and the session rule: the character (rule 7's fox
+/// team a creature by its role), the start weapons and the team.
 void setNetPlayerLoadout(s32 slot);

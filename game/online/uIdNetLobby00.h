@@ -1,21 +1,335 @@
 #pragma once
-// The online lobby screen: the players gather and the host decides the stage; the chapter reads its exit
-// code (12 start, 13 and 14 leave, 15 a network error, 8 and others still open).
-#include "cUnit.h"
+// The online lobby screen: the menus before a match, the data they share, the member list and the routines
+// that keep the session rule and the players' personal rules in step. Its state S (byte 1 of the routine
+// word) tells the chapter the result: 12 start, 13 and 14 leave, 15 a network error.
+#include "cPersonalRule.h"
+#include "cSearchCondition.h"
+#include "cSessionRule.h"
+#include "cSessionSearchList.h"
+#include "uSprLayout.h"
 
-class uIdNetLobby00 : public cUnit {
-    ZE_CLASS(uIdNetLobby00, cUnit)
+class cPlayer;
+class rTexture;
+class uFade;
+
+/// One row of the lobby's member display.
+struct memberDisplayEntry {
+    u8 isValid = 0;
+    u8 isInvited = 0;  // an invited player or a reserved private slot
+    u32 ID = kNone;    // the personal-rule index
+    char name[cPersonalRule::kNameLength] = {};
+    s32 rank = 0;  // the personal rule's rank + 1
+    u8 isLobby = 0;
+
+    static constexpr u32 kNone = 255;
+};
+
+class uIdNetLobby00 : public uSprLayout {
+    ZE_CLASS(uIdNetLobby00, uSprLayout)
 public:
-    /// Exit codes the chapter acts on.
-    enum Exit : u8 { ExitStart = 12, ExitLeave = 13, ExitTitle = 14, ExitError = 15 };
+    static constexpr u32 kLayoutNumber = 21;
+    static constexpr const char* kBackdropTexture = "etc\\online\\online_bg_BM";
+    static constexpr u32 kMemberNum = 16;
+    static constexpr u32 kWindowRows = 8;
+    static constexpr u32 kContentNum = 32;
+    static constexpr u32 kPageNum = 16;
+    static constexpr u32 kFadeLine = 30;
+    static constexpr s32 kStageMax = 21;
 
-    uIdNetLobby00() = default;
-    /// `retry`: the players keep their places from the match before.
-    uIdNetLobby00(bool retry, u32 kind) : mIsRetry(retry), mKind(kind) {}
+    /// The states S the chapter acts on.
+    enum Exit : u8 { ExitStart = 12, ExitLeave = 13, ExitTitle = 14, ExitError = 15 };
+    /// The lobby states S.
+    enum State : u8 {
+        StateOpening = 0,
+        StateInvitation = 1,
+        StateRematch = 2,
+        StateFirstCharSelect = 3,
+        StateTopMenu = 4,
+        StateMenu = 5,
+        StateMemberList = 6,
+        StateMatchStart = 7,
+        StateBackToLobby = 8,
+        StatePreMatch = 10,
+        StateStartMatch = 12,
+        StateLeft = 13,
+        StateError = 15,
+        StateTopMenuLink = 16,
+        StateTopMenuServer = 18,
+        StateNum = 19,
+    };
+    /// The lobby modes: bits of the network system's flag word.
+    enum Mode : u32 { ModeLive = 0x4, ModeLink = 0x8, ModeServer = 0x10 };
+    /// `Status` of the running menu.
+    enum MenuStatus : u32 { StatusRunning, StatusMemberList, StatusTopMenu };
+    /// Bits of message word A.
+    enum MessageA : u32 {
+        MessageDecide = 0x2,
+        MessageBack = 0x4,
+        MessageSearching = 0x20,
+        MessageNotice = 0x40
+    };
+    /// The system sounds.
+    enum Sound : s32 { SoundCursor = 0, SoundDecide = 1, SoundCancel = 2, SoundRefuse = 6 };
+    /// The hint flags.
+    enum Hint : u32 { HintDecide, HintBack, HintRefresh, HintYes, HintNo, HintReview, HintInvite, HintNum };
+
+    /// Not yet set up; `retry`: rebuild the waiting room of the match before.
+    uIdNetLobby00() : uIdNetLobby00(false, 0) {}
+    uIdNetLobby00(bool retry, u32 ignored);
+    /// The backdrop textures released, system flag 0x40 cleared.
+    ~uIdNetLobby00() override;
 
     void registerProperties(ZePropertyList& list) override;
+    /// Drops the sub-units that are no longer alive.
+    void move3() override;
+    /// Unless fixed, the lobby and each sub-unit it holds are asked to end.
+    void kill() override;
+    /// Layout 21 and the backdrop texture.
+    bool setup() override;
+    void update() override;
 
+    virtual void playSound(s32 number);
+
+    // The state bytes.
+    u32 getLobbyState() const { return getRno() >> 8 & 0xFF; }
+    u32 getSubState() const { return getRno() >> 16 & 0xFF; }
+    u32 getSubSubState() const { return getRno() >> 24; }
+    void setLobbyState(u32 state) { setRno((getRno() & ~0xFF00u) | (state & 0xFF) << 8); }
+    void setSubState(u32 state) { setRno((getRno() & ~0xFF0000u) | (state & 0xFF) << 16); }
+    void setSubSubState(u32 state) { setRno((getRno() & 0xFFFFFFu) | state << 24); }
+    /// S with S2, S3 and R cleared.
+    void enterState(u32 state);
+    u32 getStep() const { return mLocalRno & 0xFF; }
+    void setStep(u32 step) { mLocalRno = (mLocalRno & ~0xFFu) | (step & 0xFF); }
+    /// The running lobby mode bit (0x4, 0x8 or 0x10); 0 when none is set.
+    static u32 getLobbyMode();
+    static bool isLobbyMode(u32 mode) { return (getLobbyMode() & mode) != 0; }
+
+    // Inputs of this frame.
+    bool isDecideInput() const;
+    bool isCancelInput() const;
+    bool isAnyKeyInput() const;
+
+    // Cursors.
+    /// Down (pad directions or the right stick by `padDirections`, or the Down key) past `max` gives
+    /// `min`, up below `min` gives `max`; sound 0 on a move.
+    static s32 listCursor(s32 value, s32 max, s32 min, bool padDirections);
+    /// A value stepped by the pad, the keys (list flag) or a click on the named arrow items.
+    s32 stepValue(s32 value, s32 max, s32 min, const char* rightItem, const char* leftItem, bool list);
+    s32 toggleValue(s32 value, const char* rightItem, const char* leftItem, bool list);
+    /// The stage cursor over 0-21: stage 1 never, and the skips of rules 4 and 7.
+    s32 stepStage(s32 value, s32 min, s32 rule, const char* rightItem, const char* leftItem, bool list);
+    /// A menu cursor by the pad word, wrapping.
+    s32 stepCursor(s32 value, s32 max, s32 min, bool vertical);
+
+    // Session rule and search.
+    void setDefaultSessionRule();
+    /// The stored filter copied in; its rule's position in the rule display order, -1 when not listed.
+    s32 loadFilter();
+    /// The query's contexts and properties from the filter, handed to the network layer.
+    void setConditionSearch();
+    /// The query set, then the search started; the layer's answer.
+    s32 searchSessions();
+    /// The session's version, country and rule settings as locator properties (lobby mode 0x10 only).
+    void describeSession(const cSessionRule& rule);
+    /// Moves the visible session list to the asked page.
+    bool updateSessionList();
+    /// The found sessions' players.
+    s32 sumFoundPlayers();
+    bool isTeamRule(s32 rule) const;
+    s32 getColumnCount(s32 n) const;
+    /// The position of `rule` in the rule display order; -1 when not listed.
+    static s32 getRuleOrder(s32 rule);
+
+    // Session mode and searchable values.
+    void setSessionMode();
+    void setSearchContexts();
+    void publishSessionProperties(const cSessionRule& rule);
+    /// The rule code of `gameRule` (context 3, session property 0).
+    static s32 getRuleCode(s32 gameRule);
+
+    // Players and teams.
+    void initMyPersonalRule(bool invited);
+    void selectMyTeam();
+    void applyTeamRequests();
+    void assignTeams();
+    void chooseTeamLeaders();
+    void countTeamMembers();
+    void onMemberCountChange();
+    void onHeadsetChange();
+    bool isAllReady() const;
+    bool isHostWithPlayers() const;
+    bool isSelectedPlayerValid() const;
+
+    // Sequences and checks.
+    void runEnterSequence();
+    void runLeaveSequence();
+    void checkConnection();
+    void refreshUser() const;
+    void showPlayerCard(s32 row) const;
+    /// Characters and patterns the rank opens by the unlock table, marked held and new: 0 none, 1 a
+    /// character among them, else 2 (patterns only).
+    s32 checkUnlocks();
+    u8* convertRecord(u8* data, const char* format, u32 length) const;
+    bool isSetupState() const;
+    bool hasPromptFlags(u32 a, u32 b) const { return (mMessageA & a) != 0 || (mMessageB & b) != 0; }
+
+    // The member list.
+    void buildMemberDisplay();
+    s32 memberListCursor(s32 index, s32 max, s32 min);
+    void placeListRows(bool shown, s32 index, s32 count, s32 windowRow);
+    void enterTeamScreen();
+    void drawTeamMembers(cTrans* context);
+    /// Where the k-th name of `team` goes on the team screen; false for a team past the four.
+    static bool teamNamePos(s32 team, s32 k, f32& x, f32& y);
+
+    // Windows and helpers.
+    void showTitle(bool shown);
+    /// The top menu's rows by lobby mode, `row` highlighted.
+    void showTopMenu(bool shown, u32 row);
+    /// The value arrows at `y`, spread by the width kind.
+    void placeSideArrows(s32 y, bool shown, u32 widthKind);
+    void resetCursorItems();
+    /// The result notice, then the list's window opened; true when finished.
+    bool noticeThenList();
+    void showMenuFrame(s32 n);
+    void showConfirmWindow(bool shown);
+    void showBusyCircles(bool shown);
+    void showListHeader(bool shown);
+    bool openWindow(u32 kind);
+    bool closeWindow(u32 kind);
+    bool hitTestHints();
+    /// The message a search condition's value draws (base 720 unless `base` is changed); -1 for a number.
+    static s32 conditionMessage(u32 type, s32 value, s32& base);
+    /// One value of the search conditions, centred at (x, y).
+    void drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, u32 colour);
+    /// What one custom item of a session rule shows: a number (or -1), else a message of `base`; whether
+    /// it is drawn in the locked colour.
+    struct RuleValue {
+        s32 mNumber = -1;
+        s32 mMessage = -1;
+        s32 mBase = 720;
+        bool mIsLocked = false;
+    };
+    RuleValue ruleValue(const cSessionRule& rule, u32 item) const;
+    /// One custom item of `rule`, centred at (x, y) in cells of `cell`.
+    void drawRuleValue(cTrans* context, const cSessionRule& rule, u32 item, f32 x, f32 y, f32 cell);
+    /// In lobby mode 0x10 a record of another version that cannot be joined.
+    bool isUnavailableRecord(const cSessionRule& record) const;
+    bool isWideList() const;
+
+    u32 mMessageA = 0;
+    u32 mMessageB = 0;
+    u32 Status = StatusRunning;
+    u32 LobbyMenu = 0;
+    u32 EachMenu = 0;
+    u32 MissionMenu = 0;
+    u32 MissionMenuSub = 0;
+    u32 RankMenu = 0;
+    u32 RankMenuSub = 0;
     bool mIsRetry = false;
-    u32 mKind = 0;
-    u8 mExitCode = 0;
+    bool mIsRetryMem = false;
+    s32 mMaxJoin = 16;
+    s32 mMenuIdx = 0;
+    s32 mTermsCnt = 0;
+    u64 mSessionId = 0;
+    cSessionSearchList mSearchData;
+    cSessionSearchList mSearchDataTemp;
+    u32 CustomMenu = 0;
+    cSearchCondition mSearchCondition;
+    s32 mRuleIndex = -1;  // the condition's rule in the rule display order
+    memberDisplayEntry mMemberDisp[kMemberNum];
+    s32 mMemberDispNum = 0;
+    s32 mMemberDispNumOld = 0;
+    s32 mInvitedJoinNum = 0;
+    u32 mDlContentDataNum = 0;
+    u32 mDlContentId[kContentNum] = {};
+    rTexture* mpBackdropTexture = nullptr;  // one reference each
+    rTexture* mpTeamBackdropTexture = nullptr;
+    rTexture* mpTeamBgTexture = nullptr;
+    uFade* mpFade = nullptr;  // move line 30
+    cUnit* mpBackdrop = nullptr;
+    cUnit* mpCharSelect = nullptr;
+    cUnit* mpStageSelect = nullptr;
+    cUnit* mpCountry = nullptr;
+    cUnit* mpRanking = nullptr;
+    u32 mLocalRno = 0;  // byte 0 the step R, bytes 1 and 2 the notice flags
+    f32 mFTimer0 = 0.0f;
+    f32 mFTimer1 = 0.0f;
+    f32 mFTimerNameScr = 0.0f;
+    s32 mBlinkAlpha = 191;
+    s8 mBlinkVal = 8;
+    u32 mDrawMode = 0;
+    u32 mHeaderBits = 0;
+    s32 mSelectMember = 0;
+    s32 mSelectDispNo = 0;
+    u32 mValidTermsCnt = 0;
+    f32 mWindowScale = 0.0f;
+    bool mIsOverWindow = false;
+    bool mIsInvitedProc = false;
+    bool mIsDLDataCheckFinished = false;
+    bool mIsSelectYes = false;
+    // The frame's inputs.
+    bool mIsLeftClick = false;
+    bool mIsLeftDoubleClick = false;
+    bool mIsRightClick = false;
+    bool mIsEnterKey = false;
+    bool mIsBackspaceKey = false;
+    bool mIsUpKey = false;
+    bool mIsDownKey = false;
+    bool mIsRightKey = false;
+    bool mIsLeftKey = false;
+    bool mIsRowHover = false;
+    bool mIsArrowClicked = false;
+    uSprMap mListBar[kWindowRows];
+    uSprMap mVoiceIcon[kWindowRows];
+    uSprMap mPlayerIcon0[kMemberNum];
+    uSprMap mPlayerIcon1[kMemberNum];
+    f32 mHoverRect[4] = {};
+    s32 mDragIndex = -1;
+    f32 mCountdown = 0.0f;
+    s32 mHoverTimer = 0;
+    u8 mIsDragging = 0;
+    u8 mIsHover = 0;
+    u8 mHintFlag[HintNum] = {};
+    s32 mTalkHold[kMemberNum] = {};
+    s32 mPage = 0;
+    s32 mPageShown = 0;
+    vdNet::SearchRecord mServerRows[kPageNum];
+    vdNet::SearchRecord mPageRows[kPageNum][kPageNum];
+    s32 mPageRowCount = 0;  // rows of the visible list
+    s32 mRingPos = 0;       // the page being collected
+    s32 mRingFirst = 0;
+    s32 mRingLast = 0;
+    u8 mIsFromRing = 0;
+    u8 mIsPageRefresh = 0;
+    u32 mDetailFlag = 1;
+    u32 mCompareIndex = 0;
+    u8 mPageHintFlag[3] = {};  // page, previous page, next page
+    u8 mIsRuleChanged = 0;
+    f32 mRepublishTimer = 1800.0f;
+    u32 mServerMenuRow = 0;
+    f32 mTeamTimer = 0.0f;  // frames; the team request goes out when it meets the own index
+
+private:
+    /// The handler of the current state S.
+    void runState();
+    void runMenu();
+    void runMatchMenus();
+    /// The end of an `EachMenu` flow by `Status`.
+    void endMatchFlow();
+    void enterMemberList();
+    void leaveMenu();
+    void sampleInputs();
+    /// Steps of a value cursor: which of the two arrows the mouse is on (+1 right, -1 left, 0 none).
+    s32 arrowUnderMouse(const char* rightItem, const char* leftItem);
+    /// Outside lists a released direction or a clicked arrow marks the rule changed.
+    void noteRuleChange(u32 rightMask, u32 leftMask, bool list);
+    void showItem(const char* name, bool shown);
+    /// A fade in on line 30 as the lobby's fade, the one before asked to end.
+    void createFade();
+    void killSubUnit(cUnit*& unit);
+    cPersonalRule myPersonalRule() const;
+    void storeMyPersonalRule(const cPersonalRule& rule) const;
+    void releaseTextures();
 };

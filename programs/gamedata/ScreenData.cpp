@@ -903,6 +903,70 @@ const std::map<s32, std::string>& screenTexts2() {
 
 const std::map<s32, std::string>& screenTexts() {
     static const std::map<s32, std::string> kTexts = {
+        // The online lobby: its hints, the team screen and the values of the search conditions.
+        {750, "Invite"},
+        {753, "Start match"},
+        {754, "Close session"},
+        {755, "Leave session"},
+        {757, "Any"},
+        {765, "Off"},
+        {766, "On"},
+        {767, "None"},
+        {778, "Yes"},
+        {779, "No"},
+        {804, "Teams"},
+        {805, "Choose your team"},
+        {806, "Start in"},
+        {807, "Teams are set by the host"},
+        {834, "Stage 1"},
+        {844, "Random"},
+        {810, "Stage 2"},
+        {811, "Stage 3"},
+        {812, "Stage 4"},
+        {813, "Stage 5"},
+        {814, "Stage 6"},
+        {815, "Stage 7"},
+        {816, "Stage 8"},
+        {817, "Stage 9"},
+        {818, "Stage 10"},
+        {819, "Stage 11"},
+        {820, "Stage 12"},
+        {821, "Stage 13"},
+        {822, "Stage 14"},
+        {823, "Stage 15"},
+        {824, "Stage 16"},
+        {825, "Stage 17"},
+        {1850, "Stage 18"},
+        {1851, "Stage 19"},
+        {1852, "Stage 20"},
+        {1853, "Stage 21"},
+        {1080, "Weapon set 1"},
+        {1081, "Weapon set 2"},
+        {1082, "Weapon set 3"},
+        {1083, "Weapon set 4"},
+        {1084, "Weapon set 5"},
+        {1085, "Weapon set 6"},
+        {1862, "Weapon set 7"},
+        {1863, "Weapon set 8"},
+        {1864, "Weapon set 9"},
+        {1865, "Weapon set 10"},
+        {1952, "Object set 1"},
+        {1953, "Object set 4"},
+        {1954, "Object set 2"},
+        {1955, "Object set 3"},
+        {1956, "Object set 5"},
+        {1957, "Object set 6"},
+        {2099, "Data hunt"},
+        {2100, "Survival"},
+        {2165, "Gold members only"},
+        {2166, "Everyone"},
+        {1638, "Refresh"},
+        {2026, "Mesh"},
+        {2027, "Star"},
+        {2028, "Mesh, host relays"},
+        {2170, "Details"},
+        {2171, "<  Page  >"},
+        {2174, "Wide list"},
         // The alert types' texts and answer labels.
         {100, "No save file was found. Create one?"},
         {101, "Create"},
@@ -1478,7 +1542,11 @@ std::vector<Item> charSelectItems() {
 }
 
 void addOnlineScreens(std::vector<DataFile>& files) {
-    addScreens(files, onlineSheetCells(), {{27, charSelectItems()}});
+    std::vector<Cell> cells = onlineSheetCells();
+    for (const Cell& cell : onlineLobbyCells())
+        cells.push_back(cell);
+    addScreens(files, cells, {{7, onlineLobbyItems()}, {27, charSelectItems()}});
+    addOnlineBackdrops(files);
 }
 
 // The four pattern boxes over the pattern pictures: sprite base + pattern of each character (the select's
@@ -1626,6 +1694,109 @@ void addRecordScreens(std::vector<DataFile>& files) {
     addScreens(files, rankSheetCells(), {{18, rankingItems()}, {25, recordItems()}});
     files.push_back(
         {nativeDataPath("etc\\ranking\\rank_bg_BM", "tex"), textTexture("", 64, 64, 1, kWhite, 0xFF101820)});
+}
+
+// The online lobby (row 7) on the online sheet: its frames, windows, menus, list rows, hints' arrows and
+// team buttons. Its cells follow the character select's; `lobbyCell` numbers them from the first.
+constexpr u32 kLobbyCellBase = 6;
+
+u32 lobbyCell(u32 cell) { return cell == 0 ? 0 : kLobbyCellBase + cell; }
+
+std::vector<Cell> onlineLobbyCells() {
+    return {{128, 16, "ONLINE LOBBY"},
+            {128, 16, "RANK MATCH"},
+            {128, 16, "PLAYER MATCH"},
+            {128, 16, "VOICE"},
+            {128, 16, "CHARACTER"},
+            {128, 16, "MAIN MENU"},
+            {16, 16, "<"},
+            {16, 16, ">"},
+            {16, 16, "A"},
+            {16, 16, "B"},
+            {16, 16, "X"},
+            {16, 16, "Y"}};
+}
+
+std::vector<Item> onlineLobbyItems() {
+    std::vector<Item> items = {{"001_lobby_title", 1, 96, 40, 384, 48},
+                               {"004_sentaku_bar", 0, 528, 96, 640, 32, 0x80A04B00},
+                               {"017_subtitl_0", 0, 112, 216, 526, 32, kPanel},
+                               {"018_subtitl_1", 0, 112, 216, 526, 4},
+                               {"019_listmenu", 0, 112, 216, 526, 32, kEntryBg},
+                               {"020_listbar", 0, 112, 256, 526, 32, kEntryBg},
+                               {"021_kakunin_window", 0, 340, 260, 600, 200, kPanel, 8},
+                               {"054_casorback_top", 7, 656, 248, 24, 24},
+                               {"056_casorback_bottom", 8, 656, 584, 24, 24},
+                               {"059_voicechaticon", 0, 84, 260, 24, 24, 0xFF60C060},
+                               {"037_playericon_0", 0, 84, 116, 24, 24, 0xFFA03018},
+                               {"038_playericon_1", 0, 84, 116, 24, 24}};
+    for (u32 i = 0; i < 3; ++i) {
+        static const char* const kRings[] = {"043_ring0", "044_ring1", "045_ring2"};
+        static const char* const kCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
+        items.push_back({kRings[i], 0, 500 + 36 * s32(i), 56, 24, 24, 0xFF87CEEB});
+        items.push_back({kCircles[i], 0, 592 + 36 * s32(i), 400, 24, 24, 0xFF87CEEB});
+    }
+    const char* windows[] = {"002_typeA_window_0", "003_typeA_window_1", "015_typeB_window_0",
+                             "016_typeB_window1"};
+    for (u32 i = 0; i < 4; ++i)
+        items.push_back({windows[i], 0, 96, 96 + 280 * s32(i % 2), 1088, 260, kPanel, 100});
+    const char* arrows[] = {"005_casorback_right", "006_casor_right", "007_casorbacl_left", "008_casor_left"};
+    for (u32 i = 0; i < 4; ++i)
+        items.push_back({arrows[i], i < 2 ? 8u : 7u, i < 2 ? 1120 : 540, 100, 24, 24});
+    const char* lines[] = {"009_L_line0", "011_L_line1", "013_L_line2", "011_L_line3"};
+    const char* backs[] = {"010_menuback0", "012_menuback1", "014_menuback2", "012_menuback3"};
+    for (u32 i = 0; i < 4; ++i) {
+        items.push_back({lines[i], 0, 96 + 300 * s32(i), 96, 4, 520});
+        items.push_back({backs[i], 0, 100 + 300 * s32(i), 96, 292, 520, kEntryBg, 110});
+    }
+    const char* labels[] = {"051_menu_rankmatch", "052_menu_playermatch", "053_menu_voiceeffects",
+                            "054_menu_selectchar", "055_menu_mainmenu"};
+    for (u32 i = 0; i < 5; ++i) {
+        static const char* const kBacks[] = {"046_lobbymain_back0", "047_lobbymain_back1",
+                                             "048_lobbymain_back2", "049_lobbymain_back3",
+                                             "050_lobbymain_back4"};
+        items.push_back({kBacks[i], 0, 96, 160 + 64 * s32(i), 384, 48, kEntryBg});
+        items.push_back({labels[i], 2 + i, 112, 172 + 64 * s32(i), 256, 24});
+    }
+    const char* listItems[] = {"061_listplay01",      "062_listplay02",     "071_listplayright01",
+                               "072_listplayright02", "073_listplayleft01", "074_listplayleft02"};
+    for (u32 i = 0; i < 6; ++i)
+        items.push_back({listItems[i],
+                         i >= 4   ? 7u
+                         : i >= 2 ? 8u
+                                  : 0u,
+                         i >= 4   ? 80
+                         : i >= 2 ? 644
+                                  : 112,
+                         256, i >= 2 ? 24 : 526, i >= 2 ? 24 : 32, kEntryBg});
+    const char* bars[] = {"063_listplaybar01", "064_listplaybar02", "065_listplaybar03", "066_listplaybar04",
+                          "067_listplaybar05", "068_listplaybar06", "069_listplaybar07", "070_listplaybar08"};
+    for (u32 i = 0; i < 8; ++i)
+        items.push_back({bars[i],
+                         i == 4   ? 7u
+                         : i == 6 ? 8u
+                                  : 0u,
+                         644, i == 1 ? 286 : 256 + 40 * s32(i), 24, i == 1 ? 272 : 24,
+                         i == 1 ? 0xFFA0A0A0 : kEntryBg});
+    items.push_back({"075_listplay03", 0, 112, 256, 526, 32, 0x80A04B00});
+    const char* buttons[] = {"043_button_b", "044_button_x", "042_button_a", "045_button_y"};
+    const u32 buttonCell[] = {10, 11, 9, 12};
+    const s32 buttonX[] = {1040, 460, 660, 660}, buttonY[] = {160, 160, 440, 96};
+    for (u32 i = 0; i < 4; ++i)
+        items.push_back({buttons[i], buttonCell[i], buttonX[i], buttonY[i], 32, 32});
+    for (Item& item : items)
+        item.cell = lobbyCell(item.cell);
+    return items;
+}
+
+// The lobby's and the team screen's backdrops.
+void addOnlineBackdrops(std::vector<DataFile>& files) {
+    const std::pair<const char*, u32> backdrops[] = {{"etc\\online\\online_bg2_BM", 0xFF101C28},
+                                                     {"etc\\online\\2team_BM", 0xFF182838},
+                                                     {"etc\\online\\3team_BM", 0xFF182838},
+                                                     {"etc\\online\\4team_BM", 0xFF182838}};
+    for (const auto& [path, colour] : backdrops)
+        files.push_back({nativeDataPath(path, "tex"), textTexture("", 64, 64, 1, kWhite, colour)});
 }
 
 std::vector<DataFile> screenDataFiles() {

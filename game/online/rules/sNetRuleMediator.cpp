@@ -342,6 +342,29 @@ u32 sNetRuleMediator::setPersonalRule(const cPersonalRule& rule, u32 index) {
     return index;
 }
 
+void sNetRuleMediator::setSessionRule(const cSessionRule& rule) {
+    cSystemLock guard(*this);
+    mSessionRule = rule;
+}
+
+bool sNetRuleMediator::setMyPersonalRule(const cPersonalRule& rule) {
+    const sNetwork* network = sNetwork::spInstance;
+    return storePersonalRule(rule, network ? network->getMyIndex() : 0);
+}
+
+bool sNetRuleMediator::storePersonalRule(const cPersonalRule& rule, u32 index) {
+    if (index >= kPlayerNum)
+        return false;
+    const sNetwork* network = sNetwork::spInstance;
+    const bool host = !network || network->isHost();
+    cSystemLock guard(*this);
+    cPersonalRule& stored = mPersonalRule[index];
+    if (host ? rule.lobbyProcess < stored.lobbyProcess : rule.lobbyProcess != stored.lobbyProcess)
+        return false;
+    stored = rule;
+    return true;
+}
+
 u32 sNetRuleMediator::allocNetUniqueId(u32 kind, u32 count) {
     cSystemLock guard(*this);
     const u32 first = mNetUniqueId;

@@ -33,6 +33,13 @@ public:
 
     /// Copies `rule` into record `index` under the lock; an index past the records copies nothing.
     u32 setPersonalRule(const cPersonalRule& rule, u32 index);
+    /// Copies `rule` as the session rule under the lock.
+    void setSessionRule(const cSessionRule& rule);
+    /// Stores `rule` as the own player's record (`setMyPersonalRule`) or record `index`, under the lock: the
+    /// host only when its lobby progress is not lower than the stored one's, a client only when equal.
+    /// Whether it was stored.
+    bool setMyPersonalRule(const cPersonalRule& rule);
+    bool storePersonalRule(const cPersonalRule& rule, u32 index);
     /// A copy of record `index` (taken modulo the records).
     cPersonalRule getPersonalRule(u32 index) const { return mPersonalRule[index % kPlayerNum]; }
     /// The first of `count` consecutive network ids of kind `kind`, under the lock: the 27-bit counter

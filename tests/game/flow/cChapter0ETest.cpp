@@ -106,10 +106,10 @@ TEST_F(OnlineChapterTest, theLobbyStartsTheMatchOfItsStageOnExitCodeTwelve) {
     EXPECT_EQ(mpChapter->getStep(), 2u);
     EXPECT_FALSE(mpMain->mSystemFlag & 0x40000);
     drainQueue();
-    lobby->mExitCode = 8;
+    lobby->setLobbyState(8);
     frame();
     EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseLobby)) << "code 8 stays";
-    lobby->mExitCode = uIdNetLobby00::ExitStart;
+    lobby->setLobbyState(uIdNetLobby00::ExitStart);
     cPlayer::resetAll();
     frame();
     EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseFinalAnswer));
@@ -133,7 +133,7 @@ TEST_F(OnlineChapterTest, theLobbysOtherExitCodesLeaveOrEnterTheErrorPath) {
         SetUp();
         uIdNetLobby00* lobby = enterLobby();
         ASSERT_NE(lobby, nullptr);
-        lobby->mExitCode = c.mCode;
+        lobby->setLobbyState(c.mCode);
         frame();
         frame();
         EXPECT_EQ(mpChapter->getPhase(), c.mPhase) << int(c.mCode);

@@ -192,6 +192,11 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
         {"nativePC/tool/SprLayout/charPattern00.sprmap",
          {"000_pattern_0", "001_pattern_1", "002_pattern_2", "003_pattern_3"}},
         {"nativePC/tool/SprLayout/stageSelect00.sprmap", {"000_casor", "001_stagewaku", "002_stage"}},
+        {"nativePC/tool/SprLayout/online00.sprmap",
+         {"001_lobby_title", "004_sentaku_bar", "008_casor_left", "011_L_line3", "016_typeB_window1",
+          "019_listmenu", "020_listbar", "021_kakunin_window", "022_circle1", "038_playericon_1",
+          "045_button_y", "050_lobbymain_back4", "055_menu_mainmenu", "056_casorback_bottom",
+          "059_voicechaticon", "064_listplaybar02", "074_listplayleft02", "075_listplay03"}},
     };
     for (const auto& layout : layouts) {
         const DataFile* file = find(layout.mpLayout);
@@ -240,7 +245,10 @@ TEST(GameData, theScreensLayoutsHoldTheItemsTheyLookUpUnderEveryLanguagesPaths) 
                              "nativePC/etc/online/star_bg_scr_BM.tex",
                              "nativePC/etc/online/online_bg_BM.tex",
                              "nativePC/etc/online/online_02_BM.tex",
-                             "nativePC/etc/online/online_03_BM.tex"})
+                             "nativePC/etc/online/online_03_BM.tex",
+                             "nativePC/etc/online/online_00_BM.tex",
+                             "nativePC/etc/online/online_bg2_BM.tex",
+                             "nativePC/etc/online/4team_BM.tex"})
         EXPECT_NE(find(path), nullptr) << path;
 }
 

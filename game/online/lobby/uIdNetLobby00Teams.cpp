@@ -1,0 +1,478 @@
+// The lobby's routines on the players: the own personal rule, team choice and requests, the automatic team
+// assignment and leaders, member and headset changes, the enter and leave sequences and the connection
+// watchdog.
+#include "FwLive.h"
+#include "GamePacket.h"
+#include "sInfoManager.h"
+#include "sNetRuleMediator.h"
+#include "sStorage.h"
+#include "sVelderMain.h"
+#include "sVelderNetwork.h"
+#include "sVelderPad.h"
+#include "uFade.h"
+#include "uIdNetLobby00.h"
+#include "vdNet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr u32 kPlayerNum = sNetRuleMediator::kPlayerNum;
+constexpr u32 kTeamNum = sNetRuleMediator::kTeamNum;
+constexpr u32 kSystemEnterMatch = 0x10000;
+constexpr s32 kErrorSignIn = 19, kErrorLinkLost = 18;
+constexpr u32 kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyX = 88, kKeyY = 89;
+constexpr u32 kActionLeftClick = 14;
+
+sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
+sVelderMain* mainObject() { return sVelderMain::getInstance(); }
+bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
+u32 myIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
+
+u32 userIndex() {
+    const sStorage* storage = sStorage::spInstance;
+    const s32 user = storage ? storage->getUserIndex() : 0;
+    return user >= 0 && user <= 3 ? u32(user) : 0;
+}
+
+u32 random() {
+    sVelderMain* main = mainObject();
+    return main ? main->rand() : 0;
+}
+
+bool isTeam(s32 team) { return team >= 0 && team < s32(kTeamNum); }
+
+/// The session's team count, kept within 2-4 whatever another machine sent.
+u32 teamCount(const cSessionRule& rule) { return std::clamp<u32>(rule.teamNum, 2, kTeamNum); }
+
+/// Rule 7's role deal table by stage.
+const s32* roleDeal(s32 stage) {
+    static constexpr s32 kDeal[][4] = {
+        {0, 1, 2, 3}, {0, 2, 4, 0}, {2, 4, 0, 2}, {0, 0, 0, 0}, {0, 1, 2, 3}, {0, 2, 3, 4}, {4, 0, 2, 4},
+        {0, 0, 0, 0}, {0, 2, 4, 0}, {2, 4, 0, 2}, {0, 4, 0, 4}, {2, 4, 2, 4}, {0, 0, 0, 0}, {0, 0, 0, 0},
+        {0, 3, 0, 3}, {4, 0, 2, 4}, {0, 2, 4, 0}, {0, 2, 4, 3}, {2, 4, 0, 2}, {4, 0, 2, 4},
+    };
+    // Row 0 is the table of the stages without one; rows 1-19 are stages 3-21.
+    return stage >= 3 && stage <= 21 ? kDeal[stage - 2] : kDeal[0];
+}
+
+/// Players 0-15 in the order of `strength` (descending, or ascending when `ascending`), slot order kept
+/// among equals.
+std::vector<u32> strengthOrder(const std::vector<u32>& players, const s32 (&strength)[kPlayerNum],
+                               bool ascending) {
+    std::vector<u32> order = players;
+    std::stable_sort(order.begin(), order.end(), [&](u32 a, u32 b) {
+        return ascending ? strength[a] < strength[b] : strength[a] > strength[b];
+    });
+    return order;
+}
+
+}  // namespace
+
+cPersonalRule uIdNetLobby00::myPersonalRule() const {
+    return rules() ? rules()->getPersonalRule(myIndex()) : cPersonalRule();
+}
+
+void uIdNetLobby00::storeMyPersonalRule(const cPersonalRule& rule) const {
+    if (rules())
+        rules()->setMyPersonalRule(rule);
+}
+
+void uIdNetLobby00::initMyPersonalRule(bool invited) {
+    sNetRuleMediator* mediator = rules();
+    if (!mediator)
+        return;
+    cPersonalRule rule = myPersonalRule();
+    std::memset(rule.name, 0, sizeof(rule.name));
+    if (const sInfoManager* info = sInfoManager::spInstance) {
+        char name[cPersonalRule::kNameLength + 1] = {};
+        if (info->getUserName(name, sizeof(name)))
+            std::memcpy(rule.name, name, cPersonalRule::kNameLength);
+        const cInfoGame& game = info->mGame;
+        rule.skarrowRankPoint = game.readSave<s32>(cInfoGame::kSkarrowRankPointOffset);
+        rule.skarrowRank = game.readSave<s32>(cInfoGame::kSkarrowRankOffset);
+        rule.matchNum = game.readSave<s32>(cInfoGame::kRankWordOffset);
+        rule.winNum = info->getMissionCounterSum();
+        const u32 model = game.readSave<u32>(cInfoGame::kNetCharNoOffset);
+        const u32 pattern = game.readSave<u32>(cInfoGame::kNetCharPtnNoOffset);
+        rule.modelNo = u8(model == 255 ? 0 : model);
+        rule.patternNo = u8(pattern == 255 ? 0 : pattern);
+        rule.countryFlagNo = u8(info->getCountryIndex());
+    }
+    rule.teamKind = rule.teamKindTemp = 0;
+    rule.isValid = 1;
+    rule.isInvited = invited ? 1 : 0;
+    rule.isHeadsetPresent = vdNet::isHeadsetPresent(userIndex()) != 0 ? 1 : 0;
+    mediator->setMyPersonalRule(rule);
+    if (vdNet::getMemberCount() >= 2)
+        mediator->requestSendMyPersonalRule();
+}
+
+void uIdNetLobby00::selectMyTeam() {
+    sNetRuleMediator* mediator = rules();
+    if (!mediator || (!isHost() && vdNet::getMemberCount() < 2))
+        return;
+    const cSessionRule session = mediator->mSessionRule;
+    if (session.groupMethod == 1)
+        return;
+    const sVelderPad* p = sVelderPad::spVelderInstance;
+    const u32 trigger = p ? p->getOutput(0).mTrg : 0;
+    const bool pointer = p && p->isMouseActive() && p->isActionOn(kActionLeftClick);
+    const auto key = [p](u32 code) { return p && p->isKeyTriggered(code); };
+    const auto inside = [p, pointer](const f32(&points)[3][2]) {
+        return pointer && p->isMouseInPolygon(points, 3);
+    };
+    static constexpr f32 kRed[3][2] = {{820, 355}, {1188, 596}, {1188, 112}};
+    static constexpr f32 kBlue[3][2] = {{812, 355}, {440, 112}, {440, 596}};
+    static constexpr f32 kGreen[3][2] = {{815, 358}, {454, 596}, {1176, 596}};
+    static constexpr f32 kYellow[3][2] = {{815, 352}, {1176, 112}, {454, 112}};
+    const u32 teams = teamCount(session);
+    s32 choice = -1;
+    if ((trigger & 0x2020) || key(kKeyRight) || inside(kRed))
+        choice = 0;
+    else if ((trigger & 0x8080) || key(kKeyLeft) || key(kKeyX) || inside(kBlue))
+        choice = 1;
+    else if (teams > 2 && ((trigger & 0x4040) || key(kKeyDown) || inside(kGreen)))
+        choice = 2;
+    else if (teams > 3 && ((trigger & 0x1010) || key(kKeyUp) || key(kKeyY) || inside(kYellow)))
+        choice = 3;
+    cPersonalRule own = myPersonalRule();
+    if (choice >= 0) {
+        own.teamKindTemp = choice;
+        playSound(SoundDecide);
+    }
+    mediator->setMyPersonalRule(own);
+    if (own.teamKindTemp != own.teamKind && s32(mTeamTimer) % 16 == s32(myIndex()) &&
+        vdNet::getMemberCount() >= 2)
+        mediator->requestSendMyPersonalRule();
+    const sVelderMain* main = mainObject();
+    mTeamTimer += !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
+}
+
+void uIdNetLobby00::applyTeamRequests() {
+    sNetRuleMediator* mediator = rules();
+    if (!mediator || !isHost())
+        return;
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        cPersonalRule rule = mediator->getPersonalRule(i);
+        if (!rule.isValid || rule.teamKindTemp == rule.teamKind)
+            continue;
+        cSessionRule session = mediator->mSessionRule;
+        const s32 wanted = rule.teamKindTemp;
+        // A request past the session's teams, or one that would leave every other team empty, is refused.
+        if (wanted < 0 || wanted >= s32(teamCount(session)) ||
+            session.teamMemberNum[wanted] + 1 == mTermsCnt) {
+            rule.teamKindTemp = rule.teamKind;
+        } else {
+            if (isTeam(rule.teamKind) && session.teamMemberNum[rule.teamKind] > 0)
+                --session.teamMemberNum[rule.teamKind];
+            ++session.teamMemberNum[wanted];
+            mediator->setSessionRule(session);
+            rule.teamKind = wanted;
+        }
+        mediator->storePersonalRule(rule, i);
+        mediator->requestSendPersonalRule(i);
+    }
+}
+
+void uIdNetLobby00::assignTeams() {
+    sNetRuleMediator* mediator = rules();
+    if (!mediator || !isHost())
+        return;
+    const cSessionRule session = mediator->mSessionRule;
+    const s32 method = session.customValue16;
+    const s32 gameRule = session.gameRule;
+    std::vector<u32> players;
+    s32 strength[kPlayerNum] = {};
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        const cPersonalRule rule = mediator->getPersonalRule(i);
+        if (!rule.isValid)
+            continue;
+        players.push_back(i);
+        const bool drawn = (gameRule == 3 || gameRule == 4 || gameRule == 7) && method == 0;
+        const s32 value = drawn ? s32(random() % 200) : rule.skarrowRank + s32(random() % 10) - 5;
+        strength[i] = std::clamp(value, 1, 199);
+    }
+    std::vector<u32> order = strengthOrder(players, strength, method == 2);
+    s32 team[kPlayerNum] = {};
+    s32 role[kPlayerNum] = {};
+    if (gameRule == 3 || gameRule == 7) {
+        const u32 count = u32(order.size());
+        const u32 k = count <= 5 ? 1 : count <= 10 ? 2 : count <= 14 ? 3 : 4;
+        const s32* deal = roleDeal(session.playStage);
+        u32 entry = random() % 4;
+        for (u32 n = 0; n < count; ++n) {
+            const u32 slot = order[n];
+            team[slot] = n < k ? 0 : 1;
+            if (gameRule == 7 && n < k) {
+                role[slot] = deal[entry];
+                entry = (entry + 1) % 4;
+            }
+        }
+    } else {
+        const u32 teams = teamCount(session);
+        s32 members[kTeamNum] = {};
+        s32 total[kTeamNum] = {};
+        for (u32 slot : order) {
+            u32 best = 0;
+            for (u32 t = 1; t < teams; ++t) {
+                if (total[t] < total[best])
+                    best = t;
+            }
+            team[slot] = s32(best);
+            ++members[best];
+            total[best] += strength[slot] + 1;
+        }
+        for (u32 i = 0; i < teams; ++i) {
+            for (u32 j = 0; j < teams; ++j) {
+                if (i == j)
+                    continue;
+                while (members[i] > 0 && members[j] > 0 && std::abs(members[i] - members[j]) >= 2) {
+                    const u32 from = members[i] > members[j] ? i : j;
+                    const u32 to = from == i ? j : i;
+                    const auto weakest = std::find_if(order.rbegin(), order.rend(),
+                                                      [&](u32 slot) { return team[slot] == s32(from); });
+                    const u32 slot = *weakest;
+                    team[slot] = s32(to);
+                    --members[from];
+                    ++members[to];
+                    total[from] -= strength[slot] + 1;
+                    total[to] += strength[slot] + 1;
+                }
+            }
+        }
+    }
+    for (u32 slot : players) {
+        cPersonalRule rule = mediator->getPersonalRule(slot);
+        rule.teamKind = rule.teamKindTemp = team[slot];
+        rule.lobbyProcess = 1;
+        rule.roleNo = role[slot];
+        rule.isLeader = 0;
+        mediator->storePersonalRule(rule, slot);
+    }
+}
+
+void uIdNetLobby00::chooseTeamLeaders() {
+    sNetRuleMediator* mediator = rules();
+    if (!mediator || !isHost())
+        return;
+    const s32 method = mediator->mSessionRule.customValue16;
+    s32 best[kTeamNum];
+    s32 leader[kTeamNum];
+    std::fill(std::begin(best), std::end(best), method == 2 ? 300 : -100);
+    std::fill(std::begin(leader), std::end(leader), -1);
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        cPersonalRule rule = mediator->getPersonalRule(i);
+        if (!rule.isValid)
+            continue;
+        if (rule.isLeader) {
+            rule.isLeader = 0;
+            mediator->storePersonalRule(rule, i);
+            mediator->requestSendPersonalRule(i);
+        }
+        const s32 value = method == 0 ? s32(random() % 200) + 1 : rule.skarrowRank + s32(random() % 8) - 4;
+        const s32 t = rule.teamKind;
+        if (!isTeam(t))
+            continue;
+        if (method == 2 ? value < best[t] : value > best[t]) {
+            best[t] = value;
+            leader[t] = s32(i);
+        }
+    }
+    for (s32 slot : leader) {
+        if (slot < 0)
+            continue;
+        cPersonalRule rule = mediator->getPersonalRule(u32(slot));
+        rule.isLeader = 1;
+        mediator->storePersonalRule(rule, u32(slot));
+        mediator->requestSendPersonalRule(u32(slot));
+    }
+}
+
+void uIdNetLobby00::countTeamMembers() {
+    sNetRuleMediator* mediator = rules();
+    if (!mediator)
+        return;
+    cSessionRule session = mediator->mSessionRule;
+    std::fill(std::begin(session.teamMemberNum), std::end(session.teamMemberNum), u8(0));
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        const cPersonalRule rule = mediator->getPersonalRule(i);
+        if (rule.isValid && isTeam(rule.teamKind))
+            ++session.teamMemberNum[rule.teamKind];
+    }
+    mediator->setSessionRule(session);
+}
+
+void uIdNetLobby00::onMemberCountChange() {
+    const s32 count = s32(vdNet::getMemberCount());
+    if (count == mTermsCnt)
+        return;
+    if (count < 2) {
+        mTermsCnt = 1;
+        return;
+    }
+    if (sNetRuleMediator* mediator = rules()) {
+        if (isHost())
+            mediator->requestSendSessionRule();
+        mediator->requestSendMyPersonalRule();
+    }
+    mTermsCnt = count;
+}
+
+void uIdNetLobby00::onHeadsetChange() {
+    sNetRuleMediator* mediator = rules();
+    if (!mediator)
+        return;
+    const u8 headset = vdNet::isHeadsetPresent(userIndex()) != 0 ? 1 : 0;
+    cPersonalRule own = myPersonalRule();
+    if (own.isHeadsetPresent == headset)
+        return;
+    own.isHeadsetPresent = headset;
+    mediator->setMyPersonalRule(own);
+    if (vdNet::getMemberCount() >= 2)
+        mediator->requestSendMyPersonalRule();
+}
+
+bool uIdNetLobby00::isAllReady() const {
+    return isHost() && mTermsCnt != 1 && mTermsCnt == s32(mValidTermsCnt);
+}
+
+bool uIdNetLobby00::isHostWithPlayers() const {
+    if (vdNet::getMyIndex() != 0 || mValidTermsCnt < 2)
+        return false;
+    u32 present = 0;
+    for (const memberDisplayEntry& entry : mMemberDisp)
+        present += entry.isLobby ? 1 : 0;
+    return present >= 2;
+}
+
+bool uIdNetLobby00::isSelectedPlayerValid() const {
+    if (mSelectMember < 0 || mSelectMember >= s32(kMemberNum))
+        return false;
+    const memberDisplayEntry& entry = mMemberDisp[mSelectMember];
+    // Entries name another machine's players: 255 and anything past the records fetch nothing.
+    return entry.isValid && entry.ID < kPlayerNum && rules() && rules()->isValidPlayer(entry.ID);
+}
+
+void uIdNetLobby00::runEnterSequence() {
+    switch (getSubState()) {
+    case 0:
+        if (sVelderMain* main = mainObject())
+            main->setSystemFlag(kSystemEnterMatch);
+        createFade();
+        if (isHost() && rules()) {
+            rules()->resetTeams(false);
+            rules()->requestSendAllPersonalRules();
+        }
+        setSubState(1);
+        break;
+    case 1:
+        if (mpFade && !mpFade->mIsEnd)
+            break;
+        killSubUnit(mpBackdrop);
+        setSubState(2);
+        break;
+    default:
+        setLobbyState(StateStartMatch);
+        setSubState(0);
+        break;
+    }
+}
+
+void uIdNetLobby00::runLeaveSequence() {
+    switch (getStep()) {
+    case 0:
+        vdNet::leave();
+        setStep(1);
+        break;
+    case 1:
+        createFade();
+        setStep(2);
+        break;
+    case 2:
+        if (mpFade && !mpFade->mIsEnd)
+            break;
+        killSubUnit(mpBackdrop);
+        setStep(3);
+        break;
+    default:
+        setLobbyState(StateLeft);
+        break;
+    }
+}
+
+void uIdNetLobby00::checkConnection() {
+    const u32 state = getLobbyState();
+    if (state == 11 || state == StateError)
+        return;
+    auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    if (!network)
+        return;
+    const bool waiting = state == StateFirstCharSelect || state == StateMemberList;
+    if (waiting && isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(userIndex()) == 1)
+        network->setAppError(kErrorSignIn);
+    else if ((state == StateMemberList || state == StateMatchStart || state == StatePreMatch) &&
+             !vdNet::isLinkUp())
+        network->setAppError(kErrorLinkLost);
+    if (!network->isError())
+        return;
+    enterState(StateError);
+    if (mpFade)
+        mpFade->kill();
+    mpFade = nullptr;
+    vdNet::cancelSearch();
+    network->mIsInviteReq = network->mNowInvite = false;
+}
+
+void uIdNetLobby00::refreshUser() const { vdNet::refreshUser(userIndex()); }
+
+void uIdNetLobby00::showPlayerCard(s32 row) const {
+    if (row < 0 || row >= s32(kMemberNum))
+        return;
+    const memberDisplayEntry& entry = mMemberDisp[row];
+    if (!entry.isValid || entry.ID >= kPlayerNum || !rules() || !rules()->isValidPlayer(entry.ID))
+        return;
+    u64 id = 0;
+    vdNet::getPeerUserId(s32(entry.ID), id);
+    fwLiveShowPlayerCard(userIndex(), id);
+}
+
+s32 uIdNetLobby00::checkUnlocks() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return 0;
+    cInfoGame& game = info->mGame;
+    const u32 rank = game.readSave<u32>(cInfoGame::kSkarrowRankOffset);
+    bool character = false, pattern = false;
+    u8 row[12];
+    for (u32 index = 0; cInfoGame::getUnlockRow(index, row); ++index) {
+        for (u32 t = 0; t < 4; ++t) {
+            const u8 threshold = row[3 * t], byte = row[3 * t + 1], bit = row[3 * t + 2] & 7;
+            if (threshold > rank || byte >= cInfoGame::kNetCharBytes)
+                continue;
+            const u8 mask = u8(1u << bit);
+            const u8 held = game.readSave<u8>(cInfoGame::kNetHaveChar + byte);
+            if (held & mask)
+                continue;
+            game.writeSave<u8>(cInfoGame::kNetHaveChar + byte, u8(held | mask));
+            game.writeSave<u8>(cInfoGame::kNetNewChar + byte,
+                               u8(game.readSave<u8>(cInfoGame::kNetNewChar + byte) | mask));
+            // Pattern 0 open is the character itself.
+            (bit == 0 ? character : pattern) = true;
+        }
+    }
+    return character ? 1 : pattern ? 2 : 0;
+}
+
+u8* uIdNetLobby00::convertRecord(u8* data, const char* format, u32 length) const {
+    if (isLobbyMode(ModeServer) || !data)
+        return nullptr;
+    return convertByLayout(data, data + length, format, 1, nullptr);
+}
+
+bool uIdNetLobby00::isSetupState() const {
+    const u32 sub = getSubSubState();
+    return getLobbyState() == 3 && sub >= 4 && sub <= 6;
+}
