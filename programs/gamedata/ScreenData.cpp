@@ -1492,6 +1492,109 @@ void addMessageWindow(std::vector<DataFile>& files) {
                {"009_call_1", 0, 312, 568, 96, 4, kOrange}});
 }
 
+// The online lobby (row 7) on the online sheet: its frames, windows, menus, list rows, hints' arrows and
+// team buttons. Its cells follow the character select's; `lobbyCell` numbers them from the first.
+constexpr u32 kLobbyCellBase = 6;
+
+u32 lobbyCell(u32 cell) { return cell == 0 ? 0 : kLobbyCellBase + cell; }
+
+std::vector<Cell> onlineLobbyCells() {
+    return {{128, 16, "ONLINE LOBBY"},
+            {128, 16, "RANK MATCH"},
+            {128, 16, "PLAYER MATCH"},
+            {128, 16, "VOICE"},
+            {128, 16, "CHARACTER"},
+            {128, 16, "MAIN MENU"},
+            {16, 16, "<"},
+            {16, 16, ">"},
+            {16, 16, "A"},
+            {16, 16, "B"},
+            {16, 16, "X"},
+            {16, 16, "Y"}};
+}
+
+std::vector<Item> onlineLobbyItems() {
+    std::vector<Item> items = {{"001_lobby_title", 1, 96, 40, 384, 48},
+                               {"004_sentaku_bar", 0, 528, 96, 640, 32, 0x80A04B00},
+                               {"017_subtitl_0", 0, 112, 216, 526, 32, kPanel},
+                               {"018_subtitl_1", 0, 112, 216, 526, 4},
+                               {"019_listmenu", 0, 112, 216, 526, 32, kEntryBg},
+                               {"020_listbar", 0, 112, 256, 526, 32, kEntryBg},
+                               {"021_kakunin_window", 0, 340, 260, 600, 200, kPanel, 8},
+                               {"054_casorback_top", 7, 656, 248, 24, 24},
+                               {"056_casorback_bottom", 8, 656, 584, 24, 24},
+                               {"059_voicechaticon", 0, 84, 260, 24, 24, 0xFF60C060},
+                               {"037_playericon_0", 0, 84, 116, 24, 24, 0xFFA03018},
+                               {"038_playericon_1", 0, 84, 116, 24, 24}};
+    for (u32 i = 0; i < 3; ++i) {
+        static const char* const kRings[] = {"043_ring0", "044_ring1", "045_ring2"};
+        static const char* const kCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
+        items.push_back({kRings[i], 0, 500 + 36 * s32(i), 56, 24, 24, 0xFF87CEEB});
+        items.push_back({kCircles[i], 0, 592 + 36 * s32(i), 400, 24, 24, 0xFF87CEEB});
+    }
+    const char* windows[] = {"002_typeA_window_0", "003_typeA_window_1", "015_typeB_window_0",
+                             "016_typeB_window1"};
+    for (u32 i = 0; i < 4; ++i)
+        items.push_back({windows[i], 0, 96, 96 + 280 * s32(i % 2), 1088, 260, kPanel, 100});
+    const char* arrows[] = {"005_casorback_right", "006_casor_right", "007_casorbacl_left", "008_casor_left"};
+    for (u32 i = 0; i < 4; ++i)
+        items.push_back({arrows[i], i < 2 ? 8u : 7u, i < 2 ? 1120 : 540, 100, 24, 24});
+    const char* lines[] = {"009_L_line0", "011_L_line1", "013_L_line2", "011_L_line3"};
+    const char* backs[] = {"010_menuback0", "012_menuback1", "014_menuback2", "012_menuback3"};
+    for (u32 i = 0; i < 4; ++i) {
+        items.push_back({lines[i], 0, 96 + 300 * s32(i), 96, 4, 520});
+        items.push_back({backs[i], 0, 100 + 300 * s32(i), 96, 292, 520, kEntryBg, 110});
+    }
+    const char* labels[] = {"051_menu_rankmatch", "052_menu_playermatch", "053_menu_voiceeffects",
+                            "054_menu_selectchar", "055_menu_mainmenu"};
+    for (u32 i = 0; i < 5; ++i) {
+        static const char* const kBacks[] = {"046_lobbymain_back0", "047_lobbymain_back1",
+                                             "048_lobbymain_back2", "049_lobbymain_back3",
+                                             "050_lobbymain_back4"};
+        items.push_back({kBacks[i], 0, 96, 160 + 64 * s32(i), 384, 48, kEntryBg});
+        items.push_back({labels[i], 2 + i, 112, 172 + 64 * s32(i), 256, 24});
+    }
+    const char* listItems[] = {"061_listplay01",      "062_listplay02",     "071_listplayright01",
+                               "072_listplayright02", "073_listplayleft01", "074_listplayleft02"};
+    for (u32 i = 0; i < 6; ++i)
+        items.push_back({listItems[i],
+                         i >= 4   ? 7u
+                         : i >= 2 ? 8u
+                                  : 0u,
+                         i >= 4   ? 80
+                         : i >= 2 ? 644
+                                  : 112,
+                         256, i >= 2 ? 24 : 526, i >= 2 ? 24 : 32, kEntryBg});
+    const char* bars[] = {"063_listplaybar01", "064_listplaybar02", "065_listplaybar03", "066_listplaybar04",
+                          "067_listplaybar05", "068_listplaybar06", "069_listplaybar07", "070_listplaybar08"};
+    for (u32 i = 0; i < 8; ++i)
+        items.push_back({bars[i],
+                         i == 4   ? 7u
+                         : i == 6 ? 8u
+                                  : 0u,
+                         644, i == 1 ? 286 : 256 + 40 * s32(i), 24, i == 1 ? 272 : 24,
+                         i == 1 ? 0xFFA0A0A0 : kEntryBg});
+    items.push_back({"075_listplay03", 0, 112, 256, 526, 32, 0x80A04B00});
+    const char* buttons[] = {"043_button_b", "044_button_x", "042_button_a", "045_button_y"};
+    const u32 buttonCell[] = {10, 11, 9, 12};
+    const s32 buttonX[] = {1040, 460, 660, 660}, buttonY[] = {160, 160, 440, 96};
+    for (u32 i = 0; i < 4; ++i)
+        items.push_back({buttons[i], buttonCell[i], buttonX[i], buttonY[i], 32, 32});
+    for (Item& item : items)
+        item.cell = lobbyCell(item.cell);
+    return items;
+}
+
+// The lobby's and the team screen's backdrops.
+void addOnlineBackdrops(std::vector<DataFile>& files) {
+    const std::pair<const char*, u32> backdrops[] = {{"etc\\online\\online_bg2_BM", 0xFF101C28},
+                                                     {"etc\\online\\2team_BM", 0xFF182838},
+                                                     {"etc\\online\\3team_BM", 0xFF182838},
+                                                     {"etc\\online\\4team_BM", 0xFF182838}};
+    for (const auto& [path, colour] : backdrops)
+        files.push_back({nativeDataPath(path, "tex"), textTexture("", 64, 64, 1, kWhite, colour)});
+}
+
 // The online sheet ("etc\online\online_00"), which every row on it shares: its cells, then the character
 // select's layout (row 27): the title, the two rows with their cursor and arrows, the new markers and the
 // two windows.
@@ -1694,109 +1797,6 @@ void addRecordScreens(std::vector<DataFile>& files) {
     addScreens(files, rankSheetCells(), {{18, rankingItems()}, {25, recordItems()}});
     files.push_back(
         {nativeDataPath("etc\\ranking\\rank_bg_BM", "tex"), textTexture("", 64, 64, 1, kWhite, 0xFF101820)});
-}
-
-// The online lobby (row 7) on the online sheet: its frames, windows, menus, list rows, hints' arrows and
-// team buttons. Its cells follow the character select's; `lobbyCell` numbers them from the first.
-constexpr u32 kLobbyCellBase = 6;
-
-u32 lobbyCell(u32 cell) { return cell == 0 ? 0 : kLobbyCellBase + cell; }
-
-std::vector<Cell> onlineLobbyCells() {
-    return {{128, 16, "ONLINE LOBBY"},
-            {128, 16, "RANK MATCH"},
-            {128, 16, "PLAYER MATCH"},
-            {128, 16, "VOICE"},
-            {128, 16, "CHARACTER"},
-            {128, 16, "MAIN MENU"},
-            {16, 16, "<"},
-            {16, 16, ">"},
-            {16, 16, "A"},
-            {16, 16, "B"},
-            {16, 16, "X"},
-            {16, 16, "Y"}};
-}
-
-std::vector<Item> onlineLobbyItems() {
-    std::vector<Item> items = {{"001_lobby_title", 1, 96, 40, 384, 48},
-                               {"004_sentaku_bar", 0, 528, 96, 640, 32, 0x80A04B00},
-                               {"017_subtitl_0", 0, 112, 216, 526, 32, kPanel},
-                               {"018_subtitl_1", 0, 112, 216, 526, 4},
-                               {"019_listmenu", 0, 112, 216, 526, 32, kEntryBg},
-                               {"020_listbar", 0, 112, 256, 526, 32, kEntryBg},
-                               {"021_kakunin_window", 0, 340, 260, 600, 200, kPanel, 8},
-                               {"054_casorback_top", 7, 656, 248, 24, 24},
-                               {"056_casorback_bottom", 8, 656, 584, 24, 24},
-                               {"059_voicechaticon", 0, 84, 260, 24, 24, 0xFF60C060},
-                               {"037_playericon_0", 0, 84, 116, 24, 24, 0xFFA03018},
-                               {"038_playericon_1", 0, 84, 116, 24, 24}};
-    for (u32 i = 0; i < 3; ++i) {
-        static const char* const kRings[] = {"043_ring0", "044_ring1", "045_ring2"};
-        static const char* const kCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
-        items.push_back({kRings[i], 0, 500 + 36 * s32(i), 56, 24, 24, 0xFF87CEEB});
-        items.push_back({kCircles[i], 0, 592 + 36 * s32(i), 400, 24, 24, 0xFF87CEEB});
-    }
-    const char* windows[] = {"002_typeA_window_0", "003_typeA_window_1", "015_typeB_window_0",
-                             "016_typeB_window1"};
-    for (u32 i = 0; i < 4; ++i)
-        items.push_back({windows[i], 0, 96, 96 + 280 * s32(i % 2), 1088, 260, kPanel, 100});
-    const char* arrows[] = {"005_casorback_right", "006_casor_right", "007_casorbacl_left", "008_casor_left"};
-    for (u32 i = 0; i < 4; ++i)
-        items.push_back({arrows[i], i < 2 ? 8u : 7u, i < 2 ? 1120 : 540, 100, 24, 24});
-    const char* lines[] = {"009_L_line0", "011_L_line1", "013_L_line2", "011_L_line3"};
-    const char* backs[] = {"010_menuback0", "012_menuback1", "014_menuback2", "012_menuback3"};
-    for (u32 i = 0; i < 4; ++i) {
-        items.push_back({lines[i], 0, 96 + 300 * s32(i), 96, 4, 520});
-        items.push_back({backs[i], 0, 100 + 300 * s32(i), 96, 292, 520, kEntryBg, 110});
-    }
-    const char* labels[] = {"051_menu_rankmatch", "052_menu_playermatch", "053_menu_voiceeffects",
-                            "054_menu_selectchar", "055_menu_mainmenu"};
-    for (u32 i = 0; i < 5; ++i) {
-        static const char* const kBacks[] = {"046_lobbymain_back0", "047_lobbymain_back1",
-                                             "048_lobbymain_back2", "049_lobbymain_back3",
-                                             "050_lobbymain_back4"};
-        items.push_back({kBacks[i], 0, 96, 160 + 64 * s32(i), 384, 48, kEntryBg});
-        items.push_back({labels[i], 2 + i, 112, 172 + 64 * s32(i), 256, 24});
-    }
-    const char* listItems[] = {"061_listplay01",      "062_listplay02",     "071_listplayright01",
-                               "072_listplayright02", "073_listplayleft01", "074_listplayleft02"};
-    for (u32 i = 0; i < 6; ++i)
-        items.push_back({listItems[i],
-                         i >= 4   ? 7u
-                         : i >= 2 ? 8u
-                                  : 0u,
-                         i >= 4   ? 80
-                         : i >= 2 ? 644
-                                  : 112,
-                         256, i >= 2 ? 24 : 526, i >= 2 ? 24 : 32, kEntryBg});
-    const char* bars[] = {"063_listplaybar01", "064_listplaybar02", "065_listplaybar03", "066_listplaybar04",
-                          "067_listplaybar05", "068_listplaybar06", "069_listplaybar07", "070_listplaybar08"};
-    for (u32 i = 0; i < 8; ++i)
-        items.push_back({bars[i],
-                         i == 4   ? 7u
-                         : i == 6 ? 8u
-                                  : 0u,
-                         644, i == 1 ? 286 : 256 + 40 * s32(i), 24, i == 1 ? 272 : 24,
-                         i == 1 ? 0xFFA0A0A0 : kEntryBg});
-    items.push_back({"075_listplay03", 0, 112, 256, 526, 32, 0x80A04B00});
-    const char* buttons[] = {"043_button_b", "044_button_x", "042_button_a", "045_button_y"};
-    const u32 buttonCell[] = {10, 11, 9, 12};
-    const s32 buttonX[] = {1040, 460, 660, 660}, buttonY[] = {160, 160, 440, 96};
-    for (u32 i = 0; i < 4; ++i)
-        items.push_back({buttons[i], buttonCell[i], buttonX[i], buttonY[i], 32, 32});
-    for (Item& item : items)
-        item.cell = lobbyCell(item.cell);
-    return items;
-}
-
-// The lobby's and the team screen's backdrops.
-void addOnlineBackdrops(std::vector<DataFile>& files) {
-    const std::pair<const char*, u32> backdrops[] = {{"etc\\online\\online_bg2_BM", 0xFF101C28},
-                                                     {"etc\\online\\2team_BM", 0xFF182838},
-                                                     {"etc\\online\\3team_BM", 0xFF182838},
-                                                     {"etc\\online\\4team_BM", 0xFF182838}};
-    for (const auto& [path, colour] : backdrops)
-        files.push_back({nativeDataPath(path, "tex"), textTexture("", 64, 64, 1, kWhite, colour)});
 }
 
 std::vector<DataFile> screenDataFiles() {
