@@ -11,6 +11,7 @@
 #include "sVelderSound.h"
 #include "uGh0BVariants.h"
 #include "uOm.h"
+#include "uOm4019.h"
 #include "uShellModelAA.h"
 #include "uShellModelAB.h"
 #include "uShellModelAC.h"
@@ -732,6 +733,9 @@ void uGh13::spawnLegDebris(u32 joint) {
     record.mPosition[2] = mPos.z;
     record.mParam[0] = joint;
     uCharacter* debris = nullptr;
-    if (spawnFromSetRecord(record, &debris) && debris)
-        debris->mpGenerator = this;
+    if (!spawnFromSetRecord(record, &debris) || !debris)
+        return;
+    debris->mpGenerator = this;
+    if (auto* armour = zeCast<uOm4019>(debris))
+        armour->mJointBase = s32(joint);
 }

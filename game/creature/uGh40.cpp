@@ -9,6 +9,7 @@
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOm862e.h"
+#include "uOmBossDieIce.h"
 
 #include <algorithm>
 #include <cmath>
@@ -427,6 +428,10 @@ void uGh40::spawnIceBody() {
                              : ZeVector3(0.0f, 60.0f * f, 90.0f * f));
     body->setQuat(matrixToQuat(m));
     body->setPos(mPos + (isRight ? ZeVector3(-270.0f, 270.0f, -370.0f) : ZeVector3(336.0f, 270.0f, -298.0f)));
+    if (auto* ice = zeCast<uOm4023>(body)) {
+        ice->setDamage(mPos, quatToMatrix(mQuat).row(1));
+        ice->mIntactMask = getIntactMask();
+    }
 }
 
 void uGh40::crawlMove() {

@@ -194,8 +194,8 @@ bool uOm4012::takePieces(const uModel& creature) {
         if (slot == kSlotNum || !joint || !creature.getJoint(piece.mCreatureJoint))
             return false;
         creature.getJointMatrix(joint->mWorldMat, piece.mCreatureJoint);
-        ZeMatrix rotation;
-        joint->setMatrix(creature.getJointRotation(rotation, piece.mCreatureJoint));
+        // The creature joint's rotation as the local one; the piece keeps its own offset.
+        joint->mQuat = creature.getJoint(piece.mCreatureJoint)->mQuat;
         mJntOld[slot] = joint->mWorldMat.translation();
         mSlotPart[slot] = piece.mPart;
         mJntRno[slot] = 0;

@@ -62,7 +62,9 @@ bool uOm4013::requestResources() {
 
 void uOm4013::releaseResources() { sResMan.release(); }
 
-bool uOm4013::bindResources() { return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this); }
+bool uOm4013::bindResources() {
+    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this);
+}
 
 void uOm4013::registerProperties(ZePropertyList& list) {
     uOm::registerProperties(list);
@@ -129,10 +131,10 @@ void uOm4013::initRoutine() {
     setPartsDisp(mPartsNo, true);
     if (mPartsNo >= kTrailFirstPart && mPartsNo < kTrailFirstPart + sizeof(kTrailJoint)) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffect(kTrailEffect, nullptr, nullptr, this, kTrailJoint[mPartsNo - kTrailFirstPart], 0,
-                                   0, kEffectLine);
+            effects->requestEffect(kTrailEffect, nullptr, nullptr, this,
+                                   kTrailJoint[mPartsNo - kTrailFirstPart], 0, 0, kEffectLine);
     }
-    const SizeRow& size = kSizes[mSize < 3 ? mSize : SizeSmall];
+    const SizeRow& size = kSizes[mSize < 3 ? mSize : u8(SizeSmall)];
     mGravity = size.mGravity;
     mLife = size.mLife;
     const f32 x = pushComponent();

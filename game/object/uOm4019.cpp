@@ -116,11 +116,13 @@ void uOm4019::initRoutine() {
     if (!creature || !first || !second || mJointBase < 0)
         return;
     const u32 base = u32(mJointBase);
-    ZeMatrix rotation;
-    creature->getJointMatrix(first->mWorldMat, base);
-    first->setMatrix(creature->getJointRotation(rotation, base));
-    creature->getJointMatrix(second->mWorldMat, base + 1);
-    second->setMatrix(creature->getJointRotation(rotation, base + 1));
+    // The creature joints' rotations as the local ones; the pieces keep their own offsets.
+    for (u32 k = 0; k < kBodyNum; ++k) {
+        Joint* joint = k == 0 ? first : second;
+        creature->getJointMatrix(joint->mWorldMat, base + k);
+        if (const Joint* source = creature->getJoint(base + k))
+            joint->mQuat = source->mQuat;
+    }
     setPos(first->mWorldMat.translation());
     sHavok* havok = sHavok::spInstance;
     // A layout of more entries than the armour holds bodies would be built past them.

@@ -118,9 +118,12 @@ void uOmKamaBreakParts::initRoutine() {
             Joint* joint = getJoint(k);
             if (!joint)
                 continue;
+            // The creature joint's pose, and its local rotation and translation as the joint's own.
             creature->getJointMatrix(joint->mWorldMat, getArmJointBase() + k);
-            ZeMatrix rotation;
-            joint->setMatrix(creature->getJointRotation(rotation, getArmJointBase() + k));
+            if (const Joint* source = creature->getJoint(getArmJointBase() + k)) {
+                joint->mQuat = source->mQuat;
+                joint->mTrans = source->mTrans;
+            }
         }
         const Joint* root = getJoint(0);
         setPos(root ? root->mWorldMat.translation() : ZeVector3());

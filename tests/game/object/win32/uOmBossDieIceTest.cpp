@@ -51,14 +51,6 @@ protected:
         mpMesh.reset();
         OmTestRig::TearDown();
     }
-    /// `count` small box layouts named by `pattern` with the piece number.
-    void writePieces(const char* pattern, u32 count) {
-        char name[256];
-        for (u32 i = 0; i < count; ++i) {
-            std::snprintf(name, sizeof(name), pattern, i);
-            writeBoxLayout(name, {2.0f, 2.0f, 2.0f}, 1.0f);
-        }
-    }
     /// A member with its real model and piece layouts, placed high above the floor.
     template <class T>
     T* placeMember(const char* model, const char* pattern) {
@@ -187,8 +179,8 @@ TEST_F(uOmBossDieIceTest, theMembersMasksHideTheirPartsAndHiddenPartsGetNoBody) 
         u32 mPart;
         bool mIsShown;
     };
-    // Mask A's bit 0 is part 138, bit 8 part 138 - 6 + 2; mask B's bit 20 is part 138 - 36 + 6 + 1.
-    const Hidden rows[] = {{138, false}, {134, false}, {109, false}, {139, true}, {135, true}, {108, true}};
+    // Mask A's bit 0 is part 138, bit 8 part 138 - 6 + 2; mask B's bit 20 is part 138 - 36 + 4 + 1.
+    const Hidden rows[] = {{138, false}, {134, false}, {107, false}, {139, true}, {135, true}, {106, true}};
     for (const Hidden& row : rows)
         EXPECT_EQ(wings->isPartsDisp(row.mPart), row.mIsShown) << row.mPart;
     EXPECT_TRUE(wings->mUCharFlag0 & uCharacter::Flag0NoCull);
