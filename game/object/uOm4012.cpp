@@ -106,7 +106,7 @@ constexpr PartType kTypes[uOm4012::kPartTypeNum] = {
     {{{12, 49}, {}, {}, {}}, 1, 2, 5, 0x2C, 12, ZeVector3(0.0f, 0.0f, -1.0f), 0, 0, 0, 0},
 };
 
-/// Each display group's first part and count.
+/// Each display group's first part and count: the parts one part type shows.
 constexpr u8 kGroupParts[uOm4012::kGroupNum][2] = {{0, 4}, {4, 4}, {12, 1}, {13, 1}, {8, 2}, {10, 2}};
 
 }  // namespace
@@ -176,11 +176,6 @@ void uOm4012::registerProperties(ZePropertyList& list) {
     list.add(P("mSetPartsNo", P::TypeS8, 0, this, &mSetPartsNo));
     list.add(P("mSetGroundSe", P::TypeBool, 0, this, &mSetGroundSe));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
-}
-
-void uOm4012::getGroupParts(u32 group, u32& first, u32& count) {
-    first = group < kGroupNum ? kGroupParts[group][0] : 0;
-    count = group < kGroupNum ? kGroupParts[group][1] : 0;
 }
 
 bool uOm4012::takePieces(const uModel& creature) {

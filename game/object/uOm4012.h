@@ -42,9 +42,6 @@ public:
     void onDieStart() override;
     void onDieBody(const ZeVector3* direction) override;
 
-    /// The model parts of display group `group` (0-5): the parts one part type shows.
-    static void getGroupParts(u32 group, u32& first, u32& count);
-
     static cResMan sResMan;
 
     ZeQuaternion mJntQuat[kSlotNum];
