@@ -37,8 +37,8 @@ constexpr u32 kEffectIds40[] = {0x4000096, 0x40000FF, 0x2,       0x73,      0x19
 static_assert(std::size(kEffectIds40) == 18);
 constexpr auto kEffects40 = gharl_model::packIds(kEffectIds40);
 
-bool (*const kSpawnRequest[])() = {uOm862e::requestResources};
-void (*const kSpawnRelease[])() = {uOm862e::releaseResources};
+bool (*const kSpawnRequest[])() = {uOm862e::requestResources, uOm4023::requestResources};
+void (*const kSpawnRelease[])() = {uOm862e::releaseResources, uOm4023::releaseResources};
 
 uCharacter* localChar() {
     const cPlayer* local = cPlayer::getLocal();
