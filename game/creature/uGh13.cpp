@@ -11,6 +11,8 @@
 #include "sVelderSound.h"
 #include "uGh0BVariants.h"
 #include "uOm.h"
+#include "uOm4019.h"
+#include "uOmBossDieIce.h"
 #include "uShellModelAA.h"
 #include "uShellModelAB.h"
 #include "uShellModelAC.h"
@@ -129,9 +131,11 @@ constexpr u32 kEffectIds[uGh13::kEffectNum] = {
     0x08000042, 0x08000043, 0x08000044, 0x08000045, 0x0500011D, 0x0500011E, 0x04000101, 0x0400008A};
 constexpr auto kEffects = gharl_model::packIds(kEffectIds);
 
-bool (*const kSpawnRequest[])() = {uGh1C::requestResources, uShellModelAA::requestResources,
+bool (*const kSpawnRequest[])() = {uGh1C::requestResources,         uOm4019::requestResources,
+                                   uOm4025::requestResources,       uShellModelAA::requestResources,
                                    uShellModelAB::requestResources, uShellModelAC::requestResources};
-void (*const kSpawnRelease[])() = {uGh1C::releaseResources, uShellModelAA::releaseResources,
+void (*const kSpawnRelease[])() = {uGh1C::releaseResources,         uOm4019::releaseResources,
+                                   uOm4025::releaseResources,       uShellModelAA::releaseResources,
                                    uShellModelAB::releaseResources, uShellModelAC::releaseResources};
 
 }  // namespace
@@ -732,6 +736,9 @@ void uGh13::spawnLegDebris(u32 joint) {
     record.mPosition[2] = mPos.z;
     record.mParam[0] = joint;
     uCharacter* debris = nullptr;
-    if (spawnFromSetRecord(record, &debris) && debris)
-        debris->mpGenerator = this;
+    if (!spawnFromSetRecord(record, &debris) || !debris)
+        return;
+    debris->mpGenerator = this;
+    if (auto* armour = zeCast<uOm4019>(debris))
+        armour->mJointBase = s32(joint);
 }

@@ -5,6 +5,7 @@
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uGh13.h"
+#include "uOmBossDieIce.h"
 #include "uShellModelAA.h"
 #include "uShellModelAB.h"
 
@@ -1033,4 +1034,9 @@ void uGh13::spawnCarcass() {
         return;
     carcass->mpGenerator = this;
     carcass->setQuat(mQuat);
+    if (auto* remains = zeCast<uOm4025>(carcass)) {
+        remains->mIntactMask = getIntactMask();
+        if (const cHit::DmgInfo* info = mHit.mpDmgInfo; info && info->Flag)
+            remains->setDamage(info->DmgPos, info->DmgVec);
+    }
 }

@@ -9,6 +9,7 @@
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOm862e.h"
+#include "uOmBossDieIce.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +37,8 @@ constexpr u32 kEffectIds40[] = {0x4000096, 0x40000FF, 0x2,       0x73,      0x19
 static_assert(std::size(kEffectIds40) == 18);
 constexpr auto kEffects40 = gharl_model::packIds(kEffectIds40);
 
-bool (*const kSpawnRequest[])() = {uOm862e::requestResources};
-void (*const kSpawnRelease[])() = {uOm862e::releaseResources};
+bool (*const kSpawnRequest[])() = {uOm862e::requestResources, uOm4023::requestResources};
+void (*const kSpawnRelease[])() = {uOm862e::releaseResources, uOm4023::releaseResources};
 
 uCharacter* localChar() {
     const cPlayer* local = cPlayer::getLocal();
@@ -427,6 +428,10 @@ void uGh40::spawnIceBody() {
                              : ZeVector3(0.0f, 60.0f * f, 90.0f * f));
     body->setQuat(matrixToQuat(m));
     body->setPos(mPos + (isRight ? ZeVector3(-270.0f, 270.0f, -370.0f) : ZeVector3(336.0f, 270.0f, -298.0f)));
+    if (auto* ice = zeCast<uOm4023>(body)) {
+        ice->setDamage(mPos, quatToMatrix(mQuat).row(1));
+        ice->mIntactMask = getIntactMask();
+    }
 }
 
 void uGh40::crawlMove() {

@@ -26,7 +26,6 @@ constexpr u8 kJointAnimated = 0x01;
 constexpr u32 kFlag0NoBlend = 1u << 27;
 constexpr u32 kFlag0Visible = 1u << 31;
 constexpr u32 kFlag1Fading = 1u << 12;
-constexpr u8 kModeDie = 4;
 constexpr u8 kActionDie = 14;
 constexpr f32 kDieRadius = 5.0f;
 constexpr f32 kDieTime = 200.0f;
@@ -222,12 +221,3 @@ bool uOm401C::requestResources() { return sResMan.create(0) && sResMan.setModel(
 void uOm401C::releaseResources() { sResMan.release(); }
 
 bool uOm401C::bindResources() { return bindModel(sResMan, kModel401C); }
-
-bool cThinkOm4006::think(uCharacter* character) {
-    if (cThinkOm::think(character))
-        return true;
-    if ((character->mMomentFlag & uOm4006::kMomentFinished) && character->mRno0 == 1 &&
-        character->mRno1 != kModeDie)
-        character->requestAction(kModeDie, 0);
-    return false;
-}

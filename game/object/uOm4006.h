@@ -4,7 +4,7 @@
 // fades and ends. The brain switches it to its death once the pieces report they are done.
 #include "ZeMatrix.h"
 #include "cResMan.h"
-#include "cThinkOm.h"
+#include "cThinkOm40xx.h"
 #include "uOmBases.h"
 
 class uOm4006 : public uOm40XX {
@@ -14,7 +14,7 @@ public:
     static constexpr u32 kPieceNum = 9;
     /// The generator's joint each piece starts at.
     static constexpr u8 kGeneratorJoints[kPieceNum] = {13, 10, 14, 11, 15, 12, 8, 5, 2};
-    static constexpr u32 kMomentFinished = 1u << 24;  // of `mMomentFlag`: nothing moves any more
+    static constexpr u32 kMomentFinished = cThinkOm4006::kMomentFinished;  // nothing moves any more
 
     uOm4006();
     ~uOm4006() override;
@@ -62,15 +62,4 @@ public:
     bool bindResources() override;
 
     static cResMan sResMan;
-};
-
-/// Requests the death once the pieces are done.
-class cThinkOm4006 : public cThinkOm {
-    ZE_CLASS(cThinkOm4006, cThinkOm)
-public:
-    bool think(uCharacter* character) override;
-};
-
-class cThinkOm401C : public cThinkOm4006 {
-    ZE_CLASS(cThinkOm401C, cThinkOm4006)
 };

@@ -1,19 +1,346 @@
 #include "uOm4012.h"
 
+#include "ZeProperty.h"
+#include "ZeShapes.h"
+#include "rHavokConstraintLayout.h"
+#include "rHavokVertexLayout.h"
+#include "sCollision.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderSound.h"
+
 namespace {
 
 constexpr const char* kModel = "model\\gh\\gh0a\\om4012";
+constexpr const char* kBank = "GH\\GH_0A00\\GH_0A00";
+constexpr const char* kCommonBank = "GH_COMMON\\GH_COMMON_00\\GH_COMMON_00";
+constexpr const char* kConstraintLayouts[4] = {
+    "tool\\Havok\\Constraint\\om4012_0", "tool\\Havok\\Constraint\\om4012_1",
+    "tool\\Havok\\Constraint\\om4012_2", "tool\\Havok\\Constraint\\om4012_3"};
+constexpr const char* kVertexLayouts[2] = {"tool\\Havok\\Vertex\\om4012_0", "tool\\Havok\\Vertex\\om4012_1"};
+constexpr u32 kVertexSlotFirst = 4;
+constexpr u32 kEffects[8] = {0x0700000C, 0x0700000B, 0x0700000D, 0x0700000E,
+                             0x08000016, 0x08000015, 0x08000017, 0x08000018};
+constexpr uOmInitParam kInitParam = {0, 0, 0, 0x4000000, 12, 0};
+constexpr u32 kBankSlot = 0;
+constexpr u32 kCommonSlot = 3;
+constexpr u8 kActionDie = 14;
+constexpr u8 kActionVanish = 15;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kEffectAttached = 0x20000000;
+constexpr u32 kBreakEffectFrames = 90;
+constexpr f32 kPlateMass = 25.0f;
+constexpr f32 kKnockRadius = 300.0f;
+constexpr u32 kKnockList = 2;
+constexpr u32 kKnockAttr = 0x33000;
+constexpr s32 kKnockSound = 76;
+
+struct Piece {
+    u8 mPart;
+    u8 mCreatureJoint;
+};
+
+/// What a part type copies from the creature and how it breaks.
+struct PartType {
+    Piece mPieces[uOm4012::kSlotNum];
+    u8 mPieceNum;
+    u8 mGroup;
+    u8 mLayoutSlot;  // other slot: 0-3 constraint layouts, 4-5 vertex layouts
+    u32 mBreakEffect;
+    u8 mBreakJoint;
+    ZeVector3 mBreakDir;
+    u32 mDieEffect;  // 0: none
+    s32 mDieSound;
+    u32 mEndEffect;
+    s32 mEndSound;
+};
+
+constexpr PartType legType(u32 k, bool isRight) {
+    const u8 part = isRight ? 10 : 8;
+    const u8 joint = u8((isRight ? 41 : 33) + 2 * k);
+    return {{{part, joint}, {u8(part + 1), u8(joint + 1)}, {}, {}},
+            2,
+            u8(isRight ? 5 : 4),
+            u8(isRight ? 2 : 3),
+            0x2C,
+            part,
+            ZeVector3(isRight ? 1.0f : -1.0f, 0.0f, 0.0f),
+            isRight ? 0x0700000Eu : 0x0700000Du,
+            24,
+            isRight ? 0x08000018u : 0x08000017u,
+            25};
+}
+
+constexpr PartType kTypes[uOm4012::kPartTypeNum] = {
+    {{{4, 9}, {5, 10}, {6, 11}, {7, 12}},
+     4,
+     1,
+     1,
+     0x77,
+     4,
+     ZeVector3(0.0f, 1.0f, 0.0f),
+     0x0700000C,
+     28,
+     0x08000016,
+     29},
+    {{{0, 4}, {1, 5}, {2, 6}, {3, 7}},
+     4,
+     0,
+     0,
+     0x77,
+     0,
+     ZeVector3(0.0f, 1.0f, 0.0f),
+     0x0700000B,
+     28,
+     0x08000015,
+     29},
+    legType(0, false),
+    legType(1, false),
+    legType(2, false),
+    legType(3, false),
+    legType(0, true),
+    legType(1, true),
+    legType(2, true),
+    legType(3, true),
+    {{{13, 50}, {}, {}, {}}, 1, 3, 4, 0x2C, 13, ZeVector3(0.0f, 0.0f, -1.0f), 0, 0, 0, 0},
+    {{{12, 49}, {}, {}, {}}, 1, 2, 5, 0x2C, 12, ZeVector3(0.0f, 0.0f, -1.0f), 0, 0, 0, 0},
+};
+
+/// Each display group's first part and count: the parts one part type shows.
+constexpr u8 kGroupParts[uOm4012::kGroupNum][2] = {{0, 4}, {4, 4}, {12, 1}, {13, 1}, {8, 2}, {10, 2}};
 
 }  // namespace
 
-uOm4012::uOm4012() { mpResMan = &sResMan; }
+uOm4012::uOm4012() {
+    mpResMan = &sResMan;
+    for (ZeQuaternion& q : mJntQuat)
+        q = ZeQuaternion::identity();
+}
 
-uOm4012::~uOm4012() { releaseHeldSet(sResMan); }
+uOm4012::~uOm4012() {
+    removeBodies();
+    releaseHeldSet(sResMan);
+}
 
-bool uOm4012::requestResources() { return sResMan.create(0) && sResMan.setModel(kModel); }
+bool uOm4012::requestResources() {
+    u8 list[sizeof(kEffects)] = {};
+    for (u32 i = 0; i < 8; ++i) {
+        for (u32 b = 0; b < 4; ++b)
+            list[i * 4 + b] = u8(kEffects[i] >> (8 * b));
+    }
+    if (!sResMan.create(kVertexSlotFirst + 2) || !sResMan.setModel(kModel) ||
+        !sResMan.setEffectList(list, sizeof(list)) || !sResMan.setSe(kBank, kBankSlot) ||
+        !sResMan.setSe(kCommonBank, kCommonSlot))
+        return false;
+    for (u32 i = 0; i < 4; ++i) {
+        if (!sResMan.setOther(i, &rHavokConstraintLayout::sClassRecord, kConstraintLayouts[i]))
+            return false;
+    }
+    for (u32 i = 0; i < 2; ++i) {
+        if (!sResMan.setOther(kVertexSlotFirst + i, &rHavokVertexLayout::sClassRecord, kVertexLayouts[i]))
+            return false;
+    }
+    return true;
+}
 
 void uOm4012::releaseResources() { sResMan.release(); }
 
 bool uOm4012::bindResources() {
-    return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this);
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applySound(this, kBankSlot) || !sResMan.applySound(this, kCommonSlot))
+        return false;
+    if (!isKnownType())
+        return true;
+    const u32 slot = kTypes[mSetPartsNo].mLayoutSlot;
+    cResource* layout = nullptr;
+    if (slot >= kVertexSlotFirst) {
+        if (!sResMan.getOtherHavokVertexLayout(slot, &layout) || !layout)
+            return false;
+        mpVertexLayout = static_cast<rHavokVertexLayout*>(layout);
+        return true;
+    }
+    if (!sResMan.getOtherHavokConstraintLayout(slot, &layout) || !layout)
+        return false;
+    mpConstraintLayout = static_cast<rHavokConstraintLayout*>(layout);
+    return true;
+}
+
+void uOm4012::registerProperties(ZePropertyList& list) {
+    uOm::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("OM4012 JOINT", P::TypeGroup, 0, this));
+    list.add(P("mJntQuat", P::TypeQuaternion, P::FlagArray, this, mJntQuat, kSlotNum));
+    list.add(P("mJntSpd", P::TypeVector3, P::FlagArray, this, mJntSpd, kSlotNum));
+    list.add(P("mJntOld", P::TypeVector3, P::FlagArray, this, mJntOld, kSlotNum));
+    list.add(P("mJntRno", P::TypeU8, P::FlagArray, this, mJntRno, kSlotNum));
+    list.add(P("mSetPartsNo", P::TypeS8, 0, this, &mSetPartsNo));
+    list.add(P("mSetGroundSe", P::TypeBool, 0, this, &mSetGroundSe));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+bool uOm4012::takePieces(const uModel& creature) {
+    const PartType& type = kTypes[mSetPartsNo];
+    for (u32 p = 0; p < type.mPieceNum; ++p) {
+        const Piece& piece = type.mPieces[p];
+        u32 slot = 0;
+        while (slot < kSlotNum && mSlotPart[slot] != kFreeSlot)
+            ++slot;
+        Joint* joint = getJoint(piece.mPart);
+        if (slot == kSlotNum || !joint || !creature.getJoint(piece.mCreatureJoint))
+            return false;
+        creature.getJointMatrix(joint->mWorldMat, piece.mCreatureJoint);
+        // The creature joint's rotation as the local one; the piece keeps its own offset.
+        joint->mQuat = creature.getJoint(piece.mCreatureJoint)->mQuat;
+        mJntOld[slot] = joint->mWorldMat.translation();
+        mSlotPart[slot] = piece.mPart;
+        mJntRno[slot] = 0;
+        if (isPlate()) {
+            setPos(mJntOld[slot]);
+            setQuat(joint->mQuat);
+        }
+    }
+    return true;
+}
+
+void uOm4012::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setInitParam(&kInitParam);
+    for (u32 group = 0; group < kGroupNum; ++group) {
+        for (u32 i = 0; i < kGroupParts[group][1]; ++i)
+            setPartsDisp(kGroupParts[group][0] + i, false);
+    }
+    for (u32 slot = 0; slot < kSlotNum; ++slot) {
+        mJntQuat[slot] = ZeQuaternion::identity();
+        mJntSpd[slot] = ZeVector3();
+        mJntOld[slot] = ZeVector3();
+        mJntRno[slot] = 1;
+        mSlotPart[slot] = kFreeSlot;
+    }
+    const auto* creature = zeCast<uModel>(static_cast<cUnit*>(mpGenerator));
+    if (!creature || !isKnownType()) {
+        kill();
+        return;
+    }
+    const PartType& type = kTypes[mSetPartsNo];
+    if (takePieces(*creature)) {
+        for (u32 i = 0; i < kGroupParts[type.mGroup][1]; ++i)
+            setPartsDisp(kGroupParts[type.mGroup][0] + i, true);
+    } else {
+        kill();
+    }
+    buildBodies();
+    requestJointEffect(nullptr, type.mBreakEffect, type.mBreakJoint, 0, kBreakEffectFrames, type.mBreakDir,
+                       nullptr);
+}
+
+void uOm4012::buildBodies() {
+    sHavok* havok = sHavok::spInstance;
+    if (!havok)
+        return;
+    if (!isPlate()) {
+        // A layout of more entries than the piece holds bodies would be built past them.
+        if (!mpConstraintLayout || mpConstraintLayout->getInfoNum() > kBodyNum ||
+            !havok->createJointBodies(this, mpConstraintLayout, mpBody))
+            return;
+        havok->setLinearVelocity(mSpd * 2.0f, mpBody[0]);
+        mIsPhysicsOn = true;
+        return;
+    }
+    if (!mpVertexLayout)
+        return;
+    mpHavokBody = havok->createConvexBody(s32(mCharMaterial), mpVertexLayout, kPlateMass, getPos(),
+                                          getAngle(), 0, 0.1f, 0.05f, 0.5f, 0.4f);
+    if (!mpHavokBody)
+        return;
+    havok->setAngularVelocity(mSpd, mpHavokBody);
+    mSpd = ZeVector3(mSpd.x * 0.5f, mSpd.y * 4.0f, mSpd.z * 0.5f);
+    havok->setLinearVelocity(mSpd, mpHavokBody);
+    mIsPhysicsOn = true;
+}
+
+void uOm4012::removeBodies() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpBody)
+            havok->removeBody(&body);
+    }
+}
+
+void uOm4012::update() {
+    applyActionRequest();
+    runMode();
+}
+
+void uOm4012::modeAction() {
+    if (isPlate() && mIsPhysicsOn && mpHavokBody)
+        readBodyTransform();
+}
+
+void uOm4012::modeHandler4() {
+    switch (mRno2) {
+    case 0:
+        if (mRno3 == 0) {
+            removeBodies();
+            mIsPhysicsOn = false;
+            mSpd = ZeVector3();
+            setDieState();
+        }
+        break;
+    case kActionDie:
+        actDie(15.0f, 1300.0f, 0.0f, 2.0f);
+        break;
+    case kActionVanish:
+        actVanish();
+        break;
+    default:
+        break;
+    }
+}
+
+void uOm4012::afterJointUpdate() {
+    if (mIsPhysicsOn && mpBody[0] && mpConstraintLayout)
+        applyBodiesToJoints(mpConstraintLayout, mpBody);
+}
+
+void uOm4012::afterTransform() {
+    if (mSetGroundSe || (mSetPartsNo != 0 && mSetPartsNo != 1))
+        return;
+    const Joint* joint = getJoint(mSetPartsNo == 0 ? 6 : 2);
+    const sCollision* collision = sCollision::spInstance;
+    if (!joint || !collision)
+        return;
+    const ZeVector3 at = joint->mWorldMat.translation();
+    ZeSphere sphere;
+    sphere.x = at.x;
+    sphere.y = at.y;
+    sphere.z = at.z;
+    sphere.r = kKnockRadius;
+    sCollision::CheckParam param;
+    param.mListMask = kKnockList;
+    param.mAttrMask = kKnockAttr;
+    if (!collision->overlapSphere(sphere, param))
+        return;
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt(kBank, kKnockSound, this, at, this, 0);
+    mSetGroundSe = true;
+}
+
+void uOm4012::onDieStart() {
+    if (!isKnownType() || !kTypes[mSetPartsNo].mDieEffect)
+        return;
+    const PartType& type = kTypes[mSetPartsNo];
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind7(type.mDieEffect, this, kEffectAttached, kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(kCommonSlot))
+        sound->playSeAt(sResMan.getSound(kCommonSlot), type.mDieSound, this, getPos(), this, 0);
+}
+
+void uOm4012::onDieBody(const ZeVector3* /*direction*/) {
+    if (!isKnownType() || !kTypes[mSetPartsNo].mEndEffect)
+        return;
+    const PartType& type = kTypes[mSetPartsNo];
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind8(type.mEndEffect, this, nullptr, kEffectLine);
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(kCommonSlot))
+        sound->playSeAt(sResMan.getSound(kCommonSlot), type.mEndSound, this, getPos(), this, 0);
 }

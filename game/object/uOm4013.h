@@ -1,6 +1,6 @@
 #pragma once
-// The shell fragments the shell-launching creature bursts into; until the fragments fly, a set request is
-// only recorded.
+// The shell fragments the shell-launching creature bursts into: light objects of one part each that get a
+// random push, fall without collision and end after a fixed life. They are made in sets by `spawnSet`.
 #include "cResMan.h"
 #include "uOmBases.h"
 
@@ -11,30 +11,39 @@ class uOm4013 : public uOm40XX {
 public:
     static constexpr u32 kClassId = 0x06401300;
     static constexpr u32 kSetTypeNum = 7;
-    static constexpr u32 kSetLogMax = 16;
-    /// One recorded `spawnSet` call.
-    struct SetCall {
-        const uCharacter* mpCreature;
-        u32 mType;
-    };
+    static constexpr f32 kScale = 4.0f;
+
+    enum Size : u8 { SizeSmall = 0, SizeLarge = 1, SizeMedium = 2 };
 
     uOm4013();
     ~uOm4013() override;
 
     static bool requestResources();
     static void releaseResources();
+    bool bindResources() override;
+    /// `uOm`'s pages, then "Om4013" with its group and the set.
+    void registerProperties(ZePropertyList& list) override;
 
-    /// The fragments of set `type` (0-6) around `creature`; false for a null creature or another type.
+    /// The fragments of set `type` (0-6) at `creature`; true when at least one was made. Nothing for a
+    /// null creature or another type.
     static bool spawnSet(uCharacter* creature, u32 type);
 
-    /// The calls recorded since the last `clearSetLog` (at most kSetLogMax are kept).
-    static u32 getSetLogNum() { return sSetLogNum < kSetLogMax ? sSetLogNum : kSetLogMax; }
-    static const SetCall& getSetCall(u32 index) { return sSetLog[index]; }
-    static void clearSetLog() { sSetLogNum = 0; }
+    /// One part shown, its trail effect, the push and the life of its size; no parent kills it.
+    void initRoutine() override;
+    /// Gravity and life.
+    void update() override;
+    /// The unit move without the fall, the stage collision or the motions.
+    void move() override;
+    /// Forgets a parent that is gone.
+    void updateCollision() override;
 
     static cResMan sResMan;
 
-private:
-    static SetCall sSetLog[kSetLogMax];
-    static u32 sSetLogNum;
+    u8 mPartsType = 0;
+    u8 mPartsNo = 0;
+    u8 mSize = SizeSmall;
+    f32 mLife = 0.0f;  // frames
+    f32 mResist = 0.0f;
+    f32 mGravity = 0.0f;
+    uCharacter* mpParent = nullptr;
 };

@@ -2,6 +2,7 @@
 // its class's resource set, so that the children of each parent are listed in this order.
 #include "cResMan.h"
 #include "cThinkOm.h"
+#include "cThinkOm40xx.h"
 #include "cThinkOm7002.h"
 #include "cThinkOm7100.h"
 #include "uOm.h"
@@ -9,6 +10,7 @@
 #include "uOm4006.h"
 #include "uOm4012.h"
 #include "uOm4013.h"
+#include "uOm4019.h"
 #include "uOm7000.h"
 #include "uOm7002.h"
 #include "uOm7100.h"
@@ -87,6 +89,8 @@ OM_BASE(uOmKamaBreakParts, uOm40XX)
 OM_CLASS(4012, uOm40XX)
 OM_CLASS(4013, uOm40XX)
 OM_BASE(uOmKamaIceBreak, uOm40XX)
+OM_CLASS(4019, uOm40XX)
+OM_CLASS(401A, uOm40XX)
 OM_BASE(uOmBossDieIce, uOm40XX)
 
 OM_CLASS(401C, uOm4006)
@@ -96,9 +100,12 @@ OM_CLASS(401E, uOmKamaBreakParts)
 OM_CLASS(401F, uOmKamaBreakParts)
 OM_CLASS(4016, uOmKamaIceBreak)
 OM_CLASS(4021, uOmKamaIceBreak)
+OM_CLASS(4009, uOmBossDieIce)
 OM_CLASS(4020, uOmBossDieIce)
 OM_CLASS(4022, uOmBossDieIce)
+OM_CLASS(4023, uOmBossDieIce)
 OM_CLASS(4024, uOmBossDieIce)
+OM_CLASS(4025, uOmBossDieIce)
 
 OM_CLASS(7000, uOm70XX)
 OM_CLASS(7002, uOm70XX)
@@ -175,6 +182,12 @@ OM_RG_PARTS(3d)
 OM_RG_PARTS(3e)
 
 OM_BRAIN(4006, cThinkOm)
+OM_BRAIN(4007, cThinkOm)
+OM_BRAIN(4012, cThinkOm)
+OM_BASE(cThinkOmKamaIceBreak, cThinkOm)
+OM_BRAIN(4019, cThinkOm)
+OM_BRAIN(401A, cThinkOm)
+OM_BASE(cThinkOmBossDieIce, cThinkOm)
 OM_BRAIN(7002, cThinkOm)
 OM_BRAIN(7103, cThinkOm)
 OM_BRAIN(7106, cThinkOm)
@@ -184,6 +197,14 @@ OM_BRAIN(8305, cThinkOm)
 OM_BRAIN(830a, cThinkOm)
 
 OM_BRAIN(401C, cThinkOm4006)
+OM_BRAIN(4016, cThinkOmKamaIceBreak)
+OM_BRAIN(4021, cThinkOmKamaIceBreak)
+OM_BRAIN(4009, cThinkOmBossDieIce)
+OM_BRAIN(4020, cThinkOmBossDieIce)
+OM_BRAIN(4022, cThinkOmBossDieIce)
+OM_BRAIN(4023, cThinkOmBossDieIce)
+OM_BRAIN(4024, cThinkOmBossDieIce)
+OM_BRAIN(4025, cThinkOmBossDieIce)
 OM_BRAIN(8212, cThinkOm86xx)
 OM_BRAIN(7100, cThinkOm86xx)
 OM_BRAIN(830d, cThinkOm86xx)

@@ -51,6 +51,7 @@ protected:
         writeCollision("collision\\sh\\shb0\\shb0");
         writeSound("SH\\SH_B010\\SH_B010", 4);
         writeModel("model\\gh\\gh10\\om4020");
+        writePieces("tool\\Havok\\LinkCollision\\om4020_%02d", 157);
         writeSound("SH\\SH_A010\\SH_A010", 8);
         writeEffects({0x0200004C, 0x0300002B, 0x0B00000D});
         std::vector<u32> ids = {0x2000048, 0x2000049, 0x200004a, 0x200004b, 0x200004c, 0x300002b,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -191,19 +192,29 @@ TEST_F(Gh04Test, theStagedDeathBelowTheHeightPlays146AndEndsDefeated) {
 
 TEST_F(Gh04Test, thePartBreaksHideTheirPartsAndAskForTheirFragmentSets) {
     auto creature = makeCreature();
-    uOm4013::clearSetLog();
+    // The fragments of each set type made so far, all of this creature.
+    const auto fragmentSets = [&creature] {
+        std::map<u32, u32> sets;
+        for (u32 line = 0; line < 32; ++line) {
+            for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
+                if (const auto* fragment = zeCast<uOm4013>(u)) {
+                    ++sets[fragment->mPartsType];
+                    EXPECT_EQ(fragment->mpParent, creature.get());
+                }
+            }
+        }
+        return sets;
+    };
     for (u32 part : {0u, 3u, 7u})
         creature->mIsPartsBreakReq[part] = true;
     creature->breakParts();
     for (u32 part : {0u, 3u, 7u})
         EXPECT_FALSE(creature->mIsPartsBreakReq[part]) << part;
-    ASSERT_EQ(uOm4013::getSetLogNum(), 2u) << "part 7 has no fragments";
-    EXPECT_EQ(uOm4013::getSetCall(0).mType, 0u);
-    EXPECT_EQ(uOm4013::getSetCall(1).mType, 3u);
-    EXPECT_EQ(uOm4013::getSetCall(1).mpCreature, creature.get());
+    const std::map<u32, u32> made = fragmentSets();
+    EXPECT_EQ(made, (std::map<u32, u32>{{0, 14}, {3, 2}})) << "part 7 has no fragments";
     EXPECT_FALSE(creature->mHit.getNode(28)->mEntry);
     EXPECT_TRUE(creature->mHit.getNode(12)->mEntry);
     EXPECT_FALSE(uOm4013::spawnSet(nullptr, 0));
     EXPECT_FALSE(uOm4013::spawnSet(creature.get(), 7));
-    EXPECT_EQ(uOm4013::getSetLogNum(), 2u);
+    EXPECT_EQ(fragmentSets(), made);
 }

@@ -49,6 +49,7 @@ protected:
         writeModel("model\\sh\\shaf\\shaf00");
         writeSound("SH\\SH_B108\\SH_B108", 8);
         writeModel("model\\gh\\gh08\\om4024");
+        writePieces("tool\\Havok\\LinkCollision\\om4024_%02d", 144);
         for (u32 id : {0x2000051u, 0x3000020u, 0x300002Au, 0x500004Eu, 0xB00000Eu, 0xB00000Fu, 0xB000010u,
                        0xB000011u}) {
             if (const char* path = sVelderEffect::getFilePath(id))

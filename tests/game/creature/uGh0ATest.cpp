@@ -710,9 +710,15 @@ TEST_F(Gh0ATest, destroyingTheCreatureGivesBackEverySetItsChainTook) {
                   0x5000054,  0x5000055,  0x5000056,  0x5000057,  0x700000B,  0x700000C,  0x700000D,
                   0x700000E,  0x7000024,  0x800003E,  0x8000040,  0x800003F,  0x400013E,  0x400013F,
                   0x4000140,  0x4000141,  0x14C,      0x0600006A, 0x04000074, 0xC4,       0x0600006B,
-                  0x04000075, 0x0600006C, 0x04000076, 0x0B00000B, 0x0B000022, 0x0B00000C, 0x0B000023});
+                  0x04000075, 0x0600006C, 0x04000076, 0x0B00000B, 0x0B000022, 0x0B00000C, 0x0B000023,
+                  0x08000015, 0x08000016, 0x08000017, 0x08000018});
     writeModel("model\\gh\\gh0a\\om4012");
+    for (u32 i = 0; i < 4; ++i)
+        writeChainLayout("tool\\Havok\\Constraint\\om4012_" + std::to_string(i), 3);
+    writeHull("tool\\Havok\\Vertex\\om4012_0");
+    writeHull("tool\\Havok\\Vertex\\om4012_1");
     writeModel("model\\gh\\gh0A\\om4022");
+    writePieces("tool\\Havok\\LinkCollision\\om4022_%02d", 65);
     for (const char* name : {"om8304", "om8308", "om8309", "om830B"}) {
         writeModel(std::string("model\\om\\om8304\\") + name);
         writeCollision(std::string("collision\\om\\om8304\\") + name, 2);

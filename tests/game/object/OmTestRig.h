@@ -40,6 +40,7 @@
 #include "uVelderEffectUnits.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -149,6 +150,14 @@ protected:
         box.mSize = size;
         box.mWeight = mass;
         writeFile(name, rHavokLinkCollisionLayout::kForm.mpExtension, saveBytes(layout, true));
+    }
+    /// `count` small box layouts named by the printf `pattern` with the piece number.
+    void writePieces(const char* pattern, u32 count) {
+        char name[256];
+        for (u32 i = 0; i < count; ++i) {
+            std::snprintf(name, sizeof(name), pattern, i);
+            writeBoxLayout(name, {2.0f, 2.0f, 2.0f}, 1.0f);
+        }
     }
 
     /// One looping motion of 30 frames at "<name>.lmt".

@@ -7,6 +7,7 @@
 #include "uOm4006.h"
 #include "uOm4012.h"
 #include "uOm4013.h"
+#include "uOm4019.h"
 #include "uOm7000.h"
 #include "uOm7002.h"
 #include "uOm7100.h"
@@ -75,6 +76,8 @@ const Row kRows[] = {
     {"uOm4012", "uOm40XX", 0x06401200, false},
     {"uOm4013", "uOm40XX", 0x06401300, false},
     {"uOmKamaIceBreak", "uOm40XX", 0, true},
+    {"uOm4019", "uOm40XX", 0x06401900, false},
+    {"uOm401A", "uOm40XX", 0x06401A00, false},
     {"uOmBossDieIce", "uOm40XX", 0, true},
     {"uOm401C", "uOm4006", 0x06401C00, false},
     {"uOm4007", "uOmKamaBreakParts", 0x06400700, false},
@@ -83,9 +86,12 @@ const Row kRows[] = {
     {"uOm401F", "uOmKamaBreakParts", 0x06401F00, false},
     {"uOm4016", "uOmKamaIceBreak", 0x06401600, false},
     {"uOm4021", "uOmKamaIceBreak", 0x06402100, false},
+    {"uOm4009", "uOmBossDieIce", 0x06400900, false},
     {"uOm4020", "uOmBossDieIce", 0x06402000, false},
     {"uOm4022", "uOmBossDieIce", 0x06402200, false},
+    {"uOm4023", "uOmBossDieIce", 0x06402300, false},
     {"uOm4024", "uOmBossDieIce", 0x06402400, false},
+    {"uOm4025", "uOmBossDieIce", 0x06402500, false},
     {"uOm7000", "uOm70XX", 0x06700000, false},
     {"uOm7002", "uOm70XX", 0x06700200, false},
     {"uOm7103", "uOm70XX", 0x06710300, false},
@@ -153,6 +159,12 @@ const Row kRows[] = {
     {"uOmRgParts3d", "uOmRgParts", 0x06003D00, false},
     {"uOmRgParts3e", "uOmRgParts", 0x06003E00, false},
     {"cThinkOm4006", "cThinkOm", 0x1B064006, false},
+    {"cThinkOm4007", "cThinkOm", 0x1B064007, false},
+    {"cThinkOm4012", "cThinkOm", 0x1B064012, false},
+    {"cThinkOmKamaIceBreak", "cThinkOm", 0, true},
+    {"cThinkOm4019", "cThinkOm", 0x1B064019, false},
+    {"cThinkOm401A", "cThinkOm", 0x1B06401A, false},
+    {"cThinkOmBossDieIce", "cThinkOm", 0, true},
     {"cThinkOm7002", "cThinkOm", 0x1B067002, false},
     {"cThinkOm7103", "cThinkOm", 0x1B067103, false},
     {"cThinkOm7106", "cThinkOm", 0x1B067106, false},
@@ -161,6 +173,14 @@ const Row kRows[] = {
     {"cThinkOm8305", "cThinkOm", 0x1B068305, false},
     {"cThinkOm830a", "cThinkOm", 0x1B06830A, false},
     {"cThinkOm401C", "cThinkOm4006", 0x1B06401C, false},
+    {"cThinkOm4016", "cThinkOmKamaIceBreak", 0x1B064016, false},
+    {"cThinkOm4021", "cThinkOmKamaIceBreak", 0x1B064021, false},
+    {"cThinkOm4009", "cThinkOmBossDieIce", 0x1B064009, false},
+    {"cThinkOm4020", "cThinkOmBossDieIce", 0x1B064020, false},
+    {"cThinkOm4022", "cThinkOmBossDieIce", 0x1B064022, false},
+    {"cThinkOm4023", "cThinkOmBossDieIce", 0x1B064023, false},
+    {"cThinkOm4024", "cThinkOmBossDieIce", 0x1B064024, false},
+    {"cThinkOm4025", "cThinkOmBossDieIce", 0x1B064025, false},
     {"cThinkOm8212", "cThinkOm86xx", 0x1B068212, false},
     {"cThinkOm7100", "cThinkOm86xx", 0x1B067100, false},
     {"cThinkOm830d", "cThinkOm86xx", 0x1B06830D, false},
@@ -230,25 +250,26 @@ struct SetRow {
 const SetRow kSets[] = {
     OM_SET_ROW(uOm0002),      OM_SET_ROW(uOmC003),       OM_SET_ROW(uOmCater),       OM_SET_ROW(uOmEvRing),
     OM_SET_ROW(uOmEvWall),    OM_SET_ROW(uOmMovePillar), OM_SET_ROW(uOmShieldPlate), OM_SET_ROW(uOm4006),
-    OM_SET_ROW(uOm4012),      OM_SET_ROW(uOm4013),       OM_SET_ROW(uOm401C),        OM_SET_ROW(uOm4007),
-    OM_SET_ROW(uOm4008),      OM_SET_ROW(uOm401E),       OM_SET_ROW(uOm401F),        OM_SET_ROW(uOm4016),
-    OM_SET_ROW(uOm4021),      OM_SET_ROW(uOm4020),       OM_SET_ROW(uOm4022),        OM_SET_ROW(uOm4024),
-    OM_SET_ROW(uOm7000),      OM_SET_ROW(uOm7002),       OM_SET_ROW(uOm7103),        OM_SET_ROW(uOm7106),
-    OM_SET_ROW(uOm7100),      OM_SET_ROW(uOm7101),       OM_SET_ROW(uOm7105),        OM_SET_ROW(uOm8100),
-    OM_SET_ROW(uOm8101),      OM_SET_ROW(uOm8200),       OM_SET_ROW(uOm8215),        OM_SET_ROW(uOm8216),
-    OM_SET_ROW(uOm8221),      OM_SET_ROW(uOm8201),       OM_SET_ROW(uOm8207),        OM_SET_ROW(uOm820e),
-    OM_SET_ROW(uOm820a),      OM_SET_ROW(uOm820b),       OM_SET_ROW(uOm820c),        OM_SET_ROW(uOm8214),
-    OM_SET_ROW(uOm8210),      OM_SET_ROW(uOm8211),       OM_SET_ROW(uOm8317),        OM_SET_ROW(uOm8318),
-    OM_SET_ROW(uOm8316),      OM_SET_ROW(uOm8300),       OM_SET_ROW(uOm831a),        OM_SET_ROW(uOm831b),
-    OM_SET_ROW(uOm8301),      OM_SET_ROW(uOm830d),       OM_SET_ROW(uOm830e),        OM_SET_ROW(uOm8312),
-    OM_SET_ROW(uOm8303),      OM_SET_ROW(uOm8305),       OM_SET_ROW(uOm8306),        OM_SET_ROW(uOm831d),
-    OM_SET_ROW(uOm8304),      OM_SET_ROW(uOm8308),       OM_SET_ROW(uOm8309),        OM_SET_ROW(uOm830B),
-    OM_SET_ROW(uOm830c),      OM_SET_ROW(uOm8319),       OM_SET_ROW(uOm8212),        OM_SET_ROW(uOm863f),
-    OM_SET_ROW(uOm8606),      OM_SET_ROW(uOmCater13),    OM_SET_ROW(uOmRgParts30),   OM_SET_ROW(uOmRgParts31),
-    OM_SET_ROW(uOmRgParts32), OM_SET_ROW(uOmRgParts33),  OM_SET_ROW(uOmRgParts34),   OM_SET_ROW(uOmRgParts35),
-    OM_SET_ROW(uOmRgParts36), OM_SET_ROW(uOmRgParts37),  OM_SET_ROW(uOmRgParts38),   OM_SET_ROW(uOmRgParts39),
-    OM_SET_ROW(uOmRgParts3a), OM_SET_ROW(uOmRgParts3b),  OM_SET_ROW(uOmRgParts3c),   OM_SET_ROW(uOmRgParts3d),
-    OM_SET_ROW(uOmRgParts3e),
+    OM_SET_ROW(uOm4012),      OM_SET_ROW(uOm4013),       OM_SET_ROW(uOm4019),        OM_SET_ROW(uOm401A),
+    OM_SET_ROW(uOm401C),      OM_SET_ROW(uOm4007),       OM_SET_ROW(uOm4008),        OM_SET_ROW(uOm401E),
+    OM_SET_ROW(uOm401F),      OM_SET_ROW(uOm4016),       OM_SET_ROW(uOm4021),        OM_SET_ROW(uOm4009),
+    OM_SET_ROW(uOm4020),      OM_SET_ROW(uOm4022),       OM_SET_ROW(uOm4023),        OM_SET_ROW(uOm4024),
+    OM_SET_ROW(uOm4025),      OM_SET_ROW(uOm7000),       OM_SET_ROW(uOm7002),        OM_SET_ROW(uOm7103),
+    OM_SET_ROW(uOm7106),      OM_SET_ROW(uOm7100),       OM_SET_ROW(uOm7101),        OM_SET_ROW(uOm7105),
+    OM_SET_ROW(uOm8100),      OM_SET_ROW(uOm8101),       OM_SET_ROW(uOm8200),        OM_SET_ROW(uOm8215),
+    OM_SET_ROW(uOm8216),      OM_SET_ROW(uOm8221),       OM_SET_ROW(uOm8201),        OM_SET_ROW(uOm8207),
+    OM_SET_ROW(uOm820e),      OM_SET_ROW(uOm820a),       OM_SET_ROW(uOm820b),        OM_SET_ROW(uOm820c),
+    OM_SET_ROW(uOm8214),      OM_SET_ROW(uOm8210),       OM_SET_ROW(uOm8211),        OM_SET_ROW(uOm8317),
+    OM_SET_ROW(uOm8318),      OM_SET_ROW(uOm8316),       OM_SET_ROW(uOm8300),        OM_SET_ROW(uOm831a),
+    OM_SET_ROW(uOm831b),      OM_SET_ROW(uOm8301),       OM_SET_ROW(uOm830d),        OM_SET_ROW(uOm830e),
+    OM_SET_ROW(uOm8312),      OM_SET_ROW(uOm8303),       OM_SET_ROW(uOm8305),        OM_SET_ROW(uOm8306),
+    OM_SET_ROW(uOm831d),      OM_SET_ROW(uOm8304),       OM_SET_ROW(uOm8308),        OM_SET_ROW(uOm8309),
+    OM_SET_ROW(uOm830B),      OM_SET_ROW(uOm830c),       OM_SET_ROW(uOm8319),        OM_SET_ROW(uOm8212),
+    OM_SET_ROW(uOm863f),      OM_SET_ROW(uOm8606),       OM_SET_ROW(uOmCater13),     OM_SET_ROW(uOmRgParts30),
+    OM_SET_ROW(uOmRgParts31), OM_SET_ROW(uOmRgParts32),  OM_SET_ROW(uOmRgParts33),   OM_SET_ROW(uOmRgParts34),
+    OM_SET_ROW(uOmRgParts35), OM_SET_ROW(uOmRgParts36),  OM_SET_ROW(uOmRgParts37),   OM_SET_ROW(uOmRgParts38),
+    OM_SET_ROW(uOmRgParts39), OM_SET_ROW(uOmRgParts3a),  OM_SET_ROW(uOmRgParts3b),   OM_SET_ROW(uOmRgParts3c),
+    OM_SET_ROW(uOmRgParts3d), OM_SET_ROW(uOmRgParts3e),
 };
 
 #undef OM_SET_ROW
@@ -301,6 +322,6 @@ TEST_F(OmClassesTest, everyConcreteClassButFiveHasAResourceSetOfItsOwn) {
     for (const Row& row : kRows)
         concrete += row.mIsAbstract ? 0 : 1;
     const u32 bare = 5;  // uOm8220, uOm8307, uOm830a, uOm831f and uOmRgParts
-    const u32 brains = 17;
+    const u32 brains = 29;
     EXPECT_EQ(u32(std::size(kSets)), concrete - bare - brains) << "every listed class is in the table";
 }

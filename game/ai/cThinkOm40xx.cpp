@@ -1,0 +1,49 @@
+#include "cThinkOm40xx.h"
+
+#include "sVelderMain.h"
+#include "uCharacter.h"
+
+namespace {
+
+constexpr u8 kModeDie = 4;
+
+}  // namespace
+
+void cThinkOm4006::requestDeathWhenFinished(uCharacter& character) {
+    if ((character.mMomentFlag & kMomentFinished) && character.mRno0 == 1 && character.mRno1 != kModeDie)
+        character.requestAction(kModeDie, 0);
+}
+
+bool cThinkOm4006::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    requestDeathWhenFinished(*character);
+    return false;
+}
+
+bool cThinkOm4012::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    if (mIsDone)
+        return false;
+    mTimer -= sVelderMain::getStepDelta();
+    if (mTimer <= 0.0f) {
+        character->requestAction(kModeDie, 0);
+        mIsDone = true;
+    }
+    return false;
+}
+
+bool cThinkOm4019::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    cThinkOm4006::requestDeathWhenFinished(*character);
+    return false;
+}
+
+bool cThinkOm401A::think(uCharacter* character) {
+    if (cThinkOm::think(character))
+        return true;
+    cThinkOm4006::requestDeathWhenFinished(*character);
+    return false;
+}

@@ -1,0 +1,216 @@
+#include "uOmKamaIceBreak.h"
+
+#include "Om86Family.h"
+#include "ZeProperty.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderMain.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {0, 0, 0, 0x84000000, 12, 0};
+constexpr u8 kDrawPassBit2 = 0x4;
+constexpr f32 kShortest = 1.1920929e-7f;
+constexpr u32 kBodyFilter = 256;
+constexpr u32 kSetAll = 1;
+constexpr u32 kSetFront = 2;
+constexpr u32 kSetBack = 3;
+constexpr u32 kBackFirstPart = 3;
+constexpr const char* kLayoutPattern = "tool\\Havok\\LinkCollision\\om4016_%u";
+
+/// Each part's joint from its piece matrix.
+constexpr ZeVector3 kPieceOffset[uOmKamaIceBreak::kPieceNum] = {
+    {0.1354f, -164.3323f, 19.6131f}, {0.6067f, -6.617f, 39.0342f},    {0.6581f, -203.699f, 38.4536f},
+    {0.2881f, -154.6244f, 16.8748f}, {-0.2597f, -120.7663f, 45.603f}, {-0.1801f, -378.9619f, 25.497f},
+};
+
+/// The first three rows made unit length as four-component vectors, each unless it is too short.
+void normaliseRows(ZeMatrix& m) {
+    for (u32 r = 0; r < 3; ++r) {
+        f32* row = m.m[r];
+        const f32 len = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
+        if (len < kShortest)
+            continue;
+        for (u32 c = 0; c < 4; ++c)
+            row[c] /= len;
+    }
+}
+
+}  // namespace
+
+uOmKamaIceBreak::uOmKamaIceBreak() { mGITK = kShardClassId; }
+
+uOmKamaIceBreak::~uOmKamaIceBreak() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+}
+
+void uOmKamaIceBreak::registerProperties(ZePropertyList& list) {
+    uOm::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("uOmKamaIceBreak", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mIsMoveHavok", P::TypeBool, 0, this, &mIsMoveHavok));
+    list.add(P("mIsJointCtrl", P::TypeBool, P::FlagArray, this, mIsJointCtrl, kPieceNum));
+    list.add(P("mDmgVec", P::TypeVector3, 0, this, &mDmgVec));
+    list.add(P("mSetType", P::TypeU32, 0, this, &mSetType));
+    list.add(P("mCtrlNum", P::TypeU32, 0, this, &mCtrlNum));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+bool uOmKamaIceBreak::requestShardSet(cResMan& set, const char* model) {
+    if (!set.create(kPieceNum) || !set.setModel(model))
+        return false;
+    char name[64];
+    for (u32 i = 0; i < kPieceNum; ++i) {
+        std::snprintf(name, sizeof(name), kLayoutPattern, i);
+        if (!set.setOther(i, &rHavokLinkCollisionLayout::sClassRecord, name))
+            return false;
+    }
+    return true;
+}
+
+bool uOmKamaIceBreak::bindShardSet(cResMan& set, bool (*request)()) {
+    if (!requestHeldSet(set, request) || !set.applyModel(this))
+        return false;
+    for (u32 i = 0; i < kPieceNum; ++i) {
+        cResource* layout = nullptr;
+        if (!set.getOtherHavokLinkCollisionLayout(i, &layout) || !layout)
+            return false;
+        mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
+    }
+    return true;
+}
+
+void uOmKamaIceBreak::setup(u32 type, const ZeVector3& scale, const ZeVector3& direction,
+                            const ZeMatrix* matrices) {
+    mSetType = type;
+    mPieceScale = scale;
+    mDmgVec = direction;
+    if (type == kSetAll)
+        mCtrlNum = kPieceNum;
+    else if (type == kSetFront || type == kSetBack)
+        mCtrlNum = kPieceNum / 2;
+    if (!matrices)
+        mCtrlNum = 0;
+    for (u32 i = 0; i < mCtrlNum; ++i) {
+        mPieceMat[i] = matrices[i];
+        normaliseRows(mPieceMat[i]);
+    }
+}
+
+void uOmKamaIceBreak::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    setInitParam(&kInitParam);
+    mDrawPassReq &= u8(~kDrawPassBit2);
+    const u32 first = mSetType == kSetBack ? kBackFirstPart : 0;
+    for (u32 i = 0; i < mCtrlNum && first + i < kPieceNum; ++i) {
+        const u32 part = first + i;
+        Joint* joint = getJoint(part);
+        if (!joint)
+            continue;
+        const ZeMatrix& m = mPieceMat[i];
+        const ZeVector3& o = kPieceOffset[part];
+        ZeMatrix world = m;
+        world.setRow(3, m.translation() + m.row(0) * o.x + m.row(1) * o.y + m.row(2) * o.z, 1.0f);
+        joint->mWorldMat = world;
+        mIsJointCtrl[part] = true;
+        setPartsDisp(part, true);
+    }
+    mIsMoveHavok = true;
+    startDieFade(0.0f, 0.0f);
+    updateDieFade();
+}
+
+void uOmKamaIceBreak::update() {
+    applyActionRequest();
+    runMode();
+    mMomentFlag |= MomentRadarHide;
+}
+
+void uOmKamaIceBreak::modeAction() {
+    sHavok* havok = sHavok::spInstance;
+    const f32 step = sVelderMain::getStepDelta();
+    switch (mRno3) {
+    case 0: {
+        HavokInfo info(ZeVector3(), mPieceScale, -1.0f, s32(mCharMaterial), 0, 0.0f, 0.0f, 1.0f, 0.1f,
+                       kBodyFilter);
+        for (u32 part = 0; part < kPieceNum; ++part) {
+            if (!havok || !isDriven(part) || !mpPieceLayout[part])
+                continue;
+            ZeMatrix& world = getJoint(part)->mWorldMat;
+            normaliseRows(world);
+            info.mPosition = world.translation();
+            mpPieceBody[part] =
+                havok->createShapeBodyFromInfo(mpPieceLayout[part], world.getEulerZXY(), info);
+        }
+        mFTimer0 = kLieFrames;
+        mRno3 = 1;
+        break;
+    }
+    case 1:
+        mFTimer0 -= step;
+        if (mFTimer0 <= 0.0f) {
+            mFTimer0 = mFTimer1 = kFadeFrames;
+            mRno3 = 2;
+        }
+        break;
+    case 2:
+        if (mFTimer0 <= 0.0f) {
+            for (u32 part = 0; part < kPieceNum; ++part)
+                setPartsDisp(part, false);
+            mIsMoveHavok = false;
+            mRno3 = 3;
+            break;
+        }
+        mFTimer0 = mFTimer0 - step > 0.0f ? mFTimer0 - step : 0.0f;
+        mOmTransparency = mFTimer0 / mFTimer1;
+        break;
+    default:
+        end();
+        break;
+    }
+    if (!mIsMoveHavok || !havok)
+        return;
+    for (u32 part = 0; part < kPieceNum; ++part) {
+        if (!mpPieceBody[part] || !isDriven(part))
+            continue;
+        ZeVector3 position;
+        ZeQuaternion rotation;
+        havok->getBodyTransform(position, rotation, mpPieceBody[part]);
+        getJoint(part)->mWorldMat = om86::pieceWorld(position, rotation);
+    }
+}
+
+void uOmKamaIceBreak::updateWorldMatrix() {
+    if (!mIsMoveHavok) {
+        uOm40XX::updateWorldMatrix();
+        return;
+    }
+    ZeMatrix root = quatToMatrix(getQuat());
+    root.setRow(3, getPos(), 1.0f);
+    const ZeMatrix toObject = inverse(root);
+    for (u32 part = 0; part < kPieceNum; ++part) {
+        if (!isDriven(part))
+            continue;
+        Joint* joint = getJoint(part);
+        const ZeMatrix local = joint->mWorldMat * toObject;
+        joint->mQuat = normalize(matrixToQuat(local));
+        joint->mTrans = local.translation();
+    }
+    uOm40XX::updateWorldMatrix();
+    const f32 scale[3] = {mPieceScale.x, mPieceScale.y, mPieceScale.z};
+    for (u32 part = 0; part < kPieceNum; ++part) {
+        if (!isDriven(part))
+            continue;
+        ZeMatrix& world = getJoint(part)->mWorldMat;
+        normaliseRows(world);
+        for (u32 r = 0; r < 3; ++r)
+            world.setRow(r, world.row(r) * scale[r], world.m[r][3] * scale[r]);
+    }
+}
