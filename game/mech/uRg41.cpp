@@ -48,6 +48,11 @@ constexpr u32 kEffectIds[] = {0x06000034, 0x06000034, 0x06000037, 0x06000036, 0x
 constexpr RigantEffectList kEffects(kEffectIds);
 
 constexpr u8 kWeaponJoints[] = {40, 255, 41, 255, 60, 255, 61, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+// Near and far views of the tall frame, then the same two from the cockpit.
+constexpr CameraViewParam kViews[] = {{900.0f, 900.0f, 1500.0f, 180.0f, 520.0f},
+                                      {1400.0f, 1400.0f, 1500.0f, 180.0f, 470.0f},
+                                      {900.0f, 0.0f, 1500.0f, 180.0f, 520.0f},
+                                      {1400.0f, 0.0f, 1500.0f, 180.0f, 470.0f}};
 constexpr f32 kRideCheck[uRigant::kRideCheckNum] = {400.0f, 300.0f, 400.0f, 300.0f,
                                                     400.0f, 300.0f, 400.0f, 300.0f};
 
@@ -168,6 +173,11 @@ uRg41::uRg41() {
 }
 
 uRg41::~uRg41() { releaseResourcesOnce(&sResMan, &releaseExtra); }
+
+const CameraViewParam* uRg41::getCameraViewTable(u32& count) const {
+    count = u32(sizeof(kViews) / sizeof(kViews[0]));
+    return kViews;
+}
 
 RigantModelFiles uRg41::files() {
     RigantModelFiles list;

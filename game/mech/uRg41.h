@@ -34,6 +34,7 @@ public:
     bool bindResources() override;
     void registerProperties(ZePropertyList& list) override;
     void setupModelParams() override;
+    const CameraViewParam* getCameraViewTable(u32& count) const override;
     void init() override;
     void update() override;
     /// The loop sounds of the glides, the route, the stun gun and the drill, in place of the base's.

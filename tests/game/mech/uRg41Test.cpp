@@ -3,6 +3,7 @@
 #include "OmTestRig.h"
 #include "ZeProperty.h"
 #include "sVelderMain.h"
+#include "uCtrlCamera.h"
 #include "uOmMovePillar.h"
 #include "uOmRgParts.h"
 #include "uShellEffect00.h"
@@ -79,6 +80,30 @@ TEST_F(MechTest, LargeMechRecordPagesAndAnswers) {
     EXPECT_TRUE(mech->isWeaponReady(2) && mech->isWeaponReady(5));
     mech->mSetValcanNum = 3;
     EXPECT_FALSE(mech->isWeaponReady(5));
+}
+
+TEST_F(MechTest, LargeMechCameraFollowsItsOwnViewsWithTheCockpitPairAfterTheOuterPair) {
+    std::unique_ptr<U> unit(U::createByClassId(uRg41::kClassId));
+    auto* mech = zeCast<uRg41>(unit.get());
+    ASSERT_NE(mech, nullptr);
+    mech->setState(cUnit::StateAlive);
+    u32 count = 0;
+    const CameraViewParam* views = uCtrlCamera::viewTableOf(mech, count);
+    ASSERT_NE(views, nullptr);
+    ASSERT_EQ(count, 4u);
+    u32 common = 0;
+    EXPECT_NE(views, mech->uRigant::getCameraViewTable(common)) << "not the common mech views";
+    EXPECT_GT(views[1].PosDist, views[0].PosDist) << "the far view stands farther back";
+    for (u32 view = 0; view < 2; ++view) {
+        SCOPED_TRACE(view);
+        const CameraViewParam& outer = views[view];
+        const CameraViewParam& cockpit = views[view + 2];
+        EXPECT_GT(outer.PosDist, 0.0f);
+        EXPECT_FLOAT_EQ(cockpit.PosDist, 0.0f);
+        EXPECT_FLOAT_EQ(cockpit.CheckDist, outer.CheckDist);
+        EXPECT_FLOAT_EQ(cockpit.CenterOfsY, outer.CenterOfsY);
+        EXPECT_GT(outer.CenterOfsY, mech->mScrAdj.mHeight) << "the centre sits above the frame";
+    }
 }
 
 TEST_F(MechTest, LargeMechPartDamageByNodeAndGuardBreaks) {
