@@ -1214,6 +1214,55 @@ TEST(PdaKeys, aKeyBoundTwiceKeepsThePdaOpenWithTheWarning) {
     EXPECT_EQ(fixture.item("064_error").mIsDisp, 1);
 }
 
+TEST(PdaKeys, rebindingAKeyBoundTwiceClearsTheConflictOnlyWhenItsCodeIsLeftOnce) {
+    std::vector<u32> rows;
+    for (u32 row = 0; row < uIdOption00::getGroupRowNum(0); ++row) {
+        if (uIdOption00::isKeyEditable(0, row, 0))
+            rows.push_back(row);
+    }
+    ASSERT_GE(rows.size(), 3u);
+    const struct {
+        u32 mBoundTo;  // cells holding the shared code
+        bool mCleared;
+    } cases[] = {{2, true}, {3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mBoundTo);
+        KeyFixture fixture;
+        ListeningPda& pda = *fixture.mpPda;
+        const s32 shared = pda.mKeyWork[0][0][rows[0]];
+        for (u32 i = 1; i < c.mBoundTo; ++i)
+            pda.mKeyWork[0][0][rows[i]] = shared;
+        ASSERT_FALSE(pda.checkKeyConflict());
+        ASSERT_EQ(pda.mConflictCode, shared);
+        pda.mIsKeyConflict = 0;
+        u32 fresh = 'A';
+        const auto bound = [&](u32 code) {
+            for (u32 g = 0; g < 3; ++g) {
+                for (u32 r = 0; r < uIdOption00::getGroupRowNum(g); ++r) {
+                    if (pda.mKeyWork[g][0][r] == s32(code))
+                        return true;
+                }
+            }
+            return false;
+        };
+        while (bound(fresh))
+            ++fresh;
+        ASSERT_LE(fresh, u32('Z'));
+        pda.mKeyFocus = pda.mLastKeyFocus = 2;
+        pda.mKeyRow[0] = s32(rows[c.mBoundTo - 1]);
+        pda.mKeyCapture = 1;
+        pda.mWaitTimer = 0.0f;
+        fixture.pad().mKeyBoardInput[fresh] = true;
+        fixture.pad().mIsNowKeyBoardInput = true;
+        pda.move();
+        fixture.pad().mKeyBoardInput[fresh] = false;
+        fixture.pad().mIsNowKeyBoardInput = false;
+        EXPECT_EQ(pda.mKeyCapture, 0);
+        EXPECT_EQ(pda.mKeyWork[0][0][rows[c.mBoundTo - 1]], s32(fresh));
+        EXPECT_EQ(pda.mConflictCode, c.mCleared ? -1 : shared);
+    }
+}
+
 TEST(PdaKeys, theGridDrawsItsLabelsAndKeyNamesAndTheCaptureMarkOnTheCapturedRow) {
     KeyFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
