@@ -2315,6 +2315,14 @@ void uIdPda00::updateKeyCapture() {
         mKeyDirty[group][column][row] = 1;
         mKeyCapture = 0;
         playSound(1);
+        // The duplicate mark goes once its code is left in one cell of this column.
+        u32 count = 0;
+        for (u32 g = 0; g < kKeyGroupNum; ++g) {
+            for (u32 r = 0; r < keyRows(g); ++r)
+                count += editable(g, s32(r), column) && mKeyWork[g][column][r] == mConflictCode ? 1 : 0;
+        }
+        if (count <= 1)
+            mConflictCode = -1;
         return;
     }
     const bool onRow = mouseActive() && mouseIn(569.0f, 238.0f + 29.0f * f32(row), 618.0f, 32.0f);

@@ -24,6 +24,8 @@ public:
         move();
     }
     void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
+    /// The frame delta the systems step by until the next frame.
+    void setDelta(f32 frames) { mDeltaTime = frames; }
     /// Forgets an exit request.
     void clearExit() { mIsExit = 0; }
 

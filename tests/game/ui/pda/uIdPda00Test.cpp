@@ -36,8 +36,8 @@ class ListeningPda : public uIdPda00 {
 public:
     explicit ListeningPda(cPlayer* owner) : uIdPda00(owner) {}
     void playSound(s32 number) override { mSounds.push_back(number); }
-    void drawText(cTrans*, u32 set, s32 number, f32 x, f32 y, f32, u32, u32) override {
-        mTexts.push_back({set, number, x, y});
+    void drawText(cTrans*, u32 set, s32 number, f32 x, f32 y, f32, u32, u32 colour) override {
+        mTexts.push_back({set, number, x, y, colour});
     }
     void drawListText(cTrans*, const char* text, f32, f32, u32) override { mListTexts.push_back(text); }
     void drawListSprite(cTrans*, u32 sprite, f32, f32) override { mSprites.push_back(sprite); }
@@ -45,6 +45,7 @@ public:
         u32 mSet;
         s32 mNumber;
         f32 x, y;
+        u32 mColour;
     };
     bool drew(u32 set, s32 number) const {
         return std::any_of(mTexts.begin(), mTexts.end(),
@@ -256,6 +257,40 @@ TEST(Pda, theSystemPadOffBitIsSetExactlyWhileOpenAndTheCloseButtonClosesAfterTen
     EXPECT_FALSE(fixture.mMain.mSystemFlag & kPadOff);
     EXPECT_EQ(fixture.item("009_exit").mIsDisp, 0);
     EXPECT_EQ(pda.mStatus, 0u);
+}
+
+TEST(Pda, withoutTurboTheTimersAndTheBlinkRunByTheFrameDelta) {
+    const struct {
+        bool mTurbo;
+        f32 mDelta;
+        s32 mBlinkAlpha;     // from 128 by 8
+        f32 mMouseWait;      // from 10
+        u32 mFramesToClose;  // the 10-frame close wait
+    } cases[] = {{true, 2.0f, 136, 9.0f, 10}, {false, 2.0f, 144, 8.0f, 5}, {false, 0.5f, 132, 9.5f, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "turbo " << c.mTurbo << " delta " << c.mDelta);
+        PdaFixture fixture;
+        ListeningPda& pda = *fixture.mpPda;
+        fixture.open();
+        fixture.mMain.mIsUseTurbo = c.mTurbo;
+        fixture.mMain.setDelta(c.mDelta);
+        pda.mBlinkAlpha = 128;
+        pda.mBlinkVal = 8;
+        pda.mMouseWaitTimer = 10.0f;
+        fixture.frame();
+        EXPECT_EQ(pda.mBlinkAlpha, c.mBlinkAlpha);
+        EXPECT_FLOAT_EQ(pda.mMouseWaitTimer, c.mMouseWait);
+        fixture.frame(kPadClose);
+        ASSERT_EQ(pda.getMenu(), u32(uIdPda00::MenuClosing));
+        u32 frames = 0;
+        while (pda.isOpen() && frames < 40) {
+            fixture.frame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.mFramesToClose);
+        fixture.mMain.mIsUseTurbo = true;
+        fixture.mMain.setDelta(1.0f);
+    }
 }
 
 TEST(Pda, thePdaAndPauseKeysAreHeldOffWhileOpenExceptWhileAKeyIsCaptured) {
@@ -789,6 +824,54 @@ TEST(PdaConfig, inScoreAttackTheAutoLockRowIsSkippedUnselectableAndDrawnDarkWith
     EXPECT_EQ(value->mNumber, 580 + 11) << "the value shown as 0";
 }
 
+TEST(PdaConfig, theAutoLockRowDrawsDarkenedSilverInScoreAttackAndOnlineAndSilverOtherwise) {
+    enum Where { Campaign, ScoreAttack, Online };
+    const struct {
+        Where mWhere;
+        u32 mColour;  // silver 0xC0 less 64/256 of it when dark
+    } cases[] = {{Campaign, 0xC0C0C0}, {ScoreAttack, 0x909090}, {Online, 0x909090}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mWhere);
+        PdaFixture fixture;
+        ListeningPda& pda = *fixture.mpPda;
+        sAreaManager::getInstance()->mGameMode = c.mWhere == ScoreAttack ? 3 : 0;
+        if (c.mWhere == Online) {
+            sNetwork::spInstance->mNetFlags = 0x2;
+            fixture.frame();
+            pda.mStatus |= uIdPda00::StatusOpen;
+            fixture.frame();
+        } else {
+            fixture.open();
+            for (u32 tab = 0; tab < 2; ++tab) {
+                fixture.frame(kPadRight);
+                fixture.settle();
+            }
+        }
+        fixture.settle();
+        ASSERT_EQ(pda.getPage(), u32(uIdPda00::PageConfig));
+        ASSERT_TRUE(pda.mStatus & uIdPda00::StatusConfigText);
+        pda.mConfigValue[3] = 1;
+        pda.mTexts.clear();
+        cTrans trans;
+        pda.canDraw(&trans);
+        const auto at = [&](f32 x, f32 y) {
+            return std::find_if(pda.mTexts.begin(), pda.mTexts.end(),
+                                [&](const auto& t) { return t.mSet == 0 && t.x == x && t.y == y; });
+        };
+        const f32 x = 576.0f;
+        const auto label = at(x + 64.0f, 260.0f), value = at(x + 436.0f, 260.0f);
+        ASSERT_NE(label, pda.mTexts.end());
+        ASSERT_NE(value, pda.mTexts.end());
+        EXPECT_EQ(label->mNumber, 580 + 42);
+        EXPECT_EQ(label->mColour & 0xFFFFFF, c.mColour);
+        EXPECT_EQ(value->mColour & 0xFFFFFF, c.mColour);
+        EXPECT_EQ(value->mNumber, c.mWhere == Campaign ? 580 + 10 : 580 + 11) << "dark rows show 0";
+        const auto above = at(x + 64.0f, 228.0f);
+        ASSERT_NE(above, pda.mTexts.end());
+        EXPECT_EQ(above->mColour & 0xFFFFFF, 0xC0C0C0u) << "row 2 keeps its colour";
+    }
+}
+
 TEST(PdaConfig, upFromRowZeroGoesToTheHeaderAndCancelThereBackToTheTabs) {
     ConfigFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
@@ -1006,6 +1089,50 @@ struct KeyFixture : ConfigFixture {
 
 }  // namespace
 
+TEST(PdaKeys, onlineOnlyTheRightStickMovesTheFocusRowsAndTheGrid) {
+    // The stick tilts of a frame: the left stick and the pad's arrows move only outside online matches.
+    enum Input { Arrow, LeftStick, RightStick };
+    u32 group = 2, column = 0, first = 0, second = 0;
+    for (u32 row = 0, n = 0; row < uIdOption00::getGroupRowNum(group) && n < 2; ++row) {
+        if (uIdOption00::isKeyEditable(group, row, column))
+            (n++ == 0 ? first : second) = row;
+    }
+    ASSERT_LT(first, second);
+    const struct {
+        bool mOnline;
+        Input mInput;
+        bool mMoves;
+    } cases[] = {{true, Arrow, false}, {true, LeftStick, false}, {true, RightStick, true},
+                 {false, Arrow, true}, {false, LeftStick, true}, {false, RightStick, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "online " << c.mOnline << " input " << c.mInput);
+        KeyFixture fixture;
+        ListeningPda& pda = *fixture.mpPda;
+        if (c.mOnline)
+            sNetwork::spInstance->mNetFlags = 0x2;
+        const auto down = [&] {
+            TestPad& pad = fixture.mPad;
+            pad.mDriver.mState.mThumbLY = c.mInput == LeftStick ? -32000 : 0;
+            pad.mDriver.mState.mThumbRY = c.mInput == RightStick ? -32000 : 0;
+            pad.hold(c.mInput == Arrow ? kPadDown : 0);
+            pda.move();
+            pad.mDriver.mState.mThumbLY = pad.mDriver.mState.mThumbRY = 0;
+            pad.hold(0);
+        };
+        pda.mKeyPageNo = u8(group);
+        pda.mKeySetNo = u8(column);
+        pda.mKeyFocus = pda.mLastKeyFocus = 0;
+        down();
+        EXPECT_EQ(pda.mKeyFocus, c.mMoves ? 1 : 0) << "the group row";
+        pda.mKeyFocus = pda.mLastKeyFocus = 2;
+        pda.mKeyRow[group] = s32(first);
+        down();
+        EXPECT_EQ(pda.mKeyFocus, 2);
+        EXPECT_EQ(pda.mKeyRow[group], s32(c.mMoves ? second : first)) << "the grid";
+        sNetwork::spInstance->mNetFlags = 0;
+    }
+}
+
 TEST(PdaKeys, theMouseSpeedWrapsFromEightToOne) {
     KeyFixture fixture;
     ListeningPda& pda = *fixture.mpPda;
@@ -1085,6 +1212,55 @@ TEST(PdaKeys, aKeyBoundTwiceKeepsThePdaOpenWithTheWarning) {
     EXPECT_EQ(pda.mConflictCode, pda.mKeyWork[0][0][a]);
     fixture.frame();
     EXPECT_EQ(fixture.item("064_error").mIsDisp, 1);
+}
+
+TEST(PdaKeys, rebindingAKeyBoundTwiceClearsTheConflictOnlyWhenItsCodeIsLeftOnce) {
+    std::vector<u32> rows;
+    for (u32 row = 0; row < uIdOption00::getGroupRowNum(0); ++row) {
+        if (uIdOption00::isKeyEditable(0, row, 0))
+            rows.push_back(row);
+    }
+    ASSERT_GE(rows.size(), 3u);
+    const struct {
+        u32 mBoundTo;  // cells holding the shared code
+        bool mCleared;
+    } cases[] = {{2, true}, {3, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mBoundTo);
+        KeyFixture fixture;
+        ListeningPda& pda = *fixture.mpPda;
+        const s32 shared = pda.mKeyWork[0][0][rows[0]];
+        for (u32 i = 1; i < c.mBoundTo; ++i)
+            pda.mKeyWork[0][0][rows[i]] = shared;
+        ASSERT_FALSE(pda.checkKeyConflict());
+        ASSERT_EQ(pda.mConflictCode, shared);
+        pda.mIsKeyConflict = 0;
+        u32 fresh = 'A';
+        const auto bound = [&](u32 code) {
+            for (u32 g = 0; g < 3; ++g) {
+                for (u32 r = 0; r < uIdOption00::getGroupRowNum(g); ++r) {
+                    if (pda.mKeyWork[g][0][r] == s32(code))
+                        return true;
+                }
+            }
+            return false;
+        };
+        while (bound(fresh))
+            ++fresh;
+        ASSERT_LE(fresh, u32('Z'));
+        pda.mKeyFocus = pda.mLastKeyFocus = 2;
+        pda.mKeyRow[0] = s32(rows[c.mBoundTo - 1]);
+        pda.mKeyCapture = 1;
+        pda.mWaitTimer = 0.0f;
+        fixture.pad().mKeyBoardInput[fresh] = true;
+        fixture.pad().mIsNowKeyBoardInput = true;
+        pda.move();
+        fixture.pad().mKeyBoardInput[fresh] = false;
+        fixture.pad().mIsNowKeyBoardInput = false;
+        EXPECT_EQ(pda.mKeyCapture, 0);
+        EXPECT_EQ(pda.mKeyWork[0][0][rows[c.mBoundTo - 1]], s32(fresh));
+        EXPECT_EQ(pda.mConflictCode, c.mCleared ? -1 : shared);
+    }
 }
 
 TEST(PdaKeys, theGridDrawsItsLabelsAndKeyNamesAndTheCaptureMarkOnTheCapturedRow) {
