@@ -9,7 +9,9 @@ class uGh1A : public uGharl {
 public:
     static constexpr u32 kArmNum = 2;
 
-    uGh1A() = default;
+    static cResMan sResMan;
+
+    uGh1A() { mpResMan = &sResMan; }
 
     u8 mBulletType = 0;
     u8 mGh01Type = 0;            // the kind of the creatures the boss spawns
@@ -20,7 +22,9 @@ public:
 class uGh1B : public uGharl {
     ZE_CLASS(uGh1B, uGharl)
 public:
-    uGh1B() = default;
+    static cResMan sResMan;
+
+    uGh1B() { mpResMan = &sResMan; }
 
     uGh1A* mpGh1A = nullptr;  // the arm's owner; not owned
 };
