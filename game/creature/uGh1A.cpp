@@ -1,1 +1,0 @@
-#include "uGh1A.h"
