@@ -156,6 +156,19 @@ void uGh31::fillRecord(cObjSetRecord& record) const {
     }
 }
 
+cObjSetRecord uGh31::makePilotRecord(u8 mechId) const {
+    cObjSetRecord pilot = makeRecord(0);
+    pilot.mGroup = GroupHuman;
+    pilot.mAreaGroup = mAreaGroup;
+    const bool isHeavy = mechId == 0x03 || mechId == 0x32 || mechId == 0x34;
+    pilot.mId = isHeavy ? kHeavyPilot : kLightPilot;
+    pilot.mWeaponNum = 3;
+    pilot.mWeapon[0].mEnable = 1;
+    pilot.mWeapon[0].mGroup = kGroupWeapon;
+    pilot.mWeapon[0].mId = isHeavy ? kHeavyPilotWeapon : kLightPilotWeapon;
+    return pilot;
+}
+
 uCharacter* uGh31::spawnUnit(u32 code) {
     const u8 group = u8(code >> 24);
     cObjSetRecord record;
@@ -186,15 +199,7 @@ uCharacter* uGh31::spawnUnit(u32 code) {
         spawnHumanFromSetRecord(record, &unit);
         break;
     case GroupMech: {
-        cObjSetRecord pilot = makeRecord(0);
-        pilot.mGroup = GroupHuman;
-        pilot.mAreaGroup = mAreaGroup;
-        const bool isHeavy = record.mId == 0x03 || record.mId == 0x32 || record.mId == 0x34;
-        pilot.mId = isHeavy ? kHeavyPilot : kLightPilot;
-        pilot.mWeaponNum = 3;
-        pilot.mWeapon[0].mEnable = 1;
-        pilot.mWeapon[0].mGroup = kGroupWeapon;
-        pilot.mWeapon[0].mId = isHeavy ? kHeavyPilotWeapon : kLightPilotWeapon;
+        const cObjSetRecord pilot = makePilotRecord(record.mId);
         record.mPilot = 0;
         spawnFromSetRecordWithRide(record, pilot, &unit);
         break;

@@ -2,9 +2,8 @@
 // The spawner creature of model 31: an invisible unit that spawns units of one kind from records it
 // builds itself, keeps count of them and ends itself once it has spawned them all.
 #include "cCharParam.h"
+#include "cObjSetRecord.h"
 #include "uGharl.h"
-
-struct cObjSetRecord;
 
 class uGh31 : public uGharl {
     ZE_CLASS(uGh31, uGharl)
@@ -36,6 +35,8 @@ public:
     uCharacter* spawnUnit(u32 code);
     /// The user words, position, rotation, area word and, by the weapon word, the weapon entries.
     void fillRecord(cObjSetRecord& record) const;
+    /// The pilot of a spawned mech of `mechId`: no controller, the spawner's area group.
+    cObjSetRecord makePilotRecord(u8 mechId) const;
 
     u8 mKeepAliveKind = 0;
     s32 mSpawnedNum = 0;

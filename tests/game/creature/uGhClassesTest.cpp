@@ -147,8 +147,9 @@ TEST_F(GhClassesTest, everyRecordStandsUnderItsParentWithItsIdAndCreatesItsOwnCl
         std::unique_ptr<ZeObject> made(record->create());
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->getClassInfo(), record);
-        if (row.mpParent)
+        if (row.mpParent) {
             EXPECT_TRUE(ZeClassInfo::isKindOf(made.get(), &uGharl::sClassRecord));
+        }
     }
 }
 
