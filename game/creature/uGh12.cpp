@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 
 constexpr u32 kCharLine = 12;

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <iterator>
 
-
 namespace {
 
 constexpr u32 kShellLine = 17;

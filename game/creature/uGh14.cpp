@@ -10,7 +10,6 @@
 #include <array>
 #include <bit>
 
-
 namespace {
 
 constexpr u32 kShellLine = 17;
@@ -230,7 +229,6 @@ void uGh14::onDieBody(const ZeVector3* position) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeAt(getCommonSeBank(), isFrozen ? 34 : 27, this, getPos(), this, 0);
 }
-
 
 uGh24::uGh24() { mpResMan = &sResMan24; }
 

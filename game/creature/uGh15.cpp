@@ -14,7 +14,6 @@
 #include <cmath>
 #include <iterator>
 
-
 namespace {
 
 constexpr u32 kShellLine = 17;

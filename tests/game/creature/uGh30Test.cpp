@@ -19,10 +19,7 @@ class Gh30Test : public GharlResourceTest {
 protected:
     void TearDown() override {
         mpTower.reset();
-        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-            while (cUnit* unit = sUnit::spInstance->getLine(line).getTop())
-                remove(unit);
-        }
+        removeCharacters();
         GharlResourceTest::TearDown();
     }
     uGh30* build(bool demo = false) {

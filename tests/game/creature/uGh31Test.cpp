@@ -16,10 +16,7 @@ class Gh31Test : public GharlResourceTest {
 protected:
     void TearDown() override {
         mpSpawner.reset();
-        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-            while (cUnit* unit = sUnit::spInstance->getLine(line).getTop())
-                remove(unit);
-        }
+        removeCharacters();
         GharlResourceTest::TearDown();
     }
     uGh31* place(u8 kind, u32 counts, u32 code) {
