@@ -472,3 +472,25 @@ TEST_F(Gh1ATest, theArmourBreaksIntoFourteenPiecesAndRaisesTheStoryBitsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Gh1ATest, theCoreNodeIsOpenExactlyWhileTheMotionSaysCoreOn) {
+    auto unit = core();
+    ASSERT_TRUE(unit->mHit.init(unit.get(), 21, true));
+    for (u32 i = 0; i < 21; ++i)
+        ASSERT_NE(unit->mHit.addNode(cHitTree::Node::TypeDamage, 0), nullptr);
+    for (bool isOn : {true, false, true}) {
+        SCOPED_TRACE(isOn);
+        unit->mMotSeq[0] = isOn ? 1u : 0u;
+        unit->update();
+        EXPECT_EQ(unit->mHit.getNode(uGh1A::kCoreNode)->mEntry, isOn);
+        EXPECT_EQ(unit->mHit.getNode(uGh1A::kCoverNode)->mEntry, !isOn);
+    }
+    unit->mRno1 = 4;  // dying: the nodes stay as they are
+    unit->mMotSeq[0] = 0;
+    unit->update();
+    EXPECT_TRUE(unit->mHit.getNode(uGh1A::kCoreNode)->mEntry);
+}
+
+}  // namespace
