@@ -23,6 +23,7 @@ namespace {
 
 constexpr u32 kShellLine = 17;
 constexpr u32 kOwnBank = 0;
+constexpr s32 kMouthBreakSe = 50;  // of the common bank
 constexpr u32 kFlag1Fall = 1u << 5, kFlag1Down = 1u << 4;
 constexpr u32 kFlag0Dissolved = 1u << 2, kFlag0Radar = 1u << 31;
 constexpr u32 kMomentSleepHit = 0x200;
@@ -622,11 +623,12 @@ void uGh1A::breakParts() {
         if (sVelderEffect* fx = sVelderEffect::getInstance())
             fx->requestEffect(187 + i, nullptr, nullptr, this, joint, 2u << i, 0, 0);
         setSynchroFlag(2u << i);
-        playCommonSeAt(12, this, s32(joint), -1.0f);
         mMouthTimer[i] = kMouthBreakTime;
         mMouthState[i] = MouthBreaking;
         const ZeMatrix* matrix = getWorldMatrix(s32(joint));
         const ZeVector3 at = matrix ? matrix->row(3) : getPos();
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeAt(getCommonSeBank(), kMouthBreakSe, this, at, this, 0);
         ZeQuaternion lift = ZeQuaternion::identity();
         rotateQuatTowards(lift, ZeVector3(0.0f, 1.0f, 0.0f), normalize(getScale()), 3.1415927f);
         const ZeMatrix toUp = quatToMatrix(lift);
