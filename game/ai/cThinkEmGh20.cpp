@@ -158,7 +158,7 @@ void cThinkEmGh30::actBattle(uCharacter* character) { runMain(character, combat3
 u8 cThinkEmGh31::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code == 0) {
         const auto* unit = zeCast<uGh31>(character);
-        if (!unit || !unit->isReady())
+        if (!unit || !unit->canSpawn())
             return 0;
         mShotTimer -= uCharacter::getFrameStep();
         if (mShotTimer > 0.0f)

@@ -410,7 +410,7 @@ void uGh05::updateCollision() {
     if (!(mMomentFlag & kMomentEnd))
         return;
     if (auto* generator = zeCast<uGh1A>(mpGenerator))
-        --generator->mGenerationGh01Num;
+        --generator->mGenerationGh05Num;
 }
 
 void uGh05::end() {

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <iterator>
 
-ZE_CLASS_DEFINE_EX(uGh0A, uGharl, Unit, 0x030A0000, 0)
 
 namespace {
 
@@ -179,7 +178,6 @@ sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 
-cResMan uGh0A::sResMan;
 const GharlModelFiles uGh0A::sFiles = {0,
                                        "model\\gh\\gh0a\\gh0a",
                                        "motion\\gh\\gh0a\\gh0a",

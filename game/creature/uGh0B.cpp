@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-ZE_CLASS_DEFINE_EX(uGh0B, uGharl, Unit, 0x030B0000, 0)
 
 namespace {
 
@@ -121,7 +120,6 @@ const GharlModelFiles uGh0B::sFiles = {0,
                                        kSpawnRequest,
                                        kSpawnRelease,
                                        1};
-cResMan uGh0B::sResMan;
 cCharParamData uGh0B::sParam = baseParam();
 const cHitParamRecord uGh0B::sAttack[1] = {baseAttack()};
 const uCharacter::DamageScale uGh0B::sDamageScale[1] = {{2.0f, 3.0f, 3.0f}};

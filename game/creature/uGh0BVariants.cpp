@@ -3,10 +3,6 @@
 #include "uOm4006.h"
 #include "uShellModelB6.h"
 
-ZE_CLASS_DEFINE_EX(uGh8B, uGh0B, Unit, 0x038B0000, 0)
-ZE_CLASS_DEFINE_EX(uGh17, uGh0B, Unit, 0x03170000, 0)
-ZE_CLASS_DEFINE_EX(uGh97, uGh17, Unit, 0x03970000, 0)
-ZE_CLASS_DEFINE_EX(uGh1C, uGh0B, Unit, 0x031C0000, 0)
 
 namespace {
 
@@ -51,11 +47,9 @@ GharlModelFiles files(const char* model, const u8* effects, u32 effectSize, bool
 
 const GharlModelFiles uGh8B::sFiles =
     files("model\\gh\\gh0B\\gh8B", kEffects0B.data(), u32(kEffects0B.size()), kRequest8B, kRelease8B, 1);
-cResMan uGh8B::sResMan;
 
 const GharlModelFiles uGh17::sFiles =
     files("model\\gh\\gh17\\gh17", kEffects17.data(), u32(kEffects17.size()), kRequest17, kRelease17, 2);
-cResMan uGh17::sResMan;
 const cCharParamData uGh17::sParam = variantParam(300, 20, 20, 10);
 const cHitParamRecord uGh17::sAttack[1] = {uGh0B::baseAttack()};
 const uCharacter::DamageScale uGh17::sDamageScale[1] = {uGh0B::sDamageScale[0]};
@@ -64,11 +58,9 @@ uGh17::uGh17() { useClassData(sResMan, sParam, sAttack, sDamageScale); }
 
 const GharlModelFiles uGh97::sFiles =
     files("model\\gh\\gh17\\gh97", kEffects17.data(), u32(kEffects17.size()), kRequest17, kRelease17, 2);
-cResMan uGh97::sResMan;
 
 const GharlModelFiles uGh1C::sFiles =
     files("model\\gh\\gh1C\\gh1C", kEffects1C.data(), u32(kEffects1C.size()), nullptr, nullptr, 0);
-cResMan uGh1C::sResMan;
 const cCharParamData uGh1C::sParam = variantParam(50, 10, 10, 5);
 const cHitParamRecord uGh1C::sAttack[1] = {uGh0B::baseAttack()};
 const uCharacter::DamageScale uGh1C::sDamageScale[1] = {uGh0B::sDamageScale[0]};

@@ -13,8 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uGh0D, uGharl, Unit, 0x030D0000, 0)
-ZE_CLASS_DEFINE_EX(uGh0E, uGharl, Unit, 0x030E0000, 0)
 
 namespace {
 
@@ -258,7 +256,6 @@ void clampLimit(u32& limit, u32 total) { limit = std::min(limit, total); }
 
 // ---- uGh0D
 
-cResMan uGh0D::sResMan;
 const cCharParamData uGh0D::sParam = makeParam();
 const cObjSetRecord uGh0D::sTemplate = makeTemplate(0x01);
 
@@ -458,7 +455,6 @@ void uGh0D::dropPickups(const ZeVector3& direction, f32 amount) { throwPickups(*
 
 // ---- uGh0E
 
-cResMan uGh0E::sResMan;
 const cCharParamData uGh0E::sParam = makeParam();
 const cObjSetRecord uGh0E::sTemplate[kTemplateNum] = {makeTemplate(0x0B), makeTemplate(0x17),
                                                       makeTemplate(0x1C)};

@@ -9,10 +9,6 @@
 #include <cmath>
 #include <iterator>
 
-ZE_CLASS_DEFINE_EX(uGh0f, uGharl, Unit, 0x030F0000, 0)
-ZE_CLASS_DEFINE_EX(uGh8f, uGh0f, Unit, 0x038F0000, 0)
-ZE_CLASS_DEFINE_EX(uGh1d, uGh0f, Unit, 0x031D0000, 0)
-ZE_CLASS_DEFINE_EX(uGh9d, uGh0f, Unit, 0x039D0000, 0)
 
 namespace {
 
@@ -122,10 +118,6 @@ const ZeVector3 uGh0f::sGroundDirs[kGroundShotNum] = {
     {-0.5f, 0.5f, 0.0f}, {-0.25f, 0.5f, 0.25f}, {0.0f, 0.5f, 0.5f},  {0.25f, 0.5f, 0.25f},
     {1.0f, 0.0f, 0.0f},  {0.5f, 0.0f, -0.5f},   {0.0f, 0.0f, -1.0f}, {-0.5f, 0.0f, -0.5f},
     {-1.0f, 0.0f, 0.0f}, {-0.5f, 0.0f, 0.5f},   {0.0f, 0.0f, 1.0f},  {0.5f, 0.0f, 0.5f}};
-cResMan uGh0f::sResMan;
-cResMan uGh8f::sResMan8f;
-cResMan uGh1d::sResMan1d;
-cResMan uGh9d::sResMan9d;
 const GharlModelFiles uGh0f::sFiles = files("model\\gh\\gh0f\\gh0f", kEffectsA);
 const GharlModelFiles uGh8f::sFiles8f = files("model\\gh\\gh0f\\gh8f", kEffectsA);
 const GharlModelFiles uGh1d::sFiles1d = files("model\\gh\\gh0f\\gh1d", kEffectsB);

@@ -15,8 +15,6 @@
 
 #include <iterator>
 
-ZE_CLASS_DEFINE_EX(uGh10, uGharl, Unit, 0x03100000, 0)
-
 namespace {
 
 constexpr u32 kEffectIds[] = {
@@ -157,8 +155,6 @@ f32 icicleWaitOf(u32 difficulty) {
 
 }  // namespace
 
-cResMan uGh10::sResMan;
-ZeVector4 uGh10::FootEffectControl::mCheckPlane{0.0f, 0.0f, 0.0f, 0.0f};
 f32 uGh10::FootEffectControl::mCheckHeight = 0.0f;
 const GharlModelFiles uGh10::sFiles = {0,
                                        "model\\gh\\gh10\\gh10",

@@ -8,13 +8,6 @@
 #include "uGh10.h"
 #include "uOm.h"
 
-constinit ZeClassRecord<uGh10::DmgPartsBreakControl> uGh10::DmgPartsBreakControl::sClassRecord{
-    "uGh10::DmgPartsBreakControl", &ZeClassInfo::top(), ZeHeapSlot::Unit, 0, 0};
-static const ZeClassRegistration sDmgPartsBreakControlRegistration{uGh10::DmgPartsBreakControl::sClassRecord};
-constinit ZeClassRecord<uGh10::FootEffectControl> uGh10::FootEffectControl::sClassRecord{
-    "uGh10::FootEffectControl", &ZeClassInfo::top(), ZeHeapSlot::Unit, 0, 0};
-static const ZeClassRegistration sFootEffectControlRegistration{uGh10::FootEffectControl::sClassRecord};
-
 namespace {
 
 constexpr u32 kEffectLine = 18;

@@ -21,8 +21,6 @@
 #include <algorithm>
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uGh12, uGharl, Unit, 0x03120000, 0)
-
 namespace {
 
 constexpr u32 kCharLine = 12;
@@ -123,7 +121,6 @@ u32 gunOf(u8 kind) { return kind == uGh12::kKindMax ? 0 : kind < uGh12::kKindMax
 
 }  // namespace
 
-cResMan uGh12::sResMan;
 const cCharParamData uGh12::sParam = makeParam();
 const cHitParamRecord uGh12::sAttack[1] = {makeAttack()};
 u8 uGh12::sThinkTable[4] = {};

@@ -21,8 +21,6 @@
 #include <cmath>
 #include <iterator>
 
-ZE_CLASS_DEFINE_EX(uGh13, uGharl, Unit, 0x03130000, 0)
-
 namespace {
 
 constexpr u32 kShellLine = 17;
@@ -182,7 +180,6 @@ const GharlModelFiles uGh13::sFiles = {0,
                                        kSpawnRelease,
                                        u32(std::size(kSpawnRequest)),
                                        "model\\gh\\gh13\\gh13"};
-cResMan uGh13::sResMan;
 const cCharParamData uGh13::sParam = makeParam();
 const cHitParamRecord uGh13::sAttack[1] = {footAttack()};
 const cShellA3Param uGh13::sFootBlast = footBlast();

@@ -10,9 +10,6 @@
 #include <array>
 #include <bit>
 
-ZE_CLASS_DEFINE_EX(uGh14, uGh05, Unit, 0x03140000, 0)
-ZE_CLASS_DEFINE_EX(uGh24, uGh14, Unit, 0x03240000, 0)
-
 namespace {
 
 constexpr u32 kShellLine = 17;
@@ -91,7 +88,6 @@ sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 
-cResMan uGh14::sResMan14;
 const cCharParamData uGh14::sParam14 = makeParam();
 const cShellA3Param uGh14::sBlast14[2] = {std::bit_cast<cShellA3Param>(kBlastWords14),
                                           std::bit_cast<cShellA3Param>(kBlastWords24)};
@@ -233,8 +229,6 @@ void uGh14::onDieBody(const ZeVector3* position) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeAt(getCommonSeBank(), isFrozen ? 34 : 27, this, getPos(), this, 0);
 }
-
-cResMan uGh24::sResMan24;
 
 uGh24::uGh24() { mpResMan = &sResMan24; }
 

@@ -14,10 +14,6 @@
 #include <cmath>
 #include <iterator>
 
-ZE_CLASS_DEFINE_EX(uGh15, uGh09, Unit, 0x03150000, 0)
-ZE_CLASS_DEFINE_EX(uGh95, uGh15, Unit, 0x03950000, 0)
-ZE_CLASS_DEFINE_EX(uGhA3, uGh15, Unit, 0x03A30000, 0)
-
 namespace {
 
 constexpr u32 kShellLine = 17;
@@ -129,7 +125,6 @@ ZeVector3 forwardOf(const ZeQuaternion& q) { return quatToMatrix(q).row(2); }
 const GharlModelFiles uGh15::sFiles15 =
     files("model\\gh\\gh15\\gh15", "motion\\gh\\gh15\\gh15", "collision\\gh\\gh15\\gh15",
           "GH\\GH_1500\\GH_1500", kEffects15.data(), u32(kEffects15.size()));
-cResMan uGh15::sResMan15;
 const cCharParamData uGh15::sParam15 = makeParam(9000, 200);
 const cShellA3Param uGh15::sShot = blastRecord(15.0f, 60.0f, 16.0f, -0.4f, 16);
 const cShellA3Param uGh15::sSideBlast = blastRecord(10000.0f, 100.0f, 0.0f, 0.0f, 16);
@@ -562,7 +557,6 @@ void uGh15::renewRollAttackId() {
 const GharlModelFiles uGh95::sFiles95 =
     files("model\\gh\\gh15\\gh95", "motion\\gh\\gh15\\gh15", "collision\\gh\\gh15\\gh15",
           "GH\\GH_1500\\GH_1500", kEffects15.data(), u32(kEffects15.size()));
-cResMan uGh95::sResMan95;
 
 uGh95::~uGh95() { gharl_model::releaseResourcesOnce(*this, sResMan95, sFiles95); }
 
@@ -574,7 +568,6 @@ void uGh95::releaseResources() {
 const GharlModelFiles uGhA3::sFilesA3 =
     files("model\\gh\\gh15\\gh15", "motion\\gh\\gha3\\gha3", "collision\\gh\\gha3\\gha3",
           "GH\\GH_1500\\GH_A3", kEffectsA3.data(), u32(kEffectsA3.size()));
-cResMan uGhA3::sResManA3;
 const cCharParamData uGhA3::sParamA3 = makeParam(18000, 300);
 const CameraViewParam uGhA3::sCameraViews[kCameraViewNum] = {{400.0f, 400.0f, 300.0f, 0.0f, 420.0f},
                                                              {1000.0f, 1000.0f, 300.0f, 0.0f, 410.0f},

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uGh20, uGharl, Unit, 0x03200000, 0)
 
 namespace {
 
@@ -79,7 +78,6 @@ ZeVector3 horizontal(const ZeVector3& v) {
 
 }  // namespace
 
-cResMan uGh20::sResMan;
 const cCharParamData uGh20::sParam = makeParam();
 
 uGh20::uGh20() {

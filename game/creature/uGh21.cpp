@@ -4,7 +4,6 @@
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
 
-ZE_CLASS_DEFINE_EX(uGh21, uGharl, Unit, 0x03210000, 0)
 
 namespace {
 
@@ -47,7 +46,6 @@ rSoundRequest* bankOf(const uCharacter& unit, u32 slot) {
 
 }  // namespace
 
-cResMan uGh21::sResMan;
 const cCharParamData uGh21::sParam = makeParam();
 
 uGh21::uGh21() {

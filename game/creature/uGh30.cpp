@@ -1,32 +1,307 @@
 #include "uGh30.h"
 
+#include "ZeProperty.h"
+#include "cObjSetControl.h"
 #include "sUnit.h"
+#include "uOmEvRing.h"
+#include "uOmEvWall.h"
+#include "uShellEffect00.h"
 #include "uWeapon.h"
-
-ZE_CLASS_DEFINE_EX(uGh30, uGharl, Unit, 0x03300000, 0)
+#include "uWp49.h"
+#include "uWp4A.h"
 
 namespace {
 
 constexpr u32 kCarriedLine = 14;
+constexpr u32 kMechLine = 12;
+constexpr u8 kGroupObject = 6, kGroupMech = 2, kGroupWeapon = 4;
+constexpr u8 kTowerId = 0x83, kRingType = 0x13, kWallType = 0x0F;
+constexpr u8 kMechId = 0x42;
+constexpr u8 kSpreadGun = 0x49, kFixedGun = 0x4A;
+constexpr u8 kShellType = 19;
+constexpr u32 kFlag1Fall = 1u << 5, kFlag1NoBody = 1u << 9;
+constexpr u32 kFlag0Hidden = 1u << 30;
+constexpr u32 kStatusWeaponEnemy = 1u << 31;
+// The weapon state words of a ring's gun.
+constexpr u32 kCarriedOwner = uWeapon::OwnerMech, kCarriedHand = 1;
+// Ring slots that carry the two guns of a weapon ring.
+constexpr u32 kArmedSlots[2] = {0, 2};
+
+// Values the controller's records leave open: a body that nothing reaches.
+cCharParamData makeParam() {
+    cCharParamData r{};
+    r.mLifeMax = 100;
+    r.mWeight = 1000;
+    r.mDestructionLevel = 0xFFFFFFFF;
+    r.mShrinkPointMax = 30000;
+    r.mBlownPointMax = 30000;
+    r.mCoreRatio[0] = r.mCoreRatio[1] = r.mCoreRatio[2] = 100;
+    return r;
+}
+
+template <class T>
+void forget(T*& unit) {
+    if (unit && !unit->isEnable())
+        unit = nullptr;
+}
+
+template <class T>
+void endHeld(T*& unit) {
+    if (unit)
+        unit->end();
+    unit = nullptr;
+}
+
+void breakWall(uOmEvWall*& wall) {
+    if (!wall)
+        return;
+    wall->mIsMove = false;
+    wall->mIsBreakReq = true;
+    wall = nullptr;
+}
 
 }  // namespace
 
-void uGh30::attachWeapon(u32 slot, uWeapon* weapon) {
-    if (slot >= kCarriedSlotNum || !weapon)
+const cCharParamData uGh30::sParam = makeParam();
+
+uGh30::uGh30() {
+    mpResMan = &sResMan;
+    setBlendNum(1);
+    mUCharFlag1 &= ~kFlag1Fall;
+    mUCharFlag1 |= kFlag1NoBody;
+    mUCharFlag0 |= kFlag0Hidden;
+    applyCharParam(&sParam);
+    mJump.mRno = cJump::PhaseOff;
+}
+
+uGh30::~uGh30() {
+    for (uOmEvWall*& wall : mpWall)
+        endHeld(wall);
+    for (uOmEvRing*& ring : mpCoreRing)
+        endHeld(ring);
+    for (uOmEvRing*& ring : mpWepRing)
+        endHeld(ring);
+    if (mMomentFlag & kMomentReleased)
         return;
-    mpWp[slot] = weapon;
+    if (mIsChainHeld)
+        releaseResources();
+    mIsChainHeld = false;
+    mMomentFlag |= kMomentReleased;
+}
+
+bool uGh30::requestResources() {
+    if (!sResMan.create(0))
+        return false;
+    if (!sResMan.setSe(kCommonBank, kCommonSoundSlot)) {
+        sResMan.release();
+        return false;
+    }
+    return uOmEvWall::requestResources() && uOmEvRing::requestResources() && uWp49::requestResources() &&
+           uWp4A::requestResources() && uShellEffect00::requestResources(kShellType);
+}
+
+void uGh30::releaseResources() {
+    sResMan.release();
+    uOmEvWall::releaseResources();
+    uOmEvRing::releaseResources();
+    uWp49::sResMan.release();
+    uWp4A::sResMan.release();
+    uShellEffect00::releaseResources(kShellType);
+}
+
+bool uGh30::bindResources() {
+    if (!requestResources())
+        return false;
+    mIsChainHeld = true;
+    return sResMan.applySound(this, kCommonSoundSlot);
+}
+
+void uGh30::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    uGharl::registerProperties(list);
+    list.add(P("Gh30", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("Gh30 Param", P::TypePageBegin, P::FlagNoWrite, this));
+    list.add(P("mIsLive", P::TypeBool, 0, this, &mIsLive));
+    list.add(P("mIsCoreRing", P::TypeBool, P::FlagArray, this, mIsCoreRing, kCoreRingNum));
+    list.add(P("mIsWepGiveReq", P::TypeBool, P::FlagArray, this, mIsWepGiveReq, kWepKindNum));
+    list.add(P("mpWall", P::TypeClassRef, P::FlagArray | P::FlagReference, this, mpWall, kWallNum));
+    list.add(
+        P("mpCoreRing", P::TypeClassRef, P::FlagArray | P::FlagReference, this, mpCoreRing, kCoreRingNum));
+    list.add(P("mpWepRing", P::TypeClassRef, P::FlagArray | P::FlagReference, this, mpWepRing, kWepRingNum));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+}
+
+void uGh30::forgetDeadObjects() {
+    for (uOmEvWall*& wall : mpWall)
+        forget(wall);
+    for (uOmEvRing*& ring : mpCoreRing)
+        forget(ring);
+    for (uOmEvRing*& ring : mpWepRing)
+        forget(ring);
+}
+
+void uGh30::start() {
+    forgetDeadObjects();
+    uCharacter::start();
+}
+
+void uGh30::updateCollision() {
+    forgetDeadObjects();
+    uCharacter::updateCollision();
+}
+
+uCharacter* uGh30::spawnTowerObject(u8 type, u8 kind, u32 index, f32 y) {
+    cObjSetRecord record;
+    record.mEnabled = 1;
+    record.mGroup = kGroupObject;
+    record.mId = kTowerId;
+    record.mType = type;
+    record.mKind = kind;
+    record.mParam[0] = index;
+    uCharacter* unit = nullptr;
+    if (!spawnFromSetRecord(record, &unit) || !unit)
+        return nullptr;
+    unit->setPos(ZeVector3(kTowerX, y, kTowerZ));
+    unit->mDemoMode = mDemoMode;
+    if (mDemoMode) {
+        unit->setDrawEnable(false);
+        unit->mHit.mSleep = true;
+        unit->mScrAdj.mSleep = true;
+        unit->mObjAdj.mSleep = true;
+    }
+    return unit;
+}
+
+void uGh30::initRoutine() {
+    if (mDemoMode)
+        return;
+    uGharl::initRoutine();
+    ++mRno0;
+    mObjAdj.mSleep = true;
+    setPos(ZeVector3(kTowerX, kTowerY, kTowerZ));
+    for (u32 i = 0; i < kCoreRingNum; ++i)
+        mpCoreRing[i] = zeCast<uOmEvRing>(spawnTowerObject(kRingType, kCoreRingKind[i], i, kCoreRingY[i]));
+    for (u32 i = 0; i < kWepRingNum; ++i)
+        mpWepRing[i] =
+            zeCast<uOmEvRing>(spawnTowerObject(kRingType, uOmEvRing::kWeaponRing, i, kWepRingY[i]));
+    for (u32 i = 0; i < kWallNum; ++i)
+        mpWall[i] = zeCast<uOmEvWall>(spawnTowerObject(kWallType, 0, i, kCoreRingY[i]));
+    armWeaponRings();
+}
+
+void uGh30::armWeaponRings() {
+    u32 armed = 0;
+    for (uOmEvRing* ring : mpWepRing) {
+        if (!ring || ring->mKind != uOmEvRing::kWeaponRing)
+            continue;
+        const u8 gun = armed % 2 == 0 ? kSpreadGun : kFixedGun;
+        ++armed;
+        for (u32 slot : kArmedSlots)
+            attachWeapon(ring, slot, zeCast<uWeapon>(uCharacter::create(kGroupWeapon, gun, 0, 0)));
+    }
+}
+
+void uGh30::attachWeapon(uCharacter* carrier, u32 slot, uWeapon* weapon) {
+    if (slot >= kCarriedSlotNum || !carrier || !weapon)
+        return;
+    carrier->mpWp[slot] = weapon;
     weapon->mAllyType = mAllyType;
     weapon->mAreaGroup = mAreaGroup;
     weapon->setControlStatus(mControlStatus);
-    weapon->mOwnerKind = uWeapon::OwnerMech;
-    weapon->mHandType = 1;
+    if (mControlStatus != 0)
+        weapon->mStatus |= kStatusWeaponEnemy;
+    else
+        weapon->mStatus &= ~kStatusWeaponEnemy;
+    weapon->mOwnerKind = kCarriedOwner;
+    weapon->mHandType = kCarriedHand;
     weapon->setPos(ZeVector3());
-    weapon->mUserWork[0] = slot + 1;
-    if (weapon->mGroup == GroupWeapon && (weapon->mId == 0x49 || weapon->mId == 0x4A))
-        weapon->setOwnerLink(this);
-    weapon->requestAction(0, 1);
-    if (sUnit* units = sUnit::spInstance; units && weapon->getMoveLine() != kCarriedLine) {
+    weapon->setUserWork(0, slot + 1);
+    if (weapon->mGroup == GroupWeapon && (weapon->mId == kSpreadGun || weapon->mId == kFixedGun))
+        weapon->setOwnerLink(carrier);
+    weapon->requestActionForce(0, 1);
+    if (sUnit* units = sUnit::spInstance) {
         units->removeUnit(weapon);
         units->addUnit(kCarriedLine, weapon);
     }
+}
+
+void uGh30::orderCoreRingShot(u32 index) {
+    if (index < kCoreRingNum && mpCoreRing[index])
+        mpCoreRing[index]->mIsWepShotReq = true;
+}
+
+void uGh30::orderWepRingShot(u32 index) {
+    if (index < kWepRingNum && mpWepRing[index])
+        mpWepRing[index]->mIsWepShotReq = true;
+}
+
+uCharacter* uGh30::findTargetMech() {
+    sUnit* units = sUnit::spInstance;
+    if (!units)
+        return nullptr;
+    for (cUnit* unit = units->getLine(kMechLine).getTop(); unit; unit = unit->getNext()) {
+        auto* mech = zeCast<uCharacter>(unit);
+        if (mech && mech->isEnable() && mech->mGroup == kGroupMech && mech->mId == kMechId &&
+            !mech->mDemoMode)
+            return mech;
+    }
+    return nullptr;
+}
+
+void uGh30::checkCoreRings() {
+    u32 done = 0;
+    for (u32 i = 0; i < kCoreRingNum; ++i) {
+        uOmEvRing* ring = mpCoreRing[i];
+        if (mIsCoreRing[i] && (!ring || (!ring->mIsCore[0] && !ring->mIsCore[1])))
+            mIsCoreRing[i] = false;
+        if (mIsCoreRing[i])
+            continue;
+        breakWall(mpWall[i]);
+        if (ring)
+            ring->mIsMove = false;
+        ++done;
+    }
+    if (done == kCoreRingNum)
+        mIsLive = false;
+}
+
+void uGh30::shutDown() {
+    for (uOmEvRing* ring : mpCoreRing) {
+        if (ring)
+            ring->mIsMove = false;
+    }
+    for (uOmEvRing* ring : mpWepRing) {
+        if (ring)
+            ring->mIsMove = false;
+    }
+    for (uOmEvWall*& wall : mpWall)
+        breakWall(wall);
+}
+
+void uGh30::serveWeaponRequests(uCharacter* mech) {
+    for (u32 kind = 0; kind < kWepKindNum; ++kind) {
+        if (!mIsWepGiveReq[kind])
+            continue;
+        mIsWepGiveReq[kind] = false;
+        for (uOmEvRing* ring : mpWepRing) {
+            if (ring && ring->giveWeapon(kind == 1, mech))
+                return;
+        }
+    }
+}
+
+void uGh30::update() {
+    uGharl::update();
+    if (mIsLive)
+        checkCoreRings();
+    if (!mIsLive)
+        shutDown();
+    uCharacter* mech = findTargetMech();
+    if (!mech) {
+        mIsLive = false;
+        return;
+    }
+    serveWeaponRequests(mech);
 }

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <iterator>
 
-ZE_CLASS_DEFINE_EX(uGh40, uGh15, Unit, 0x03400000, 0)
 
 namespace {
 
@@ -84,7 +83,6 @@ const GharlModelFiles uGh40::sFiles40 = {1,
                                          kSpawnRequest,
                                          kSpawnRelease,
                                          u32(std::size(kSpawnRequest))};
-cResMan uGh40::sResMan40;
 const cCharParamData uGh40::sParam40 = bossParam();
 const ZeVector3 uGh40::sSlopeProbe40[cSlopeAdj::kProbeNum] = {
     {300.0f, 0.0f, 480.0f}, {-300.0f, 0.0f, 480.0f}, {-300.0f, 0.0f, -480.0f}, {300.0f, 0.0f, -480.0f}};

@@ -242,8 +242,12 @@ bool spawnHumanFromSetRecord(const cObjSetRecord& record, uCharacter** unitOut, 
     return true;
 }
 
-bool spawnFromSetRecordWithRide(const cObjSetRecord& record, const cObjSetView* humans, uCharacter** unitOut,
-                                uControl** controllerOut) {
+namespace {
+
+/// The mech of `record`; with a controller also its pilot from `pilotRecord` when `hasPilotTable` is set; a
+/// missing pilot makes nothing.
+bool spawnMechWithPilot(const cObjSetRecord& record, bool hasPilotTable, const cObjSetRecord* pilotRecord,
+                        uCharacter** unitOut, uControl** controllerOut) {
     if (!record.isStateValid() || !cObjSetControl::isSetForDifficulty(record) || record.mEnabled != 1)
         return false;
     uCharacter* mech = createMechFromSetRecord(record);
@@ -264,12 +268,8 @@ bool spawnFromSetRecordWithRide(const cObjSetRecord& record, const cObjSetView* 
         controller->mpChar = mech;
         if (sItemManager* items = sItemManager::spInstance)
             items->holdItem(mech, controller);
-        if (humans) {
-            cObjSetRecord pilotRecord;
-            uCharacter* pilot = nullptr;
-            if (record.mPilot >= 0 &&
-                humans->getRecord(cObjSetRecord::FamilyHuman, u32(record.mPilot), pilotRecord))
-                pilot = createHumanFromSetRecord(pilotRecord, controller);
+        if (hasPilotTable) {
+            uCharacter* pilot = pilotRecord ? createHumanFromSetRecord(*pilotRecord, controller) : nullptr;
             if (!pilot) {
                 // The controller's kill takes its character along.
                 discard(controller);
@@ -282,6 +282,21 @@ bool spawnFromSetRecordWithRide(const cObjSetRecord& record, const cObjSetView* 
     }
     passOut(unitOut, mech, controllerOut, controller);
     return true;
+}
+
+}  // namespace
+
+bool spawnFromSetRecordWithRide(const cObjSetRecord& record, const cObjSetView* humans, uCharacter** unitOut,
+                                uControl** controllerOut) {
+    cObjSetRecord pilot;
+    const bool hasPilot = humans && record.mPilot >= 0 &&
+                          humans->getRecord(cObjSetRecord::FamilyHuman, u32(record.mPilot), pilot);
+    return spawnMechWithPilot(record, humans != nullptr, hasPilot ? &pilot : nullptr, unitOut, controllerOut);
+}
+
+bool spawnFromSetRecordWithRide(const cObjSetRecord& record, const cObjSetRecord& pilot, uCharacter** unitOut,
+                                uControl** controllerOut) {
+    return spawnMechWithPilot(record, true, &pilot, unitOut, controllerOut);
 }
 
 bool spawnControlledFromSetRecord(const cObjSetRecord& record, uCharacter** unitOut,

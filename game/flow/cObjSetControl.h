@@ -23,6 +23,9 @@ bool spawnHumanFromSetRecord(const cObjSetRecord& record, uCharacter** unit = nu
 /// A mech; with a controller also its pilot, record `mPilot` of `humans` when given.
 bool spawnFromSetRecordWithRide(const cObjSetRecord& record, const cObjSetView* humans,
                                 uCharacter** unit = nullptr, uControl** controller = nullptr);
+/// A mech ridden by the pilot of `pilot`.
+bool spawnFromSetRecordWithRide(const cObjSetRecord& record, const cObjSetRecord& pilot,
+                                uCharacter** unit = nullptr, uControl** controller = nullptr);
 bool spawnControlledFromSetRecord(const cObjSetRecord& record, uCharacter** unit = nullptr,
                                   uControl** controller = nullptr);
 bool spawnFromSetRecord(const cObjSetRecord& record, uCharacter** unit = nullptr,

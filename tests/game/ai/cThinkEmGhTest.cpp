@@ -694,11 +694,13 @@ TEST_F(CreatureFamilyTest, spawnerCountsDownOnlyWhileItsUnitIsReadyAndPeriodZero
     auto* unit = makeCreature<uGh31>(0x31);
     auto* think = makeThink<cThinkEmGh31>(0x1A033100);
     unit->mUserWork[5] = 3;
+    unit->mUserWork[4] = 2001;
+    unit->mTotalNum = 20;
     think->actStandby(unit);
     EXPECT_EQ(think->mShotPeriod, 3.0f);
     std::string fired;
     for (u32 i = 0; i < 8; ++i) {
-        unit->mIsReady = i != 3 && i != 4;
+        unit->mAliveMax = i != 3 && i != 4 ? 1 : 0;
         fired += think->checkCondition(unit, 0, 0) ? '1' : '0';
     }
     EXPECT_EQ(fired, "00100001") << "the countdown holds while the unit is not ready";
@@ -711,9 +713,9 @@ TEST_F(CreatureFamilyTest, spawnerCountsDownOnlyWhileItsUnitIsReadyAndPeriodZero
     unit->mUserWork[5] = 0;
     think->actStandby(unit);
     fightPlayer();
-    unit->mIsReady = true;
+    unit->mAliveMax = 1;
     EXPECT_EQ(steps(4), "0,1 0,1 0,1 0,1") << "ready, then the fire program on every step";
-    unit->mIsReady = false;
+    unit->mAliveMax = 0;
     EXPECT_EQ(step(), "0,0");
 }
 

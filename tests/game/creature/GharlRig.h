@@ -52,4 +52,16 @@ protected:
         sUnit::spInstance->removeUnit(unit);
         delete unit;
     }
+    /// Every character on every line removed and deleted; the rig's own units stay.
+    static void removeCharacters() {
+        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+            cUnit* unit = sUnit::spInstance->getLine(line).getTop();
+            while (unit) {
+                cUnit* next = unit->getNext();
+                if (zeCast<uCharacter>(unit))
+                    remove(unit);
+                unit = next;
+            }
+        }
+    }
 };

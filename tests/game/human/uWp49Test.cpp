@@ -208,7 +208,7 @@ TEST_F(BeamGunTest, theRingControllerCarriesFourWeaponsAndLinksItselfOnlyToTheBe
         auto* weapon = zeCast<uWeapon>(uCharacter::createByClassId(c.mCode));
         weapon->setState(cUnit::StateAlive);
         sUnit::spInstance->addUnit(13, weapon);
-        controller->attachWeapon(c.mSlot, weapon);
+        controller->attachWeapon(controller, c.mSlot, weapon);
         EXPECT_EQ(controller->mpWp[c.mSlot], weapon);
         EXPECT_EQ(weapon->mOwnerKind, u32(uWeapon::OwnerMech));
         EXPECT_EQ(weapon->mHandType, 1u);
@@ -219,8 +219,8 @@ TEST_F(BeamGunTest, theRingControllerCarriesFourWeaponsAndLinksItselfOnlyToTheBe
         EXPECT_EQ(weapon->getMoveLine(), 14u);
     }
     auto* spare = zeCast<uWeapon>(uCharacter::createByClassId(0x04490000));
-    controller->attachWeapon(4, spare);
-    controller->attachWeapon(0, nullptr);
+    controller->attachWeapon(controller, 4, spare);
+    controller->attachWeapon(controller, 0, nullptr);
     EXPECT_EQ(spare->mpHolderLink, nullptr) << "slot 4 carries nothing";
     EXPECT_NE(controller->mpWp[0], nullptr);
     delete spare;

@@ -834,6 +834,7 @@ TEST_F(LargeMechFortyTwoTest, CarriedWeaponsAndThePartner) {
     demo.mDemoMode = true;
     demo.setState(cUnit::StateAlive);
     uGh30 partner;
+    partner.mIsLive = false;
     partner.mGroup = U::GroupCreature;
     partner.mId = 0x30;
     partner.setState(cUnit::StateAlive);

@@ -1,0 +1,496 @@
+#include "uGh1A.h"
+#include "GharlRig.h"
+#include "cObjSetControl.h"
+#include "uGh01.h"
+#include "uGh05.h"
+#include "uOmRgParts.h"
+#include "uShellModelBB.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr u32 kShellLine = 17;
+constexpr u32 kCharLine = 12;
+
+/// The core and its arms, set up without their first frame and on no line; the creatures they spawn are
+/// removed after each test.
+class Gh1ATest : public GharlResourceTest {
+protected:
+    void TearDown() override {
+        for (auto& arm : mArms)
+            arm.reset();
+        removeCharacters();
+        GharlResourceTest::TearDown();
+    }
+    /// A live core set up without its first frame; its own arms are not spawned.
+    static std::unique_ptr<uGh1A> core() {
+        auto unit = std::make_unique<uGh1A>();
+        unit->setState(cUnit::StateAlive);
+        unit->mGroup = uCharacter::GroupCreature;
+        unit->mId = 0x1A;
+        unit->setControlStatus(uCharacter::ControlEnemy);
+        unit->mAreaGroup = 2;
+        return unit;
+    }
+    /// `n` live arms hung on `unit`.
+    void giveArms(uGh1A& unit, u32 n) {
+        for (u32 i = 0; i < uGh1A::kArmNum; ++i) {
+            mArms[i].reset();
+            unit.mpArm[i] = nullptr;
+            if (i >= n)
+                continue;
+            mArms[i] = std::make_unique<uGh1B>();
+            mArms[i]->setState(cUnit::StateAlive);
+            mArms[i]->mpGh1A = &unit;
+            mArms[i]->mKind = u8(i);
+            unit.mpArm[i] = mArms[i].get();
+        }
+        unit.updateCollision();
+    }
+    std::unique_ptr<uGh1B> arm(u8 kind) {
+        auto unit = std::make_unique<uGh1B>();
+        unit->setState(cUnit::StateAlive);
+        unit->mGroup = uCharacter::GroupCreature;
+        unit->mId = 0x1B;
+        unit->mKind = kind;
+        return unit;
+    }
+
+    std::unique_ptr<uGh1B> mArms[uGh1A::kArmNum];
+};
+
+TEST_F(Gh1ATest, theRecordsTablesAndPages) {
+    auto unit = core();
+    EXPECT_EQ(unit->mLifeMax, 24000.0f);
+    EXPECT_EQ(unit->mEnergyMax, 2000.0f);
+    EXPECT_EQ(unit->mGenerationGh01MaxNum, 12);
+    EXPECT_EQ(unit->mGenerationGh05MaxNum, 3);
+    EXPECT_EQ(unit->mActiveGeneratorNum, 2u);
+    EXPECT_EQ(unit->mBulletNum, 8u);
+    EXPECT_EQ(unit->mBulletRange, 1600.0f);
+    EXPECT_EQ(unit->mBodyFade, 1.0f);
+    EXPECT_EQ(unit->mGhLightMapScaleNum, 10u);
+    EXPECT_EQ(unit->getBlendNum(), 2u);
+    EXPECT_EQ(unit->mScrAdj.mRadius, 100.0f);
+    EXPECT_EQ(unit->mpAtkParamList[0].Point, 650);
+    EXPECT_EQ(unit->mpAtkParamList[1].Point, 50);
+    EXPECT_TRUE(unit->mIsDieForceCarbon);
+    EXPECT_EQ(unit->getPartsNum(), 2u);
+    EXPECT_EQ(unit->getDieFadeValueCarbon(), 3.0f);
+    EXPECT_FALSE(unit->acceptsHitBack());
+    EXPECT_EQ(uGh1A::sFiles.mOtherNum, 4u);
+    EXPECT_EQ(uGh1A::sEffectIds[0], 0xBBu);
+    EXPECT_EQ(uGh1A::sEffectIds[19], 0x0500014Du);
+    EXPECT_EQ(uGh1A::sArmRecord[1].mPosition[0], 15000.0f);
+    EXPECT_EQ(uGh1A::sArmRecord[0].mId, 0x1B);
+    EXPECT_EQ(uGh1A::sBreedRecord[uGh1A::BreedGh25].mId, 0x25);
+    EXPECT_EQ(uGh1A::sPath[0][22].mOffset.y, 12000.0f);
+    EXPECT_EQ(uGh1A::sPath[0][23].mCommand, -1);
+    EXPECT_EQ(uGh1A::sPath[4][3].mCommand, 1);
+
+    const auto names = [](uGharl& c, const char* page) {
+        ZePropertyList list;
+        c.registerProperties(list);
+        std::string out;
+        bool isOwn = false;
+        for (u32 i = 0; i < list.count(); ++i) {
+            const std::string name = list.at(i)->getName();
+            isOwn = isOwn || name == page;
+            if (isOwn)
+                out += name + ",";
+        }
+        return out;
+    };
+    EXPECT_EQ(names(*unit, "Gh1A"),
+              "Gh1A,Gh1A Param,mGenerationGh01Num,mGenerationGh01MaxNum,mGenerationGh05Num,"
+              "mGenerationGh05MaxNum,mActiveGeneratorNum,mpArm,mBulletType,mBulletNum,"
+              "mBulletRange,mGh01Type,mIsCore,,mResMan,,");
+    auto limb = arm(0);
+    EXPECT_EQ(names(*limb, "Gh1B"), "Gh1B,Gh1B Param,mWaitBlendAdd,mWaitBlendDanger,mDownTime,mpGh1A,mIsCore,"
+                                    "mIsRecoverOK,,mResMan,,");
+    uCharacter::MotSeqName sequence[uCharacter::kMotSeqNameNum];
+    uCharacter::MotSeqName event[uCharacter::kMotSeqNameNum];
+    unit->getMotSeqNames(sequence, event);
+    EXPECT_STREQ(sequence[0].mpName, "CORE ON");
+    limb->getMotSeqNames(sequence, event);
+    EXPECT_STREQ(sequence[0].mpName, "ATK HIT");
+    EXPECT_EQ(limb->mLifeMax, 3600.0f);
+    EXPECT_EQ(limb->getPartsNum(), 1u);
+    EXPECT_EQ(limb->getDieFadeValueCarbon(), 2.8f);
+    EXPECT_EQ(limb->mpAtkParamList[3].Point, 500);
+    EXPECT_TRUE(limb->mUCharFlag0 & (1u << 30));
+}
+
+TEST_F(Gh1ATest, theWalkersBredAtOnceAreCappedByTheLiveArms) {
+    const struct {
+        u32 mArms;
+        s32 mBred;
+    } cases[] = {{2, 1}, {1, 2}, {0, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mArms);
+        auto unit = core();
+        giveArms(*unit, c.mArms);
+        EXPECT_EQ(unit->countLiveArms(), c.mArms);
+        s32 bred = 0;
+        for (u32 i = 0; i < 5; ++i) {
+            uCharacter* made = unit->breed(i % 2 ? uGh1A::BreedGh25 : uGh1A::BreedGh05, i % 2);
+            if (made) {
+                EXPECT_EQ(made->mpGenerator, unit.get());
+                ++bred;
+            }
+        }
+        EXPECT_EQ(bred, c.mBred);
+        EXPECT_EQ(unit->mGenerationGh05Num, c.mBred);
+        // A bred walker that ends gives its place back to the core's own count.
+        uGh05* walker = nullptr;
+        for (u32 line = 0; line < sUnit::kLineNum && !walker; ++line) {
+            for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u && !walker; u = u->getNext()) {
+                auto* w = zeCast<uGh05>(u);
+                walker = w && w->mpGenerator == unit.get() ? w : nullptr;
+            }
+        }
+        ASSERT_NE(walker, nullptr);
+        walker->mMomentFlag |= uGh05::kMomentEnd;
+        walker->updateCollision();
+        EXPECT_EQ(unit->mGenerationGh05Num, c.mBred - 1);
+        EXPECT_EQ(unit->mGenerationGh01Num, 0);
+        removeCharacters();
+    }
+}
+
+TEST_F(Gh1ATest, aBrokenMouthBreedsNothingUntilItHasGrownBackAndShows) {
+    mpMain->setDelta(1.0f);
+    auto unit = core();
+    unit->mIsPartsBreakReq[0] = true;
+    unit->breakParts();
+    EXPECT_EQ(unit->mMouthState[0], uGh1A::MouthBreaking);
+    EXPECT_FALSE(unit->mIsPartsBreakReq[0]);
+    u32 frames = 0;
+    while (!unit->isMouthShown(0) || unit->mMouthState[0] != uGh1A::MouthWhole) {
+        unit->updateWorldMatrix();
+        ++frames;
+        if (frames == 100 || frames == 1500) {
+            EXPECT_EQ(unit->breed(uGh1A::BreedGh01, 0), nullptr) << frames;
+        }
+        ASSERT_LT(frames, 2000u);
+    }
+    EXPECT_GE(frames, 1500u + 30u);
+    EXPECT_LE(frames, 15u + 1500u + 30u + 2u);
+    EXPECT_NE(unit->breed(uGh1A::BreedGh01, 0), nullptr);
+    EXPECT_EQ(unit->mGenerationGh01Num, 1);
+    EXPECT_EQ(unit->mCharParam.mPartsLife[0], uGh1A::sParam.mPartsLife[0]) << "regrown whole";
+    EXPECT_NE(unit->breed(uGh1A::BreedGh01, 1), nullptr) << "the other mouth was never broken";
+}
+
+TEST_F(Gh1ATest, volleysSweepEvenlyAcrossTheRangeByType) {
+    auto unit = core();
+    unit->mTargetPos = ZeVector3(100.0f, 50.0f, -200.0f);
+    const struct {
+        u32 mType;
+        ZeVector3 mStart, mEnd;
+    } cases[] = {{1, {-1500.0f, 50.0f, -200.0f}, {1700.0f, 50.0f, -200.0f}},
+                 {2, {100.0f, 50.0f, 1400.0f}, {100.0f, 50.0f, -1800.0f}},
+                 {3, {-1500.0f, 50.0f, 1400.0f}, {1700.0f, 50.0f, -1800.0f}},
+                 {4, {1700.0f, 50.0f, 1400.0f}, {-1500.0f, 50.0f, -1800.0f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mType);
+        unit->mBulletType = c.mType;
+        for (u32 i = 0; i <= unit->mBulletNum; ++i) {
+            unit->mBulletIndex = i;
+            const ZeVector3 aim = unit->getVolleyAim();
+            const f32 f = f32(i) / 8.0f;
+            EXPECT_NEAR(aim.x, c.mStart.x + (c.mEnd.x - c.mStart.x) * f, 0.01f) << i;
+            EXPECT_NEAR(aim.z, c.mStart.z + (c.mEnd.z - c.mStart.z) * f, 0.01f) << i;
+            EXPECT_EQ(aim.y, 50.0f);
+        }
+    }
+    // Any other type scatters within a square of 1000 about the target.
+    for (u32 type : {0u, 5u, 0xFFFFFFFFu}) {
+        unit->mBulletType = type;
+        const ZeVector3 aim = unit->getVolleyAim();
+        EXPECT_LE(std::fabs(aim.x - 100.0f), 500.0f);
+        EXPECT_LE(std::fabs(aim.z + 200.0f), 500.0f);
+    }
+    unit->mBulletType = 1;
+    unit->mBulletNum = 0;  // a volley of one shot aims at its start
+    EXPECT_NEAR(unit->getVolleyAim().x, -1500.0f, 0.01f);
+    unit->fireVolleyShot();
+    EXPECT_NE(zeCast<uShellModelBB>(sUnit::spInstance->getLine(kShellLine).getTop()), nullptr);
+}
+
+TEST_F(Gh1ATest, onlyLosingTheSecondArmChangesTheMusicAfterTenFrames) {
+    mpMain->setDelta(1.0f);
+    auto unit = core();
+    giveArms(*unit, 2);
+    mArms[0]->mRno1 = 4;  // the first arm breaks off
+    unit->updateCollision();
+    for (u32 f = 0; f < 30; ++f)
+        unit->update();
+    EXPECT_EQ(unit->mBgmState, 0u);
+    mArms[1].reset();
+    unit->mpArm[1] = nullptr;
+    unit->updateCollision();
+    unit->update();
+    EXPECT_EQ(unit->mBgmState, 1u);
+    u32 frames = 0;
+    while (unit->mBgmState == 1 && frames < 50) {
+        unit->update();
+        ++frames;
+    }
+    EXPECT_EQ(unit->mBgmState, 2u);
+    EXPECT_EQ(frames, 10u);
+}
+
+TEST_F(Gh1ATest, onlyTheCoreAndTheMouthsTakeDamage) {
+    auto unit = core();
+    for (u32 kind = 0; kind < 40; ++kind) {
+        SCOPED_TRACE(kind);
+        const s32 before0 = unit->mCharParam.mPartsLife[0], before1 = unit->mCharParam.mPartsLife[1];
+        const bool kept = unit->damagePartHook(kind, 100, 0, 0);
+        EXPECT_EQ(kept, kind == 17u);
+        EXPECT_EQ(unit->mCharParam.mPartsLife[0], before0 - (kind == 14 ? 100 : 0));
+        EXPECT_EQ(unit->mCharParam.mPartsLife[1], before1 - (kind == 15 ? 100 : 0));
+    }
+    const cHitParam record;
+    EXPECT_EQ(unit->filterShrink(50, 17, record), 0);
+    EXPECT_EQ(unit->filterBlown(50, 17, record), 50);
+    EXPECT_EQ(unit->filterBlown(50, 14, record), 0);
+    EXPECT_EQ(unit->filterDamageByNode(100, 17, record), 100);
+    unit->mDownTimer = 10.0f;
+    EXPECT_EQ(unit->filterDamageByNode(100, 17, record), 130) << "1.3 times while down";
+    unit->mCharParam.mIsPartsBreak[0] = true;
+    EXPECT_FALSE(unit->isPartHit(27));
+    EXPECT_TRUE(unit->isPartHit(28));
+}
+
+TEST_F(Gh1ATest, bredWingedCreaturesFollowLaunchPathOneAndAFullLauncherStoresNoMore) {
+    auto unit = core();
+    uCharacter* made = unit->breed(uGh1A::BreedGh01, 0);
+    auto* flyer = zeCast<uGh01>(made);
+    ASSERT_NE(flyer, nullptr);
+    EXPECT_EQ(flyer->mpGenerator, unit.get());
+    EXPECT_EQ(unit->mGenerationGh01Num, 1);
+    ASSERT_TRUE(unit->storeBred(0, flyer, 1));
+    flyer->setPos(ZeVector3(0.0f, 0.0f, 10000.0f));
+    for (u32 p = 0; p < 5; ++p) {
+        SCOPED_TRACE(p);
+        unit->updateCollision();
+        const ZeVector3& point = uGh1A::sPath[1][p].mOffset;
+        EXPECT_NEAR(flyer->mTargetPoint.x, point.x, 0.01f);
+        EXPECT_NEAR(flyer->mTargetPoint.z, point.z, 0.01f);
+        EXPECT_EQ(unit->mBreedSlots[0][0].mStep, p) << "not reached while short of the point";
+        flyer->setPos(ZeVector3(0.0f, 0.0f, point.z - 1.0f));
+        unit->updateCollision();
+        flyer->setPos(ZeVector3(0.0f, 0.0f, 10000.0f));
+    }
+    unit->updateCollision();
+    unit->updateCollision();
+    EXPECT_EQ(unit->mBreedSlots[0][0].mpUnit, nullptr) << "the path's end frees the slot";
+
+    // The second launcher mirrors x.
+    ASSERT_TRUE(unit->storeBred(1, flyer, 1));
+    flyer->setPos(ZeVector3(0.0f, 0.0f, 10000.0f));
+    unit->updateCollision();
+    EXPECT_NEAR(flyer->mTargetPoint.x, 1605.26f, 0.01f);
+
+    // Four slots already steering: the new creature is bred but stored nowhere.
+    for (u32 s = 1; s < uGh1A::kBreedSlotNum; ++s)
+        ASSERT_TRUE(unit->storeBred(1, flyer, 2));
+    uCharacter* extra = unit->breed(uGh1A::BreedGh01, 1);
+    ASSERT_NE(extra, nullptr);
+    EXPECT_FALSE(unit->storeBred(1, extra, 0));
+    EXPECT_FALSE(unit->storeBred(5, extra, 0));
+    for (const auto& slot : unit->mBreedSlots[1])
+        EXPECT_NE(slot.mpUnit, extra);
+}
+
+TEST_F(Gh1ATest, theCapOfWingedCreaturesAndTheSecondCoreAreRefused) {
+    auto unit = core();
+    unit->mGenerationGh01MaxNum = 2;
+    EXPECT_NE(unit->breed(uGh1A::BreedGh01, 0), nullptr);
+    EXPECT_NE(unit->breed(uGh1A::BreedGh01, 1), nullptr);
+    EXPECT_EQ(unit->breed(uGh1A::BreedGh01, 0), nullptr);
+    EXPECT_EQ(unit->breed(uGh1A::kBreedNum, 0), nullptr);
+    EXPECT_EQ(unit->breed(uGh1A::BreedGh05, 2), nullptr) << "no third launcher";
+
+    cObjSetRecord record;
+    record.mEnabled = 1;
+    record.mHasController = 1;
+    record.mControllerType = 0x08;
+    record.mGroup = uCharacter::GroupCreature;
+    record.mId = 0x1A;
+    uCharacter* first = nullptr;
+    ASSERT_TRUE(spawnControlledFromSetRecord(record, &first));
+    sUnit::spInstance->removeUnit(first);
+    first->setState(cUnit::StateAlive);
+    sUnit::spInstance->addUnit(kCharLine, first);
+    uCharacter* second = nullptr;
+    EXPECT_FALSE(spawnControlledFromSetRecord(record, &second));
+    EXPECT_EQ(second, nullptr);
+}
+
+TEST_F(Gh1ATest, theTargetsSideArmAnswersByItsState) {
+    auto unit = core();
+    giveArms(*unit, 2);
+    unit->mTargetPos = ZeVector3(0.0f, -10000.0f, 1000.0f);
+    uGh1B* arm = nullptr;
+    EXPECT_EQ(unit->classifyTargetArm(&arm), -1) << "a high target";
+    EXPECT_EQ(arm, nullptr);
+    const struct {
+        u8 mMode, mAction;
+        s32 mAnswer;
+    } cases[] = {{4, 0, 2}, {3, 1, 1}, {0, 5, 0}, {0, 0, 3}, {0, 18, 3}, {1, 33, 3}, {1, 32, -1}, {2, 0, -1}};
+    unit->mTargetPos = ZeVector3(-1000.0f, -12000.0f, 1000.0f);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mMode) << "," << int(c.mAction));
+        for (auto& a : mArms) {
+            a->mRno1 = c.mMode;
+            a->mRno2 = c.mAction;
+        }
+        EXPECT_EQ(unit->classifyTargetArm(&arm), c.mAnswer);
+        EXPECT_NE(arm, nullptr);
+    }
+    unit->mpArm[0] = unit->mpArm[1] = nullptr;
+    EXPECT_EQ(unit->classifyTargetArm(&arm), 2) << "no arm on that side";
+}
+
+// ---- the arms
+
+TEST_F(Gh1ATest, theBodysHitsCannotKillAnArmWhoseArmourShows) {
+    auto limb = arm(0);
+    limb->mLife = 100.0f;
+    EXPECT_FALSE(limb->damagePartHook(uGh1B::kCoreKind, 500, 0, 0));
+    EXPECT_EQ(limb->mLife, 1.0f);
+    EXPECT_FALSE(limb->damagePartHook(uGh1B::kCoreKind, 500, 0, 0));
+    EXPECT_EQ(limb->mLife, 1.0f);
+    limb->setPartsDisp(0, false);
+    EXPECT_TRUE(limb->damagePartHook(uGh1B::kCoreKind, 500, 0, 0)) << "passes once the armour is off";
+    for (u32 kind : {11u, 14u, 18u}) {
+        const s32 before = limb->mCharParam.mPartsLife[0];
+        EXPECT_FALSE(limb->damagePartHook(kind, 10, 0, 0));
+        EXPECT_EQ(limb->mCharParam.mPartsLife[0], before - 10) << kind;
+    }
+    for (u32 kind : {0u, 10u, 20u, 200u})
+        EXPECT_FALSE(limb->damagePartHook(kind, 10, 0, 0)) << kind;
+    const cHitParam record;
+    limb->mRno1 = 0;
+    limb->mRno2 = 6;
+    EXPECT_EQ(limb->filterDamageByNode(100, uGh1B::kCoreKind, record), 30) << "the guard";
+    limb->mRno2 = 0;
+    EXPECT_EQ(limb->filterDamageByNode(100, uGh1B::kCoreKind, record), 100);
+}
+
+TEST_F(Gh1ATest, aDissolvingArmWaitsForItsCoresDissolve) {
+    auto unit = core();
+    auto limb = arm(1);
+    limb->mpGh1A = unit.get();
+    limb->mRno1 = 4;
+    limb->mRno2 = 14;
+    for (u32 f = 0; f < 20; ++f)
+        limb->modeHandler4();
+    EXPECT_EQ(limb->mRno3, 1u);
+    EXPECT_TRUE(limb->mStatus & (1u << 8));
+    EXPECT_EQ(limb->mMutekiTimer, 2.0f);
+    unit->mUCharFlag0 |= 1u << 2;
+    limb->modeHandler4();
+    EXPECT_EQ(limb->mRno3, 2u);
+
+    auto orphan = arm(0);
+    orphan->mRno1 = 4;
+    orphan->mRno2 = 14;
+    for (u32 f = 0; f < 5; ++f)
+        orphan->modeHandler4();
+    EXPECT_EQ(orphan->mRno3, 1u) << "an arm without a core waits too";
+}
+
+TEST_F(Gh1ATest, theArmsOperationsForItsThink) {
+    auto unit = core();
+    auto limb = arm(0);
+    EXPECT_EQ(limb->countCoreArms(), 0u);
+    limb->mpGh1A = unit.get();
+    unit->mIsArmAlive[0] = 1;
+    EXPECT_EQ(limb->countCoreArms(), 1u);
+
+    const struct {
+        f32 mBlend;
+        bool mIsDanger;
+        f32 mAfter;
+    } blends[] = {{0.0f, false, 0.01f}, {0.495f, true, 1.0f}, {0.995f, false, 1.0f}, {0.3f, false, 0.31f}};
+    for (const auto& c : blends) {
+        limb->mWaitBlend = c.mBlend;
+        EXPECT_EQ(limb->raiseDangerBlend(), c.mIsDanger) << c.mBlend;
+        EXPECT_NEAR(limb->mWaitBlend, c.mAfter, 1e-5f) << c.mBlend;
+    }
+    limb->mLifeMax = 100.0f;
+    limb->mGuardLifeRatio = 0.95f;
+    limb->mLife = 49.0f;
+    EXPECT_TRUE(limb->isGuardBroken());
+    limb->mGuardLifeRatio = 0.8f;
+    EXPECT_FALSE(limb->isGuardBroken());
+    EXPECT_EQ(limb->pairedMotion(65, 66), 65);
+    auto other = arm(1);
+    EXPECT_EQ(other->pairedMotion(65, 66), 66);
+    EXPECT_EQ(other->sideOfPlayer(), 3u) << "no core";
+}
+
+TEST_F(Gh1ATest, theArmourBreaksIntoFourteenPiecesAndRaisesTheStoryBitsOnce) {
+    writeJointModel("model\\gh\\gh1B\\joints", std::vector<u8>(18, 0xFF),
+                    std::vector<ZeVector3>(18, ZeVector3(0.0f, 10.0f, 0.0f)));
+    auto limb = arm(0);
+    ASSERT_TRUE(limb->loadModel("model\\gh\\gh1B\\joints"));
+    limb->updateWorldMatrix();
+    limb->mIsPartsBreakReq[0] = true;
+    limb->breakParts();
+    EXPECT_FALSE(limb->mIsPartsBreakReq[0]);
+    for (u32 p = 1; p <= 7; ++p)
+        EXPECT_FALSE(limb->isPartsDisp(p)) << p;
+    u32 pieces = 0;
+    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+        for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext())
+            pieces += zeCast<uOmRgParts3a>(u) != nullptr;
+    }
+    EXPECT_EQ(pieces, uGh1B::kDebrisNum);
+    limb->restoreArmour();
+    for (u32 p = 1; p <= 7; ++p)
+        EXPECT_TRUE(limb->isPartsDisp(p)) << p;
+
+    // Without the model's joints the armour still comes off but no piece is thrown.
+    auto bare = arm(1);
+    bare->mIsPartsBreakReq[0] = true;
+    bare->breakParts();
+    EXPECT_FALSE(bare->isPartsDisp(1));
+    u32 after = 0;
+    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+        for (cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext())
+            after += zeCast<uOmRgParts3a>(u) != nullptr;
+    }
+    EXPECT_EQ(after, pieces);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Gh1ATest, theCoreNodeIsOpenExactlyWhileTheMotionSaysCoreOn) {
+    auto unit = core();
+    ASSERT_TRUE(unit->mHit.init(unit.get(), 21, true));
+    for (u32 i = 0; i < 21; ++i)
+        ASSERT_NE(unit->mHit.addNode(cHitTree::Node::TypeDamage, 0), nullptr);
+    for (bool isOn : {true, false, true}) {
+        SCOPED_TRACE(isOn);
+        unit->mMotSeq[0] = isOn ? 1u : 0u;
+        unit->update();
+        EXPECT_EQ(unit->mHit.getNode(uGh1A::kCoreNode)->mEntry, isOn);
+        EXPECT_EQ(unit->mHit.getNode(uGh1A::kCoverNode)->mEntry, !isOn);
+    }
+    unit->mRno1 = 4;  // dying: the nodes stay as they are
+    unit->mMotSeq[0] = 0;
+    unit->update();
+    EXPECT_TRUE(unit->mHit.getNode(uGh1A::kCoreNode)->mEntry);
+}
+
+}  // namespace
