@@ -12,9 +12,6 @@
 #include <cmath>
 #include <iterator>
 
-ZE_CLASS_DEFINE_EX(uGh11, uGharl, Unit, 0x03110000, 0)
-ZE_CLASS_DEFINE_EX(uGhA4, uGh11, Unit, 0x03A40000, 0)
-
 namespace {
 
 constexpr u32 kFlag1NoSynchro = 0x40000;
@@ -127,7 +124,6 @@ GharlModelFiles files(const char* motion, const char* collision, const char* sou
 
 const GharlModelFiles uGh11::sFiles = files("motion\\gh\\gh11\\gh11", "collision\\gh\\gh11\\gh11",
                                             "GH\\GH_1100\\GH_1100", kEffects.data(), u32(kEffects.size()));
-cResMan uGh11::sResMan;
 const cCharParamData uGh11::sParam = makeParam(6000, 400);
 const cHitParamRecord uGh11::sAttack[1] = {bodyAttack()};
 
@@ -788,7 +784,6 @@ void uGh11::actMainDeath() {
 const GharlModelFiles uGhA4::sFilesA4 =
     files("motion\\gh\\gha4\\gha4", "collision\\gh\\gha4\\gha4", "GH\\GH_1100\\GH_A4", kEffectsA4.data(),
           u32(kEffectsA4.size()));
-cResMan uGhA4::sResManA4;
 const cCharParamData uGhA4::sParamA4 = makeParam(19500, 400);
 const f32 uGhA4::sCameraParam[kCameraParamNum] = {900.0f,  1000.0f, 600.0f, 0.0f,   650.0f, 1700.0f,
                                                   1800.0f, 600.0f,  0.0f,   640.0f, 900.0f, 0.0f};

@@ -9,8 +9,6 @@
 
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uGh18, uGharl, Unit, uGh18::kClassId, 0)
-
 namespace {
 
 constexpr f32 kShortest = 1.1920929e-7f;
@@ -358,7 +356,6 @@ ZeMatrix rotationZ(f32 angle) {
 
 }  // namespace
 
-cResMan uGh18::sResMan;
 const GharlModelFiles uGh18::sFiles = {0,
                                        "model\\gh\\gh18\\gh18",
                                        "motion\\gh\\gh18\\gh18",

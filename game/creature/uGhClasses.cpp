@@ -8,10 +8,12 @@
 #include "uGh0D.h"
 #include "uGh0f.h"
 #include "uGh10.h"
+#include "uGh11.h"
 #include "uGh12.h"
 #include "uGh13.h"
 #include "uGh14.h"
 #include "uGh15.h"
+#include "uGh18.h"
 #include "uGh1A.h"
 #include "uGh20.h"
 #include "uGh21.h"
@@ -41,6 +43,8 @@ GH_CLASS(9d, uGh0f)
 GH_CLASS(10, uGharl)
 GH_RECORD(uGh10::DmgPartsBreakControl, ZeClassInfo::top(), 0)
 GH_RECORD(uGh10::FootEffectControl, ZeClassInfo::top(), 0)
+GH_CLASS(11, uGharl)
+GH_CLASS(A4, uGh11)
 GH_CLASS(12, uGharl)
 GH_CLASS(13, uGharl)
 GH_CLASS(14, uGh05)
@@ -49,6 +53,7 @@ GH_CLASS(15, uGh09)
 GH_CLASS(40, uGh15)
 GH_CLASS(95, uGh15)
 GH_CLASS(A3, uGh15)
+GH_CLASS(18, uGharl)
 GH_CLASS(1A, uGharl)
 GH_CLASS(1B, uGharl)
 GH_CLASS(20, uGharl)
@@ -69,6 +74,8 @@ cResMan uGh8f::sResMan8f;
 cResMan uGh1d::sResMan1d;
 cResMan uGh9d::sResMan9d;
 cResMan uGh10::sResMan;
+cResMan uGh11::sResMan;
+cResMan uGhA4::sResManA4;
 cResMan uGh12::sResMan;
 cResMan uGh13::sResMan;
 cResMan uGh14::sResMan14;
@@ -77,6 +84,7 @@ cResMan uGh15::sResMan15;
 cResMan uGh40::sResMan40;
 cResMan uGh95::sResMan95;
 cResMan uGhA3::sResManA3;
+cResMan uGh18::sResMan;
 cResMan uGh1A::sResMan;
 cResMan uGh1B::sResMan;
 cResMan uGh20::sResMan;

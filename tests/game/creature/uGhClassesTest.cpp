@@ -6,10 +6,12 @@
 #include "uGh0D.h"
 #include "uGh0f.h"
 #include "uGh10.h"
+#include "uGh11.h"
 #include "uGh12.h"
 #include "uGh13.h"
 #include "uGh14.h"
 #include "uGh15.h"
+#include "uGh18.h"
 #include "uGh1A.h"
 #include "uGh20.h"
 #include "uGh21.h"
@@ -40,14 +42,15 @@ const Row kRows[] = {
     {"uGh0f", "uGharl", 0x030F0000},          {"uGh8f", "uGh0f", 0x038F0000},
     {"uGh1d", "uGh0f", 0x031D0000},           {"uGh9d", "uGh0f", 0x039D0000},
     {"uGh10", "uGharl", 0x03100000},          {"uGh10::DmgPartsBreakControl", nullptr, 0},
-    {"uGh10::FootEffectControl", nullptr, 0}, {"uGh12", "uGharl", 0x03120000},
+    {"uGh10::FootEffectControl", nullptr, 0}, {"uGh11", "uGharl", 0x03110000},
+    {"uGhA4", "uGh11", 0x03A40000},           {"uGh12", "uGharl", 0x03120000},
     {"uGh13", "uGharl", 0x03130000},          {"uGh14", "uGh05", 0x03140000},
     {"uGh24", "uGh14", 0x03240000},           {"uGh15", "uGh09", 0x03150000},
     {"uGh40", "uGh15", 0x03400000},           {"uGh95", "uGh15", 0x03950000},
-    {"uGhA3", "uGh15", 0x03A30000},           {"uGh1A", "uGharl", 0x031A0000},
-    {"uGh1B", "uGharl", 0x031B0000},          {"uGh20", "uGharl", 0x03200000},
-    {"uGh21", "uGharl", 0x03210000},          {"uGh30", "uGharl", 0x03300000},
-    {"uGh31", "uGharl", 0x03310000},
+    {"uGhA3", "uGh15", 0x03A30000},           {"uGh18", "uGharl", 0x03180000},
+    {"uGh1A", "uGharl", 0x031A0000},          {"uGh1B", "uGharl", 0x031B0000},
+    {"uGh20", "uGharl", 0x03200000},          {"uGh21", "uGharl", 0x03210000},
+    {"uGh30", "uGharl", 0x03300000},          {"uGh31", "uGharl", 0x03310000},
 };
 
 const ZeClassInfo* findRecord(const char* name) {
@@ -110,9 +113,10 @@ const SetRow kSets[] = {
     GH_SET_ROW(uGh1C, sResMan),   GH_SET_ROW(uGh8B, sResMan),   GH_SET_ROW(uGh97, sResMan),
     GH_SET_ROW(uGh0D, sResMan),   GH_SET_ROW(uGh0E, sResMan),   GH_SET_ROW(uGh0f, sResMan),
     GH_SET_ROW(uGh8f, sResMan8f), GH_SET_ROW(uGh1d, sResMan1d), GH_SET_ROW(uGh9d, sResMan9d),
-    GH_SET_ROW(uGh10, sResMan),   GH_SET_ROW(uGh12, sResMan),   GH_SET_ROW(uGh13, sResMan),
-    GH_SET_ROW(uGh14, sResMan14), GH_SET_ROW(uGh24, sResMan24), GH_SET_ROW(uGh15, sResMan15),
-    GH_SET_ROW(uGh40, sResMan40), GH_SET_ROW(uGh95, sResMan95), GH_SET_ROW(uGhA3, sResManA3),
+    GH_SET_ROW(uGh10, sResMan),   GH_SET_ROW(uGh11, sResMan),   GH_SET_ROW(uGhA4, sResManA4),
+    GH_SET_ROW(uGh12, sResMan),   GH_SET_ROW(uGh13, sResMan),   GH_SET_ROW(uGh14, sResMan14),
+    GH_SET_ROW(uGh24, sResMan24), GH_SET_ROW(uGh15, sResMan15), GH_SET_ROW(uGh40, sResMan40),
+    GH_SET_ROW(uGh95, sResMan95), GH_SET_ROW(uGhA3, sResManA3), GH_SET_ROW(uGh18, sResMan),
     GH_SET_ROW(uGh1A, sResMan),   GH_SET_ROW(uGh1B, sResMan),   GH_SET_ROW(uGh20, sResMan),
     GH_SET_ROW(uGh21, sResMan),   GH_SET_ROW(uGh30, sResMan),
 };
