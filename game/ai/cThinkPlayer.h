@@ -21,6 +21,10 @@ public:
     static constexpr s32 kAirStickMin = 12000;
     static constexpr f32 kDefaultFireRange = 50000.0f;
     static constexpr f32 kMaxAimPitch = 0.7853982f;
+    /// Answers of `shootWeapon`.
+    static constexpr u32 kFireNone = 0;
+    static constexpr u32 kFireShot = 1;
+    static constexpr u32 kFireReload = 0xFFFF;
 
     /// Switches the local camera controller's rotation limit off.
     cThinkPlayer();
@@ -82,6 +86,9 @@ public:
     /// camera's own unit, a penalty out of sight; at least 1.0. Null for none.
     virtual uCharacter* findScoredTarget(uCharacter* shooter, uCharacter* weapon, f32 range, ZeVector3& point,
                                          f32& distance, s32& joint);
+    /// Fires, charges or reloads weapon slot `slot` by its buttons; `force` fires outside the motion's
+    /// fire window. Answers `kFireNone`, `kFireShot` or `kFireReload`.
+    virtual u32 shootWeapon(uCharacter* character, u32 slot, bool force);
     /// A probe path `reach` long from 10 above the character, straight down and turned off steep faces:
     /// false once it meets a floor or a slope, true when it runs out or points no longer downward.
     virtual bool probeReach(uCharacter* character, f32 reach);
@@ -178,6 +185,16 @@ protected:
     /// `bestScore` before the sight test; `sightAlways` tests the sight at every distance.
     f32 scoreCandidate(const uCharacter* shooter, const uWeapon& weapon, const cUnit* unit,
                        const ZeVector3& point, f32 range, f32 bestScore, bool sightAlways, f32 bonus) const;
+    /// The reload request of `slot`; answers `kFireReload`.
+    static u32 requestReload(uCharacter* character, u32 slot);
+    /// The slot's charge level 0 and the weapon's charge cancelled.
+    static void cancelWeaponCharge(uCharacter* character, uWeapon* weapon, u32 slot);
+    /// The charge kind: the charge request while held, the shot on release.
+    u32 runCharge(uCharacter* character, uWeapon* weapon, u32 slot, u32 mask);
+    /// The trigger on an empty magazine: the reload, or the out-of-ammunition message.
+    u32 runEmptyMagazine(uCharacter* character, uWeapon* weapon, u32 slot);
+    /// The zoom triggers of a human's slot 0; elsewhere the change flag is only cleared.
+    void runWeaponZoom(uCharacter* character, uWeapon* weapon, u32 slot);
     /// The left-stick air control and the human's air turn.
     void steerInAir(uCharacter* character, const cPlayer& local, const ZeVector3& stick);
 };

@@ -33,7 +33,7 @@ bool isInAir(const uCharacter* character) {
 
 void cThinkPlayer::requestShotClear(uCharacter* character, u32 slot) {
     character->requestShot(slot);
-    character->mShotReqNo = 0;
+    character->mShotHold = 0;
 }
 
 bool cThinkPlayer::requestAndEnd(uCharacter* character, u8 mode, u8 action) {

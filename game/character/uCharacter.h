@@ -1255,6 +1255,7 @@ public:
     // "Shot"
     u8 mShotReq = 0;
     u8 mShotReqNo = 0;  // the shot number of the request
+    u8 mShotHold = 0;   // cleared by each shot request from a player think
     u8 mShotReq2 = 0;   // one bit per slot fired this frame; bit 6 marks a human's shot reliable
     u8 mShotCnt[kWeaponSlotNum] = {};
     u8 mReloadReq = 0;
