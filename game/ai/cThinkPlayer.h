@@ -167,6 +167,11 @@ protected:
     bool runHumanAction(uCharacter* character);
     /// The mech's actions of the frame.
     bool runRigantAction(uCharacter* character);
+    /// A use object within reach: the human's use position and angle from it, the camera turned to the
+    /// use angle and (2, 27) requested. True when one was taken.
+    bool runUseObject(uCharacter* character);
+    /// The spare weapon into slot 0, a held empty weapon dropped, the new slots sent.
+    bool runWeaponChange(uCharacter* character);
     /// Shot request `slot` with the character's shot-hold byte cleared.
     static void requestShotClear(uCharacter* character, u32 slot);
     /// Requests (mode, action), ends the action and answers true.

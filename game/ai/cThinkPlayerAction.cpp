@@ -1,8 +1,14 @@
 // The player think's multi-frame human actions.
 #include "cPlayer.h"
 #include "cThinkPlayer.h"
+#include "sUnit.h"
 #include "sVelderMain.h"
+#include "uCtrlCamera.h"
+#include "uHuman.h"
+#include "uOm8320.h"
 #include "uWeapon.h"
+
+#include <cmath>
 
 namespace {
 
@@ -11,6 +17,13 @@ constexpr u32 kStatusBusy = 1u << 8;
 constexpr u32 kStatusAnchorOut = 1u << 23;
 constexpr u32 kButtonHold = 0x8;
 constexpr f32 kMashTime = 20.0f;
+constexpr f32 kUseReach = 120.0f;
+constexpr f32 kUseBelow = -20.0f;
+constexpr f32 kUseAbove = 250.0f;
+constexpr f32 kDegToRad = 0.017453292f;
+constexpr u32 kFlag0NoUse = 1u << 2;
+constexpr u32 kStatusNoUse = 1u << 1;
+constexpr u32 kWeaponChangeMessage = 0x1F;
 
 bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 
@@ -29,7 +42,54 @@ bool isInAir(const uCharacter* character) {
     return character->mJump.mRno == cJump::PhaseRise || character->mJump.mRno == cJump::PhaseFall;
 }
 
+/// A live use object within reach of `character`; null for none.
+uOm8320* findUseObject(const uCharacter* character) {
+    if (!sUnit::spInstance)
+        return nullptr;
+    for (cUnit* unit = sUnit::spInstance->getLine(uOm8320::kLine).getTop(); unit; unit = unit->getNext()) {
+        auto* object = zeCast<uOm8320>(unit);
+        if (!isAlive(object))
+            continue;
+        const ZeVector3 d = object->getPos() - character->getPos();
+        if (std::sqrt(d.x * d.x + d.z * d.z) <= kUseReach && d.y > kUseBelow && d.y < kUseAbove)
+            return object;
+    }
+    return nullptr;
+}
+
+f32 userWordF32(const uCharacter* object, u32 index) { return f32(s32(object->getUserWork(index))); }
+
 }  // namespace
+
+bool cThinkPlayer::runUseObject(uCharacter* character) {
+    auto* human = zeCast<uHuman>(character);
+    if (!human || character->mControlStatus != uCharacter::ControlPlayer)
+        return false;
+    const uOm8320* object = findUseObject(character);
+    if (!object || (character->mUCharFlag0 & kFlag0NoUse) || (character->mStatus & kStatusNoUse))
+        return false;
+    human->setUsePos(ZeVector3(userWordF32(object, 4), userWordF32(object, 5), userWordF32(object, 6)));
+    human->setUseAngle(userWordF32(object, 7));
+    if (uCtrlCamera* camera = getLocalCamera())
+        camera->setupForChar(character, 255, human->getUseAngle() * kDegToRad - character->getAngle().y);
+    resetZoom(character);
+    requestAct(character, 2, 27);
+    if (mActFlag)
+        resetAction();
+    return true;
+}
+
+bool cThinkPlayer::runWeaponChange(uCharacter* character) {
+    if (isBusy(character))
+        return true;
+    if (const uWeapon* held = zeCast<uWeapon>(character->mpWp[0]); held && held->mBulletMax == 0)
+        mItemPost.addEntry(cItemPost::CodeDrop, character->mpWp[0], character);
+    character->changeWeapon(character->mpWp[uWeapon::kSpareSlot], 0, false);
+    requestAct(character, 2, 11);
+    sendWeaponState(character, kWeaponChangeMessage);
+    resetAction();
+    return true;
+}
 
 void cThinkPlayer::requestShotClear(uCharacter* character, u32 slot) {
     character->requestShot(slot);
@@ -52,11 +112,19 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
             return requestAndEnd(character, 0, 16);
         }
     }
+    if (runUseObject(character))
+        return true;
     if (!mActFlag || mActKind < ActDig || mActKind > 17)
         return runHoldFallback(character);
     switch (mActKind) {
     case ActDig:
         return runMash(character, 22, 23, character->mpTarget && digCount(character) != 0, 1u << 14);
+    case ActObject: {
+        const auto* target = zeCast<uCharacter>(character->mpTarget);
+        return runMash(character, 25, 26, target && target->canContinueUse(), 1u << 15);
+    }
+    case ActWeaponChange:
+        return runWeaponChange(character);
     case 9:
     case 10:
         if (isBusy(character))

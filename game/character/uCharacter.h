@@ -560,6 +560,8 @@ public:
     virtual bool reportInvincibleHit() const { return false; }
     /// A mech without its pilot, or while `mMutekiTimer` is above 0.
     virtual bool isInvincible() const;
+    /// Whether a use action on this unit goes on.
+    virtual bool canContinueUse() const { return false; }
     /// The aiming range of a character without a weapon in slots 0 and 1.
     virtual f32 getFireRange() const { return 50000.0f; }
     /// The hit hooks of a character that is neither dissolving, dead nor hidden.

@@ -166,7 +166,6 @@ public:
     virtual void setUsePos(const ZeVector3& position) { mWarpPos = position; }
     virtual f32 getUseAngle() const { return mWarpAngle; }  // degrees
     virtual void setUseAngle(f32 degrees) { mWarpAngle = degrees; }
-    virtual bool canContinueUse() const { return false; }
     /// Asked when a movement message arrives without the word-40 hook bit; true runs `onStateHook`.
     virtual bool wantsStateHook() const { return false; }
     virtual void onStateHook() {}
