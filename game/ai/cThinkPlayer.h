@@ -6,6 +6,7 @@
 class cKeyCommand;
 class cPlayer;
 class uCtrlCamera;
+class uHuman;
 class uWeapon;
 
 class cThinkPlayer : public cThink {
@@ -172,6 +173,16 @@ protected:
     bool runUseObject(uCharacter* character);
     /// The spare weapon into slot 0, a held empty weapon dropped, the new slots sent.
     bool runWeaponChange(uCharacter* character);
+    /// The anchor action: its opening by the anchor's hold, the swing with its collected input, the
+    /// shots from the rope and the ways off it.
+    bool runAnchor(uCharacter* character);
+    bool runAnchorHold(uCharacter* character, uHuman* human, bool hooked);
+    /// The fire, turn and release input of a busy swing, while the motion lets it in.
+    void collectAnchorInput(uCharacter* character);
+    /// The camera's change target re-aimed from its centre, the change position opposite.
+    static void aimAnchorView();
+    /// `mStatus` bit 21 cleared, (mode, action) requested, the action ended.
+    bool endAnchor(uCharacter* character, u8 mode, u8 action);
     /// Shot request `slot` with the character's shot-hold byte cleared.
     static void requestShotClear(uCharacter* character, u32 slot);
     /// Requests (mode, action), ends the action and answers true.

@@ -427,6 +427,7 @@ public:
     f32 mRunTurnTimer = 0.0f;       // frames
     f32 mAppearEffectTimer = 0.0f;  // frames of spawn protection left
     u8 mAnchorFlyKind = 0;
+    f32 mAnchorYaw = 0.0f;  // radians: the swing's heading from the player think
     ZeVector3 mWarpPos;
     f32 mWarpAngle = 0.0f;  // degrees
     u32 mCalibrexRno = 0;

@@ -2,6 +2,7 @@
 #include "RecordingNetwork.h"
 #include "cNetGameMessage.h"
 #include "cThinkPlayer.h"
+#include "uHuman.h"
 #include "uWp00.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@ namespace {
 
 class ActionThink : public cThinkPlayer {
     ZE_CLASS(ActionThink, cThinkPlayer)
+public:
+    using cThinkPlayer::runHumanAction;
 };
 ZE_CLASS_DEFINE(ActionThink, cThinkPlayer, Unit)
 
@@ -126,6 +129,99 @@ TEST_F(PlayerActionTest, aWeaponChangeTakesTheSpareIntoSlotZeroAndSendsTheSlots)
         EXPECT_EQ(message[cNetGameMessage::OffPayload + 5], 255) << row.mName << ": slot 7";
         mpChar->mpWp[0] = mpChar->mpWp[uWeapon::kSpareSlot] = nullptr;
     }
+}
+
+TEST_F(PlayerActionTest, theAnchorOpensByItsHoldSwingsOnItsInputAndEveryWayOffClearsTheShotBit) {
+    constexpr u32 kOut = 1u << 23, kShot = 1u << 21, kBusy = 1u << 8;
+    using T = cThinkPlayer;
+    enum : u8 { Wall = uHuman::kFlyWall, Ceiling = uHuman::kFlyCeiling, Target = uHuman::kFlyTarget };
+    const struct {
+        const char* mName;
+        u8 mStep;
+        bool mHooked, mBusy, mShotBit;
+        u8 mFlyKind, mInput;
+        u8 mStepAfter;  // 0xFF: the action ended
+        u16 mRequest;
+        bool mShotBitAfter;
+        u8 mShots;
+    } kCases[] = {
+        {"not hooked", 0, false, false, false, Wall, 0, 0xFF, request(0, 41), false, 0},
+        {"on a wall", 0, true, false, false, Wall, T::AnchorFire0, 1, request(0, 38), false, 0},
+        {"on a target", 0, true, false, false, Target, 0, 1, request(0, 38), true, 0},
+        {"on a ceiling", 0, true, false, false, Ceiling, 0, 4, request(0, 43), false, 0},
+        {"busy opening", 0, true, true, false, Wall, 0, 0, 0xFFFF, false, 0},
+        {"swing shot", 1, true, false, true, Wall, T::AnchorFire0, 5, request(1, 12), true, 1},
+        {"second weapon", 1, true, false, true, Wall, T::AnchorFire1, 6, request(1, 14), true, 0},
+        {"turn", 1, true, false, false, Wall, T::AnchorTurn, 2, request(0, 39), false, 0},
+        {"let go", 1, true, false, true, Wall, T::AnchorTrigger4, 0xFF, request(0, 10), false, 0},
+        {"no input", 1, true, false, false, Wall, 0, 2, request(0, 39), false, 0},
+        {"unhooked after a target", 1, false, false, true, Wall, 0, 0xFF, request(1, 13), false, 0},
+        {"unhooked", 1, false, false, false, Wall, 0, 0xFF, request(0, 10), false, 0},
+        {"to the swing", 2, true, false, true, Wall, 0, 0xFF, request(0, 40), false, 0},
+        {"second weapon waits", 6, true, true, true, Wall, 0, 6, 0xFFFF, true, 0},
+        {"second weapon ends", 6, true, false, true, Wall, 0, 0xFF, request(1, 15), false, 0},
+        {"ceiling ends", 4, true, false, true, Wall, 0, 0xFF, request(0, 44), false, 0},
+    };
+    cWeaponParam anchorRecord{};
+    anchorRecord.Wep_Id = uWeapon::kAnchorParam;
+    uWp00 anchor;
+    anchor.setState(cUnit::StateAlive);
+    anchor.mpParam = &anchorRecord;
+    uHuman human;
+    human.setState(cUnit::StateAlive);
+    human.mGroup = uCharacter::GroupHuman;
+    human.mpWp[1] = &anchor;
+    human.setAngle(ZeVector3(0.0f, 1.5707964f, 0.0f));
+    pad(0);
+    for (const auto& row : kCases) {
+        start(18);
+        mpThink->mRno[0] = row.mStep;
+        mpThink->mAnchorInput = row.mInput;
+        mpThink->mAnchorTurnYaw = 0.5f;
+        anchor.mStatus = row.mHooked ? kOut : 0;
+        human.mStatus = (row.mBusy ? kBusy : 0) | (row.mShotBit ? kShot : 0) | (row.mStep == 0 ? kOut : 0);
+        human.mAnchorFlyKind = row.mFlyKind;
+        human.mActReqNo = 0xFFFF;
+        human.mShotReq = 0;
+        human.mAnchorYaw = 0.0f;
+        human.mMoveVec = ZeVector3();
+        EXPECT_TRUE(mpThink->runHumanAction(&human)) << row.mName;
+        EXPECT_EQ(human.mActReqNo, row.mRequest) << row.mName;
+        if (row.mStepAfter == 0xFF) {
+            EXPECT_EQ(mpThink->mActFlag, 0) << row.mName;
+        } else {
+            EXPECT_EQ(mpThink->mRno[0], row.mStepAfter) << row.mName;
+        }
+        EXPECT_EQ((human.mStatus & kShot) != 0, row.mShotBitAfter) << row.mName;
+        EXPECT_EQ(human.mShotReq, row.mShots) << row.mName;
+    }
+    for (const u8 input : {u8(0), u8(T::AnchorTurn)}) {
+        start(18);
+        mpThink->mRno[0] = 1;
+        mpThink->mAnchorInput = input;
+        anchor.mStatus = kOut;
+        human.mStatus = 0;
+        human.mMoveVec = ZeVector3();
+        mpThink->runHumanAction(&human);
+        EXPECT_NEAR(human.mAnchorYaw, input ? 0.5f : 1.5707964f, 0.01f) << "the turn's yaw, else the facing";
+        if (!input) {
+            EXPECT_NEAR(human.mMoveVec.x, 1.0f, 0.01f);
+        }
+    }
+
+    // A busy swing collects its input only while the motion lets it in.
+    for (const u32 seq : {0u, 0x20000000u}) {
+        start(18);
+        mpThink->mRno[0] = 1;
+        mpThink->mAnchorInput = 0;
+        human.mStatus = kBusy;
+        human.mMotSeq[0] = seq;
+        pad(0);
+        pad(0x4);
+        EXPECT_TRUE(mpThink->runHumanAction(&human));
+        EXPECT_EQ(mpThink->mAnchorInput, seq ? T::AnchorTrigger4 : 0) << seq;
+    }
+    human.mpWp[1] = nullptr;
 }
 
 }  // namespace
