@@ -2,7 +2,9 @@
 #include "RecordingNetwork.h"
 #include "cNetGameMessage.h"
 #include "cThinkPlayer.h"
+#include "sUnit.h"
 #include "uHuman.h"
+#include "uOm8320.h"
 #include "uWp00.h"
 
 #include <gtest/gtest.h>
@@ -222,6 +224,55 @@ TEST_F(PlayerActionTest, theAnchorOpensByItsHoldSwingsOnItsInputAndEveryWayOffCl
         EXPECT_EQ(mpThink->mAnchorInput, seq ? T::AnchorTrigger4 : 0) << seq;
     }
     human.mpWp[1] = nullptr;
+}
+
+TEST_F(PlayerActionTest, aUseObjectInReachTakesTheHumanToItsUsePositionAndAngle) {
+    auto* object = new uOm8320;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(uOm8320::kLine, object));
+    object->setState(cUnit::StateAlive);
+    const u32 kWords[] = {10, 20, u32(-30), 90};
+    for (u32 i = 0; i < 4; ++i)
+        object->setUserWork(4 + i, kWords[i]);
+    uHuman human;
+    human.setState(cUnit::StateAlive);
+    human.mGroup = uCharacter::GroupHuman;
+    const struct {
+        const char* mName;
+        ZeVector3 mAt;  // the object's position, the human at the origin
+        u8 mControl;
+        u32 mFlag0, mStatus;
+        bool mTaken;
+    } kCases[] = {
+        {"in reach", {120, 0, 0}, uCharacter::ControlPlayer, 0, 0, true},
+        {"too far", {90, 0, 90}, uCharacter::ControlPlayer, 0, 0, false},
+        {"just above", {0, 249, 0}, uCharacter::ControlPlayer, 0, 0, true},
+        {"too high", {0, 250, 0}, uCharacter::ControlPlayer, 0, 0, false},
+        {"too low", {0, -20, 0}, uCharacter::ControlPlayer, 0, 0, false},
+        {"not a player's", {0, 0, 0}, uCharacter::ControlNpc, 0, 0, false},
+        {"flag 2", {0, 0, 0}, uCharacter::ControlPlayer, 1u << 2, 0, false},
+        {"status 1", {0, 0, 0}, uCharacter::ControlPlayer, 0, 1u << 1, false},
+    };
+    for (const auto& row : kCases) {
+        object->setPos(row.mAt);
+        human.mControlStatus = row.mControl;
+        human.mUCharFlag0 = row.mFlag0;
+        human.mStatus = row.mStatus;
+        human.mActReqNo = 0xFFFF;
+        human.setUsePos(ZeVector3());
+        start(16);
+        mpThink->mRno[0] = 1;
+        EXPECT_TRUE(mpThink->runHumanAction(&human)) << row.mName;
+        EXPECT_EQ(human.mActReqNo, row.mTaken ? request(2, 27) : request(0, 16)) << row.mName;
+        EXPECT_EQ(mpThink->mActFlag == 0, true) << row.mName;
+        ZeVector3 use;
+        human.getUsePos(use);
+        EXPECT_EQ(use.z, row.mTaken ? -30.0f : 0.0f) << row.mName;
+        if (row.mTaken) {
+            EXPECT_EQ(use.x, 10.0f);
+            EXPECT_EQ(human.getUseAngle(), 90.0f);
+        }
+    }
+    object->setState(cUnit::StateKillRequested);
 }
 
 }  // namespace
