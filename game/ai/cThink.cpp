@@ -911,7 +911,7 @@ void cThink::postVersus(u32 no, u32 unitCode) const {
         uNetMessage::postMessage(no, s32(mMsgPlNo), s32(unitCode));
 }
 
-void cThink::sendWeaponState(uCharacter* character) {
+void cThink::sendWeaponState(uCharacter* character, u32 kind) {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network || !character)
         return;
@@ -923,7 +923,7 @@ void cThink::sendWeaponState(uCharacter* character) {
         message[cNetGameMessage::OffPayload + 2 * i] = live ? u8(weapon->mItemStatus.mItemKind) : 6;
         message[cNetGameMessage::OffPayload + 2 * i + 1] = live ? u8(weapon->mItemStatus.mItemIndex) : 255;
     }
-    network->sendAction(29, 0, localController(), this, character, true, message);
+    network->sendAction(kind, 0, localController(), this, character, true, message);
 }
 
 void cThink::sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter* weapon) {

@@ -56,6 +56,7 @@ public:
         ActSwapWeapon = 21,
     };
     static constexpr u32 kPuppetReplyNum = 16;
+    static constexpr u32 kWeaponStateMessage = 29;
     static constexpr u16 kNoAction = 0xFFFF;
     static constexpr f32 kFarDist = 3.4028235e38f;
     static constexpr f32 kTargetSearchPeriod = 15.0f;
@@ -171,8 +172,8 @@ public:
     bool startKnockOff(uCharacter* mech);
     /// A live mech with the auto-dismount flag starts its dismount; true when it did.
     bool checkAutoDismount(uCharacter* character);
-    /// Action message 29: the item kind and index of the weapons in slots 0, 1 and 7, (6, 255) for none.
-    void sendWeaponState(uCharacter* character);
+    /// Action message `kind`: the item kind and index of the weapons in slots 0, 1 and 7, (6, 255) for none.
+    void sendWeaponState(uCharacter* character, u32 kind = kWeaponStateMessage);
     /// Action message 32: the mech's and the weapon's item kind and index, then the mount point.
     void sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter* weapon);
 

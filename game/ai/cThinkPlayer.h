@@ -6,6 +6,7 @@
 class cKeyCommand;
 class cPlayer;
 class uCtrlCamera;
+class uHuman;
 class uWeapon;
 
 class cThinkPlayer : public cThink {
@@ -21,6 +22,10 @@ public:
     static constexpr s32 kAirStickMin = 12000;
     static constexpr f32 kDefaultFireRange = 50000.0f;
     static constexpr f32 kMaxAimPitch = 0.7853982f;
+    /// Answers of `shootWeapon`.
+    static constexpr u32 kFireNone = 0;
+    static constexpr u32 kFireShot = 1;
+    static constexpr u32 kFireReload = 0xFFFF;
 
     /// Switches the local camera controller's rotation limit off.
     cThinkPlayer();
@@ -82,6 +87,9 @@ public:
     /// camera's own unit, a penalty out of sight; at least 1.0. Null for none.
     virtual uCharacter* findScoredTarget(uCharacter* shooter, uCharacter* weapon, f32 range, ZeVector3& point,
                                          f32& distance, s32& joint);
+    /// Fires, charges or reloads weapon slot `slot` by its buttons; `force` fires outside the motion's
+    /// fire window. Answers `kFireNone`, `kFireShot` or `kFireReload`.
+    virtual u32 shootWeapon(uCharacter* character, u32 slot, bool force);
     /// A probe path `reach` long from 10 above the character, straight down and turned off steep faces:
     /// false once it meets a floor or a slope, true when it runs out or points no longer downward.
     virtual bool probeReach(uCharacter* character, f32 reach);
@@ -160,6 +168,21 @@ protected:
     bool runHumanAction(uCharacter* character);
     /// The mech's actions of the frame.
     bool runRigantAction(uCharacter* character);
+    /// A use object within reach: the human's use position and angle from it, the camera turned to the
+    /// use angle and (2, 27) requested. True when one was taken.
+    bool runUseObject(uCharacter* character);
+    /// The spare weapon into slot 0, a held empty weapon dropped, the new slots sent.
+    bool runWeaponChange(uCharacter* character);
+    /// The anchor action: its opening by the anchor's hold, the swing with its collected input, the
+    /// shots from the rope and the ways off it.
+    bool runAnchor(uCharacter* character);
+    bool runAnchorHold(uCharacter* character, uHuman* human, bool hooked);
+    /// The fire, turn and release input of a busy swing, while the motion lets it in.
+    void collectAnchorInput(uCharacter* character);
+    /// The camera's change target re-aimed from its centre, the change position opposite.
+    static void aimAnchorView();
+    /// `mStatus` bit 21 cleared, (mode, action) requested, the action ended.
+    bool endAnchor(uCharacter* character, u8 mode, u8 action);
     /// Shot request `slot` with the character's shot-hold byte cleared.
     static void requestShotClear(uCharacter* character, u32 slot);
     /// Requests (mode, action), ends the action and answers true.
@@ -178,6 +201,16 @@ protected:
     /// `bestScore` before the sight test; `sightAlways` tests the sight at every distance.
     f32 scoreCandidate(const uCharacter* shooter, const uWeapon& weapon, const cUnit* unit,
                        const ZeVector3& point, f32 range, f32 bestScore, bool sightAlways, f32 bonus) const;
+    /// The reload request of `slot`; answers `kFireReload`.
+    static u32 requestReload(uCharacter* character, u32 slot);
+    /// The slot's charge level 0 and the weapon's charge cancelled.
+    static void cancelWeaponCharge(uCharacter* character, uWeapon* weapon, u32 slot);
+    /// The charge kind: the charge request while held, the shot on release.
+    u32 runCharge(uCharacter* character, uWeapon* weapon, u32 slot, u32 mask);
+    /// The trigger on an empty magazine: the reload, or the out-of-ammunition message.
+    u32 runEmptyMagazine(uCharacter* character, uWeapon* weapon, u32 slot);
+    /// The zoom triggers of a human's slot 0; elsewhere the change flag is only cleared.
+    void runWeaponZoom(uCharacter* character, uWeapon* weapon, u32 slot);
     /// The left-stick air control and the human's air turn.
     void steerInAir(uCharacter* character, const cPlayer& local, const ZeVector3& stick);
 };

@@ -1,8 +1,14 @@
 // The player think's multi-frame human actions.
 #include "cPlayer.h"
 #include "cThinkPlayer.h"
+#include "sUnit.h"
 #include "sVelderMain.h"
+#include "uCtrlCamera.h"
+#include "uHuman.h"
+#include "uOm8320.h"
 #include "uWeapon.h"
+
+#include <cmath>
 
 namespace {
 
@@ -11,6 +17,20 @@ constexpr u32 kStatusBusy = 1u << 8;
 constexpr u32 kStatusAnchorOut = 1u << 23;
 constexpr u32 kButtonHold = 0x8;
 constexpr f32 kMashTime = 20.0f;
+constexpr f32 kUseReach = 120.0f;
+constexpr f32 kUseBelow = -20.0f;
+constexpr f32 kUseAbove = 250.0f;
+constexpr f32 kDegToRad = 0.017453292f;
+constexpr u32 kFlag0NoUse = 1u << 2;
+constexpr u32 kStatusNoUse = 1u << 1;
+constexpr u32 kWeaponChangeMessage = 0x1F;
+constexpr u32 kStatusAnchorShot = 1u << 21;
+constexpr u32 kWeaponCharging = 1u << 11;
+constexpr u32 kCancelLv3 = 0x20000000;
+constexpr u32 kButtonAnchorEnd = 0x4;
+constexpr u8 kFireHold = 1;
+constexpr u8 kFireCharge = 2;
+constexpr u8 kFlameWeapon = 0x0F;
 
 bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 
@@ -25,15 +45,64 @@ uWeapon* liveWeapon(const uCharacter* character, u32 slot) {
     return isAlive(weapon) ? weapon : nullptr;
 }
 
+bool isHooked(const uCharacter* anchor) { return isAlive(anchor) && (anchor->mStatus & kStatusAnchorOut); }
+
 bool isInAir(const uCharacter* character) {
     return character->mJump.mRno == cJump::PhaseRise || character->mJump.mRno == cJump::PhaseFall;
 }
 
+/// A live use object within reach of `character`; null for none.
+uOm8320* findUseObject(const uCharacter* character) {
+    if (!sUnit::spInstance)
+        return nullptr;
+    for (cUnit* unit = sUnit::spInstance->getLine(uOm8320::kLine).getTop(); unit; unit = unit->getNext()) {
+        auto* object = zeCast<uOm8320>(unit);
+        if (!isAlive(object))
+            continue;
+        const ZeVector3 d = object->getPos() - character->getPos();
+        if (std::sqrt(d.x * d.x + d.z * d.z) <= kUseReach && d.y > kUseBelow && d.y < kUseAbove)
+            return object;
+    }
+    return nullptr;
+}
+
+f32 userWordF32(const uCharacter* object, u32 index) { return f32(s32(object->getUserWork(index))); }
+
 }  // namespace
+
+bool cThinkPlayer::runUseObject(uCharacter* character) {
+    auto* human = zeCast<uHuman>(character);
+    if (!human || character->mControlStatus != uCharacter::ControlPlayer)
+        return false;
+    const uOm8320* object = findUseObject(character);
+    if (!object || (character->mUCharFlag0 & kFlag0NoUse) || (character->mStatus & kStatusNoUse))
+        return false;
+    human->setUsePos(ZeVector3(userWordF32(object, 4), userWordF32(object, 5), userWordF32(object, 6)));
+    human->setUseAngle(userWordF32(object, 7));
+    if (uCtrlCamera* camera = getLocalCamera())
+        camera->setupForChar(character, 255, human->getUseAngle() * kDegToRad - character->getAngle().y);
+    resetZoom(character);
+    requestAct(character, 2, 27);
+    if (mActFlag)
+        resetAction();
+    return true;
+}
+
+bool cThinkPlayer::runWeaponChange(uCharacter* character) {
+    if (isBusy(character))
+        return true;
+    if (const uWeapon* held = zeCast<uWeapon>(character->mpWp[0]); held && held->mBulletMax == 0)
+        mItemPost.addEntry(cItemPost::CodeDrop, character->mpWp[0], character);
+    character->changeWeapon(character->mpWp[uWeapon::kSpareSlot], 0, false);
+    requestAct(character, 2, 11);
+    sendWeaponState(character, kWeaponChangeMessage);
+    resetAction();
+    return true;
+}
 
 void cThinkPlayer::requestShotClear(uCharacter* character, u32 slot) {
     character->requestShot(slot);
-    character->mShotReqNo = 0;
+    character->mShotHold = 0;
 }
 
 bool cThinkPlayer::requestAndEnd(uCharacter* character, u8 mode, u8 action) {
@@ -52,11 +121,19 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
             return requestAndEnd(character, 0, 16);
         }
     }
-    if (!mActFlag || mActKind < ActDig || mActKind > 17)
+    if (runUseObject(character))
+        return true;
+    if (!mActFlag || mActKind < ActDig || mActKind > 18)
         return runHoldFallback(character);
     switch (mActKind) {
     case ActDig:
         return runMash(character, 22, 23, character->mpTarget && digCount(character) != 0, 1u << 14);
+    case ActObject: {
+        const auto* target = zeCast<uCharacter>(character->mpTarget);
+        return runMash(character, 25, 26, target && target->canContinueUse(), 1u << 15);
+    }
+    case ActWeaponChange:
+        return runWeaponChange(character);
     case 9:
     case 10:
         if (isBusy(character))
@@ -104,6 +181,8 @@ bool cThinkPlayer::runHumanAction(uCharacter* character) {
         return runHold(character);
     case 17:
         return runShot17(character);
+    case 18:
+        return runAnchor(character);
     default:
         return runHoldFallback(character);
     }
@@ -222,5 +301,158 @@ bool cThinkPlayer::runHoldFallback(uCharacter* character) {
     if (isOn(kButtonHold))
         return startAction16Late(character);
     requestAct(character, 0, 16);
+    return true;
+}
+
+void cThinkPlayer::collectAnchorInput(uCharacter* character) {
+    if (!(character->getMotSeq0(0) & kCancelLv3))
+        return;
+    const uWeapon* weapon = zeCast<uWeapon>(character->mpWp[0]);
+    if (weapon && !weapon->isParamFlag2() && !(mAnchorInput & AnchorFire0)) {
+        shootWeapon(character, 0, false);
+        if (character->mShotReq & 1u) {
+            mAnchorInput |= AnchorFire0;
+            character->mShotReq &= u8(~1u);
+        }
+        character->mReloadReq &= u8(~1u);
+    }
+    if (character->getAnchorWeapon() && shootWeapon(character, 1, false) != kFireNone)
+        mAnchorInput |= AnchorFire1;
+    if (readGestureDir()) {
+        mAnchorInput |= AnchorTurn;
+        mAnchorTurnYaw = mPadDir;
+        character->mMoveVec = ZeVector3(std::sin(mPadDir), 0.0f, std::cos(mPadDir));
+    }
+    if (isTrg(kButtonAnchorEnd))
+        mAnchorInput |= AnchorTrigger4;
+}
+
+void cThinkPlayer::aimAnchorView() {
+    uCtrlCamera* camera = getLocalCamera();
+    if (!camera)
+        return;
+    uCtrlCamera::ChangePos& change = camera->mChangePos;
+    ZeVector3 dir = change.mTgtNew - camera->mCenterPos;
+    const f32 length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    if (!(length > 0.0f))
+        return;
+    dir = dir * (1.0f / length);
+    change.mTgtNew = camera->mCenterPos + dir * camera->mTgtDist;
+    change.mPosNew = camera->mCenterPos - dir * camera->mPosDist;
+}
+
+bool cThinkPlayer::endAnchor(uCharacter* character, u8 mode, u8 action) {
+    character->mStatus &= ~kStatusAnchorShot;
+    return requestAndEnd(character, mode, action);
+}
+
+bool cThinkPlayer::runAnchor(uCharacter* character) {
+    auto* human = zeCast<uHuman>(character);
+    const uCharacter* anchor = character->getAnchorWeapon();
+    const bool hooked = isHooked(anchor);
+    switch (mRno[0]) {
+    case 0:
+        if (character->mStatus & kStatusAnchorOut) {
+            mAnchorInput = 0;
+            if ((character->mJump.mRno == cJump::PhaseOff && isTrg(kButtonAnchorEnd)) || !hooked)
+                return endAnchor(character, 0, 41);
+            if (inAction(character, 0, 37))
+                aimAnchorView();
+        }
+        if (isBusy(character))
+            return true;
+        switch (human ? human->mAnchorFlyKind : u8(uHuman::kFlyNone)) {
+        case uHuman::kFlyWall:
+            mRno[0] = 1;
+            requestAct(character, 0, 38);
+            return true;
+        case uHuman::kFlyCeiling:
+        case uHuman::kFlyObject:
+            mRno[0] = 4;
+            requestAct(character, 0, 43);
+            return true;
+        case uHuman::kFlyTarget:
+            mRno[0] = 1;
+            requestAct(character, 0, 38);
+            character->mStatus |= kStatusAnchorShot;
+            return true;
+        default:
+            return endAnchor(character, 0, 41);
+        }
+    case 1:
+        return runAnchorHold(character, human, hooked);
+    case 2:
+        return isBusy(character) ? true : endAnchor(character, 0, 40);
+    case 3:
+        return isBusy(character) ? false : endAnchor(character, 0, 45);
+    case 4:
+        return isBusy(character) ? true : endAnchor(character, 0, 44);
+    case 5: {
+        uWeapon* weapon = liveWeapon(character, 0);
+        if (weapon && weapon->getParamByte23() == kFireHold && weapon->mId != kFlameWeapon) {
+            const u32 fired = shootWeapon(character, 0, true);
+            character->mReloadReq &= u8(~1u);
+            if (fired == kFireShot)
+                character->getAnchorPos(character->mShootTargetPos);
+        }
+        if (isBusy(character) && hooked)
+            return true;
+        return endAnchor(character, 1, 13);
+    }
+    case 6:
+        if (isBusy(character) && hooked)
+            return true;
+        return endAnchor(character, 1, 15);
+    default:
+        return runHoldFallback(character);
+    }
+}
+
+bool cThinkPlayer::runAnchorHold(uCharacter* character, uHuman* human, bool hooked) {
+    if (!hooked) {
+        if (character->mStatus & kStatusAnchorShot) {
+            character->mStatus &= ~kStatusAnchorShot;
+            requestAct(character, 1, 13);
+        } else {
+            requestAct(character, 0, 10);
+        }
+        uWeapon* weapon = liveWeapon(character, 0);
+        if ((mAnchorInput & AnchorFire0) && weapon && weapon->getParamByte23() == kFireCharge)
+            weapon->mStatus |= kWeaponCharging;
+        resetAction();
+        return true;
+    }
+    if (isBusy(character)) {
+        collectAnchorInput(character);
+        return true;
+    }
+    if (mAnchorInput & AnchorFire0) {
+        mRno[0] = 5;
+        requestShotClear(character, 0);
+        character->getAnchorPos(character->mShootTargetPos);
+        if (uWeapon* weapon = liveWeapon(character, 0))
+            weapon->mStatus &= ~kWeaponCharging;
+        mSubWork = 2;
+        requestAct(character, 1, 12);
+    } else if (mAnchorInput & AnchorFire1) {
+        mRno[0] = 6;
+        requestAct(character, 1, 14);
+    } else if (mAnchorInput & AnchorTurn) {
+        mRno[0] = 2;
+        if (human)
+            human->mAnchorYaw = mAnchorTurnYaw;
+        requestAct(character, 0, 39);
+    } else if (mAnchorInput & AnchorTrigger4) {
+        requestAct(character, 0, 10);
+        character->mStatus &= ~kStatusAnchorShot;
+        resetAction();
+    } else {
+        mRno[0] = 2;
+        const f32 facing = f32(character->getDirAngle()) * (6.2831853f / 4096.0f);
+        if (human)
+            human->mAnchorYaw = facing;
+        character->mMoveVec = ZeVector3(std::sin(facing), 0.0f, std::cos(facing));
+        requestAct(character, 0, 39);
+    }
     return true;
 }

@@ -561,6 +561,8 @@ public:
     virtual bool reportInvincibleHit() const { return false; }
     /// A mech without its pilot, or while `mMutekiTimer` is above 0.
     virtual bool isInvincible() const;
+    /// Whether a use action on this unit goes on.
+    virtual bool canContinueUse() const { return false; }
     /// The aiming range of a character without a weapon in slots 0 and 1.
     virtual f32 getFireRange() const { return 50000.0f; }
     /// The hit hooks of a character that is neither dissolving, dead nor hidden.
@@ -1256,6 +1258,7 @@ public:
     // "Shot"
     u8 mShotReq = 0;
     u8 mShotReqNo = 0;  // the shot number of the request
+    u8 mShotHold = 0;   // cleared by each shot request from a player think
     u8 mShotReq2 = 0;   // one bit per slot fired this frame; bit 6 marks a human's shot reliable
     u8 mShotCnt[kWeaponSlotNum] = {};
     u8 mReloadReq = 0;

@@ -166,7 +166,6 @@ public:
     virtual void setUsePos(const ZeVector3& position) { mWarpPos = position; }
     virtual f32 getUseAngle() const { return mWarpAngle; }  // degrees
     virtual void setUseAngle(f32 degrees) { mWarpAngle = degrees; }
-    virtual bool canContinueUse() const { return false; }
     /// Asked when a movement message arrives without the word-40 hook bit; true runs `onStateHook`.
     virtual bool wantsStateHook() const { return false; }
     virtual void onStateHook() {}
@@ -428,6 +427,7 @@ public:
     f32 mRunTurnTimer = 0.0f;       // frames
     f32 mAppearEffectTimer = 0.0f;  // frames of spawn protection left
     u8 mAnchorFlyKind = 0;
+    f32 mAnchorYaw = 0.0f;  // radians: the swing's heading from the player think
     ZeVector3 mWarpPos;
     f32 mWarpAngle = 0.0f;  // degrees
     u32 mCalibrexRno = 0;

@@ -13,6 +13,7 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "uCtrlCamera.h"
+#include "uFighter.h"
 
 #include <algorithm>
 
@@ -814,6 +815,22 @@ void uWeapon::updateReload() {
     }
     if (isReloadDone())
         mRno3 = StepReloadEnd;
+}
+
+bool uWeapon::isReady() const {
+    if (mReloadTimer > 0.0f)
+        return false;
+    const Motion& layer = getMotion(0);
+    return layer.getMotionNo() != kReloadMotion || (layer.mState & Motion::StateEndNear);
+}
+
+bool uWeapon::isEmptyOf(s16 count) const {
+    if (!mpParam)
+        return false;
+    if (mpParam->BulletMax >= 0)
+        return count < 1;
+    const auto* owner = zeCast<uFighter>(getParent());
+    return owner && owner->getState() == StateAlive && mId != 0 && owner->mEnergy <= 0.0f;
 }
 
 bool uWeapon::isReloadDone() {

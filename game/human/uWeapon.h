@@ -214,6 +214,21 @@ public:
     void reload();
     /// The record's timed-reload bit.
     bool isTimedReload() const { return mpParam && (mpParam->Status & cWeaponParam::StatusTimedReload); }
+    /// The weapon reloads when asked: the record's timed-reload bit.
+    bool isAutoReload() const { return isTimedReload(); }
+    /// A magazine to fill: a counted record with `mBulletNum` below the magazine size and the total.
+    bool canReload() const {
+        return mpParam && mpParam->BulletMax >= 0 && mBulletNum < mpParam->BulletReload &&
+               mBulletNum < mBulletMax;
+    }
+    /// Nothing in the magazine; for an energy weapon, a live holder without energy. False without a record.
+    bool isMagazineEmpty() const { return isEmptyOf(mBulletNum); }
+    /// As `isMagazineEmpty` for the whole total.
+    bool isOutOfAmmo() const { return isEmptyOf(mBulletMax); }
+    /// No reload under way, and the reload motion, when it plays, near its end.
+    bool isReady() const;
+    /// The trigger pulled on an empty weapon, from weapon slot `slot`.
+    virtual void onEmptyTrigger(u32 slot) { (void)slot; }
     /// `mBulletMax` = `total` within the record's limit (-1 for unlimited records).
     void setBulletTotal(s32 total);
     /// `mBulletNum` = `count` within the magazine and the total.
@@ -398,6 +413,8 @@ protected:
     uCharacter* getHolderChar() const;
 
 private:
+    /// `count` run out: below 1 for a counted record, the holder's energy for an energy weapon.
+    bool isEmptyOf(s16 count) const;
     static f32 scoreOf(const ScorePair* table, f32 value);
     void recordShot();
     void tickMuzzleAndCartridge();

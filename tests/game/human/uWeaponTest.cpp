@@ -276,3 +276,42 @@ TEST_F(WeaponTest, lockOnScoresReadTheirTablesAndAreZeroWithout) {
         owner->mpMultiLockTarget[i][1] = target;
     EXPECT_EQ(weapon.getLockCountScore(owner, target), 2.0f) << "capped at three";
 }
+
+TEST_F(WeaponTest, theAmmunitionQueriesCountTheMagazineTheTotalOrTheHoldersEnergy) {
+    const struct {
+        const char* mName;
+        s16 mRecordMax;  // negative: an energy weapon
+        s16 mNum, mMax;
+        f32 mEnergy;
+        bool mMagazineEmpty, mOutOfAmmo, mCanReload;
+    } kCases[] = {
+        {"loaded", 100, 5, 50, 0.0f, false, false, true},
+        {"magazine empty", 100, 0, 40, 0.0f, true, false, true},
+        {"all spent", 100, 0, 0, 0.0f, true, true, false},
+        {"magazine full", 100, 10, 50, 0.0f, false, false, false},
+        {"the last magazine", 100, 7, 7, 0.0f, false, false, false},
+        {"energy left", -1, 0, 0, 10.0f, false, false, false},
+        {"energy out", -1, 0, 0, 0.0f, true, true, false},
+    };
+    TestFighter* owner = holder();
+    TestGun* weapon = gun();
+    owner->equipWeapon(weapon, 0);
+    weapon->mpParam = &weapon->mTable[0];
+    for (const auto& row : kCases) {
+        weapon->mTable[0].BulletMax = row.mRecordMax;
+        weapon->mBulletNum = row.mNum;
+        weapon->mBulletMax = row.mMax;
+        owner->mEnergy = row.mEnergy;
+        EXPECT_EQ(weapon->isMagazineEmpty(), row.mMagazineEmpty) << row.mName;
+        EXPECT_EQ(weapon->isOutOfAmmo(), row.mOutOfAmmo) << row.mName;
+        EXPECT_EQ(weapon->canReload(), row.mCanReload) << row.mName;
+    }
+    weapon->mReloadTimer = 1.0f;
+    EXPECT_FALSE(weapon->isReady()) << "a reload under way";
+    weapon->mReloadTimer = 0.0f;
+    EXPECT_TRUE(weapon->isReady());
+    weapon->mpParam = nullptr;
+    EXPECT_FALSE(weapon->isMagazineEmpty()) << "without a record";
+    EXPECT_FALSE(weapon->isOutOfAmmo());
+    EXPECT_FALSE(weapon->canReload());
+}
