@@ -179,6 +179,10 @@ public:
     }
     bool isDrillEndReq() const { return mIsDrillEndReq; }
     void requestDrillEnd() { mIsDrillEndReq = true; }
+    void requestAttackEnd() override { requestDrillEnd(); }
+    bool isPickUpBlocked() const override { return true; }
+    bool isDashBlocked() const override { return mJump.mRno != cJump::PhaseGround || mMode == 0; }
+    bool isDismountBlocked() const override { return mMode == 0 && mJump.mRno != cJump::PhaseGround; }
     bool isDrillEnd() const { return mIsDrillEnd; }
     void setDrillEnd() { mIsDrillEnd = true; }
     bool isDrillAction() const { return mRno1 == 1 && (mRno2 == 0 || mRno2 == 1 || mRno2 == 4); }
