@@ -264,7 +264,7 @@ u16 cThinkPlRg::selectPartHitDamage(uCharacter* character, const cHit::DmgInfo* 
         return 0xFFFF;
     if (auto* mech = zeCast<uRigant>(character); mech && mech->isPartHit(record->NodeNo))
         mech->mIsPartHit = 1;
-    return selectDamageAction(character, record);
+    return cThinkPlRg::selectDamageAction(character, record);
 }
 
 u16 cThinkPlRg::selectAirDamage(uCharacter* character, const cHit::DmgInfo* record) {
