@@ -80,6 +80,17 @@ protected:
     static u16 applyPartHit(uCharacter* character, const cHit::DmgInfo* record, u16 answer);
     /// The dash of (0, 3) along the stick, speed = magnitude / 3000; `jointBasis` takes joint 20's turn.
     void dash(uCharacter* character, bool jointBasis);
+    /// The dash step of the main routine; true when it used the frame.
+    bool tryDash(uRigant* mech, s32 magnitude);
+    /// Walk, run or stand by the stick; true when it asked the mech for something.
+    bool moveByStick(uRigant* mech, s32 magnitude);
+    /// Stand when the model may, else the idle move.
+    void standOrIdle(uRigant* mech);
+    /// The frame's movement is held back.
+    bool isMoveHeld(uRigant* mech, bool locked, u32 motion);
+    /// The deep fall, the unpiloted stand and the eject button of the main routine; true when one used
+    /// the frame.
+    bool runCommonSteps(uRigant* mech);
 
 private:
     bool runAirInput(uRigant* mech, bool hold, s32 magnitude);
@@ -102,6 +113,36 @@ private:
     HV_THINK_PL_RG_HOOKS_DOWN                                                                                \
     u16 selectDamageAction(uCharacter* c, const cHit::DmgInfo* r) override { return selectAirDamage(c, r); }
 #define HV_THINK_PL_RG_HOOKS_MODE_DOWN u16 selectDownAction(uCharacter* c, const cHit::DmgInfo* r) override;
+#define HV_THINK_PL_RG_HOOKS_DRILL                                                                           \
+    HV_THINK_PL_RG_HOOKS_PART_DOWN                                                                           \
+    void steerByStick(uCharacter* c, u32 flag) override;                                                     \
+    void setIdleMoveVec(uCharacter* c) override;                                                             \
+    bool allowActions(uCharacter* c) override;                                                               \
+    bool blockMove(uCharacter* c) override;
+#define HV_THINK_PL_RG_HOOKS_CAR                                                                             \
+    HV_THINK_PL_RG_HOOKS_MODE_DOWN                                                                           \
+    void operateMech(uCharacter* c) override;                                                                \
+    void steerByStick(uCharacter* c, u32 flag) override;                                                     \
+    bool canStandStill(uCharacter* c) override;                                                              \
+    void setIdleMoveVec(uCharacter* c) override;                                                             \
+    bool blockMove(uCharacter* c) override;
+#define HV_THINK_PL_RG_HOOKS_PERMIT                                                                          \
+    bool allowActions(uCharacter* c) override;                                                               \
+    bool allowMove(uCharacter* c) override;
+#define HV_THINK_PL_RG_HOOKS_STANCE                                                                          \
+    bool canStandStill(uCharacter* c) override;                                                              \
+    void setIdleMoveVec(uCharacter* c) override;
+#define HV_THINK_PL_RG_HOOKS_WALKER                                                                          \
+    HV_THINK_PL_RG_HOOKS_PERMIT                                                                              \
+    u16 selectDamageAction(uCharacter* c, const cHit::DmgInfo* r) override;                                  \
+    u16 selectDownAction(uCharacter* c, const cHit::DmgInfo* r) override;                                    \
+    void operateMech(uCharacter* c) override;                                                                \
+    u16 classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) override;                                     \
+    u16 classifyDown(uCharacter* c, const cHit::DmgInfo* r) override;                                        \
+    bool checkDismount(uCharacter* c) override;
+#define HV_THINK_PL_RG_HOOKS_CANNON                                                                          \
+    u16 selectDamageAction(uCharacter* c, const cHit::DmgInfo* r) override;                                  \
+    u16 classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) override;
 
 #define HV_THINK_PL_RG_LEAF(Name, Group, Spec, Hooks)                                                        \
     class Name : public Group {                                                                              \
@@ -116,19 +157,19 @@ private:
     X(cThinkPlRg01, cThinkPlRg, 0x18020100, 0x0015F8FC, HV_THINK_PL_RG_HOOKS_AIR_DOWN)                       \
     X(cThinkPlRg51, cThinkPlRg01, 0x18025100, 0x0015F8FC, HV_THINK_PL_RG_HOOKS_NONE)                         \
     X(cThinkPlRg02, cThinkPlRg, 0x18020200, 0x00000044, HV_THINK_PL_RG_HOOKS_NONE)                           \
-    X(cThinkPlRg03, cThinkPlRg, 0x18020300, 0x0032CBE4, HV_THINK_PL_RG_HOOKS_PART_DOWN)                      \
+    X(cThinkPlRg03, cThinkPlRg, 0x18020300, 0x0032CBE4, HV_THINK_PL_RG_HOOKS_DRILL)                          \
     X(cThinkPlRg13, cThinkPlRg03, 0x18021300, 0x0032CBE4, HV_THINK_PL_RG_HOOKS_NONE)                         \
     X(cThinkPlRg53, cThinkPlRg03, 0x18025300, 0x0032CBE4, HV_THINK_PL_RG_HOOKS_NONE)                         \
     X(cThinkPlRg04, cThinkPlRg, 0x18020400, 0x0010CFFC, HV_THINK_PL_RG_HOOKS_AIR_DOWN)                       \
     X(cThinkPlRg54, cThinkPlRg04, 0x18025400, 0x0010CFFC, HV_THINK_PL_RG_HOOKS_NONE)                         \
     X(cThinkPlRg05, cThinkPlRg, 0x18020500, 0x0000C8FC, HV_THINK_PL_RG_HOOKS_DOWN)                           \
     X(cThinkPlRg55, cThinkPlRg05, 0x18025500, 0x0000C8FC, HV_THINK_PL_RG_HOOKS_NONE)                         \
-    X(cThinkPlRg20, cThinkPlRg05, 0x18022000, 0x0220C844, HV_THINK_PL_RG_HOOKS_NONE)                         \
-    X(cThinkPlRg06, cThinkPlRg, 0x18020600, 0x0012C8F4, HV_THINK_PL_RG_HOOKS_MODE_DOWN)                      \
+    X(cThinkPlRg20, cThinkPlRg05, 0x18022000, 0x0220C844, HV_THINK_PL_RG_HOOKS_WALKER)                       \
+    X(cThinkPlRg06, cThinkPlRg, 0x18020600, 0x0012C8F4, HV_THINK_PL_RG_HOOKS_CAR)                            \
     X(cThinkPlRg16, cThinkPlRg06, 0x18021600, 0x0010C8F4, HV_THINK_PL_RG_HOOKS_NONE)                         \
     X(cThinkPlRg56, cThinkPlRg06, 0x18025600, 0x0012C8F4, HV_THINK_PL_RG_HOOKS_NONE)                         \
     X(cThinkPlRg66, cThinkPlRg06, 0x18026600, 0x0010C8F4, HV_THINK_PL_RG_HOOKS_NONE)                         \
-    X(cThinkPlRg07, cThinkPlRg, 0x18020700, 0x86D040F8, HV_THINK_PL_RG_HOOKS_NONE)                           \
+    X(cThinkPlRg07, cThinkPlRg, 0x18020700, 0x86D040F8, HV_THINK_PL_RG_HOOKS_PERMIT)                         \
     X(cThinkPlRg08, cThinkPlRg, 0x18020800, 0x1118C9FC, HV_THINK_PL_RG_HOOKS_DOWN)                           \
     X(cThinkPlRg30, cThinkPlRg, 0x18023000, 0x0015F8FC, HV_THINK_PL_RG_HOOKS_DOWN)                           \
     X(cThinkPlRg80, cThinkPlRg30, 0x18028000, 0x0015F8FC, HV_THINK_PL_RG_HOOKS_NONE)                         \
@@ -136,13 +177,13 @@ private:
     X(cThinkPlRg81, cThinkPlRg31, 0x18028100, 0x0010CFFC, HV_THINK_PL_RG_HOOKS_NONE)                         \
     X(cThinkPlRg32, cThinkPlRg, 0x18023200, 0x0010CFFC, HV_THINK_PL_RG_HOOKS_DOWN)                           \
     X(cThinkPlRg82, cThinkPlRg32, 0x18028200, 0x0010CFFC, HV_THINK_PL_RG_HOOKS_NONE)                         \
-    X(cThinkPlRg33, cThinkPlRg, 0x18023300, 0x0010CBFD, HV_THINK_PL_RG_HOOKS_NONE)                           \
+    X(cThinkPlRg33, cThinkPlRg, 0x18023300, 0x0010CBFD, HV_THINK_PL_RG_HOOKS_STANCE)                         \
     X(cThinkPlRg34, cThinkPlRg, 0x18023400, 0x0015F8FC, HV_THINK_PL_RG_HOOKS_DOWN)                           \
     X(cThinkPlRg84, cThinkPlRg34, 0x18028400, 0x0015F8FC, HV_THINK_PL_RG_HOOKS_NONE)                         \
     X(cThinkPlRg40, cThinkPlRg, 0x18024000, 0x0010CDFC, HV_THINK_PL_RG_HOOKS_DOWN)                           \
-    X(cThinkPlRg41, cThinkPlRg, 0x18024100, 0x083048FC, HV_THINK_PL_RG_HOOKS_NONE)                           \
+    X(cThinkPlRg41, cThinkPlRg, 0x18024100, 0x083048FC, HV_THINK_PL_RG_HOOKS_PERMIT)                         \
     X(cThinkPlRg42, cThinkPlRg, 0x18024200, 0x0018C9FD, HV_THINK_PL_RG_HOOKS_NONE)                           \
-    X(cThinkPlRgE0, cThinkPlRg, 0x1802E000, 0x00000044, HV_THINK_PL_RG_HOOKS_NONE)                           \
+    X(cThinkPlRgE0, cThinkPlRg, 0x1802E000, 0x00000044, HV_THINK_PL_RG_HOOKS_CANNON)                         \
     X(cThinkPlRgE1, cThinkPlRg, 0x1802E100, 0x20000044, HV_THINK_PL_RG_HOOKS_NONE)                           \
     X(cThinkPlRgE2, cThinkPlRg, 0x1802E200, 0x20000044, HV_THINK_PL_RG_HOOKS_NONE)                           \
     X(cThinkPlRgFB, cThinkPlRg, 0x1802FB00, 0x0000C87C, HV_THINK_PL_RG_HOOKS_NONE)

@@ -59,6 +59,37 @@ void cThinkPlRg::dash(uCharacter* character, bool jointBasis) {
     character->mMoveVec = normalised(world);
 }
 
+bool cThinkPlRg::runCommonSteps(uRigant* mech) {
+    if (mech->checkDeepFall(200.0f)) {
+        requestAct(mech, 0, 10);
+        return true;
+    }
+    if (!(mech->mStatus & kStatusPiloted)) {
+        if (!busy(mech))
+            requestAct(mech, 0, 0);
+        return true;
+    }
+    return checkEjectButton(mech);
+}
+
+bool cThinkPlRg::tryDash(uRigant* mech, s32 magnitude) {
+    if (!isSpec(0x800) || !isTrg(0x2) || mech->isDashBlocked())
+        return false;
+    const u8 id = mech->mId;
+    const s32 threshold = mech->isHeavyDash() ? kRunStick : kWalkStick;
+    if (magnitude >= threshold) {
+        requestAct(mech, 0, 3);
+        dash(mech, usesJointBasis(id));
+        return true;
+    }
+    if (isCar(id) && formOf(mech) == 0)
+        return false;
+    requestAct(mech, 0, 3);
+    mech->setSpd(ZeVector3(0.0f, 0.0f, 0.0f));
+    mech->mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
+    return true;
+}
+
 void cThinkPlRg::operateMech(uCharacter* character) {
     auto* mech = zeCast<uRigant>(character);
     if (!mech)
@@ -77,16 +108,7 @@ void cThinkPlRg::operateMech(uCharacter* character) {
     if (isSpec(0x80000000) && isOn(0x400))
         if (auto* sickle = zeCast<uRg07>(mech); sickle && mech->mId == 0x07)
             sickle->requestSearchLockOn();
-    if (mech->checkDeepFall(200.0f)) {
-        requestAct(mech, 0, 10);
-        return;
-    }
-    if (!(mech->mStatus & kStatusPiloted)) {
-        if (!busy(mech))
-            requestAct(mech, 0, 0);
-        return;
-    }
-    if (checkEjectButton(mech))
+    if (runCommonSteps(mech))
         return;
     if (isSpec(0x40000) && isOn(0x1000) && mech->isSpecialReady()) {
         mech->startSpecial();
@@ -220,20 +242,8 @@ bool cThinkPlRg::runActions(uRigant* mech, s32 magnitude) {
             local->mAnchorStatus = getFireHitScr() ? 3 : 2;
         return true;
     }
-    if (isSpec(0x800) && isTrg(0x2) && !mech->isDashBlocked()) {
-        const s32 threshold = mech->isHeavyDash() ? kRunStick : kWalkStick;
-        if (magnitude >= threshold) {
-            requestAct(mech, 0, 3);
-            dash(mech, usesJointBasis(id));
-            return true;
-        }
-        if (!(isCar(id) && formOf(mech) == 0)) {
-            requestAct(mech, 0, 3);
-            mech->setSpd(ZeVector3(0.0f, 0.0f, 0.0f));
-            mech->mMoveVec = ZeVector3(0.0f, 0.0f, -1.0f);
-            return true;
-        }
-    }
+    if (tryDash(mech, magnitude))
+        return true;
     if (isSpec(0x1000) && isTrg(0x10)) {
         startAction22(mech);
         if (magnitude < kWalkStick)
@@ -325,27 +335,11 @@ bool cThinkPlRg::runActions(uRigant* mech, s32 magnitude) {
     return false;
 }
 
-void cThinkPlRg::runMovement(uRigant* mech, bool locked, u32 motion, s32 magnitude) {
-    const bool still =
-        blockMove(mech) || (!allowMove(mech) && locked && !(motion & kCancelLv1)) || !isSpec(0xC000);
-    if (!still && magnitude >= kWalkStick) {
-        steerByStick(mech, 0);
-        if (magnitude < kRunStick) {
-            if (!(mech->mActNo == actNo(0, 1) && busy(mech)))
-                requestAct(mech, 0, 1);
-        } else if (isSpec(0x8000)) {
-            if (!(mech->mActNo == actNo(0, 2) && busy(mech)))
-                requestAct(mech, 0, 2);
-        } else if (mech->mActNo != actNo(0, 1)) {
-            requestAct(mech, 0, 1);
-        }
-        return;
-    }
-    if (!still && canStandStill(mech)) {
-        if (mech->mActNo != actNo(0, 0))
-            requestActForce(mech, 0, 0);
-        return;
-    }
+bool cThinkPlRg::isMoveHeld(uRigant* mech, bool locked, u32 motion) {
+    return blockMove(mech) || (!allowMove(mech) && locked && !(motion & kCancelLv1)) || !isSpec(0xC000);
+}
+
+void cThinkPlRg::standOrIdle(uRigant* mech) {
     if (canStandStill(mech)) {
         if (!busy(mech))
             requestAct(mech, 0, 0);
@@ -353,4 +347,38 @@ void cThinkPlRg::runMovement(uRigant* mech, bool locked, u32 motion, s32 magnitu
     }
     setIdleMoveVec(mech);
     startIdleMove(mech);
+}
+
+bool cThinkPlRg::moveByStick(uRigant* mech, s32 magnitude) {
+    if (magnitude >= kWalkStick) {
+        steerByStick(mech, 0);
+        if (magnitude < kRunStick) {
+            if (mech->mActNo == actNo(0, 1) && busy(mech))
+                return false;
+            return requestAct(mech, 0, 1), true;
+        }
+        if (isSpec(0x8000)) {
+            if (mech->mActNo == actNo(0, 2) && busy(mech))
+                return false;
+            return requestAct(mech, 0, 2), true;
+        }
+        if (mech->mActNo == actNo(0, 1))
+            return false;
+        return requestAct(mech, 0, 1), true;
+    }
+    if (!canStandStill(mech)) {
+        setIdleMoveVec(mech);
+        startIdleMove(mech);
+        return true;
+    }
+    if (mech->mActNo == actNo(0, 0))
+        return false;
+    return requestActForce(mech, 0, 0), true;
+}
+
+void cThinkPlRg::runMovement(uRigant* mech, bool locked, u32 motion, s32 magnitude) {
+    if (isMoveHeld(mech, locked, motion))
+        standOrIdle(mech);
+    else
+        moveByStick(mech, magnitude);
 }

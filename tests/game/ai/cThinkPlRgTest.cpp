@@ -3,6 +3,7 @@
 #include "PlayerThinkSupport.h"
 #include "uRg03.h"
 #include "uRg06.h"
+#include "uRgE0.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -256,6 +257,83 @@ TEST_F(PlayerMechTest, theWeaponHintsAndTheLeaveMark) {
     mpThink->findActionObject(mpMech.get());
     EXPECT_EQ(mpThink->mActObjFlag, 0) << "in the air";
     EXPECT_EQ(mpThink->mpActionObject, nullptr);
+}
+
+TEST_F(PlayerMechTest, theVehicleFormDrivesByThrottleAndSteering) {
+    const struct {
+        const char* mCase;
+        s32 mStickX;
+        u32 mOn;
+        f32 mAccel;
+        u16 mRequest;
+        bool mSteers;
+    } kRows[] = {
+        {"full throttle runs", 0, 0x2, 0.5f, request(0, 2), false},
+        {"the middle band asks nothing", 0, 0, 0.3f, uCharacter::kNoAction, false},
+        {"a slow car stands", 0, 0, 0.1f, request(0, 0), false},
+        {"a hard left steers", -20000, 0x2, 0.5f, request(0, 2), true},
+        {"a small left does not", -16383, 0x2, 0.5f, request(0, 2), false},
+    };
+    for (const auto& row : kRows) {
+        auto* car = makeMech<PartMech<uRg06>>(0x06, 0x18020600);
+        car->mMode = 0;
+        car->mHoverAcc = row.mAccel;
+        mpSlot->mPad.mStick[0][0] = row.mStickX;
+        EXPECT_EQ(frame(row.mOn), row.mRequest) << row.mCase;
+        EXPECT_EQ(car->mSteer < 0.0f, row.mSteers) << row.mCase;
+        if (row.mRequest == request(0, 2)) {
+            EXPECT_FLOAT_EQ(car->mMoveVec.z, -1.0f) << row.mCase;
+            EXPECT_GT(car->mCalcSpeed.z, 0.0f) << row.mCase;
+        }
+    }
+    mpSlot->mPad.mStick[0][0] = 0;
+    auto* car = makeMech<PartMech<uRg06>>(0x06, 0x18020600);
+    car->mMode = 0;
+    EXPECT_EQ(frame(0x10), request(0, 97)) << "the transformation";
+    EXPECT_EQ(mpControl->mMode, 1u);
+}
+
+TEST_F(PlayerMechTest, theDrillSteersItsFirstFormBySpeedAlongItsFacing) {
+    for (const auto& [dir, speed] :
+         {std::pair{kStickUp, 15.0f}, std::pair{ZeVector3(0.0f, 0.0f, 1.0f), 15000.0f / 1300.0f}}) {
+        auto* drill = makeMech<PartMech<uRg03>>(0x03, 0x18020300);
+        drill->mMode = 0;
+        stick(dir, 15000);
+        mpThink->steerByStick(drill, 0);
+        EXPECT_FLOAT_EQ(drill->mCalcSpeed.z, speed);
+        EXPECT_FLOAT_EQ(drill->mMoveVec.z, dir.z);
+    }
+}
+
+TEST_F(PlayerMechTest, theModelsWithTheirOwnHitLevels) {
+    makeMech(0x20, 0x18022000);
+    mpMech->mUCharFlag0 = 1u << 3;
+    EXPECT_EQ(mpThink->selectDamageAction(mpMech.get(), hit(0x2000000)), 0xFFFF)
+        << "the walker: a plain level";
+    EXPECT_EQ(mpThink->selectDamageAction(mpMech.get(), hit(0x100000)), 8);
+    mpMech->mUCharFlag0 = 1u << 4;
+    EXPECT_EQ(mpThink->selectDamageAction(mpMech.get(), hit(0)), 1) << "level 2";
+    EXPECT_EQ(mpThink->selectDownAction(mpMech.get(), nullptr), 0) << "always 0";
+    auto* cannon = makeMech<PartMech<uRgE0>>(0xE0, 0x1802E000);
+    cannon->mUCharFlag0 = 1u << 3;
+    EXPECT_EQ(mpThink->classifyMechHit(cannon, hit(0x40)), 3) << "a plain hit on the cannon";
+    EXPECT_EQ(cannon->mIsHitPierce, 1);
+    EXPECT_EQ(mpThink->selectDamageAction(cannon, hit(0)), 3);
+    EXPECT_EQ(cannon->mIsHitPierce, 0);
+}
+
+TEST_F(PlayerMechTest, theBladeMechActsAndMovesInItsArmMotions) {
+    makeMech(0x07, 0x18020700);
+    const struct {
+        u16 mMotion;
+        bool mActs, mMoves;
+    } kRows[] = {
+        {36, false, true}, {37, true, true}, {38, false, false}, {46, true, true}, {47, false, false}};
+    for (const auto& row : kRows) {
+        mpMech->getMotion(0).mMotionNo = row.mMotion;
+        EXPECT_EQ(mpThink->allowActions(mpMech.get()), row.mActs) << row.mMotion;
+        EXPECT_EQ(mpThink->allowMove(mpMech.get()), row.mMoves) << row.mMotion;
+    }
 }
 
 TEST_F(PlayerMechTest, badInputDoesNotCrash) {
