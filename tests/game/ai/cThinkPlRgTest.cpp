@@ -1,6 +1,7 @@
 #include "cThinkPlRg.h"
 #include "MechThinkSupport.h"
 #include "PlayerThinkSupport.h"
+#include "sNetRuleMediator.h"
 #include "uRg03.h"
 #include "uRg06.h"
 #include "uRgE0.h"
@@ -203,6 +204,34 @@ TEST_F(PlayerMechTest, aBrokenPartGivesTwelveAndTheMarkInThePartHitVariant) {
     EXPECT_NE(mech->mMomentFlag & (1u << 19), 0u);
     mech->mIsBreakDoneAnswer = false;
     EXPECT_EQ(mpThink->selectDamageAction(mech, hit(0x2000000)), 1) << "hit but not broken";
+    mech->mIsBreakDoneAnswer = true;
+    sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    ASSERT_NE(rules, nullptr);
+    setOnline(true);
+    rules->mSessionRule.gameRule = 4;
+    mech->mMomentFlag = 0;
+    EXPECT_EQ(mpThink->selectDamageAction(mech, hit(0x2000000)), 1) << "rule 4 online";
+    EXPECT_EQ(mech->mMomentFlag & (1u << 19), 0u);
+    setOnline(false);
+    EXPECT_EQ(mpThink->selectDamageAction(mech, hit(0x2000000)), 12) << "rule 4 offline";
+    rules->mSessionRule.gameRule = 0;
+}
+
+TEST_F(PlayerMechTest, theEjectButtonPicksUpBeforeItDismountsAndARefusalDoesNothing) {
+    TestFighter* weapon = running();
+    weapon->mId = 1;
+    makeMech(0x00, 0x18020000);
+    mpThink->setSpec(0x14);
+    mpThink->mpActionObject = weapon;
+    mpThink->mActObjFlag = 1;
+    pad(0x1);
+    EXPECT_TRUE(mpThink->checkEjectButton(mpMech.get()));
+    EXPECT_EQ(mpThink->mActKind, cThink::ActPickUp);
+    makeMech(0x00, 0x18020000);
+    mpThink->setSpec(0);
+    pad(0x1);
+    EXPECT_FALSE(mpThink->checkEjectButton(mpMech.get())) << "no permission";
+    EXPECT_EQ(mpThink->mActKind, cThink::ActNone);
 }
 
 TEST_F(PlayerMechTest, theAirVariantTurnsStaggersIntoTheAirReaction) {
