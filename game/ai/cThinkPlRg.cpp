@@ -62,6 +62,8 @@ bool isActive(const cHit::DmgInfo* record) { return record && record->Flag; }
 bool cThinkPlRg::think(uCharacter* character) {
     if (cThinkPlayer::think(character))
         return true;
+    if (!character)
+        return false;
     if (character->mRno1 == 4)
         operateDownedMech(character);
     else
@@ -151,7 +153,7 @@ bool cThinkPlRg::checkEjectButton(uCharacter* character) {
 }
 
 void cThinkPlRg::operateDownedMech(uCharacter* character) {
-    if (character->mUCharFlag0 & (kFlag0Falling | kFlag0Leaving))
+    if (!character || (character->mUCharFlag0 & (kFlag0Falling | kFlag0Leaving)))
         return;
     if (isSpec(0x4) && stageAllows() && isGesture6())
         startLeaveRide(character);
@@ -173,7 +175,7 @@ void cThinkPlRg::startIdleMove(uCharacter* character) {
 // Damage and knock-down choice.
 
 u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* record) {
-    if (!isActive(record))
+    if (!character || !isActive(record))
         return 0xFFFF;
     const u32 f = u32(record->Attribute);
     const u32 flag0 = character->mUCharFlag0;

@@ -251,7 +251,7 @@ bool cThinkPlRg20::checkDismount(uCharacter* c) {
 }
 
 u16 cThinkPlRg20::classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) {
-    if (!r || !r->Flag)
+    if (!c || !r || !r->Flag)
         return 0xFFFF;
     const u32 flag0 = c->mUCharFlag0;
     const u32 jump = c->mJump.mRno;
@@ -292,7 +292,7 @@ u16 cThinkPlRgE0::classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) {
     if (auto* cannon = zeCast<uRgE0>(c); cannon && r)
         cannon->mIsHitPierce = (r->Attribute & kPierceBits) ? 1 : 0;
     const u16 level = cThinkPlRg::classifyMechHit(c, r);
-    return level == 1 && c->mRno1 != 3 ? 3 : level;
+    return level == 1 && c && c->mRno1 != 3 ? 3 : level;
 }
 
 u16 cThinkPlRgE0::selectDamageAction(uCharacter* c, const cHit::DmgInfo* r) {

@@ -377,6 +377,7 @@ TEST_F(PlayerMechTest, badInputDoesNotCrash) {
         }
     mpThink->findActionObject(nullptr);
     EXPECT_FALSE(mpThink->checkEjectButton(nullptr));
+    EXPECT_FALSE(mpThink->think(nullptr));
 }
 
 }  // namespace
