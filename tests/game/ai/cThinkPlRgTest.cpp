@@ -148,6 +148,27 @@ TEST_F(PlayerMechTest, theDrillInItsFirstFormCannotSideStepButAttacksAndTransfor
     EXPECT_EQ(frame(0x10, 20000), request(0, 11)) << "the second form side-steps";
 }
 
+TEST_F(PlayerMechTest, theDrillIsFreeOfTheLockInItsFirstFormOutsideItsLockedActions) {
+    const struct {
+        const char* mCase;
+        u8 mForm, mMode, mAction;
+        bool mBusy, mExempt;
+    } kRows[] = {
+        {"first form", 0, 0, 0, false, true},   {"transforming", 0, 0, 97, true, false},
+        {"drilling", 0, 1, 0, true, false},     {"down", 0, 5, 0, false, false},
+        {"second form", 1, 0, 0, false, false}, {"transforming, not busy", 0, 0, 97, false, true},
+    };
+    for (const auto& row : kRows) {
+        auto* drill = makeMech<PartMech<uRg03>>(0x03, 0x18020300);
+        drill->mMode = row.mForm;
+        drill->mRno1 = row.mMode;
+        drill->mRno2 = row.mAction;
+        if (row.mBusy)
+            drill->mStatus |= uRigant::kStatusLocked;
+        EXPECT_EQ(drill->isLockExempt(), row.mExempt) << row.mCase;
+    }
+}
+
 TEST_F(PlayerMechTest, aDownedMechAndAnUnpilotedOneTakeNoInput) {
     makeMech(0x00, 0x18020000);
     mpMech->mRno1 = 4;
