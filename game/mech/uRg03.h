@@ -179,6 +179,17 @@ public:
     }
     bool isDrillEndReq() const { return mIsDrillEndReq; }
     void requestDrillEnd() { mIsDrillEndReq = true; }
+    void requestAttackEnd() override { requestDrillEnd(); }
+    bool isPickUpBlocked() const override { return true; }
+    bool isLockExempt() const override {
+        if (mMode != kModeCaterpillar || mRno1 == 5)
+            return false;
+        const bool locked = (mStatus & kStatusLocked) != 0;
+        return !(locked && (isAction(0, 97) || isAction(0, 98) || isAction(1, 0)));
+    }
+    bool isSideStepBlocked() const override { return isDrillDashing(); }
+    bool isDashBlocked() const override { return mJump.mRno != cJump::PhaseGround || mMode == 0; }
+    bool isDismountBlocked() const override { return mMode == 0 && mJump.mRno != cJump::PhaseGround; }
     bool isDrillEnd() const { return mIsDrillEnd; }
     void setDrillEnd() { mIsDrillEnd = true; }
     bool isDrillAction() const { return mRno1 == 1 && (mRno2 == 0 || mRno2 == 1 || mRno2 == 4); }

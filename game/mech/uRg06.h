@@ -33,6 +33,9 @@ public:
     bool requestLightOff() override;
 
     bool isVehicle() const { return mMode == 0; }
+    bool isHeavyDash() const override { return true; }
+    bool isPickUpBlocked() const override { return isVehicle(); }
+    bool isDismountBlocked() const override { return isVehicle() && mJump.mRno != cJump::PhaseGround; }
     /// Every form setting whose cache byte differs from `mMode` made again; `all` makes them all.
     void applyFormSettings(bool all);
 

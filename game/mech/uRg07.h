@@ -87,7 +87,7 @@ public:
     }
     bool clearRiseEnd2() { return clearRiseEnd(); }
     bool isRiseEndReq() const { return mIsRiseEndReq; }
-    void requestRiseEnd() { mIsRiseEndReq = true; }
+    void requestRiseEnd() override { mIsRiseEndReq = true; }
     bool isRiseEnd() const { return mIsRiseEnd; }
     void setRiseEnd() { mIsRiseEnd = true; }
     bool clearDropEnd() {
@@ -96,7 +96,7 @@ public:
     }
     bool clearDropEnd2() { return clearDropEnd(); }
     bool isDropEndReq() const { return mIsDropEndReq; }
-    void requestDropEnd() { mIsDropEndReq = true; }
+    void requestDropEnd() override { mIsDropEndReq = true; }
     bool isDropEnd() const { return mIsDropEnd; }
     void setDropEnd() { mIsDropEnd = true; }
     bool skipsSeqHit(u32 code) const { return code == 19 || code == 20; }
@@ -118,6 +118,8 @@ public:
     void updateModelTimer2() override;
     bool canFireValcan() const { return mValcanInterval <= 0.0f; }
     void requestValcan();
+    bool isVulcanReady() const override { return canFireValcan(); }
+    void startVulcan() override { requestValcan(); }
     void setHoverDashThrust(u32 direction) override;
     void updateHoverDashThrust(u32 direction) override;
     void onFlinchStart(u32 directionClass) override;

@@ -63,7 +63,7 @@ public:
     }
     bool clearRiseEnd2() { return clearRiseEnd(); }
     bool isRiseEndReq() const { return mIsRiseEndReq; }
-    void requestRiseEnd() { mIsRiseEndReq = true; }
+    void requestRiseEnd() override { mIsRiseEndReq = true; }
     bool isRiseEnd() const { return mIsRiseEnd; }
     void setRiseEnd() { mIsRiseEnd = true; }
     bool clearDropEnd() {
@@ -72,7 +72,7 @@ public:
     }
     bool clearDropEnd2() { return clearDropEnd(); }
     bool isDropEndReq() const { return mIsDropEndReq; }
-    void requestDropEnd() { mIsDropEndReq = true; }
+    void requestDropEnd() override { mIsDropEndReq = true; }
     bool isDropEnd() const { return mIsDropEnd; }
     void setDropEnd() { mIsDropEnd = true; }
     const f32* getRideCheckTable() const override;

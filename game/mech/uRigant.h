@@ -169,6 +169,25 @@ public:
     virtual void restoreMode10Parts() {}
     /// The first motion of a pilot starting inside the mech; 0xFFFF for none.
     virtual u32 getPilotMotion() const { return 0xFFFF; }
+
+    // What the player's mech think asks of the model.
+    /// True where the frame's lock does not hold the pilot's input back.
+    virtual bool isLockExempt() const { return false; }
+    virtual bool isWeaponHold() const { return false; }
+    virtual bool isDismountBlocked() const { return false; }
+    virtual bool isPickUpBlocked() const { return false; }
+    virtual bool isDashBlocked() const { return mJump.mRno != 1; }
+    virtual bool isHeavyDash() const { return false; }
+    virtual bool isSideStepBlocked() const { return false; }
+    virtual bool isSpecialReady() const { return false; }
+    virtual void startSpecial() {}
+    virtual bool isVulcanReady() const { return false; }
+    virtual void startVulcan() {}
+    virtual void requestAttackEnd() {}
+    virtual void requestRiseEnd() {}
+    virtual void requestDropEnd() {}
+    virtual void startGestureAttack() {}
+    virtual void onHoverCancel() {}
     /// The area under the mech and the player's stage numbers, for a player starting inside it.
     void refreshStageNumbers();
     /// The mech's four views: near, far and their first-person pair.

@@ -1,0 +1,304 @@
+#include "cPlayer.h"
+#include "cThinkPlRg.h"
+#include "sInfoManager.h"
+#include "uCtrlCamera.h"
+#include "uRg03.h"
+#include "uRg06.h"
+#include "uRgE0.h"
+#include "uRigant.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr u32 kStatusBusy = 1u << 8;
+constexpr u32 kStatusPiloted = 1u << 13;
+constexpr u32 kStatusHeld = 1u << 15;
+constexpr u32 kFlag0Leaving = 1u << 13;
+constexpr u32 kCancelLv2 = 0x40000000;
+constexpr u32 kPierceBits = 0x04 | 0x40;
+
+bool busy(const uCharacter* mech) { return (mech->mStatus & kStatusBusy) != 0; }
+bool inAction(const uCharacter* mech, u8 mode, u8 action) {
+    return mech->mRno1 == mode && mech->mRno2 == action;
+}
+u32 motionOf(const uCharacter* mech) { return mech->getMotion(0).getMotionNo(); }
+
+ZeVector3 facing(const uCharacter* mech) {
+    const f32 yaw = mech->getAngle().y;
+    return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
+}
+
+/// The facing within 16 of the direction to the target, or the mech not free to turn.
+bool facesTarget(const uCharacter* mech) {
+    if ((mech->mStatus & kStatusHeld) || !(mech->mStatus & kStatusPiloted))
+        return true;
+    return mech->getAngleTo(mech->mTargetPos) <= 16;
+}
+
+bool isWalkerMotion(u32 motion) { return motion == 0 || motion == 1 || motion == 8; }
+bool isArmMoveMotion(u32 motion) {
+    return motion >= 36 && motion <= 46 && motion != 38 && motion != 41 && motion != 44;
+}
+
+bool stageAllows() {
+    const sInfoManager* info = sInfoManager::spInstance;
+    return info && info->mGame.checkStageCondition();
+}
+
+}  // namespace
+
+// The drill mechs: first and second form.
+
+void cThinkPlRg03::steerByStick(uCharacter* c, u32 flag) {
+    if (!cPlayer::getLocal())
+        return;
+    c->mMoveVec = stickDir();
+    auto* drill = zeCast<uRg03>(c);
+    if (!drill || drill->mMode)
+        return;
+    const bool ahead = c->mMoveVec.z > 0.0f;
+    const f32 d = flag ? (ahead ? -1200.0f : 800.0f) : (ahead ? 1300.0f : 1000.0f);
+    drill->mCalcSpeed = facing(c) * (f32(stickMagnitude()) / d);
+}
+
+void cThinkPlRg03::setIdleMoveVec(uCharacter* c) {
+    if (auto* drill = zeCast<uRg03>(c); drill && !drill->mMode)
+        drill->mCalcSpeed = facing(c) * 15.0f;
+    c->mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
+}
+
+bool cThinkPlRg03::allowActions(uCharacter* c) { return !inAction(c, 0, 97) && !inAction(c, 0, 98); }
+
+bool cThinkPlRg03::blockMove(uCharacter* c) {
+    const auto* drill = zeCast<uRg03>(c);
+    return drill && drill->mMode == 0 && busy(c) && inAction(c, 0, 10);
+}
+
+// The wheeled mechs: vehicle form and walking form.
+
+void cThinkPlRg06::operateMech(uCharacter* c) {
+    auto* car = zeCast<uRg06>(c);
+    if (!car || car->mMode == 1) {
+        cThinkPlRg::operateMech(c);
+        return;
+    }
+    const bool locked = isLocked(car);
+    const u32 motion = car->getMotion(0).mSequence[0];
+    uCtrlCamera* camera = getLocalCamera();
+    if (isSpec(0x20000000) && camera && !camera->getRotLimit()) {
+        const ZeQuaternion body = car->getQuat();
+        camera->setRotLimit(true, &body, 180);
+    }
+    if (camera && (camera->mMode == 1 || camera->mMode == 4))
+        camera->mMode = 7;
+    if (runCommonSteps(car))
+        return;
+    if (allowActions(car) || (motion & kCancelLv2) || !locked) {
+        const ZeVector3& v = car->mSpd;
+        if (isSpec(0x800) && isTrg(0x40) && !car->isDashBlocked() &&
+            v.x * v.x + v.y * v.y + v.z * v.z >= 400.0f && !car->mIsBrake && car->mMoveVec.z < 0.0f) {
+            car->setSpd(ZeVector3(0.0f, 0.0f, 0.0f));
+            car->mHoverAcc = 0.0f;
+            requestAct(car, 0, 3);
+            return;
+        }
+        if (isSpec(0x20000) && isTrg(0x10) && car->mJump.mRno == 1 &&
+            (car->mId == 0x06 || car->mId == 0x56)) {
+            requestAct(car, 0, 97);
+            if (camera)
+                camera->mMode = 1;
+            return;
+        }
+    }
+    if (!isMoveHeld(car, locked, motion)) {
+        const cPlayer* local = cPlayer::getLocal();
+        const s32 x = local ? local->mPad.mStick[0][0] : 0;
+        car->setSteerInput(std::abs(x) > 0x3FFF ? x : 0);
+        car->setThrottleInput(isOn(0x2), isOn(0x4));
+        const f32 accel = std::fabs(car->mHoverAcc);
+        if (accel > 0.4f) {
+            steerByStick(car, 0);
+            const u8 action = isSpec(0x8000) ? 2 : 1;
+            if (!(car->mActNo == actNo(0, action) && busy(car)))
+                requestAct(car, 0, action);
+            return;
+        }
+        if (accel > 0.15f)
+            return;
+        if (!canStandStill(car)) {
+            setIdleMoveVec(car);
+            startIdleMove(car);
+        } else if (!(car->mActNo == actNo(0, 0) && busy(car))) {
+            requestActForce(car, 0, 0);
+        }
+        return;
+    }
+    standOrIdle(car);
+}
+
+void cThinkPlRg06::steerByStick(uCharacter* c, u32 flag) {
+    auto* car = zeCast<uRg06>(c);
+    if (!car || car->mMode == 1) {
+        cThinkPlRg::steerByStick(c, flag);
+        return;
+    }
+    const f32 b = (car->mIsBrake ? 20.0f : 35.0f) * car->mHoverAcc;
+    c->mMoveVec = ZeVector3(0.0f, 0.0f, b >= 0.0f ? -1.0f : 1.0f);
+    car->mCalcSpeed = facing(c) * std::fabs(b);
+}
+
+bool cThinkPlRg06::canStandStill(uCharacter* c) {
+    const auto* car = zeCast<uRg06>(c);
+    return !car || car->mMode == 1 || facesTarget(c);
+}
+
+void cThinkPlRg06::setIdleMoveVec(uCharacter* c) {
+    if (auto* car = zeCast<uRg06>(c); car && !car->mMode)
+        car->mCalcSpeed = facing(c) * 7.0f;
+    c->mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
+}
+
+bool cThinkPlRg06::blockMove(uCharacter* c) {
+    const auto* car = zeCast<uRg06>(c);
+    return car && car->mMode == 0 && busy(c) && inAction(c, 0, 10);
+}
+
+// The blade mech and the jet walker: their actions and moves belong to motions.
+
+bool cThinkPlRg07::allowActions(uCharacter* c) {
+    const u32 motion = motionOf(c);
+    return motion == 37 || motion == 40 || motion == 43 || motion == 46;
+}
+
+bool cThinkPlRg07::allowMove(uCharacter* c) { return isArmMoveMotion(motionOf(c)); }
+
+bool cThinkPlRg41::allowActions(uCharacter* c) {
+    const u32 motion = motionOf(c);
+    return motion == 65 || motion == 70;
+}
+
+bool cThinkPlRg41::allowMove(uCharacter* c) { return isArmMoveMotion(motionOf(c)); }
+
+// The tracked mech: it turns toward the target before it stands.
+
+bool cThinkPlRg33::canStandStill(uCharacter* c) { return facesTarget(c); }
+
+void cThinkPlRg33::setIdleMoveVec(uCharacter* c) {
+    const auto* drill = zeCast<uRg03>(c);
+    if (!drill || !drill->mMode) {
+        const ZeVector3 goal = facing(c) * 5.0f;
+        c->mSpd.x += (goal.x - c->mSpd.x) * 0.5f;
+        c->mSpd.y *= 0.5f;
+        c->mSpd.z += (goal.z - c->mSpd.z) * 0.5f;
+    }
+    c->mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
+}
+
+// The light walker: its own routine, hit levels and choices.
+
+void cThinkPlRg20::operateMech(uCharacter* c) {
+    auto* mech = zeCast<uRigant>(c);
+    if (!mech)
+        return;
+    if (mech->checkDeepFall(500.0f)) {
+        requestAct(mech, 0, 10);
+        return;
+    }
+    if (!(mech->mStatus & kStatusPiloted)) {
+        if (!busy(mech))
+            requestAct(mech, 0, 0);
+        return;
+    }
+    if (checkDismount(mech))
+        return;
+    const s32 magnitude = stickMagnitude();
+    if (allowActions(mech)) {
+        if (tryDash(mech, magnitude))
+            return;
+        if (isSpec(0x2000000) && isTrg(0x200)) {
+            requestAct(mech, 1, 0);
+            return;
+        }
+        if (isSpec(0x2000000) && isTrg(0x100)) {
+            requestAct(mech, 1, 1);
+            return;
+        }
+        if (isSpec(0x200000) && isTrg(0x10)) {
+            requestAct(mech, 1, 2);
+            return;
+        }
+        if (isSpec(0x40) && isTrg(0x4)) {
+            startAction31(mech);
+            mSubWork = 1;
+            return;
+        }
+    }
+    if (allowMove(mech) && isSpec(0xC000) && moveByStick(mech, magnitude))
+        return;
+    standOrIdle(mech);
+}
+
+bool cThinkPlRg20::allowActions(uCharacter* c) { return isWalkerMotion(motionOf(c)); }
+
+bool cThinkPlRg20::allowMove(uCharacter* c) { return isWalkerMotion(motionOf(c)); }
+
+bool cThinkPlRg20::checkDismount(uCharacter* c) {
+    auto* mech = zeCast<uRigant>(c);
+    return mech && isTrigger1Alt() && isSpec(0x4) && stageAllows() && !mech->isDismountBlocked() &&
+           !(mech->mUCharFlag0 & kFlag0Leaving) && startDismount(mech);
+}
+
+u16 cThinkPlRg20::classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) {
+    if (!c || !r || !r->Flag)
+        return 0xFFFF;
+    const u32 flag0 = c->mUCharFlag0;
+    const u32 jump = c->mJump.mRno;
+    if (jump == 0 || (jump >= 2 && jump <= 4) || c->isHovering())
+        return flag0 & ((1u << 5) | (1u << 4)) ? 3 : 0xFFFF;
+    if (flag0 & (1u << 5))
+        return 3;
+    if (flag0 & (1u << 4))
+        return 2;
+    if (!(flag0 & (1u << 3)))
+        return 0xFFFF;
+    if (c->mRno1 == 3 && (c->mRno2 == 2 || c->mRno2 == 3))
+        return 0xFFFF;
+    return (u32(r->Attribute) & 0x100000) ? 8 : 1;
+}
+
+u16 cThinkPlRg20::selectDamageAction(uCharacter* c, const cHit::DmgInfo* r) {
+    if (!c || !r || !r->Flag)
+        return 0xFFFF;
+    const u16 level = classifyMechHit(c, r);
+    const u16 answer = level == 2 ? 1 : (level == 3 || level == 8 || level == 12) ? level : 0xFFFF;
+    return applyPartHit(c, r, answer);
+}
+
+u16 cThinkPlRg20::selectDownAction(uCharacter* c, const cHit::DmgInfo* r) {
+    (void)c;
+    (void)r;
+    return 0;
+}
+
+u16 cThinkPlRg20::classifyDown(uCharacter* c, const cHit::DmgInfo* r) {
+    return cThink::selectDamageAction(c, r);
+}
+
+// The fixed cannon.
+
+u16 cThinkPlRgE0::classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) {
+    if (auto* cannon = zeCast<uRgE0>(c); cannon && r)
+        cannon->mIsHitPierce = (r->Attribute & kPierceBits) ? 1 : 0;
+    const u16 level = cThinkPlRg::classifyMechHit(c, r);
+    return level == 1 && c && c->mRno1 != 3 ? 3 : level;
+}
+
+u16 cThinkPlRgE0::selectDamageAction(uCharacter* c, const cHit::DmgInfo* r) {
+    if (!c || !r || !r->Flag)
+        return 0xFFFF;
+    if (auto* mech = zeCast<uRigant>(c))
+        mech->mIsPartHit = mech->isPartHit(r->NodeNo) ? 1 : 0;
+    return cThinkPlRg::selectDamageAction(c, r);
+}

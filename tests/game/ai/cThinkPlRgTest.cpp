@@ -1,0 +1,404 @@
+#include "cThinkPlRg.h"
+#include "MechThinkSupport.h"
+#include "PlayerThinkSupport.h"
+#include "sNetRuleMediator.h"
+#include "uRg03.h"
+#include "uRg06.h"
+#include "uRgE0.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr u32 kFixedRandom = 0x20;  // the main object's random numbers all answer 10
+constexpr ZeVector3 kStickUp(0.0f, 0.0f, -1.0f);
+
+class PlayerMechTest : public PlayerSlotTest {
+protected:
+    void SetUp() override {
+        PlayerSlotTest::SetUp();
+        mpMain->mSystemFlag |= kFixedRandom;
+    }
+    void TearDown() override {
+        mpMain->mSystemFlag &= ~kFixedRandom;
+        mpThink.reset();
+        mpMech.reset();
+        PlayerSlotTest::TearDown();
+    }
+    template <class T = PartMech<uRigant>>
+    T* makeMech(u8 id, u32 think) {
+        auto* mech = new T;
+        mpMech.reset(mech);
+        mech->setState(cUnit::StateAlive);
+        mech->mGroup = uCharacter::GroupMech;
+        mech->mControlStatus = uCharacter::ControlPlayer;
+        mech->mStatus |= uRigant::kStatusPiloted;
+        mech->mId = id;
+        mech->mLife = mech->mLifeMax = 100.0f;
+        mech->mRno0 = uCharacter::RoutineUpdate;
+        mech->mJump.mRno = 1;
+        mpSlot->mPad.mOn = 0;
+        mpThink.reset(zeCast<cThinkPlRg>(cThink::createById(think)));
+        EXPECT_NE(mpThink, nullptr);
+        return mech;
+    }
+    /// One frame with `on` held and the stick up at `magnitude`; the mech's request of the frame.
+    u16 frame(u32 on, s32 magnitude = 0, const ZeVector3& dir = kStickUp) {
+        stick(dir, magnitude);
+        pad(on);
+        mpMech->mActReqNo = uCharacter::kNoAction;
+        mpThink->think(mpMech.get());
+        return mpMech->mActReqNo;
+    }
+    cHit::DmgInfo* hit(u32 flags, u8 node = 3) {
+        if (!mpMech->mHit.mpDmgInfo) {
+            EXPECT_TRUE(mpMech->mHit.init(mpMech.get(), 1, true));
+        }
+        cHit::DmgInfo* record = mpMech->mHit.mpDmgInfo;
+        record->Flag = true;
+        record->NodeNo = node;
+        record->Attribute = flags;
+        return record;
+    }
+
+    std::unique_ptr<uRigant> mpMech;
+    std::unique_ptr<cThinkPlRg> mpThink;
+};
+
+TEST_F(PlayerMechTest, theStickWalksFromTwelveThousandAndRunsFromTwentyTwoThousandOnlyWithTheRunBit) {
+    const struct {
+        s32 mMagnitude;
+        u32 mSpec;
+        u16 mRequest;
+    } kRows[] = {
+        {11999, 0xC000, request(0, 0)}, {12000, 0xC000, request(0, 1)}, {21999, 0xC000, request(0, 1)},
+        {22000, 0xC000, request(0, 2)}, {22000, 0x4000, request(0, 1)}, {32767, 0x0000, request(0, 0)},
+    };
+    for (const auto& row : kRows) {
+        makeMech(0x00, 0x18020000);
+        mpThink->setSpec(row.mSpec);
+        const bool moves = row.mRequest != request(0, 0);
+        EXPECT_EQ(frame(0, row.mMagnitude), row.mRequest) << row.mMagnitude << " spec " << row.mSpec;
+        if (moves) {
+            EXPECT_FLOAT_EQ(mpMech->mMoveVec.z, -1.0f) << "steered by the stick";
+        }
+    }
+}
+
+TEST_F(PlayerMechTest, theHoverSteersInTheAirOnlyAboveElevenThousandNineHundredNinetyNine) {
+    const ZeVector3 side(1.0f, 0.0f, 0.0f);
+    for (const s32 magnitude : {11999, 12000}) {
+        makeMech(0x00, 0x18020000);
+        mpThink->setSpec(0x100);
+        mpMech->mJump.mRno = 2;
+        mpMech->mRno1 = 0;
+        mpMech->mRno2 = 3;
+        EXPECT_EQ(frame(0, magnitude, side), uCharacter::kNoAction);
+        EXPECT_FLOAT_EQ(mpMech->mMoveVec.x, magnitude > 11999 ? 1.0f : 0.0f) << magnitude;
+        EXPECT_FLOAT_EQ(mpMech->mMoveVec.z, magnitude > 11999 ? 0.0f : -1.0f) << magnitude;
+    }
+    makeMech(0x00, 0x18020000);
+    mpThink->setSpec(0x100);
+    mpMech->mJump.mRno = 2;
+    mpMech->mRno2 = 3;
+    EXPECT_EQ(frame(0x2, 20000), request(0, 9)) << "the hover button";
+}
+
+TEST_F(PlayerMechTest, theDashSpeedIsTheStickOverThreeThousandInWholeNumbers) {
+    for (const auto& [magnitude, speed] : {std::pair{12000, 4.0f}, std::pair{32767, 10.0f}}) {
+        makeMech(0x00, 0x18020000);
+        mpThink->setSpec(0x800);
+        EXPECT_EQ(frame(0x2, magnitude), request(0, 3));
+        EXPECT_FLOAT_EQ(mpMech->mSpd.z, speed) << magnitude;
+        EXPECT_FLOAT_EQ(mpMech->mMoveVec.z, 1.0f);
+    }
+}
+
+TEST_F(PlayerMechTest, aHeavyDashBelowItsThresholdDoesNothingInTheVehicleFormAndStepsBackWhenWalking) {
+    auto* car = makeMech<PartMech<uRg06>>(0x06, 0x18020600);
+    mpThink->setSpec(0x800);
+    car->mMode = 0;
+    EXPECT_NE(frame(0x2, 15000), request(0, 3)) << "the vehicle form";
+    car = makeMech<PartMech<uRg06>>(0x06, 0x18020600);
+    mpThink->setSpec(0x800);
+    car->mMode = 1;
+    car->mSpd = ZeVector3(5.0f, 0.0f, 5.0f);
+    EXPECT_EQ(frame(0x2, 15000), request(0, 3)) << "the walking form";
+    EXPECT_FLOAT_EQ(car->mSpd.x, 0.0f);
+    EXPECT_FLOAT_EQ(car->mSpd.z, 0.0f);
+    EXPECT_FLOAT_EQ(car->mMoveVec.z, -1.0f);
+    car = makeMech<PartMech<uRg06>>(0x06, 0x18020600);
+    mpThink->setSpec(0x800);
+    car->mMode = 1;
+    EXPECT_EQ(frame(0x2, 22000), request(0, 3)) << "at the heavy threshold";
+    EXPECT_FLOAT_EQ(car->mSpd.z, 7.0f);
+}
+
+TEST_F(PlayerMechTest, theDrillInItsFirstFormCannotSideStepButAttacksAndTransforms) {
+    auto* drill = makeMech<PartMech<uRg03>>(0x03, 0x18020300);
+    drill->mMode = 0;
+    EXPECT_EQ(frame(0x4, 20000), request(1, 0));
+    EXPECT_FLOAT_EQ(drill->mMoveVec.z, -1.0f);
+    frame(0);
+    EXPECT_EQ(frame(0x10, 20000), request(0, 97)) << "no side step: the transformation";
+    drill = makeMech<PartMech<uRg03>>(0x03, 0x18020300);
+    drill->mMode = 1;
+    frame(0);
+    EXPECT_EQ(frame(0x10, 20000), request(0, 11)) << "the second form side-steps";
+}
+
+TEST_F(PlayerMechTest, theDrillIsFreeOfTheLockInItsFirstFormOutsideItsLockedActions) {
+    const struct {
+        const char* mCase;
+        u8 mForm, mMode, mAction;
+        bool mBusy, mExempt;
+    } kRows[] = {
+        {"first form", 0, 0, 0, false, true},   {"transforming", 0, 0, 97, true, false},
+        {"drilling", 0, 1, 0, true, false},     {"down", 0, 5, 0, false, false},
+        {"second form", 1, 0, 0, false, false}, {"transforming, not busy", 0, 0, 97, false, true},
+    };
+    for (const auto& row : kRows) {
+        auto* drill = makeMech<PartMech<uRg03>>(0x03, 0x18020300);
+        drill->mMode = row.mForm;
+        drill->mRno1 = row.mMode;
+        drill->mRno2 = row.mAction;
+        if (row.mBusy)
+            drill->mStatus |= uRigant::kStatusLocked;
+        EXPECT_EQ(drill->isLockExempt(), row.mExempt) << row.mCase;
+    }
+}
+
+TEST_F(PlayerMechTest, aDownedMechAndAnUnpilotedOneTakeNoInput) {
+    makeMech(0x00, 0x18020000);
+    mpMech->mRno1 = 4;
+    EXPECT_EQ(frame(0x2, 32767), uCharacter::kNoAction) << "downed";
+    makeMech(0x00, 0x18020000);
+    mpMech->mStatus &= ~uRigant::kStatusPiloted;
+    EXPECT_EQ(frame(0x2, 32767), request(0, 0)) << "no pilot";
+}
+
+TEST_F(PlayerMechTest, theHitLevelAndTheDamageChoiceByStateAndFlags) {
+    const struct {
+        const char* mCase;
+        u8 mId;
+        u32 mJump, mFlag0, mFlags;
+        u16 mLevel, mAction;
+    } kRows[] = {
+        {"no context", 0x00, 1, 0, 0x100000, 0xFFFF, 0xFFFF},
+        {"a stagger", 0x00, 1, 1u << 3, 0x2000000, 2, 1},
+        {"a blow", 0x00, 1, 1u << 3, 0x100000, 8, 8},
+        {"a heavy blow", 0x00, 1, 1u << 3, 0x4000000, 14, 14},
+        {"a heavy blow to the drill", 0x03, 1, 1u << 3, 0x4000000, 14, 1},
+        {"a grab", 0x00, 1, 1u << 3, 0x1000000, 13, 13},
+        {"an ignored kind", 0x00, 1, 1u << 3, 0x20010000, 0xFFFF, 0xFFFF},
+        {"a plain hit", 0x00, 1, 1u << 3, 0, 1, 0xFFFF},
+        {"bit 5 on the ground", 0x00, 1, 1u << 5, 0, 3, 3},
+        {"bit 5 in the vehicle form", 0x06, 1, 1u << 5, 0, 3, 12},
+        {"bit 4 on the ground", 0x00, 1, 1u << 4, 0, 2, 1},
+        {"bit 4 in the air", 0x00, 2, 1u << 4, 0, 3, 3},
+        {"a grab in the air", 0x00, 2, 1u << 4, 0x1000000, 0xFFFF, 0xFFFF},
+        {"nothing in the air", 0x00, 3, 1u << 3, 0x100000, 0xFFFF, 0xFFFF},
+    };
+    for (const auto& row : kRows) {
+        makeMech(row.mId, 0x18020200);
+        mpMech->mJump.mRno = row.mJump;
+        mpMech->mUCharFlag0 = row.mFlag0;
+        const cHit::DmgInfo* record = hit(row.mFlags);
+        EXPECT_EQ(mpThink->classifyMechHit(mpMech.get(), record), row.mLevel) << row.mCase;
+        EXPECT_EQ(mpThink->selectDamageAction(mpMech.get(), record), row.mAction) << row.mCase;
+    }
+    makeMech(0x00, 0x18020200);
+    EXPECT_EQ(mpThink->selectDamageAction(mpMech.get(), nullptr), 0xFFFF);
+    mpMech->mDownTimer = 3.0f;
+    mpMech->mUCharFlag0 = 1u << 3;
+    EXPECT_EQ(mpThink->classifyMechHit(mpMech.get(), hit(0)), 5) << "the down timer";
+}
+
+TEST_F(PlayerMechTest, aBrokenPartGivesTwelveAndTheMarkInThePartHitVariant) {
+    auto* mech = makeMech(0x00, 0x18020000);
+    mech->mUCharFlag0 = 1u << 3;
+    mech->mIsPartHitAnswer = true;
+    mech->mIsBreakDoneAnswer = true;
+    EXPECT_EQ(mpThink->selectDamageAction(mech, hit(0x2000000)), 12);
+    EXPECT_EQ(mech->mIsPartHit, 1);
+    EXPECT_NE(mech->mMomentFlag & (1u << 19), 0u);
+    mech->mIsBreakDoneAnswer = false;
+    EXPECT_EQ(mpThink->selectDamageAction(mech, hit(0x2000000)), 1) << "hit but not broken";
+    mech->mIsBreakDoneAnswer = true;
+    sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    ASSERT_NE(rules, nullptr);
+    setOnline(true);
+    rules->mSessionRule.gameRule = 4;
+    mech->mMomentFlag = 0;
+    EXPECT_EQ(mpThink->selectDamageAction(mech, hit(0x2000000)), 1) << "rule 4 online";
+    EXPECT_EQ(mech->mMomentFlag & (1u << 19), 0u);
+    setOnline(false);
+    EXPECT_EQ(mpThink->selectDamageAction(mech, hit(0x2000000)), 12) << "rule 4 offline";
+    rules->mSessionRule.gameRule = 0;
+}
+
+TEST_F(PlayerMechTest, theEjectButtonPicksUpBeforeItDismountsAndARefusalDoesNothing) {
+    TestFighter* weapon = running();
+    weapon->mId = 1;
+    makeMech(0x00, 0x18020000);
+    mpThink->setSpec(0x14);
+    mpThink->mpActionObject = weapon;
+    mpThink->mActObjFlag = 1;
+    pad(0x1);
+    EXPECT_TRUE(mpThink->checkEjectButton(mpMech.get()));
+    EXPECT_EQ(mpThink->mActKind, cThink::ActPickUp);
+    makeMech(0x00, 0x18020000);
+    mpThink->setSpec(0);
+    pad(0x1);
+    EXPECT_FALSE(mpThink->checkEjectButton(mpMech.get())) << "no permission";
+    EXPECT_EQ(mpThink->mActKind, cThink::ActNone);
+}
+
+TEST_F(PlayerMechTest, theAirVariantTurnsStaggersIntoTheAirReaction) {
+    makeMech(0x01, 0x18020100);
+    mpMech->mJump.mRno = 2;
+    mpMech->mUCharFlag0 = 1u << 4;
+    EXPECT_EQ(mpThink->selectDamageAction(mpMech.get(), hit(0)), 20);
+    mpMech->mJump.mRno = 1;
+    EXPECT_EQ(mpThink->selectDamageAction(mpMech.get(), hit(0)), 1);
+}
+
+TEST_F(PlayerMechTest, theKnockDownByModelGroup) {
+    const struct {
+        const char* mCase;
+        u32 mThink;
+        u32 mJump;
+        bool mDownNode;
+        u8 mForm;
+        u16 mDown, mSelect;
+    } kRows[] = {
+        {"walker, down node", 0x18020000, 1, true, 0, 2, 2},
+        {"walker on the ground", 0x18020000, 1, false, 0, 17, 17},
+        {"walker in the air", 0x18020000, 2, false, 0, 0, 0},
+        {"drill second form", 0x18020300, 1, false, 1, 17, 17},
+        {"drill first form", 0x18020300, 1, false, 0, 0, 0},
+        {"model 40, down node", 0x18024000, 1, true, 0, 2, 2},
+        {"model 40", 0x18024000, 1, false, 0, 0, 0},
+    };
+    for (const auto& row : kRows) {
+        auto* mech = makeMech<PartMech<uRg03>>(0x03, row.mThink);
+        mech->mJump.mRno = row.mJump;
+        mech->mIsExemptAnswer = row.mDownNode;
+        mech->mMode = row.mForm;
+        EXPECT_EQ(mpThink->classifyDown(mech, hit(0)), row.mDown) << row.mCase;
+        EXPECT_EQ(mpThink->selectDownAction(mech, hit(0)), row.mSelect) << row.mCase;
+        EXPECT_EQ(mpThink->selectDownAction(mech, nullptr), 0xFFFF) << row.mCase;
+    }
+    makeMech(0x02, 0x18020200);
+    EXPECT_EQ(mpThink->selectDownAction(mpMech.get(), hit(0)), 0) << "the base";
+    EXPECT_EQ(mpThink->classifyDown(mpMech.get(), hit(0)), 0xFFFF);
+}
+
+TEST_F(PlayerMechTest, theWeaponHintsAndTheLeaveMark) {
+    makeMech(0x00, 0x18020000);
+    mpMech->mStatus |= uRigant::kStatusBodyOff;
+    mpThink->setSpec(0);
+    mpThink->findActionObject(mpMech.get());
+    EXPECT_EQ(mpThink->mActObjFlag, 0) << "no leave permission";
+    mpMech->mJump.mRno = 3;
+    mpMech->mStatus &= ~uRigant::kStatusBodyOff;
+    mpThink->setSpec(0xFFFFFFFF);
+    mpThink->findActionObject(mpMech.get());
+    EXPECT_EQ(mpThink->mActObjFlag, 0) << "in the air";
+    EXPECT_EQ(mpThink->mpActionObject, nullptr);
+}
+
+TEST_F(PlayerMechTest, theVehicleFormDrivesByThrottleAndSteering) {
+    const struct {
+        const char* mCase;
+        s32 mStickX;
+        u32 mOn;
+        f32 mAccel;
+        u16 mRequest;
+        bool mSteers;
+    } kRows[] = {
+        {"full throttle runs", 0, 0x2, 0.5f, request(0, 2), false},
+        {"the middle band asks nothing", 0, 0, 0.3f, uCharacter::kNoAction, false},
+        {"a slow car stands", 0, 0, 0.1f, request(0, 0), false},
+        {"a hard left steers", -20000, 0x2, 0.5f, request(0, 2), true},
+        {"a small left does not", -16383, 0x2, 0.5f, request(0, 2), false},
+    };
+    for (const auto& row : kRows) {
+        auto* car = makeMech<PartMech<uRg06>>(0x06, 0x18020600);
+        car->mMode = 0;
+        car->mHoverAcc = row.mAccel;
+        mpSlot->mPad.mStick[0][0] = row.mStickX;
+        EXPECT_EQ(frame(row.mOn), row.mRequest) << row.mCase;
+        EXPECT_EQ(car->mSteer < 0.0f, row.mSteers) << row.mCase;
+        if (row.mRequest == request(0, 2)) {
+            EXPECT_FLOAT_EQ(car->mMoveVec.z, -1.0f) << row.mCase;
+            EXPECT_GT(car->mCalcSpeed.z, 0.0f) << row.mCase;
+        }
+    }
+    mpSlot->mPad.mStick[0][0] = 0;
+    auto* car = makeMech<PartMech<uRg06>>(0x06, 0x18020600);
+    car->mMode = 0;
+    EXPECT_EQ(frame(0x10), request(0, 97)) << "the transformation";
+    EXPECT_EQ(mpControl->mMode, 1u);
+}
+
+TEST_F(PlayerMechTest, theDrillSteersItsFirstFormBySpeedAlongItsFacing) {
+    for (const auto& [dir, speed] :
+         {std::pair{kStickUp, 15.0f}, std::pair{ZeVector3(0.0f, 0.0f, 1.0f), 15000.0f / 1300.0f}}) {
+        auto* drill = makeMech<PartMech<uRg03>>(0x03, 0x18020300);
+        drill->mMode = 0;
+        stick(dir, 15000);
+        mpThink->steerByStick(drill, 0);
+        EXPECT_FLOAT_EQ(drill->mCalcSpeed.z, speed);
+        EXPECT_FLOAT_EQ(drill->mMoveVec.z, dir.z);
+    }
+}
+
+TEST_F(PlayerMechTest, theModelsWithTheirOwnHitLevels) {
+    makeMech(0x20, 0x18022000);
+    mpMech->mUCharFlag0 = 1u << 3;
+    EXPECT_EQ(mpThink->selectDamageAction(mpMech.get(), hit(0x2000000)), 0xFFFF)
+        << "the walker: a plain level";
+    EXPECT_EQ(mpThink->selectDamageAction(mpMech.get(), hit(0x100000)), 8);
+    mpMech->mUCharFlag0 = 1u << 4;
+    EXPECT_EQ(mpThink->selectDamageAction(mpMech.get(), hit(0)), 1) << "level 2";
+    EXPECT_EQ(mpThink->selectDownAction(mpMech.get(), nullptr), 0) << "always 0";
+    auto* cannon = makeMech<PartMech<uRgE0>>(0xE0, 0x1802E000);
+    cannon->mUCharFlag0 = 1u << 3;
+    EXPECT_EQ(mpThink->classifyMechHit(cannon, hit(0x40)), 3) << "a plain hit on the cannon";
+    EXPECT_EQ(cannon->mIsHitPierce, 1);
+    EXPECT_EQ(mpThink->selectDamageAction(cannon, hit(0)), 3);
+    EXPECT_EQ(cannon->mIsHitPierce, 0);
+}
+
+TEST_F(PlayerMechTest, theBladeMechActsAndMovesInItsArmMotions) {
+    makeMech(0x07, 0x18020700);
+    const struct {
+        u16 mMotion;
+        bool mActs, mMoves;
+    } kRows[] = {
+        {36, false, true}, {37, true, true}, {38, false, false}, {46, true, true}, {47, false, false}};
+    for (const auto& row : kRows) {
+        mpMech->getMotion(0).mMotionNo = row.mMotion;
+        EXPECT_EQ(mpThink->allowActions(mpMech.get()), row.mActs) << row.mMotion;
+        EXPECT_EQ(mpThink->allowMove(mpMech.get()), row.mMoves) << row.mMotion;
+    }
+}
+
+TEST_F(PlayerMechTest, badInputDoesNotCrash) {
+    makeMech(0x00, 0x18020000);
+    mpThink->setSpec(0xFFFFFFFF);
+    const ZeVector3 dirs[] = {kStickUp, ZeVector3(0.0f, 0.0f, 0.0f), ZeVector3(-1.0f, 0.0f, 0.0f)};
+    for (const u32 jump : {0u, 1u, 2u, 3u, 4u, 5u, 255u})
+        for (const auto& dir : dirs) {
+            mpMech->mJump.mRno = jump;
+            frame(0xFFFFFFFF, 32768, dir);
+            frame(0, -32768, dir);
+        }
+    mpThink->findActionObject(nullptr);
+    EXPECT_FALSE(mpThink->checkEjectButton(nullptr));
+    EXPECT_FALSE(mpThink->think(nullptr));
+}
+
+}  // namespace
