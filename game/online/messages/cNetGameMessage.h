@@ -64,7 +64,24 @@ public:
         ItemPosition = kBody + 8,
         ItemSubCode = kBody + 8,
         ItemBlock = kBody + 12,  // object data: five words
+        // A bomb's throw (43), landing (44) and detonation (45).
+        ItemThrowDirection = kBody + 8,
+        ItemThrowPosition = kBody + 20,
+        ItemThrowShell = kBody + 32,
+        ItemBombPosition = kBody + 8,
+        ItemUpdateRotation = kBody + 20,
+        ItemUpdateTouchedType = kBody + 36,
+        ItemUpdateTouchedIndex = kBody + 40,
+        ItemUpdateValue = kBody + 41,
+        ItemUpdateFromHost = kBody + 42,
+        ItemTriggerTouchedType = kBody + 20,
+        ItemTriggerTouchedIndex = kBody + 24,
+        ItemTriggerValue = kBody + 25,
+        ItemTriggerFromHost = kBody + 26,
+        ItemTriggerHeavy = kBody + 27,
     };
+    static constexpr u8 kBombHead = 1;   // body byte 0 of the bomb messages
+    static constexpr u32 kBombNum = 16;  // bomb slots per owner
     static constexpr u32 kItemBlockWordNum = 5;
     /// An item message as the item manager reads it.
     struct ItemFields {

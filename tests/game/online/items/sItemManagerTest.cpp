@@ -39,6 +39,27 @@ public:
 };
 ZE_CLASS_DEFINE(ItemWeapon, uWeapon, Unit)
 
+/// A bomb that counts the landings it is told of.
+class ItemBomb : public uShellModel01 {
+    ZE_CLASS(ItemBomb, uShellModel01)
+public:
+    bool bindResources() override { return true; }
+    void applyBombUpdate(const ZeVector3& position, const ZeQuaternion& rotation, cUnit* unit,
+                         u8 joint) override {
+        ++mUpdateNum;
+        mUpdatePos = position;
+        mUpdateRotation = rotation;
+        mpUpdateUnit = unit;
+        mUpdateJoint = joint;
+    }
+    u32 mUpdateNum = 0;
+    ZeVector3 mUpdatePos;
+    ZeQuaternion mUpdateRotation;
+    cUnit* mpUpdateUnit = nullptr;
+    u8 mUpdateJoint = 0;
+};
+ZE_CLASS_DEFINE(ItemBomb, uShellModel01, Unit)
+
 constexpr s32 kWeaponIndex = 5;
 
 /// One machine of a match: player slots with controllers, thinks and characters, and weapons in the item
@@ -117,6 +138,41 @@ public:
             out.append(out.empty() ? "" : " ").append(item);
         }
         return out;
+    }
+    /// A bomb of `owner` listed in slot `slot` of its row.
+    ItemBomb* bomb(s32 owner, s32 slot) {
+        auto* made = new ItemBomb;
+        EXPECT_TRUE(mpUnits->addUnit(17, made));
+        EXPECT_EQ(mpItems->registerItem(made, owner, slot), sItemManager::RegisterStored);
+        return made;
+    }
+    /// Bomb message `type` about `owner`'s slot `slot` at `position`: a landing on what `touched` names
+    /// (44), a detonation (45) or a throw toward `position` with shell type 0 (43); `fromHost` the host's
+    /// relay flag.
+    static std::vector<u8> bombMessage(u32 type, u32 owner, s32 slot, s32 touched, u8 touchedIndex,
+                                       bool fromHost,
+                                       const ZeVector3& position = ZeVector3(1.0f, 2.0f, 3.0f)) {
+        std::vector<u8> message = build(type, owner, true);
+        M out(message.data());
+        message[M::ItemControlStatus] = M::kBombHead;
+        message[M::ItemKind] = sItemManager::TableBomb;
+        message[M::ItemIndex] = u8(slot);
+        out.setVector(M::ItemBombPosition, position);
+        if (type == sItemManager::TypeBombUpdate) {
+            out.setF32(M::ItemUpdateRotation + 12, 1.0f);
+            out.setU32(M::ItemUpdateTouchedType, u32(touched));
+            message[M::ItemUpdateTouchedIndex] = touchedIndex;
+            message[M::ItemUpdateValue] = 7;
+            message[M::ItemUpdateFromHost] = fromHost;
+        } else if (type == sItemManager::TypeBombTrigger) {
+            out.setU32(M::ItemTriggerTouchedType, u32(touched));
+            message[M::ItemTriggerTouchedIndex] = touchedIndex;
+            message[M::ItemTriggerFromHost] = fromHost;
+            message[M::ItemTriggerHeavy] = 1;
+        } else {
+            out.setVector(M::ItemThrowPosition, ZeVector3(0.0f, 500.0f, 0.0f));
+        }
+        return message;
     }
     /// The session's tick, then the item manager's frame.
     void frame() {
@@ -594,6 +650,148 @@ TEST_F(ItemTest, theDataPostsAreTheLiveRelayPostsOfTheUnitsAndCountForTheirOwner
     EXPECT_EQ(mpRules->mTeamOccupiedDataPostNum[1], 1);
     EXPECT_EQ(mpRules->mTeamOccupiedDataPostNum[2], 2);
     EXPECT_EQ(mpRules->mTeamOccupiedDataPostNum[0], 0);
+}
+
+TEST_F(ItemTest, aBombUpdateReachingTheHostTwiceIsAppliedOnceAndRelayedToEveryone) {
+    setMembers(3, 0, 0);
+    player(1, true);
+    uCtrlPlayer* touched = player(2, true);
+    ItemBomb* thrown = bomb(1, 2);
+    for (s32 peer : {1, 2})
+        receive(bombMessage(sItemManager::TypeBombUpdate, 1, 2, sItemManager::TouchedPlayer, 2, false),
+                u32(peer));
+    frame();
+    receive(bombMessage(sItemManager::TypeBombUpdate, 1, 2, sItemManager::TouchedPlayer, 2, false), 1);
+    frame();
+    EXPECT_EQ(thrown->mUpdateNum, 1u);
+    EXPECT_EQ(thrown->mpUpdateUnit, touched->mpChar);
+    EXPECT_EQ(thrown->mUpdateJoint, 7);
+    EXPECT_EQ(thrown->mUpdatePos.y, 2.0f);
+    EXPECT_EQ(thrown->mUpdateRotation.w, 1.0f);
+    for (s32 peer : {1, 2}) {
+        EXPECT_EQ(sentItems(peer), "44:1") << peer;
+        const std::vector<u8> relayed = toHost(sentTo(peer)[0]);
+        EXPECT_EQ(relayed[M::ItemUpdateFromHost], 1);
+        EXPECT_EQ(relayed[M::ItemIndex], 2);
+        EXPECT_EQ(M::getU32(relayed.data(), M::ItemUpdateTouchedType), u32(sItemManager::TouchedPlayer));
+    }
+
+    // The trigger is told once as well; the detonation lands on the touched character.
+    touched->mpChar->setPos(ZeVector3(40.0f, 0.0f, 0.0f));
+    for (s32 peer : {1, 2})
+        receive(bombMessage(sItemManager::TypeBombTrigger, 1, 2, sItemManager::TouchedPlayer, 2, false),
+                u32(peer));
+    frame();
+    EXPECT_EQ(sentItems(1), "44:1 45:1");
+    EXPECT_EQ(u8(thrown->mActReqNo >> 8), uShellModel01::ActExplodeStrong) << "heavy";
+    EXPECT_EQ(thrown->getPos().x, 40.0f);
+
+    // A slot that takes a new bomb is told again.
+    mpItems->unregisterItem(thrown);
+    ItemBomb* next = bomb(1, 2);
+    receive(bombMessage(sItemManager::TypeBombUpdate, 1, 2, sItemManager::TouchedNone, 0, false), 1);
+    frame();
+    EXPECT_EQ(next->mUpdateNum, 1u);
+    EXPECT_EQ(next->mpUpdateUnit, nullptr);
+}
+
+TEST_F(ItemTest, aClientTellsTheHostItsBombsAndAppliesOnlyWhatTheHostRelays) {
+    setMembers(3, 1, 0);
+    player(0, true);
+    player(1, false);
+    ItemBomb* own = bomb(1, 0);
+    ItemWeapon* hit = weapon(9);
+    ASSERT_TRUE(mpItems->requestBombUpdate(own, sItemManager::TouchedWeapon, 9, 3,
+                                           ZeVector3(4.0f, 5.0f, 6.0f),
+                                           ZeQuaternion(0.0f, 0.0f, 0.0f, 1.0f)));
+    frame();
+    EXPECT_EQ(own->mUpdateNum, 0u) << "the host decides";
+    ASSERT_EQ(sentItems(0), "44:1");
+    const std::vector<u8> told = toHost(sentTo(0)[0]);
+    EXPECT_EQ(told[M::ItemUpdateFromHost], 0);
+    EXPECT_EQ(told[M::ItemUpdateTouchedIndex], 9);
+    EXPECT_EQ(told[M::ItemUpdateValue], 3);
+    EXPECT_EQ(M::getF32(told.data(), M::ItemBombPosition + 8), 6.0f);
+
+    const struct {
+        const char* mName;
+        std::vector<u8> mMessage;
+        u32 mSender;
+        u32 mUpdateNum;
+    } cases[] = {
+        {"the host's unrelayed landing", bombMessage(sItemManager::TypeBombUpdate, 1, 0, 3, 0, false), 0, 0},
+        {"relayed by a client", bombMessage(sItemManager::TypeBombUpdate, 1, 0, 3, 0, true), 2, 0},
+        {"on a missing mech", bombMessage(sItemManager::TypeBombUpdate, 1, 0, 1, 63, true), 0, 0},
+        {"a touched type past 3", bombMessage(sItemManager::TypeBombUpdate, 1, 0, 4, 0, true), 0, 0},
+        {"a slot past the row", bombMessage(sItemManager::TypeBombUpdate, 1, 16, 3, 0, true), 0, 0},
+        {"to no number",
+         bombMessage(sItemManager::TypeBombUpdate, 1, 0, 3, 0, true, {0.0f, std::nanf(""), 0.0f}), 0, 0},
+        {"relayed by the host onto the weapon", bombMessage(sItemManager::TypeBombUpdate, 1, 0, 2, 9, true),
+         0, 1},
+    };
+    for (const auto& c : cases) {
+        receive(c.mMessage, c.mSender);
+        frame();
+        EXPECT_EQ(own->mUpdateNum, c.mUpdateNum) << c.mName;
+    }
+    EXPECT_EQ(own->mpUpdateUnit, hit);
+    EXPECT_EQ(sentItems(0), "44:1") << "a client relays nothing";
+}
+
+TEST_F(ItemTest, aloneBombRequestsHaveNoEffectAndUnlistedOrNetworkDrivenBombsAskNothing) {
+    setMembers(1, 0, 0);
+    ItemBomb* own = bomb(0, 0);
+    const u32 action = own->mActReqNo;
+    ASSERT_TRUE(
+        mpItems->requestBombUpdate(own, sItemManager::TouchedNone, 0, 0, ZeVector3(), ZeQuaternion()));
+    ASSERT_TRUE(mpItems->requestBombTrigger(own, sItemManager::TouchedNone, 0, 0, ZeVector3(), 1));
+    ASSERT_TRUE(mpItems->requestMove(own, 0, ZeVector3(), ZeVector3(0.0f, 0.0f, 1.0f)));
+    mpItems->move();
+    EXPECT_EQ(own->mUpdateNum, 0u);
+    EXPECT_EQ(own->mActReqNo, action) << "not set off";
+    EXPECT_EQ(mpItems->getQueuedNum(), 0u);
+    net().move();
+    EXPECT_EQ(mpModule->mPeer[1].mReliableCount, 0u);
+
+    ItemBomb unlisted;
+    EXPECT_FALSE(
+        mpItems->requestBombUpdate(&unlisted, sItemManager::TouchedNone, 0, 0, ZeVector3(), ZeQuaternion()));
+    EXPECT_FALSE(mpItems->requestMove(&unlisted, 0, ZeVector3(), ZeVector3()));
+    own->mUCharFlag0 |= uCharacter::Flag0Puppet;
+    EXPECT_FALSE(mpItems->requestMove(own, 0, ZeVector3(), ZeVector3()))
+        << "a copy of another machine's throw";
+}
+
+TEST_F(ItemTest, aThrowIsSentWithItsShellAndCopiedIntoItsSlotEndingTheBombThatLayThere) {
+    setMembers(2, 0, 0);
+    player(0, false);
+    uCtrlPlayer* thrower = player(1, true);
+    ItemBomb* own = bomb(0, 4);
+    own->mShellType = 12;
+    ASSERT_TRUE(mpItems->requestMove(own, 0, ZeVector3(1.0f, 2.0f, 3.0f), ZeVector3(7.0f, 8.0f, 9.0f)));
+    frame();
+    ASSERT_EQ(sentItems(1), "43:0");
+    const std::vector<u8> thrown = toHost(sentTo(1)[0]);
+    EXPECT_EQ(thrown[M::ItemIndex], 4);
+    EXPECT_EQ(thrown[M::ItemThrowShell], 12);
+    EXPECT_EQ(M::getF32(thrown.data(), M::ItemThrowDirection + 8), 9.0f);
+    EXPECT_EQ(M::getF32(thrown.data(), M::ItemThrowPosition), 1.0f);
+
+    ItemBomb* lying = bomb(1, 3);
+    receive(bombMessage(sItemManager::TypeMove, 1, 3, 0, 0, false, ZeVector3(0.0f, 0.0f, 800.0f)), 0);
+    frame();
+    EXPECT_EQ(mpItems->getItem(sItemManager::TableBomb, 3, 1), lying) << "in another player's name";
+    receive(bombMessage(sItemManager::TypeMove, 1, 3, 0, 0, false, ZeVector3(0.0f, 0.0f, 800.0f)), 1);
+    frame();
+    EXPECT_EQ(u8(lying->mActReqNo >> 8), uShellModel01::ActExplode) << "set off where it lay";
+    EXPECT_EQ(mpItems->findItemIndex(sItemManager::TableBomb, lying, 1), 255);
+    auto* copy = zeCast<uShellModel01>(mpItems->getItem(sItemManager::TableBomb, 3, 1, true));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, lying);
+    EXPECT_EQ(copy->mShellType, 0);
+    EXPECT_NE(copy->mUCharFlag0 & uCharacter::Flag0Puppet, 0u) << "driven by the thrower's machine";
+    EXPECT_EQ(copy->mpHitParent, thrower->mpChar);
+    EXPECT_EQ(mpItems->getItemNum(sItemManager::TableBomb, 1), 1u);
 }
 
 }  // namespace
