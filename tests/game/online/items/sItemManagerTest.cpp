@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace sessiontest {
 namespace {
@@ -59,6 +60,21 @@ public:
     u8 mUpdateJoint = 0;
 };
 ZE_CLASS_DEFINE(ItemBomb, uShellModel01, Unit)
+
+/// A shared stage object that keeps the blocks of object data it receives.
+class ItemObject : public uOm {
+    ZE_CLASS(ItemObject, uOm)
+public:
+    void receiveObjectData(u32 subCode, const u32* words) override {
+        mReceived.push_back({subCode, words[0], words[1], words[4]});
+    }
+    struct Block {
+        u32 mSubCode, mWord0, mWord1, mWord4;
+        bool operator==(const Block&) const = default;
+    };
+    std::vector<Block> mReceived;
+};
+ZE_CLASS_DEFINE(ItemObject, uOm, Unit)
 
 constexpr s32 kWeaponIndex = 5;
 
@@ -792,6 +808,61 @@ TEST_F(ItemTest, aThrowIsSentWithItsShellAndCopiedIntoItsSlotEndingTheBombThatLa
     EXPECT_NE(copy->mUCharFlag0 & uCharacter::Flag0Puppet, 0u) << "driven by the thrower's machine";
     EXPECT_EQ(copy->mpHitParent, thrower->mpChar);
     EXPECT_EQ(mpItems->getItemNum(sItemManager::TableBomb, 1), 1u);
+}
+
+TEST_F(ItemTest, theHostApprovesTheObjectDataItDecidesAndClientsApplyOnlyApprovedBlocks) {
+    using Block = ItemObject::Block;
+    auto* object = new ItemObject;
+    ASSERT_TRUE(mpUnits->addUnit(13, object));
+    object->mItemStatus.mItemKind = cItemStatus::KindObject;
+    object->mItemStatus.mItemIndex = 6;
+    object->mItemStatus.mRegisterStatus = cItemStatus::RegisterStored;
+    ASSERT_TRUE(mpItems->setItem(sItemManager::TableObject, 6, object));
+    const auto data = [&](u32 subCode, u32 word0, u32 word1, u32 word4) {
+        std::vector<u8> message = build(sItemManager::TypeObjectData, 0, true);
+        M out(message.data());
+        message[M::ItemKind] = sItemManager::TableObject;
+        message[M::ItemIndex] = 6;
+        out.setU32(M::ItemSubCode, subCode);
+        out.setU32(M::ItemBlock, word0);
+        out.setU32(M::ItemBlock + 4, word1);
+        out.setU32(M::ItemBlock + 16, word4);
+        return message;
+    };
+
+    // A client keeps its hit for the host to approve, and takes what the host approved.
+    setMembers(3, 1, 0);
+    const u32 hit[sItemManager::kObjectDataWordNum] = {2, 1, 0, 0, 0};
+    ASSERT_TRUE(mpItems->requestObjectData(object, 1, hit));
+    frame();
+    EXPECT_TRUE(object->mReceived.empty()) << "not applied before the host approves it";
+    ASSERT_EQ(sentItems(0), "46:1");
+    EXPECT_EQ(toHost(sentTo(0)[0])[M::ItemBlock + 4], 0) << "sent unapproved";
+    receive(data(1, 3, 0, 0), 0);
+    receive(data(2, 3, 0, 1), 0);
+    receive(data(5, 4, 1, 0), 0);
+    receive(data(3, 5, 0, 0), 0);
+    frame();
+    EXPECT_EQ(object->mReceived, (std::vector<Block>{{2, 3, 0, 1}, {5, 4, 1, 0}, {3, 5, 0, 0}}));
+
+    // The host applies its own at once, and approves a client's block, applies it and tells everyone.
+    object->mReceived.clear();
+    setMembers(3, 0, 0);
+    const u32 wall[sItemManager::kObjectDataWordNum] = {8, 0, 0, 0, 0};
+    ASSERT_TRUE(mpItems->requestObjectData(object, 2, wall));
+    receive(data(1, 9, 0, 0), 1);
+    receive(data(1, 10, 1, 0), 2);
+    frame();
+    EXPECT_EQ(object->mReceived, (std::vector<Block>{{1, 10, 1, 0}, {2, 8, 0, 1}, {1, 9, 1, 0}}));
+    for (s32 peer : {1, 2}) {
+        // Peer 2 also holds what this machine sent as a client.
+        const std::vector<std::vector<u8>> sent = sentTo(peer);
+        ASSERT_EQ(sent.size(), peer == 1 ? 2u : 3u) << peer;
+        EXPECT_EQ(toHost(sent[sent.size() - 2])[M::ItemBlock + 16], 1) << "its own, approved";
+        const std::vector<u8> approved = toHost(sent.back());
+        EXPECT_EQ(M::getU32(approved.data(), M::ItemBlock), 9u);
+        EXPECT_EQ(approved[M::ItemBlock + 4], 1);
+    }
 }
 
 }  // namespace
