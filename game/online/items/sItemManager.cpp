@@ -9,6 +9,7 @@
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "uCtrlPlayer.h"
+#include "uFighter.h"
 #include "uOm7100.h"
 #include "uRigant.h"
 #include "uShellModel01.h"
@@ -1240,6 +1241,46 @@ void sItemManager::clearDataPosts() {
     mDataPostNum = 0;
     for (uOm7101*& post : mpDataPostCopy)
         post = nullptr;
+}
+
+bool sItemManager::isCarrier(u32 player) {
+    constexpr u32 kStatusCarryBlocked = 0x20;
+    constexpr u8 kRoutineAction = 1;
+    constexpr u8 kModeDamage = 3;
+    const cPlayer* slot = cPlayer::getSlot(s32(player));
+    const uCharacter* character = slot ? slot->getChar() : nullptr;
+    const u32 state = character ? character->getState() : 0;
+    if ((state != cUnit::StateCreated && state != cUnit::StateAlive) ||
+        (character->mStatus & kStatusCarryBlocked))
+        return false;
+    const uCharacter* held = character->mpWp[0];
+    if (!held || held->mId != kRuleWeaponId)
+        return false;
+    const auto* fighter = zeCast<uFighter>(character);
+    if (!fighter || fighter->isDeadState() ||
+        (fighter->mRno0 == kRoutineAction && fighter->mRno1 == kModeDamage))
+        return false;
+    if (character->mUCharFlag0 & uCharacter::Flag0Puppet) {
+        const uCtrlPlayer* control = slot->getCtrlPl();
+        if (!control || control->mIsRebornWaiting)
+            return false;
+    }
+    return true;
+}
+
+s32 sItemManager::findCarrierPlayer() {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    for (u32 player = 0; rules && player < sNetRuleMediator::kPlayerNum; ++player) {
+        if (rules->isValidPlayer(player) && isCarrier(player))
+            return s32(player);
+    }
+    return kNoIndex;
+}
+
+s32 sItemManager::getCarrierTeam() {
+    const s32 player = findCarrierPlayer();
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    return player != kNoIndex && rules ? rules->getTeamKind(u32(player)) : -1;
 }
 
 s32 sItemManager::getDataPostOwner(u32 post) const {

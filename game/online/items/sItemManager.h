@@ -175,6 +175,14 @@ public:
     /// The weapon request of the re-equip sequence: `mWeaponAnswer`, which the tests set.
     s32 requestWeapon(s32 kind, s32 mark);
 
+    /// Whether player `player`'s living character carries the rule weapon in its first slot in a way that
+    /// counts: not blocked from it, not dead or in a damage reaction, and, when another machine drives it,
+    /// with a player controller that is not waiting to be reborn.
+    static bool isCarrier(u32 player);
+    /// The first valid player who is a carrier; 255 when none.
+    static s32 findCarrierPlayer();
+    /// The carrier's team; -1 when there is none.
+    static s32 getCarrierTeam();
     /// The team of the player owning data post `post`; -1 when none.
     s32 getDataPostTeam(u32 post) const;
     /// The player owning data post `post`; -1 when none.

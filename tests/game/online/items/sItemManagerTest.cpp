@@ -6,6 +6,7 @@
 #include "sAreaManager.h"
 #include "sUnit.h"
 #include "uCtrlPlayer.h"
+#include "uFighter.h"
 #include "uOm7100.h"
 #include "uOm8201.h"
 #include "uRigant.h"
@@ -863,6 +864,69 @@ TEST_F(ItemTest, theHostApprovesTheObjectDataItDecidesAndClientsApplyOnlyApprove
         EXPECT_EQ(M::getU32(approved.data(), M::ItemBlock), 9u);
         EXPECT_EQ(approved[M::ItemBlock + 4], 1);
     }
+}
+
+TEST_F(ItemTest, theCarrierIsTheFirstValidPlayerWhoseLivingFighterCountsWithTheRuleWeapon) {
+    setMembers(3, 0, 0);
+    uCtrlPlayer* players[3] = {};
+    uFighter* fighters[3] = {};
+    for (s32 slot = 0; slot < 3; ++slot) {
+        players[slot] = player(slot, slot == 2);
+        fighters[slot] = new uFighter;
+        fighters[slot]->mUCharFlag0 = players[slot]->mpChar->mUCharFlag0;
+        ASSERT_TRUE(mpUnits->addUnit(12, fighters[slot]));
+        players[slot]->mpChar = fighters[slot];
+        cPersonalRule rule = mpRules->getPersonalRule(u32(slot));
+        rule.teamKind = slot + 1;
+        mpRules->setPersonalRule(rule, u32(slot));
+    }
+    ItemWeapon* egg = weapon(kWeaponIndex, sItemManager::kRuleWeaponId);
+    ItemWeapon* other = weapon(kWeaponIndex + 1, 3);
+    uCharacter plain;
+    const struct {
+        const char* mName;
+        s32 mSlot;
+        uCharacter* mpHeld;
+        u32 mStatus;
+        u8 mRno0, mRno1;
+        bool mIsRebornWaiting, mIsValid, mIsPlain;
+        s32 mCarrier;
+    } cases[] = {
+        {"nobody holds it", 1, nullptr, 0, 0, 0, false, true, false, 255},
+        {"held", 1, egg, 0, 0, 0, false, true, false, 1},
+        {"another weapon", 1, other, 0, 0, 0, false, true, false, 255},
+        {"blocked", 1, egg, 0x20, 0, 0, false, true, false, 255},
+        {"in a damage reaction", 1, egg, 0, 1, 3, false, true, false, 255},
+        {"not a valid player", 1, egg, 0, 0, 0, false, false, false, 255},
+        {"not a fighter", 1, egg, 0, 0, 0, false, true, true, 255},
+        {"another machine's player", 2, egg, 0, 0, 0, false, true, false, 2},
+        {"another machine's player waiting to be reborn", 2, egg, 0, 0, 0, true, true, false, 255},
+    };
+    for (const auto& c : cases) {
+        uFighter* fighter = fighters[c.mSlot];
+        fighter->mpWp[0] = c.mpHeld;
+        fighter->mStatus = c.mStatus;
+        fighter->mRno0 = c.mRno0;
+        fighter->mRno1 = c.mRno1;
+        players[c.mSlot]->mIsRebornWaiting = c.mIsRebornWaiting;
+        players[c.mSlot]->mpChar = c.mIsPlain ? &plain : fighter;
+        plain.mpWp[0] = c.mpHeld;
+        cPersonalRule rule = mpRules->getPersonalRule(u32(c.mSlot));
+        rule.isValid = c.mIsValid;
+        mpRules->setPersonalRule(rule, u32(c.mSlot));
+        EXPECT_EQ(sItemManager::findCarrierPlayer(), c.mCarrier) << c.mName;
+        EXPECT_EQ(sItemManager::getCarrierTeam(), c.mCarrier == 255 ? -1 : c.mCarrier + 1) << c.mName;
+        fighter->mpWp[0] = plain.mpWp[0] = nullptr;
+        players[c.mSlot]->mpChar = fighter;
+        rule.isValid = 1;
+        mpRules->setPersonalRule(rule, u32(c.mSlot));
+    }
+    players[2]->mIsRebornWaiting = false;
+    fighters[0]->mpWp[0] = fighters[2]->mpWp[0] = egg;
+    EXPECT_EQ(sItemManager::findCarrierPlayer(), 0) << "the first in player order";
+    fighters[0]->kill();
+    EXPECT_EQ(sItemManager::findCarrierPlayer(), 2) << "a killed character";
+    fighters[2]->mpWp[0] = nullptr;
 }
 
 }  // namespace
