@@ -1230,12 +1230,6 @@ bool sItemManager::appendReceived(const u8* message) {
     return mReceived.append(message);
 }
 
-s32 sItemManager::requestWeapon(s32 kind, s32 mark) {
-    (void)kind;
-    (void)mark;
-    return mWeaponAnswer;
-}
-
 void sItemManager::clearDataPosts() {
     cSystemLock guard(*this);
     mDataPostNum = 0;

@@ -30,8 +30,6 @@ public:
     static constexpr u8 kRuleWeaponId = 100;
     /// The tables, by item kind.
     enum Table : s32 { TableWeapon = 1, TableMech = 2, TableBomb = 3, TableObject = 4 };
-    /// Answers of `requestWeapon`.
-    enum Answer : s32 { AnswerRefused = 0, AnswerAccepted = 1 };
     /// `registerItem`'s answers: 0 not taken, 1 no item, 2 refused (the creator deletes the unit), 3 stored.
     enum Register : s32 { RegisterNoItem = 0, RegisterOther = 1, RegisterRefused = 2, RegisterStored = 3 };
     /// Request codes.
@@ -172,8 +170,6 @@ public:
     /// Appends a received item message (network thread); false when the list is full.
     bool appendReceived(const u8* message);
     cNetReceivedList<kReceivedMax>& getReceived() { return mReceived; }
-    /// The weapon request of the re-equip sequence: `mWeaponAnswer`, which the tests set.
-    s32 requestWeapon(s32 kind, s32 mark);
 
     /// Whether player `player`'s living character carries the rule weapon in its first slot in a way that
     /// counts: not blocked from it, not dead or in a damage reaction, and, when another machine drives it,
@@ -208,7 +204,6 @@ public:
     u32 mDataPostNum = 0;  // data posts listed by the last rebuild
     f32 mCheckRelocationTimer = kRelocationInterval;
     bool mIsReqItemManageHost = false;  // set by the online flow
-    s32 mWeaponAnswer = AnswerAccepted;
 
 private:
     enum BombOnce : u8 { OnceUpdate = 1, OnceTrigger = 2 };

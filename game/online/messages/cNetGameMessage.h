@@ -192,7 +192,8 @@ public:
     /// False, the message to be dropped, when it is shorter than its type's body, of a type outside the
     /// table or for another destination, names a player or item kind outside their ranges, or comes from
     /// a peer that may not send it (`host`: the host's peer index; a hold state or reset only from the host
-    /// or in the sender's name, an answer only from the host).
+    /// or in the sender's name, an answer only from the host; a bomb's throw only from its owner, a relayed
+    /// landing or detonation only from the host).
     static bool takeReceived(u8* block, const u8* received, u32 size, s32 host);
     /// The fields of an item message; false for another type, an acting player from 16 on, an item kind
     /// outside 1-4 or, for a position reset, a position that is no finite number.
