@@ -155,8 +155,20 @@ bool cThinkPlRg::checkEjectButton(uCharacter* character) {
 void cThinkPlRg::operateDownedMech(uCharacter* character) {
     if (!character || (character->mUCharFlag0 & (kFlag0Falling | kFlag0Leaving)))
         return;
-    if (isSpec(0x4) && stageAllows() && isGesture6())
-        startLeaveRide(character);
+    if (isSpec(0x4) && stageAllows() && isGesture6() && startLeaveRide(character))
+        return;
+    auto* mech = zeCast<uRigant>(character);
+    if (mech && isSpec(0x40) && !mech->isWeaponHold())
+        fireMechWeapons(mech, false, isLocked(mech));
+}
+
+u32 cThinkPlRg::fireMechWeapons(uCharacter* character, bool isForced, bool isLocked) {
+    const bool force = isForced || !isLocked;
+    const u32 first = shootWeapon(character, 0, force);
+    const u32 second = shootWeapon(character, 1, force);
+    if (first != kFireNone || second != kFireNone)
+        mSubWork = 1;
+    return second;
 }
 
 void cThinkPlRg::steerByStick(uCharacter* character, u32 flag) {

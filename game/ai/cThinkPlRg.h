@@ -28,6 +28,9 @@ public:
     virtual void operateMech(uCharacter* character);
     /// The bail-out of a downed mech.
     virtual void operateDownedMech(uCharacter* character);
+    /// Fires slots 0 and 1 (forced when `isForced` or while not locked); a shot or reload sets `mSubWork`.
+    /// Answers slot 1's result.
+    virtual u32 fireMechWeapons(uCharacter* character, bool isForced, bool isLocked);
     /// The hit's level from the mech's state and the record's flag word; 0xFFFF for none.
     virtual u16 classifyMechHit(uCharacter* character, const cHit::DmgInfo* record);
     virtual void steerByStick(uCharacter* character, u32 flag);

@@ -131,7 +131,8 @@ void cThinkPlRg::operateMech(uCharacter* character) {
 }
 
 bool cThinkPlRg::runAirInput(uRigant* mech, bool hold, s32 magnitude) {
-    (void)hold;
+    if (isSpec(0x80) && !hold)
+        fireMechWeapons(mech, true, false);
     if (isSpec(0x100)) {
         if (mech->isAct3()) {
             if (isTrg(0x2))
@@ -173,8 +174,9 @@ bool cThinkPlRg::runAirInput(uRigant* mech, bool hold, s32 magnitude) {
 }
 
 bool cThinkPlRg::runGroundInput(uRigant* mech, bool hold, s32 magnitude) {
-    (void)hold;
     const u8 id = mech->mId;
+    if (isSpec(0x40) && !hold)
+        fireMechWeapons(mech, false, isLocked(mech));
     if (isSpec(0x80000) && mech->isAct27()) {
         if (isTrg(0x10)) {
             mech->requestHoverEnd();

@@ -5,6 +5,7 @@
 #include "uRg03.h"
 #include "uRg06.h"
 #include "uRgE0.h"
+#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -402,3 +403,48 @@ TEST_F(PlayerMechTest, badInputDoesNotCrash) {
 }
 
 }  // namespace
+
+TEST_F(PlayerMechTest, theMechFiresItsFirstTwoSlotsOnTheGroundForcedUnlessLockedAndForcedInTheAir) {
+    cWeaponParam record{};
+    record.BulletReload = record.BulletMax = 30;
+    uWp00 guns[2];
+    const struct {
+        const char* mpName;
+        u32 mSpec;
+        u32 mJump;
+        u32 mButtons;
+        bool mIsFireWindow;
+        bool mIsLocked;
+        u32 mShots;
+    } kRows[] = {
+        {"on the ground, both buttons", 0x40, 1, 0x300, true, true, 0x3},
+        {"on the ground, slot 1's button", 0x40, 1, 0x200, true, true, 0x2},
+        {"on the ground without the fire bit", 0x0, 1, 0x300, true, true, 0x0},
+        {"locked, outside the fire window", 0x40, 1, 0x300, false, true, 0x0},
+        {"unlocked the shots are forced", 0x40, 1, 0x300, false, false, 0x3},
+        {"in the air the shots are forced", 0x80, 2, 0x300, false, true, 0x3},
+        {"in the air without the air fire bit", 0x40, 2, 0x300, true, true, 0x0},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.mpName);
+        makeMech(0x00, 0x18020000);
+        mpThink->setSpec(row.mSpec);
+        mpMech->mJump.mRno = row.mJump;
+        mpMech->mMotSeq[0] = row.mIsFireWindow ? 0x10000000u : 0u;
+        if (row.mIsLocked)
+            mpMech->mUCharFlag0 |= 1u << 26;
+        for (u32 slot = 0; slot < 2; ++slot) {
+            guns[slot].setState(cUnit::StateAlive);
+            guns[slot].mpParam = &record;
+            guns[slot].mBulletNum = guns[slot].mBulletMax = 30;
+            guns[slot].mRno3 = uWeapon::StepIdle;
+            mpMech->mpWp[slot] = &guns[slot];
+        }
+        mpMech->mShotReq = 0;
+        frame(0);
+        frame(row.mButtons);
+        EXPECT_EQ(mpMech->mShotReq, row.mShots);
+        for (auto& slot : mpMech->mpWp)
+            slot = nullptr;
+    }
+}
