@@ -142,7 +142,8 @@ void uWp64::updateFree() {
         return;
     if (!mIsPuppetLastReleaser) {
         const s32 local = cPlayer::getLocalNo();
-        const u32 words[sItemManager::kObjectDataWordNum] = {u32(local), 0, 0, 0, 0};
+        // The slot goes in the block's value word, which the receiving weapon reads.
+        const u32 words[sItemManager::kObjectDataWordNum] = {0, 0, 0, 0, u32(local)};
         if (sItemManager* items = sItemManager::spInstance)
             items->requestObjectData(this, kItemCarry, words);
         mRno2 = ActionReset;

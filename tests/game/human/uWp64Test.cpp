@@ -3,6 +3,7 @@
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sNetwork.h"
 #include "uNetMessage.h"
 
@@ -121,6 +122,21 @@ TEST_F(EggTest, aCarryRaisesTheCountersUpTo999AndPostsTheCarryMessageInTheOnline
     unit->receiveItemState(uWp64::kItemCarry, 0.0f, 0.0f, 0.0f, 0, 0);
     EXPECT_EQ(game().mNetWork.GHEggCarryNumPerson[0], 1);
     EXPECT_EQ(postedMessages(), (std::vector<u32>{48, 48, 48, 47})) << "another player's, then the own";
+}
+
+TEST_F(EggTest, aTakeInTheOnlineMissionDeliversTheTakersSlotToTheEggsCarry) {
+    aVelderGame::mMissionStageNo = 1u << 30;
+    sItemManager& items = *sItemManager::spInstance;
+    uWp64* unit = egg(2);
+    const s32 local = cPlayer::getLocalNo();
+    ASSERT_GE(local, 0);
+    const u32 before = items.getRequestNum();
+    unit->mTakeReq = 1;
+    unit->updateFreeHook();
+    ASSERT_EQ(items.getRequestNum(), before + 1);
+    EXPECT_EQ(items.getRequest(before).mSubCode, uWp64::kItemCarry);
+    items.move();
+    EXPECT_EQ(game().mNetWork.GHEggCarryNumPerson[local], 1) << "the taker is credited";
 }
 
 TEST_F(EggTest, aCarryOfAnInactiveOrOutOfRangeSlotChangesNothing) {
