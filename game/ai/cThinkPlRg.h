@@ -118,6 +118,8 @@ private:
 #define HV_THINK_PL_RG_HOOKS_MODE_DOWN u16 selectDownAction(uCharacter* c, const cHit::DmgInfo* r) override;
 #define HV_THINK_PL_RG_HOOKS_DRILL                                                                           \
     HV_THINK_PL_RG_HOOKS_PART_DOWN                                                                           \
+    u32 shootWeapon(uCharacter* c, u32 slot, bool force) override;                                           \
+    u32 fireMechWeapons(uCharacter* c, bool isForced, bool isLocked) override;                               \
     void steerByStick(uCharacter* c, u32 flag) override;                                                     \
     void setIdleMoveVec(uCharacter* c) override;                                                             \
     bool allowActions(uCharacter* c) override;                                                               \

@@ -17,6 +17,8 @@ constexpr u32 kStatusPiloted = 1u << 13;
 constexpr u32 kStatusHeld = 1u << 15;
 constexpr u32 kFlag0Leaving = 1u << 13;
 constexpr u32 kCancelLv2 = 0x40000000;
+constexpr u32 kCancelLv4 = 0x10000000;
+constexpr u32 kStatusNoFire = 1u << 12;
 constexpr u32 kPierceBits = 0x04 | 0x40;
 
 bool busy(const uCharacter* mech) { return (mech->mStatus & kStatusBusy) != 0; }
@@ -50,6 +52,48 @@ bool stageAllows() {
 }  // namespace
 
 // The drill mechs: first and second form.
+
+// The drill mech fires its built-in weapons by their own timers: no reload and no zoom.
+u32 cThinkPlRg03::shootWeapon(uCharacter* c, u32 slot, bool force) {
+    auto* drill = zeCast<uRg03>(c);
+    if (!drill || (drill->mStatus & kStatusNoFire) || (!(drill->getMotSeq0(0) & kCancelLv4) && !force))
+        return kFireNone;
+    bool fires = false;
+    switch (slot) {
+    case 0:
+        fires = isOn(0x100) && drill->mMode == uRg03::kModeStanding &&
+                drill->isShootIntervalReady(uRg03::WeaponLaser);
+        break;
+    case 1:
+        fires = isTrg(0x200) && drill->mBulletNum > 0 && drill->isShootIntervalReady(uRg03::WeaponShell);
+        break;
+    case 4:
+        fires = isTrg(0x2) && drill->mMode == uRg03::kModeCaterpillar &&
+                drill->isShootIntervalReady(uRg03::WeaponMissile);
+        break;
+    case 5:
+        fires = isTrg(0x4) && drill->mMode == uRg03::kModeStanding &&
+                drill->isShootIntervalReady(uRg03::WeaponGrenade);
+        break;
+    default:
+        break;
+    }
+    if (!fires)
+        return kFireNone;
+    drill->requestShot(slot);
+    drill->mShotHold = 0;
+    return kFireShot;
+}
+
+u32 cThinkPlRg03::fireMechWeapons(uCharacter* c, bool isForced, bool isLocked) {
+    const bool force = isForced || !isLocked;
+    const u32 first = shootWeapon(c, 0, force);
+    const u32 second = shootWeapon(c, 1, force);
+    const u32 third = shootWeapon(c, 6, force);
+    if (first != kFireNone || second != kFireNone || third != kFireNone)
+        mSubWork = 1;
+    return third;
+}
 
 void cThinkPlRg03::steerByStick(uCharacter* c, u32 flag) {
     if (!cPlayer::getLocal())

@@ -448,3 +448,38 @@ TEST_F(PlayerMechTest, theMechFiresItsFirstTwoSlotsOnTheGroundForcedUnlessLocked
             slot = nullptr;
     }
 }
+
+TEST_F(PlayerMechTest, theDrillFiresItsBuiltInWeaponsByItsFormTheButtonsItsShellsAndItsTimers) {
+    const struct {
+        const char* mpName;
+        u8 mMode;
+        u32 mButtons;
+        s16 mShells;
+        f32 mInterval;
+        u32 mStatus;
+        u8 mShots;
+    } kRows[] = {
+        {"the laser while standing", 1, 0x100, 0, 0.0f, 0, 0x1},
+        {"no laser in the caterpillar form", 0, 0x100, 0, 0.0f, 0, 0x0},
+        {"a shell while shells are left", 0, 0x200, 3, 0.0f, 0, 0x2},
+        {"no shell without one", 0, 0x200, 0, 0.0f, 0, 0x0},
+        {"both, standing", 1, 0x300, 3, 0.0f, 0, 0x3},
+        {"timers still running", 1, 0x300, 3, 5.0f, 0, 0x0},
+        {"status bit 12 holds fire", 1, 0x300, 3, 0.0f, 1u << 12, 0x0},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.mpName);
+        auto* drill = makeMech<PartMech<uRg03>>(0x03, 0x18020300);
+        drill->mMode = row.mMode;
+        drill->mBulletNum = row.mShells;
+        for (f32& interval : drill->mShootInterval)
+            interval = row.mInterval;
+        drill->mStatus |= row.mStatus;
+        drill->mShotHold = 1;
+        frame(0);
+        drill->mShotReq = 0;
+        frame(row.mButtons);
+        EXPECT_EQ(drill->mShotReq, row.mShots);
+        EXPECT_EQ(drill->mShotHold, row.mShots ? 0 : 1);
+    }
+}
