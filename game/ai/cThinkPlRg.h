@@ -134,6 +134,10 @@ private:
 #define HV_THINK_PL_RG_HOOKS_PERMIT                                                                          \
     bool allowActions(uCharacter* c) override;                                                               \
     bool allowMove(uCharacter* c) override;
+#define HV_THINK_PL_RG_HOOKS_ARMED                                                                           \
+    HV_THINK_PL_RG_HOOKS_PERMIT                                                                              \
+    u32 shootWeapon(uCharacter* c, u32 slot, bool force) override;                                           \
+    u32 fireMechWeapons(uCharacter* c, bool isForced, bool isLocked) override;
 #define HV_THINK_PL_RG_HOOKS_STANCE                                                                          \
     bool canStandStill(uCharacter* c) override;                                                              \
     void setIdleMoveVec(uCharacter* c) override;
@@ -186,7 +190,7 @@ private:
     X(cThinkPlRg34, cThinkPlRg, 0x18023400, 0x0015F8FC, HV_THINK_PL_RG_HOOKS_DOWN)                           \
     X(cThinkPlRg84, cThinkPlRg34, 0x18028400, 0x0015F8FC, HV_THINK_PL_RG_HOOKS_NONE)                         \
     X(cThinkPlRg40, cThinkPlRg, 0x18024000, 0x0010CDFC, HV_THINK_PL_RG_HOOKS_DOWN)                           \
-    X(cThinkPlRg41, cThinkPlRg, 0x18024100, 0x083048FC, HV_THINK_PL_RG_HOOKS_PERMIT)                         \
+    X(cThinkPlRg41, cThinkPlRg, 0x18024100, 0x083048FC, HV_THINK_PL_RG_HOOKS_ARMED)                          \
     X(cThinkPlRg42, cThinkPlRg, 0x18024200, 0x0018C9FD, HV_THINK_PL_RG_HOOKS_NONE)                           \
     X(cThinkPlRgE0, cThinkPlRg, 0x1802E000, 0x00000044, HV_THINK_PL_RG_HOOKS_CANNON)                         \
     X(cThinkPlRgE1, cThinkPlRg, 0x1802E100, 0x20000044, HV_THINK_PL_RG_HOOKS_NONE)                           \

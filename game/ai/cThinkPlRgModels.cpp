@@ -4,6 +4,7 @@
 #include "uCtrlCamera.h"
 #include "uRg03.h"
 #include "uRg06.h"
+#include "uRg41.h"
 #include "uRgE0.h"
 #include "uRigant.h"
 
@@ -224,6 +225,29 @@ bool cThinkPlRg41::allowActions(uCharacter* c) {
 }
 
 bool cThinkPlRg41::allowMove(uCharacter* c) { return isArmMoveMotion(motionOf(c)); }
+
+// The large mech fires its launchers of slots 2 and 4 while their weapons are ready; the mech takes the
+// shot bits in its own step.
+u32 cThinkPlRg41::shootWeapon(uCharacter* c, u32 slot, bool force) {
+    auto* mech = zeCast<uRg41>(c);
+    if (!mech || (!(mech->getMotSeq0(0) & kCancelLv4) && !force))
+        return kFireNone;
+    const bool pressed = slot == 2 ? isOn(0x100) : slot == 4 && isTrg(0x200);
+    if (!pressed || !mech->isWeaponEmpty(s32(slot)))
+        return kFireNone;
+    mech->requestShot(slot);
+    mech->mShotHold = 0;
+    return kFireShot;
+}
+
+u32 cThinkPlRg41::fireMechWeapons(uCharacter* c, bool isForced, bool isLocked) {
+    const bool force = isForced || !isLocked;
+    const u32 first = shootWeapon(c, 2, force);
+    const u32 second = shootWeapon(c, 4, force);
+    if (first != kFireNone || second != kFireNone)
+        mSubWork = 1;
+    return second;
+}
 
 // The tracked mech: it turns toward the target before it stands.
 

@@ -4,6 +4,7 @@
 #include "sNetRuleMediator.h"
 #include "uRg03.h"
 #include "uRg06.h"
+#include "uRg41.h"
 #include "uRgE0.h"
 #include "uWp00.h"
 
@@ -481,5 +482,30 @@ TEST_F(PlayerMechTest, theDrillFiresItsBuiltInWeaponsByItsFormTheButtonsItsShell
         frame(row.mButtons);
         EXPECT_EQ(drill->mShotReq, row.mShots);
         EXPECT_EQ(drill->mShotHold, row.mShots ? 0 : 1);
+    }
+}
+
+TEST_F(PlayerMechTest, theLargeMechFiresSlotsTwoAndFourOnlyWhileTheirWeaponsAreReady) {
+    const struct {
+        const char* mpName;
+        u32 mButtons;
+        bool mIsReady2, mIsReady4;
+        u8 mShots;
+    } kRows[] = {
+        {"slot 2 held", 0x100, true, true, 0x04},
+        {"slot 4 pressed", 0x200, true, true, 0x10},
+        {"both", 0x300, true, true, 0x14},
+        {"slot 2 not ready", 0x300, false, true, 0x10},
+        {"neither ready", 0x300, false, false, 0x00},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.mpName);
+        auto* mech = makeMech<PartMech<uRg41>>(0x41, 0x18024100);
+        mech->mIsWeaponEmpty[2] = row.mIsReady2;
+        mech->mIsWeaponEmpty[4] = row.mIsReady4;
+        frame(0);
+        mech->mShotReq = 0;
+        frame(row.mButtons);
+        EXPECT_EQ(mech->mShotReq, row.mShots);
     }
 }
