@@ -392,8 +392,11 @@ TEST(NetLobbyServerList, theSeventeenthAnswerOverwritesTheFirstPageAndPagesRepla
     ServerFixture fixture;
     ListeningLobby& lobby = fixture.lobby();
     std::vector<FwLiveProperty> a = {intProperty(0x10008210, 1001)};
-    for (u8 n = 1; n <= 17; ++n)
+    for (u8 n = 1; n <= 16; ++n)
         fixture.answer({server(n, a)});
+    EXPECT_EQ(lobby.mRingFirst, 0) << "the history starts at the first page";
+    fixture.answer({server(17, a)});
+    EXPECT_EQ(lobby.mRingFirst, 1) << "the overwritten page leaves the history";
     EXPECT_EQ(lobby.mPageRows[0][0].mSessionId[0], 17);
     EXPECT_EQ(lobby.mPageRows[1][0].mSessionId[0], 2);
     EXPECT_EQ(lobby.mRingPos, 1);
@@ -447,4 +450,37 @@ TEST(NetLobbyServerList, aFoundCountAboveSixteenIsTakenAsSixteen) {
     fixture.lobby().convertServerResult(outOfRange, 16);
     EXPECT_EQ(fixture.lobby().mSearchData.mEntry[15].mSessionId[0], 1)
         << "an index past the lists writes nothing";
+}
+
+TEST(NetLobbyHost, theHostTypeAnswerOpensTheRuleMenuOrEndsTheFlow) {
+    HostFixture fixture(uIdNetLobby00::ModeLive, 1);
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mHeaderBits = 0x440;
+    lobby.hostTypeStep(0);
+    EXPECT_EQ(lobby.getSubSubState(), 1u);
+    lobby.hostTypeStep(1);
+    EXPECT_EQ(lobby.getSubSubState(), 2u);
+    EXPECT_EQ(lobby.mHeaderBits & 0x8000, 0x8000u);
+    lobby.hostTypeStep(2);
+    EXPECT_EQ(lobby.Status, uIdNetLobby00::StatusTopMenu);
+    EXPECT_EQ(lobby.mHeaderBits & 0x440, 0u);
+}
+
+TEST(NetLobbyHost, whileWaitingTheEditorPlacesTheBarSixRowsDownAndAlwaysAnswersOne) {
+    HostFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.enterState(uIdNetLobby00::StateOpening);
+    fixture.rule().gameRule = 0;
+    fixture.selectItem(3);
+    fixture.frame();
+    EXPECT_EQ(lobby.editRule(true), 1);
+    const uSprMap* bar = lobby.findItem(ZeText("004_sentaku_bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->mIsDisp, 1);
+    EXPECT_EQ(bar->mPosHDTV.mX, 706);
+    EXPECT_EQ(bar->mPosHDTV.mY, (lobby.mMenuIdx + 6) * 32);
+    EXPECT_EQ(lobby.findItem(ZeText("006_casor_right"))->mIsDisp, 1);
+    fixture.selectItem(19);
+    EXPECT_EQ(lobby.editRule(true), 1);
+    EXPECT_EQ(lobby.findItem(ZeText("006_casor_right"))->mIsDisp, 0) << "slots are locked while waiting";
 }
