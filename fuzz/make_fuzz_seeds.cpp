@@ -1413,6 +1413,29 @@ void writeNetDispatchSeeds() {
     }
 }
 
+/// Locator results: a server of this version and one whose version and country are out of range.
+void writeServerResultSeeds() {
+    const auto result = [](u8 type, const std::vector<std::pair<u32, s32>>& properties) {
+        std::string bytes(1, char(type));
+        const auto add32 = [&bytes](u32 value) {
+            for (u32 i = 0; i < 4; ++i)
+                bytes.push_back(char(value >> (8 * i)));
+        };
+        for (u32 slots : {6u, 2u, 3u, 0u})
+            add32(slots);
+        for (const auto& [id, value] : properties) {
+            add32(id);
+            bytes.push_back(char(1));
+            add32(u32(value));
+        }
+        return bytes;
+    };
+    put("server_result", "version.bin",
+        result(0, {{0x10008207, 5}, {0x10008208, 7}, {0x10008210, 1001}, {0x10008211, 12}}));
+    put("server_result", "outside.bin",
+        result(1, {{0x10008210, 123456}, {0x10008211, 200}, {0x1000820D, 1}}));
+}
+
 void writeNetSeeds() {
     for (const FuzzNetMachine::Seed& seed : FuzzNetMachine::seeds())
         put("vdnet_datagram", seed.mpName, std::string(seed.mBytes.begin(), seed.mBytes.end()));
@@ -1494,6 +1517,7 @@ int main(int argc, char** argv) {
     writeGamePacketSeeds();
     writeUnitMessageSeeds();
     writeNetDispatchSeeds();
+    writeServerResultSeeds();
     writeThinkScriptSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};

@@ -428,6 +428,8 @@ void uIdNetLobby00::runMatchMenus() {
     switch (getSubState()) {
     case 2:
         // The `EachMenu` flows plug in here, by S3.
+        if (EachMenu == 2)
+            runHostFlow();
         endMatchFlow();
         break;
     case 3:

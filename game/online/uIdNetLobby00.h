@@ -9,6 +9,7 @@
 #include "uSprLayout.h"
 
 class cPlayer;
+struct FwLiveServer;
 class rTexture;
 class uFade;
 
@@ -217,6 +218,47 @@ public:
     /// In lobby mode 0x10 a record of another version that cannot be joined.
     bool isUnavailableRecord(const cSessionRule& record) const;
     bool isWideList() const;
+
+    // Hosting: the rule menus, the custom-setting editor, the rule's completion, the session's creation
+    // and the server-list pages.
+    struct RuleEntry {
+        s32 mRule;
+        s32 mName;         // message of base 720
+        s32 mDescription;  // message of base 720
+        s32 mRows;         // custom items always shown
+    };
+    static constexpr u32 kRuleCount = 12;
+    static const RuleEntry kRuleTable[kRuleCount];
+    /// The custom items of `rule` in display order; their count into `count`.
+    static const u8* ruleItems(s32 rule, u32& count);
+    /// The rule of row `row` of rule menu `list`; -1 past the lists.
+    static s32 ruleMenuRule(u32 list, u32 row);
+    static u32 ruleMenuRows(u32 list);
+    /// The object sets of `stage` under the current rule.
+    static s32 getObjectSetCount(s32 stage);
+    /// The rows the editor offers under the current rule and lobby mode.
+    s32 editRuleRows() const;
+    bool isRuleItemLocked(u32 item, bool waiting) const;
+    /// 0 nothing decided, 1 decided, 2 cancelled.
+    s32 pickRule();
+    s32 editRule(bool waiting);
+    void editRuleItem(u32 item, bool waiting, bool server);
+    bool completeRule(bool rematch);
+    /// `EachMenu` 2 by S3: the rule menu (2) and the session's creation (3).
+    void runHostFlow();
+    /// The host flow's steps of S3 1 (given the host-type menu's answer), 2 and 3.
+    void hostTypeStep(s32 answer);
+    void ruleMenuStep();
+    void hostSession();
+    /// The session rule and the personal rules reset, back to the rule menu.
+    void backToRuleMenu();
+    /// In lobby mode 0x10 marks `record` as not joinable; false then.
+    bool markUnavailable(cSessionRule& record) const;
+    /// Fills the search lists once per locator answer, or from page P when replaying.
+    void fillServerList();
+    /// Locator result `result` into entry, record and row `index` of the lists and of page P.
+    void convertServerResult(const FwLiveServer& result, u32 index);
+    cSessionSearchList mPageLists[kPageNum];
 
     u32 mMessageA = 0;
     u32 mMessageB = 0;

@@ -901,8 +901,40 @@ const std::map<s32, std::string>& screenTexts2() {
     return kTexts;
 }
 
+/// `texts` with the host's rule menus: each rule's name and description (base 720).
+std::map<s32, std::string> withHostRuleTexts(std::map<s32, std::string> texts) {
+    static const std::pair<s32, const char*> kRules[] = {
+        {840, "Team battle"},
+        {853, "Teams fight for the most points before time runs out."},
+        {841, "Free for all"},
+        {854, "Every player for themselves."},
+        {851, "Base capture"},
+        {855, "Teams take and hold the data posts."},
+        {852, "Fox hunt"},
+        {856, "One team hunts the fox team across the stage."},
+        {1817, "Mech battle"},
+        {1825, "Teams fight on foot and in mechs."},
+        {1818, "Egg keep"},
+        {1826, "Teams keep the egg for the longest time."},
+        {1819, "Data raid"},
+        {1827, "Teams raid the other teams' data posts."},
+        {1820, "Fox run"},
+        {1828, "The fox team runs the course while the others chase."},
+        {1821, "Sudden battle"},
+        {1822, "Carry battle"},
+        {1830, "Teams carry the cargo to their goal."},
+        {1823, "Survivor"},
+        {1831, "The last player standing wins."},
+        {1824, "Team survivor"},
+        {1832, "The last team standing wins."},
+    };
+    for (const auto& [number, text] : kRules)
+        texts.emplace(number, text);
+    return texts;
+}
+
 const std::map<s32, std::string>& screenTexts() {
-    static const std::map<s32, std::string> kTexts = {
+    static const std::map<s32, std::string> kTexts = withHostRuleTexts({
         // The online lobby: its hints, the team screen and the values of the search conditions.
         {750, "Invite"},
         {753, "Start match"},
@@ -1392,7 +1424,7 @@ const std::map<s32, std::string>& screenTexts() {
         {2145, "Medal 18 of the online matches"},
         {2146, "Medal 19 of the online matches"},
         {2147, "Medal 20 of the online matches"},
-    };
+    });
     return kTexts;
 }
 

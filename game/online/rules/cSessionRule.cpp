@@ -1,6 +1,10 @@
 #include "cSessionRule.h"
 
+#include "FwLiveNet.h"
 #include "GamePacket.h"
+
+#include <algorithm>
+#include <cstdio>
 
 #include <cstring>
 
@@ -21,4 +25,111 @@ bool cSessionRule::isSameVersion() const {
 
 bool cSessionRule::isJoinable() const {
     return isSameVersion() && isSecondBattle != 1 && u32(playStage) < u32(kStageLimit);
+}
+
+namespace {
+
+constexpr u32 kSessionProperty = 0x10008207;
+constexpr u32 kVersionProperty = 0x10008210, kCountryProperty = 0x10008211, kNetModeProperty = 0x10008212;
+constexpr u32 kUpstreamProperty = 0x10008213, kValue11Property = 0x10008215, kValue13Property = 0x10008216;
+constexpr u32 kValue15Property = 0x10008217, kValue13bProperty = 0x10008218, kValue16Property = 0x10008219;
+constexpr s32 kVersionMax = 99999;
+constexpr s32 kObjSetPair = 82;
+constexpr u8 kUnknownCountry = 63;
+constexpr u32 kSlotMax = 16;
+
+u8 clampByte(u32 value) { return u8(std::min<u32>(value, 255)); }
+
+/// The rule of an advertised rule code.
+s32 ruleOfCode(s32 code) {
+    if (code >= 1 && code <= 7)
+        return code;
+    if (code >= 8 && code <= 10)
+        return code + 1;
+    return 0;
+}
+
+}  // namespace
+
+cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
+    cSessionRule record;
+    record.openSlot = u8(std::min<u32>(server.mMaxPublic + server.mMaxPrivate, kSlotMax));
+    record.privateSlot = u8(std::min<u32>(server.mMaxPrivate, kSlotMax));
+    record.isGoldOnly = server.mServerType != 0 ? 1 : 0;
+    record.hostCountry = kUnknownCountry;
+    s32 version = -1;
+    for (u32 i = 0; server.mpProperties && i < server.mPropertyCount; ++i) {
+        const FwLiveProperty& property = server.mpProperties[i];
+        if (property.mValue.mType != FwLiveData::Int32)
+            continue;
+        const s32 value = property.mValue.mInt32;
+        switch (property.mId) {
+        case kSessionProperty + 0:
+            record.gameRule = ruleOfCode(value);
+            break;
+        case kSessionProperty + 1:
+            record.isRandomStage = value == 0 ? 1 : 0;
+            record.playStage = value;
+            break;
+        case kSessionProperty + 2:
+            record.maxMinutes = value;
+            break;
+        case kSessionProperty + 3:
+            record.isRandomWeapon = value == 0 ? 1 : 0;
+            record.startWeapon = value;
+            break;
+        case kSessionProperty + 4:
+            record.warPotentialGauge = u8(value >= 0 && value <= 3 ? value : 0);
+            break;
+        case kSessionProperty + 5:
+            record.isTeamAtckValid = value == 1 ? 1 : 0;
+            break;
+        case kSessionProperty + 6:
+            record.isRandomObjSetNo = value == 0 ? 1 : 0;
+            record.objSetNo = value == 0 || value == kObjSetPair ? -1 : value - 1;
+            break;
+        case kSessionProperty + 7:
+            record.isHalfTimeBattle = value == 1 ? 1 : 0;
+            break;
+        case kSessionProperty + 13:
+            record.groupMethod = value;
+            break;
+        case kVersionProperty:
+            version = value;
+            break;
+        case kCountryProperty:
+            record.hostCountry = u8(value >= 0 && value < kUnknownCountry ? value : kUnknownCountry);
+            break;
+        case kSessionProperty + 8:
+        case kNetModeProperty:
+            record.netMode = clampByte(u32(value));
+            break;
+        case kUpstreamProperty:
+            record.hostUpstream = value;
+            break;
+        case kValue11Property:
+            record.customValue11 = value;
+            break;
+        case kValue13Property:
+            record.customValue13 = value;
+            break;
+        case kValue15Property:
+            record.customValue15 = value;
+            break;
+        case kValue13bProperty:
+            record.customValue13b = value;
+            break;
+        case kValue16Property:
+            record.customValue16 = value;
+            break;
+        default:
+            break;
+        }
+    }
+    if (version >= 0 && version <= kVersionMax) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%2d.%03d", version / 1000, version % 1000);
+        std::memcpy(record.versionText, text, 6);
+    }
+    return record;
 }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+struct FwLiveServer;
+
 struct cSessionRule {
     static constexpr u32 kTeamNum = 4;
     static constexpr const char* kVersion = " 1.001";
@@ -20,6 +22,9 @@ struct cSessionRule {
     bool isSameVersion() const;
     /// What a searcher takes: the same version, not in its second battle, a known stage.
     bool isJoinable() const;
+    /// The record a locator result advertises by its properties: the version text only for 0-99999, the
+    /// country 63 past the country set.
+    static cSessionRule fromServer(const FwLiveServer& server);
 
     char versionText[8] = {};
     u64 hostXuid = 0;
