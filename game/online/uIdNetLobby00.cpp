@@ -428,6 +428,7 @@ void uIdNetLobby00::runMatchMenus() {
     switch (getSubState()) {
     case 2:
         // The `EachMenu` flows plug in here, by S3.
+        runSearchFlow();
         endMatchFlow();
         break;
     case 3:
