@@ -51,8 +51,8 @@ bool uIdNetCountry::canDraw(cTrans* context) {
     const auto drawAt = [&](u32 country, s32 x, s32 y) {
         mark.mSprId = markSprite(country);
         mark.mPosHDTV = {x, y};
-        if (drawItem(context, &mark, hdTv))
-            ++mDrawnMarks;
+        drawItem(context, &mark, hdTv);
+        ++mDrawnMarks;
     };
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 rows = s32(uIdNetLobby00::kWindowRows);

@@ -26,5 +26,5 @@ public:
     }
 
     uIdNetLobby00* mpOwner = nullptr;  // set by the lobby
-    u32 mDrawnMarks = 0;               // marks drawn by the last `canDraw`
+    u32 mDrawnMarks = 0;               // marks the last `canDraw` drew
 };
