@@ -2,6 +2,7 @@
 // its scroll window and the join of the chosen session.
 #include "uIdNetLobby00.h"
 
+#include "FwLive.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -448,8 +449,11 @@ void uIdNetLobby00::chooseSession() {
     }
     if (((padTrigger() & kPadY) || (mIsLeftClick && mHintFlag[HintReview]) || keyDown(kKeyY)) && hasEntry &&
         !isUnavailableRecord(*record) && isLobbyMode(ModeLive | ModeServer) &&
-        (!isLobbyMode(ModeServer) || record->hostXuid != 0))
-        showPlayerCard(list.Cnt);
+        (!isLobbyMode(ModeServer) || record->hostXuid != 0)) {
+        const sStorage* storage = sStorage::spInstance;
+        const s32 user = storage ? storage->getUserIndex() : 0;
+        fwLiveShowPlayerCard(user >= 0 && user <= 3 ? u32(user) : 0, record->hostXuid);
+    }
     if (!isLobbyMode(ModeServer))
         return;
     if ((padTrigger() & kPadRB) || (mIsLeftClick && mPageHintFlag[2]) || keyDown(kKeyRightControl)) {
