@@ -356,6 +356,8 @@ public:
     /// In lobby mode 0x10 the row marked unavailable (false); otherwise nothing changes (true).
     bool markUnavailable(SessionRow& row) const;
     bool isUnavailableRow(const SessionRow& row) const;
+    /// The name of `stage` (0-28) centred at (x, y), highlighted then in white; nothing for another stage.
+    void drawStageName(cTrans* context, s32 stage, f32 x, f32 y);
     SessionRow mSessionRows[kPageNum];
     SessionRow mPageSessionRows[kPageNum][kPageNum];
     s32 mRowIndex = 0;

@@ -4,6 +4,7 @@
 
 #include "FwLiveNet.h"
 #include "ZeOs.h"
+#include "sMessage.h"
 #include "sStorage.h"
 
 #include <algorithm>
@@ -15,6 +16,14 @@ constexpr u32 kVersionProperty = 0x10008210;
 constexpr u32 kCountryProperty = 0x10008211;
 constexpr s32 kVersionMax = 99999;
 constexpr u32 kGoldOnlyKind = 1;
+constexpr s32 kNameBase = 720;
+// The stage names' offsets from 720, by stage.
+constexpr s32 kStageName[] = {124,  114,  90,  91,   92,   93,   94,   95,   96,   97,
+                              98,   99,   100, 101,  102,  103,  104,  105,  1130, 1131,
+                              1132, 1133, 124, 1232, 1234, 1235, 1233, 1236, 1237};
+constexpr u32 kSpanish = 5, kItalian = 6;
+constexpr s32 kFixedNameStage = 16;
+constexpr u32 kCentred = 0x5000;
 
 const FwLiveProperty* findProperty(const FwLiveServer& result, u32 id, u8 type) {
     if (!result.mpProperties)
@@ -104,4 +113,25 @@ bool uIdNetLobby00::markUnavailable(SessionRow& row) const {
 
 bool uIdNetLobby00::isUnavailableRow(const SessionRow& row) const {
     return isLobbyMode(ModeServer) && std::memcmp(row.versionText, kUnavailableVersion, 7) == 0;
+}
+
+void uIdNetLobby00::drawStageName(cTrans* context, s32 stage, f32 x, f32 y) {
+    sMessage* m = sMessage::spInstance;
+    if (!m || stage < 0 || stage >= s32(std::size(kStageName)))
+        return;
+    const u32 language = m->getLanguage();
+    const char* fixed = nullptr;
+    if (stage == kFixedNameStage)
+        fixed = language == kSpanish ? "Escenario 16" : language == kItalian ? "Scenario 16" : nullptr;
+    const sMessage::Box box{x, y, 24.0f, 24.0f};
+    sMessage::TextStyle style;
+    style.mFlags = kCentred;
+    const u32 alpha = u32(std::min(mBlinkAlpha + 64, 255));
+    for (const u32 colour : {alpha << 24 | 0xB9B20Fu, 0x60FFFFFFu}) {
+        style.mColour = colour;
+        if (fixed)
+            m->drawText(context, fixed, box, style);
+        else
+            m->drawMessageNo(context, kNameBase + kStageName[stage], box, style);
+    }
 }
