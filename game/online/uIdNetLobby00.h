@@ -358,6 +358,9 @@ public:
     bool isUnavailableRow(const SessionRow& row) const;
     /// The name of `stage` (0-28) centred at (x, y), highlighted then in white; nothing for another stage.
     void drawStageName(cTrans* context, s32 stage, f32 x, f32 y);
+    /// The 8 voice marks of the visible member rows: shown with a headset, sprite 32 while talking (held 3
+    /// updates in lobby mode 0x8), else 33.
+    void updateTalkingMarks(bool show);
     SessionRow mSessionRows[kPageNum];
     SessionRow mPageSessionRows[kPageNum][kPageNum];
     s32 mRowIndex = 0;

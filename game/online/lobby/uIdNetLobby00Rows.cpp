@@ -5,7 +5,9 @@
 #include "FwLiveNet.h"
 #include "ZeOs.h"
 #include "sMessage.h"
+#include "sNetRuleMediator.h"
 #include "sStorage.h"
+#include "vdNet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -24,6 +26,8 @@ constexpr s32 kStageName[] = {124,  114,  90,  91,   92,   93,   94,   95,   96,
 constexpr u32 kSpanish = 5, kItalian = 6;
 constexpr s32 kFixedNameStage = 16;
 constexpr u32 kCentred = 0x5000;
+constexpr u16 kTalkingSprite = 32, kSilentSprite = 33;
+constexpr s32 kTalkHold = 3;
 
 const FwLiveProperty* findProperty(const FwLiveServer& result, u32 id, u8 type) {
     if (!result.mpProperties)
@@ -134,4 +138,37 @@ void uIdNetLobby00::drawStageName(cTrans* context, s32 stage, f32 x, f32 y) {
         else
             m->drawMessageNo(context, kNameBase + kStageName[stage], box, style);
     }
+}
+
+void uIdNetLobby00::updateTalkingMarks(bool show) {
+    if (show && !isLobbyMode(ModeLink))
+        std::fill(std::begin(mTalkHold), std::end(mTalkHold), 0);
+    const sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
+    u32 mark = 0;
+    for (s32 row = std::max(mSelectMember - mSelectDispNo, 0);
+         show && row < s32(kMemberNum) && mark < kWindowRows; ++row) {
+        const memberDisplayEntry& entry = mMemberDisp[row];
+        uSprMap& icon = mVoiceIcon[mark];
+        if (entry.isValid && entry.ID < kMemberNum) {
+            if (!mediator || !mediator->isValidPlayer(entry.ID))
+                continue;
+            s32& hold = mTalkHold[mark];
+            icon.mIsDisp = mediator->getPersonalRule(entry.ID).isHeadsetPresent ? 1 : 0;
+            if (vdNet::isTalking(s32(entry.ID))) {
+                hold = kTalkHold;
+                icon.mSprId = kTalkingSprite;
+            } else if (hold > 0) {
+                --hold;
+                icon.mSprId = kTalkingSprite;
+            } else {
+                icon.mSprId = kSilentSprite;
+            }
+            ++mark;
+        } else if (entry.isInvited) {
+            icon.mIsDisp = 0;
+            ++mark;
+        }
+    }
+    for (; mark < kWindowRows; ++mark)
+        mVoiceIcon[mark].mIsDisp = 0;
 }

@@ -375,3 +375,37 @@ TEST(NetLobbySearch, sessionRowsFromServerAnswersCutNamesAndMarkOtherVersions) {
     EXPECT_STREQ(lobby.mSessionRows[0].hostName, "");
     EXPECT_TRUE(lobby.markUnavailable(lobby.mSessionRows[0])) << "nothing marked outside lobby mode 0x10";
 }
+
+TEST(NetLobbySearch, talkingMarksHoldOnlyInLobbyModeEight) {
+    struct Case {
+        u32 mode;
+        std::vector<u16> sprites;  // mark 0 after a talking update and then three silent ones
+    };
+    const Case cases[] = {{uIdNetLobby00::ModeLink, {32, 32, 32, 32, 33}},
+                          {uIdNetLobby00::ModeLive, {32, 33, 33, 33, 33}}};
+    for (const Case& c : cases) {
+        LobbyFixture fixture(c.mode);
+        ListeningLobby& lobby = fixture.lobby();
+        fixture.addPlayers({0, 2});
+        cPersonalRule rule = fixture.rules().getPersonalRule(2);
+        rule.isHeadsetPresent = 1;
+        fixture.rules().setPersonalRule(rule, 2);
+        lobby.mMemberDisp[0] = {1, 0, 2, {}, 0, 0};
+        lobby.mMemberDisp[1] = {0, 1, memberDisplayEntry::kNone, {}, 0, 0};  // a reserved slot
+        lobby.mMemberDisp[2] = {1, 0, 0, {}, 0, 0};
+        lobby.mMemberDisp[3] = {1, 0, 7, {}, 0, 0};  // no valid personal rule
+        std::vector<u16> sprites;
+        for (u32 update = 0; update < 5; ++update) {
+            fixture.net().mLivePeer[2].mIsTalking = update == 0;
+            lobby.updateTalkingMarks(true);
+            sprites.push_back(lobby.mVoiceIcon[0].mSprId);
+        }
+        EXPECT_EQ(sprites, c.sprites) << c.mode;
+        EXPECT_EQ(lobby.mVoiceIcon[0].mIsDisp, 1) << "a headset";
+        EXPECT_EQ(lobby.mVoiceIcon[1].mIsDisp, 0) << "the reserved slot's hidden mark";
+        EXPECT_EQ(lobby.mVoiceIcon[2].mIsDisp, 0) << "no headset";
+        EXPECT_EQ(lobby.mVoiceIcon[3].mIsDisp, 0) << "marks left over";
+        lobby.updateTalkingMarks(false);
+        EXPECT_EQ(lobby.mVoiceIcon[0].mIsDisp, 0);
+    }
+}
