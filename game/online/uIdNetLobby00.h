@@ -358,6 +358,8 @@ public:
     bool isUnavailableRow(const SessionRow& row) const;
     /// The name of `stage` (0-28) centred at (x, y), highlighted then in white; nothing for another stage.
     void drawStageName(cTrans* context, s32 stage, f32 x, f32 y);
+    /// `value` without padding, centred at (x, y).
+    void drawNumber(cTrans* context, s32 value, f32 x, f32 y, u32 colour);
     /// The 8 voice marks of the visible member rows: shown with a headset, sprite 32 while talking (held 3
     /// updates in lobby mode 0x8), else 33.
     void updateTalkingMarks(bool show);

@@ -119,6 +119,16 @@ bool uIdNetLobby00::isUnavailableRow(const SessionRow& row) const {
     return isLobbyMode(ModeServer) && std::memcmp(row.versionText, kUnavailableVersion, 7) == 0;
 }
 
+void uIdNetLobby00::drawNumber(cTrans* context, s32 value, f32 x, f32 y, u32 colour) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    sMessage::TextStyle style;
+    style.mFlags = kCentred;
+    style.mColour = colour;
+    m->drawNumber(context, value, {x, y, 24.0f, 24.0f}, -1, style, false);
+}
+
 void uIdNetLobby00::drawStageName(cTrans* context, s32 stage, f32 x, f32 y) {
     sMessage* m = sMessage::spInstance;
     if (!m || stage < 0 || stage >= s32(std::size(kStageName)))
