@@ -11,3 +11,6 @@ void zeOsRelease(void* base);
 u32 zeOsThreadId();
 /// Passes text to an attached debugger.
 void zeOsDebugOutput(const char* text);
+/// Converts up to `length` UTF-16 units of `text` (stopping at a zero) into the ANSI code page with a
+/// terminating zero; false, with `out` left as it was, when it needs more than `size` bytes.
+bool zeOsWideToAnsi(const u16* text, u32 length, char* out, u32 size);

@@ -430,6 +430,8 @@ void uIdNetLobby00::runMatchMenus() {
         // The `EachMenu` flows plug in here, by S3.
         if (EachMenu == 2)
             runHostFlow();
+        else
+            runSearchFlow();
         endMatchFlow();
         break;
     case 3:

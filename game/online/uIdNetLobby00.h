@@ -12,6 +12,7 @@ class cPlayer;
 struct FwLiveServer;
 class rTexture;
 class uFade;
+struct FwLiveServer;
 
 /// One row of the lobby's member display.
 struct memberDisplayEntry {
@@ -352,6 +353,61 @@ public:
     f32 mRepublishTimer = 1800.0f;
     u32 mServerMenuRow = 0;
     f32 mTeamTimer = 0.0f;  // frames; the team request goes out when it meets the own index
+
+    // Session search, result list and joining.
+    /// The search steps of the quick (`EachMenu` 0) and custom (1) match by S3.
+    void runSearchFlow();
+    void editConditions();
+    /// One edit of search condition `item`; the new value.
+    s32 editConditionItem(u32 item);
+    /// Checks one found session a frame; the list once all are checked.
+    void checkSearchResults();
+    void chooseSession();
+    /// The 8-row list window and its scroll bar.
+    void showListWindow(bool shown, s32 selected, s32 count, s32 row);
+    void enterSession();
+    /// The selection bar at (x, y), its colour dimmed or as authored.
+    void placeSelectBar(s32 x, s32 y, bool shown, bool dimmed);
+    /// The refresh flag: byte 2 of `mLocalRno`.
+    bool isRefreshFlag() const;
+    void setRefreshFlag(bool on);
+
+    // Session list rows.
+    /// One row of the session list as the locator's answer describes it.
+    struct SessionRow {
+        char versionText[7] = {};
+        char hostName[16] = {};
+        s32 rule = 0;
+        u32 filledSlots = 0;
+        u32 openSlots = 0;
+        u32 privateSlots = 0;
+        u8 hostCountry = 0;
+        u8 isIncompatible = 0;  // the first flag byte
+        u8 kind = 0;            // set for gold-only servers
+        u8 reserved = 0;
+        cSessionRule detail;
+    };
+    /// The program's own version text and the one of a session that cannot be joined.
+    static constexpr const char* kVersionText = " 1.001";
+    static constexpr const char* kUnavailableVersion = "99.999";
+    static constexpr const char* kEmptyName = "---------------";
+    /// `version` (0-99999) as " 0.000"; "99.999" outside that range.
+    static void formatVersion(s32 version, char (&text)[7]);
+    /// Fills row `mRowIndex` from one server of the locator and copies it into the page being collected.
+    void setSessionRow(const FwLiveServer& result);
+    /// In lobby mode 0x10 the row marked unavailable (false); otherwise nothing changes (true).
+    bool markUnavailable(SessionRow& row) const;
+    bool isUnavailableRow(const SessionRow& row) const;
+    /// The name of `stage` (0-28) centred at (x, y), highlighted then in white; nothing for another stage.
+    void drawStageName(cTrans* context, s32 stage, f32 x, f32 y);
+    /// `value` without padding, centred at (x, y).
+    void drawNumber(cTrans* context, s32 value, f32 x, f32 y, u32 colour);
+    /// The 8 voice marks of the visible member rows: shown with a headset, sprite 32 while talking (held 3
+    /// updates in lobby mode 0x8), else 33.
+    void updateTalkingMarks(bool show);
+    SessionRow mSessionRows[kPageNum];
+    SessionRow mPageSessionRows[kPageNum][kPageNum];
+    s32 mRowIndex = 0;
 
 private:
     /// The handler of the current state S.

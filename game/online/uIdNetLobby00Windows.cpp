@@ -152,6 +152,15 @@ void uIdNetLobby00::placeSideArrows(s32 y, bool shown, u32 widthKind) {
     }
 }
 
+void uIdNetLobby00::placeSelectBar(s32 x, s32 y, bool shown, bool dimmed) {
+    uSprMap* bar = findItem(ZeText("004_sentaku_bar"));
+    if (!bar)
+        return;
+    bar->mPosHDTV = {x, y};
+    bar->mIsDisp = shown ? 1 : 0;
+    bar->mColor = dimmed ? modulateColor(bar->mBaseColor, 0xFF808080) : bar->mBaseColor;
+}
+
 void uIdNetLobby00::resetCursorItems() {
     if (uSprMap* bar = findItem(ZeText("004_sentaku_bar"))) {
         bar->mIsDisp = 0;

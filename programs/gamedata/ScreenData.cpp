@@ -1676,11 +1676,28 @@ std::vector<Item> charSelectItems() {
     return items;
 }
 
+// The session list's window: its highlight, the scroll track and its arrows, the bar.
+void addSessionListItems(std::vector<Item>& items) {
+    const std::initializer_list<Item> list = {{"050_userselect", 0, 112, 256, 526, 32, 0x80A04B00},
+                                              {"051_scrbar_back1", 0, 656, 272, 24, 8, kEntryBg},
+                                              {"052_scrbar_back2", 0, 656, 280, 24, 272, kEntryBg},
+                                              {"053_scrbar_back3", 0, 656, 552, 24, 8, kEntryBg},
+                                              {"055_casor_top", 7, 656, 248, 24, 24},
+                                              {"057_casor_bottom", 8, 656, 584, 24, 24},
+                                              {"058_scrbar", 0, 656, 280, 24, 272, 0xFFA0A0A0}};
+    for (Item item : list) {
+        item.cell = lobbyCell(item.cell);
+        items.push_back(item);
+    }
+}
+
 void addOnlineScreens(std::vector<DataFile>& files) {
     std::vector<Cell> cells = onlineSheetCells();
     for (const Cell& cell : onlineLobbyCells())
         cells.push_back(cell);
-    addScreens(files, cells, {{7, onlineLobbyItems()}, {27, charSelectItems()}});
+    std::vector<Item> lobby = onlineLobbyItems();
+    addSessionListItems(lobby);
+    addScreens(files, cells, {{7, lobby}, {27, charSelectItems()}});
     addOnlineBackdrops(files);
 }
 
@@ -1825,8 +1842,22 @@ std::vector<Item> recordItems() {
     return items;
 }
 
+// The country marks of the lobby's rows on the ranking sheet: one numbered sprite per country index and the
+// item the marks are copied from.
+void addCountryMarks(std::vector<Cell>& cells, std::vector<Item>& items) {
+    static char labels[64][4] = {};
+    for (u32 i = 0; i < 64; ++i) {
+        std::snprintf(labels[i], sizeof(labels[i]), "%u", i);
+        cells[kRankCountrySprite + i] = {16, 16, labels[i]};
+    }
+    items.push_back({"013_countrymark_sentaku", kRankCountrySprite, 476, 264, 48, 32, 0xFF4198E1, 60});
+}
+
 void addRecordScreens(std::vector<DataFile>& files) {
-    addScreens(files, rankSheetCells(), {{18, rankingItems()}, {25, recordItems()}});
+    std::vector<Cell> cells = rankSheetCells();
+    std::vector<Item> ranking = rankingItems();
+    addCountryMarks(cells, ranking);
+    addScreens(files, cells, {{18, ranking}, {25, recordItems()}});
     files.push_back(
         {nativeDataPath("etc\\ranking\\rank_bg_BM", "tex"), textTexture("", 64, 64, 1, kWhite, 0xFF101820)});
 }

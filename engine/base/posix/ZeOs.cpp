@@ -28,3 +28,15 @@ void zeOsRelease(void* base) { std::free(base); }
 u32 zeOsThreadId() { return u32(syscall(SYS_gettid)); }
 
 void zeOsDebugOutput(const char*) {}
+
+bool zeOsWideToAnsi(const u16* text, u32 length, char* out, u32 size) {
+    u32 count = 0;
+    while (count < length && text[count] != 0)
+        ++count;
+    if (count >= size)
+        return false;
+    for (u32 i = 0; i < count; ++i)
+        out[i] = text[i] < 0x80 ? char(text[i]) : '?';
+    out[count] = 0;
+    return true;
+}

@@ -58,7 +58,11 @@ inline std::vector<ItemSpec> lobbyItems() {
             {"052_menu_playermatch", 0, 112, 236},
             {"053_menu_voiceeffects", 0, 112, 300},
             {"054_menu_selectchar", 0, 112, 364},
-            {"055_menu_mainmenu", 0, 112, 428}};
+            {"055_menu_mainmenu", 0, 112, 428},
+            {"050_userselect", 0, 112, 256},
+            {"051_scrbar_back1", 0, 1000, 320},
+            {"055_casor_top", 0, 1000, 300},
+            {"058_scrbar", 0, 1000, 320, 256, 256}};
 }
 
 struct LobbyFixture : ScreenSystems {

@@ -1,0 +1,57 @@
+#include "uIdNetHalfEnd.h"
+
+#include "sInfoManager.h"
+#include "sMessage.h"
+#include "uIdContinue00.h"
+
+ZE_CLASS_DEFINE(uIdNetHalfEnd, uSprLayout, Unit)
+
+namespace {
+
+constexpr const char* kCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
+constexpr u32 kCirclePrio = 4;
+constexpr u32 kCentred = 0x5000;
+
+}  // namespace
+
+uIdNetHalfEnd::uIdNetHalfEnd() { setup(); }
+
+bool uIdNetHalfEnd::setup() {
+    loadLayout(kLayoutNumber);
+    return uSprLayout::setup();
+}
+
+void uIdNetHalfEnd::onFirstFrame() {
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    for (const char* name : kCircles) {
+        if (uSprMap* circle = findItem(ZeText(name)))
+            circle->mPrio = kCirclePrio;
+    }
+}
+
+void uIdNetHalfEnd::update() {
+    uSprLayout::update();
+    if (mDataNum == 0)
+        return;
+    for (const char* name : kCircles) {
+        if (uSprMap* circle = findItem(ZeText(name)))
+            circle->mIsDisp = mIsWaiting != 0 ? 1 : 0;
+    }
+}
+
+void uIdNetHalfEnd::draw(cTrans* context) {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!context || (info && info->mIsScreenCover != 0))
+        return;
+    if (mIsWaiting == 0) {
+        uIdContinue00::fillScreen(context);
+        return;
+    }
+    uSprLayout::draw(context);
+    if (sMessage* m = sMessage::spInstance) {
+        sMessage::TextStyle style;
+        style.mFlags = kCentred;
+        m->drawMessageNo(context, kWaitMessage, {640.0f, 320.0f, 24.0f, 24.0f}, style);
+    }
+}
