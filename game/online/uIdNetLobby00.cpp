@@ -400,6 +400,18 @@ void uIdNetLobby00::update() {
 
 void uIdNetLobby00::runState() {
     switch (getLobbyState()) {
+    case StateRematch:
+        runRematchEntry();
+        break;
+    case StateTopMenu:
+        runTopMenu();
+        break;
+    case StateTopMenuLink:
+        runLinkTopMenu();
+        break;
+    case StateTopMenuServer:
+        runServerTopMenu();
+        break;
     case StateMenu:
         runMenu();
         break;
@@ -426,6 +438,10 @@ void uIdNetLobby00::runMenu() {
 
 void uIdNetLobby00::runMatchMenus() {
     switch (getSubState()) {
+    case 0:
+    case 1:
+        runMatchTypeMenu();
+        break;
     case 2:
         // The `EachMenu` flows plug in here, by S3.
         endMatchFlow();

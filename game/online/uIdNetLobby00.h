@@ -311,6 +311,16 @@ public:
     u32 mServerMenuRow = 0;
     f32 mTeamTimer = 0.0f;  // frames; the team request goes out when it meets the own index
 
+    // Entry and menus: the first frame, the rematch entry, the top menus and the match-type menu.
+    void onFirstFrame() override;
+    void runRematchEntry();
+    void runTopMenu();
+    void runLinkTopMenu();
+    void runServerTopMenu();
+    void runMatchTypeMenu();
+    /// Hosting is offered in lobby mode 0x4, or in lobby mode 0x10 with sign-in state 3.
+    bool isHostingOffered() const;
+
 private:
     /// The handler of the current state S.
     void runState();
@@ -332,4 +342,7 @@ private:
     cPersonalRule myPersonalRule() const;
     void storeMyPersonalRule(const cPersonalRule& rule) const;
     void releaseTextures();
+    void enterTopMenu();
+    /// `hovered` as the row, with the cursor sound when it differs from `row`.
+    s32 hoverRow(s32 row, s32 hovered);
 };

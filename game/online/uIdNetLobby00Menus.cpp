@@ -1,0 +1,246 @@
+// The lobby's top menus and the match-type menu.
+#include "sInfoManager.h"
+#include "sNetwork.h"
+#include "sStorage.h"
+#include "uIdNetLobby00.h"
+#include "uIdNetLobby02.h"
+#include "vdNet.h"
+
+#include <initializer_list>
+
+namespace {
+
+constexpr u32 kHeaderRank = 0x2, kHeaderPlayer = 0x4, kHeaderServer = 0x10;
+constexpr f32 kTopRowWidth = 640.0f, kTopRowHeight = 56.0f;
+constexpr f32 kMenuRowX = 528.0f, kMenuRowY = 94.0f, kMenuRowStep = 32.0f, kMenuRowHeight = 32.0f;
+
+u32 signInState() { return sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0; }
+
+/// The row under the mouse among rows at `ys`, or `row` when none.
+s32 topRowUnderMouse(s32 row, std::initializer_list<f32> ys) {
+    f32 rects[5][4] = {};
+    u32 n = 0;
+    for (f32 y : ys) {
+        rects[n][0] = 528.0f;
+        rects[n][1] = y;
+        rects[n][2] = kTopRowWidth;
+        rects[n][3] = kTopRowHeight;
+        ++n;
+    }
+    s32 index = row;
+    hitTestMouseRects(index, rects, n);
+    return index;
+}
+
+s32 menuRowUnderMouse(s32 row, u32 count) {
+    f32 rects[11][4] = {};
+    for (u32 k = 0; k < count && k < 11; ++k) {
+        rects[k][0] = kMenuRowX;
+        rects[k][1] = kMenuRowY + kMenuRowStep * f32(k);
+        rects[k][2] = kTopRowWidth;
+        rects[k][3] = kMenuRowHeight;
+    }
+    s32 index = row;
+    hitTestMouseRects(index, rects, count);
+    return index;
+}
+
+}  // namespace
+
+void uIdNetLobby00::enterTopMenu() {
+    vdNet::enterIdle();
+    if (sNetwork* net = sNetwork::spInstance) {
+        // The reset clears the flag word; the running lobby keeps its mode.
+        const u32 kept = net->mNetFlags & (sNetwork::NetFlagOnline | sNetwork::NetFlagLobbyMask);
+        net->reset();
+        net->mNetFlags |= kept;
+    }
+    refreshUser();
+    mDrawMode = 1;
+    mMessageA |= MessageDecide | MessageBack;
+    setSubState(1);
+}
+
+s32 uIdNetLobby00::hoverRow(s32 row, s32 hovered) {
+    if (hovered != row)
+        playSound(SoundCursor);
+    return hovered;
+}
+
+void uIdNetLobby00::runTopMenu() {
+    if (getSubState() == 0) {
+        enterTopMenu();
+        showTopMenu(true, LobbyMenu);
+        return;
+    }
+    LobbyMenu =
+        u32(hoverRow(s32(LobbyMenu), topRowUnderMouse(s32(LobbyMenu), {136.0f, 200.0f, 264.0f, 350.0f})));
+    if (isDecideInput()) {
+        playSound(SoundDecide);
+        if (LobbyMenu != 3)
+            resetCursorItems();
+        Status = StatusRunning;
+        enterState(StateMenu);
+    } else if (isCancelInput()) {
+        playSound(SoundCancel);
+        LobbyMenu = 3;
+        Status = StatusRunning;
+        showTopMenu(true, LobbyMenu);
+        enterState(StateMenu);
+    } else {
+        LobbyMenu = u32(listCursor(s32(LobbyMenu), 3, 0, true));
+        showTopMenu(true, LobbyMenu);
+        showMenuFrame(-1);
+    }
+}
+
+void uIdNetLobby00::runLinkTopMenu() {
+    if (getSubState() == 0) {
+        enterTopMenu();
+        LobbyMenu = 1;
+        Status = StatusRunning;
+        mDrawMode = 11;
+        setSubSubState(0);
+        setStep(0);
+        showTopMenu(true, LobbyMenu);
+        return;
+    }
+    LobbyMenu =
+        u32(hoverRow(s32(LobbyMenu), topRowUnderMouse(s32(LobbyMenu) - 1, {136.0f, 200.0f, 350.0f}) + 1));
+    if (isDecideInput()) {
+        playSound(SoundDecide);
+        if (LobbyMenu != 3)
+            resetCursorItems();
+        Status = StatusRunning;
+        enterState(StateMenu);
+    } else if (isCancelInput()) {
+        playSound(SoundCancel);
+        LobbyMenu = 3;
+        Status = StatusRunning;
+        showTopMenu(true, LobbyMenu);
+        enterState(StateMenu);
+    } else {
+        LobbyMenu = u32(listCursor(s32(LobbyMenu), 3, 1, true));
+        showTopMenu(true, LobbyMenu);
+        showMenuFrame(-1);
+    }
+}
+
+void uIdNetLobby00::runServerTopMenu() {
+    switch (getSubState()) {
+    case 0:
+        enterTopMenu();
+        LobbyMenu = 0;
+        mDetailFlag = 0;
+        mPage = 0;
+        mSelectMember = mSelectDispNo = mMemberDispNum = mMemberDispNumOld = 0;
+        mDrawMode = 13;
+        showTopMenu(true, 0);
+        return;
+    case 2:
+        if (sInfoManager* info = sInfoManager::spInstance; info && info->mAlertState == 0) {
+            info->requestAlert(24, true);
+            setSubState(3);
+        }
+        return;
+    case 3:
+        if (sInfoManager* info = sInfoManager::spInstance; !info || info->mAlertState == 0) {
+            if (info)
+                info->requestNotice(0);
+            setSubState(0);
+        }
+        return;
+    default:
+        break;
+    }
+    const s32 row = hoverRow(s32(mServerMenuRow),
+                             topRowUnderMouse(s32(mServerMenuRow), {136.0f, 200.0f, 264.0f, 328.0f, 416.0f}));
+    mServerMenuRow = u32(row);
+    if (isCancelInput()) {
+        playSound(SoundCancel);
+        mServerMenuRow = LobbyMenu = 4;
+        Status = StatusRunning;
+        enterState(StateMenu);
+        return;
+    }
+    if (!isDecideInput()) {
+        mServerMenuRow = u32(listCursor(row, 4, 0, true));
+        showTopMenu(true, mServerMenuRow);
+        showMenuFrame(-1);
+        return;
+    }
+    const bool signedIn = signInState() == 3;
+    if (row == 2 && !signedIn) {
+        playSound(SoundRefuse);
+        if (sInfoManager* info = sInfoManager::spInstance)
+            info->requestNotice(1);
+        setSubState(2);
+        return;
+    }
+    Status = StatusRunning;
+    if (row != 4)
+        resetCursorItems();
+    enterState(StateMenu);
+    playSound(SoundDecide);
+    if (row > 2)
+        return;
+    static constexpr u32 kEachMenu[] = {0, 2, 1};
+    static constexpr u32 kDrawMode[] = {0, 5, 3};
+    showMenuFrame(0);
+    mHeaderBits |= kHeaderServer;
+    EachMenu = kEachMenu[row];
+    mDrawMode = kDrawMode[row];
+    LobbyMenu = 1;
+    if (row == 1)
+        mDetailFlag = 1;
+    setSubState(2);
+}
+
+bool uIdNetLobby00::isHostingOffered() const {
+    return isLobbyMode(ModeLive) || (isLobbyMode(ModeServer) && signInState() == 3);
+}
+
+void uIdNetLobby00::runMatchTypeMenu() {
+    const bool rank = LobbyMenu == 0;
+    const bool hosting = isHostingOffered();
+    if (getSubState() == 0) {
+        showMenuFrame(0);
+        setSubState(1);
+        setSubSubState(0);
+        mDrawMode = 2;
+        mHeaderBits |= isLobbyMode(ModeServer) ? kHeaderServer : rank ? kHeaderRank : kHeaderPlayer;
+        return;
+    }
+    // Two rows without hosting: the second is the hosting slot's neighbour, stored as 2.
+    const bool twoRows = !rank && !hosting;
+    const u32 rows = rank ? 4 : hosting ? 3 : 2;
+    const auto store = [&](s32 k) { EachMenu = twoRows ? u32(k == 0 ? 0 : 2) : u32(k); };
+    const s32 row = hoverRow(twoRows ? (EachMenu == 0 ? 0 : 1) : s32(EachMenu),
+                             menuRowUnderMouse(twoRows ? (EachMenu == 0 ? 0 : 1) : s32(EachMenu), rows));
+    store(row);
+    if (isDecideInput()) {
+        setSubState(2);
+        setSubSubState(0);
+        Status = StatusRunning;
+        playSound(SoundDecide);
+        if (EachMenu == 0)
+            mDrawMode = 2;
+        return;
+    }
+    if (isCancelInput()) {
+        Status = StatusTopMenu;
+        playSound(SoundCancel);
+        resetCursorItems();
+        mHeaderBits &= ~(kHeaderRank | kHeaderPlayer | kHeaderServer);
+        return;
+    }
+    const s32 moved = listCursor(row, s32(rows) - 1, 0, true);
+    store(moved);
+    if (uSprMap* bar = findItem(ZeText("004_sentaku_bar"))) {
+        bar->mIsDisp = 1;
+        bar->mPosHDTV.mX = s32(kMenuRowX);
+        bar->mPosHDTV.mY = 96 + 32 * moved;
+        bar->mColor = bar->mBaseColor;
+        bar->mScaleHDTV = bar->mBaseScaleHDTV;
+    }
+}

@@ -1,0 +1,199 @@
+#include "LobbyTestSupport.h"
+#include "sInfoManager.h"
+#include "sStorage.h"
+#include "vdNet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr u32 kKeyBackspace = 0x08;
+
+cSessionRule randomRule() {
+    cSessionRule rule;
+    rule.teamNum = 2;
+    rule.isRandomStage = 1;
+    rule.isRandomObjSetNo = 1;
+    rule.playStage = 9;
+    rule.objSetNo = 3;
+    rule.groupMethod = 1;
+    rule.isSecondBattle = 1;
+    return rule;
+}
+
+}  // namespace
+
+TEST(NetLobbyEntry, theFirstFramePicksTheStateAndTheModeByRetryAndInvitation) {
+    struct Case {
+        u32 mode;
+        bool retry, invited;
+        u32 state, modeAfter;
+    };
+    const Case cases[] = {
+        {uIdNetLobby00::ModeLive, false, false, uIdNetLobby00::StateOpening, uIdNetLobby00::ModeLive},
+        {uIdNetLobby00::ModeLink, true, false, uIdNetLobby00::StateRematch, uIdNetLobby00::ModeLink},
+        {uIdNetLobby00::ModeLink, false, true, uIdNetLobby00::StateInvitation, uIdNetLobby00::ModeLive},
+        {uIdNetLobby00::ModeServer, true, true, uIdNetLobby00::StateInvitation, uIdNetLobby00::ModeServer},
+    };
+    for (const Case& c : cases) {
+        sNetwork::spInstance->mPendingInvitation = c.invited ? 1 : 0;
+        LobbyFixture fixture(c.mode, c.retry);
+        ListeningLobby& lobby = fixture.lobby();
+        EXPECT_EQ(lobby.getLobbyState(), c.state) << c.mode << c.retry << c.invited;
+        EXPECT_EQ(uIdNetLobby00::getLobbyMode(), c.modeAfter) << c.mode << c.retry << c.invited;
+        EXPECT_FALSE(lobby.mIsRetry);
+        EXPECT_EQ(lobby.mIsRetryMem, c.retry && !c.invited);
+        EXPECT_EQ(lobby.mIsInvitedProc, c.invited);
+        EXPECT_EQ(lobby.findItem(ZeText("021_kakunin_window"))->mPrio, 6u);
+        EXPECT_EQ(lobby.findItem(ZeText("023_circle0"))->mPrio, 4u);
+        EXPECT_EQ(lobby.findItem(ZeText("020_listbar"))->mIsDisp, 0) << "every item hidden";
+        sNetwork::spInstance->mPendingInvitation = 0;
+    }
+}
+
+TEST(NetLobbyEntry, theHostsRematchRebuildsTheRuleAndAClientKeepsIt) {
+    for (const bool host : {true, false}) {
+        LobbyFixture fixture(uIdNetLobby00::ModeLive, true);
+        ListeningLobby& lobby = fixture.lobby();
+        fixture.rules().mSessionRule = randomRule();
+        fixture.addPlayers({0, 1});
+        if (!host) {
+            fixture.net().mMemberCount = 2;
+            fixture.net().mMyIndex = 1;
+            fixture.net().mHostIndex = 0;
+        }
+        fixture.frame();
+        const cSessionRule& rule = fixture.rules().mSessionRule;
+        EXPECT_EQ(lobby.EachMenu, host ? 2u : 0u);
+        EXPECT_EQ(lobby.LobbyMenu, 1u);
+        EXPECT_EQ(lobby.mDrawMode, 8u);
+        EXPECT_EQ(lobby.mIsRuleChanged, 1);
+        EXPECT_EQ(rule.isRetry, host ? 1 : 0) << host;
+        EXPECT_EQ(rule.isSecondBattle, host ? 0 : 1) << host;
+        EXPECT_EQ(rule.playStage, host ? 0 : 9) << "the random stage drawn anew from 0";
+        EXPECT_EQ(rule.objSetNo, host ? -1 : 3);
+        EXPECT_EQ(rule.gameStartTimer, host ? 10 : 0);
+        for (u32 i = 0; i < 60 && lobby.getLobbyState() == uIdNetLobby00::StateRematch; ++i)
+            fixture.frame();
+        EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateMemberList)) << "the host is there";
+        EXPECT_FLOAT_EQ(lobby.mFTimer0, 90.0f);
+    }
+}
+
+TEST(NetLobbyEntry, aRematchWithoutTheHostShowsItsMessageAndLeavesOnAnyKey) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLive, true);
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.rules().mSessionRule.groupMethod = 0;
+    lobby.mMessageA = 0x1C00;
+    fixture.frame();
+    EXPECT_EQ(fixture.rules().mSessionRule.gameStartTimer, 20);
+    for (u32 i = 0; i < 60 && lobby.getSubState() < 2; ++i)
+        fixture.frame();
+    EXPECT_EQ(lobby.mMessageA, 0x800000u);
+    EXPECT_FALSE(lobby.mIsRetryMem);
+    fixture.frame();
+    EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateRematch)) << "waits for a key";
+    lobby.mSounds.clear();
+    fixture.frame({kKeyBackspace});
+    EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateBackToLobby));
+    EXPECT_EQ(lobby.mSounds, std::vector<s32>{uIdNetLobby00::SoundCancel});
+}
+
+TEST(NetLobbyMenus, theLinkTopMenuNeverReachesRowZero) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLink);
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.enterState(uIdNetLobby00::StateTopMenuLink);
+    fixture.frame();
+    EXPECT_EQ(lobby.LobbyMenu, 1u) << "the first row is player match";
+    EXPECT_EQ(lobby.mDrawMode, 11u);
+    for (const auto& [key, row] : {std::pair{kKeyUp, 3u},
+                                   {kKeyDown, 1u},
+                                   {kKeyDown, 2u},
+                                   {kKeyDown, 3u},
+                                   {kKeyDown, 1u},
+                                   {kKeyUp, 3u}}) {
+        fixture.frame({key});
+        EXPECT_EQ(lobby.LobbyMenu, row);
+    }
+    fixture.frame({kKeyDown});
+    fixture.frame({kKeyEnter});
+    EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateMenu));
+    EXPECT_EQ(lobby.LobbyMenu, 1u);
+}
+
+TEST(NetLobbyMenus, playerMatchWithoutHostingAlternatesBetweenQuickSearchAndHosting) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLink);
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.LobbyMenu = 1;
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    fixture.frame();
+    EXPECT_EQ(lobby.getSubState(), 1u);
+    EXPECT_EQ(lobby.mHeaderBits & 0x4u, 0x4u);
+    const uSprMap* bar = lobby.findItem(ZeText("004_sentaku_bar"));
+    for (const auto& [key, each, y] :
+         {std::tuple{kKeyDown, 2u, 128}, {kKeyDown, 0u, 96}, {kKeyUp, 2u, 128}}) {
+        fixture.frame({key});
+        EXPECT_EQ(lobby.EachMenu, each);
+        EXPECT_EQ(bar->mPosHDTV.mY, y);
+    }
+    fixture.frame({kKeyEnter});
+    EXPECT_EQ(lobby.getSubState(), 2u);
+    EXPECT_EQ(lobby.EachMenu, 2u);
+}
+
+TEST(NetLobbyMenus, theMatchTypeMenuOffersRowsByModeAndCancelGoesBackToTheTopMenu) {
+    struct Case {
+        u32 mode, lobbyMenu, lastRow;
+    };
+    for (const Case& c : {Case{uIdNetLobby00::ModeLive, 0, 3}, Case{uIdNetLobby00::ModeLive, 1, 2}}) {
+        LobbyFixture fixture(c.mode);
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.LobbyMenu = c.lobbyMenu;
+        lobby.enterState(uIdNetLobby00::StateMenu);
+        fixture.frame();
+        fixture.frame({kKeyUp});
+        EXPECT_EQ(lobby.EachMenu, c.lastRow) << c.lobbyMenu;
+        fixture.frame({kKeyBackspace});
+        EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateTopMenu));
+        EXPECT_EQ(lobby.mHeaderBits & 0x16u, 0u);
+    }
+}
+
+TEST(NetLobbyMenus, customMatchWithoutTheOnlinePrivilegeIsRefused) {
+    LobbyFixture fixture(uIdNetLobby00::ModeServer);
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.enterState(uIdNetLobby00::StateTopMenuServer);
+    fixture.frame();
+    EXPECT_EQ(lobby.mDrawMode, 13u);
+    fixture.frame({kKeyDown});
+    fixture.frame({kKeyDown});
+    lobby.mSounds.clear();
+    fixture.frame({kKeyEnter});
+    EXPECT_EQ(lobby.mSounds, std::vector<s32>{uIdNetLobby00::SoundRefuse});
+    EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateTopMenuServer));
+    EXPECT_EQ(lobby.getSubState(), 2u);
+    fixture.frame();
+    EXPECT_EQ(lobby.getSubState(), 3u) << "alert 24 asked for";
+}
+
+TEST(NetLobbyMenus, theServerTopMenuRowsLeadToTheirFlows) {
+    struct Case {
+        u32 downs, each, drawMode;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 2, 5}}) {
+        LobbyFixture fixture(uIdNetLobby00::ModeServer);
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.enterState(uIdNetLobby00::StateTopMenuServer);
+        fixture.frame();
+        for (u32 i = 0; i < c.downs; ++i)
+            fixture.frame({kKeyDown});
+        fixture.frame({kKeyEnter});
+        EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateMenu));
+        EXPECT_EQ(lobby.getSubState(), 2u);
+        EXPECT_EQ(lobby.EachMenu, c.each);
+        EXPECT_EQ(lobby.mDrawMode, c.drawMode);
+        EXPECT_EQ(lobby.LobbyMenu, 1u);
+        EXPECT_EQ(lobby.mServerMenuRow, c.downs);
+        EXPECT_EQ(lobby.mHeaderBits & 0x10u, 0x10u);
+    }
+}
