@@ -36,9 +36,12 @@ TEST(NetLobbyEntry, theFirstFramePicksTheStateAndTheModeByRetryAndInvitation) {
         {uIdNetLobby00::ModeServer, true, true, uIdNetLobby00::StateInvitation, uIdNetLobby00::ModeServer},
     };
     for (const Case& c : cases) {
-        sNetwork::spInstance->mPendingInvitation = c.invited ? 1 : 0;
         LobbyFixture fixture(c.mode, c.retry);
         ListeningLobby& lobby = fixture.lobby();
+        if (c.invited) {
+            sNetwork::spInstance->mPendingInvitation = 1;
+            lobby.onFirstFrame();
+        }
         EXPECT_EQ(lobby.getLobbyState(), c.state) << c.mode << c.retry << c.invited;
         EXPECT_EQ(uIdNetLobby00::getLobbyMode(), c.modeAfter) << c.mode << c.retry << c.invited;
         EXPECT_FALSE(lobby.mIsRetry);
