@@ -158,6 +158,7 @@ void uIdNetLobby00::move3() {
     forgetIfGone(mpBackdrop);
     forgetIfGone(mpCharSelect);
     forgetIfGone(mpStageSelect);
+    forgetIfGone(mpRanking);
 }
 
 void uIdNetLobby00::kill() {
@@ -177,14 +178,16 @@ void uIdNetLobby00::killSubUnit(cUnit*& unit) {
     unit = nullptr;
 }
 
-void uIdNetLobby00::createFade() {
+void uIdNetLobby00::createFade() { startFade(uFade::TypeOut, kFadeLength); }
+
+void uIdNetLobby00::startFade(u8 type, f32 length) {
     if (mpFade)
         mpFade->kill();
     mpFade = nullptr;
     sUnit* units = sUnit::spInstance;
     if (!units)
         return;
-    auto* fade = new uFade(uFade::TypeOut, kFadeLength);
+    auto* fade = new uFade(type, length);
     if (units->addUnit(kFadeLine, fade))
         mpFade = fade;
     else
@@ -444,6 +447,8 @@ void uIdNetLobby00::runMatchMenus() {
         break;
     case 2:
         // The `EachMenu` flows plug in here, by S3.
+        if (EachMenu == 3)
+            leaderboardMenu();
         endMatchFlow();
         break;
     case 3:

@@ -320,6 +320,8 @@ public:
     void runMatchTypeMenu();
     /// Hosting is offered in lobby mode 0x4, or in lobby mode 0x10 with sign-in state 3.
     bool isHostingOffered() const;
+    /// The leaderboard groups, their boards and the board screen between two fades.
+    void leaderboardMenu();
 
 private:
     /// The handler of the current state S.
@@ -338,6 +340,8 @@ private:
     void showItem(const char* name, bool shown);
     /// A fade in on line 30 as the lobby's fade, the one before asked to end.
     void createFade();
+    /// A fade of `type` and `length` on line 30 as the lobby's fade, the one before asked to end.
+    void startFade(u8 type, f32 length);
     void killSubUnit(cUnit*& unit);
     cPersonalRule myPersonalRule() const;
     void storeMyPersonalRule(const cPersonalRule& rule) const;
@@ -345,4 +349,8 @@ private:
     void enterTopMenu();
     /// `hovered` as the row, with the cursor sound when it differs from `row`.
     s32 hoverRow(s32 row, s32 hovered);
+    /// The selection bar on menu row `row`; hidden for -1.
+    void placeSelectBar(s32 row);
+    /// True when there is no fade or it has ended (then it is killed).
+    bool waitFadeEnd();
 };

@@ -96,12 +96,8 @@ void uIdNetLobby00::runRematchEntry() {
     case 1:
         onMemberCountChange();
         buildMemberDisplay();
-        if (mpFade) {
-            if (!mpFade->mIsEnd)
-                break;
-            mpFade->kill();
-            mpFade = nullptr;
-        }
+        if (!waitFadeEnd())
+            break;
         setSubState(2);
         if (mediator && mediator->isValidPlayer(0)) {
             enterState(StateMemberList);

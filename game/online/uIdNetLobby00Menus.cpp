@@ -2,8 +2,11 @@
 #include "sInfoManager.h"
 #include "sNetwork.h"
 #include "sStorage.h"
+#include "sUnit.h"
+#include "uFade.h"
 #include "uIdNetLobby00.h"
 #include "uIdNetLobby02.h"
+#include "uIdRanking.h"
 #include "vdNet.h"
 
 #include <initializer_list>
@@ -236,11 +239,121 @@ void uIdNetLobby00::runMatchTypeMenu() {
     }
     const s32 moved = listCursor(row, s32(rows) - 1, 0, true);
     store(moved);
+    placeSelectBar(moved);
+}
+
+void uIdNetLobby00::placeSelectBar(s32 row) {
     if (uSprMap* bar = findItem(ZeText("004_sentaku_bar"))) {
-        bar->mIsDisp = 1;
+        bar->mIsDisp = row >= 0 ? 1 : 0;
         bar->mPosHDTV.mX = s32(kMenuRowX);
-        bar->mPosHDTV.mY = 96 + 32 * moved;
+        bar->mPosHDTV.mY = 96 + 32 * row;
         bar->mColor = bar->mBaseColor;
         bar->mScaleHDTV = bar->mBaseScaleHDTV;
     }
+}
+
+void uIdNetLobby00::leaderboardMenu() {
+    constexpr u32 kHeaderBoards = 0x800, kHeaderBoardList = 0x20000;
+    constexpr f32 kRankingLine = 26;
+    switch (getSubSubState()) {
+    case 0:
+        mHeaderBits |= kHeaderBoards;
+        RankMenu = RankMenuSub = 0;
+        setSubSubState(1);
+        showMenuFrame(1);
+        break;
+    case 1: {
+        mDrawMode = 14;
+        const s32 row = hoverRow(s32(RankMenu), menuRowUnderMouse(s32(RankMenu), 3));
+        RankMenu = u32(row);
+        if (isDecideInput()) {
+            setSubSubState(2);
+            RankMenuSub = 0;
+            mDrawMode = 15;
+            playSound(SoundDecide);
+            mHeaderBits |= kHeaderBoardList;
+            showMenuFrame(2);
+        } else if (isCancelInput()) {
+            Status = StatusTopMenu;
+            playSound(SoundCancel);
+            mHeaderBits &= ~kHeaderBoards;
+            showMenuFrame(0);
+        } else {
+            RankMenu = u32(listCursor(row, 2, 0, true));
+        }
+        placeSelectBar(s32(RankMenu));
+        break;
+    }
+    case 2: {
+        mDrawMode = 15;
+        const u32 boards = RankMenu == 1 ? 11 : 2;
+        const s32 row = hoverRow(s32(RankMenuSub), menuRowUnderMouse(s32(RankMenuSub), boards));
+        RankMenuSub = u32(row);
+        if (isDecideInput()) {
+            startFade(uFade::TypeOutIn, 30.0f);
+            setSubSubState(3);
+            playSound(SoundDecide);
+        } else if (isCancelInput()) {
+            setSubSubState(1);
+            RankMenu = 0;
+            mDrawMode = 14;
+            playSound(SoundCancel);
+            mHeaderBits &= ~kHeaderBoardList;
+            showMenuFrame(1);
+        } else {
+            RankMenuSub = u32(listCursor(row, s32(boards) - 1, 0, true));
+        }
+        placeSelectBar(getSubSubState() == 1 ? s32(RankMenu) : s32(RankMenuSub));
+        break;
+    }
+    case 3:
+        if (mpFade && !mpFade->mIsEnd && !mpFade->mIsChange)
+            break;
+        if (sUnit* units = sUnit::spInstance) {
+            auto* ranking = new uIdRanking(RankMenu, s32(RankMenuSub), 0);
+            if (units->addUnit(u32(kRankingLine), ranking))
+                mpRanking = ranking;
+            else
+                delete ranking;
+        }
+        placeSelectBar(-1);
+        mDrawMode = 0;
+        setSubSubState(4);
+        break;
+    case 4:
+        if (waitFadeEnd())
+            setSubSubState(5);
+        break;
+    case 5:
+        // A screen that could not be made counts as closed.
+        if (!mpRanking || static_cast<uIdRanking*>(mpRanking)->mStatus == uIdRanking::StatusClosed) {
+            setSubSubState(6);
+            startFade(uFade::TypeOutIn, 12.0f);
+        }
+        break;
+    case 6:
+        if (mpFade && !mpFade->mIsEnd && !mpFade->mIsChange)
+            break;
+        setSubSubState(7);
+        killSubUnit(mpRanking);
+        break;
+    case 7:
+        if (waitFadeEnd()) {
+            RankMenuSub = 0;
+            setSubSubState(2);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool uIdNetLobby00::waitFadeEnd() {
+    if (mpFade) {
+        if (!mpFade->mIsEnd)
+            return false;
+        mpFade->kill();
+        mpFade = nullptr;
+    }
+    return true;
 }

@@ -1,6 +1,8 @@
 #include "LobbyTestSupport.h"
 #include "sInfoManager.h"
 #include "sStorage.h"
+#include "uFade.h"
+#include "uIdRanking.h"
 #include "vdNet.h"
 
 #include <gtest/gtest.h>
@@ -199,4 +201,51 @@ TEST(NetLobbyMenus, theServerTopMenuRowsLeadToTheirFlows) {
         EXPECT_EQ(lobby.mServerMenuRow, c.downs);
         EXPECT_EQ(lobby.mHeaderBits & 0x10u, 0x10u);
     }
+}
+
+TEST(NetLobbyMenus, theLeaderboardsGoFromGroupsToBoardsToTheScreenAndBack) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLive);
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.LobbyMenu = 0;
+    lobby.EachMenu = 3;
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    lobby.setSubState(2);
+    fixture.frame();
+    EXPECT_EQ(lobby.mHeaderBits & 0x800u, 0x800u);
+    fixture.frame({kKeyDown});
+    EXPECT_EQ(lobby.RankMenu, 1u);
+    fixture.frame({kKeyEnter});
+    EXPECT_EQ(lobby.getSubSubState(), 2u);
+    EXPECT_EQ(lobby.mHeaderBits & 0x20000u, 0x20000u);
+    fixture.frame({kKeyUp});
+    EXPECT_EQ(lobby.RankMenuSub, 10u) << "group 1 has 11 boards";
+    fixture.frame({kKeyEnter});
+    EXPECT_EQ(lobby.getSubSubState(), 3u);
+    for (u32 i = 0; i < 200 && lobby.getSubSubState() < 5; ++i) {
+        if (lobby.mpFade)
+            lobby.mpFade->move();
+        fixture.frame();
+    }
+    ASSERT_NE(lobby.mpRanking, nullptr);
+    const auto* ranking = static_cast<uIdRanking*>(lobby.mpRanking);
+    EXPECT_EQ(ranking->mType, 1u);
+    fixture.frame();
+    EXPECT_EQ(lobby.getSubSubState(), 5u) << "waits for the screen to close";
+    static_cast<uIdRanking*>(lobby.mpRanking)->mStatus = uIdRanking::StatusClosed;
+    for (u32 i = 0; i < 200 && lobby.getSubSubState() != 2; ++i) {
+        if (lobby.mpFade)
+            lobby.mpFade->move();
+        fixture.frame();
+    }
+    EXPECT_EQ(lobby.getSubSubState(), 2u);
+    EXPECT_EQ(lobby.mpRanking, nullptr);
+    EXPECT_EQ(lobby.RankMenuSub, 0u);
+    fixture.frame({kKeyBackspace});
+    EXPECT_EQ(lobby.getSubSubState(), 1u);
+    EXPECT_EQ(lobby.RankMenu, 0u);
+    EXPECT_EQ(lobby.mHeaderBits & 0x20000u, 0u);
+    fixture.frame({kKeyBackspace});
+    EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateMenu));
+    EXPECT_EQ(lobby.getSubState(), 0u) << "back to the match-type menu";
+    EXPECT_EQ(lobby.mHeaderBits & 0x800u, 0u);
 }
