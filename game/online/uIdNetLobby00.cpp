@@ -403,8 +403,14 @@ void uIdNetLobby00::update() {
 
 void uIdNetLobby00::runState() {
     switch (getLobbyState()) {
+    case StateOpening:
+        runOpening();
+        break;
     case StateRematch:
         runRematchEntry();
+        break;
+    case StateFirstCharSelect:
+        runFirstCharSelect();
         break;
     case StateTopMenu:
         runTopMenu();

@@ -314,6 +314,8 @@ public:
     // Entry and menus: the first frame, the rematch entry, the top menus and the match-type menu.
     void onFirstFrame() override;
     void runRematchEntry();
+    void runOpening();
+    void runFirstCharSelect();
     void runTopMenu();
     void runLinkTopMenu();
     void runServerTopMenu();
@@ -353,4 +355,10 @@ private:
     void placeSelectBar(s32 row);
     /// True when there is no fade or it has ended (then it is killed).
     bool waitFadeEnd();
+    /// The top menu's state by lobby mode.
+    static u32 topMenuState();
+    /// The character select on line 27 as the lobby's, the one before asked to end.
+    void makeCharSelect();
+    /// The character select's result; cancelled when there is none.
+    u8 charSelectResult() const;
 };
