@@ -2,6 +2,7 @@
 #include "sInfoManager.h"
 #include "sStorage.h"
 #include "uFade.h"
+#include "uIdNetLobby02.h"
 #include "uIdRanking.h"
 #include "vdNet.h"
 
@@ -248,4 +249,55 @@ TEST(NetLobbyMenus, theLeaderboardsGoFromGroupsToBoardsToTheScreenAndBack) {
     EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateMenu));
     EXPECT_EQ(lobby.getSubState(), 0u) << "back to the match-type menu";
     EXPECT_EQ(lobby.mHeaderBits & 0x800u, 0u);
+}
+
+TEST(NetLobbyEntry, theOpeningGoesToTheModesTopMenuOrToTheFirstCharacterSelect) {
+    struct Case {
+        u32 mode;
+        s32 character;
+        u32 state;
+    };
+    const Case cases[] = {
+        {uIdNetLobby00::ModeLive, 2, uIdNetLobby00::StateTopMenu},
+        {uIdNetLobby00::ModeLink, 0, uIdNetLobby00::StateTopMenuLink},
+        {uIdNetLobby00::ModeServer, 5, uIdNetLobby00::StateTopMenuServer},
+        {uIdNetLobby00::ModeLive, -1, uIdNetLobby00::StateFirstCharSelect},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture(c.mode);
+        ListeningLobby& lobby = fixture.lobby();
+        sInfoManager::spInstance->setNetCharNo(c.character);
+        for (u32 i = 0; i < 300 && lobby.getLobbyState() == uIdNetLobby00::StateOpening; ++i) {
+            if (lobby.mpFade)
+                lobby.mpFade->move();
+            fixture.frame();
+        }
+        EXPECT_EQ(lobby.getLobbyState(), c.state) << c.mode << " " << c.character;
+        EXPECT_EQ(lobby.mpCharSelect != nullptr, c.character == -1) << c.mode;
+    }
+}
+
+TEST(NetLobbyEntry, cancellingTheFirstCharacterSelectLeavesThroughTheMainMenuRow) {
+    for (const u32 mode : {uIdNetLobby00::ModeLive, uIdNetLobby00::ModeServer}) {
+        LobbyFixture fixture(mode);
+        ListeningLobby& lobby = fixture.lobby();
+        sInfoManager::spInstance->setNetCharNo(-1);
+        for (u32 i = 0; i < 300 && lobby.getLobbyState() != uIdNetLobby00::StateFirstCharSelect; ++i) {
+            if (lobby.mpFade)
+                lobby.mpFade->move();
+            fixture.frame();
+        }
+        for (u32 i = 0; i < 300 && lobby.getSubState() == 0; ++i) {
+            if (lobby.mpFade)
+                lobby.mpFade->move();
+            fixture.frame();
+        }
+        ASSERT_NE(lobby.mpCharSelect, nullptr);
+        auto* select = static_cast<uIdNetLobby02*>(lobby.mpCharSelect);
+        EXPECT_EQ(select->mResult, uIdNetLobby02::ResultActive) << "started";
+        select->mResult = uIdNetLobby02::ResultCancelled;
+        fixture.frame();
+        EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateMenu));
+        EXPECT_EQ(lobby.LobbyMenu, mode == uIdNetLobby00::ModeServer ? 4u : 3u);
+    }
 }
