@@ -437,6 +437,8 @@ void uIdNetLobby00::runMenu() {
         runLeaveSequence();
     else if (row != (server ? 3u : 2u))
         runMatchMenus();
+    else
+        characterSelect();
     if (getLobbyState() != StateMenu)
         return;
     if (Status == StatusMemberList)

@@ -324,6 +324,8 @@ public:
     bool isHostingOffered() const;
     /// The leaderboard groups, their boards and the board screen between two fades.
     void leaderboardMenu();
+    /// The character select from the top menu, the screen's units of lines 18-20 ended meanwhile.
+    void characterSelect();
 
 private:
     /// The handler of the current state S.

@@ -3,6 +3,7 @@
 #include "sNetwork.h"
 #include "sStorage.h"
 #include "sUnit.h"
+#include "sVelderStorage.h"
 #include "uFade.h"
 #include "uIdNetLobby00.h"
 #include "uIdNetLobby02.h"
@@ -356,4 +357,65 @@ bool uIdNetLobby00::waitFadeEnd() {
         mpFade = nullptr;
     }
     return true;
+}
+
+void uIdNetLobby00::characterSelect() {
+    constexpr f32 kFade = 8.0f;
+    const auto faded = [this] { return !mpFade || mpFade->mIsChange || mpFade->mIsEnd; };
+    switch (getStep()) {
+    case 0:
+        mMessageA &= ~u32(MessageDecide | MessageBack);
+        startFade(uFade::TypeOutIn, kFade);
+        setStep(1);
+        break;
+    case 1:
+        if (!faded())
+            break;
+        if (sUnit* units = sUnit::spInstance)
+            for (u32 line = 18; line <= 20; ++line)
+                for (cUnit* unit = units->getLine(line).getTop(); unit; unit = unit->getNext())
+                    if (unit->isEnable())
+                        unit->kill();
+        resetCursorItems();
+        showTitle(false);
+        makeCharSelect();
+        setStep(2);
+        break;
+    case 2:
+        if (mpFade && !mpFade->mIsEnd)
+            break;
+        waitFadeEnd();
+        if (mpCharSelect)
+            static_cast<uIdNetLobby02*>(mpCharSelect)->mResult = uIdNetLobby02::ResultActive;
+        setStep(3);
+        break;
+    case 3: {
+        const u8 result = charSelectResult();
+        if (result != uIdNetLobby02::ResultCancelled && result != uIdNetLobby02::ResultDecided)
+            break;
+        startFade(uFade::TypeOutIn, kFade);
+        if (sVelderStorage* save = zeCast<sVelderStorage>(sStorage::spInstance))
+            save->buildSaveBlock();
+        setStep(4);
+        break;
+    }
+    case 4:
+        if (!faded())
+            break;
+        killSubUnit(mpCharSelect);
+        setStep(5);
+        break;
+    case 5:
+        if (waitFadeEnd())
+            setStep(6);
+        break;
+    case 6:
+        mMessageA |= MessageDecide | MessageBack;
+        showTitle(true);
+        Status = StatusTopMenu;
+        setStep(0);
+        break;
+    default:
+        break;
+    }
 }

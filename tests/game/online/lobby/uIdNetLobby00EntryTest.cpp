@@ -1,6 +1,7 @@
 #include "LobbyTestSupport.h"
 #include "sInfoManager.h"
 #include "sStorage.h"
+#include "sUnit.h"
 #include "uFade.h"
 #include "uIdNetLobby02.h"
 #include "uIdRanking.h"
@@ -300,4 +301,33 @@ TEST(NetLobbyEntry, cancellingTheFirstCharacterSelectLeavesThroughTheMainMenuRow
         EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateMenu));
         EXPECT_EQ(lobby.LobbyMenu, mode == uIdNetLobby00::ModeServer ? 4u : 3u);
     }
+}
+
+TEST(NetLobbyMenus, theCharacterSelectFromTheTopMenuEndsTheScreensUnitsAndComesBack) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLive);
+    ListeningLobby& lobby = fixture.lobby();
+    auto* preview = new uFade(uFade::TypeIn, 30.0f);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(19, preview));
+    lobby.LobbyMenu = 2;
+    lobby.mMessageA = uIdNetLobby00::MessageDecide | uIdNetLobby00::MessageBack;
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    const auto run = [&](u32 step) {
+        for (u32 i = 0; i < 300 && lobby.getStep() < step; ++i) {
+            if (lobby.mpFade)
+                lobby.mpFade->move();
+            fixture.frame();
+        }
+    };
+    run(3);
+    EXPECT_EQ(lobby.mMessageA & 0x6u, 0u);
+    EXPECT_FALSE(preview->isEnable()) << "line 19 asked to end";
+    ASSERT_NE(lobby.mpCharSelect, nullptr);
+    fixture.frame();
+    EXPECT_EQ(lobby.getStep(), 3u) << "waits for the result";
+    static_cast<uIdNetLobby02*>(lobby.mpCharSelect)->mResult = uIdNetLobby02::ResultDecided;
+    run(6);
+    EXPECT_EQ(lobby.mpCharSelect, nullptr);
+    fixture.frame();
+    EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateTopMenu));
+    EXPECT_EQ(lobby.mMessageA & 0x6u, 0x6u);
 }
