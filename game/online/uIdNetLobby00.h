@@ -326,6 +326,11 @@ public:
     void leaderboardMenu();
     /// The character select from the top menu, the screen's units of lines 18-20 ended meanwhile.
     void characterSelect();
+    /// The waiting room may invite: not closed, not system link, the online privilege, player match, the
+    /// own entry in the lobby and a free public slot.
+    bool canInvite() const;
+    /// The LIVE game-invitation screen for the signed-in user, when `canInvite` holds.
+    void openInviteScreen() const;
 
 private:
     /// The handler of the current state S.

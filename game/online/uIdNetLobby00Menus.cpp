@@ -1,5 +1,6 @@
 // The lobby's top menus and the match-type menu.
 #include "sInfoManager.h"
+#include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sStorage.h"
 #include "sUnit.h"
@@ -9,6 +10,7 @@
 #include "uIdNetLobby02.h"
 #include "uIdRanking.h"
 #include "vdNet.h"
+#include "vdNetModule.h"
 
 #include <initializer_list>
 
@@ -17,6 +19,11 @@ namespace {
 constexpr u32 kHeaderRank = 0x2, kHeaderPlayer = 0x4, kHeaderServer = 0x10;
 constexpr f32 kTopRowWidth = 640.0f, kTopRowHeight = 56.0f;
 constexpr f32 kMenuRowX = 528.0f, kMenuRowY = 94.0f, kMenuRowStep = 32.0f, kMenuRowHeight = 32.0f;
+
+u32 userIndex() {
+    const s32 user = sStorage::spInstance ? sStorage::spInstance->getUserIndex() : 0;
+    return user >= 0 && user <= 3 ? u32(user) : 0;
+}
 
 u32 signInState() { return sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0; }
 
@@ -418,4 +425,16 @@ void uIdNetLobby00::characterSelect() {
     default:
         break;
     }
+}
+
+bool uIdNetLobby00::canInvite() const {
+    const sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
+    return vdNet::getState() != vdNet::StateClosed && !isLobbyMode(ModeLink) && signInState() == 3 &&
+           LobbyMenu == 1 && mMemberDisp[0].isLobby && mediator &&
+           mTermsCnt < mediator->mSessionRule.openSlot;
+}
+
+void uIdNetLobby00::openInviteScreen() const {
+    if (canInvite())
+        vdNet::current().mLive.showGameInvite(userIndex(), 0, nullptr);
 }

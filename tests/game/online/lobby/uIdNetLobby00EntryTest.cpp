@@ -331,3 +331,34 @@ TEST(NetLobbyMenus, theCharacterSelectFromTheTopMenuEndsTheScreensUnitsAndComesB
     EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateTopMenu));
     EXPECT_EQ(lobby.mMessageA & 0x6u, 0x6u);
 }
+
+TEST(NetLobbyMenus, invitingNeedsThePrivilegePlayerMatchTheOwnEntryAndAFreeSlot) {
+    struct Case {
+        const char* what;
+        u32 mode, signIn, lobbyMenu;
+        u8 isLobby;
+        s32 members;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"all met", uIdNetLobby00::ModeLive, 3, 1, 1, 3, true},
+        {"system link", uIdNetLobby00::ModeLink, 3, 1, 1, 3, false},
+        {"no privilege", uIdNetLobby00::ModeLive, 2, 1, 1, 3, false},
+        {"rank match", uIdNetLobby00::ModeLive, 3, 0, 1, 3, false},
+        {"not in the lobby", uIdNetLobby00::ModeLive, 3, 1, 0, 3, false},
+        {"full", uIdNetLobby00::ModeLive, 3, 1, 1, 4, false},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture(c.mode);
+        ListeningLobby& lobby = fixture.lobby();
+        sStorage::spInstance->mSignInState = c.signIn;
+        fixture.rules().mSessionRule.openSlot = 4;
+        lobby.LobbyMenu = c.lobbyMenu;
+        lobby.mMemberDisp[0].isLobby = c.isLobby;
+        lobby.mTermsCnt = c.members;
+        EXPECT_EQ(lobby.canInvite(), c.allowed) << c.what;
+        const u32 before = fixture.net().mLive.getInviteScreens();
+        lobby.openInviteScreen();
+        EXPECT_EQ(fixture.net().mLive.getInviteScreens() - before, c.allowed ? 1u : 0u) << c.what;
+    }
+}
