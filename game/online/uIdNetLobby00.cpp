@@ -455,7 +455,9 @@ void uIdNetLobby00::runMatchMenus() {
         break;
     case 2:
         // The `EachMenu` flows plug in here, by S3.
-        if (EachMenu == 3)
+        if (EachMenu == 0)
+            quickSearch();
+        else if (EachMenu == 3)
             leaderboardMenu();
         endMatchFlow();
         break;

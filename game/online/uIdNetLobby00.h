@@ -326,6 +326,11 @@ public:
     void leaderboardMenu();
     /// The character select from the top menu, the screen's units of lines 18-20 ended meanwhile.
     void characterSelect();
+    /// The quick search's start: the rule reset, the content check, the least gap between searches and
+    /// the layer's search; S3 2 with the results.
+    void quickSearch();
+    /// The installed downloaded-content ids into `mDlContentId`; false while the storage still lists them.
+    bool readContentList();
     /// The waiting room may invite: not closed, not system link, the online privilege, player match, the
     /// own entry in the lobby and a free public slot.
     bool canInvite() const;

@@ -12,6 +12,7 @@
 #include "vdNet.h"
 #include "vdNetModule.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -437,4 +438,95 @@ bool uIdNetLobby00::canInvite() const {
 void uIdNetLobby00::openInviteScreen() const {
     if (canInvite())
         vdNet::current().mLive.showGameInvite(userIndex(), 0, nullptr);
+}
+
+bool uIdNetLobby00::readContentList() {
+    // The storage lists no downloaded content yet: the list is read at once and empty.
+    mDlContentDataNum = 0;
+    return true;
+}
+
+void uIdNetLobby00::quickSearch() {
+    constexpr u32 kHeaderServerSearch = 0x20, kHeaderSearch = 0x100;
+    const bool server = isLobbyMode(ModeServer);
+    switch (getSubSubState()) {
+    case 0:
+        if (getStep() == 0) {
+            setStep(1);
+            showMenuFrame(1);
+            mHeaderBits |= server ? kHeaderServerSearch : kHeaderSearch;
+            mLocalRno &= 0xFF;
+            mPage = mPageShown = 0;
+        }
+        if (getStep() == 1) {
+            mSessionId = 0;
+            mSearchData = cSessionSearchList();
+            mSearchDataTemp = cSessionSearchList();
+            mSelectDispNo = 0;
+            setDefaultSessionRule();
+            if (sNetRuleMediator* mediator = sNetRuleMediator::spInstance)
+                mediator->resetPersonalRules();
+            mIsOverWindow = true;
+            showConfirmWindow(true);
+            showBusyCircles(true);
+            mMessageA |= MessageSearching;
+            setStep(2);
+        } else if (getStep() == 2) {
+            if (!mIsDLDataCheckFinished && !readContentList())
+                break;
+            mIsDLDataCheckFinished = true;
+            setSubSubState(1);
+            setStep(0);
+        }
+        break;
+    case 1:
+        if (getStep() == 0) {
+            setSearchContexts();
+            vdNet::setSearchFilter(0);
+            setStep(1);
+        } else if (getStep() == 1) {
+            if (mCountdown > 0.001f)
+                break;
+            setStep(2);
+            // The least gap between two searches.
+            mCountdown = isLobbyMode(ModeLink) ? 3.0f : 150.0f;
+        } else if (getStep() == 2) {
+            if (vdNet::getState() == vdNet::StateFailed)
+                break;
+            u32 found = 0;
+            const s32 result = vdNet::search(mSearchData.mEntry, cSessionSearchList::kEntryNum, found);
+            if (result == 1) {
+                mSearchData.FoundCnt = s32(std::min<u32>(found, cSessionSearchList::kEntryNum));
+                setSubSubState(2);
+                setStep(0);
+            } else if (result == -1) {
+                vdNet::leave();
+                vdNet::clearSession();
+                showConfirmWindow(false);
+                mHeaderBits &= ~(kHeaderServerSearch | kHeaderSearch);
+                mDrawMode = 2;
+                Status = StatusTopMenu;
+                playSound(SoundCancel);
+                setStep(0);
+            }
+        }
+        break;
+    case 5:
+        if (getStep() == 0) {
+            showListHeader(false);
+            if (closeWindow(1)) {
+                setStep(1);
+                mWindowScale = 0.005f;
+            }
+        } else if (getStep() == 1) {
+            if (openWindow(0))
+                setStep(2);
+        } else if (getStep() == 2) {
+            Status = StatusTopMenu;
+            setStep(0);
+        }
+        break;
+    default:
+        break;
+    }
 }

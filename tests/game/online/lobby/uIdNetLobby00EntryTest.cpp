@@ -362,3 +362,30 @@ TEST(NetLobbyMenus, invitingNeedsThePrivilegePlayerMatchTheOwnEntryAndAFreeSlot)
         EXPECT_EQ(fixture.net().mLive.getInviteScreens() - before, c.allowed ? 1u : 0u) << c.what;
     }
 }
+
+TEST(NetLobbyMenus, twoQuickSearchesStartAtLeastTheLeastGapApart) {
+    for (const auto& [mode, gap] :
+         {std::pair{uIdNetLobby00::ModeLive, 150u}, {uIdNetLobby00::ModeLink, 3u}}) {
+        LobbyFixture fixture(mode);
+        ListeningLobby& lobby = fixture.lobby();
+        fixture.rules().mSessionRule.gameRule = 5;
+        lobby.LobbyMenu = 1;
+        lobby.EachMenu = 0;
+        lobby.enterState(uIdNetLobby00::StateMenu);
+        lobby.setSubState(2);
+        for (u32 i = 0; i < 20 && !(lobby.getSubSubState() == 1 && lobby.getStep() == 2); ++i)
+            fixture.frame();
+        ASSERT_EQ(lobby.getSubSubState(), 1u);
+        EXPECT_EQ(lobby.mMessageA & uIdNetLobby00::MessageSearching, u32(uIdNetLobby00::MessageSearching));
+        EXPECT_EQ(fixture.rules().mSessionRule.gameRule, 0) << "the rule reset";
+        EXPECT_EQ(lobby.mHeaderBits & 0x100u, 0x100u);
+        lobby.setStep(1);  // the next search
+        u32 frames = 0;
+        while (lobby.getStep() == 1 && frames < 400) {
+            fixture.frame();
+            ++frames;
+        }
+        EXPECT_GE(frames, gap) << mode;
+        EXPECT_LE(frames, gap + 2) << mode;
+    }
+}
