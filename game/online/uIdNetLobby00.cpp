@@ -457,6 +457,8 @@ void uIdNetLobby00::runMatchMenus() {
         // The `EachMenu` flows plug in here, by S3.
         if (EachMenu == 0)
             quickSearch();
+        else if (EachMenu == 2)
+            hostingSteps();
         else if (EachMenu == 3)
             leaderboardMenu();
         endMatchFlow();

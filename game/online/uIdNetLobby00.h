@@ -331,6 +331,10 @@ public:
     void quickSearch();
     /// The installed downloaded-content ids into `mDlContentId`; false while the storage still lists them.
     bool readContentList();
+    /// The hosting flow's set-up, its host-type menu and the way into the waiting room.
+    void hostingSteps();
+    /// The three rule lists (`MissionMenu`): 0 running, 1 go on, 2 back.
+    s32 hostTypeMenu();
     /// The waiting room may invite: not closed, not system link, the online privilege, player match, the
     /// own entry in the lobby and a free public slot.
     bool canInvite() const;

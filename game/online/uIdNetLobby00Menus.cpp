@@ -4,6 +4,7 @@
 #include "sNetwork.h"
 #include "sStorage.h"
 #include "sUnit.h"
+#include "sVelderMain.h"
 #include "sVelderStorage.h"
 #include "uFade.h"
 #include "uIdNetLobby00.h"
@@ -17,6 +18,7 @@
 
 namespace {
 
+constexpr u32 kBusyFlags = 0x1000000 | 0x40;
 constexpr u32 kHeaderRank = 0x2, kHeaderPlayer = 0x4, kHeaderServer = 0x10;
 constexpr f32 kTopRowWidth = 640.0f, kTopRowHeight = 56.0f;
 constexpr f32 kMenuRowX = 528.0f, kMenuRowY = 94.0f, kMenuRowStep = 32.0f, kMenuRowHeight = 32.0f;
@@ -523,6 +525,86 @@ void uIdNetLobby00::quickSearch() {
                 setStep(2);
         } else if (getStep() == 2) {
             Status = StatusTopMenu;
+            setStep(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+s32 uIdNetLobby00::hostTypeMenu() {
+    const s32 row = hoverRow(s32(MissionMenu), menuRowUnderMouse(s32(MissionMenu), 3));
+    MissionMenu = u32(row);
+    if (isDecideInput()) {
+        mMenuIdx = 0;
+        showMenuFrame(1);
+        playSound(SoundDecide);
+        return 1;
+    }
+    if (isCancelInput()) {
+        playSound(SoundCancel);
+        return 2;
+    }
+    MissionMenu = u32(listCursor(row, 2, 0, true));
+    mDrawMode = 5;
+    placeSelectBar(s32(MissionMenu));
+    return 0;
+}
+
+void uIdNetLobby00::hostingSteps() {
+    switch (getSubSubState()) {
+    case 0:
+        if (getStep() == 0)
+            setStep(1);
+        if (!mIsDLDataCheckFinished) {
+            if (!readContentList()) {
+                if (sVelderMain* main = sVelderMain::getInstance())
+                    main->setSystemFlag(kBusyFlags);
+                break;
+            }
+            if (sVelderMain* main = sVelderMain::getInstance())
+                main->clearSystemFlag(kBusyFlags);
+            mIsDLDataCheckFinished = true;
+        }
+        setStep(0);
+        setDefaultSessionRule();
+        if (sNetRuleMediator* mediator = sNetRuleMediator::spInstance)
+            mediator->resetPersonalRules();
+        setSubSubState(1);
+        MissionMenu = MissionMenuSub = 0;
+        mDrawMode = 5;
+        mHeaderBits |= isLobbyMode(ModeServer) ? 0x40u : 0x400u;
+        showMenuFrame(1);
+        break;
+    case 1:
+        switch (hostTypeMenu()) {
+        case 1:
+            setSubSubState(2);
+            setStep(0);
+            break;
+        case 2:
+            Status = StatusTopMenu;
+            break;
+        default:
+            break;
+        }
+        break;
+    case 4:
+        if (getStep() == 0) {
+            resetCursorItems();
+            showMenuFrame(-1);
+            mMessageA = mMessageB = 0;
+            mHeaderBits = 0;
+            setStep(1);
+        } else if (getStep() == 1) {
+            if (closeWindow(0)) {
+                setStep(2);
+                mWindowScale = 0.005f;
+            }
+        } else if (getStep() == 2 && openWindow(1)) {
+            showListHeader(true);
+            Status = StatusMemberList;
             setStep(0);
         }
         break;

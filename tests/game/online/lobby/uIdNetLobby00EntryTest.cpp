@@ -389,3 +389,30 @@ TEST(NetLobbyMenus, twoQuickSearchesStartAtLeastTheLeastGapApart) {
         EXPECT_LE(frames, gap + 2) << mode;
     }
 }
+
+TEST(NetLobbyMenus, theHostTypeMenuWrapsOverThreeListsAndDecidesOrGoesBack) {
+    for (const bool decide : {true, false}) {
+        LobbyFixture fixture(uIdNetLobby00::ModeLive);
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.LobbyMenu = 1;
+        lobby.EachMenu = 2;
+        lobby.enterState(uIdNetLobby00::StateMenu);
+        lobby.setSubState(2);
+        fixture.frame();
+        EXPECT_EQ(lobby.getSubSubState(), 1u);
+        EXPECT_EQ(lobby.mHeaderBits & 0x400u, 0x400u);
+        EXPECT_EQ(lobby.mDrawMode, 5u);
+        for (const auto& [key, row] : {std::pair{kKeyUp, 2u}, {kKeyDown, 0u}, {kKeyDown, 1u}}) {
+            fixture.frame({key});
+            EXPECT_EQ(lobby.MissionMenu, row);
+        }
+        EXPECT_EQ(lobby.findItem(ZeText("004_sentaku_bar"))->mPosHDTV.mY, 128);
+        fixture.frame({decide ? kKeyEnter : kKeyBackspace});
+        if (decide) {
+            EXPECT_EQ(lobby.getSubSubState(), 2u) << "on to the rule menu";
+            EXPECT_EQ(lobby.mMenuIdx, 0);
+        } else {
+            EXPECT_EQ(lobby.getSubState(), 0u) << "back to the match-type menu";
+        }
+    }
+}
