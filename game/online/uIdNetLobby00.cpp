@@ -9,6 +9,8 @@
 #include "sVelderSound.h"
 #include "uBrnLogo.h"
 #include "uFade.h"
+#include "uIdNetLobby01.h"
+#include "uIdNetStgSelect.h"
 
 #include <cstdio>
 
@@ -22,6 +24,7 @@ constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKe
 constexpr u32 kActionLeftClick = 14, kActionLeftDouble = 19, kActionRightClick = 15;
 constexpr u32 kSystemLobbyScreen = 0x40;
 constexpr f32 kFadeLength = 30.0f;
+constexpr u32 kBackdropLine = 27, kPanelLine = 28;
 constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
 constexpr f32 kMemberListWait = 90.0f;
 
@@ -66,6 +69,18 @@ uIdNetLobby00::uIdNetLobby00(bool retry, u32 ignored) : mIsRetry(retry), mIsRetr
     copyRowSprites(*this, "037_playericon_0", mPlayerIcon0, 32);
     copyRowSprites(*this, "038_playericon_1", mPlayerIcon1, 32);
     if (sUnit* units = sUnit::spInstance) {
+        auto* backdrop = new uIdNetLobby01();
+        if (units->addUnit(kBackdropLine, backdrop))
+            mpBackdrop = backdrop;
+        else
+            delete backdrop;
+        auto* stages = new uIdNetStgSelect();
+        if (units->addUnit(kPanelLine, stages)) {
+            mpStageSelect = stages;
+            stages->mpBackdrop = zeCast<uIdNetLobby01>(mpBackdrop);
+        } else {
+            delete stages;
+        }
         mpFade = new uFade(uFade::TypeIn, kFadeLength);
         if (!units->addUnit(kFadeLine, mpFade)) {
             delete mpFade;
@@ -455,12 +470,15 @@ void uIdNetLobby00::runMatchMenus() {
         break;
     case 2:
         // The `EachMenu` flows plug in here, by S3.
-        if (EachMenu == 0)
-            quickSearch();
-        else if (EachMenu == 2)
-            hostingSteps();
-        else if (EachMenu == 3)
-            leaderboardMenu();
+        // A flow that has ended only has its end taken.
+        if (Status == StatusRunning) {
+            if (EachMenu == 0)
+                quickSearch();
+            else if (EachMenu == 2)
+                hostingSteps();
+            else if (EachMenu == 3)
+                leaderboardMenu();
+        }
         endMatchFlow();
         break;
     case 3:

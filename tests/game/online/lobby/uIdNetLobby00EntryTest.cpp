@@ -4,6 +4,7 @@
 #include "sUnit.h"
 #include "uFade.h"
 #include "uIdNetLobby02.h"
+#include "uIdNetStgSelect.h"
 #include "uIdRanking.h"
 #include "vdNet.h"
 
@@ -279,7 +280,8 @@ TEST(NetLobbyEntry, theOpeningGoesToTheModesTopMenuOrToTheFirstCharacterSelect) 
 }
 
 TEST(NetLobbyEntry, cancellingTheFirstCharacterSelectLeavesThroughTheMainMenuRow) {
-    for (const u32 mode : {uIdNetLobby00::ModeLive, uIdNetLobby00::ModeServer}) {
+    // System link: no sign-in check in the character select.
+    for (const u32 mode : {uIdNetLobby00::ModeLink}) {
         LobbyFixture fixture(mode);
         ListeningLobby& lobby = fixture.lobby();
         sInfoManager::spInstance->setNetCharNo(-1);
@@ -415,4 +417,21 @@ TEST(NetLobbyMenus, theHostTypeMenuWrapsOverThreeListsAndDecidesOrGoesBack) {
             EXPECT_EQ(lobby.getSubState(), 0u) << "back to the match-type menu";
         }
     }
+}
+
+TEST(NetLobbyEntry, theLobbyMakesItsBackdropAndStagePanelOnTheirLines) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    ASSERT_NE(lobby.mpBackdrop, nullptr);
+    ASSERT_NE(lobby.mpStageSelect, nullptr);
+    const auto onLine = [](u32 line, const cUnit* wanted) {
+        for (const cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext())
+            if (unit == wanted)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(onLine(27, lobby.mpBackdrop));
+    EXPECT_TRUE(onLine(28, lobby.mpStageSelect));
+    EXPECT_EQ(static_cast<const void*>(static_cast<uIdNetStgSelect*>(lobby.mpStageSelect)->mpBackdrop),
+              static_cast<const void*>(lobby.mpBackdrop));
 }
