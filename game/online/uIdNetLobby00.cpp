@@ -9,6 +9,8 @@
 #include "sVelderSound.h"
 #include "uBrnLogo.h"
 #include "uFade.h"
+#include "uIdNetLobby01.h"
+#include "uIdNetStgSelect.h"
 
 #include <cstdio>
 
@@ -22,6 +24,7 @@ constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKe
 constexpr u32 kActionLeftClick = 14, kActionLeftDouble = 19, kActionRightClick = 15;
 constexpr u32 kSystemLobbyScreen = 0x40;
 constexpr f32 kFadeLength = 30.0f;
+constexpr u32 kBackdropLine = 27, kPanelLine = 28;
 constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
 constexpr f32 kMemberListWait = 90.0f;
 
@@ -66,6 +69,18 @@ uIdNetLobby00::uIdNetLobby00(bool retry, u32 ignored) : mIsRetry(retry), mIsRetr
     copyRowSprites(*this, "037_playericon_0", mPlayerIcon0, 32);
     copyRowSprites(*this, "038_playericon_1", mPlayerIcon1, 32);
     if (sUnit* units = sUnit::spInstance) {
+        auto* backdrop = new uIdNetLobby01();
+        if (units->addUnit(kBackdropLine, backdrop))
+            mpBackdrop = backdrop;
+        else
+            delete backdrop;
+        auto* stages = new uIdNetStgSelect();
+        if (units->addUnit(kPanelLine, stages)) {
+            mpStageSelect = stages;
+            stages->mpBackdrop = zeCast<uIdNetLobby01>(mpBackdrop);
+        } else {
+            delete stages;
+        }
         mpFade = new uFade(uFade::TypeIn, kFadeLength);
         if (!units->addUnit(kFadeLine, mpFade)) {
             delete mpFade;
@@ -158,6 +173,7 @@ void uIdNetLobby00::move3() {
     forgetIfGone(mpBackdrop);
     forgetIfGone(mpCharSelect);
     forgetIfGone(mpStageSelect);
+    forgetIfGone(mpRanking);
 }
 
 void uIdNetLobby00::kill() {
@@ -177,14 +193,16 @@ void uIdNetLobby00::killSubUnit(cUnit*& unit) {
     unit = nullptr;
 }
 
-void uIdNetLobby00::createFade() {
+void uIdNetLobby00::createFade() { startFade(uFade::TypeOut, kFadeLength); }
+
+void uIdNetLobby00::startFade(u8 type, f32 length) {
     if (mpFade)
         mpFade->kill();
     mpFade = nullptr;
     sUnit* units = sUnit::spInstance;
     if (!units)
         return;
-    auto* fade = new uFade(uFade::TypeOut, kFadeLength);
+    auto* fade = new uFade(type, length);
     if (units->addUnit(kFadeLine, fade))
         mpFade = fade;
     else
@@ -400,6 +418,24 @@ void uIdNetLobby00::update() {
 
 void uIdNetLobby00::runState() {
     switch (getLobbyState()) {
+    case StateOpening:
+        runOpening();
+        break;
+    case StateRematch:
+        runRematchEntry();
+        break;
+    case StateFirstCharSelect:
+        runFirstCharSelect();
+        break;
+    case StateTopMenu:
+        runTopMenu();
+        break;
+    case StateTopMenuLink:
+        runLinkTopMenu();
+        break;
+    case StateTopMenuServer:
+        runServerTopMenu();
+        break;
     case StateMenu:
         runMenu();
         break;
@@ -416,6 +452,8 @@ void uIdNetLobby00::runMenu() {
         runLeaveSequence();
     else if (row != (server ? 3u : 2u))
         runMatchMenus();
+    else
+        characterSelect();
     if (getLobbyState() != StateMenu)
         return;
     if (Status == StatusMemberList)
@@ -426,12 +464,32 @@ void uIdNetLobby00::runMenu() {
 
 void uIdNetLobby00::runMatchMenus() {
     switch (getSubState()) {
+    case 0:
+    case 1:
+        runMatchTypeMenu();
+        break;
     case 2:
         // The `EachMenu` flows plug in here, by S3.
-        if (EachMenu == 2)
-            runHostFlow();
-        else
-            runSearchFlow();
+        // A flow that has ended only has its end taken. Each flow's steps are split by S3 between the
+        // menus that start it and the steps that follow.
+        if (Status == StatusRunning) {
+            const u32 step = getSubSubState();
+            if (EachMenu == 0) {
+                if (step >= 2 && step <= 4)
+                    runSearchFlow();
+                else
+                    quickSearch();
+            } else if (EachMenu == 1) {
+                runSearchFlow();
+            } else if (EachMenu == 2) {
+                if (step == 2 || step == 3)
+                    runHostFlow();
+                else
+                    hostingSteps();
+            } else if (EachMenu == 3) {
+                leaderboardMenu();
+            }
+        }
         endMatchFlow();
         break;
     case 3:

@@ -409,6 +409,36 @@ public:
     SessionRow mPageSessionRows[kPageNum][kPageNum];
     s32 mRowIndex = 0;
 
+    // Entry and menus: the first frame, the rematch entry, the top menus and the match-type menu.
+    void onFirstFrame() override;
+    void runRematchEntry();
+    void runOpening();
+    void runFirstCharSelect();
+    void runTopMenu();
+    void runLinkTopMenu();
+    void runServerTopMenu();
+    void runMatchTypeMenu();
+    /// Hosting is offered in lobby mode 0x4, or in lobby mode 0x10 with sign-in state 3.
+    bool isHostingOffered() const;
+    /// The leaderboard groups, their boards and the board screen between two fades.
+    void leaderboardMenu();
+    /// The character select from the top menu, the screen's units of lines 18-20 ended meanwhile.
+    void characterSelect();
+    /// The quick search's start: the rule reset, the content check, the least gap between searches and
+    /// the layer's search; S3 2 with the results.
+    void quickSearch();
+    /// The installed downloaded-content ids into `mDlContentId`; false while the storage still lists them.
+    bool readContentList();
+    /// The hosting flow's set-up, its host-type menu and the way into the waiting room.
+    void hostingSteps();
+    /// The three rule lists (`MissionMenu`): 0 running, 1 go on, 2 back.
+    s32 hostTypeMenu();
+    /// The waiting room may invite: not closed, not system link, the online privilege, player match, the
+    /// own entry in the lobby and a free public slot.
+    bool canInvite() const;
+    /// The LIVE game-invitation screen for the signed-in user, when `canInvite` holds.
+    void openInviteScreen() const;
+
 private:
     /// The handler of the current state S.
     void runState();
@@ -426,8 +456,23 @@ private:
     void showItem(const char* name, bool shown);
     /// A fade in on line 30 as the lobby's fade, the one before asked to end.
     void createFade();
+    /// A fade of `type` and `length` on line 30 as the lobby's fade, the one before asked to end.
+    void startFade(u8 type, f32 length);
     void killSubUnit(cUnit*& unit);
     cPersonalRule myPersonalRule() const;
     void storeMyPersonalRule(const cPersonalRule& rule) const;
     void releaseTextures();
+    void enterTopMenu();
+    /// `hovered` as the row, with the cursor sound when it differs from `row`.
+    s32 hoverRow(s32 row, s32 hovered);
+    /// The selection bar on menu row `row`; hidden for -1.
+    void placeSelectBar(s32 row);
+    /// True when there is no fade or it has ended (then it is killed).
+    bool waitFadeEnd();
+    /// The top menu's state by lobby mode.
+    static u32 topMenuState();
+    /// The character select on line 27 as the lobby's, the one before asked to end.
+    void makeCharSelect();
+    /// The character select's result; cancelled when there is none.
+    u8 charSelectResult() const;
 };

@@ -461,6 +461,7 @@ void uIdNetLobby00::runHostFlow() {
 void uIdNetLobby00::hostTypeStep(s32 answer) {
     if (answer == 1) {
         setSubSubState(2);
+        setStep(0);
         resetCursorItems();
         mHeaderBits |= kHeaderHostRules;
         showMenuFrame(2);

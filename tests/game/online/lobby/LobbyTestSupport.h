@@ -16,7 +16,7 @@
 
 class ListeningLobby : public uIdNetLobby00 {
 public:
-    ListeningLobby() : uIdNetLobby00(false, 0) {}
+    explicit ListeningLobby(bool retry = false) : uIdNetLobby00(retry, 0) {}
     void playSound(s32 number) override { mSounds.push_back(number); }
     std::vector<s32> mSounds;
 };
@@ -66,8 +66,9 @@ inline std::vector<ItemSpec> lobbyItems() {
 }
 
 struct LobbyFixture : ScreenSystems {
-    /// The lobby in lobby mode `mode` (0x4, 0x8 or 0x10), this machine alone (so the host).
-    explicit LobbyFixture(u32 mode = uIdNetLobby00::ModeLive) {
+    /// The lobby in lobby mode `mode` (0x4, 0x8 or 0x10), this machine alone (so the host); `retry`: built
+    /// for the rematch after a match.
+    explicit LobbyFixture(u32 mode = uIdNetLobby00::ModeLive, bool retry = false) {
         mData.writeLayout("tool\\SprLayout\\online00", lobbyItems());
         mData.writeDefinition("etc\\online\\online_00", cellDefinition({{0, 0, 40, 40}}));
         start({{67, 2}, {1153, 3}, {33, 2}, {34, 2}, {35, 2}, {63, 2}, {1638, 2}});
@@ -75,7 +76,7 @@ struct LobbyFixture : ScreenSystems {
         rules().resetPersonalRules();
         rules().mSessionRule = cSessionRule();
         rules().mSessionRule.teamNum = 2;
-        mpLobby = std::make_unique<ListeningLobby>();
+        mpLobby = std::make_unique<ListeningLobby>(retry);
         EXPECT_TRUE(mpLobby->getSprAnm()->setDefinition("etc\\online\\online_00", &mTexture));
         mpLobby->move();  // the first frame
     }
