@@ -1,6 +1,7 @@
 #include "cThinkPlHm.h"
 #include "PlayerThinkSupport.h"
 #include "SbcBuilder.h"
+#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,6 +26,106 @@ protected:
 
     std::unique_ptr<cThinkPlHm> mpThink;  // made and deleted while the main object's heaps exist
 };
+
+constexpr u32 kCancelAll = 0xF0000000u;
+
+/// The human with an ordinary weapon in slot 0, standing in a motion every input may cancel.
+class PlayerHumanInputTest : public PlayerHumanTest {
+protected:
+    void SetUp() override {
+        PlayerHumanTest::SetUp();
+        for (auto* weapon : {&mGun, &mAnchor})
+            weapon->setState(cUnit::StateAlive);
+        mGun.mpParam = &mGunRecord;
+        mAnchorRecord.Wep_Id = uWeapon::kAnchorParam;
+        mAnchor.mpParam = &mAnchorRecord;
+        mpChar->mpWp[0] = &mGun;
+        mpChar->getMotion(0).mSequence[0] = kCancelAll;
+        stick({0, 0, 1}, 0);
+    }
+    void TearDown() override {
+        for (auto& slot : mpChar->mpWp)
+            slot = nullptr;
+        PlayerHumanTest::TearDown();
+    }
+    /// One think frame from a cleared request.
+    u16 frame() {
+        mpChar->mActReqNo = 0xFFFF;
+        mpThink->think(mpChar);
+        return mpChar->mActReqNo;
+    }
+
+    uWp00 mGun, mAnchor;
+    cWeaponParam mGunRecord{}, mAnchorRecord{};
+};
+
+TEST_F(PlayerHumanInputTest, theStickWalksAndRunsByItsMagnitudeWithHigherLimitsCrouched) {
+    const struct {
+        s32 mMagnitude;
+        bool mCrouched;
+        u16 mRequest;
+    } kCases[] = {
+        {22000, false, request(0, 2)}, {21999, false, request(0, 1)}, {12000, false, request(0, 1)},
+        {11999, false, request(0, 0)}, {25000, true, request(0, 2)},  {24999, true, request(0, 1)},
+        {15000, true, request(0, 1)},  {14999, true, request(0, 0)},  {-32768, false, request(0, 0)},
+    };
+    for (const auto& row : kCases) {
+        mpChar->mRno1 = 0;
+        mpChar->mRno2 = 5;
+        mpChar->mStatus = row.mCrouched ? kCrouch : 0;
+        pad(row.mCrouched ? 0x20 : 0);
+        pad(row.mCrouched ? 0x20 : 0);
+        stick({0, 0, 1}, row.mMagnitude);
+        EXPECT_EQ(frame(), row.mRequest) << row.mMagnitude << (row.mCrouched ? " crouched" : "");
+        EXPECT_EQ((mpChar->mStatus & kCrouch) != 0, row.mCrouched) << row.mMagnitude;
+    }
+
+    // Busy in the requested action, the request is not repeated.
+    mpChar->mStatus = 1u << 8;
+    mpChar->mRno2 = 2;
+    stick({0, 0, 1}, 30000);
+    EXPECT_EQ(frame(), 0xFFFF);
+}
+
+TEST_F(PlayerHumanInputTest, withTheAnchorHookedTheSwingRunsInsteadOfTheInputAndTheLockIsStillCleared) {
+    mpChar->mpWp[1] = &mAnchor;
+    mAnchor.mStatus |= 1u << 23;
+    stick({0, 0, 1}, 30000);
+    TestFighter other;
+    mpChar->mpLockTarget = &other;
+    EXPECT_EQ(frame(), request(0, 37)) << "the swing, not the run";
+    EXPECT_EQ(mpThink->mActKind, 18);
+    EXPECT_TRUE(mpChar->mStatus & (1u << 23));
+    EXPECT_EQ(mpChar->mpLockTarget, nullptr);
+
+    // Unhooked, the bit follows and the input runs again.
+    mAnchor.mStatus &= ~(1u << 23);
+    mpThink->resetAction();
+    EXPECT_EQ(frame(), request(0, 2));
+    EXPECT_FALSE(mpChar->mStatus & (1u << 23));
+}
+
+TEST_F(PlayerHumanInputTest, theRescueGrabsAWallBehindBeforeOneAhead) {
+    SbcBuilder builder;
+    builder.addPart();
+    for (const f32 z : {-300.0f, 400.0f})
+        builder.addQuad({-500, -500, z}, {500, -500, z}, {500, 500, z}, {-500, 500, z}, 0x800);
+    addStage(builder);
+    mpChar->mJump.mRno = 3;
+    mpThink->mFTimer0 = 10.0f;
+    frame();
+    EXPECT_EQ(mpThink->mActKind, 17);
+    EXPECT_EQ(mpThink->mFTimer0, 0.0f);
+    ZeVector3 grabbed;
+    mpChar->getSubTargetPos(grabbed);
+    EXPECT_NEAR(grabbed.z, -300.0f, 1.0f);
+
+    // Without the window nothing is grabbed.
+    mpThink->resetAction();
+    mpThink->mFTimer0 = 0.0f;
+    frame();
+    EXPECT_NE(mpThink->mActKind, 17);
+}
 
 TEST_F(PlayerHumanTest, theDamageAndDownChoicesFollowTheAttackBitsJumpStateAndContext) {
     const struct {
