@@ -24,7 +24,7 @@ constexpr f32 kDigReach = 480.0f;
 constexpr f32 kWeakEnergy = 100.0f;
 constexpr u32 kSightMask = 0x18F400;
 constexpr f32 kPi = 3.14159265f;
-constexpr f32 kYawUnit = kPi / 2048.0f;
+constexpr f32 kYawUnit = kPi / 2048.0f;  // radians of a 12-bit angle unit
 constexpr u8 kGrenade = 0x08;
 constexpr u8 kEggWeapon = 0x64;
 constexpr s32 kFreeFireMode = 4;
@@ -55,7 +55,7 @@ bool isAirborne(u32 jump) { return jump >= cJump::PhaseRise && jump <= cJump::Ph
 /// A mount point's joint in the world; the mech's position without the joint.
 ZeVector3 jointPos(const uCharacter* mech, s32 joint) {
     ZeVector3 out = mech->getPos();
-    if (joint >= 0)
+    if (joint >= 0 && u32(joint) < mech->getJointNum())
         mech->getJointWorldPos(out, u32(joint));
     return out;
 }

@@ -1,6 +1,8 @@
 #include "cThinkPlHm.h"
 #include "PlayerThinkSupport.h"
 #include "SbcBuilder.h"
+#include "sUnit.h"
+#include "uRigant.h"
 #include "uWp00.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +127,85 @@ TEST_F(PlayerHumanInputTest, theRescueGrabsAWallBehindBeforeOneAhead) {
     mpThink->mFTimer0 = 0.0f;
     frame();
     EXPECT_NE(mpThink->mActKind, 17);
+}
+
+/// A unit of `T` on the item line at `position`, alive and drawn, owned by the unit system.
+template <typename T>
+T* placeItem(const ZeVector3& position, u8 id) {
+    auto* unit = new T;
+    unit->setPos(position);
+    unit->mOldPos = position;
+    unit->mId = id;
+    unit->setState(cUnit::StateAlive);
+    unit->setTrans(true);
+    unit->setDrawEnable(true);
+    EXPECT_TRUE(sUnit::spInstance->addUnit(13, unit));
+    return unit;
+}
+
+class BoardMech : public uRigant {
+public:
+    BoardMech() {
+        mGroup = GroupMech;
+        mStatus |= kStatusBoardable;
+    }
+    bool bindResources() override { return true; }
+};
+
+TEST_F(PlayerHumanInputTest, aWeaponOfAHeldKindWithRoomIsOfferedForItsSlot) {
+    cWeaponParam roomy{};
+    roomy.BulletMax = 100;
+    uWp00 spare;
+    spare.setState(cUnit::StateAlive);
+    spare.mGroup = uCharacter::GroupWeapon;
+    spare.mId = 5;
+    spare.mpParam = &roomy;
+    mpChar->mpWp[7] = &spare;
+    uWp00* item = placeItem<uWp00>({0, 0, 100}, 5);
+    item->mGroup = uCharacter::GroupWeapon;
+    item->mIsInTakeablePosition = true;
+    const struct {
+        s16 mHeld;
+        u16 mFlags;
+        bool mOffered;
+    } kCases[] = {{10, 0x401, true}, {100, 0, false}};
+    for (const auto& row : kCases) {
+        spare.mBulletMax = row.mHeld;
+        mpThink->findActionObject(mpChar);
+        EXPECT_EQ(mpThink->mActObjFlag, row.mFlags) << row.mHeld;
+        EXPECT_EQ(mpThink->mpActionObject, row.mOffered ? item : nullptr) << row.mHeld;
+    }
+    item->mItemDigCnt = 2;
+    spare.mBulletMax = 100;
+    mpThink->findActionObject(mpChar);
+    EXPECT_EQ(mpThink->mActObjFlag, 0x4000) << "a dug item of a full kind stops the search";
+    EXPECT_EQ(mpThink->mpActionObject, item);
+    mpChar->mpWp[7] = nullptr;
+}
+
+TEST_F(PlayerHumanInputTest, aMechWhoseCockpitPointFitsIsBoardedUnlessTheHumanIsTooWeak) {
+    BoardMech* mech = placeItem<BoardMech>({0, 0, 300}, 0x20);
+    for (u32 i = 0; i < 4; ++i) {
+        mech->mRideCheckRange[2 * i] = 400.0f;
+        mech->mRideCheckRange[2 * i + 1] = 60.0f;
+    }
+    const struct {
+        f32 mEnergy;
+        f32 mYaw;
+        u16 mFlags;
+        bool mOffered;
+    } kCases[] = {
+        {100.0f, 0.0f, 0x1000, true},
+        {99.0f, 0.0f, 0x800, false},
+        {100.0f, 3.14159265f, 0, false},
+    };
+    for (const auto& row : kCases) {
+        mpChar->mEnergy = row.mEnergy;
+        mpChar->setAngle({0, row.mYaw, 0});
+        mpThink->findActionObject(mpChar);
+        EXPECT_EQ(mpThink->mActObjFlag, row.mFlags) << row.mEnergy << " " << row.mYaw;
+        EXPECT_EQ(mpThink->mpActionObject, row.mOffered ? mech : nullptr) << row.mEnergy;
+    }
 }
 
 TEST_F(PlayerHumanTest, theDamageAndDownChoicesFollowTheAttackBitsJumpStateAndContext) {
