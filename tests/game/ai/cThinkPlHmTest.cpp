@@ -129,6 +129,77 @@ TEST_F(PlayerHumanInputTest, theRescueGrabsAWallBehindBeforeOneAhead) {
     EXPECT_NE(mpThink->mActKind, 17);
 }
 
+TEST_F(PlayerHumanInputTest, onTheRopeTheStickClimbsAndDescendsAndTrigger4LetsGo) {
+    mpChar->mpWp[1] = &mAnchor;
+    mAnchor.mStatus |= 1u << 23;
+    const struct {
+        const char* mName;
+        u32 mTrigger;
+        s32 mStickY;
+        u32 mHitFlag;
+        u16 mRequest;
+        bool mStillOn;
+    } kCases[] = {
+        {"let go", 0x4, 0, 0, request(0, 10), false},
+        {"down", 0, 12000, 0, request(0, 68), true},
+        {"up", 0, -12000, 0, request(0, 67), true},
+        {"small deflection", 0, 11999, 0, request(0, 66), true},
+        {"the extreme", 0, -32768, 0, request(0, 67), true},
+        {"touching", 0, 12000, 1, request(0, 65), true},
+    };
+    for (const auto& row : kCases) {
+        mpChar->mUCharFlag0 = 1u << 29;
+        mpChar->mScrAdj.mHitFlag = row.mHitFlag;
+        mpSlot->mPad.mStick[0][1] = row.mStickY;
+        pad(0);
+        pad(row.mTrigger);
+        EXPECT_EQ(frame(), row.mRequest) << row.mName;
+        EXPECT_EQ((mpChar->mUCharFlag0 & (1u << 29)) != 0, row.mStillOn) << row.mName;
+    }
+    mpChar->mScrAdj.mHitFlag = 0;
+}
+
+TEST_F(PlayerHumanInputTest, theActionButtonsThrowChangeOrReportNothingToDo) {
+    uWp00 grenade, spare;
+    for (auto* weapon : {&grenade, &spare})
+        weapon->setState(cUnit::StateAlive);
+    grenade.mId = 0x08;
+    grenade.mBulletNum = 2;
+    mpChar->mpWp[1] = &grenade;
+    mpChar->mpWp[7] = &spare;
+    const struct {
+        const char* mName;
+        u32 mTrigger;
+        u32 mMotion;
+        u8 mKind;
+        u8 mNothing;
+    } kCases[] = {
+        {"throw", 0x200, kCancelAll, 9, 0},
+        {"change", 0x2000, kCancelAll, 8, 0},
+        {"nothing to use: the roll", 0x1, kCancelAll, 13, 1},
+        {"the motion holds the buttons", 0x200, kCancelAll & ~0x20000000u, 0, 0},
+    };
+    for (const auto& row : kCases) {
+        mpThink->resetAction();
+        mpThink->mActKind = 0;
+        mpChar->getMotion(0).mSequence[0] = row.mMotion;
+        pad(0);
+        pad(row.mTrigger);
+        frame();
+        EXPECT_EQ(mpThink->mActKind, row.mKind) << row.mName;
+        EXPECT_EQ(mpSlot->mActionRequest, row.mNothing) << row.mName;
+    }
+    grenade.mBulletNum = 0;
+    mpThink->resetAction();
+    mpThink->mActKind = 0;
+    mpChar->getMotion(0).mSequence[0] = kCancelAll;
+    pad(0);
+    pad(0x200);
+    frame();
+    EXPECT_EQ(mpThink->mActKind, 0) << "no grenades left";
+    mpChar->mpWp[1] = mpChar->mpWp[7] = nullptr;
+}
+
 /// A unit of `T` on the item line at `position`, alive and drawn, owned by the unit system.
 template <typename T>
 T* placeItem(const ZeVector3& position, u8 id) {
