@@ -42,7 +42,7 @@ protected:
         mAnchorRecord.Wep_Id = uWeapon::kAnchorParam;
         mAnchor.mpParam = &mAnchorRecord;
         mpChar->mpWp[0] = &mGun;
-        mpChar->getMotion(0).mSequence[0] = kCancelAll;
+        mpChar->getMotion(0).mSequence[0] = mpChar->mMotSeq[0] = kCancelAll;
         stick({0, 0, 1}, 0);
     }
     void TearDown() override {
@@ -182,7 +182,7 @@ TEST_F(PlayerHumanInputTest, theActionButtonsThrowChangeOrReportNothingToDo) {
     for (const auto& row : kCases) {
         mpThink->resetAction();
         mpThink->mActKind = 0;
-        mpChar->getMotion(0).mSequence[0] = row.mMotion;
+        mpChar->getMotion(0).mSequence[0] = mpChar->mMotSeq[0] = row.mMotion;
         pad(0);
         pad(row.mTrigger);
         frame();
@@ -198,6 +198,57 @@ TEST_F(PlayerHumanInputTest, theActionButtonsThrowChangeOrReportNothingToDo) {
     frame();
     EXPECT_EQ(mpThink->mActKind, 0) << "no grenades left";
     mpChar->mpWp[1] = mpChar->mpWp[7] = nullptr;
+}
+
+TEST_F(PlayerHumanInputTest, aShotOfAReactingOrLargeWeaponBecomesAThinkAction) {
+    const struct {
+        const char* mName;
+        bool mLarge;
+        s16 mReaction;
+        u32 mJump;
+        u8 mKind;
+        u32 mSubWork;
+        bool mShotLeft;
+    } kCases[] = {
+        {"plain shot", false, 0, 0, 0, 1, true},
+        {"reacting weapon on the ground", false, 2, 0, 11, 2, false},
+        {"reacting weapon in the air", false, 3, 3, 0, 1, true},
+        {"large weapon in the air", true, 0, 3, 12, 2, false},
+    };
+    for (const auto& row : kCases) {
+        mpThink->resetAction();
+        mpThink->mActKind = 0;
+        mpThink->mSubWork = 0;
+        mGunRecord.Status = row.mLarge ? cWeaponParam::StatusLarge : 0;
+        mGunRecord.BulletReload = 10;
+        mGun.mBulletNum = 5;
+        mGun.mReaction = row.mReaction;
+        mpChar->mShotReq = 0;
+        mpChar->mJump.mRno = row.mJump;
+        mpChar->mJump.mAirShot = 0;
+        pad(0);
+        pad(0x100);
+        frame();
+        EXPECT_EQ(mpThink->mActKind, row.mKind) << row.mName;
+        EXPECT_EQ(mpThink->mSubWork, row.mSubWork) << row.mName;
+        EXPECT_EQ((mpChar->mShotReq & 1u) != 0, row.mShotLeft) << row.mName;
+    }
+
+    // Under a low ceiling the large weapon does not fire in the air.
+    SbcBuilder builder;
+    builder.addPart();
+    builder.addQuad({-500, 150, -500}, {500, 150, -500}, {500, 150, 500}, {-500, 150, 500}, 0x400);
+    addStage(builder);
+    mpThink->resetAction();
+    mpThink->mActKind = 0;
+    mpThink->mSubWork = 0;
+    mpChar->mShotReq = 0;
+    pad(0);
+    pad(0x100);
+    frame();
+    EXPECT_EQ(mpThink->mLowCeilingFlag, 1);
+    EXPECT_EQ(mpThink->mActKind, 0);
+    EXPECT_EQ(mpChar->mShotReq, 0);
 }
 
 /// A unit of `T` on the item line at `position`, alive and drawn, owned by the unit system.
