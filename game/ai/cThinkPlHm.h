@@ -8,6 +8,11 @@ public:
     cThinkPlHm() = default;
     ~cThinkPlHm() override = default;
 
+    /// The player's frame: the anchor's hooked bit, the swing or rappel, the input handlers, the lock-on.
+    bool think(uCharacter* character) override;
+    /// A use object, then a weapon item, then a mech to board or its mounts, within reach.
+    void findActionObject(uCharacter* character) override;
+
     /// The damage action of a fighter's active record by its attack bits, the jump state and the reaction
     /// context; 0xFFFF for none.
     u16 selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) override;
@@ -17,6 +22,26 @@ public:
     bool preThink(uCharacter* character) override;
 
 protected:
+    /// The input of a live weapon in slot 0; `large` for the weapons of parameter flag 2.
+    bool runInput(uCharacter* character, bool large);
+    /// Throw, use, pick-up or board, and the weapon change; true when one started.
+    bool runActionButtons(uCharacter* character);
+    /// The grab of a wall within 500 while falling near a ledge.
+    bool runAnchorRescue(uCharacter* character);
+    /// The shots of slots 6 and 0 of an ordinary weapon; true when a think action started.
+    bool runShots(uCharacter* character);
+    /// The shots of a large weapon in the air and on the ground.
+    void runLargeShots(uCharacter* character);
+    void runCrouch(uCharacter* character);
+    bool runJumpDodge(uCharacter* character);
+    bool runMove(uCharacter* character);
+    void runSwing(uCharacter* character);
+    bool runRappel(uCharacter* character);
+    /// The mounts and the cockpit of `mech` by its approach points.
+    void findMechObject(uCharacter* character, uCharacter* mech);
+    /// Whether the weapon item may go to `character`: false when a slot of its kind is full.
+    bool findWeaponObject(uCharacter* character, uCharacter* item);
+
     /// The down choice of the models 60 to 73: every answer but none and 6 becomes 17.
     static u16 lateDownAction(u16 action) { return action == kNoAction || action == 6 ? action : u16(17); }
 };

@@ -7,6 +7,7 @@ class cKeyCommand;
 class cPlayer;
 class uCtrlCamera;
 class uHuman;
+class uOm8320;
 class uWeapon;
 
 class cThinkPlayer : public cThink {
@@ -168,6 +169,8 @@ protected:
     bool runHumanAction(uCharacter* character);
     /// The mech's actions of the frame.
     bool runRigantAction(uCharacter* character);
+    /// A live use object within reach of `character`; null for none.
+    static uOm8320* findUseObject(const uCharacter* character);
     /// A use object within reach: the human's use position and angle from it, the camera turned to the
     /// use angle and (2, 27) requested. True when one was taken.
     bool runUseObject(uCharacter* character);

@@ -51,8 +51,11 @@ bool isInAir(const uCharacter* character) {
     return character->mJump.mRno == cJump::PhaseRise || character->mJump.mRno == cJump::PhaseFall;
 }
 
-/// A live use object within reach of `character`; null for none.
-uOm8320* findUseObject(const uCharacter* character) {
+f32 userWordF32(const uCharacter* object, u32 index) { return f32(s32(object->getUserWork(index))); }
+
+}  // namespace
+
+uOm8320* cThinkPlayer::findUseObject(const uCharacter* character) {
     if (!sUnit::spInstance)
         return nullptr;
     for (cUnit* unit = sUnit::spInstance->getLine(uOm8320::kLine).getTop(); unit; unit = unit->getNext()) {
@@ -65,10 +68,6 @@ uOm8320* findUseObject(const uCharacter* character) {
     }
     return nullptr;
 }
-
-f32 userWordF32(const uCharacter* object, u32 index) { return f32(s32(object->getUserWork(index))); }
-
-}  // namespace
 
 bool cThinkPlayer::runUseObject(uCharacter* character) {
     auto* human = zeCast<uHuman>(character);

@@ -53,4 +53,5 @@ public:
     bool mLandAddGravity = false;   // on the ground, gravity still applies
     bool mInsuranceAbyss = false;
     u8 mFallFlag = 0;
+    u8 mAirShot = 0;  // the player's one shot of this jump was fired
 };

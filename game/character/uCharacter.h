@@ -647,6 +647,10 @@ public:
     virtual void resetToPos(u32 /*mode*/, u32 /*flag*/) {}
     /// The first alive carried weapon whose parameter record begins with 16; null when none.
     virtual uCharacter* getAnchorWeapon() const;
+    /// The bullets of a weapon of id 0x08 in slot 1; -1 without one.
+    virtual s32 getThrowCount() const;
+    /// The player think's fall start: true when the character begins to fall from a ledge.
+    virtual bool isFallStart() const { return false; }
     /// An anchor weapon with `StatusAnchorPull`.
     virtual bool isAnchorLocked() const;
     /// The rope: from the anchor weapon to its parent joint while it is out or locked; 0 otherwise.

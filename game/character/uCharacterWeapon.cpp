@@ -471,6 +471,11 @@ uCharacter* uCharacter::getAnchorWeapon() const {
     return nullptr;
 }
 
+s32 uCharacter::getThrowCount() const {
+    const auto* grenade = zeCast<uWeapon>(mpWp[1]);
+    return grenade && grenade->mId == 0x08 ? grenade->mBulletNum : -1;
+}
+
 bool uCharacter::isAnchorLocked() const {
     const uCharacter* anchor = getAnchorWeapon();
     return anchor && (anchor->mStatus & StatusAnchorPull);

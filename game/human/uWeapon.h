@@ -203,6 +203,10 @@ public:
 
     /// The record's `Status` bit 1 (a large weapon); false without a record.
     bool isParamFlag2() const { return mpParam && (mpParam->Status & cWeaponParam::StatusLarge); }
+    /// The record's `Status` bit 0; false without a record.
+    bool isParamFlag0() const { return mpParam && (mpParam->Status & 1u); }
+    /// True without a record or with `Status` bit 4 clear.
+    bool isNotParamFlag4() const { return !mpParam || !(mpParam->Status & cWeaponParam::StatusNoRepick); }
     bool isAnchor() const { return mpParam && u8(mpParam->Wep_Id) == kAnchorParam; }
     /// The record's `IsShotType`; 0 without one.
     u8 getParamByte23() const { return mpParam ? mpParam->IsShotType : 0; }

@@ -280,6 +280,7 @@ public:
     f32 mSlowFrameTime = 0.0f;
     bool mIsUseLinkData = false;
     u8 mSpCharMode = 0;
+    u8 mSpCharRequest = 0;  // the special character's request from the player think
     bool mIsOpenSp00 = false;
     bool mIsOpenSp01 = false;
     bool mIsOpenSp02 = false;

@@ -1,6 +1,9 @@
 #include "cThinkPlHm.h"
 #include "PlayerThinkSupport.h"
 #include "SbcBuilder.h"
+#include "sUnit.h"
+#include "uRigant.h"
+#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,6 +28,307 @@ protected:
 
     std::unique_ptr<cThinkPlHm> mpThink;  // made and deleted while the main object's heaps exist
 };
+
+constexpr u32 kCancelAll = 0xF0000000u;
+
+/// The human with an ordinary weapon in slot 0, standing in a motion every input may cancel.
+class PlayerHumanInputTest : public PlayerHumanTest {
+protected:
+    void SetUp() override {
+        PlayerHumanTest::SetUp();
+        for (auto* weapon : {&mGun, &mAnchor})
+            weapon->setState(cUnit::StateAlive);
+        mGun.mpParam = &mGunRecord;
+        mAnchorRecord.Wep_Id = uWeapon::kAnchorParam;
+        mAnchor.mpParam = &mAnchorRecord;
+        mpChar->mpWp[0] = &mGun;
+        mpChar->getMotion(0).mSequence[0] = mpChar->mMotSeq[0] = kCancelAll;
+        stick({0, 0, 1}, 0);
+    }
+    void TearDown() override {
+        for (auto& slot : mpChar->mpWp)
+            slot = nullptr;
+        PlayerHumanTest::TearDown();
+    }
+    /// One think frame from a cleared request.
+    u16 frame() {
+        mpChar->mActReqNo = 0xFFFF;
+        mpThink->think(mpChar);
+        return mpChar->mActReqNo;
+    }
+
+    uWp00 mGun, mAnchor;
+    cWeaponParam mGunRecord{}, mAnchorRecord{};
+};
+
+TEST_F(PlayerHumanInputTest, theStickWalksAndRunsByItsMagnitudeWithHigherLimitsCrouched) {
+    const struct {
+        s32 mMagnitude;
+        bool mCrouched;
+        u16 mRequest;
+    } kCases[] = {
+        {22000, false, request(0, 2)}, {21999, false, request(0, 1)}, {12000, false, request(0, 1)},
+        {11999, false, request(0, 0)}, {25000, true, request(0, 2)},  {24999, true, request(0, 1)},
+        {15000, true, request(0, 1)},  {14999, true, request(0, 0)},  {-32768, false, request(0, 0)},
+    };
+    for (const auto& row : kCases) {
+        mpChar->mRno1 = 0;
+        mpChar->mRno2 = 5;
+        mpChar->mStatus = row.mCrouched ? kCrouch : 0;
+        pad(row.mCrouched ? 0x20 : 0);
+        pad(row.mCrouched ? 0x20 : 0);
+        stick({0, 0, 1}, row.mMagnitude);
+        EXPECT_EQ(frame(), row.mRequest) << row.mMagnitude << (row.mCrouched ? " crouched" : "");
+        EXPECT_EQ((mpChar->mStatus & kCrouch) != 0, row.mCrouched) << row.mMagnitude;
+    }
+
+    // Busy in the requested action, the request is not repeated.
+    mpChar->mStatus = 1u << 8;
+    mpChar->mRno2 = 2;
+    stick({0, 0, 1}, 30000);
+    EXPECT_EQ(frame(), 0xFFFF);
+}
+
+TEST_F(PlayerHumanInputTest, withTheAnchorHookedTheSwingRunsInsteadOfTheInputAndTheLockIsStillCleared) {
+    mpChar->mpWp[1] = &mAnchor;
+    mAnchor.mStatus |= 1u << 23;
+    stick({0, 0, 1}, 30000);
+    TestFighter other;
+    mpChar->mpLockTarget = &other;
+    EXPECT_EQ(frame(), request(0, 37)) << "the swing, not the run";
+    EXPECT_EQ(mpThink->mActKind, 18);
+    EXPECT_TRUE(mpChar->mStatus & (1u << 23));
+    EXPECT_EQ(mpChar->mpLockTarget, nullptr);
+
+    // Unhooked, the bit follows and the input runs again.
+    mAnchor.mStatus &= ~(1u << 23);
+    mpThink->resetAction();
+    EXPECT_EQ(frame(), request(0, 2));
+    EXPECT_FALSE(mpChar->mStatus & (1u << 23));
+}
+
+TEST_F(PlayerHumanInputTest, theRescueGrabsAWallBehindBeforeOneAhead) {
+    SbcBuilder builder;
+    builder.addPart();
+    for (const f32 z : {-300.0f, 400.0f})
+        builder.addQuad({-500, -500, z}, {500, -500, z}, {500, 500, z}, {-500, 500, z}, 0x800);
+    addStage(builder);
+    mpChar->mJump.mRno = 3;
+    mpThink->mFTimer0 = 10.0f;
+    frame();
+    EXPECT_EQ(mpThink->mActKind, 17);
+    EXPECT_EQ(mpThink->mFTimer0, 0.0f);
+    ZeVector3 grabbed;
+    mpChar->getSubTargetPos(grabbed);
+    EXPECT_NEAR(grabbed.z, -300.0f, 1.0f);
+
+    // Without the window nothing is grabbed.
+    mpThink->resetAction();
+    mpThink->mFTimer0 = 0.0f;
+    frame();
+    EXPECT_NE(mpThink->mActKind, 17);
+}
+
+TEST_F(PlayerHumanInputTest, onTheRopeTheStickClimbsAndDescendsAndTrigger4LetsGo) {
+    mpChar->mpWp[1] = &mAnchor;
+    mAnchor.mStatus |= 1u << 23;
+    const struct {
+        const char* mName;
+        u32 mTrigger;
+        s32 mStickY;
+        u32 mHitFlag;
+        u16 mRequest;
+        bool mStillOn;
+    } kCases[] = {
+        {"let go", 0x4, 0, 0, request(0, 10), false},
+        {"down", 0, 12000, 0, request(0, 68), true},
+        {"up", 0, -12000, 0, request(0, 67), true},
+        {"small deflection", 0, 11999, 0, request(0, 66), true},
+        {"the extreme", 0, -32768, 0, request(0, 67), true},
+        {"touching", 0, 12000, 1, request(0, 65), true},
+    };
+    for (const auto& row : kCases) {
+        mpChar->mUCharFlag0 = 1u << 29;
+        mpChar->mScrAdj.mHitFlag = row.mHitFlag;
+        mpSlot->mPad.mStick[0][1] = row.mStickY;
+        pad(0);
+        pad(row.mTrigger);
+        EXPECT_EQ(frame(), row.mRequest) << row.mName;
+        EXPECT_EQ((mpChar->mUCharFlag0 & (1u << 29)) != 0, row.mStillOn) << row.mName;
+    }
+    mpChar->mScrAdj.mHitFlag = 0;
+}
+
+TEST_F(PlayerHumanInputTest, theActionButtonsThrowChangeOrReportNothingToDo) {
+    uWp00 grenade, spare;
+    for (auto* weapon : {&grenade, &spare})
+        weapon->setState(cUnit::StateAlive);
+    grenade.mId = 0x08;
+    grenade.mBulletNum = 2;
+    mpChar->mpWp[1] = &grenade;
+    mpChar->mpWp[7] = &spare;
+    const struct {
+        const char* mName;
+        u32 mTrigger;
+        u32 mMotion;
+        u8 mKind;
+        u8 mNothing;
+    } kCases[] = {
+        {"throw", 0x200, kCancelAll, 9, 0},
+        {"change", 0x2000, kCancelAll, 8, 0},
+        {"nothing to use: the roll", 0x1, kCancelAll, 13, 1},
+        {"the motion holds the buttons", 0x200, kCancelAll & ~0x20000000u, 0, 0},
+    };
+    for (const auto& row : kCases) {
+        mpThink->resetAction();
+        mpThink->mActKind = 0;
+        mpChar->getMotion(0).mSequence[0] = mpChar->mMotSeq[0] = row.mMotion;
+        pad(0);
+        pad(row.mTrigger);
+        frame();
+        EXPECT_EQ(mpThink->mActKind, row.mKind) << row.mName;
+        EXPECT_EQ(mpSlot->mActionRequest, row.mNothing) << row.mName;
+    }
+    grenade.mBulletNum = 0;
+    mpThink->resetAction();
+    mpThink->mActKind = 0;
+    mpChar->getMotion(0).mSequence[0] = kCancelAll;
+    pad(0);
+    pad(0x200);
+    frame();
+    EXPECT_EQ(mpThink->mActKind, 0) << "no grenades left";
+    mpChar->mpWp[1] = mpChar->mpWp[7] = nullptr;
+}
+
+TEST_F(PlayerHumanInputTest, aShotOfAReactingOrLargeWeaponBecomesAThinkAction) {
+    const struct {
+        const char* mName;
+        bool mLarge;
+        s16 mReaction;
+        u32 mJump;
+        u8 mKind;
+        u32 mSubWork;
+        bool mShotLeft;
+    } kCases[] = {
+        {"plain shot", false, 0, 0, 0, 1, true},
+        {"reacting weapon on the ground", false, 2, 0, 11, 2, false},
+        {"reacting weapon in the air", false, 3, 3, 0, 1, true},
+        {"large weapon in the air", true, 0, 3, 12, 2, false},
+    };
+    for (const auto& row : kCases) {
+        mpThink->resetAction();
+        mpThink->mActKind = 0;
+        mpThink->mSubWork = 0;
+        mGunRecord.Status = row.mLarge ? cWeaponParam::StatusLarge : 0;
+        mGunRecord.BulletReload = 10;
+        mGun.mBulletNum = 5;
+        mGun.mReaction = row.mReaction;
+        mpChar->mShotReq = 0;
+        mpChar->mJump.mRno = row.mJump;
+        mpChar->mJump.mAirShot = 0;
+        pad(0);
+        pad(0x100);
+        frame();
+        EXPECT_EQ(mpThink->mActKind, row.mKind) << row.mName;
+        EXPECT_EQ(mpThink->mSubWork, row.mSubWork) << row.mName;
+        EXPECT_EQ((mpChar->mShotReq & 1u) != 0, row.mShotLeft) << row.mName;
+    }
+
+    // Under a low ceiling the large weapon does not fire in the air.
+    SbcBuilder builder;
+    builder.addPart();
+    builder.addQuad({-500, 150, -500}, {500, 150, -500}, {500, 150, 500}, {-500, 150, 500}, 0x400);
+    addStage(builder);
+    mpThink->resetAction();
+    mpThink->mActKind = 0;
+    mpThink->mSubWork = 0;
+    mpChar->mShotReq = 0;
+    pad(0);
+    pad(0x100);
+    frame();
+    EXPECT_EQ(mpThink->mLowCeilingFlag, 1);
+    EXPECT_EQ(mpThink->mActKind, 0);
+    EXPECT_EQ(mpChar->mShotReq, 0);
+}
+
+/// A unit of `T` on the item line at `position`, alive and drawn, owned by the unit system.
+template <typename T>
+T* placeItem(const ZeVector3& position, u8 id) {
+    auto* unit = new T;
+    unit->setPos(position);
+    unit->mOldPos = position;
+    unit->mId = id;
+    unit->setState(cUnit::StateAlive);
+    unit->setTrans(true);
+    unit->setDrawEnable(true);
+    EXPECT_TRUE(sUnit::spInstance->addUnit(13, unit));
+    return unit;
+}
+
+class BoardMech : public uRigant {
+public:
+    BoardMech() {
+        mGroup = GroupMech;
+        mStatus |= kStatusBoardable;
+    }
+    bool bindResources() override { return true; }
+};
+
+TEST_F(PlayerHumanInputTest, aWeaponOfAHeldKindWithRoomIsOfferedForItsSlot) {
+    cWeaponParam roomy{};
+    roomy.BulletMax = 100;
+    uWp00 spare;
+    spare.setState(cUnit::StateAlive);
+    spare.mGroup = uCharacter::GroupWeapon;
+    spare.mId = 5;
+    spare.mpParam = &roomy;
+    mpChar->mpWp[7] = &spare;
+    uWp00* item = placeItem<uWp00>({0, 0, 100}, 5);
+    item->mGroup = uCharacter::GroupWeapon;
+    item->mIsInTakeablePosition = true;
+    const struct {
+        s16 mHeld;
+        u16 mFlags;
+        bool mOffered;
+    } kCases[] = {{10, 0x401, true}, {100, 0, false}};
+    for (const auto& row : kCases) {
+        spare.mBulletMax = row.mHeld;
+        mpThink->findActionObject(mpChar);
+        EXPECT_EQ(mpThink->mActObjFlag, row.mFlags) << row.mHeld;
+        EXPECT_EQ(mpThink->mpActionObject, row.mOffered ? item : nullptr) << row.mHeld;
+    }
+    item->mItemDigCnt = 2;
+    spare.mBulletMax = 100;
+    mpThink->findActionObject(mpChar);
+    EXPECT_EQ(mpThink->mActObjFlag, 0x4000) << "a dug item of a full kind stops the search";
+    EXPECT_EQ(mpThink->mpActionObject, item);
+    mpChar->mpWp[7] = nullptr;
+}
+
+TEST_F(PlayerHumanInputTest, aMechWhoseCockpitPointFitsIsBoardedUnlessTheHumanIsTooWeak) {
+    BoardMech* mech = placeItem<BoardMech>({0, 0, 300}, 0x20);
+    for (u32 i = 0; i < 4; ++i) {
+        mech->mRideCheckRange[2 * i] = 400.0f;
+        mech->mRideCheckRange[2 * i + 1] = 60.0f;
+    }
+    const struct {
+        f32 mEnergy;
+        f32 mYaw;
+        u16 mFlags;
+        bool mOffered;
+    } kCases[] = {
+        {100.0f, 0.0f, 0x1000, true},
+        {99.0f, 0.0f, 0x800, false},
+        {100.0f, 3.14159265f, 0, false},
+    };
+    for (const auto& row : kCases) {
+        mpChar->mEnergy = row.mEnergy;
+        mpChar->setAngle({0, row.mYaw, 0});
+        mpThink->findActionObject(mpChar);
+        EXPECT_EQ(mpThink->mActObjFlag, row.mFlags) << row.mEnergy << " " << row.mYaw;
+        EXPECT_EQ(mpThink->mpActionObject, row.mOffered ? mech : nullptr) << row.mEnergy;
+    }
+}
 
 TEST_F(PlayerHumanTest, theDamageAndDownChoicesFollowTheAttackBitsJumpStateAndContext) {
     const struct {

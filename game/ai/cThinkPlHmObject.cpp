@@ -1,0 +1,232 @@
+// The human player think's action object: what the action button would use, pick up or board.
+#include "GameMath.h"
+#include "cPlayer.h"
+#include "cThinkPlHm.h"
+#include "sAreaManager.h"
+#include "sCollision.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sVelderMain.h"
+#include "uOm8320.h"
+#include "uRigant.h"
+#include "uWeapon.h"
+#include "uWp64.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr u32 kStatusInactive = 1u << 1;
+constexpr u32 kStatusNoSearch = 1u << 13;
+constexpr f32 kItemReach = 120.0f;
+constexpr f32 kMechReach = 600.0f;
+constexpr f32 kDigReach = 480.0f;
+constexpr f32 kWeakEnergy = 100.0f;
+constexpr u32 kSightMask = 0x18F400;
+constexpr f32 kPi = 3.14159265f;
+constexpr f32 kYawUnit = kPi / 2048.0f;  // radians of a 12-bit angle unit
+constexpr u8 kGrenade = 0x08;
+constexpr u8 kEggWeapon = 0x64;
+constexpr s32 kFreeFireMode = 4;
+
+enum : u16 {
+    FlagTake = 0x1,
+    FlagMountOnly = 0x10,
+    FlagMount1 = 0x40,
+    FlagMount0 = 0x80,
+    FlagSlot1 = 0x100,
+    FlagSlotOther = 0x200,
+    FlagSlot7 = 0x400,
+    FlagTooWeak = 0x800,
+    FlagBoard = 0x1000,
+    FlagDig = 0x4000,
+    FlagUse = 0x8000,
+};
+
+bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
+
+bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isOnlineMode();
+}
+
+bool isAirborne(u32 jump) { return jump >= cJump::PhaseRise && jump <= cJump::PhaseRise2; }
+
+/// A mount point's joint in the world; the mech's position without the joint.
+ZeVector3 jointPos(const uCharacter* mech, s32 joint) {
+    ZeVector3 out = mech->getPos();
+    if (joint >= 0 && u32(joint) < mech->getJointNum())
+        mech->getJointWorldPos(out, u32(joint));
+    return out;
+}
+
+bool hasNoMount1(u8 id) {
+    switch (id) {
+    case 0x03:
+    case 0x53:
+    case 0x13:
+    case 0x33:
+    case 0x06:
+    case 0x56:
+    case 0x16:
+    case 0x66:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasNoMount0(u8 id) { return id == 0x03 || id == 0x53 || id == 0x13 || id == 0x33; }
+
+}  // namespace
+
+void cThinkPlHm::findActionObject(uCharacter* character) {
+    mpActionObject = nullptr;
+    mActObjFlag = 0;
+    if (!character || (character->mStatus & (kStatusInactive | kStatusNoSearch)) ||
+        isAirborne(character->mJump.mRno))
+        return;
+    if (uOm8320* object = findUseObject(character)) {
+        mpActionObject = object;
+        mActObjFlag = FlagUse;
+        return;
+    }
+    if (uCharacter* item = uCharacter::findWeaponInReach(character, kItemReach, true)) {
+        if (!findWeaponObject(character, item))
+            return;
+        if (mActObjFlag)
+            return;
+    }
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (!isOnline() && main && main->isSpChar2(character))
+        return;
+    uCharacter* mech = uCharacter::findRigantInReach(character, kMechReach);
+    const sCollision* collision = sCollision::spInstance;
+    if (!mech || !collision)
+        return;
+    const ZeLineSegment sight(character->getPos() + ZeVector3(0.0f, 50.0f, 0.0f),
+                              mech->getPos() + ZeVector3(0.0f, 100.0f, 0.0f));
+    if (collision->isSegmentHit(sight, nullptr, 0, kSightMask))
+        return;
+    findMechObject(character, mech);
+}
+
+bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
+    const bool dig = item->mItemDigCnt != 0;
+    if (dig) {
+        mActObjFlag = FlagDig;
+        mpActionObject = item;
+    }
+    bool held = false;
+    for (u32 slot = 0; slot < uCharacter::kWeaponSlotNum; ++slot) {
+        if (!character->isSameWeapon(slot, item))
+            continue;
+        held = true;
+        const auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
+        const sAreaManager* area = sAreaManager::getInstance();
+        const bool modeAllows = isOnline() || !area || area->mGameMode != kFreeFireMode;
+        if (weapon && weapon->canAddBullets() && modeAllows) {
+            mpActionObject = item;
+            mActObjFlag |= FlagTake | (slot == 1 ? FlagSlot1 : slot == 7 ? FlagSlot7 : FlagSlotOther);
+            return true;
+        }
+        if (dig)
+            return false;
+    }
+    if (held)
+        return true;
+    if (const auto* egg = zeCast<uWp64>(item); egg && egg->mId == kEggWeapon && egg->getUserWork(0) != 0) {
+        const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+        const s32 team = rules ? rules->getTeamKind(mMsgPlNo) : -1;
+        if (team != s32(egg->getUserWork(0)) - 1)
+            return true;
+    }
+    mpActionObject = item;
+    mActObjFlag |= FlagTake | (item->mId == kGrenade ? FlagSlot1 : FlagSlotOther);
+    return true;
+}
+
+void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
+    const bool weak = character->mEnergy < kWeakEnergy;
+    if (mech->mItemDigCnt != 0) {
+        const ZeVector3 d = mech->getPos() - character->getPos();
+        if (std::sqrt(d.x * d.x + d.z * d.z) < kDigReach) {
+            mActObjFlag = FlagDig | (weak ? 0 : FlagBoard);
+            mpActionObject = mech;
+        }
+        return;
+    }
+    const auto* rigant = zeCast<uRigant>(mech);
+    if (!rigant)
+        return;
+    struct Point {
+        s32 mJoint;
+        f32 mTurn;
+    };
+    const Point points[4] = {
+        {s32(rigant->getCockpitJoint()), 0.0f},
+        {s32(rigant->getCockpitJoint()), kPi * 0.5f},
+        {rigant->getMountJoint(1), kPi * 0.25f},
+        {rigant->getMountJoint(0), -kPi * 0.25f},
+    };
+    const ZeVector3 self = character->getPos();
+    ZeQuaternion facing;
+    character->getQuat(facing);
+    for (s32 i = 3; i >= 0; --i) {
+        if ((i == 2 && hasNoMount1(mech->mId)) || (i == 3 && hasNoMount0(mech->mId)))
+            continue;
+        const ZeVector3 point = jointPos(mech, points[i].mJoint);
+        const ZeVector3 d = point - self;
+        const f32 dy = d.y * 0.25f;
+        if (!(std::sqrt(d.x * d.x + dy * dy + d.z * d.z) < rigant->getRideCheckRange(u32(i))))
+            continue;
+        const f32 c = std::cos(points[i].mTurn), s = std::sin(points[i].mTurn);
+        const ZeVector3 required(d.x * c + d.z * s, 0.0f, d.z * c - d.x * s);
+        const f32 gap = f32(getYawGap(facing, self, self + required)) * kYawUnit;
+        if (!(gap < rigant->getRideCheckAngle(u32(i)) * 0.5f))
+            continue;
+        if (i <= 1) {
+            if (weak) {
+                mActObjFlag = FlagTooWeak;
+            } else {
+                mActObjFlag = FlagBoard;
+                mpActionObject = mech;
+            }
+            return;
+        }
+        const u32 mount = i == 2 ? 1 : 0;
+        const u16 mountBit = mount == 1 ? FlagMount1 : FlagMount0;
+        const u16 slotBit = mount == 1 ? FlagSlot1 : FlagSlotOther;
+        const auto* held = zeCast<uWeapon>(character->mpWp[0]);
+        auto* mounted = zeCast<uWeapon>(mech->mpWp[mount]);
+        const bool heldLarge = held && held->isParamFlag2() && held->mId != kEggWeapon;
+        if (!mech->mpWp[mount]) {
+            if (heldLarge) {
+                mActObjFlag = u16(slotBit | mountBit | 0x2);
+                mpActionObject = mech;
+            }
+            return;
+        }
+        if (!isAlive(mounted) || !mounted->isParamFlag0() || isFoxTeam(mMsgPlNo)) {
+            if (mounted && !mounted->isNotParamFlag4())
+                mActObjFlag = FlagMountOnly;
+            return;
+        }
+        if (!character->canTakeWeapon(0, mounted)) {
+            if (!mounted->isNotParamFlag4())
+                mActObjFlag = FlagMountOnly;
+            return;
+        }
+        if (!mounted->isNotParamFlag4()) {
+            mActObjFlag = FlagMountOnly;
+        } else if (held && !held->isParamFlag2()) {
+            mActObjFlag = u16(FlagSlotOther | mountBit | 0x4);
+            mpActionObject = mounted;
+        } else if (heldLarge) {
+            mActObjFlag = u16(FlagSlotOther | mountBit | 0x8);
+            mpActionObject = mounted;
+            mpHandOverRide = mech;
+        }
+        return;
+    }
+}
