@@ -2,8 +2,9 @@
 // machine's host index, the rest is the payload from the control word on. The conversion and the sender
 // rules keep a message or drop it; a kept one goes to the list of its destination, which stays within
 // its table, and names only players and item kinds in range; the item manager's reading of an item message
-// keeps its player and item kind in range and a reset position finite. A personal rule is taken into its
-// record of a table of 16 by the progress rule.
+// keeps its player and item kind in range and a reset position finite; a bomb message names a slot of a
+// player's row and what it touched, comes from the owner when it is a throw and from the host when it is
+// relayed. A personal rule is taken into its record of a table of 16 by the progress rule.
 #include "cNetGameMessage.h"
 #include "cNetReceivedList.h"
 #include "cPersonalRule.h"
@@ -51,6 +52,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(M::getSenderSlot(block) == data[0]);
     if (type >= 36 && type <= 41 && type != 39)
         check(M::getU8(block, M::kBody + 3) >= 1 && M::getU8(block, M::kBody + 3) <= M::kItemKindMax);
+    if (type >= 43 && type <= 45) {
+        // A bomb slot of a player's row; a throw from its owner, a relay only from the host.
+        check(M::getU8(block, M::ItemPlayer) < M::kPlayerNum && M::getU8(block, M::ItemKind) == 3 &&
+              M::getU8(block, M::ItemIndex) < M::kBombNum);
+        if (type == 43)
+            check(M::getU8(block, M::ItemPlayer) == data[0]);
+        else if (M::getU8(block, type == 44 ? M::ItemUpdateFromHost : M::ItemTriggerFromHost) == 1)
+            check(s32(data[0]) == host);
+        if (type != 43)
+            check(M::getU32(block, type == 44 ? M::ItemUpdateTouchedType : M::ItemTriggerTouchedType) <= 3);
+    }
     if (type == 49 || type == 51)
         check(s32(data[0]) == host);
     if (type == 50)

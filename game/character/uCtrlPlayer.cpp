@@ -693,10 +693,12 @@ u32 uCtrlPlayer::reEquip() {
         break;
     case 1:
     case 3: {
+        // The session's weapon (the fox team's own), then a grenade (the fox team's of kind 1).
         const bool first = mReEquipRno == 1;
-        const s32 kind = first ? (isFox ? 12 : (rules ? rules->mWeaponKind : 0)) : (isFox ? 1 : 0);
-        const s32 mark = first ? (isFox ? kFoxMark : 0) : (isFox ? 1 : 4);
-        if (!items || items->requestWeapon(kind, mark) != sItemManager::AnswerAccepted)
+        const s32 id = first ? (isFox ? kFoxWeaponId : (rules ? rules->mWeaponKind : 0)) : kGrenadeId;
+        const u8 kindFlag = !first && isFox ? 1 : 0;
+        if (!items ||
+            !items->requestHoldAnyOfId(sItemManager::TableWeapon, u8(id), kindFlag, this, mpChar, isFox))
             return ReEquipRefused;
         if (first && mpThink)
             mItemMediate.mUniqueID = mpThink->mUniqueID;

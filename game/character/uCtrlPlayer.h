@@ -44,7 +44,8 @@ public:
     static constexpr u32 kDeathMessage = 14;
     static constexpr u32 kReEquipMessage = 29;
     static constexpr u32 kDeadStatus = 0x80000000;  // `sVelderMain::setStatusFlag` while waiting to respawn
-    static constexpr s32 kFoxMark = 1;
+    static constexpr s32 kFoxWeaponId = 12;         // the fox team's re-equipped weapon
+    static constexpr s32 kGrenadeId = 8;
     /// Results of `reEquip`.
     enum ReEquip : u32 { ReEquipWaiting = 0, ReEquipDone = 1, ReEquipRefused = 2, ReEquipFailed = 3 };
 

@@ -29,12 +29,7 @@ constexpr u32 kSlotNum = sNetRuleMediator::kPlayerNum;
 constexpr u32 kTeamNum = sNetRuleMediator::kTeamNum;
 constexpr u32 kOnlineChange = 0x200;
 constexpr u32 kFreezeCounters = 0x4000000;
-constexpr u32 kEggId = 100;
 constexpr u32 kFlag0Broken = 0x4;
-constexpr u32 kFlag0Riding = 0x20000;
-constexpr u32 kStatusEggBlocked = 0x20;
-constexpr u8 kRoutineAction = 1;
-constexpr u8 kModeDamage = 3;
 
 sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
 s32 gameRule() { return rules() ? rules()->mSessionRule.gameRule : 0; }
@@ -83,27 +78,6 @@ void countDown(f32& time) {
 /// The goal of a setting: `goals[setting - 1]` for settings 1 .. count, else `fallback`.
 s32 goalOf(s32 setting, const s32* goals, s32 count, s32 fallback) {
     return setting >= 1 && setting <= count ? goals[setting - 1] : fallback;
-}
-
-/// Whether the player of `slot` carries the egg in a way that counts its keep time.
-bool isEggCarrier(u32 slot) {
-    const cPlayer* player = cPlayer::getSlot(s32(slot));
-    const uCharacter* character = player ? player->getChar() : nullptr;
-    if (!isAliveUnit(character) || (character->mStatus & kStatusEggBlocked))
-        return false;
-    const uCharacter* held = character->mpWp[0];
-    if (!held || held->mId != kEggId)
-        return false;
-    const auto* fighter = zeCast<uFighter>(character);
-    if (!fighter || fighter->isDeadState() ||
-        (fighter->mRno0 == kRoutineAction && fighter->mRno1 == kModeDamage))
-        return false;
-    if (character->mUCharFlag0 & kFlag0Riding) {
-        const uCtrlPlayer* control = player->getCtrlPl();
-        if (!control || control->mIsRebornWaiting)
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -398,7 +372,7 @@ void cMissionE0::moveEggTimes() {
         bool carrier[kSlotNum] = {};
         bool teamCarrier[kTeamNum] = {};
         for (u32 slot = 0; slot < kSlotNum; ++slot) {
-            if (!rule->isValidPlayer(slot) || !isEggCarrier(slot))
+            if (!rule->isValidPlayer(slot) || !sItemManager::isCarrier(slot))
                 continue;
             carrier[slot] = teamCarrier[teamOf(slot)] = true;
             mIsTimeHold = true;

@@ -9,14 +9,17 @@
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "uCtrlPlayer.h"
+#include "uFighter.h"
 #include "uOm7100.h"
 #include "uRigant.h"
 #include "uShellModel01.h"
 #include "uWeapon.h"
 #include "uWp00.h"
+#include "uWp08.h"
 #include "uWp40.h"
 #include "vdNet.h"
 
+#include <cmath>
 #include <cstring>
 #include <span>
 
@@ -205,52 +208,55 @@ cUnit* const* sItemManager::table(s32 kind, s32 owner, u32& size) const {
     return const_cast<sItemManager*>(this)->table(kind, owner, size, count);
 }
 
-bool sItemManager::requestMove(cUnit* bomb, s32 player, const ZeVector3& start, const ZeVector3& target) {
-    cSystemLock guard(*this);
-    if (!bomb || mBombRequestNum >= kRequestMax)
+bool sItemManager::bombRequest(Request& request, s32 code, cUnit* bomb) {
+    const auto* listed = zeCast<uShellModel01>(bomb);
+    if (!listed)
         return false;
-    BombRequest& r = mBombRequest[mBombRequestNum++];
-    r = BombRequest();
-    r.mCode = BombMove;
-    r.mpBomb = bomb;
-    r.mKind = player;
-    r.mPosition = start;
-    r.mTarget = target;
-    return true;
+    const cItemStatus& status = listed->mItemStatus;
+    request.mCode = code;
+    request.mpItem = bomb;
+    request.mOwner = status.mOwner;
+    request.mIndex = u8(status.mItemIndex);
+    return status.mItemKind == TableBomb && status.mOwner < kBombOwnerNum && request.mIndex < kBombNum;
 }
 
-bool sItemManager::requestBombUpdate(cUnit* bomb, s32 kind, s32 index, u8 joint, const ZeVector3& position,
-                                     const ZeQuaternion& rotation) {
-    cSystemLock guard(*this);
-    if (!bomb || mBombRequestNum >= kRequestMax)
+bool sItemManager::requestMove(cUnit* bomb, s32 owner, const ZeVector3& start, const ZeVector3& target) {
+    Request request;
+    const auto* shell = zeCast<uShellModel01>(bomb);
+    if (!shell || (shell->mUCharFlag0 & uCharacter::Flag0Puppet) || !bombRequest(request, CodeMove, bomb) ||
+        owner != request.mOwner)
         return false;
-    BombRequest& r = mBombRequest[mBombRequestNum++];
-    r = BombRequest();
-    r.mCode = BombUpdate;
-    r.mpBomb = bomb;
-    r.mKind = kind;
-    r.mIndex = index;
-    r.mJoint = joint;
-    r.mPosition = position;
-    r.mRotation = rotation;
-    return true;
+    request.mPosition = start;
+    request.mDirection = target;
+    return queue(request);
 }
 
-bool sItemManager::requestBombTrigger(cUnit* bomb, s32 kind, s32 index, u8 joint, const ZeVector3& position,
-                                      s32 value) {
-    cSystemLock guard(*this);
-    if (!bomb || mBombRequestNum >= kRequestMax)
+bool sItemManager::requestBombUpdate(cUnit* bomb, s32 touchedType, s32 touchedIndex, u8 joint,
+                                     const ZeVector3& position, const ZeQuaternion& rotation) {
+    Request request;
+    if (!bombRequest(request, CodeBombUpdate, bomb) || touchedType < TouchedPlayer ||
+        touchedType > TouchedNone)
         return false;
-    BombRequest& r = mBombRequest[mBombRequestNum++];
-    r = BombRequest();
-    r.mCode = BombTrigger;
-    r.mpBomb = bomb;
-    r.mKind = kind;
-    r.mIndex = index;
-    r.mJoint = joint;
-    r.mPosition = position;
-    r.mValue = value;
-    return true;
+    request.mTouchedType = touchedType;
+    request.mTouchedIndex = u8(touchedIndex);
+    request.mValue = joint;
+    request.mPosition = position;
+    request.mRotation = rotation;
+    return queue(request);
+}
+
+bool sItemManager::requestBombTrigger(cUnit* bomb, s32 touchedType, s32 touchedIndex, u8 value,
+                                      const ZeVector3& position, s32 heavy) {
+    Request request;
+    if (!bombRequest(request, CodeBombTrigger, bomb) || touchedType < TouchedPlayer ||
+        touchedType > TouchedNone)
+        return false;
+    request.mTouchedType = touchedType;
+    request.mTouchedIndex = u8(touchedIndex);
+    request.mValue = value;
+    request.mPosition = position;
+    request.mIsHeavy = heavy != 0;
+    return queue(request);
 }
 
 bool sItemManager::unregisterItem(cUnit* unit) {
@@ -298,11 +304,18 @@ bool sItemManager::removeEverywhere(const cUnit* unit) {
 }
 
 bool sItemManager::requestResetPos(cUnit* item, const ZeVector3& position) {
-    return isShared() && queue({CodeResetPos, item, position});
+    Request request;
+    request.mCode = CodeResetPos;
+    request.mpItem = item;
+    request.mPosition = position;
+    return isShared() && queue(request);
 }
 
 bool sItemManager::requestStateBroadcast(cUnit* weapon) {
-    return isShared() && zeCast<uWeapon>(weapon) && queue({CodeStateBroadcast, weapon, ZeVector3()});
+    Request request;
+    request.mCode = CodeStateBroadcast;
+    request.mpItem = weapon;
+    return isShared() && zeCast<uWeapon>(weapon) && queue(request);
 }
 
 bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
@@ -311,12 +324,15 @@ bool sItemManager::requestObjectData(cUnit* object, u32 subCode, const u32 (&wor
     cSystemLock guard(*this);
     if (mRequestNum >= kRequestMax || mDeliveryNum >= kRequestMax)
         return false;
-    Request request = {CodeObjectData, object, {}, subCode, {}};
+    Request request;
+    request.mCode = CodeObjectData;
+    request.mpItem = object;
+    request.mSubCode = subCode;
     for (u32 i = 0; i < kObjectDataWordNum; ++i)
         request.mWords[i] = words[i];
     queue(request);
-    // Only stage objects receive object data; each one drops its pending blocks when deleted.
-    if (zeCast<uOm>(object))
+    // This machine's stage object receives its own block, unless the host's approval decides it.
+    if (zeCast<uOm>(object) && approvalByte(subCode) < 0)
         mDelivery[mDeliveryNum++] = request;
     return true;
 }
@@ -536,16 +552,39 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
         answer(request, chosen ? chosen : item, chosen != nullptr, isShared);
         break;
     }
-    case CodeObjectData:
+    case CodeMove:
+        if (isShared) {
+            M out(message);
+            out.setVector(M::ItemThrowDirection, request.mDirection);
+            out.setVector(M::ItemThrowPosition, request.mPosition);
+            const auto* shell = zeCast<uShellModel01>(item);
+            message[M::ItemThrowShell] = shell ? shell->mShellType : 0;
+            sendBombMessage(TypeMove, request, message);
+        }
+        break;
+    case CodeBombUpdate:
+    case CodeBombTrigger:
+        processBomb(request, isHost, isShared);
+        break;
+    case CodeObjectData: {
+        Request data = request;
+        if (const s32 approval = approvalByte(request.mSubCode); approval >= 0) {
+            // The host approves what it applies; a client's block waits for the host's approval.
+            auto* bytes = reinterpret_cast<u8*>(data.mWords);
+            bytes[approval] = isHost ? 1 : 0;
+            if (isHost)
+                applyObjectData(item, data.mSubCode, data.mWords);
+        }
         // Only items named in the tables can be named to the other machines.
         if (item && isShared && isRegistered(item)) {
             M out(message);
-            out.setU32(M::ItemSubCode, request.mSubCode);
+            out.setU32(M::ItemSubCode, data.mSubCode);
             for (u32 i = 0; i < kObjectDataWordNum; ++i)
-                out.setU32(M::ItemBlock + 4 * i, request.mWords[i]);
+                out.setU32(M::ItemBlock + 4 * i, data.mWords[i]);
             sendItemMessage(TypeObjectData, item, nullptr, message);
         }
         break;
+    }
     case CodeStateBroadcast:
         if (item && isShared)
             sendItemMessage(TypeStateBroadcast, item, nullptr, message);
@@ -641,6 +680,10 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
     if (!M::readItemMessage(message, fields))
         return;
     const u32 type = M::getKind(message);
+    if (type >= TypeMove && type <= TypeBombTrigger) {
+        handleBombMessage(message, type, isHost);
+        return;
+    }
     auto* item = zeCast<uCharacter>(getItem(fields.mKind, fields.mIndex));
     if (!item || !item->isEnable())
         return;
@@ -658,6 +701,22 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
         u32 words[kObjectDataWordNum];
         for (u32 i = 0; i < kObjectDataWordNum; ++i)
             words[i] = fields.mBlock[i];
+        const s32 approval = approvalByte(fields.mSubCode);
+        auto* bytes = reinterpret_cast<u8*>(words);
+        if (approval >= 0 && bytes[approval] != 1) {
+            // The host approves a block it receives unapproved and tells everyone; clients wait for that.
+            if (!isHost)
+                return;
+            bytes[approval] = 1;
+            Request request;
+            request.mCode = CodeObjectData;
+            request.mpItem = item;
+            request.mSubCode = fields.mSubCode;
+            for (u32 i = 0; i < kObjectDataWordNum; ++i)
+                request.mWords[i] = words[i];
+            queue(request);
+            return;
+        }
         applyObjectData(item, fields.mSubCode, words);
         return;
     }
@@ -707,6 +766,154 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
     }
 }
 
+void sItemManager::handleBombMessage(const u8* message, u32 type, bool isHost) {
+    const u8 owner = message[M::ItemPlayer];
+    const u8 index = message[M::ItemIndex];
+    if (message[M::ItemKind] != TableBomb || owner >= kBombOwnerNum || index >= kBombNum)
+        return;
+    if (type == TypeMove) {
+        recreateBomb(message, owner, index);
+        return;
+    }
+    const bool isUpdate = type == TypeBombUpdate;
+    Request request;
+    request.mCode = isUpdate ? CodeBombUpdate : CodeBombTrigger;
+    request.mpItem = getItem(TableBomb, index, owner);
+    request.mOwner = owner;
+    request.mIndex = index;
+    request.mPosition = M::getVector(message, M::ItemBombPosition);
+    request.mTouchedType =
+        s32(M::getU32(message, isUpdate ? M::ItemUpdateTouchedType : M::ItemTriggerTouchedType));
+    request.mTouchedIndex = message[isUpdate ? M::ItemUpdateTouchedIndex : M::ItemTriggerTouchedIndex];
+    request.mValue = message[isUpdate ? M::ItemUpdateValue : M::ItemTriggerValue];
+    request.mIsHeavy = !isUpdate && message[M::ItemTriggerHeavy] != 0;
+    request.mIsRelayed = message[isUpdate ? M::ItemUpdateFromHost : M::ItemTriggerFromHost] == 1;
+    if (isUpdate) {
+        const u32 at = M::ItemUpdateRotation;
+        request.mRotation = ZeQuaternion(M::getF32(message, at), M::getF32(message, at + 4),
+                                         M::getF32(message, at + 8), M::getF32(message, at + 12));
+    }
+    const ZeVector3& p = request.mPosition;
+    const ZeQuaternion& q = request.mRotation;
+    if (request.mTouchedType < TouchedPlayer || request.mTouchedType > TouchedNone || !std::isfinite(p.x) ||
+        !std::isfinite(p.y) || !std::isfinite(p.z) || !std::isfinite(q.x) || !std::isfinite(q.y) ||
+        !std::isfinite(q.z) || !std::isfinite(q.w))
+        return;
+    if (isHost) {
+        queue(request);
+    } else if (request.mIsRelayed) {
+        if (isUpdate)
+            applyBombUpdate(request);
+        else
+            applyBombTrigger(request);
+    }
+}
+
+void sItemManager::recreateBomb(const u8* message, u8 owner, u8 index) {
+    const ZeVector3 direction = M::getVector(message, M::ItemThrowDirection);
+    const ZeVector3 position = M::getVector(message, M::ItemThrowPosition);
+    const u8 shellType = message[M::ItemThrowShell];
+    if (shellType >= uShellModel01::kTypeNum || !std::isfinite(direction.x) || !std::isfinite(direction.y) ||
+        !std::isfinite(direction.z) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
+        !std::isfinite(position.z))
+        return;
+    // The owner's throw into a slot ends the bomb that still lies there.
+    if (auto* old = zeCast<uShellModel01>(getItem(TableBomb, index, owner, true))) {
+        if (!old->isExploding())
+            old->detonate(old->getPos(), uShellModel01::ActExplode);
+        unregisterItem(old);
+    }
+    uCharacter* character = getCharacterOf(owner);
+    if (!character)
+        return;
+    uShellModel* shell = uWp08::createShell(position, direction, character, character, shellType,
+                                            character->mControlStatus, true);
+    if (shell)
+        registerItem(shell, owner, index);
+}
+
+void sItemManager::processBomb(const Request& request, bool isHost, bool isShared) {
+    if (!isShared || request.mIsRelayed || request.mOwner >= kBombOwnerNum || request.mIndex >= kBombNum)
+        return;
+    const bool isUpdate = request.mCode == CodeBombUpdate;
+    const u8 once = isUpdate ? OnceUpdate : OnceTrigger;
+    {
+        cSystemLock guard(*this);
+        if (isHost && (mBombOnce[request.mOwner][request.mIndex] & once))
+            return;
+        if (isHost)
+            mBombOnce[request.mOwner][request.mIndex] |= once;
+    }
+    u8 message[M::kSize] = {};
+    M out(message);
+    out.setVector(M::ItemBombPosition, request.mPosition);
+    if (isUpdate) {
+        out.setF32(M::ItemUpdateRotation, request.mRotation.x);
+        out.setF32(M::ItemUpdateRotation + 4, request.mRotation.y);
+        out.setF32(M::ItemUpdateRotation + 8, request.mRotation.z);
+        out.setF32(M::ItemUpdateRotation + 12, request.mRotation.w);
+        out.setU32(M::ItemUpdateTouchedType, u32(request.mTouchedType));
+        message[M::ItemUpdateTouchedIndex] = request.mTouchedIndex;
+        message[M::ItemUpdateValue] = request.mValue;
+        message[M::ItemUpdateFromHost] = isHost ? 1 : 0;
+    } else {
+        out.setU32(M::ItemTriggerTouchedType, u32(request.mTouchedType));
+        message[M::ItemTriggerTouchedIndex] = request.mTouchedIndex;
+        message[M::ItemTriggerValue] = request.mValue;
+        message[M::ItemTriggerFromHost] = isHost ? 1 : 0;
+        message[M::ItemTriggerHeavy] = request.mIsHeavy ? 1 : 0;
+    }
+    sendBombMessage(isUpdate ? TypeBombUpdate : TypeBombTrigger, request, message);
+    if (!isHost)
+        return;
+    if (isUpdate)
+        applyBombUpdate(request);
+    else
+        applyBombTrigger(request);
+}
+
+bool sItemManager::sendBombMessage(u32 type, const Request& request, u8* message) {
+    auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+    if (!network)
+        return false;
+    M(message).setU32(M::OffHeader, M::getSystemControl(type));
+    message[M::ItemControlStatus] = M::kBombHead;
+    message[M::ItemPlayer] = request.mOwner;
+    message[M::ItemKind] = u8(TableBomb);
+    message[M::ItemIndex] = request.mIndex;
+    return network->sendPacket(message, true);
+}
+
+uCharacter* sItemManager::findTouched(s32 type, s32 index) const {
+    switch (type) {
+    case TouchedPlayer:
+        return getCharacterOf(index);
+    case TouchedMech:
+        return zeCast<uCharacter>(getItem(TableMech, index));
+    case TouchedWeapon:
+        return zeCast<uCharacter>(getItem(TableWeapon, index));
+    default:
+        return nullptr;
+    }
+}
+
+void sItemManager::applyBombUpdate(const Request& request) {
+    auto* bomb = zeCast<uShellModel01>(getItem(TableBomb, request.mIndex, request.mOwner));
+    uCharacter* touched = findTouched(request.mTouchedType, request.mTouchedIndex);
+    if (!bomb || (request.mTouchedType != TouchedNone && !touched))
+        return;
+    bomb->applyBombUpdate(request.mPosition, request.mRotation, touched, request.mValue);
+}
+
+void sItemManager::applyBombTrigger(const Request& request) {
+    auto* bomb = zeCast<uShellModel01>(getItem(TableBomb, request.mIndex, request.mOwner));
+    uCharacter* touched = findTouched(request.mTouchedType, request.mTouchedIndex);
+    if (!bomb || (request.mTouchedType != TouchedNone && !touched))
+        return;
+    bomb->detonate(touched ? touched->getPos() : request.mPosition,
+                   request.mIsHeavy ? uShellModel01::ActExplodeStrong : uShellModel01::ActExplode);
+}
+
 sItemManager::Request sItemManager::weaponState(uWeapon* weapon) {
     Request request;
     request.mCode = CodeObjectData;
@@ -722,8 +929,22 @@ sItemManager::Request sItemManager::weaponState(uWeapon* weapon) {
     return request;
 }
 
+s32 sItemManager::approvalByte(u32 subCode) {
+    switch (subCode) {
+    case 1:
+    case 5:
+        return 4;
+    case 2:
+        return 16;
+    default:
+        return -1;
+    }
+}
+
 void sItemManager::applyObjectData(uCharacter* item, u32 subCode, const u32 (&words)[kObjectDataWordNum]) {
-    if (auto* weapon = zeCast<uWeapon>(item)) {
+    if (auto* object = zeCast<uOm>(item)) {
+        object->receiveObjectData(subCode, words);
+    } else if (auto* weapon = zeCast<uWeapon>(item)) {
         f32 position[3];
         std::memcpy(position, words, sizeof(position));
         weapon->receiveItemState(subCode, position[0], position[1], position[2], s32(words[3]), words[4]);
@@ -1009,17 +1230,51 @@ bool sItemManager::appendReceived(const u8* message) {
     return mReceived.append(message);
 }
 
-s32 sItemManager::requestWeapon(s32 kind, s32 mark) {
-    (void)kind;
-    (void)mark;
-    return mWeaponAnswer;
-}
-
 void sItemManager::clearDataPosts() {
     cSystemLock guard(*this);
     mDataPostNum = 0;
     for (uOm7101*& post : mpDataPostCopy)
         post = nullptr;
+}
+
+bool sItemManager::isCarrier(u32 player) {
+    constexpr u32 kStatusCarryBlocked = 0x20;
+    constexpr u8 kRoutineAction = 1;
+    constexpr u8 kModeDamage = 3;
+    const cPlayer* slot = cPlayer::getSlot(s32(player));
+    const uCharacter* character = slot ? slot->getChar() : nullptr;
+    const u32 state = character ? character->getState() : 0;
+    if ((state != cUnit::StateCreated && state != cUnit::StateAlive) ||
+        (character->mStatus & kStatusCarryBlocked))
+        return false;
+    const uCharacter* held = character->mpWp[0];
+    if (!held || held->mId != kRuleWeaponId)
+        return false;
+    const auto* fighter = zeCast<uFighter>(character);
+    if (!fighter || fighter->isDeadState() ||
+        (fighter->mRno0 == kRoutineAction && fighter->mRno1 == kModeDamage))
+        return false;
+    if (character->mUCharFlag0 & uCharacter::Flag0Puppet) {
+        const uCtrlPlayer* control = slot->getCtrlPl();
+        if (!control || control->mIsRebornWaiting)
+            return false;
+    }
+    return true;
+}
+
+s32 sItemManager::findCarrierPlayer() {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    for (u32 player = 0; rules && player < sNetRuleMediator::kPlayerNum; ++player) {
+        if (rules->isValidPlayer(player) && isCarrier(player))
+            return s32(player);
+    }
+    return kNoIndex;
+}
+
+s32 sItemManager::getCarrierTeam() {
+    const s32 player = findCarrierPlayer();
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    return player != kNoIndex && rules ? rules->getTeamKind(u32(player)) : -1;
 }
 
 s32 sItemManager::getDataPostOwner(u32 post) const {

@@ -30,8 +30,6 @@ public:
     static constexpr u8 kRuleWeaponId = 100;
     /// The tables, by item kind.
     enum Table : s32 { TableWeapon = 1, TableMech = 2, TableBomb = 3, TableObject = 4 };
-    /// Answers of `requestWeapon`.
-    enum Answer : s32 { AnswerRefused = 0, AnswerAccepted = 1 };
     /// `registerItem`'s answers: 0 not taken, 1 no item, 2 refused (the creator deletes the unit), 3 stored.
     enum Register : s32 { RegisterNoItem = 0, RegisterOther = 1, RegisterRefused = 2, RegisterStored = 3 };
     /// Request codes.
@@ -44,6 +42,9 @@ public:
         CodeGiveBack = 3,
         CodeResetPos = 4,
         CodeHoldAny = 5,
+        CodeMove = 7,
+        CodeBombUpdate = 8,
+        CodeBombTrigger = 9,
         CodeObjectData = 10,
         CodeStateBroadcast = 12
     };
@@ -55,11 +56,17 @@ public:
         TypeHoldState = 39,
         TypeResetPos = 40,
         TypeHoldAny = 41,
+        TypeMove = 43,
+        TypeBombUpdate = 44,
+        TypeBombTrigger = 45,
         TypeObjectData = 46,
         TypeStateBroadcast = 48
     };
     static constexpr u32 kObjectDataWordNum = 5;
     static constexpr u32 kReceivedMax = 512;
+
+    /// What a bomb touched: a player's character (by player number), a mech or a weapon (by table index).
+    enum Touched : s32 { TouchedPlayer = 0, TouchedMech = 1, TouchedWeapon = 2, TouchedNone = 3 };
 
     /// One queued request.
     struct Request {
@@ -71,21 +78,17 @@ public:
         uControl* mpControl = nullptr;  // the requesting controller
         cUnit* mpChar = nullptr;        // the requesting character
         u8 mSerial = 0;
-    };
-
-    /// A bomb call queued for the session: the throw, a landing or a detonation.
-    struct BombRequest {
-        s32 mCode = 0;  // `BombCode`
-        cUnit* mpBomb = nullptr;
-        s32 mKind = 0;  // the landing's kind: 0 player, 1 mech, 2 weapon, 3 stage; the throw's player
-        s32 mIndex = 0;
-        u8 mJoint = 0;
-        ZeVector3 mPosition;
-        ZeVector3 mTarget;
+        // Bombs: the row and slot, the throw's target, a landing's rotation, what was touched.
+        u8 mOwner = 0;
+        u8 mIndex = 0;
+        ZeVector3 mDirection;
         ZeQuaternion mRotation;
-        s32 mValue = 0;
+        s32 mTouchedType = TouchedNone;
+        u8 mTouchedIndex = 0;
+        u8 mValue = 0;  // a landing's joint; the trigger's byte
+        bool mIsHeavy = false;
+        bool mIsRelayed = false;  // made from a message the host already answered
     };
-    enum BombCode : s32 { BombMove = 0, BombUpdate = 1, BombTrigger = 2 };
 
     sItemManager();
     ~sItemManager() override;
@@ -101,17 +104,17 @@ public:
     /// The stage-object classes whose objects are shared items online, by class name.
     static bool isBCObjectModelClass(const ZeClassInfo* record);
     void registerProperties(ZePropertyList& list) override;
-    /// Queues the throw of `bomb` by `player` from `start` to `target`; false when the queue is full.
-    bool requestMove(cUnit* bomb, s32 player, const ZeVector3& start, const ZeVector3& target);
-    /// Queues a landing of `bomb` for the host to apply; false when the queue is full.
-    bool requestBombUpdate(cUnit* bomb, s32 kind, s32 index, u8 joint, const ZeVector3& position,
-                           const ZeQuaternion& rotation);
-    /// Queues a detonation of `bomb` (`value` non-zero: set off by a hit); false when the queue is full.
-    bool requestBombTrigger(cUnit* bomb, s32 kind, s32 index, u8 joint, const ZeVector3& position, s32 value);
-    u32 getBombRequestNum() const { return mBombRequestNum; }
-    const BombRequest& getBombRequest(u32 index) const { return mBombRequest[index % kRequestMax]; }
-    /// Takes the queued bomb calls off.
-    void clearBombRequests() { mBombRequestNum = 0; }
+    /// Queues the throw of `bomb` by `owner` from `start` toward `target`, which the other machines copy;
+    /// false for a network-driven bomb or a full queue.
+    bool requestMove(cUnit* bomb, s32 owner, const ZeVector3& start, const ZeVector3& target);
+    /// Queues a landing of `bomb` on what `touchedType` and `touchedIndex` name, at `position` (an offset
+    /// from `joint` on a unit) turned by `rotation`, for the host to decide; false when the queue is full.
+    bool requestBombUpdate(cUnit* bomb, s32 touchedType, s32 touchedIndex, u8 joint,
+                           const ZeVector3& position, const ZeQuaternion& rotation);
+    /// Queues a detonation of `bomb` at `position` (`heavy`: the strong blast) for the host to decide; false
+    /// when the queue is full.
+    bool requestBombTrigger(cUnit* bomb, s32 touchedType, s32 touchedIndex, u8 value,
+                            const ZeVector3& position, s32 heavy);
     /// Takes the unit out of its table and the data posts; false when it is listed nowhere. Weapons and
     /// mechs stay while a match is played.
     bool unregisterItem(cUnit* unit);
@@ -167,9 +170,15 @@ public:
     /// Appends a received item message (network thread); false when the list is full.
     bool appendReceived(const u8* message);
     cNetReceivedList<kReceivedMax>& getReceived() { return mReceived; }
-    /// The weapon request of the re-equip sequence: `mWeaponAnswer`, which the tests set.
-    s32 requestWeapon(s32 kind, s32 mark);
 
+    /// Whether player `player`'s living character carries the rule weapon in its first slot in a way that
+    /// counts: not blocked from it, not dead or in a damage reaction, and, when another machine drives it,
+    /// with a player controller that is not waiting to be reborn.
+    static bool isCarrier(u32 player);
+    /// The first valid player who is a carrier; 255 when none.
+    static s32 findCarrierPlayer();
+    /// The carrier's team; -1 when there is none.
+    static s32 getCarrierTeam();
     /// The team of the player owning data post `post`; -1 when none.
     s32 getDataPostTeam(u32 post) const;
     /// The player owning data post `post`; -1 when none.
@@ -195,9 +204,9 @@ public:
     u32 mDataPostNum = 0;  // data posts listed by the last rebuild
     f32 mCheckRelocationTimer = kRelocationInterval;
     bool mIsReqItemManageHost = false;  // set by the online flow
-    s32 mWeaponAnswer = AnswerAccepted;
 
 private:
+    enum BombOnce : u8 { OnceUpdate = 1, OnceTrigger = 2 };
     /// The table of `kind` (bombs: `owner`'s row) with its size and count; null for none.
     cUnit** table(s32 kind, s32 owner, u32& size, u32*& count);
     cUnit* const* table(s32 kind, s32 owner, u32& size) const;
@@ -230,6 +239,22 @@ private:
     /// caller wrote from body offset 8 on.
     bool sendItemMessage(u32 type, const uCharacter* item, const uControl* actor, u8* message);
     void handleReceived(const u8* message, bool isHost);
+    /// Messages 43-45: a bomb's throw, landing or detonation; dropped when naming no bomb slot.
+    void handleBombMessage(const u8* message, u32 type, bool isHost);
+    /// A bomb request of `code` for `bomb` in its owner's row; false for a bomb listed nowhere.
+    static bool bombRequest(Request& request, s32 code, cUnit* bomb);
+    /// Codes 8 and 9: a client tells the host, the host tells everyone once and applies it.
+    void processBomb(const Request& request, bool isHost, bool isShared);
+    /// Sends bomb message `type` for `request`'s row and slot, the tail written from body offset 8 on.
+    bool sendBombMessage(u32 type, const Request& request, u8* message);
+    /// The unit a bomb touched; null for none or a missing one.
+    uCharacter* findTouched(s32 type, s32 index) const;
+    void applyBombUpdate(const Request& request);
+    void applyBombTrigger(const Request& request);
+    /// Message 43: the old bomb of the slot goes, a copy of the throw takes its place.
+    void recreateBomb(const u8* message, u8 owner, u8 index);
+    /// Object data whose approval the host gives: the byte of the block that holds it, or -1.
+    static s32 approvalByte(u32 subCode);
     void countDownReservations();
     /// On the host in net play: every interval, a free weapon lying where it cannot be taken is sent to a
     /// new place.
@@ -248,12 +273,10 @@ private:
     cUnit* mpBCObjectModel[kBCObjectModelNum] = {};
     u32 mBCObjectModelNum = 0;
     cUnit* mpBomb[kBombOwnerNum][kBombNum] = {};
-    u8 mBombOnce[kBombOwnerNum][kBombNum] = {};  // bit 0 update applied, bit 1 trigger applied
+    u8 mBombOnce[kBombOwnerNum][kBombNum] = {};  // `BombOnce` bits
     u32 mBombNum[kBombOwnerNum] = {};
     s32 mDataPostOwnerTeam[kDataPostNum] = {};
     uOm7101* mpDataPostCopy[kDataPostNum] = {};
     u32 mRegisterNum = 0;
-    BombRequest mBombRequest[kRequestMax];
     cNetReceivedList<kReceivedMax> mReceived;
-    u32 mBombRequestNum = 0;
 };

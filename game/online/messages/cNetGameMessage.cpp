@@ -50,6 +50,18 @@ bool isFromValidSender(const u8* block, u32 sender, s32 host) {
     case 40:
         // Every machine sends the holds and resets it decides: from the host, or in the sender's name.
         return (fromHost || actor == sender) && actor < M::kPlayerNum && kind >= 1 && kind <= M::kItemKindMax;
+    case 43:
+    case 44:
+    case 45: {
+        // A throw comes from its owner's machine; what the host relays (its flag set) only from the host.
+        const bool isBomb = actor < M::kPlayerNum && kind == 3 && M::getU8(block, M::ItemIndex) < M::kBombNum;
+        if (type == 43)
+            return isBomb && actor == sender;
+        const u32 touched =
+            M::getU32(block, type == 44 ? M::ItemUpdateTouchedType : M::ItemTriggerTouchedType);
+        const u8 relayed = M::getU8(block, type == 44 ? M::ItemUpdateFromHost : M::ItemTriggerFromHost);
+        return isBomb && touched <= 3 && (relayed != 1 || fromHost);
+    }
     case 49:
     case 51:
         return fromHost;

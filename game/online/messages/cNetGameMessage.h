@@ -64,7 +64,24 @@ public:
         ItemPosition = kBody + 8,
         ItemSubCode = kBody + 8,
         ItemBlock = kBody + 12,  // object data: five words
+        // A bomb's throw (43), landing (44) and detonation (45).
+        ItemThrowDirection = kBody + 8,
+        ItemThrowPosition = kBody + 20,
+        ItemThrowShell = kBody + 32,
+        ItemBombPosition = kBody + 8,
+        ItemUpdateRotation = kBody + 20,
+        ItemUpdateTouchedType = kBody + 36,
+        ItemUpdateTouchedIndex = kBody + 40,
+        ItemUpdateValue = kBody + 41,
+        ItemUpdateFromHost = kBody + 42,
+        ItemTriggerTouchedType = kBody + 20,
+        ItemTriggerTouchedIndex = kBody + 24,
+        ItemTriggerValue = kBody + 25,
+        ItemTriggerFromHost = kBody + 26,
+        ItemTriggerHeavy = kBody + 27,
     };
+    static constexpr u8 kBombHead = 1;   // body byte 0 of the bomb messages
+    static constexpr u32 kBombNum = 16;  // bomb slots per owner
     static constexpr u32 kItemBlockWordNum = 5;
     /// An item message as the item manager reads it.
     struct ItemFields {
@@ -175,7 +192,8 @@ public:
     /// False, the message to be dropped, when it is shorter than its type's body, of a type outside the
     /// table or for another destination, names a player or item kind outside their ranges, or comes from
     /// a peer that may not send it (`host`: the host's peer index; a hold state or reset only from the host
-    /// or in the sender's name, an answer only from the host).
+    /// or in the sender's name, an answer only from the host; a bomb's throw only from its owner, a relayed
+    /// landing or detonation only from the host).
     static bool takeReceived(u8* block, const u8* received, u32 size, s32 host);
     /// The fields of an item message; false for another type, an acting player from 16 on, an item kind
     /// outside 1-4 or, for a position reset, a position that is no finite number.

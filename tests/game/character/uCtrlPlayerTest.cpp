@@ -645,7 +645,18 @@ protected:
         PlayerControlTest::SetUp();
         mpNetwork = std::make_unique<TestNetwork>();
         mpNetwork->clearSent();
-        sItemManager::spInstance->mWeaponAnswer = sItemManager::AnswerAccepted;
+        // The session's weapon and a grenade lie in the item manager's table for the requests.
+        sNetRuleMediator::spInstance->mWeaponKind = kSessionWeapon;
+        for (s32 i = 0; i < 2; ++i) {
+            mpWeapon[i] = new PlWeapon;
+            mpWeapon[i]->mGroup = uCharacter::GroupWeapon;
+            mpWeapon[i]->mId = i == 0 ? kSessionWeapon : u8(uCtrlPlayer::kGrenadeId);
+            mpWeapon[i]->mItemStatus.mItemKind = cItemStatus::KindWeapon;
+            mpWeapon[i]->mItemStatus.mItemIndex = s8(i);
+            mpWeapon[i]->mItemStatus.mRegisterStatus = cItemStatus::RegisterStored;
+            EXPECT_TRUE(sUnit::spInstance->addUnit(13, mpWeapon[i]));
+            sItemManager::spInstance->setItem(sItemManager::TableWeapon, i, mpWeapon[i]);
+        }
         mpMade = player();
         mpCam = camera();
         frame();
@@ -655,7 +666,7 @@ protected:
         mpMade->setStep(uControl::StepEnd);
     }
     void TearDown() override {
-        sItemManager::spInstance->mWeaponAnswer = sItemManager::AnswerAccepted;
+        sNetRuleMediator::spInstance->mWeaponKind = 0;
         for (s32 i = 0; i < 2; ++i)
             sItemManager::spInstance->setItem(sItemManager::TableWeapon, i, nullptr);
         mpNetwork.reset();
@@ -668,24 +679,21 @@ protected:
             mpMade->endStep();
         return respawnStep() == step;
     }
-    /// A weapon in the item manager's table, handed over by the think's post.
-    uWeapon* offer(s32 index, u8 id) {
-        auto* weapon = new PlWeapon;
-        weapon->mGroup = uCharacter::GroupWeapon;
-        weapon->mId = id;
-        EXPECT_TRUE(sUnit::spInstance->addUnit(13, weapon));
-        sItemManager::spInstance->setItem(sItemManager::TableWeapon, index, weapon);
+    /// Weapon `index` of the item manager's table, handed over by the think's post.
+    uWeapon* offer(s32 index) {
         cItemPost& post = mpMade->mpThink->mItemPost;
-        post.mItemKind = sItemManager::TableWeapon;
-        post.mItemIndex = index;
-        post.mReplyStatus = 2;
-        return weapon;
+        EXPECT_EQ(post.mReplyStatus, cItemPost::ReplyWaiting) << "asked for";
+        EXPECT_EQ(post.mItemIndex, index);
+        post.mReplyStatus = cItemPost::ReplyGranted;
+        return mpWeapon[index];
     }
 
+    static constexpr u8 kSessionWeapon = 3;
     std::unique_ptr<TestNetwork> mpNetwork;
     uCtrlPlayer* mpMade = nullptr;
     uCtrlCamera* mpCam = nullptr;
     uCharacter* mpOld = nullptr;
+    uWeapon* mpWeapon[2] = {};
 };
 
 TEST_F(RespawnTest, TheDeathSendsItsMessageAndWaitsBeforeTheFirstRequest) {
@@ -723,12 +731,13 @@ TEST_F(RespawnTest, TheDeathSendsItsMessageAndWaitsBeforeTheFirstRequest) {
 
 TEST_F(RespawnTest, ARefusedRequestRaisesError2AndFailedPostsGiveUpWithError3) {
     ASSERT_TRUE(runTo(uCtrlPlayer::RespawnReEquip, 400));
-    sItemManager::spInstance->mWeaponAnswer = sItemManager::AnswerRefused;
+    // No weapon of the session's kind is left to ask for.
+    sItemManager::spInstance->setItem(sItemManager::TableWeapon, 0, nullptr);
     mpMade->endStep();
     mpMade->endStep();
     EXPECT_EQ(mpNetwork->getAppError(), 2);
     EXPECT_EQ(respawnStep(), uCtrlPlayer::RespawnReEquip);
-    sItemManager::spInstance->mWeaponAnswer = sItemManager::AnswerAccepted;
+    sItemManager::spInstance->setItem(sItemManager::TableWeapon, 0, mpWeapon[0]);
 
     // Each post fails at once: the first and the five retries.
     u32 fails = 0;
@@ -748,7 +757,7 @@ TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamer
     ASSERT_TRUE(runTo(uCtrlPlayer::RespawnReEquip, 400));
     mpMade->endStep();
     mpMade->endStep();
-    uWeapon* first = offer(0, 3);
+    uWeapon* first = offer(0);
     mpMade->endStep();
     EXPECT_EQ(mpMade->mpReEquipWeapon[0], first);
     EXPECT_EQ(mpMade->mReEquipRno, 3u);
@@ -762,7 +771,7 @@ TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamer
 
     mpMade->endStep();
     EXPECT_NEAR(mpMade->mReEquipTimer, 119.8796f, 1e-4f);
-    uWeapon* second = offer(1, 8);
+    uWeapon* second = offer(1);
     mpMade->endStep();
     EXPECT_EQ(mpMade->mpReEquipWeapon[1], second);
     ASSERT_TRUE(runTo(uCtrlPlayer::RespawnCreate, 3));

@@ -45,6 +45,7 @@ protected:
         aVelderGame::mMissionStageNo = 0;
         sAreaManager::getInstance()->mGameMode = 0;
         vdNet::current().mMemberCount = 0;
+        vdNet::current().mMyIndex = -1;
         sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
         sNetRuleMediator::spInstance->mGameEnvironment.isGameFinished = 0;
         sNetwork::spInstance->mpMessageUnit = nullptr;
@@ -209,6 +210,7 @@ TEST_F(uOm7100Test, onlineCapturesRewardThePlayerAndTheTeamAndPostTheirMessages)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.mpWhat);
         vdNet::current().mMemberCount = s32(c.mMembers);
+        vdNet::current().mMyIndex = 0;  // the host applies its own hits at once
         sNetRuleMediator::spInstance->mSessionRule.gameRule = c.mRule;
         net = {};
         net.warPotentialPerson[0] = c.mPersonBefore;

@@ -6,6 +6,7 @@
 #include "sAreaManager.h"
 #include "sUnit.h"
 #include "uCtrlPlayer.h"
+#include "uFighter.h"
 #include "uOm7100.h"
 #include "uOm8201.h"
 #include "uRigant.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace sessiontest {
 namespace {
@@ -38,6 +40,42 @@ public:
     bool bindResources() override { return true; }
 };
 ZE_CLASS_DEFINE(ItemWeapon, uWeapon, Unit)
+
+/// A bomb that counts the landings it is told of.
+class ItemBomb : public uShellModel01 {
+    ZE_CLASS(ItemBomb, uShellModel01)
+public:
+    bool bindResources() override { return true; }
+    void applyBombUpdate(const ZeVector3& position, const ZeQuaternion& rotation, cUnit* unit,
+                         u8 joint) override {
+        ++mUpdateNum;
+        mUpdatePos = position;
+        mUpdateRotation = rotation;
+        mpUpdateUnit = unit;
+        mUpdateJoint = joint;
+    }
+    u32 mUpdateNum = 0;
+    ZeVector3 mUpdatePos;
+    ZeQuaternion mUpdateRotation;
+    cUnit* mpUpdateUnit = nullptr;
+    u8 mUpdateJoint = 0;
+};
+ZE_CLASS_DEFINE(ItemBomb, uShellModel01, Unit)
+
+/// A shared stage object that keeps the blocks of object data it receives.
+class ItemObject : public uOm {
+    ZE_CLASS(ItemObject, uOm)
+public:
+    void receiveObjectData(u32 subCode, const u32* words) override {
+        mReceived.push_back({subCode, words[0], words[1], words[4]});
+    }
+    struct Block {
+        u32 mSubCode, mWord0, mWord1, mWord4;
+        bool operator==(const Block&) const = default;
+    };
+    std::vector<Block> mReceived;
+};
+ZE_CLASS_DEFINE(ItemObject, uOm, Unit)
 
 constexpr s32 kWeaponIndex = 5;
 
@@ -117,6 +155,41 @@ public:
             out.append(out.empty() ? "" : " ").append(item);
         }
         return out;
+    }
+    /// A bomb of `owner` listed in slot `slot` of its row.
+    ItemBomb* bomb(s32 owner, s32 slot) {
+        auto* made = new ItemBomb;
+        EXPECT_TRUE(mpUnits->addUnit(17, made));
+        EXPECT_EQ(mpItems->registerItem(made, owner, slot), sItemManager::RegisterStored);
+        return made;
+    }
+    /// Bomb message `type` about `owner`'s slot `slot` at `position`: a landing on what `touched` names
+    /// (44), a detonation (45) or a throw toward `position` with shell type 0 (43); `fromHost` the host's
+    /// relay flag.
+    static std::vector<u8> bombMessage(u32 type, u32 owner, s32 slot, s32 touched, u8 touchedIndex,
+                                       bool fromHost,
+                                       const ZeVector3& position = ZeVector3(1.0f, 2.0f, 3.0f)) {
+        std::vector<u8> message = build(type, owner, true);
+        M out(message.data());
+        message[M::ItemControlStatus] = M::kBombHead;
+        message[M::ItemKind] = sItemManager::TableBomb;
+        message[M::ItemIndex] = u8(slot);
+        out.setVector(M::ItemBombPosition, position);
+        if (type == sItemManager::TypeBombUpdate) {
+            out.setF32(M::ItemUpdateRotation + 12, 1.0f);
+            out.setU32(M::ItemUpdateTouchedType, u32(touched));
+            message[M::ItemUpdateTouchedIndex] = touchedIndex;
+            message[M::ItemUpdateValue] = 7;
+            message[M::ItemUpdateFromHost] = fromHost;
+        } else if (type == sItemManager::TypeBombTrigger) {
+            out.setU32(M::ItemTriggerTouchedType, u32(touched));
+            message[M::ItemTriggerTouchedIndex] = touchedIndex;
+            message[M::ItemTriggerFromHost] = fromHost;
+            message[M::ItemTriggerHeavy] = 1;
+        } else {
+            out.setVector(M::ItemThrowPosition, ZeVector3(0.0f, 500.0f, 0.0f));
+        }
+        return message;
     }
     /// The session's tick, then the item manager's frame.
     void frame() {
@@ -594,6 +667,266 @@ TEST_F(ItemTest, theDataPostsAreTheLiveRelayPostsOfTheUnitsAndCountForTheirOwner
     EXPECT_EQ(mpRules->mTeamOccupiedDataPostNum[1], 1);
     EXPECT_EQ(mpRules->mTeamOccupiedDataPostNum[2], 2);
     EXPECT_EQ(mpRules->mTeamOccupiedDataPostNum[0], 0);
+}
+
+TEST_F(ItemTest, aBombUpdateReachingTheHostTwiceIsAppliedOnceAndRelayedToEveryone) {
+    setMembers(3, 0, 0);
+    player(1, true);
+    uCtrlPlayer* touched = player(2, true);
+    ItemBomb* thrown = bomb(1, 2);
+    for (s32 peer : {1, 2})
+        receive(bombMessage(sItemManager::TypeBombUpdate, 1, 2, sItemManager::TouchedPlayer, 2, false),
+                u32(peer));
+    frame();
+    receive(bombMessage(sItemManager::TypeBombUpdate, 1, 2, sItemManager::TouchedPlayer, 2, false), 1);
+    frame();
+    EXPECT_EQ(thrown->mUpdateNum, 1u);
+    EXPECT_EQ(thrown->mpUpdateUnit, touched->mpChar);
+    EXPECT_EQ(thrown->mUpdateJoint, 7);
+    EXPECT_EQ(thrown->mUpdatePos.y, 2.0f);
+    EXPECT_EQ(thrown->mUpdateRotation.w, 1.0f);
+    for (s32 peer : {1, 2}) {
+        EXPECT_EQ(sentItems(peer), "44:1") << peer;
+        const std::vector<u8> relayed = toHost(sentTo(peer)[0]);
+        EXPECT_EQ(relayed[M::ItemUpdateFromHost], 1);
+        EXPECT_EQ(relayed[M::ItemIndex], 2);
+        EXPECT_EQ(M::getU32(relayed.data(), M::ItemUpdateTouchedType), u32(sItemManager::TouchedPlayer));
+    }
+
+    // The trigger is told once as well; the detonation lands on the touched character.
+    touched->mpChar->setPos(ZeVector3(40.0f, 0.0f, 0.0f));
+    for (s32 peer : {1, 2})
+        receive(bombMessage(sItemManager::TypeBombTrigger, 1, 2, sItemManager::TouchedPlayer, 2, false),
+                u32(peer));
+    frame();
+    EXPECT_EQ(sentItems(1), "44:1 45:1");
+    EXPECT_EQ(u8(thrown->mActReqNo >> 8), uShellModel01::ActExplodeStrong) << "heavy";
+    EXPECT_EQ(thrown->getPos().x, 40.0f);
+
+    // A slot that takes a new bomb is told again.
+    mpItems->unregisterItem(thrown);
+    ItemBomb* next = bomb(1, 2);
+    receive(bombMessage(sItemManager::TypeBombUpdate, 1, 2, sItemManager::TouchedNone, 0, false), 1);
+    frame();
+    EXPECT_EQ(next->mUpdateNum, 1u);
+    EXPECT_EQ(next->mpUpdateUnit, nullptr);
+}
+
+TEST_F(ItemTest, aClientTellsTheHostItsBombsAndAppliesOnlyWhatTheHostRelays) {
+    setMembers(3, 1, 0);
+    player(0, true);
+    player(1, false);
+    ItemBomb* own = bomb(1, 0);
+    ItemWeapon* hit = weapon(9);
+    ASSERT_TRUE(mpItems->requestBombUpdate(own, sItemManager::TouchedWeapon, 9, 3,
+                                           ZeVector3(4.0f, 5.0f, 6.0f),
+                                           ZeQuaternion(0.0f, 0.0f, 0.0f, 1.0f)));
+    frame();
+    EXPECT_EQ(own->mUpdateNum, 0u) << "the host decides";
+    ASSERT_EQ(sentItems(0), "44:1");
+    const std::vector<u8> told = toHost(sentTo(0)[0]);
+    EXPECT_EQ(told[M::ItemUpdateFromHost], 0);
+    EXPECT_EQ(told[M::ItemUpdateTouchedIndex], 9);
+    EXPECT_EQ(told[M::ItemUpdateValue], 3);
+    EXPECT_EQ(M::getF32(told.data(), M::ItemBombPosition + 8), 6.0f);
+
+    const struct {
+        const char* mName;
+        std::vector<u8> mMessage;
+        u32 mSender;
+        u32 mUpdateNum;
+    } cases[] = {
+        {"the host's unrelayed landing", bombMessage(sItemManager::TypeBombUpdate, 1, 0, 3, 0, false), 0, 0},
+        {"relayed by a client", bombMessage(sItemManager::TypeBombUpdate, 1, 0, 3, 0, true), 2, 0},
+        {"on a missing mech", bombMessage(sItemManager::TypeBombUpdate, 1, 0, 1, 63, true), 0, 0},
+        {"a touched type past 3", bombMessage(sItemManager::TypeBombUpdate, 1, 0, 4, 0, true), 0, 0},
+        {"a slot past the row", bombMessage(sItemManager::TypeBombUpdate, 1, 16, 3, 0, true), 0, 0},
+        {"to no number",
+         bombMessage(sItemManager::TypeBombUpdate, 1, 0, 3, 0, true, {0.0f, std::nanf(""), 0.0f}), 0, 0},
+        {"relayed by the host onto the weapon", bombMessage(sItemManager::TypeBombUpdate, 1, 0, 2, 9, true),
+         0, 1},
+    };
+    for (const auto& c : cases) {
+        receive(c.mMessage, c.mSender);
+        frame();
+        EXPECT_EQ(own->mUpdateNum, c.mUpdateNum) << c.mName;
+    }
+    EXPECT_EQ(own->mpUpdateUnit, hit);
+    EXPECT_EQ(sentItems(0), "44:1") << "a client relays nothing";
+}
+
+TEST_F(ItemTest, aloneBombRequestsHaveNoEffectAndUnlistedOrNetworkDrivenBombsAskNothing) {
+    setMembers(1, 0, 0);
+    ItemBomb* own = bomb(0, 0);
+    const u32 action = own->mActReqNo;
+    ASSERT_TRUE(
+        mpItems->requestBombUpdate(own, sItemManager::TouchedNone, 0, 0, ZeVector3(), ZeQuaternion()));
+    ASSERT_TRUE(mpItems->requestBombTrigger(own, sItemManager::TouchedNone, 0, 0, ZeVector3(), 1));
+    ASSERT_TRUE(mpItems->requestMove(own, 0, ZeVector3(), ZeVector3(0.0f, 0.0f, 1.0f)));
+    mpItems->move();
+    EXPECT_EQ(own->mUpdateNum, 0u);
+    EXPECT_EQ(own->mActReqNo, action) << "not set off";
+    EXPECT_EQ(mpItems->getQueuedNum(), 0u);
+    net().move();
+    EXPECT_EQ(mpModule->mPeer[1].mReliableCount, 0u);
+
+    ItemBomb unlisted;
+    EXPECT_FALSE(
+        mpItems->requestBombUpdate(&unlisted, sItemManager::TouchedNone, 0, 0, ZeVector3(), ZeQuaternion()));
+    EXPECT_FALSE(mpItems->requestMove(&unlisted, 0, ZeVector3(), ZeVector3()));
+    own->mUCharFlag0 |= uCharacter::Flag0Puppet;
+    EXPECT_FALSE(mpItems->requestMove(own, 0, ZeVector3(), ZeVector3()))
+        << "a copy of another machine's throw";
+}
+
+TEST_F(ItemTest, aThrowIsSentWithItsShellAndCopiedIntoItsSlotEndingTheBombThatLayThere) {
+    setMembers(2, 0, 0);
+    player(0, false);
+    uCtrlPlayer* thrower = player(1, true);
+    ItemBomb* own = bomb(0, 4);
+    own->mShellType = 12;
+    ASSERT_TRUE(mpItems->requestMove(own, 0, ZeVector3(1.0f, 2.0f, 3.0f), ZeVector3(7.0f, 8.0f, 9.0f)));
+    frame();
+    ASSERT_EQ(sentItems(1), "43:0");
+    const std::vector<u8> thrown = toHost(sentTo(1)[0]);
+    EXPECT_EQ(thrown[M::ItemIndex], 4);
+    EXPECT_EQ(thrown[M::ItemThrowShell], 12);
+    EXPECT_EQ(M::getF32(thrown.data(), M::ItemThrowDirection + 8), 9.0f);
+    EXPECT_EQ(M::getF32(thrown.data(), M::ItemThrowPosition), 1.0f);
+
+    ItemBomb* lying = bomb(1, 3);
+    receive(bombMessage(sItemManager::TypeMove, 1, 3, 0, 0, false, ZeVector3(0.0f, 0.0f, 800.0f)), 0);
+    frame();
+    EXPECT_EQ(mpItems->getItem(sItemManager::TableBomb, 3, 1), lying) << "in another player's name";
+    receive(bombMessage(sItemManager::TypeMove, 1, 3, 0, 0, false, ZeVector3(0.0f, 0.0f, 800.0f)), 1);
+    frame();
+    EXPECT_EQ(u8(lying->mActReqNo >> 8), uShellModel01::ActExplode) << "set off where it lay";
+    EXPECT_EQ(mpItems->findItemIndex(sItemManager::TableBomb, lying, 1), 255);
+    auto* copy = zeCast<uShellModel01>(mpItems->getItem(sItemManager::TableBomb, 3, 1, true));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, lying);
+    EXPECT_EQ(copy->mShellType, 0);
+    EXPECT_NE(copy->mUCharFlag0 & uCharacter::Flag0Puppet, 0u) << "driven by the thrower's machine";
+    EXPECT_EQ(copy->mpHitParent, thrower->mpChar);
+    EXPECT_EQ(mpItems->getItemNum(sItemManager::TableBomb, 1), 1u);
+}
+
+TEST_F(ItemTest, theHostApprovesTheObjectDataItDecidesAndClientsApplyOnlyApprovedBlocks) {
+    using Block = ItemObject::Block;
+    auto* object = new ItemObject;
+    ASSERT_TRUE(mpUnits->addUnit(13, object));
+    object->mItemStatus.mItemKind = cItemStatus::KindObject;
+    object->mItemStatus.mItemIndex = 6;
+    object->mItemStatus.mRegisterStatus = cItemStatus::RegisterStored;
+    ASSERT_TRUE(mpItems->setItem(sItemManager::TableObject, 6, object));
+    const auto data = [&](u32 subCode, u32 word0, u32 word1, u32 word4) {
+        std::vector<u8> message = build(sItemManager::TypeObjectData, 0, true);
+        M out(message.data());
+        message[M::ItemKind] = sItemManager::TableObject;
+        message[M::ItemIndex] = 6;
+        out.setU32(M::ItemSubCode, subCode);
+        out.setU32(M::ItemBlock, word0);
+        out.setU32(M::ItemBlock + 4, word1);
+        out.setU32(M::ItemBlock + 16, word4);
+        return message;
+    };
+
+    // A client keeps its hit for the host to approve, and takes what the host approved.
+    setMembers(3, 1, 0);
+    const u32 hit[sItemManager::kObjectDataWordNum] = {2, 1, 0, 0, 0};
+    ASSERT_TRUE(mpItems->requestObjectData(object, 1, hit));
+    frame();
+    EXPECT_TRUE(object->mReceived.empty()) << "not applied before the host approves it";
+    ASSERT_EQ(sentItems(0), "46:1");
+    EXPECT_EQ(toHost(sentTo(0)[0])[M::ItemBlock + 4], 0) << "sent unapproved";
+    receive(data(1, 3, 0, 0), 0);
+    receive(data(2, 3, 0, 1), 0);
+    receive(data(5, 4, 1, 0), 0);
+    receive(data(3, 5, 0, 0), 0);
+    frame();
+    EXPECT_EQ(object->mReceived, (std::vector<Block>{{2, 3, 0, 1}, {5, 4, 1, 0}, {3, 5, 0, 0}}));
+
+    // The host applies its own at once, and approves a client's block, applies it and tells everyone.
+    object->mReceived.clear();
+    setMembers(3, 0, 0);
+    const u32 wall[sItemManager::kObjectDataWordNum] = {8, 0, 0, 0, 0};
+    ASSERT_TRUE(mpItems->requestObjectData(object, 2, wall));
+    receive(data(1, 9, 0, 0), 1);
+    receive(data(1, 10, 1, 0), 2);
+    frame();
+    EXPECT_EQ(object->mReceived, (std::vector<Block>{{1, 10, 1, 0}, {2, 8, 0, 1}, {1, 9, 1, 0}}));
+    for (s32 peer : {1, 2}) {
+        // Peer 2 also holds what this machine sent as a client.
+        const std::vector<std::vector<u8>> sent = sentTo(peer);
+        ASSERT_EQ(sent.size(), peer == 1 ? 2u : 3u) << peer;
+        EXPECT_EQ(toHost(sent[sent.size() - 2])[M::ItemBlock + 16], 1) << "its own, approved";
+        const std::vector<u8> approved = toHost(sent.back());
+        EXPECT_EQ(M::getU32(approved.data(), M::ItemBlock), 9u);
+        EXPECT_EQ(approved[M::ItemBlock + 4], 1);
+    }
+}
+
+TEST_F(ItemTest, theCarrierIsTheFirstValidPlayerWhoseLivingFighterCountsWithTheRuleWeapon) {
+    setMembers(3, 0, 0);
+    uCtrlPlayer* players[3] = {};
+    uFighter* fighters[3] = {};
+    for (s32 slot = 0; slot < 3; ++slot) {
+        players[slot] = player(slot, slot == 2);
+        fighters[slot] = new uFighter;
+        fighters[slot]->mUCharFlag0 = players[slot]->mpChar->mUCharFlag0;
+        ASSERT_TRUE(mpUnits->addUnit(12, fighters[slot]));
+        players[slot]->mpChar = fighters[slot];
+        cPersonalRule rule = mpRules->getPersonalRule(u32(slot));
+        rule.teamKind = slot + 1;
+        mpRules->setPersonalRule(rule, u32(slot));
+    }
+    ItemWeapon* egg = weapon(kWeaponIndex, sItemManager::kRuleWeaponId);
+    ItemWeapon* other = weapon(kWeaponIndex + 1, 3);
+    uCharacter plain;
+    const struct {
+        const char* mName;
+        s32 mSlot;
+        uCharacter* mpHeld;
+        u32 mStatus;
+        u8 mRno0, mRno1;
+        bool mIsRebornWaiting, mIsValid, mIsPlain;
+        s32 mCarrier;
+    } cases[] = {
+        {"nobody holds it", 1, nullptr, 0, 0, 0, false, true, false, 255},
+        {"held", 1, egg, 0, 0, 0, false, true, false, 1},
+        {"another weapon", 1, other, 0, 0, 0, false, true, false, 255},
+        {"blocked", 1, egg, 0x20, 0, 0, false, true, false, 255},
+        {"in a damage reaction", 1, egg, 0, 1, 3, false, true, false, 255},
+        {"not a valid player", 1, egg, 0, 0, 0, false, false, false, 255},
+        {"not a fighter", 1, egg, 0, 0, 0, false, true, true, 255},
+        {"another machine's player", 2, egg, 0, 0, 0, false, true, false, 2},
+        {"another machine's player waiting to be reborn", 2, egg, 0, 0, 0, true, true, false, 255},
+    };
+    for (const auto& c : cases) {
+        uFighter* fighter = fighters[c.mSlot];
+        fighter->mpWp[0] = c.mpHeld;
+        fighter->mStatus = c.mStatus;
+        fighter->mRno0 = c.mRno0;
+        fighter->mRno1 = c.mRno1;
+        players[c.mSlot]->mIsRebornWaiting = c.mIsRebornWaiting;
+        players[c.mSlot]->mpChar = c.mIsPlain ? &plain : fighter;
+        plain.mpWp[0] = c.mpHeld;
+        cPersonalRule rule = mpRules->getPersonalRule(u32(c.mSlot));
+        rule.isValid = c.mIsValid;
+        mpRules->setPersonalRule(rule, u32(c.mSlot));
+        EXPECT_EQ(sItemManager::findCarrierPlayer(), c.mCarrier) << c.mName;
+        EXPECT_EQ(sItemManager::getCarrierTeam(), c.mCarrier == 255 ? -1 : c.mCarrier + 1) << c.mName;
+        fighter->mpWp[0] = plain.mpWp[0] = nullptr;
+        players[c.mSlot]->mpChar = fighter;
+        rule.isValid = 1;
+        mpRules->setPersonalRule(rule, u32(c.mSlot));
+    }
+    players[2]->mIsRebornWaiting = false;
+    fighters[0]->mpWp[0] = fighters[2]->mpWp[0] = egg;
+    EXPECT_EQ(sItemManager::findCarrierPlayer(), 0) << "the first in player order";
+    fighters[0]->kill();
+    EXPECT_EQ(sItemManager::findCarrierPlayer(), 2) << "a killed character";
+    fighters[2]->mpWp[0] = nullptr;
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 namespace netmessage {
 
 /// A host-order 552-byte message of `type`: character messages name `player` in the state word, item
-/// messages as acting player (with item kind 1), a personal rule as its record.
+/// messages as acting player (with item kind 1, the bomb messages kind 3), a personal rule as its record.
 inline std::vector<u8> build(u32 type, u32 player, bool reliable = false) {
     using M = cNetGameMessage;
     std::vector<u8> bytes(M::kSize, 0);
@@ -24,7 +24,7 @@ inline std::vector<u8> build(u32 type, u32 player, bool reliable = false) {
         message.setU32(M::OffWord40, player << M::WordSlotShift);
     if (destination == M::DestItem) {
         message.setU8(M::kBody + 1, u8(player));
-        message.setU8(M::kBody + 3, 1);
+        message.setU8(M::kBody + 3, type >= 43 && type <= 45 ? 3 : 1);  // a bomb for its messages
     }
     if (type == 50)
         message.setU8(M::kRecordId, u8(player));

@@ -118,19 +118,23 @@ TEST_F(ShellModel01Test, onlineAThrownBombRegistersOnceAndRequestsItsMoveACopyNo
     sItemManager& items = *sItemManager::spInstance;
     launch(0);
     EXPECT_EQ(items.getRegisterNum(), 0u) << "offline";
-    EXPECT_EQ(items.getBombRequestNum(), 0u);
+    EXPECT_EQ(items.getRequestNum(), 0u);
     setOnline(true);
     uShellModel01* thrown = launch(12, ZeVector3(1, 2, 3), ZeVector3(4, 5, 6));
     EXPECT_EQ(items.getRegisterNum(), 1u);
-    ASSERT_EQ(items.getBombRequestNum(), 1u);
-    const sItemManager::BombRequest& move = items.getBombRequest(0);
-    EXPECT_EQ(move.mCode, sItemManager::BombMove);
-    EXPECT_EQ(move.mpBomb, thrown);
+    ASSERT_EQ(items.getRequestNum(), 1u);
+    const sItemManager::Request& move = items.getRequest(0);
+    EXPECT_EQ(move.mCode, sItemManager::CodeMove);
+    EXPECT_EQ(move.mpItem, thrown);
+    EXPECT_EQ(move.mIndex, 0);
     EXPECT_TRUE(closeTo(move.mPosition, ZeVector3(1, 2, 3)));
-    EXPECT_TRUE(closeTo(move.mTarget, ZeVector3(4, 5, 6)));
+    EXPECT_TRUE(closeTo(move.mDirection, ZeVector3(4, 5, 6)));
     launch(12, ZeVector3(1, 2, 3), ZeVector3(4, 5, 6), true);
     EXPECT_EQ(items.getRegisterNum(), 1u) << "a network copy";
-    EXPECT_EQ(items.getBombRequestNum(), 1u);
+    EXPECT_EQ(items.getRequestNum(), 1u);
+    thrown->mUCharFlag0 |= uCharacter::Flag0Puppet;
+    EXPECT_FALSE(items.requestMove(thrown, 0, ZeVector3(), ZeVector3())) << "a network-driven bomb";
+    EXPECT_EQ(items.getRequestNum(), 1u);
 }
 
 TEST_F(ShellModel01Test, theFuseOfEveryBuiltTypeEqualsTheLaunchersTable) {
@@ -267,17 +271,16 @@ TEST_F(ShellModel01Test, onlineTheExplosionAndALandingAreSentToTheHost) {
     setOnline(true);
     uShellModel01* bomb = running(0);
     sItemManager& items = *sItemManager::spInstance;
-    items.clearBombRequests();
     cAtckParam& block = *bomb->mHit.getNode(0)->getAtckParam();
     const struct {
         s32 mMaterial;
         s32 mCode;
         u8 mAction;
-    } cases[] = {{7, sItemManager::BombUpdate, uShellModel01::ActLie},
-                 {19, sItemManager::BombTrigger, uShellModel01::ActExplode}};
+    } cases[] = {{7, sItemManager::CodeBombUpdate, uShellModel01::ActLie},
+                 {19, sItemManager::CodeBombTrigger, uShellModel01::ActExplode}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mMaterial);
-        items.clearBombRequests();
+        const u32 before = items.getRequestNum();
         bomb->mRno2 = uShellModel01::ActFall;
         block.mScrHitFlag = true;
         block.mScrAttr = 1;
@@ -287,18 +290,21 @@ TEST_F(ShellModel01Test, onlineTheExplosionAndALandingAreSentToTheHost) {
         bomb->modeAction();
         EXPECT_EQ(requestedAction(*bomb), c.mAction);
         EXPECT_TRUE(closeTo(bomb->getPos(), ZeVector3(10, 5.5f, 10))) << "5.5 off the surface";
-        ASSERT_EQ(items.getBombRequestNum(), 1u);
-        EXPECT_EQ(items.getBombRequest(0).mCode, c.mCode);
-        EXPECT_EQ(items.getBombRequest(0).mKind, 3);
+        ASSERT_EQ(items.getRequestNum(), before + 1);
+        const sItemManager::Request& sent = items.getRequest(before);
+        EXPECT_EQ(sent.mCode, c.mCode);
+        EXPECT_EQ(sent.mpItem, bomb);
+        EXPECT_EQ(sent.mTouchedType, sItemManager::TouchedNone);
+        EXPECT_TRUE(closeTo(sent.mPosition, ZeVector3(10, 5.5f, 10)));
     }
     block.mScrHitFlag = false;
-    items.clearBombRequests();
+    const u32 before = items.getRequestNum();
     bomb->detonate(bomb->getPos(), 5);
     frame();
-    ASSERT_GE(items.getBombRequestNum(), 1u);
-    const sItemManager::BombRequest& last = items.getBombRequest(items.getBombRequestNum() - 1);
-    EXPECT_EQ(last.mCode, sItemManager::BombTrigger);
-    EXPECT_EQ(last.mValue, 1) << "kind 1";
+    ASSERT_GT(items.getRequestNum(), before);
+    const sItemManager::Request& last = items.getRequest(items.getRequestNum() - 1);
+    EXPECT_EQ(last.mCode, sItemManager::CodeBombTrigger);
+    EXPECT_TRUE(last.mIsHeavy) << "kind 1";
 }
 
 TEST_F(ShellModel01Test, physicsContactsReactByMaterialAndTheFramesSinceThePrevious) {
