@@ -1,5 +1,7 @@
 #include "uPublicReq.h"
 
+#include "ZeColor.h"
+#include "ZeProperty.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sUnit.h"
@@ -18,10 +20,10 @@ ZE_CLASS_DEFINE(uPublicReq, uCoord, Unit)
 
 namespace {
 
-constexpr const char* kParamNames[uPublicReq::kParamNum] = {"mParam[0]", "mParam[1]", "mParam[2]", "mParam[3]",
-                                                             "mParam[4]", "mParam[5]", "mParam[6]", "mParam[7]"};
+constexpr const char* kParamNames[uPublicReq::kParamNum] = {
+    "mParam[0]", "mParam[1]", "mParam[2]", "mParam[3]", "mParam[4]", "mParam[5]", "mParam[6]", "mParam[7]"};
 constexpr const char* kParamFNames[uPublicReq::kParamFNum] = {"mParamF[0]", "mParamF[1]", "mParamF[2]",
-                                                               "mParamF[3]"};
+                                                              "mParamF[3]"};
 
 bool isLive(const cUnit* unit) {
     const u32 state = unit->getState();
@@ -100,15 +102,16 @@ void uPublicReq::throwDebris() {
     const u8 kind = u8(mParam[3]);
     if (mpParent && mpParent->isEnable()) {
         const ZeMatrix* matrix = nullptr;
-        if (auto* model = zeCast<uModel>(mpParent); model && mParentNo >= 0 && model->getJoint(u32(mParentNo)))
-            matrix = &model->getJoint(u32(mParentNo))->getWorldMat();
+        if (auto* model = zeCast<uModel>(mpParent);
+            model && mParentNo >= 0 && model->getJoint(u32(mParentNo)))
+            matrix = model->getWorldMatrix(mParentNo);
         else if (auto* coord = zeCast<uCoord>(mpParent))
             matrix = &coord->getOwnWorldMatrix();
         if (matrix)
             uOm8201::spawn(kind, *matrix, true, mParamF[0]);
     } else {
-        uOm8201::spawnAtYaw(kind, ZeVector3(f32(mParam[0]), f32(mParam[1]), f32(mParam[2])), f32(mParam[4]), true,
-                            mParamF[0]);
+        uOm8201::spawnAtYaw(kind, ZeVector3(f32(mParam[0]), f32(mParam[1]), f32(mParam[2])), f32(mParam[4]),
+                            true, mParamF[0]);
     }
     mIntervalTimer += mParamF[1];
 }

@@ -405,6 +405,13 @@ void sVelderNetwork::setPlayerValue(s32 player, s32 value) {
     mPlayerValue[player] = value;
 }
 
+void sVelderNetwork::pushNetMessage(s32 msgNo, const s32 (&params)[8], s32 weight) {
+    if (!mpNetMessage)
+        return;
+    cSystemLock guard(*this);
+    mpNetMessage->pushEntry(msgNo, params, weight);
+}
+
 void sVelderNetwork::resetVersusMessages() {
     if (!getShownVersusMessage())
         return;

@@ -104,7 +104,8 @@ TEST_F(PublicReqTest, theTrailAndTheBlurLiveOnlyWhileRaisedEveryFrame) {
     const struct {
         u8 mReqId;
         u32 mLine;
-    } cases[] = {{uPublicReq::ReqTrail, uPublicReq::kTrailLine}, {uPublicReq::ReqBlur, uPublicReq::kBlurLine}};
+    } cases[] = {{uPublicReq::ReqTrail, uPublicReq::kTrailLine},
+                 {uPublicReq::ReqBlur, uPublicReq::kBlurLine}};
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mReqId));
         mpReq = std::make_unique<uPublicReq>();
