@@ -115,14 +115,18 @@ TEST_F(PublicReqTest, theTrailAndTheBlurLiveOnlyWhileRaisedEveryFrame) {
         cUnit*& effect = c.mReqId == uPublicReq::ReqTrail ? mpReq->mpTrail : mpReq->mpBlur;
         cUnit* last = nullptr;
         for (u32 round = 0; round < 3; ++round) {
-            frame(true);
+            mpReq->mIsSet = true;
+            mpReq->move();
             ASSERT_NE(effect, nullptr);
             EXPECT_NE(effect, last) << "a new effect each time it is raised again";
             EXPECT_EQ(mpReq->mIsCreated, 1);
             EXPECT_EQ(effect->getMoveLine(), c.mLine);
             last = effect;
+            mpReq->move3();
+            // The blur without its effect set ends itself at once and is forgotten; the trail lives on.
+            EXPECT_EQ(effect != nullptr, c.mReqId == uPublicReq::ReqTrail);
             frame(true);
-            EXPECT_EQ(effect, last) << "kept while raised";
+            EXPECT_EQ(mpReq->mIsCreated, 1) << "no second effect while raised";
             frame(false);
             EXPECT_EQ(effect, nullptr);
             EXPECT_EQ(mpReq->mIsCreated, 0);
