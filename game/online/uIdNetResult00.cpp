@@ -1,7 +1,11 @@
 #include "uIdNetResult00.h"
 
+#include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
+#include "sVelderSound.h"
+
+#include <algorithm>
 
 ZE_CLASS_DEFINE(uIdNetResult00, uSprLayout, Unit)
 
@@ -97,4 +101,49 @@ void uIdNetResult00::decideMedals() {
             mMedalNum[p] += won[k] ? 1 : 0;
         }
     }
+}
+
+void uIdNetResult00::creditClassPoints() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    cInfoGame& game = info->mGame;
+    if (mGaugeUpRno == GaugeStart) {
+        mGaugeUpRno = game.readSave<u32>(cInfoGame::kSkarrowRankOffset) > kMaxClassRank - 1 ? GaugeDone
+                                                                                            : GaugeCrediting;
+        return;
+    }
+    if (mGaugeUpRno != GaugeCrediting)
+        return;
+    const s32 cap = sNetRuleMediator::getRankPoints(s32(kMaxClassRank));
+    const s32 own = cPlayer::getLocalNo();
+    bool credited = false;
+    {
+        cSystemLock guard(*info);
+        while (mPointsToCredit > 0) {
+            u32 rank = game.readSave<u32>(cInfoGame::kSkarrowRankOffset);
+            const s32 points = std::min(game.readSave<s32>(cInfoGame::kSkarrowRankPointOffset) + 1, cap);
+            game.writeSave<s32>(cInfoGame::kSkarrowRankPointOffset, points);
+            credited = true;
+            if (points >= sNetRuleMediator::getRankPoints(s32(rank))) {
+                if (rank > kMaxClassRank - 1) {
+                    mPointsToCredit = 0;
+                    break;
+                }
+                game.writeSave<u32>(cInfoGame::kSkarrowRankOffset, ++rank);
+                if (own >= 0 && u32(own) < kPlayerNum)
+                    mRecord[own].skarrowRank = s32(rank);
+                mRankUpRno = 1;
+            }
+            --mPointsToCredit;
+            if (!mIsCancelGaugeEvent)
+                break;
+        }
+    }
+    if (credited) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByName(kSystemBank, kCreditSound, nullptr, nullptr, 1);
+    }
+    if (mPointsToCredit <= 0)
+        mGaugeUpRno = GaugeDone;
 }

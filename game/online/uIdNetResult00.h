@@ -13,6 +13,10 @@ public:
     static constexpr u32 kWeaponKillNum = 13;
     static constexpr u32 kRankTypeNum = 8;
     static constexpr s32 kMaxGameRule = 11;
+    static constexpr u32 kMaxClassRank = 199;
+    static constexpr s32 kCreditSound = 26;
+    static constexpr const char* kSystemBank = "SYSTEM\\SYSTEM_01\\SYSTEM_01";
+    enum GaugeStep : s32 { GaugeIdle, GaugeStart, GaugeCrediting, GaugeDone };
 
     /// One row of the ranking list; the rank is 0-based.
     struct ResultEntry {
@@ -35,6 +39,10 @@ public:
     /// The twenty medals of every listed player.
     void decideMedals();
 
+    /// One frame of the class-point credit in a ranked match: a point a frame (all at once with
+    /// `mIsCancelGaugeEvent`), rank-ups at each threshold, rank 199 at most with the rest dropped.
+    void creditClassPoints();
+
     /// The value of `slot` under `mRankType`; 0 outside the tables.
     s32 getRankValue(u32 slot) const;
     bool isListed(u32 slot) const { return slot < kPlayerNum && mRecord[slot].isJoinedAtStart != 0; }
@@ -48,4 +56,8 @@ public:
     u32 mRankNum = 0;
     u8 mMedal[kPlayerNum][kMedalNum] = {};
     s32 mMedalNum[kPlayerNum] = {};
+    s32 mPointsToCredit = 0;
+    s32 mGaugeUpRno = GaugeIdle;
+    s32 mRankUpRno = 0;
+    bool mIsCancelGaugeEvent = false;
 };

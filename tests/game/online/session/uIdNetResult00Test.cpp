@@ -108,3 +108,52 @@ TEST_F(NetResultTest, medalsAtTheirThresholdsAndNotBelow) {
     EXPECT_EQ(mpResult->mMedal[0][5], 0);
     EXPECT_EQ(mpResult->mMedal[0][6], 1);
 }
+
+TEST_F(NetResultTest, classPointsAreCreditedAPointAFrameOrAllAtOnceUpToRank199) {
+    cInfoGame& game = mpInfo->mGame;
+    const auto rank = [&] { return game.readSave<u32>(cInfoGame::kSkarrowRankOffset); };
+    const auto points = [&] { return game.readSave<s32>(cInfoGame::kSkarrowRankPointOffset); };
+    const struct {
+        const char* mName;
+        u32 mRank;
+        s32 mPoints;
+        s32 mCredit;
+        bool mIsCancel;
+        u32 mFrames;  // crediting frames until done
+        u32 mEndRank;
+        s32 mEndPoints;
+    } cases[] = {
+        {"a point a frame with a rank-up", 5, sNetRuleMediator::getRankPoints(5) - 2, 3, false, 3, 6,
+         sNetRuleMediator::getRankPoints(5) + 1},
+        {"all at once", 5, sNetRuleMediator::getRankPoints(5) - 2, 3, true, 1, 6,
+         sNetRuleMediator::getRankPoints(5) + 1},
+        {"from 198 past its threshold", 198, sNetRuleMediator::getRankPoints(198) - 1,
+         sNetRuleMediator::getRankPoints(199), true, 1, 199, sNetRuleMediator::getRankPoints(199)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        game.writeSave<u32>(cInfoGame::kSkarrowRankOffset, c.mRank);
+        game.writeSave<s32>(cInfoGame::kSkarrowRankPointOffset, c.mPoints);
+        mpResult->mPointsToCredit = c.mCredit;
+        mpResult->mIsCancelGaugeEvent = c.mIsCancel;
+        mpResult->mRankUpRno = 0;
+        mpResult->mGaugeUpRno = uIdNetResult00::GaugeStart;
+        mpResult->creditClassPoints();
+        ASSERT_EQ(mpResult->mGaugeUpRno, uIdNetResult00::GaugeCrediting);
+        u32 frames = 0;
+        while (mpResult->mGaugeUpRno == uIdNetResult00::GaugeCrediting && frames < 10) {
+            mpResult->creditClassPoints();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.mFrames);
+        EXPECT_EQ(rank(), c.mEndRank);
+        EXPECT_EQ(points(), c.mEndPoints);
+        EXPECT_EQ(mpResult->mRankUpRno, 1) << "the rank-up effect starts";
+        EXPECT_EQ(mpResult->mPointsToCredit, 0);
+    }
+    // At 199 nothing is credited.
+    mpResult->mPointsToCredit = 5;
+    mpResult->mGaugeUpRno = uIdNetResult00::GaugeStart;
+    mpResult->creditClassPoints();
+    EXPECT_EQ(mpResult->mGaugeUpRno, uIdNetResult00::GaugeDone);
+}
