@@ -11,6 +11,7 @@
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "sVelderSound.h"
+#include "uCtrlPlayer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -283,7 +284,9 @@ void uNetMessage::move() {
     mIsActive = 1;
     mIsDeathPending = mIsTakePending = 0;
     const f32 step = sVelderMain::getStepDelta();
-    if (!mReviveFlag)
+    if (mReviveFlag)
+        countReentry(step);
+    else
         mReqTimer = std::max(mReqTimer - step, 0.0f);
     if (mSetNum == 0)
         return;
@@ -296,6 +299,29 @@ void uNetMessage::move() {
     mDispTop = (mDispTop + 1) % 2;
     if (mSetNum > 0)
         mTimer = showTime(mEntry[mDispTop].mWeight);
+}
+
+void uNetMessage::countReentry(f32 step) {
+    if (mReviveTimer > 0.0001f) {
+        mReviveTimer -= step;
+        return;
+    }
+    mReviveTimer = kReentryRefresh;
+    const cPlayer* slot = cPlayer::getSlot(cPlayer::getLocalNo());
+    const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
+    if (!controller)
+        return;
+    const s32 seconds = s32(controller->mDeathTimer * (1.0f / 30.0f));
+    if (seconds <= 0) {
+        mReviveFlag = 0;
+        mReviveTimer = 0.0f;
+        return;
+    }
+    if (seconds > 8 || isFreeForAll())
+        return;
+    mReqTimer = 0.0f;
+    const s32 params[kParamNum] = {seconds - 1};
+    requestEntry(MsgReentry, params);
 }
 
 void uNetMessage::move3() {

@@ -21,7 +21,8 @@ public:
     static constexpr f32 kShowLight = 60.0f;     // frames a weight-0 message shows
     static constexpr f32 kShowHeavy = 105.0f;
     static constexpr f32 kCutTime = 10.0f;
-    static constexpr f32 kLineHeight = 30.0f;  // style 0 of every language
+    static constexpr f32 kLineHeight = 30.0f;
+    static constexpr f32 kReentryRefresh = 15.0f;  // frames  // style 0 of every language
     static constexpr const char* kCueBank = "SYSTEM\\SYSTEM_01\\SYSTEM_01";
     enum EntryState : u32 { StateNew, StateShown, StateLeaving, StateFading, StateFixed = 255 };
     enum Msg : s32 {
@@ -148,6 +149,8 @@ public:
     s32 mVoiceHold[kPlayerNum] = {};
 
 private:
+    /// Every 15 frames while the local player waits to re-enter: message 31 with the seconds left.
+    void countReentry(f32 step);
     void playCue(s32 number);
     static f32 showTime(s32 weight);
 

@@ -3,8 +3,10 @@
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "uCtrlPlayer.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -240,4 +242,31 @@ TEST_F(NetMessageTest, messageNumbersAndPlayersOutOfRangeIndexNoTable) {
     EXPECT_FALSE(uNetMessage::isLastDataPost(-1));
     EXPECT_EQ(uNetMessage::getWeight(-1, 0), 0);
     EXPECT_EQ(uNetMessage::getWeight(25, 12), 0);
+}
+
+TEST_F(NetMessageTest, theReentryCountdownShowsSevenToZeroAndNothingWithoutTeams) {
+    auto controller = std::make_unique<uCtrlPlayer>();
+    mSlots[0]->mpCtrlPl = controller.get();
+    for (s32 rule : {0, 1, 10}) {
+        SCOPED_TRACE(rule);
+        setRule(rule);
+        mpMessage->reset();
+        mpMessage->mReviveFlag = 1;
+        controller->mDeathTimer = 10.0f * 30.0f;
+        std::vector<s32> shownSeconds;
+        for (u32 f = 0; f < 400 && mpMessage->mReviveFlag; ++f) {
+            mpMessage->move();
+            const uNetMessage::Entry& newest = mpMessage->getEntry(mpMessage->mSetIndex + 1);
+            if (newest.mMsgNo == uNetMessage::MsgReentry &&
+                (shownSeconds.empty() || shownSeconds.back() != newest.mParams[0]))
+                shownSeconds.push_back(newest.mParams[0]);
+            controller->mDeathTimer -= 1.0f;
+        }
+        EXPECT_EQ(mpMessage->mReviveFlag, 0u) << "cleared at 0 seconds";
+        if (rule == 0)
+            EXPECT_EQ(shownSeconds, (std::vector<s32>{7, 6, 5, 4, 3, 2, 1, 0}));
+        else
+            EXPECT_TRUE(shownSeconds.empty());
+    }
+    mSlots[0]->mpCtrlPl = nullptr;
 }
