@@ -11,10 +11,12 @@
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "sVelderSound.h"
+#include "uCharacter.h"
 #include "uCtrlPlayer.h"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 ZE_CLASS_DEFINE(uNetMessage, cUnit, Unit)
 
@@ -282,7 +284,9 @@ void uNetMessage::move() {
         return;
     }
     mIsActive = 1;
-    mIsDeathPending = mIsTakePending = 0;
+    mIsDeathPending = 0;
+    if (std::exchange(mIsTakePending, u8(0)))
+        postTakeMessage(mTaker, mLoser, mTakeObjectId);
     const f32 step = sVelderMain::getStepDelta();
     if (mReviveFlag)
         countReentry(step);
@@ -322,6 +326,54 @@ void uNetMessage::countReentry(f32 step) {
     mReqTimer = 0.0f;
     const s32 params[kParamNum] = {seconds - 1};
     requestEntry(MsgReentry, params);
+}
+
+void uNetMessage::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
+    const sVelderNetwork* net = network();
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!net || !net->mIsInNetPlay || mReviveFlag || !rules || !info || taker == loser ||
+        !hasLiveCharacter(taker) || !hasLiveCharacter(loser))
+        return;
+    const s32 local = cPlayer::getLocalNo();
+    if (!isPlayerNo(local))
+        return;
+    const bool plain = !isSpecialItemKind((objectId >> 16) & 0xFF);
+    const bool freeForAll = isFreeForAll();
+    const auto& work = info->mGame.mNetWork;
+    const auto pointsOf = [&](u32 player) {
+        if (freeForAll)
+            return work.warPotentialPersonDelta[player];
+        const s32 team = rules->getTeamKind(player);
+        return team >= 0 && team < 4 ? work.warPotentialTeamDelta[team] : 0;
+    };
+    const s32 localTeam = rules->getTeamKind(u32(local));
+    s32 params[kParamNum] = {};
+    s32 msgNo = 0;
+    if (taker == u32(local)) {
+        msgNo = plain ? 33 : 35;
+        params[0] = pointsOf(taker);
+    } else if (loser == u32(local)) {
+        msgNo = plain ? 32 : 34;
+        params[0] = pointsOf(loser);
+    } else if (!freeForAll && rules->getTeamKind(taker) == localTeam) {
+        msgNo = plain ? 37 : 39;
+        params[0] = s32(taker);
+        params[1] = pointsOf(taker);
+    } else if (!freeForAll && rules->getTeamKind(loser) == localTeam) {
+        msgNo = plain ? 36 : 38;
+        params[0] = s32(loser);
+        params[1] = pointsOf(loser);
+    } else {
+        return;
+    }
+    requestEntry(msgNo, params);
+}
+
+bool uNetMessage::hasLiveCharacter(u32 player) {
+    const cPlayer* slot = player < kPlayerNum ? cPlayer::getSlot(s32(player)) : nullptr;
+    const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
+    return controller && controller->isEnable() && controller->mpChar && controller->mpChar->isEnable();
 }
 
 void uNetMessage::move3() {

@@ -94,6 +94,9 @@ public:
     void setDeathReport(u8 victim, u8 killer, s32 cause);
     void setTakeReport(u8 taker, u8 loser, s32 objectId);
 
+    /// A take between two players with live characters that concerns the local player or his team.
+    void postTakeMessage(u32 taker, u32 loser, s32 objectId);
+
     /// The entries slid and faded by `step` frames in display order.
     void animateEntries(f32 step);
     /// Competition ranks of the active players' scores in rules 1 and 10.
@@ -151,6 +154,7 @@ public:
 private:
     /// Every 15 frames while the local player waits to re-enter: message 31 with the seconds left.
     void countReentry(f32 step);
+    static bool hasLiveCharacter(u32 player);
     void playCue(s32 number);
     static f32 showTime(s32 weight);
 

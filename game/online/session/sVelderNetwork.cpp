@@ -412,6 +412,11 @@ void sVelderNetwork::pushNetMessage(s32 msgNo, const s32 (&params)[8], s32 weigh
     mpNetMessage->pushEntry(msgNo, params, weight);
 }
 
+void sVelderNetwork::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
+    if (mpNetMessage && mIsInNetPlay)
+        mpNetMessage->postTakeMessage(taker, loser, objectId);
+}
+
 void sVelderNetwork::resetVersusMessages() {
     if (!getShownVersusMessage())
         return;

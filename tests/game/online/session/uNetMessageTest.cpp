@@ -3,6 +3,7 @@
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "uCharacter.h"
 #include "uCtrlPlayer.h"
 
 #include <memory>
@@ -269,4 +270,61 @@ TEST_F(NetMessageTest, theReentryCountdownShowsSevenToZeroAndNothingWithoutTeams
             EXPECT_TRUE(shownSeconds.empty());
     }
     mSlots[0]->mpCtrlPl = nullptr;
+}
+
+TEST_F(NetMessageTest, takesShowOnlyWhenTheyConcernTheLocalPlayerOrHisTeam) {
+    std::unique_ptr<uCtrlPlayer> controllers[3];
+    std::unique_ptr<uCharacter> characters[3];
+    for (u32 i = 0; i < 3; ++i) {
+        controllers[i] = std::make_unique<uCtrlPlayer>();
+        characters[i] = std::make_unique<uCharacter>();
+        controllers[i]->mpChar = characters[i].get();
+        mSlots[i]->mpCtrlPl = controllers[i].get();
+    }
+    auto& work = mpInfo->mGame.mNetWork;
+    work.warPotentialTeamDelta[0] = -70;
+    work.warPotentialPersonDelta[0] = 15;
+    constexpr s32 kPlain = 0x07010000, kSpecial = 0x07E00000;
+    const struct {
+        const char* mName;
+        s32 mRule;
+        u32 mTaker, mLoser;
+        s32 mObject;
+        s32 mMsgNo;  // 0: nothing
+        s32 mParams[2];
+    } cases[] = {
+        {"the local player took", 0, 0, 1, kPlain, 33, {-70, 0}},
+        {"the local player lost a special", 0, 1, 0, kSpecial, 34, {-70, 0}},
+        {"a team-mate took", 0, 2, 1, kPlain, 37, {2, -70}},
+        {"a team-mate lost a special", 0, 1, 2, kSpecial, 38, {2, -70}},
+        {"without teams", 1, 1, 2, kPlain, 0, {}},
+        {"without teams, the local player", 1, 0, 2, kPlain, 33, {15, 0}},
+        {"a take from oneself", 0, 0, 0, kPlain, 0, {}},
+        {"a player past the table", 0, 0, 16, kPlain, 0, {}},
+        {"a player past the table", 0, 127, 0, kPlain, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        setRule(c.mRule);
+        mpMessage->reset();
+        mpMessage->setTakeReport(u8(c.mTaker), u8(c.mLoser), c.mObject);
+        mpMessage->setTakeReport(1, 0, kPlain);  // the first report of a frame wins
+        mpMessage->move();
+        if (c.mMsgNo == 0) {
+            EXPECT_EQ(mpMessage->mSetNum, 0u);
+            continue;
+        }
+        ASSERT_EQ(mpMessage->mSetNum, 1u);
+        EXPECT_EQ(shown(0).mMsgNo, c.mMsgNo);
+        EXPECT_EQ(shown(0).mParams[0], c.mParams[0]);
+        EXPECT_EQ(shown(0).mParams[1], c.mParams[1]);
+    }
+    // A dead character takes part in no take.
+    setRule(0);
+    mpMessage->reset();
+    characters[1]->setState(cUnit::StateDying);
+    net().postTakeMessage(0, 1, kPlain);
+    EXPECT_EQ(mpMessage->mSetNum, 0u);
+    for (cPlayer* slot : {mSlots[0].get(), mSlots[1].get(), mSlots[2].get()})
+        slot->mpCtrlPl = nullptr;
 }
