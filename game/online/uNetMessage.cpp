@@ -1,22 +1,587 @@
 #include "uNetMessage.h"
 
+#include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cChapter0E.h"
+#include "cPlayer.h"
+#include "sInfoManager.h"
+#include "sItemManager.h"
+#include "sMessage.h"
+#include "sNetRuleMediator.h"
+#include "sVelderMain.h"
+#include "sVelderNetwork.h"
+#include "sVelderSound.h"
+#include "uCharacter.h"
+#include "uCtrlPlayer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 ZE_CLASS_DEFINE(uNetMessage, cUnit, Unit)
 
 uNetMessage::Post uNetMessage::sPostLog[kPostLogMax];
 std::atomic<u32> uNetMessage::sPostNum{0};
 
+namespace {
+
+constexpr u32 kDefaultMsgCol[uNetMessage::kMsgColNum] = {7, 9, 0, 28, 17};
+// Slot 8 is this program's white.
+constexpr u32 kColourSlots[uNetMessage::kColourSlotNum] = {
+    0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0xFF00FF, 0xFFFFFF,
+    0xFFFFFF, 0x808080, 0xC0C0C0, 0x404040, 0x006400, 0x00008B, 0x8B0000, 0xFF8C00,
+    0x008B8B, 0xFFA500, 0xFF1493, 0x87CEEB, 0x4169E1, 0x191970, 0x4B0082, 0x000080,
+    0xA52A2A, 0xDC143C, 0x228B22, 0x2E8B57, 0xFF7F7F, 0x7F7FFF, 0x7FFF7F, 0xFFFF7F};
+constexpr u32 kTeamColours[4] = {0xFFFF7F7F, 0xFF7F7FFF, 0xFF7FFF7F, 0xFFFFFF7F};
+constexpr u32 kLanguageNoPersonal = (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6) | (1u << 11) | (1u << 12);
+
+/// Bit r set: the message weighs 1 in rule r.
+u32 weightRules(s32 msgNo) {
+    constexpr u32 kEvery = (1u << uNetMessage::kRuleNum) - 1;
+    switch (msgNo) {
+    case 1:
+    case 3:
+    case 4:
+    case 5:
+        return (1u << 1) | (1u << 3) | (1u << 7) | (1u << 10);
+    case 2:
+        return 1u << 1;
+    case 6:
+    case 7:
+    case 8:
+        return (1u << 1) | (1u << 3);
+    case 22:
+        return (1u << 0) | (1u << 4);
+    case 24:
+        return (1u << 1) | (1u << 4);
+    default:
+        return msgNo == 23 || (msgNo >= 25 && msgNo <= 30) || (msgNo >= 47 && msgNo <= 75) ? kEvery : 0;
+    }
+}
+
+sVelderNetwork* network() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
+
+u32 sessionRule() {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    return rules ? u32(rules->mSessionRule.gameRule) : 0;
+}
+
+u32 language() {
+    const sMessage* message = sMessage::spInstance;
+    return message ? message->getLanguage() : 0;
+}
+
+bool isPlayerNo(s32 player) { return player >= 0 && u32(player) < uNetMessage::kPlayerNum; }
+
+/// The entry's weight, or 0 for an empty one.
+s32 entryWeight(const uNetMessage::Entry& entry) { return entry.mMsgNo != 0 ? entry.mWeight : 0; }
+
+/// `value` moved toward `target` by `rate` of the distance left.
+f32 approach(f32 value, f32 target, f32 rate) { return value + (target - value) * rate; }
+
+}  // namespace
+
+uNetMessage::uNetMessage() { reset(); }
+
+void uNetMessage::registerProperties(ZePropertyList& list) {
+    cUnit::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("Taisen Message", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mListNo", P::TypeU32, 0, this, &mListNo));
+    list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
+    list.add(P("mReqTimer", P::TypeF32, 0, this, &mReqTimer));
+    list.add(P("mSaveMsgNo", P::TypeU32, 0, this, &mSaveMsgNo));
+    list.add(P("mDispTop", P::TypeU32, 0, this, &mDispTop));
+    list.add(P("mSetIndex", P::TypeU32, 0, this, &mSetIndex));
+    list.add(P("mSetNum", P::TypeU32, 0, this, &mSetNum));
+    list.add(P("mTimeCount", P::TypeU32, 0, this, &mTimeCount));
+    list.add(P("mWPGRno", P::TypeU32, 0, this, &mWPGRno));
+    list.add(P("mWPGFlag", P::TypeU32, 0, this, &mWPGFlag));
+    list.add(P("mReviveFlag", P::TypeU32, 0, this, &mReviveFlag));
+    list.add(P("mReviveTimer", P::TypeF32, 0, this, &mReviveTimer));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
 void uNetMessage::postMessage(u32 no, const s32* args, u32 argNum) {
     const u32 index = sPostNum.fetch_add(1);
-    if (index >= kPostLogMax)
+    if (index < kPostLogMax) {
+        Post& post = sPostLog[index];
+        post.mNo = no;
+        post.mArgNum = argNum < kArgMax ? argNum : kArgMax;
+        for (u32 i = 0; i < post.mArgNum; ++i)
+            post.mArg[i] = args ? args[i] : 0;
+    }
+    sVelderNetwork* net = network();
+    uNetMessage* unit = net ? net->mpNetMessage : nullptr;
+    if (!unit || !unit->isEnable())
         return;
-    Post& post = sPostLog[index];
-    post.mNo = no;
-    post.mArgNum = argNum < kArgMax ? argNum : kArgMax;
-    for (u32 i = 0; i < post.mArgNum; ++i)
-        post.mArg[i] = args ? args[i] : 0;
+    s32 params[kParamNum] = {};
+    for (u32 i = 0; args && i < argNum && i < kParamNum; ++i)
+        params[i] = args[i];
+    unit->filterPost(s32(no), params);
 }
 
 u32 uNetMessage::getPostNum() {
     const u32 num = sPostNum.load();
     return num < kPostLogMax ? num : kPostLogMax;
+}
+
+void uNetMessage::filterPost(s32 msgNo, const s32 (&posted)[kParamNum]) {
+    if (mReviveFlag && msgNo != MsgReentry)
+        return;
+    s32 params[kParamNum];
+    std::memcpy(params, posted, sizeof(params));
+    const s32 local = cPlayer::getLocalNo();
+    if (msgNo >= MsgPersonal) {
+        if (params[0] != local)
+            return;
+        std::memmove(params, params + 1, sizeof(s32) * (kParamNum - 1));
+        params[kParamNum - 1] = 0;
+    }
+    const u32 rule = sessionRule();
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const s32 kind = (params[0] >> 16) & 0xFF;
+    switch (msgNo) {
+    case MsgOtherDone:
+    case MsgOwnDone: {
+        if (params[0] == -1)
+            return;
+        const s32 done[kParamNum] = {params[0], params[1], params[2], params[3],
+                                     params[4], params[5], params[6], params[7]};
+        if (done[0] == local) {
+            msgNo = MsgOwnDone;
+            params[0] = done[1];
+            params[1] = done[2];
+            params[2] = done[0];
+            playCue(2);
+            break;
+        }
+        msgNo = MsgOtherDone;
+        params[3] = done[0];
+        if (isFreeForAllRule(rule))
+            return;
+        if (rules && isPlayerNo(done[0]) && isPlayerNo(local) &&
+            rules->isSameTeam(u32(done[0]), u32(local), true)) {
+            playCue(2);
+        } else {
+            params[2] = 0;
+            playCue(3);
+        }
+        break;
+    }
+    case MsgSideDone: {
+        const s32 player = params[0];
+        if (player == -1 || !isPlayerNo(player) || !rules || !rules->isValidPlayer(u32(player)))
+            return;
+        const bool onSide = isFreeForAllRule(rule) ? player == local
+                                                   : isPlayerNo(local) && rules->getTeamKind(u32(player)) ==
+                                                                              rules->getTeamKind(u32(local));
+        if (!onSide)
+            return;
+        params[0] = params[1];
+        break;
+    }
+    case MsgPersonal:
+        if (language() < 32 && (kLanguageNoPersonal >> language() & 1))
+            return;
+        [[fallthrough]];
+    case MsgWeapon:
+        if (params[0] == -1)
+            return;
+        params[0] = getWeaponMessage(params[0]);
+        break;
+    case MsgItemTaken:
+        if (params[0] == -1)
+            return;
+        if (isSpecialItemKind(kind))
+            msgNo = MsgSpecialTaken;
+        params[0] = getItemKindMessage(kind);
+        break;
+    case MsgItemLost:
+        if (params[0] == -1 || isSpecialItemKind(kind))
+            return;
+        params[0] = getItemKindMessage(kind);
+        break;
+    default:
+        break;
+    }
+    requestEntry(msgNo, params);
+}
+
+void uNetMessage::requestEntry(s32 msgNo, const s32 (&params)[kParamNum]) {
+    if (mReviveFlag && msgNo != MsgReentry)
+        return;
+    if (mTimer > 0.0f && mSaveMsgNo >= u32(MsgCountdownFirst) && mSaveMsgNo <= u32(MsgCountdownLast))
+        return;
+    if (u32(msgNo) == mSaveMsgNo && msgNo != MsgPersonal && msgNo != MsgWeapon && mReqTimer > 0.0f)
+        return;
+    if (mReqTimer == kRepeatBlock && msgNo == MsgPersonal && mSaveMsgNo == u32(MsgWeapon))
+        return;
+    const s32 weight = getWeight(msgNo, sessionRule());
+    if (weight < entryWeight(mEntry[mDispTop]))
+        return;
+    if (sVelderNetwork* net = network())
+        net->pushNetMessage(msgNo, params, weight);
+}
+
+void uNetMessage::pushEntry(s32 msgNo, const s32 (&params)[kParamNum], s32 weight) {
+    mReqTimer = kRepeatBlock;
+    if (mSetNum == 0)
+        mTimer = showTime(weight);
+    else if (msgNo == MsgReentry)
+        mTimer = 0.0f;
+    else
+        mTimer = std::min(mTimer, kCutTime);
+    mSetNum = std::min(mSetNum + 1, 2u);
+    if (mEntry[mSetIndex].mMsgNo != 0)
+        mDispTop = (mDispTop + 1) % 2;
+    Entry& entry = mEntry[mSetIndex];
+    entry = Entry{};
+    entry.mMsgNo = msgNo;
+    std::memcpy(entry.mParams, params, sizeof(entry.mParams));
+    entry.mState = StateNew;
+    entry.mWeight = weight;
+    mSaveMsgNo = u32(msgNo);
+    mSetIndex = (mSetIndex + 1) % 2;
+}
+
+void uNetMessage::reset() {
+    mListNo = 0;
+    mTimer = mReqTimer = 0.0f;
+    mSaveMsgNo = mDispTop = mSetIndex = mSetNum = 0;
+    mEntry[0] = mEntry[1] = Entry{};
+    mTimeCount = mWPGRno = mWPGFlag = mReviveFlag = 0;
+    mReviveTimer = 0.0f;
+    std::memcpy(mMsgCol, kDefaultMsgCol, sizeof(mMsgCol));
+    mLastRank = 1;
+    mIsDeathPending = mIsTakePending = 0;
+    mIsActive = mIsPointTagOn = 0;
+}
+
+void uNetMessage::setDeathReport(u8 victim, u8 killer, s32 cause) {
+    if (mIsDeathPending)
+        return;
+    mDeathVictim = victim;
+    mDeathKiller = killer;
+    mDeathCause = cause;
+    mIsDeathPending = 1;
+}
+
+void uNetMessage::setTakeReport(u8 taker, u8 loser, s32 objectId) {
+    if (mIsTakePending)
+        return;
+    mTaker = taker;
+    mLoser = loser;
+    mTakeObjectId = objectId;
+    mIsTakePending = 1;
+}
+
+void uNetMessage::move() {
+    const sVelderNetwork* net = network();
+    if (!net || !net->mIsInNetPlay) {
+        if (mIsActive)
+            reset();
+        return;
+    }
+    mIsActive = 1;
+    mIsDeathPending = 0;
+    if (std::exchange(mIsTakePending, u8(0)))
+        postTakeMessage(mTaker, mLoser, mTakeObjectId);
+    const f32 step = sVelderMain::getStepDelta();
+    if (mReviveFlag)
+        countReentry(step);
+    else
+        mReqTimer = std::max(mReqTimer - step, 0.0f);
+    if (mSetNum == 0)
+        return;
+    if (mTimer > 0.0f) {
+        mTimer = std::max(mTimer - step, 0.0f);
+        return;
+    }
+    --mSetNum;
+    mEntry[mDispTop] = Entry{};
+    mDispTop = (mDispTop + 1) % 2;
+    if (mSetNum > 0)
+        mTimer = showTime(mEntry[mDispTop].mWeight);
+}
+
+void uNetMessage::countReentry(f32 step) {
+    if (mReviveTimer > 0.0001f) {
+        mReviveTimer -= step;
+        return;
+    }
+    mReviveTimer = kReentryRefresh;
+    const cPlayer* slot = cPlayer::getSlot(cPlayer::getLocalNo());
+    const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
+    if (!controller)
+        return;
+    const s32 seconds = s32(controller->mDeathTimer * (1.0f / 30.0f));
+    if (seconds <= 0) {
+        mReviveFlag = 0;
+        mReviveTimer = 0.0f;
+        return;
+    }
+    if (seconds > 8 || isFreeForAll())
+        return;
+    mReqTimer = 0.0f;
+    const s32 params[kParamNum] = {seconds - 1};
+    requestEntry(MsgReentry, params);
+}
+
+void uNetMessage::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
+    const sVelderNetwork* net = network();
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!net || !net->mIsInNetPlay || mReviveFlag || !rules || !info || taker == loser ||
+        !hasLiveCharacter(taker) || !hasLiveCharacter(loser))
+        return;
+    const s32 local = cPlayer::getLocalNo();
+    if (!isPlayerNo(local))
+        return;
+    const bool plain = !isSpecialItemKind((objectId >> 16) & 0xFF);
+    const bool freeForAll = isFreeForAll();
+    const auto& work = info->mGame.mNetWork;
+    const auto pointsOf = [&](u32 player) {
+        if (freeForAll)
+            return work.warPotentialPersonDelta[player];
+        const s32 team = rules->getTeamKind(player);
+        return team >= 0 && team < 4 ? work.warPotentialTeamDelta[team] : 0;
+    };
+    const s32 localTeam = rules->getTeamKind(u32(local));
+    s32 params[kParamNum] = {};
+    s32 msgNo = 0;
+    if (taker == u32(local)) {
+        msgNo = plain ? 33 : 35;
+        params[0] = pointsOf(taker);
+    } else if (loser == u32(local)) {
+        msgNo = plain ? 32 : 34;
+        params[0] = pointsOf(loser);
+    } else if (!freeForAll && rules->getTeamKind(taker) == localTeam) {
+        msgNo = plain ? 37 : 39;
+        params[0] = s32(taker);
+        params[1] = pointsOf(taker);
+    } else if (!freeForAll && rules->getTeamKind(loser) == localTeam) {
+        msgNo = plain ? 36 : 38;
+        params[0] = s32(loser);
+        params[1] = pointsOf(loser);
+    } else {
+        return;
+    }
+    requestEntry(msgNo, params);
+}
+
+bool uNetMessage::hasLiveCharacter(u32 player) {
+    const cPlayer* slot = player < kPlayerNum ? cPlayer::getSlot(s32(player)) : nullptr;
+    const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
+    return controller && controller->isEnable() && controller->mpChar && controller->mpChar->isEnable();
+}
+
+void uNetMessage::move3() {
+    const sVelderNetwork* net = network();
+    if (!net || !net->mIsInNetPlay || !isBattleRunning())
+        return;
+    mIsPointTagOn = 0;
+    animateEntries(sVelderMain::getStepDelta());
+    computeRanks();
+}
+
+void uNetMessage::animateEntries(f32 step) {
+    u32 shown = 0;
+    for (u32 i = 0; i < 2; ++i) {
+        Entry& entry = mEntry[(mDispTop + i) % 2];
+        if (entry.mMsgNo == 0)
+            continue;
+        const bool first = shown++ == 0;
+        std::memset(entry.mLineWidth, 0, sizeof(entry.mLineWidth));
+        if (entry.mState == StateNew) {
+            entry.mY = 2.0f * kLineHeight;
+            entry.mAlpha = 0.0f;
+            entry.mState = StateShown;
+        }
+        switch (entry.mState) {
+        case StateShown:
+            entry.mY = approach(entry.mY, 0.0f, step * 0.2f);
+            entry.mAlpha = std::min(entry.mAlpha + step * 0.125f, 1.0f);
+            if (first && mTimer < kCutTime)
+                entry.mState += mSetNum > 1 ? 1 : 2;
+            break;
+        case StateLeaving:
+            entry.mY = approach(entry.mY, -2.0f * kLineHeight, step * 0.2f);
+            entry.mAlpha = std::max(entry.mAlpha - step * 0.1f, 0.0f);
+            break;
+        case StateFading:
+            entry.mAlpha = std::max(entry.mAlpha - step * 0.1f, 0.0f);
+            break;
+        case StateFixed:
+            entry.mY = 0.0f;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void uNetMessage::computeRanks() {
+    std::fill(std::begin(mRank), std::end(mRank), 0);
+    if (!isFreeForAllRule(sessionRule()))
+        return;
+    const sInfoManager* info = sInfoManager::spInstance;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!info || !rules)
+        return;
+    s32 score[kPlayerNum];
+    bool ranked[kPlayerNum] = {};
+    bool taking[kPlayerNum] = {};
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        const cPlayer* slot = cPlayer::getSlot(s32(i));
+        taking[i] = slot && (slot->mInfo.mPlayStatus & cPlayer::StatusActive) && rules->isValidPlayer(i);
+        score[i] = std::max(info->mGame.mNetWork.warPotentialPerson[i], 0);
+    }
+    s32 rank = 1;
+    for (u32 group = 0; group < kPlayerNum; ++group) {
+        s32 best = -1;
+        for (u32 i = 0; i < kPlayerNum; ++i) {
+            if (taking[i] && !ranked[i])
+                best = std::max(best, score[i]);
+        }
+        if (best < 0)
+            break;
+        s32 members = 0;
+        for (u32 i = 0; i < kPlayerNum; ++i) {
+            if (taking[i] && !ranked[i] && score[i] == best) {
+                mRank[i] = rank;
+                ranked[i] = true;
+                ++members;
+            }
+        }
+        mLastRank = rank;
+        rank += members;
+    }
+}
+
+s32 uNetMessage::getWeight(s32 msgNo, u32 gameRule) {
+    if (msgNo < 0 || u32(msgNo) >= kMsgNum || gameRule >= kRuleNum)
+        return 0;
+    return s32(weightRules(msgNo) >> gameRule & 1);
+}
+
+u32 uNetMessage::getColourSlot(u32 slot) { return slot < kColourSlotNum ? kColourSlots[slot] : 0xFFFFFF; }
+
+u32 uNetMessage::getTeamColour(s32 teamKind) {
+    return teamKind >= 0 && teamKind < 4 ? kTeamColours[teamKind] : 0xFF000000 | kColourSlots[7];
+}
+
+s32 uNetMessage::getWeaponMessage(s32 id) {
+    if (((u32(id) >> 24) & 0xFF) != 0x04)
+        return 0;
+    const u32 kind = (u32(id) >> 16) & 0xFF;
+    const u32 low = u32(id) & 0xFF;
+    switch (kind) {
+    case 2:
+        return 1081;
+    case 3:
+        return 1082;
+    case 4:
+        return 1083;
+    case 5:
+        return 1084;
+    case 6:
+        return 1085;
+    case 8: {
+        constexpr s32 kByLow[] = {1088, 1087, 1086, 1086, 1086, 1089, 1086, 1090, 1871, 1870};
+        return low < std::size(kByLow) ? kByLow[low] : 1080;
+    }
+    case 12:
+        return 1862;
+    case 13:
+        return 1863;
+    case 14:
+        return 1864;
+    case 15:
+        return 1865;
+    case 79:
+    case 95:
+        return 1098;
+    case 96:
+        return 1866;
+    case 97:
+        return 1868;
+    case 98:
+        return 1869;
+    case 99:
+        return 1867;
+    case 100:
+        return 1978;
+    default:
+        return kind >= 65 && kind <= 71 ? s32(1091 + kind - 65) : 1080;
+    }
+}
+
+s32 uNetMessage::getItemKindMessage(s32 kind) {
+    switch (kind) {
+    case 1:
+    case 81:
+        return 1021;
+    case 2:
+    case 6:
+    case 22:
+    case 86:
+    case 102:
+        return 1025;
+    case 3:
+    case 83:
+        return 1022;
+    case 4:
+    case 84:
+        return 1023;
+    case 5:
+    case 85:
+        return 1024;
+    case 7:
+        return 1026;
+    case 224:
+    case 226:
+        return 1027;
+    default:
+        return 1020;
+    }
+}
+
+s32 uNetMessage::getObjectCauseMessage(s32 cause) {
+    if ((u32(cause) >> 16) != 0x0686)
+        return 0;
+    const u32 sub = (u32(cause) >> 8) & 0xFF;
+    if (sub == 1)
+        return 1141;
+    return sub == 46 ? 1140 : 0;
+}
+
+bool uNetMessage::isFreeForAll() { return isFreeForAllRule(sessionRule()); }
+
+bool uNetMessage::isLastDataPost(s32 player) {
+    const sItemManager* items = sItemManager::spInstance;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!items || !rules || items->getDataPostNum() == 0 || !isPlayerNo(player))
+        return false;
+    const s32 team = rules->getTeamKind(u32(player));
+    u32 notOwned = 0;
+    for (u32 post = 0; post < items->getDataPostNum() && post < sItemManager::kDataPostNum; ++post)
+        notOwned += items->getDataPostTeam(post) != team ? 1 : 0;
+    return notOwned == 1;
+}
+
+bool uNetMessage::isBattleRunning() {
+    const auto* chapter = zeCast<cChapter0E>(aVelderGame::getChapter());
+    return chapter && chapter->getPhase() == 3 && (chapter->getStep() == 7 || chapter->getStep() == 10);
+}
+
+void uNetMessage::playCue(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kCueBank, number, this, nullptr, 1);
+}
+
+f32 uNetMessage::showTime(s32 weight) {
+    if (weight == 0)
+        return kShowLight;
+    return weight == 1 ? kShowHeavy : 0.0f;
 }

@@ -1,5 +1,193 @@
 #include "uPublicReq.h"
 
+#include "ZeColor.h"
+#include "ZeProperty.h"
+#include "sInfoManager.h"
+#include "sMessage.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVibMgr.h"
+#include "uModel.h"
+#include "uOm8201.h"
+#include "uRg07.h"
+#include "uShellEffect15.h"
+#include "uVelderActorModel.h"
+#include "uVelderEffectBlur.h"
+
+#include <new>
+
 ZE_CLASS_DEFINE(uPublicReq, uCoord, Unit)
 
+namespace {
+
+constexpr const char* kParamNames[uPublicReq::kParamNum] = {
+    "mParam[0]", "mParam[1]", "mParam[2]", "mParam[3]", "mParam[4]", "mParam[5]", "mParam[6]", "mParam[7]"};
+constexpr const char* kParamFNames[uPublicReq::kParamFNum] = {"mParamF[0]", "mParamF[1]", "mParamF[2]",
+                                                              "mParamF[3]"};
+
+bool isLive(const cUnit* unit) {
+    const u32 state = unit->getState();
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+u32 subtitleFlags(s32 mode) {
+    if (mode == 1)
+        return 0x1000;
+    return mode == 2 ? 0x5000 : 0;
+}
+
+/// Trigger byte `value` - 1 of a blade group; values past the blades do nothing.
+void raiseBladeTrigger(bool (&group)[uRg07::kBladeNum], s32& value) {
+    if (value == 0)
+        return;
+    if (value > 0 && u32(value) <= uRg07::kBladeNum)
+        group[value - 1] = true;
+    value = 0;
+}
+
+}  // namespace
+
 uPublicReq::uPublicReq() { setTransMode(1); }
+
+void uPublicReq::registerProperties(ZePropertyList& list) {
+    uCoord::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("uPublicReq", P::TypeGroup, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mIsSet", P::TypeBool, 0, this, &mIsSet));
+    list.add(P("mReqId", P::TypeU8, 0, this, &mReqId));
+    for (u32 i = 0; i < kParamNum; ++i)
+        list.add(P(kParamNames[i], P::TypeS32, 0, this, &mParam[i]));
+    for (u32 i = 0; i < kParamFNum; ++i)
+        list.add(P(kParamFNames[i], P::TypeF32, 0, this, &mParamF[i]));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+void uPublicReq::move() {
+    if (!mIsSet) {
+        if (mReqId == ReqTrail)
+            dropEffect(mpTrail);
+        else if (mReqId == ReqBlur)
+            dropEffect(mpBlur);
+        return;
+    }
+    switch (mReqId) {
+    case ReqPadVib:
+        if (sVibMgr* vib = sVibMgr::spInstance)
+            vib->requestPadLocal(u8(mParam[0]), u16(mParam[1]), u16(mParam[2]), u16(mParam[3]), 0);
+        break;
+    case ReqCamShake:
+        if (sVibMgr* vib = sVibMgr::spInstance)
+            vib->requestCamLocal(ZeVector3(f32(mParam[0]), f32(mParam[1]), f32(mParam[2])), s16(mParam[3]),
+                                 f32(mParam[4]), 0);
+        break;
+    case ReqDebris:
+        throwDebris();
+        break;
+    case ReqTrail:
+        raiseTrail();
+        break;
+    case ReqBlur:
+        raiseBlur();
+        break;
+    default:
+        return;
+    }
+    mIsSet = false;
+}
+
+void uPublicReq::throwDebris() {
+    mIntervalTimer -= sVelderMain::getStepDelta();
+    if (mIntervalTimer > 0.0f)
+        return;
+    const u8 kind = u8(mParam[3]);
+    if (mpParent && mpParent->isEnable()) {
+        const ZeMatrix* matrix = nullptr;
+        if (auto* model = zeCast<uModel>(mpParent);
+            model && mParentNo >= 0 && model->getJoint(u32(mParentNo)))
+            matrix = model->getWorldMatrix(mParentNo);
+        else if (auto* coord = zeCast<uCoord>(mpParent))
+            matrix = &coord->getOwnWorldMatrix();
+        if (matrix)
+            uOm8201::spawn(kind, *matrix, true, mParamF[0]);
+    } else {
+        uOm8201::spawnAtYaw(kind, ZeVector3(f32(mParam[0]), f32(mParam[1]), f32(mParam[2])), f32(mParam[4]),
+                            true, mParamF[0]);
+    }
+    mIntervalTimer += mParamF[1];
+}
+
+void uPublicReq::raiseTrail() {
+    auto* model = mpParent && mpParent->isEnable() ? zeCast<uModel>(mpParent) : nullptr;
+    if (!model)
+        return;
+    if (!mIsCreated) {
+        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect15))) {
+            auto* trail = new (memory) uShellEffect15(model, 1, u8(mParam[0]));
+            trail->mIsBladeShown = false;
+            sUnit::spInstance->addUnit(kTrailLine, trail);
+            mpTrail = trail;
+            mIsCreated = 1;
+        }
+    }
+    auto* mech = zeCast<uRg07>(model);
+    if (mech) {
+        mech->mBladeLength = mParamF[0];
+        mech->mBladeParamType = u32(mParam[1]);
+        raiseBladeTrigger(mech->mIsBladeAppearReq, mParam[2]);
+        raiseBladeTrigger(mech->mIsBladeOffReq, mParam[3]);
+        raiseBladeTrigger(mech->mIsBladeBlurAppearReq, mParam[4]);
+        raiseBladeTrigger(mech->mIsBladeBlurOffReq, mParam[5]);
+    } else {
+        for (u32 i = 2; i < 6; ++i)
+            mParam[i] = 0;
+    }
+}
+
+void uPublicReq::raiseBlur() {
+    auto* model = mpParent && mpParent->isEnable() ? zeCast<uModel>(mpParent) : nullptr;
+    if (!model)
+        return;
+    if (!mIsCreated) {
+        if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uVelderEffectBlur))) {
+            auto* blur = new (memory) uVelderEffectBlur(model, 1, u32(mParam[0]));
+            sUnit::spInstance->addUnit(kBlurLine, blur);
+            mpBlur = blur;
+            mIsCreated = 1;
+        }
+    }
+    const bool appear = mParam[4] != 0, off = mParam[5] != 0;
+    mParam[4] = mParam[5] = 0;
+    if (auto* mech = zeCast<uRg07>(model)) {
+        mech->mIsBlurAppearReq |= appear;
+        mech->mIsBlurOffReq |= off;
+    } else if (auto* actor = zeCast<uVelderActorModel>(model)) {
+        actor->mIsBlurAppearReq |= u8(appear);
+        actor->mIsBlurOffReq |= u8(off);
+    }
+}
+
+void uPublicReq::dropEffect(cUnit*& unit) {
+    if (unit)
+        unit->kill();
+    unit = nullptr;
+    mIsCreated = 0;
+}
+
+void uPublicReq::move3() {
+    if (mpTrail && !isLive(mpTrail))
+        mpTrail = nullptr;
+    if (mpBlur && !isLive(mpBlur))
+        mpBlur = nullptr;
+}
+
+void uPublicReq::draw(cTrans* context) {
+    const sInfoManager* info = sInfoManager::spInstance;
+    sMessage* message = sMessage::spInstance;
+    if (!mIsSet || mReqId != ReqSubtitle || !info || !info->mConfig.mTmpData.mIsSubtitle || !message)
+        return;
+    const sMessage::Box box{f32(mParam[2]), f32(mParam[3]), f32(mParam[4]), f32(mParam[5])};
+    sMessage::TextStyle style;
+    style.mColour = gZeColorSilver;
+    style.mFlags = subtitleFlags(mParam[6]);
+    message->drawMessageSet1(context, 0, s32(u16(mParam[0])), box, style);
+}

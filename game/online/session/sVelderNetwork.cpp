@@ -405,6 +405,18 @@ void sVelderNetwork::setPlayerValue(s32 player, s32 value) {
     mPlayerValue[player] = value;
 }
 
+void sVelderNetwork::pushNetMessage(s32 msgNo, const s32 (&params)[8], s32 weight) {
+    if (!mpNetMessage)
+        return;
+    cSystemLock guard(*this);
+    mpNetMessage->pushEntry(msgNo, params, weight);
+}
+
+void sVelderNetwork::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
+    if (mpNetMessage && mIsInNetPlay)
+        mpNetMessage->postTakeMessage(taker, loser, objectId);
+}
+
 void sVelderNetwork::resetVersusMessages() {
     if (!getShownVersusMessage())
         return;

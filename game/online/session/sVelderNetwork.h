@@ -94,6 +94,10 @@ public:
     void setPlayerValue(s32 player, s32 value);
     /// With a shown versus message unit, its messages start over (under the lock).
     void resetVersusMessages();
+    /// Writes a versus message into the message unit's list under the lock; nothing without the unit.
+    void pushNetMessage(s32 msgNo, const s32 (&params)[8], s32 weight);
+    /// A take to the message unit while it exists and the match runs.
+    void postTakeMessage(u32 taker, u32 loser, s32 objectId);
 
     bool mIsAppliErrorOccured = false;
     s32 mAppNetErrorCode = 0;

@@ -1,0 +1,330 @@
+#include "uNetMessage.h"
+#include "SessionRig.h"
+#include "cPlayer.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
+#include "uCharacter.h"
+#include "uCtrlPlayer.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using sessiontest::SessionRig;
+
+class NetMessageTest : public SessionRig {
+protected:
+    void SetUp() override {
+        SessionRig::SetUp();
+        mpAreas = std::make_unique<sAreaManager>();
+        mpInfo = std::make_unique<sInfoManager>();
+        for (u32 i = 0; i < 3; ++i) {
+            mSlots[i] = std::make_unique<cPlayer>();
+            mpAreas->mpPlayer[i] = mSlots[i].get();
+            mpAreas->mpPlayer[i]->mInfo.mPlayStatus |= cPlayer::StatusActive;
+            cPersonalRule rule = mpRules->getPersonalRule(i);
+            rule.isValid = 1;
+            rule.teamKind = s32(i % 2);
+            mpRules->setPersonalRule(rule, i);
+        }
+        mpMessage = std::make_unique<uNetMessage>();
+        net().mpNetMessage = mpMessage.get();
+        net().mIsInNetPlay = true;
+        ASSERT_EQ(cPlayer::getLocalNo(), 0);
+    }
+    void TearDown() override {
+        net().mpNetMessage = nullptr;
+        mpMessage.reset();
+        mpInfo.reset();
+        for (cPlayer*& slot : mpAreas->mpPlayer)
+            slot = nullptr;
+        mpAreas.reset();
+        SessionRig::TearDown();
+    }
+    void setRule(s32 rule) { mpRules->mSessionRule.gameRule = rule; }
+    /// One frame of the list and its animation.
+    void frame() {
+        mpMessage->move();
+        mpMessage->animateEntries(1.0f);
+    }
+    const uNetMessage::Entry& shown(u32 k) const { return mpMessage->getEntry(mpMessage->mDispTop + k); }
+
+    std::unique_ptr<sAreaManager> mpAreas;
+    std::unique_ptr<sInfoManager> mpInfo;
+    std::unique_ptr<cPlayer> mSlots[3];
+    std::unique_ptr<uNetMessage> mpMessage;
+};
+
+}  // namespace
+
+TEST_F(NetMessageTest, twoMessagesInOneFrameShareTheRingAndAThirdDropsTheOldest) {
+    setRule(0);
+    uNetMessage::postMessage(5, 1, 2);
+    EXPECT_EQ(mpMessage->mTimer, uNetMessage::kShowLight);
+    uNetMessage::postMessage(17, 2);
+    ASSERT_EQ(mpMessage->mSetNum, 2u);
+    EXPECT_EQ(mpMessage->mTimer, uNetMessage::kCutTime) << "the first is cut to 10 frames";
+    EXPECT_EQ(shown(0).mMsgNo, 5);
+    EXPECT_EQ(shown(1).mMsgNo, 17);
+
+    frame();
+    EXPECT_EQ(shown(0).mState, u32(uNetMessage::StateLeaving)) << "leaves upward while the second waits";
+    EXPECT_EQ(shown(1).mState, u32(uNetMessage::StateShown));
+    EXPECT_LT(shown(1).mY, 2.0f * uNetMessage::kLineHeight) << "the second slides in";
+    for (u32 f = 0; f < 3; ++f)
+        frame();
+    EXPECT_LT(shown(0).mY, 0.0f);
+
+    uNetMessage::postMessage(18, 0);
+    EXPECT_EQ(mpMessage->mSetNum, 2u);
+    EXPECT_EQ(shown(0).mMsgNo, 17) << "the oldest is dropped";
+    EXPECT_EQ(shown(1).mMsgNo, 18);
+
+    // Alone, an entry fades in place when its time runs out.
+    for (u32 f = 0; f < 40 && mpMessage->mSetNum > 1; ++f)
+        frame();
+    ASSERT_EQ(mpMessage->mSetNum, 1u);
+    EXPECT_EQ(shown(0).mMsgNo, 18);
+    EXPECT_EQ(mpMessage->mTimer, uNetMessage::kShowLight);
+    while (mpMessage->mTimer >= uNetMessage::kCutTime)
+        frame();
+    frame();
+    EXPECT_EQ(shown(0).mState, u32(uNetMessage::StateFading));
+}
+
+TEST_F(NetMessageTest, theWeightAndTheRepeatBlockDropMessages) {
+    setRule(1);
+    uNetMessage::postMessage(1, 1, 0);
+    ASSERT_EQ(mpMessage->mSetNum, 1u);
+    EXPECT_EQ(mpMessage->mTimer, uNetMessage::kShowHeavy);
+    uNetMessage::postMessage(17, 1);
+    EXPECT_EQ(mpMessage->mSetNum, 1u) << "weight 0 during a weight-1 display";
+    for (u32 f = 0; f < 50; ++f)
+        frame();
+    uNetMessage::postMessage(1, 2, 0);
+    EXPECT_EQ(mpMessage->mSetNum, 1u) << "the same number within 105 frames";
+
+    for (u32 f = 0; f < 60; ++f)
+        frame();
+    ASSERT_EQ(mpMessage->mSetNum, 0u);
+
+    // Message 86 repeats at once; a personal message for another player is dropped.
+    uNetMessage::postMessage(86, 0, 0x04020000);
+    uNetMessage::postMessage(86, 0, 0x04030000);
+    ASSERT_EQ(mpMessage->mSetNum, 2u);
+    EXPECT_EQ(shown(0).mParams[0], 1081) << "the weapon's message id";
+    EXPECT_EQ(shown(1).mParams[0], 1082);
+    uNetMessage::postMessage(86, 1, 0x04040000);
+    EXPECT_EQ(shown(1).mParams[0], 1082);
+}
+
+TEST_F(NetMessageTest, achievementsAreRewrittenForTheLocalPlayerAndHisSide) {
+    const struct {
+        const char* mName;
+        s32 mRule;
+        s32 mPlayer;
+        s32 mMsgNo;  // 0: dropped
+        s32 mParams[4];
+    } cases[] = {
+        {"the local player", 0, 0, 26, {7, 8, 0, 9}},
+        {"a team-mate", 0, 2, 25, {2, 7, 8, 2}},
+        {"an enemy", 0, 1, 25, {1, 7, 0, 1}},
+        {"another player in a rule without teams", 1, 1, 0, {}},
+        {"nobody", 0, -1, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        setRule(c.mRule);
+        mpMessage->reset();
+        const s32 args[] = {c.mPlayer, 7, 8, 9};
+        uNetMessage::postMessage(25, args, 4);
+        if (c.mMsgNo == 0) {
+            EXPECT_EQ(mpMessage->mSetNum, 0u);
+            continue;
+        }
+        ASSERT_EQ(mpMessage->mSetNum, 1u);
+        EXPECT_EQ(shown(0).mMsgNo, c.mMsgNo);
+        for (u32 i = 0; i < 4; ++i)
+            EXPECT_EQ(shown(0).mParams[i], c.mParams[i]) << i;
+    }
+}
+
+TEST_F(NetMessageTest, tiedScoresShareARankInRulesWithoutTeams) {
+    auto& work = mpInfo->mGame.mNetWork;
+    work.warPotentialPerson[0] = 500;
+    work.warPotentialPerson[1] = 300;
+    work.warPotentialPerson[2] = 500;
+    work.warPotentialPerson[5] = 900;  // not an active player
+    setRule(10);
+    mpMessage->computeRanks();
+    EXPECT_EQ(mpMessage->getRank(0), 1);
+    EXPECT_EQ(mpMessage->getRank(2), 1);
+    EXPECT_EQ(mpMessage->getRank(1), 3);
+    EXPECT_EQ(mpMessage->getRank(5), 0);
+    EXPECT_EQ(mpMessage->mLastRank, 3);
+    work.warPotentialPerson[1] = -40;
+    work.warPotentialPerson[2] = 0;
+    mpMessage->computeRanks();
+    EXPECT_EQ(mpMessage->getRank(1), 2) << "a negative score counts as 0";
+    EXPECT_EQ(mpMessage->getRank(2), 2);
+    setRule(0);
+    mpMessage->computeRanks();
+    EXPECT_EQ(mpMessage->getRank(0), 0) << "no ranks with teams";
+}
+
+TEST_F(NetMessageTest, theMatchEndResetsTheListOnceAndTheRingStartsEmpty) {
+    setRule(0);
+    uNetMessage::postMessage(5, 1, 2);
+    frame();
+    mpMessage->mMsgCol[0] = 3;
+    net().mIsInNetPlay = false;
+    mpMessage->move();
+    EXPECT_EQ(mpMessage->mSetNum, 0u);
+    EXPECT_EQ(mpMessage->getEntry(0).mMsgNo, 0);
+    EXPECT_EQ(mpMessage->mMsgCol[0], 7u);
+    EXPECT_EQ(mpMessage->mIsActive, 0);
+}
+
+TEST_F(NetMessageTest, theMessageIdsOfWeaponsItemsAndStageObjects) {
+    const struct {
+        s32 (*mLookUp)(s32);
+        s32 mValue;
+        s32 mId;
+    } cases[] = {
+        {uNetMessage::getWeaponMessage, 0x03020000, 0},
+        {uNetMessage::getWeaponMessage, 0x04020000, 1081},
+        {uNetMessage::getWeaponMessage, 0x04080000, 1088},
+        {uNetMessage::getWeaponMessage, 0x04080005, 1089},
+        {uNetMessage::getWeaponMessage, 0x04080009, 1870},
+        {uNetMessage::getWeaponMessage, 0x0408000A, 1080},
+        {uNetMessage::getWeaponMessage, 0x04410000, 1091},
+        {uNetMessage::getWeaponMessage, 0x04470000, 1097},
+        {uNetMessage::getWeaponMessage, 0x045F0000, 1098},
+        {uNetMessage::getWeaponMessage, 0x04640000, 1978},
+        {uNetMessage::getWeaponMessage, 0x04FF0000, 1080},
+        {uNetMessage::getItemKindMessage, 81, 1021},
+        {uNetMessage::getItemKindMessage, 102, 1025},
+        {uNetMessage::getItemKindMessage, 226, 1027},
+        {uNetMessage::getItemKindMessage, -1, 1020},
+        {uNetMessage::getObjectCauseMessage, 0x06860100, 1141},
+        {uNetMessage::getObjectCauseMessage, 0x06862E00, 1140},
+        {uNetMessage::getObjectCauseMessage, 0x06870100, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.mLookUp(c.mValue), c.mId) << std::hex << c.mValue;
+    EXPECT_EQ(uNetMessage::getWeight(23, 5), 1);
+    EXPECT_EQ(uNetMessage::getWeight(2, 3), 0);
+    EXPECT_EQ(uNetMessage::getTeamColour(1), 0xFF7F7FFFu);
+}
+
+TEST_F(NetMessageTest, messageNumbersAndPlayersOutOfRangeIndexNoTable) {
+    const struct {
+        s32 mMsgNo;
+        s32 mArgs[3];
+    } cases[] = {
+        {-1, {0, 0, 0}},    {96, {16, 16, 16}},
+        {1000, {0, -7, 0}}, {27, {16, 0, 0}},
+        {27, {-9, 1, 0}},   {25, {99, 0, 0}},
+        {81, {0, -1, 0}},   {82, {0, 0x04E00000, 0}},
+        {86, {0, -1, 0}},   {0x7FFFFFFF, {0, 1 << 30, 0}},
+        {31, {-1, -1, -1}},
+    };
+    for (s32 rule : {0, 1, 11, 12, -3}) {
+        setRule(rule);
+        for (const auto& c : cases) {
+            uNetMessage::postMessage(u32(c.mMsgNo), c.mArgs, 3);
+            frame();
+        }
+    }
+    EXPECT_EQ(mpMessage->getRank(16), 0);
+    EXPECT_EQ(mpMessage->getRank(-1), 0);
+    EXPECT_FALSE(uNetMessage::isLastDataPost(16));
+    EXPECT_FALSE(uNetMessage::isLastDataPost(-1));
+    EXPECT_EQ(uNetMessage::getWeight(-1, 0), 0);
+    EXPECT_EQ(uNetMessage::getWeight(25, 12), 0);
+}
+
+TEST_F(NetMessageTest, theReentryCountdownShowsSevenToZeroAndNothingWithoutTeams) {
+    auto controller = std::make_unique<uCtrlPlayer>();
+    mSlots[0]->mpCtrlPl = controller.get();
+    for (s32 rule : {0, 1, 10}) {
+        SCOPED_TRACE(rule);
+        setRule(rule);
+        mpMessage->reset();
+        mpMessage->mReviveFlag = 1;
+        controller->mDeathTimer = 10.0f * 30.0f;
+        std::vector<s32> shownSeconds;
+        for (u32 f = 0; f < 400 && mpMessage->mReviveFlag; ++f) {
+            mpMessage->move();
+            const uNetMessage::Entry& newest = mpMessage->getEntry(mpMessage->mSetIndex + 1);
+            if (newest.mMsgNo == uNetMessage::MsgReentry &&
+                (shownSeconds.empty() || shownSeconds.back() != newest.mParams[0]))
+                shownSeconds.push_back(newest.mParams[0]);
+            controller->mDeathTimer -= 1.0f;
+        }
+        EXPECT_EQ(mpMessage->mReviveFlag, 0u) << "cleared at 0 seconds";
+        if (rule == 0)
+            EXPECT_EQ(shownSeconds, (std::vector<s32>{7, 6, 5, 4, 3, 2, 1, 0}));
+        else
+            EXPECT_TRUE(shownSeconds.empty());
+    }
+    mSlots[0]->mpCtrlPl = nullptr;
+}
+
+TEST_F(NetMessageTest, takesShowOnlyWhenTheyConcernTheLocalPlayerOrHisTeam) {
+    std::unique_ptr<uCtrlPlayer> controllers[3];
+    std::unique_ptr<uCharacter> characters[3];
+    for (u32 i = 0; i < 3; ++i) {
+        controllers[i] = std::make_unique<uCtrlPlayer>();
+        characters[i] = std::make_unique<uCharacter>();
+        controllers[i]->mpChar = characters[i].get();
+        mSlots[i]->mpCtrlPl = controllers[i].get();
+    }
+    auto& work = mpInfo->mGame.mNetWork;
+    work.warPotentialTeamDelta[0] = -70;
+    work.warPotentialPersonDelta[0] = 15;
+    constexpr s32 kPlain = 0x07010000, kSpecial = 0x07E00000;
+    const struct {
+        const char* mName;
+        s32 mRule;
+        u32 mTaker, mLoser;
+        s32 mObject;
+        s32 mMsgNo;  // 0: nothing
+        s32 mParams[2];
+    } cases[] = {
+        {"the local player took", 0, 0, 1, kPlain, 33, {-70, 0}},
+        {"the local player lost a special", 0, 1, 0, kSpecial, 34, {-70, 0}},
+        {"a team-mate took", 0, 2, 1, kPlain, 37, {2, -70}},
+        {"a team-mate lost a special", 0, 1, 2, kSpecial, 38, {2, -70}},
+        {"without teams", 1, 1, 2, kPlain, 0, {}},
+        {"without teams, the local player", 1, 0, 2, kPlain, 33, {15, 0}},
+        {"a take from oneself", 0, 0, 0, kPlain, 0, {}},
+        {"a player past the table", 0, 0, 16, kPlain, 0, {}},
+        {"a player past the table", 0, 127, 0, kPlain, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        setRule(c.mRule);
+        mpMessage->reset();
+        mpMessage->setTakeReport(u8(c.mTaker), u8(c.mLoser), c.mObject);
+        mpMessage->setTakeReport(1, 0, kPlain);  // the first report of a frame wins
+        mpMessage->move();
+        if (c.mMsgNo == 0) {
+            EXPECT_EQ(mpMessage->mSetNum, 0u);
+            continue;
+        }
+        ASSERT_EQ(mpMessage->mSetNum, 1u);
+        EXPECT_EQ(shown(0).mMsgNo, c.mMsgNo);
+        EXPECT_EQ(shown(0).mParams[0], c.mParams[0]);
+        EXPECT_EQ(shown(0).mParams[1], c.mParams[1]);
+    }
+    // A dead character takes part in no take.
+    setRule(0);
+    mpMessage->reset();
+    characters[1]->setState(cUnit::StateDying);
+    net().postTakeMessage(0, 1, kPlain);
+    EXPECT_EQ(mpMessage->mSetNum, 0u);
+    for (cPlayer* slot : {mSlots[0].get(), mSlots[1].get(), mSlots[2].get()})
+        slot->mpCtrlPl = nullptr;
+}
