@@ -651,9 +651,7 @@ void uCtrlPlayer::respawn(sVelderMain* main) {
     if (mpSubChar)
         mpSubChar->kill();
     mpChar = mpSubChar = nullptr;
-    // The session's loadout names a network player's character; offline the slot keeps its own.
-    if (getOnlineNetwork())
-        setNetPlayerLoadout(mPlNo);
+    setNetPlayerLoadout(mPlNo);
     createCharacters(true, mpReEquipWeapon[0], mpReEquipWeapon[1]);
     bindThink();
     if (!mpChar)

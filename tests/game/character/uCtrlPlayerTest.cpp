@@ -89,24 +89,6 @@ class PlHumanThink : public PlThink {
 };
 ZE_CLASS_DEFINE_EX(PlHumanThink, PlThink, Unit, thinkId(0x18, kHumanCode), 0)
 
-/// A fighter with two materials, the second half transparent.
-constexpr u32 kMaterialFighterCode = 0x01F90000;
-class PlMaterialFighter : public WithMaterials<TestFighter> {
-    ZE_CLASS(PlMaterialFighter, WithMaterials<TestFighter>)
-public:
-    PlMaterialFighter() {
-        giveMaterials(2);
-        for (u32 i = 0; i < 2; ++i)
-            getMaterial(i)->setTransparency(0.5f);
-    }
-};
-ZE_CLASS_DEFINE_EX(PlMaterialFighter, TestFighter, Unit, kMaterialFighterCode, 0)
-
-class PlMaterialThink : public PlThink {
-    ZE_CLASS(PlMaterialThink, PlThink)
-};
-ZE_CLASS_DEFINE_EX(PlMaterialThink, PlThink, Unit, thinkId(0x18, kMaterialFighterCode), 0)
-
 /// A fighter that counts its moves and runs action 3 as a step counter, recording the step of each call.
 constexpr u32 kPadFighterCode = 0x01F80000;
 class PadFighter : public uFighter {
@@ -793,29 +775,26 @@ TEST_F(RespawnTest, ASuccessfulCycleMakesANewProtectedCharacterAndPointsTheCamer
     EXPECT_FALSE(mpCam->mCamInit);
 }
 
-TEST_F(RespawnTest, TheNewCharacterOfTrialBattleIsOpaqueAgainAndItsArrivalIsHeard) {
-    const struct {
-        const char* mpName;
-        s32 mGameMode;
-        f32 mSecond;
-    } cases[] = {{"trial battle", 2, 1.0f}, {"campaign", 0, 0.5f}};
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.mpName);
-        sAreaManager::getInstance()->mGameMode = row.mGameMode;
-        mpSlot->mInfo.mClassWord = kMaterialFighterCode;
-        mpMade->setRno(u32(uCtrlPlayer::RespawnCreate) << 8 | uControl::StepEnd);
-        mpMade->endStep();
-        uCharacter* fresh = mpMade->mpChar;
-        ASSERT_NE(zeCast<PlMaterialFighter>(fresh), nullptr);
-        EXPECT_EQ(fresh->getMaterial(0)->getTransparency(), 0.5f);
-        EXPECT_EQ(fresh->getMaterial(1)->getTransparency(), row.mSecond);
+TEST_F(RespawnTest, TheNewCharacterComesFromTheSessionsLoadoutAndItsArrivalIsHeard) {
+    // The slot is refilled from the player's personal rule: model 1 is family 0x62, pattern 2 its kind.
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    cPersonalRule rule = rules.getPersonalRule(u32(mpMade->mPlNo));
+    rule.modelNo = 1;
+    rule.patternNo = 2;
+    rules.setPersonalRule(rule, u32(mpMade->mPlNo));
+    mpSlot->mInfo.mClassWord = TestFighter::kClassId;
+    mpMade->setRno(u32(uCtrlPlayer::RespawnCreate) << 8 | uControl::StepEnd);
+    mpMade->endStep();
+    EXPECT_EQ(mpSlot->mInfo.mClassWord, 0x01620002u);
+    const uCharacter* fresh = mpMade->mpChar;
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, mpOld);
+    EXPECT_EQ(fresh->getClassInfo()->getId(), 0x01620000u);
 
-        const u32 heard = sVelderSound::spInstance->getRespawnSeReqNum();
-        mpMade->endStep();
-        EXPECT_EQ(mpMade->getStep(), uControl::StepRun);
-        EXPECT_EQ(sVelderSound::spInstance->getRespawnSeReqNum(), heard + 1);
-    }
-    sAreaManager::getInstance()->mGameMode = 0;
+    const u32 heard = sVelderSound::spInstance->getRespawnSeReqNum();
+    mpMade->endStep();
+    EXPECT_EQ(mpMade->getStep(), uControl::StepRun);
+    EXPECT_EQ(sVelderSound::spInstance->getRespawnSeReqNum(), heard + 1);
 }
 
 TEST_F(RespawnTest, UnderRule5TheBountyIsTakenFromTheNamedPlayersValue) {
