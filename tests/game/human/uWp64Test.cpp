@@ -128,11 +128,12 @@ TEST_F(EggTest, aTakeInTheOnlineMissionDeliversTheTakersSlotToTheEggsCarry) {
     aVelderGame::mMissionStageNo = 1u << 30;
     sItemManager& items = *sItemManager::spInstance;
     uWp64* unit = egg(2);
+    cPlayer::getSlot(0)->mInfo.mPlayStatus &= ~cPlayer::StatusActive;  // the taker is player 3
     const s32 local = cPlayer::getLocalNo();
-    ASSERT_GE(local, 0);
+    ASSERT_EQ(local, 3);
     const u32 before = items.getRequestNum();
     unit->mTakeReq = 1;
-    unit->updateFreeHook();
+    unit->updateFree();
     ASSERT_EQ(items.getRequestNum(), before + 1);
     EXPECT_EQ(items.getRequest(before).mSubCode, uWp64::kItemCarry);
     items.move();
