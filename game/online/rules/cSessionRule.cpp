@@ -86,7 +86,8 @@ cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
             break;
         case kSessionProperty + 6:
             record.isRandomObjSetNo = value == 0 ? 1 : 0;
-            record.objSetNo = value == 0 || value == kObjSetPair ? -1 : value - 1;
+            // A negative set number from the locator names no set.
+            record.objSetNo = value <= 0 || value == kObjSetPair ? -1 : value - 1;
             break;
         case kSessionProperty + 7:
             record.isHalfTimeBattle = value == 1 ? 1 : 0;
