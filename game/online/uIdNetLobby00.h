@@ -8,6 +8,9 @@
 #include "cSessionSearchList.h"
 #include "uSprLayout.h"
 
+#include <array>
+#include <vector>
+
 class cPlayer;
 struct FwLiveServer;
 class rTexture;
@@ -259,7 +262,7 @@ public:
     void fillServerList();
     /// Locator result `result` into entry, record and row `index` of the lists and of page P.
     void convertServerResult(const FwLiveServer& result, u32 index);
-    cSessionSearchList mPageLists[kPageNum];
+    std::vector<cSessionSearchList> mPageLists = std::vector<cSessionSearchList>(kPageNum);
 
     u32 mMessageA = 0;
     u32 mMessageB = 0;
@@ -406,7 +409,9 @@ public:
     /// updates in lobby mode 0x8), else 33.
     void updateTalkingMarks(bool show);
     SessionRow mSessionRows[kPageNum];
-    SessionRow mPageSessionRows[kPageNum][kPageNum];
+    // The collected pages live outside the unit, which would grow past its heap block otherwise.
+    std::vector<std::array<SessionRow, kPageNum>> mPageSessionRows =
+        std::vector<std::array<SessionRow, kPageNum>>(kPageNum);
     s32 mRowIndex = 0;
 
     // Entry and menus: the first frame, the rematch entry, the top menus and the match-type menu.
