@@ -121,8 +121,10 @@ void cChapterBase::finishMission() {
     case cMissionBase::StatusRestart:
         if (gameMode() == 2) {
             aVelderGame::setStep(0);
-            if (info)
+            if (info) {
                 info->mGame.resetRankState();
+                info->mGame.resetTrialWork();
+            }
             if (cPlayer* local = cPlayer::getLocal())
                 local->mInfo.setDefaults();
         } else {

@@ -239,8 +239,8 @@ bool cChapterTrialBattleGame::init() {
         local->mInfo.setDefaults();
     if (cInfoGame* info = game()) {
         info->resetRankState();
+        info->resetTrialWork();
         setTimeLimit(*info, kTime180, kNone);
-        info->mTrialWork.mIsEndByDeath = 0;
     }
     mRankingState = 0;
     mpIdRanking = nullptr;

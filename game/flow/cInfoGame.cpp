@@ -564,6 +564,11 @@ void cInfoGame::resetMissionMarks() {
     mIsDataBoxEventDone = 0;
 }
 
+void cInfoGame::resetTrialWork() {
+    mTrialWork = TrialWork();
+    mTrialWork.mClass = 1;
+}
+
 void cInfoGame::resetRankState() {
     mRankValue[0] = mRankValue[1] = -1.0f;
     mRankCount = 1;

@@ -203,6 +203,8 @@ public:
     void resetStageData();
     void resetMissionMarks();
     void resetRankState();
+    /// A trial's work as at its start: nothing accumulated, class 1.
+    void resetTrialWork();
     void storeTimer();
     /// The mission-stage word of the committed checkpoint.
     u32 getCommittedStageNo() const;

@@ -650,6 +650,71 @@ void addInterMission(std::vector<DataFile>& files) {
                {"002_start", 4, 960, 620, 256, 32}});
 }
 
+// The trial battle's screen: its titles, the route map's nodes and links and the battles' name plates (two
+// cells from 36 per battle, in the screen's plate order).
+void addTrialBattle(std::vector<DataFile>& files) {
+    static constexpr u16 kPlate[13] = {36, 40, 38, 46, 44, 42, 56, 54, 52, 50, 48, 58, 60};
+    static constexpr u32 kPlateBattle[13] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    std::vector<Cell> cells(62, {16, 16, nullptr});
+    cells[1] = {128, 16, "TRIAL BATTLE"};
+    cells[2] = {128, 16, "BRIEFING"};
+    cells[3] = {96, 16, "THE ROUTE"};
+    cells[4] = {96, 16, "RESULT"};
+    cells[5] = {96, 16, "BATTLE"};
+    cells[6] = {128, 16, "TOTAL RESULT"};
+    cells[7] = {96, 16, "TRIAL"};
+    static std::string plates[13];
+    for (u32 i = 0; i < 13; ++i) {
+        plates[i] = "BATTLE " + std::to_string(kPlateBattle[i]);
+        cells[kPlate[i]] = {96, 16, plates[i].c_str()};
+        cells[kPlate[i] + 1u] = {96, 16, "TRIAL"};
+    }
+    std::vector<Item> items = {{"013_koushi-tate", 0, 0, 0, 1, 720, kGrid, 250},
+                               {"014_koushi-yoko", 0, 0, 0, 1280, 1, kGrid, 250},
+                               {"015_line1", 0, 0, 150, 1280, 2, kLine},
+                               {"016_line2", 0, 0, 596, 1280, 2, kLine},
+                               {"000_title", 1, 96, 48, 256, 32},
+                               {"001_title2", 2, 96, 84, 256, 24},
+                               {"054_mission", 4, 96, 48, 192, 32},
+                               {"055_mission2", 5, 96, 84, 192, 24},
+                               {"056_last", 6, 96, 48, 256, 32},
+                               {"057_last2", 7, 96, 84, 192, 24},
+                               {"008_ring0", 0, 64, 60, 8, 8, kOrange},
+                               {"009_ring1", 0, 76, 60, 8, 8, kOrange},
+                               {"010_ring-back", 0, 60, 40, 1160, 72, 0xC0101010, 90},
+                               {"017_waku1", 0, 320, 170, 900, 420, kFrame, 95},
+                               {"019_mission-no-titl", 3, 96, 140, 144, 24},
+                               {"058_s01a", 0, 326, 40, 192, 32},
+                               {"059_s01a2", 0, 326, 72, 192, 24},
+                               {"069_black_d", 0, 0, 590, 1280, 80, 0x80000000, 100}};
+    static const char* const kMarks[12] = {"022_mark0", "023_mark1", "024_mark2",  "025_mark3",
+                                           "026_mark4", "027_mark5", "060_mark6",  "061_mark7",
+                                           "070_mark8", "071_mark9", "072_mark10", "073_mark11"};
+    for (u32 k = 0; k < 12; ++k)
+        items.push_back({kMarks[k], 0, k % 2 == 0 ? 330 : 336, 196 + 36 * s32(k / 2), 12, 12, kOrange});
+    // The route map: five tiers of battles from left to right.
+    static const char* const kNodes[13] = {"028_root01a", "030_root02b", "029_root02a", "033_root03c",
+                                           "032_root03b", "031_root03a", "038_root04e", "037_root04d",
+                                           "036_root04c", "035_root04b", "034_root04a", "039_root05a",
+                                           "040_root05b"};
+    static constexpr s32 kNodePos[13][2] = {{900, 300},  {970, 250},  {970, 350},  {1040, 220}, {1040, 300},
+                                            {1040, 380}, {1110, 200}, {1110, 250}, {1110, 300}, {1110, 350},
+                                            {1110, 400}, {1180, 260}, {1180, 340}};
+    for (u32 i = 0; i < 13; ++i)
+        items.push_back({kNodes[i], 0, kNodePos[i][0], kNodePos[i][1], 16, 16, 0xFFFFC040, 70});
+    static std::string links[13];
+    for (u32 i = 0; i < 13; ++i) {
+        links[i] = std::to_string(41 + i) + "_line" + (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
+        items.push_back(
+            {links[i].c_str(), 0, 916 + 70 * s32(i % 4), 200 + 16 * s32(i), 54, 2, 0xC0FFC040, 72});
+    }
+    addScreen(files, 36, cells, items);
+    files.push_back({nativeDataPath("etc\\intermission\\trbtl_bg00_BM", "tex"),
+                     textTexture("", 64, 64, 1, kWhite, 0xFF10141C)});
+    files.push_back({nativeDataPath("etc\\intermission\\trbtl_bg01_BM", "tex"),
+                     textTexture("", 64, 64, 1, kWhite, 0x40304050)});
+}
+
 // The mission select and the result share a sheet. The mission select shows digits at 10 + digit and the
 // stage pictures at 46 + mission; the result its digits at 120 + digit and the mission number at 96 +
 // mission; both the bonus letters at their character code - 5 and the missing letter at 86.
@@ -1060,6 +1125,39 @@ const std::map<s32, std::string>& screenTexts() {
         {2309, "The ranking could not be read."},
         {2311, "Joining a session. Back to the title."},
         {2312, "The invitation could not be taken."},
+        // The trial battle's screen: its opening lines, records, next battles and options.
+        {1735, "Clear the battles one after another."},
+        {1736, "The time of each battle decides the next."},
+        {1737, "Falling in a battle ends the trial."},
+        {1738, "Every battle cleared adds its bonus."},
+        {1739, "Fast clears open the harder routes."},
+        {1740, "The total time decides the final battle."},
+        {1741, "The score counts the energy you gained."},
+        {1750, "BONUS"},
+        {1751, "SCORE"},
+        {1926, "NEXT BATTLE"},
+        {1932, "TOTAL TIME"},
+        {1934, "The first battle"},
+        {1935, "Then"},
+        {1936, "Route A"},
+        {1937, "Route B"},
+        {1938, "Route C"},
+        {1939, "Route D"},
+        {1940, "Route E"},
+        {1941, "Route F"},
+        {1942, "Route G"},
+        {1943, "Route H"},
+        {1944, "The final"},
+        {1945, "The last final"},
+        {1950, "Continue"},
+        {2030, "3:00 or more"},
+        {2031, "Under 3:00"},
+        {2033, "Under 4:00"},
+        {2034, "Under 5:00"},
+        {2035, "5:00 or more"},
+        {2036, "Under 4:00 more"},
+        {2043, "12:00 or more"},
+        {2044, "Under 12:00"},
         // The continue prompt, the retry question and the result.
         {530, "Play again from the last checkpoint."},
         {1043, "The match cannot be played again."},
@@ -1878,6 +1976,7 @@ std::vector<DataFile> screenDataFiles() {
     addMessageWindow(files);
     addMissionSelect(files);
     addInterMission(files);
+    addTrialBattle(files);
     addStaffRoll(files);
     addOnlineScreens(files);
     addPatternBoxes(files);

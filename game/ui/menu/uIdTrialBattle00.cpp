@@ -1,10 +1,950 @@
 #include "uIdTrialBattle00.h"
 
 #include "ZeProperty.h"
+#include "cInfoGame.h"
+#include "cTrans.h"
+#include "rTexture.h"
+#include "sInfoManager.h"
+#include "sMessage.h"
+#include "sPrim.h"
+#include "sResource.h"
+#include "sStorage.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+#include "sVelderStorage.h"
+#include "uFade.h"
+#include "vdNet.h"
 
-ZE_CLASS_DEFINE(uIdTrialBattle00, cUnit, Unit)
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+
+ZE_CLASS_DEFINE(uIdTrialBattle00, uSprLayout, Unit)
+
+namespace {
+
+constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr s32 kMusicChannel = -1;
+constexpr u32 kGrey = 0xFFC0C0C0, kOrange = 0xFFFFA500, kWhite = 0xFFFFFFFF;
+constexpr u32 kRight = 0x4800;
+constexpr u32 kPadDecide = 0x4000, kPadOnline = 0x8000, kPadChoiceKeys = 0x6000;
+constexpr u32 kActionLeftClick = 14;
+constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyX = 88;
+constexpr s32 kLineMove = 160, kSweepMove = 128;
+
+constexpr const char* kRootNames[uIdTrialBattle00::kBattleNum] = {
+    "028_root01a", "030_root02b", "029_root02a", "033_root03c", "032_root03b", "031_root03a", "038_root04e",
+    "037_root04d", "036_root04c", "035_root04b", "034_root04a", "039_root05a", "040_root05b"};
+constexpr u16 kPlateSprite[uIdTrialBattle00::kBattleNum] = {36, 40, 38, 46, 44, 42, 56,
+                                                            54, 52, 50, 48, 58, 60};
+constexpr const char* kMarks[6][2] = {{"022_mark0", "023_mark1"}, {"024_mark2", "025_mark3"},
+                                      {"026_mark4", "027_mark5"}, {"060_mark6", "061_mark7"},
+                                      {"070_mark8", "071_mark9"}, {"072_mark10", "073_mark11"}};
+
+// Message offsets from 420 of each kind's lines.
+constexpr s32 kFirstLines[] = {2,    1315, 1316, 1317, 5,    1318, 1319, 1320,
+                               1321, 1506, 1514, 1611, 1515, 1610, 1530};
+constexpr s32 kLastLines[] = {1326, 1512, 1330, 1331, 1527, 1526};
+constexpr u32 kRecordLineNum = 5;
+constexpr s32 kRecordLines[kRecordLineNum] = {1326, 1327, 1330, 1512, 1331};
+constexpr u32 kNextListMax = 8;
+struct NextList {
+    u32 mCount;
+    s32 mLine[kNextListMax];
+};
+constexpr NextList kNextLists[] = {
+    {6, {1506, 1524, 1624, 1525, 1623, 1530}},              // any other
+    {6, {1506, 1518, 1611, 1517, 1610, 1530}},              // 1
+    {6, {1506, 1516, 1610, 1518, 1611, 1530}},              // 2
+    {6, {1506, 1519, 1614, 1522, 1615, 1530}},              // 3
+    {8, {1506, 1520, 1616, 1523, 1613, 1519, 1614, 1530}},  // 4
+    {6, {1506, 1521, 1615, 1520, 1614, 1530}},              // 5
+};
+// Block 5's reveal looks for the first kind's list, except before battle 4.
+constexpr s32 kNextCheck[] = {1506, 1514, 1611, 1515, 1610, 1530};
+
+// First line and count of each text block, by kind.
+struct Block {
+    u32 mFirst, mCount;
+};
+constexpr Block kFirstBlocks[] = {{0, 4}, {4, 5}, {9, 6}};
+constexpr Block kLastBlocks[] = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}};
+
+// The options: message offset and place.
+struct Option {
+    s32 mLine;
+    f32 mX, mY;
+};
+constexpr Option kOptions[3] = {{1530, 820.0f, 628.0f}, {1526, 800.0f, 600.0f}, {1527, 200.0f, 600.0f}};
+
+sVelderPad* pad() { return sVelderPad::spVelderInstance; }
+u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
+bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
+bool leftClick() { return pad() && pad()->isActionOn(kActionLeftClick); }
+bool mouseActive() { return pad() && pad()->isMouseActive(); }
+f32 frameStep() { return sVelderMain::getStepDelta(); }
+
+const NextList& nextList(u16 next) { return kNextLists[next >= 1 && next <= 5 ? next : 0]; }
+
+/// The kinds between battles, which shift their marks.
+bool isBetweenKind(u16 kind) { return kind >= 2 && kind <= 5; }
+
+u32 withAlpha(u32 colour, s32 alpha) { return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24; }
+
+/// The plates' place by language.
+sprMap::Point platePosition(u32 language) {
+    switch (language) {
+    case 3:
+        return {576, 45};
+    case 4:
+        return {560, 40};
+    case 5:
+        return {550, 40};
+    case 6:
+        return {540, 40};
+    case 7:
+        return {288, 40};
+    case 11:
+        return {376, 36};
+    case 12:
+        return {506, 40};
+    default:
+        return {326, 40};
+    }
+}
+
+/// Index of the highest battle's bit set; 0 for none.
+u16 highestBit(u32 bits) {
+    u16 index = 0;
+    for (u16 i = 0; i < uIdTrialBattle00::kBattleNum; ++i) {
+        if (bits & (1u << i))
+            index = i;
+    }
+    return index;
+}
+
+}  // namespace
+
+uIdTrialBattle00::uIdTrialBattle00() {
+    for (uSprMap& line : mDataVLine)
+        line.clear();
+    for (uSprMap& line : mDataHLine)
+        line.clear();
+    for (u32 i = 0; i < kBattleNum; ++i) {
+        mDataRoot[i].clear();
+        mDataLine[i].clear();
+        mDataMissionName[i].clear();
+        mDataMissionNameS[i].clear();
+    }
+    setup();
+    if (mpResource) {
+        const auto copyAll = [this](const char* name, uSprMap* items, u32 count) {
+            if (const uSprMap* source = findItem(ZeText(name))) {
+                for (u32 i = 0; i < count; ++i)
+                    items[i].copyFrom(*source);
+            }
+        };
+        copyAll("013_koushi-tate", mDataVLine, kVLineNum);
+        copyAll("014_koushi-yoko", mDataHLine, kHLineNum);
+        copyAll("058_s01a", mDataMissionName, kBattleNum);
+        copyAll("059_s01a2", mDataMissionNameS, kBattleNum);
+        const u32 language = sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1;
+        const sprMap::Point place = platePosition(language);
+        for (u32 i = 0; i < kBattleNum; ++i) {
+            if (const uSprMap* node = findItem(ZeText(kRootNames[i])))
+                mDataRoot[i].copyFrom(*node);
+            char link[16];
+            std::snprintf(link, sizeof(link), "%03u_line%02u", unsigned(i + 41), unsigned(i + 1));
+            if (const uSprMap* source = findItem(ZeText(link)))
+                mDataLine[i].copyFrom(*source);
+            mDataMissionName[i].mSprId = kPlateSprite[i];
+            mDataMissionNameS[i].mSprId = u16(kPlateSprite[i] + 1);
+            mDataMissionName[i].mPosHDTV = mDataMissionNameS[i].mPosHDTV = place;
+        }
+    }
+    startFade(uFade::TypeIn);
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        if (sound->prepareBgm(kMusicChannel, 1))
+            sound->startBgm(kMusicChannel, nullptr);
+        sound->setBgmVolume(kMusicChannel, 127, 0, 0);
+    }
+}
+
+uIdTrialBattle00::~uIdTrialBattle00() {
+    for (rTexture** texture : {&mpTexBG, &mpTexVarnis}) {
+        if (*texture)
+            (*texture)->release();
+        *texture = nullptr;
+    }
+    for (uSprMap& line : mDataVLine)
+        line.mSprStr.release();
+    for (uSprMap& line : mDataHLine)
+        line.mSprStr.release();
+    for (u32 i = 0; i < kBattleNum; ++i) {
+        mDataRoot[i].mSprStr.release();
+        mDataLine[i].mSprStr.release();
+        mDataMissionName[i].mSprStr.release();
+        mDataMissionNameS[i].mSprStr.release();
+    }
+}
 
 void uIdTrialBattle00::registerProperties(ZePropertyList& list) {
-    cUnit::registerProperties(list);
-    list.add(ZeProperty("mStatus", ZeProperty::TypeS32, 0, this, &mStatus));
+    uSprLayout::registerProperties(list);
+    using P = ZeProperty;
+    list.add(P("uIdTrialBattle00", P::TypeGroup, 0, this));
+    list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
+    list.add(P("mMissionNo", P::TypeU16, 0, this, &mMissionNo));
+    list.add(P("mNextMissionNo", P::TypeU16, 0, this, &mNextMissionNo));
+    list.add(P("mFTimer", P::TypeF32, 0, this, &mFTimer));
+    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
+    list.add(P("mBlinkVal", P::TypeS8, 0, this, &mBlinkVal));
+    list.add(P("mDrawMessIdx", P::TypeU32, 0, this, &mDrawMessIdx));
+    list.add(P("mIsDrawMess", P::TypeBool, P::FlagArray, this, mIsDrawMess, kLineNum));
+    list.add(P("mTrialBattleNo", P::TypeU16, 0, this, &mTrialBattleNo));
+    list.add(P("mpTexBG", P::TypeClassRef, 0, this, &mpTexBG));
+    list.add(P("mpTexVarnis", P::TypeClassRef, 0, this, &mpTexVarnis));
+    list.add(P("mpFade", P::TypeClassRef, 0, this, &mpFade));
+    list.add(P("mDataVLine", P::TypeClass, P::FlagArray, this, mDataVLine, kVLineNum));
+    list.add(P("mDataHLine", P::TypeClass, P::FlagArray, this, mDataHLine, kHLineNum));
+    list.add(P("mDataRoot", P::TypeClass, P::FlagArray, this, mDataRoot, kBattleNum));
+    list.add(P("mDataLine", P::TypeClass, P::FlagArray, this, mDataLine, kBattleNum));
+    list.add(P("mDataMissionName", P::TypeClass, P::FlagArray, this, mDataMissionName, kBattleNum));
+    list.add(P("mDataMissionNameS", P::TypeClass, P::FlagArray, this, mDataMissionNameS, kBattleNum));
+    list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
+}
+
+rTexture* uIdTrialBattle00::loadTexture(rTexture* held, const char* path) {
+    if (held)
+        held->release();
+    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, path, sResource::RequestLoad);
+    rTexture* texture = zeCast<rTexture>(loaded);
+    if (loaded && !texture)
+        loaded->release();
+    return texture;
+}
+
+bool uIdTrialBattle00::setup() {
+    loadLayout(kLayoutNumber);
+    mpTexBG = loadTexture(mpTexBG, "etc\\intermission\\trbtl_bg00_BM");
+    mpTexVarnis = loadTexture(mpTexVarnis, "etc\\intermission\\trbtl_bg01_BM");
+    return uSprLayout::setup();
+}
+
+void uIdTrialBattle00::move3() {
+    if (mpFade && mpFade->getState() != cUnit::StateCreated && mpFade->getState() != cUnit::StateAlive)
+        mpFade = nullptr;
+}
+
+void uIdTrialBattle00::kill() {
+    const u32 state = getState();
+    if (!isFix() && (state == cUnit::StateCreated || state == cUnit::StateAlive))
+        setState(cUnit::StateKillRequested);
+    killFade();
+}
+
+void uIdTrialBattle00::killFade() {
+    if (mpFade)
+        mpFade->kill();
+    mpFade = nullptr;
+}
+
+void uIdTrialBattle00::startFade(u8 type) {
+    killFade();
+    mpFade = new uFade(type, kFadeFrames);
+    if (mpFade && sUnit::spInstance)
+        sUnit::spInstance->addUnit(kFadeLine, mpFade);
+}
+
+void uIdTrialBattle00::playSound(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+}
+
+void uIdTrialBattle00::setStep(u32 step, u32 sub) {
+    setRno((getRno() & ~0xFFFF00u) | (step & 0xFF) << 8 | (sub & 0xFF) << 16);
+}
+
+void uIdTrialBattle00::showItem(const char* name, s32 dy) {
+    if (uSprMap* item = findItem(ZeText(name))) {
+        item->mPosHDTV.mY = item->mBasePosHDTV.mY + dy;
+        item->mIsDisp = 1;
+    }
+}
+
+bool uIdTrialBattle00::timerDone() {
+    if (mFTimer > 0.0f)
+        mFTimer -= frameStep();
+    return mFTimer <= 0.0f;
+}
+
+const s32* uIdTrialBattle00::getLines(u32& count) const {
+    static s32 between[kLineNum];
+    if (mTrialBattleNo == KindFirst) {
+        count = u32(std::size(kFirstLines));
+        return kFirstLines;
+    }
+    if (mTrialBattleNo == KindLast) {
+        count = u32(std::size(kLastLines));
+        return kLastLines;
+    }
+    const NextList& next = nextList(mNextMissionNo);
+    std::copy(std::begin(kRecordLines), std::end(kRecordLines), between);
+    std::copy(next.mLine, next.mLine + next.mCount, between + kRecordLineNum);
+    count = kRecordLineNum + next.mCount;
+    return between;
+}
+
+bool uIdTrialBattle00::isOnlineOffered() {
+    const sInfoManager* info = sInfoManager::spInstance;
+    const u32 sign = sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0;
+    return info && info->mGame.mSingleWork.mDifficulty != 0 && vdNet::isLinkUp() && (sign == 2 || sign == 3);
+}
+
+void uIdTrialBattle00::readTrial(const cInfoGame& info) {
+    const cInfoGame::TrialWork& trial = info.mTrialWork;
+    mMissionNo = highestBit(trial.mRoute);
+    mNextMissionNo = 0;
+    for (u16 i = 0; i < kBattleNum; ++i) {
+        if (trial.mGrade == (1u << i))
+            mNextMissionNo = i;
+    }
+    mTrialBattleNo = trial.mClass;
+}
+
+void uIdTrialBattle00::onFirstFrame() {
+    for (u32 i = 0; i < mDataNum; ++i)
+        setItemDisp(i, false);
+    for (u32 i = 0; i < kVLineNum; ++i) {
+        uSprMap& line = mDataVLine[i];
+        line.mPosHDTV = {s32(16 * i), -720 - s32(32 * i)};
+        line.mScaleHDTV.mW *= 2;
+        line.mIsDisp = 1;
+        line.mPrio += 128;
+    }
+    for (u32 j = 0; j < kHLineNum; ++j) {
+        uSprMap& line = mDataHLine[j];
+        line.mPosHDTV = {-1280 - s32(32 * j), s32(16 * j)};
+        line.mIsDisp = 1;
+        line.mPrio += 128;
+    }
+    for (u32 i = 0; i < kBattleNum; ++i) {
+        mDataRoot[i].mIsDisp = 0;
+        mDataLine[i].mIsDisp = 1;
+    }
+    for (const char* name : {"015_line1", "016_line2"}) {
+        if (uSprMap* line = findItem(ZeText(name))) {
+            line->mPosHDTV.mX += 1280;
+            line->mIsDisp = 1;
+        }
+    }
+    mOnlineRequest = 0;
+    if (const sInfoManager* info = sInfoManager::spInstance)
+        readTrial(info->mGame);
+    mMissionNo = 0;
+}
+
+void uIdTrialBattle00::update() {
+    if (sVelderPad* p = pad())
+        p->mStopPcConv |= sVelderPad::StopPcMenu;
+    uSprLayout::update();
+    if (!mpResource)
+        return;
+    switch (mStatus) {
+    case StatusPresenting:
+        present();
+        break;
+    case StatusChoosing:
+        updateChoice();
+        break;
+    case StatusSaving:
+        updateSave();
+        break;
+    case StatusFading:
+    case StatusFadingOnline:
+        updateFadeOut();
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdTrialBattle00::present() {
+    const u32 step = getStep();
+    switch (step) {
+    case 0:
+        // A fade dropped by move3 counts as finished.
+        if (!mpFade || mpFade->mIsEnd) {
+            killFade();
+            setStep(1);
+        }
+        return;
+    case 1:
+        for (uSprMap& line : mDataVLine)
+            line.mPosHDTV.mY = std::min(line.mPosHDTV.mY + kLineMove, 0);
+        if (mDataVLine[kVLineNum - 1].mPosHDTV.mY >= 0)
+            setStep(2);
+        return;
+    case 2:
+        for (uSprMap& line : mDataHLine)
+            line.mPosHDTV.mX = std::min(line.mPosHDTV.mX + kLineMove, 0);
+        if (mDataHLine[kHLineNum - 1].mPosHDTV.mX >= 0)
+            setStep(3);
+        return;
+    case 3: {
+        if (getSub() == 0) {
+            playSound(25);
+            setSub(1);
+        }
+        bool arrived = false;
+        for (const char* name : {"015_line1", "016_line2"}) {
+            if (uSprMap* line = findItem(ZeText(name))) {
+                line->mPosHDTV.mX = std::max(line->mPosHDTV.mX - kSweepMove, 0);
+                arrived = arrived || line->mPosHDTV.mX == 0;
+            } else {
+                arrived = true;
+            }
+        }
+        if (arrived)
+            setStep(4);
+        return;
+    }
+    default:
+        break;
+    }
+    if (mTrialBattleNo == KindFirst)
+        presentFirst(step);
+    else if (mTrialBattleNo == KindLast)
+        presentLast(step);
+    else
+        presentBetween(step);
+}
+
+void uIdTrialBattle00::presentFirst(u32 step) {
+    switch (step) {
+    case 4:
+        for (const char* name :
+             {"000_title", "001_title2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
+            showItem(name);
+        mFTimer = 16.0f;
+        setStep(5);
+        return;
+    case 5:
+        if (timerDone()) {
+            playSound(28);
+            showItem("019_mission-no-titl");
+            mFTimer = 16.0f;
+            setStep(6);
+        }
+        return;
+    case 6:
+    case 7:
+    case 8: {
+        static constexpr s32 kPairs[3] = {0, 2, 3};
+        static constexpr f32 kWaits[3] = {20.0f, 20.0f, 1.0f};
+        if (updatePair(kPairs[step - 6], 0, step - 6)) {
+            mFTimer = kWaits[step - 6];
+            setStep(step + 1);
+        }
+        return;
+    }
+    case 9:
+        endPresentation();
+        return;
+    default:
+        return;
+    }
+}
+
+void uIdTrialBattle00::presentBetween(u32 step) {
+    const bool between = isBetweenKind(mTrialBattleNo);
+    switch (step) {
+    case 4:
+        for (const char* name :
+             {"054_mission", "055_mission2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
+            showItem(name);
+        mFTimer = 0.0f;
+        setStep(5);
+        return;
+    case 5:
+        playSound(28);
+        setStep(6);
+        return;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11: {
+        const u32 block = step - 6;
+        s32 pair = s32(block);
+        s32 dy = 0;
+        if (block < 3 && between) {
+            dy = -8 - 18 * s32(block);
+        } else if (block == 3) {
+            pair = mTrialBattleNo >= 1 && mTrialBattleNo <= 5 ? 4 : 3;
+        } else if (block == 4) {
+            pair = between ? 5 : 4;
+        } else if (block == 5) {
+            pair = mTrialBattleNo == 5 ? -1 : between ? 3 : 5;
+        }
+        if (updatePair(pair, dy, block)) {
+            mFTimer = block < 4 ? 20.0f : block == 4 ? 24.0f : 1.0f;
+            setStep(step + 1);
+        }
+        return;
+    }
+    case 12:
+        endPresentation();
+        return;
+    default:
+        return;
+    }
+}
+
+void uIdTrialBattle00::presentLast(u32 step) {
+    switch (step) {
+    case 4:
+        for (const char* name :
+             {"056_last", "057_last2", "008_ring0", "009_ring1", "010_ring-back", "017_waku1"})
+            showItem(name);
+        mFTimer = 0.0f;
+        setStep(5);
+        return;
+    case 5:
+        playSound(28);
+        mFTimer = 8.0f;
+        setStep(6);
+        return;
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 10: {
+        const u32 block = step - 6;
+        if (updatePair(block < 4 ? s32(block) : -1, 0, block)) {
+            mFTimer = block < 4 ? 20.0f : 1.0f;
+            setStep(step + 1);
+        }
+        return;
+    }
+    case 11:
+        endPresentation();
+        return;
+    default:
+        return;
+    }
+}
+
+void uIdTrialBattle00::endPresentation() {
+    if (!timerDone())
+        return;
+    playSound(28);
+    showItem("069_black_d");
+    mStatus = StatusChoosing;
+    setStep(0);
+    mFTimer = 0.0f;
+}
+
+bool uIdTrialBattle00::updatePair(s32 pair, s32 dy, u32 block) {
+    u32 sub = getSub();
+    if (pair < 0 && sub < 2) {
+        sub = 2;
+        setSub(2);
+    }
+    switch (sub) {
+    case 0:
+        if (timerDone()) {
+            showItem(kMarks[pair][1], dy);
+            playSound(26);
+            mFTimer = 0.0f;
+            setSub(1);
+        }
+        return false;
+    case 1:
+        showItem(kMarks[pair][0], dy);
+        mFTimer = 8.0f;
+        setSub(2);
+        return false;
+    default:
+        return revealBlock(block);
+    }
+}
+
+bool uIdTrialBattle00::revealBlock(u32 block) {
+    Block range;
+    if (mTrialBattleNo == KindFirst) {
+        range = kFirstBlocks[std::min<u32>(block, 2)];
+    } else if (mTrialBattleNo == KindLast) {
+        range = kLastBlocks[std::min<u32>(block, 4)];
+    } else {
+        range =
+            block < kRecordLineNum ? Block{block, 1} : Block{kRecordLineNum, nextList(mNextMissionNo).mCount};
+    }
+    const u32 last = range.mFirst + range.mCount - 1;
+    if (mDrawMessIdx < range.mFirst)
+        mDrawMessIdx = range.mFirst;
+    if (mDrawMessIdx > last)
+        return true;
+    u32 count = 0;
+    const s32* lines = getLines(count);
+    s32 checked = lines[mDrawMessIdx];
+    if (mTrialBattleNo != KindFirst && mTrialBattleNo != KindLast && block == 5 && mNextMissionNo != 4) {
+        const u32 entry = mDrawMessIdx - kRecordLineNum;
+        checked = entry < std::size(kNextCheck) ? kNextCheck[entry] : checked;
+    }
+    const sMessage* message = sMessage::spInstance;
+    if (mTrialBattleNo != KindLast && (!message || !message->hasMessage(0, kMessageBase + checked))) {
+        mIsDrawMess[mDrawMessIdx++] = true;
+        return true;
+    }
+    const bool silent = mTrialBattleNo == 5 && block == 5;
+    if (padTrigger() & kPadDecide) {
+        while (mDrawMessIdx <= last)
+            mIsDrawMess[mDrawMessIdx++] = true;
+        playSound(27);
+        return true;
+    }
+    if (!timerDone())
+        return false;
+    if (!silent)
+        playSound(27);
+    mIsDrawMess[mDrawMessIdx++] = true;
+    if (mDrawMessIdx <= last) {
+        mFTimer = 4.0f;
+        return false;
+    }
+    return true;
+}
+
+void uIdTrialBattle00::updateChoice() {
+    const bool last = mTrialBattleNo == KindLast;
+    const bool online = last && isOnlineOffered();
+    const u32 trigger = padTrigger();
+    const bool enter = keyTriggered(kKeyEnter);
+    if (mouseActive() || (trigger & kPadChoiceKeys) || enter || keyTriggered(kKeyBackspace))
+        mIsOnChoice = 0;
+    const s8 before = s8(mIsOnOption[0] ? 0 : mIsOnOption[1] ? 1 : mIsOnOption[2] ? 2 : -1);
+    std::fill(std::begin(mIsOnOption), std::end(mIsOnOption), u8(0));
+    if (mouseActive()) {
+        sMessage* message = sMessage::spInstance;
+        for (u32 option = 0; option < 3 && message; ++option) {
+            const bool offered = last ? option == 1 || (option == 2 && online) : option == 0;
+            if (!offered)
+                continue;
+            const Option& o = kOptions[option];
+            sMessage::Box box;
+            message->getMessageLengthOffset(kMessageBase, o.mLine, box, {o.mX, o.mY, 24.0f, 24.0f}, 0);
+            if (pad()->isMouseInRect(o.mX - 4.0f, o.mY - 2.0f, box.w + 8.0f, box.h + 4.0f)) {
+                mIsOnChoice = 1;
+                mIsOnOption[option] = 1;
+                mChoiceRect[0] = o.mX;
+                mChoiceRect[1] = o.mY;
+                mChoiceRect[2] = box.w;
+                mChoiceRect[3] = box.h;
+                if (before != s8(option))
+                    playSound(0);
+            }
+        }
+    }
+    const bool click = leftClick();
+    const bool decide =
+        (trigger & kPadDecide) || (!mIsOnChoice && (click || enter)) || (click && mIsOnOption[last ? 1 : 0]);
+    if (decide) {
+        if (last) {
+            mOnlineRequest = 0;
+            mStatus = StatusSaving;
+        } else {
+            mStatus = StatusFading;
+        }
+        playSound(9);
+        setStep(0);
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->stopBgm(kMusicChannel, 0, 30, 0);
+        return;
+    }
+    if (online && ((trigger & kPadOnline) || (click && mIsOnOption[2]) || keyTriggered(kKeyX))) {
+        mOnlineRequest = 1;
+        mStatus = StatusSaving;
+        playSound(9);
+        setStep(0);
+    }
+}
+
+void uIdTrialBattle00::updateSave() {
+    sVelderStorage* storage = zeCast<sVelderStorage>(sStorage::spInstance);
+    switch (getStep()) {
+    case 0:
+        setStep(1);
+        return;
+    case 1:
+        // The chapter's total step has stored the trial's records; the save carries them.
+        if (storage) {
+            storage->buildSaveBlock();
+            storage->requestSaveLoad(2);
+        }
+        setStep(2);
+        return;
+    case 2:
+        if (!storage || storage->mIsBusy != 1)
+            setStep(3);
+        return;
+    default:
+        if (sInfoManager* info = sInfoManager::spInstance) {
+            info->requestAlert(0, true);
+            info->requestNotice(0);
+        }
+        if (mOnlineRequest && isOnlineOffered()) {
+            mStatus = StatusFadingOnline;
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->stopBgm(kMusicChannel, 0, 30, 0);
+        } else {
+            mStatus = StatusFading;
+        }
+        setStep(0);
+        return;
+    }
+}
+
+void uIdTrialBattle00::updateFadeOut() {
+    switch (getStep()) {
+    case 0:
+        setStep(1);
+        return;
+    case 1:
+        startFade(uFade::TypeOut);
+        setStep(2);
+        return;
+    default:
+        if (!mpFade || mpFade->mIsEnd)
+            mStatus = mStatus == StatusFadingOnline ? StatusOnline : StatusFinished;
+        return;
+    }
+}
+
+bool uIdTrialBattle00::canDraw(cTrans* context) {
+    if (!mpResource)
+        return false;
+    if (sPrim* prim = sPrim::spInstance; prim && context) {
+        const cTrans::Rect& v = context->getBlock().mViewportRect;
+        const u32 varnis = mIsDrawMess[0] ? withAlpha(kWhite, 0x80) : kWhite;
+        for (const auto& [texture, colour] : {std::pair{mpTexBG, kWhite}, std::pair{mpTexVarnis, varnis}}) {
+            if (!texture)
+                continue;
+            if (sPrim::Batch* batch = prim->beginSimple(context, 2, this)) {
+                batch->setTextures(texture, nullptr, nullptr);
+                const sPrim::Batch::TexelRect texels = {0, 0, u16(texture->getWidth()),
+                                                        u16(texture->getHeight())};
+                batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, colour, 0,
+                                   texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
+                batch->setTextures(nullptr, nullptr, nullptr);
+            }
+        }
+    }
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u8 mode = main ? main->mHdTvMode : 0;
+    for (uSprMap& line : mDataVLine)
+        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
+    for (uSprMap& line : mDataHLine)
+        drawSprMap(context, this, mpSprAnm, &line, mode, nullptr, 0.0f);
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return true;
+    const cInfoGame& game = info->mGame;
+    readTrial(game);
+    const cInfoGame::TrialWork& trial = game.mTrialWork;
+    const bool dimmed = mIsDrawMess[0];
+    if (mTrialBattleNo == KindFirst) {
+        for (u32 i = 0; i < kLineNum && mIsDrawMess[i]; ++i) {
+            if (i < 9) {
+                const u32 first = i < 4 ? 0 : 4;
+                const f32 y = (i < 4 ? 188.0f : 324.0f) + 32.0f * f32(i - first);
+                const bool head = i == first;
+                drawLine(context, i, head ? 340.0f : 352.0f, y, head ? kOrange : kGrey);
+            } else if (i == 9) {
+                drawLine(context, i, 340.0f, 468.0f, kOrange);
+            } else if (i == 14) {
+                drawLine(context, i, 820.0f, 628.0f, kGrey);
+            } else {
+                const f32 y = 468.0f + 32.0f * f32((i - 10) / 2 + 1);
+                if ((i - 10) % 2 == 0)
+                    drawLine(context, i, 352.0f, y, kGrey);
+                else
+                    drawLine(context, i, 1164.0f, y, kGrey, kRight);
+            }
+        }
+    } else if (mTrialBattleNo == KindLast) {
+        if (trial.mRoute != 0)
+            drawRouteMap(context, dimmed);
+        if (mIsDrawMess[0]) {
+            drawLine(context, 0, 352.0f, 188.0f, kGrey);
+            drawValue(context, s32(std::min(trial.mBonus, 99999.0f)), 352.0f, 188.0f);
+        }
+        if (mIsDrawMess[1]) {
+            drawLine(context, 1, 352.0f, 256.0f, kGrey);
+            drawTime(context, trial.mTime, 352.0f, 256.0f);
+        }
+        if (mIsDrawMess[2]) {
+            drawLine(context, 2, 352.0f, 324.0f, kGrey);
+            drawValue(context, s32(std::min(trial.mEnergy, 999999.0f)), 352.0f, 324.0f);
+        }
+        if (mIsDrawMess[3]) {
+            drawLine(context, 3, 352.0f, 468.0f, kGrey);
+            drawValue(context, std::min(trial.mTotalScore, 999999), 352.0f, 468.0f);
+        }
+        if (mIsDrawMess[4] && isOnlineOffered())
+            drawLine(context, 4, kOptions[2].mX, kOptions[2].mY, kGrey);
+        if (mIsDrawMess[5])
+            drawLine(context, 5, kOptions[1].mX, kOptions[1].mY, kGrey);
+    } else {
+        drawRouteMap(context, dimmed);
+        if (mIsDrawMess[0]) {
+            drawLine(context, 0, 352.0f, 180.0f, kGrey);
+            drawSprMap(context, this, mpSprAnm, &mDataMissionName[mMissionNo], mode, nullptr, 0.0f);
+            drawSprMap(context, this, mpSprAnm, &mDataMissionNameS[mMissionNo], mode, nullptr, 0.0f);
+            drawValue(context, s32(std::clamp(game.mSingleWork.mEnergy, 0.0f, 99999.0f)), 352.0f, 180.0f);
+        }
+        if (mIsDrawMess[1]) {
+            drawLine(context, 1, 352.0f, 230.0f, kGrey);
+            drawTime(context, trial.mLastBattleTime, 352.0f, 230.0f);
+        }
+        if (mIsDrawMess[2]) {
+            drawLine(context, 2, 352.0f, 280.0f, kGrey);
+            drawValue(context, s32(std::min(trial.mLastBonus, 999999.0f)), 352.0f, 280.0f);
+        }
+        if (mIsDrawMess[3]) {
+            drawLine(context, 3, 352.0f, 350.0f, kGrey);
+            drawTime(context, trial.mTime, 352.0f, 350.0f);
+        }
+        if (mIsDrawMess[4]) {
+            drawLine(context, 4, 352.0f, 400.0f, kGrey);
+            drawValue(context, std::min(trial.mTotalScore, 999999), 352.0f, 400.0f);
+        }
+        drawNextBattles(context);
+    }
+    if (mIsOnChoice && context) {
+        if (sPrim* prim = sPrim::spInstance) {
+            const s32 t = main ? s32(main->mSystemTimerVF) : 0;
+            const s32 alpha = s32(std::sin(f32((t % 90) * 22) * 6.28318531f / 4096.0f) * 119.0f + 40.0f);
+            if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
+                batch->addQuad(scaleX(mChoiceRect[0] - 6.0f), scaleY(mChoiceRect[1] - 3.0f),
+                               scaleX(mChoiceRect[2] + 12.0f), scaleY(mChoiceRect[3] + 6.0f), 1.0f,
+                               u32(alpha) << 24 | 0x805200, sPrim::sDefaultQuadHeader, 5, 256);
+        }
+    }
+    return true;
+}
+
+void uIdTrialBattle00::drawNextBattles(cTrans* context) {
+    const NextList& next = nextList(mNextMissionNo);
+    const u32 firstShown = mTrialBattleNo >= 5 ? 5 : 0;
+    for (u32 entry = 0; entry < next.mCount; ++entry) {
+        const u32 line = kRecordLineNum + entry;
+        if (line >= kLineNum || !mIsDrawMess[line])
+            break;
+        if (entry < firstShown)
+            continue;
+        if (entry == next.mCount - 1) {
+            drawLine(context, line, 820.0f, 628.0f, kGrey);
+        } else if (entry == 0) {
+            drawLine(context, line, 340.0f, 468.0f, kGrey);
+        } else {
+            const f32 y = 468.0f + 32.0f * f32((entry + 1) / 2);
+            if (entry % 2 == 1)
+                drawLine(context, line, 352.0f, y, kGrey);
+            else
+                drawLine(context, line, 1164.0f, y, kGrey, kRight);
+        }
+    }
+}
+
+void uIdTrialBattle00::drawRouteMap(cTrans* context, bool dimmed) {
+    const u32 bits = sInfoManager::spInstance ? sInfoManager::spInstance->mGame.mTrialWork.mRoute : 0;
+    const auto link = [&](u32 bit, u32 index) {
+        if (!(bits & (1u << bit)))
+            return -1;
+        return s32(index);
+    };
+    const s32 shown[] = {link(1, 1),
+                         link(2, 0),
+                         link(3, 5),
+                         link(4, (bits & 4) ? 3 : 4),
+                         link(5, 2),
+                         link(6, 12),
+                         link(7, (bits & 16) ? 10 : 11),
+                         link(8, 9),
+                         link(9, (bits & 32) ? 7 : 8),
+                         link(10, 6)};
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u8 mode = main ? main->mHdTvMode : 0;
+    for (const s32 index : shown) {
+        if (index < 0)
+            continue;
+        uSprMap& item = mDataLine[index];
+        item.mColor = withAlpha(item.mColor, dimmed ? 128 : s32(item.mBaseColor >> 24));
+        item.mIsDisp = 1;
+        drawSprMap(context, this, mpSprAnm, &item, mode, nullptr, 0.0f);
+    }
+    for (u32 i = 0; i < kBattleNum; ++i) {
+        uSprMap& node = mDataRoot[i];
+        const bool next = i == mNextMissionNo;
+        if (!(bits & (1u << i)) && !next)
+            continue;
+        const s32 base = dimmed ? 128 : s32(node.mBaseColor >> 24);
+        if (next && mTrialBattleNo != KindLast) {
+            const f32 rate = dimmed ? f32(mBlinkVal) / 4.0f : f32(mBlinkVal);
+            s32 alpha = s32(node.mColor >> 24) + s32(rate * frameStep());
+            if (alpha <= 64) {
+                alpha = 64;
+                mBlinkVal = s8(-mBlinkVal);
+            } else if (alpha >= base) {
+                alpha = base;
+                mBlinkVal = s8(-mBlinkVal);
+            }
+            node.mColor = withAlpha(node.mColor, alpha);
+        } else {
+            node.mColor = withAlpha(node.mColor, base);
+        }
+        node.mIsDisp = 1;
+        drawSprMap(context, this, mpSprAnm, &node, mode, nullptr, 0.0f);
+    }
+}
+
+void uIdTrialBattle00::drawLine(cTrans* context, u32 line, f32 x, f32 y, u32 colour, u32 flags) {
+    sMessage* message = sMessage::spInstance;
+    u32 count = 0;
+    const s32* lines = getLines(count);
+    if (!message || line >= count)
+        return;
+    sMessage::TextStyle style;
+    style.mColour = colour;
+    style.mFlags = flags;
+    message->drawMessageOffset(context, kMessageBase, lines[line], {x, y, 24.0f, 24.0f}, style);
+}
+
+void uIdTrialBattle00::drawValue(cTrans* context, s32 value, f32 x, f32 y) {
+    sMessage* message = sMessage::spInstance;
+    if (!message)
+        return;
+    sMessage::TextStyle style;
+    style.mColour = kGrey;
+    style.mFlags = kRight;
+    message->drawNumber(context, std::max(value, 0), {x + 512.0f, y, 24.0f, 24.0f}, -1, style, false);
+}
+
+void uIdTrialBattle00::drawTime(cTrans* context, f32 frames, f32 x, f32 y) {
+    sMessage* message = sMessage::spInstance;
+    if (!message)
+        return;
+    const s32 seconds = std::clamp(s32(std::max(frames, 0.0f) * 0.03336681f), 0, 59999);
+    sMessage::TextStyle style;
+    style.mColour = kGrey;
+    style.mFlags = kRight;
+    const f32 right = x + 512.0f;
+    message->drawNumber(context, seconds % 10, {right, y, 24.0f, 24.0f}, -1, style, false);
+    message->drawNumber(context, seconds % 60 / 10, {right - 12.0f, y, 24.0f, 24.0f}, -1, style, false);
+    message->drawText(context, ":", {right - 26.0f, y, 24.0f, 24.0f}, style);
+    message->drawNumber(context, seconds / 60, {right - 36.0f, y, 24.0f, 24.0f}, -1, style, false);
 }

@@ -391,3 +391,36 @@ TEST_F(TrialBattleTest, theRankingEndsTheChapterAndFallsBackWhenTheLinkDropsWhil
     sNetwork::spInstance->mNetFlags = 0;
     vdNet::current().mLive.setLink(-1);
 }
+
+TEST_F(TrialBattleTest, aNewTrialAndARestartBeginWithNothingOfAnEarlierRunAccumulated) {
+    const auto dirty = [this] {
+        trial().mRoute = 0x821;
+        trial().mGrade = 8192;
+        trial().mClass = 6;
+        trial().mTime = 9000.0f;
+        trial().mBonus = 5000.0f;
+        trial().mEnergy = 777.0f;
+        trial().mTotalScore = 4321;
+        trial().mComplete = 16;
+    };
+    const auto expectFresh = [this](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(trial().mRoute, 0u);
+        EXPECT_EQ(trial().mGrade, 0u);
+        EXPECT_EQ(trial().mClass, 1u) << "the first briefing's kind";
+        EXPECT_FLOAT_EQ(trial().mTime, 0.0f);
+        EXPECT_FLOAT_EQ(trial().mBonus, 0.0f);
+        EXPECT_FLOAT_EQ(trial().mEnergy, 0.0f);
+        EXPECT_EQ(trial().mTotalScore, 0);
+        EXPECT_EQ(trial().mComplete, 0u);
+    };
+    dirty();
+    restart(0x05111100);
+    expectFresh("a new trial");
+    ASSERT_TRUE(startBattle());
+    dirty();
+    chapter().mpMission->mStatus = cMissionBase::StatusRestart;
+    chapter().finishMission();
+    expectFresh("a restart");
+    EXPECT_EQ(step(), 0u);
+}
