@@ -417,6 +417,7 @@ TEST_F(TrialBattleTest, aNewTrialAndARestartBeginWithNothingOfAnEarlierRunAccumu
     dirty();
     restart(0x05111100);
     expectFresh("a new trial");
+    restart(0x06130101);
     ASSERT_TRUE(startBattle());
     dirty();
     chapter().mpMission->mStatus = cMissionBase::StatusRestart;
