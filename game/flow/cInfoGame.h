@@ -326,7 +326,6 @@ public:
     f32 mAttackTimer[2] = {};
     f32 mAttackCoolTimer[2] = {};
     u8 mMissionMark = 0;    // cleared at mission start
-    u8 mIsFailed = 0;       // the local player was lost in trial-battle or score-attack play
     u8 mDamageCounter = 0;  // cleared whenever the local player's character takes damage
     f32 mRankValue[2] = {-1.0f, -1.0f};
     s32 mRankCount = 1;

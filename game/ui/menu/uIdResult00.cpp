@@ -322,7 +322,7 @@ void uIdResult00::update() {
     switch (phase) {
     case PhaseBanner: {
         const sInfoManager* info = sInfoManager::spInstance;
-        if (info && info->mGame.mIsFailed)
+        if (info && info->mGame.mTrialWork.mIsEndByDeath)
             runFailed();
         else
             updateBanner();

@@ -237,7 +237,7 @@ TEST(MissionResult, theFailedBannerRunsBeforeTheHeader) {
     ResultFixture fixture(3, 2);
     fixture.mData.writeLayout("tool\\SprLayout\\gameover00",
                               {{"003_redline", 0, 0, 300}, {"004_title00"}, {"005_title01"}});
-    fixture.info().mGame.mIsFailed = 1;
+    fixture.info().mGame.mTrialWork.mIsEndByDeath = 1;
     ListeningResult& screen = fixture.open();
     fixture.frame();
     fixture.frame();
@@ -246,7 +246,7 @@ TEST(MissionResult, theFailedBannerRunsBeforeTheHeader) {
     // The red line's 41 steps of 32 and its 30-frame wait.
     EXPECT_GT(fixture.framesToPhase(uIdResult00::PhaseHeader, 200), 70u);
     EXPECT_EQ(screen.mpIdResultFailed00, nullptr);
-    fixture.info().mGame.mIsFailed = 0;
+    fixture.info().mGame.mTrialWork.mIsEndByDeath = 0;
 }
 
 TEST(MissionResult, typeOneFinishesAtOnceAndTypeTwoStaysEmpty) {
