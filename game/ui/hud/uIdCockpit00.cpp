@@ -5,6 +5,7 @@
 #include "cThink.h"
 #include "cTrans.h"
 #include "sAreaManager.h"
+#include "sInfoManager.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -172,6 +173,12 @@ void setRgb(uSprMap* item, u32 rgb) { item->mColor = (item->mColor & 0xFF000000)
 
 void setAlpha(uSprMap* item, u32 alpha) { item->mColor = (item->mColor & 0x00FFFFFF) | (alpha & 0xFF) << 24; }
 
+/// `setAlpha` with the value held to 0-255, for an item that may be missing.
+void fadeItem(uSprMap* item, s32 alpha) {
+    if (item)
+        setAlpha(item, u32(std::clamp(alpha, 0, 255)));
+}
+
 /// A yaw in radians as a 12-bit angle; 0 for a yaw that is not a number.
 u16 to12Bit(f32 yaw) { return std::isfinite(yaw) ? u16(s32(yaw * kYawTo12Bit) & 0xFFF) : 0; }
 
@@ -246,6 +253,47 @@ void uIdCockpit00::onFirstFrame() {
     prepareReticle();
     prepareGauges();
     prepareWeaponPanel();
+    prepareModePanels();
+}
+
+void uIdCockpit00::prepareModePanels() {
+    if (isOnline())
+        return;
+    if (gameMode() == 3) {
+        static constexpr const char* kNames[ScoreItemNum] = {
+            "170_Score_ScoreWin", "171_Score_ScoreMsg", "172_Score_ComboMsg",
+            "173_Score_ComboWin", "174_Score_AddWin",   "175_Score_Plus",
+            "combo_gage_msg",     "combo_gage_win",     "198_Combo_Time_Gage"};
+        for (u32 i = 0; i < ScoreItemNum; ++i)
+            mpScoreItem[i] = item(kNames[i]);
+        char name[24];
+        for (u32 i = 0; i < 9; ++i) {
+            std::snprintf(name, sizeof(name), "%u_Score_Num_%u", 176 + i, i);
+            mpScoreDigit[i] = item(name);
+            std::snprintf(name, sizeof(name), "%u_Add_Num_%u", 188 + i, i);
+            mpAddDigit[i] = item(name);
+        }
+        for (u32 i = 0; i < 3; ++i) {
+            std::snprintf(name, sizeof(name), "%u_Combo_Num_%u", 185 + i, i);
+            mpComboDigit[i] = item(name);
+        }
+        mScoreFadeA = mScoreFadeB = 0;
+    } else if (gameMode() == 2) {
+        static constexpr const char* kNames[4] = {"200_Trial_Time_Gage", "199_Trial_Time_Msg",
+                                                  "211_Trial_Total_Time_Gage", "210_Trial_Total_Time"};
+        static constexpr const char* kTimes[2][5] = {
+            {"161_time_0", "162_time_1", "160_time_colon", "163_time_2", "164_time_3"},
+            {"165_time_4", "166_time_5", "167_time_colon2", "168_time_6", "169_time_7"}};
+        for (u32 i = 0; i < 4; ++i) {
+            mpTrialItem[i] = item(kNames[i]);
+            if (i >= 2 && mpTrialItem[i])
+                mpTrialItem[i]->mPosHDTV.mY = mpTrialItem[i]->mBasePosHDTV.mY - 4;
+        }
+        for (u32 set = 0; set < 2; ++set) {
+            for (u32 i = 0; i < 5; ++i)
+                mpTrialTime[set][i] = item(kTimes[set][i]);
+        }
+    }
 }
 
 void uIdCockpit00::prepareWeaponPanel() {
@@ -412,6 +460,13 @@ void uIdCockpit00::update() {
     updateEnergyFrame(energy, pda);
     updateWeaponPanel(shown && !pda && !(s & StatusNoWeaponPanel) && !creature);
     updateActionPrompt(shown && !pda && !(s & StatusNoActionPrompt));
+    if (!isOnline()) {
+        const bool panel = shown && !pda && !(s & StatusNoGauges);
+        if (gameMode() == 2)
+            updateTrialPanel(panel);
+        else if (gameMode() == 3)
+            updateScorePanel(panel);
+    }
     updateBossGauge(gauges && !pda);
 
     if (mFlashTimer > 0)
@@ -436,9 +491,180 @@ bool uIdCockpit00::canDraw(cTrans* context) {
         drawLockMarks(context, true);
         drawAimMarks(context, true);
     }
+    if (!pda && !(s & (StatusNoCockpit | StatusNoGauges)) && !isOnline()) {
+        if (gameMode() == 2)
+            drawTrialPanel(context);
+        else if (gameMode() == 3)
+            drawScorePanel(context);
+    }
     drawDamageCursors(context, !pda && !(s & StatusNoCockpit));
     drawFlash(context, mFlashTimer > 0);
     return true;
+}
+
+void uIdCockpit00::updateScorePanel(bool visible) {
+    for (const auto& [items, count] : {std::pair<uSprMap* const*, u32>{mpScoreItem, u32(ScoreItemNum)},
+                                       {mpScoreDigit, 9u},
+                                       {mpComboDigit, 3u},
+                                       {mpAddDigit, 9u}}) {
+        for (u32 i = 0; i < count; ++i)
+            show(items[i], visible);
+    }
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!visible || !info)
+        return;
+    const cInfoGame::Chain& chain = info->mGame.mChain;
+    const u32 base = mpScoreDigit[0] ? mpScoreDigit[0]->mBaseColor : kBaseColour;
+    if (uSprMap* combo = mpComboDigit[0])
+        combo->mColor = chain.mIsChain ? (combo->mColor & 0xFF000000) | kYellow : base;
+    for (uSprMap* label : {mpScoreItem[ComboMsg], mpScoreItem[ScorePlus]}) {
+        if (label)
+            label->mColor = base;
+    }
+    const f32 t = std::max(chain.mTimer, 0.0f);
+    const f32 step = sVelderMain::getStepDelta();
+    const auto fade = [&](u16& value, bool idle) {
+        if (idle) {
+            if (value > 0)
+                value = u16(std::min(s32(t * 8.0f), 0xFFFF));
+        } else if (value < 255) {
+            value = u16(std::min(s32(value) + s32(8.0f * step), 255));
+        }
+    };
+    fade(mScoreFadeB, chain.mCount == 0 || t < 31.0f);
+    fade(mScoreFadeA, chain.mCount < 2 || t < 31.0f);
+    const f32 r = t / 239.76f;
+    if (uSprMap* gauge = mpScoreItem[ComboGauge]) {
+        const s32 d = s32(r * 256.0f);
+        s32& w = gauge->mScaleHDTV.mW;
+        w = w < d ? s32(f32(d) - f32(d - w) * 0.4f) : d;
+        const u32 green = u32(std::clamp(s32(r * 164.0f), 0, 255));
+        gauge->mColor = (gauge->mColor & 0xFFFF00FF) | green << 8;
+        fadeItem(gauge, s32((2.0f - r) * 64.0f * f32(mScoreFadeB) / 256.0f));
+    }
+    fadeItem(mpScoreItem[ComboWin], mScoreFadeA / 2);
+    fadeItem(mpScoreItem[AddWin], mScoreFadeB / 2);
+    fadeItem(mpScoreItem[ComboGaugeWin], mScoreFadeB / 2);
+    fadeItem(mpComboDigit[0], mScoreFadeA);
+    fadeItem(mpScoreItem[ComboMsg], mScoreFadeA);
+    fadeItem(mpScoreItem[ScorePlus], mScoreFadeB);
+    fadeItem(mpScoreItem[ComboGaugeMsg], mScoreFadeB);
+}
+
+void uIdCockpit00::drawDigits(cTrans* context, uSprMap* const* digits, u32 count, u32 value, u32 first, s32 x,
+                              s32 y, s32 step, u32 colour) {
+    u32 divisor = 1;
+    for (u32 i = 1; i < count; ++i)
+        divisor *= 10;
+    for (u32 i = 0; i < count; ++i, divisor /= 10) {
+        uSprMap* digit = digits[i];
+        if (!digit)
+            continue;
+        digit->mSprId = u16(first + value / divisor % 10);
+        digit->mPosHDTV = {x + step * s32(i), y};
+        digit->mColor = colour;
+        drawSprMap(context, this, mpSprAnm, digit, hdTvMode(), nullptr, 0.0f);
+    }
+}
+
+void uIdCockpit00::drawScorePanel(cTrans* context) {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!info || !mpScoreItem[ScoreWin])
+        return;
+    const cInfoGame::Chain& chain = info->mGame.mChain;
+    const u8 mode = hdTvMode();
+    const auto draw = [&](uSprMap* shown) {
+        if (shown)
+            drawSprMap(context, this, mpSprAnm, shown, mode, nullptr, 0.0f);
+    };
+    draw(mpScoreItem[ScoreWin]);
+    draw(mpScoreItem[ScoreMsg]);
+    const sprMap::Point win = mpScoreItem[ScoreWin]->mPosHDTV;
+    const u32 scoreColour = mpScoreDigit[0] ? mpScoreDigit[0]->mBaseColor : kBaseColour;
+    drawDigits(context, mpScoreDigit, 9, std::min<u32>(chain.mTotal, 999999999), 40, win.mX - 95, win.mY + 8,
+               20, scoreColour);
+    if (const uSprMap* label = mpScoreItem[ComboMsg]; label && mpComboDigit[0]) {
+        const u32 combo = chain.mHitCount >= 2 ? std::min<u32>(chain.mHitCount - 1u, 999) : 0;
+        drawDigits(context, mpComboDigit, 3, combo, 50, label->mPosHDTV.mX - 75, label->mPosHDTV.mY - 4, 24,
+                   mpComboDigit[0]->mColor);
+    }
+    draw(mpScoreItem[ComboWin]);
+    draw(mpScoreItem[ComboMsg]);
+    if (const uSprMap* add = mpScoreItem[AddWin]) {
+        const u32 colour = mpScoreItem[ScorePlus] ? mpScoreItem[ScorePlus]->mColor : kBaseColour;
+        drawDigits(context, mpAddDigit, 9, std::min<u32>(chain.mLastScore, 999999999), 40,
+                   add->mPosHDTV.mX - 73, add->mPosHDTV.mY + 14, 20, colour);
+    }
+    for (const u32 i : {u32(AddWin), u32(ScorePlus), u32(ComboGaugeMsg), u32(ComboGaugeWin), u32(ComboGauge)})
+        draw(mpScoreItem[i]);
+}
+
+void uIdCockpit00::updateTrialPanel(bool visible) {
+    for (uSprMap* panel : mpTrialItem)
+        show(panel, visible);
+    for (auto& set : mpTrialTime) {
+        for (uSprMap* time : set)
+            show(time, visible);
+    }
+}
+
+void uIdCockpit00::drawTrialTime(cTrans* context, s32 x, s32 y, f32 frames, u32 colour, u32 set) {
+    static constexpr s32 kOffset[5] = {0, 15, 27, 40, 55};
+    const s32 seconds = s32(std::max(frames, 0.0f) * 0.03336681f);
+    const s32 minutes = seconds / 60;
+    const s32 digit[5] = {minutes / 10 % 10, minutes % 10, -1, seconds % 60 / 10, seconds % 10};
+    for (u32 i = 0; i < 5; ++i) {
+        uSprMap* time = mpTrialTime[set][i];
+        if (!time)
+            continue;
+        if (digit[i] >= 0)
+            time->mSprId = u16(233 + digit[i]);
+        time->mPosHDTV = {x + kOffset[i], y};
+        time->mColor = colour;
+        time->mScaleHDTV = {256, 256};
+        drawSprMap(context, this, mpSprAnm, time, hdTvMode(), nullptr, 0.0f);
+    }
+}
+
+void uIdCockpit00::drawTrialPanel(cTrans* context) {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    // The trial's class 4 battles are timed by the run's total.
+    constexpr u16 kTotalTimedClass = 4;
+    constexpr f32 kLastMinute = 1798.194f;
+    const cInfoGame::TrialWork& trial = info->mGame.mTrialWork;
+    const f32 c = trial.mLastBattleTime;
+    const f32 total = trial.mTime;
+    const f32 f = trial.mClass == kTotalTimedClass ? total + c : c;
+    const f32 g1 = trial.mTimeLimit[0], g2 = trial.mTimeLimit[1];
+    u32 colour = 0xFF000000 | kWhite;
+    if (g1 >= 0.0f) {
+        if (f >= g1)
+            colour = 0xFF808080;
+        else if (f >= g1 - kLastMinute)
+            colour = 0xFF000000 | kOrange;
+    }
+    if (g2 >= 0.0f) {
+        if (f >= g2)
+            colour = 0xFF808080;
+        else if (f >= g2 - kLastMinute)
+            colour = 0xFF000000 | kYellow;
+    }
+    const u8 mode = hdTvMode();
+    if (const uSprMap* gauge = mpTrialItem[0])
+        drawTrialTime(context, gauge->mBasePosHDTV.mX + 128, gauge->mBasePosHDTV.mY, c, colour, 0);
+    for (u32 i = 0; i < 2; ++i) {
+        if (mpTrialItem[i])
+            drawSprMap(context, this, mpSprAnm, mpTrialItem[i], mode, nullptr, 0.0f);
+    }
+    if (const uSprMap* gauge = mpTrialItem[2])
+        drawTrialTime(context, gauge->mBasePosHDTV.mX + 128, gauge->mPosHDTV.mY,
+                      std::min(total + c, 107861.0f), 0xFF000000 | kWhite, 1);
+    for (u32 i = 2; i < 4; ++i) {
+        if (mpTrialItem[i])
+            drawSprMap(context, this, mpSprAnm, mpTrialItem[i], mode, nullptr, 0.0f);
+    }
 }
 
 void uIdCockpit00::drawExtra(cTrans* context) {

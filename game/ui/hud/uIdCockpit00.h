@@ -194,6 +194,16 @@ private:
     /// unlimited mark; a slot without weapon hides its digits and mark.
     void updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visible);
     void drawFlash(cTrans* context, bool on);
+    void prepareModePanels();
+    void updateScorePanel(bool visible);
+    void drawScorePanel(cTrans* context);
+    void updateTrialPanel(bool visible);
+    void drawTrialPanel(cTrans* context);
+    /// A time of `frames` as minutes and seconds on time digit set `set` (0 or 1) at (x, y).
+    void drawTrialTime(cTrans* context, s32 x, s32 y, f32 frames, u32 colour, u32 set);
+    /// `count` digits of `value` (most significant first) on `digits`, from sprite `first`, every `step`.
+    void drawDigits(cTrans* context, uSprMap* const* digits, u32 count, u32 value, u32 first, s32 x, s32 y,
+                    s32 step, u32 colour);
     void drawMarks(cTrans* context);
     void swapMarks();
     /// The radar rotation applied to a world offset, on the radar's scale.
@@ -231,4 +241,29 @@ private:
         uSprMap* mpUnlimited = nullptr;
     };
     WeaponPanel mWeaponPanel[3];  // right hand, left hand, third weapon
+
+    /// The score-attack panel: windows, messages, the combo gauge and the digits of the score, the combo
+    /// and the added score.
+    enum ScoreItem : u32 {
+        ScoreWin,
+        ScoreMsg,
+        ComboMsg,
+        ComboWin,
+        AddWin,
+        ScorePlus,
+        ComboGaugeMsg,
+        ComboGaugeWin,
+        ComboGauge,
+        ScoreItemNum
+    };
+    uSprMap* mpScoreItem[ScoreItemNum] = {};
+    uSprMap* mpScoreDigit[9] = {};
+    uSprMap* mpComboDigit[3] = {};
+    uSprMap* mpAddDigit[9] = {};
+    u16 mScoreFadeA = 0;
+    u16 mScoreFadeB = 0;
+    /// The trial panel: the battle time's gauge and message, the total's gauge and message, and two sets
+    /// of five time items (minute tens, units, colon, second tens, units).
+    uSprMap* mpTrialItem[4] = {};
+    uSprMap* mpTrialTime[2][5] = {};
 };

@@ -3,6 +3,8 @@
 #include "cPlayer.h"
 #include "cThink.h"
 #include "cWeaponParam.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
@@ -29,61 +31,64 @@ public:
 };
 
 struct CockpitFixture : ScreenSystems {
-    CockpitFixture() {
-        mData.writeLayout("tool\\SprLayout\\cockpit01",
-                          {{"enemy_mark", 16, 0, 0, 256, 256},
-                           {"lader", 1, 1000, 100},
-                           {"hougaku", 2, 1000, 100},
-                           {"124_lockon", 3, 0, 0, 256, 256, 0, 0xFFFFFFFF, 64, 16},
-                           {"center01", 4},
-                           {"center02", 5},
-                           {"125_hitmark", 6},
-                           {"150_damage_cursole", 7},
-                           {"151_l_damage_cursole", 8},
-                           {"114_nakama_aizu", 9},
-                           {"life", 10, 100, 600, 192, 16, 0, 0xFF00FF00},
-                           {"127_pl_life_damage", 11, 100, 600, 192, 16},
-                           {"life_waku_hm", 12, 90, 590},
-                           {"130_life_waku_hm_1", 12, 90, 590},
-                           {"life_waku_vs", 13, 90, 590},
-                           {"129_life_waku_vs_1", 13, 90, 590},
-                           {"121_danger", 14, 640, 300},
-                           {"k-flx_suuji_4", 50, 200, 650, 256, 256, 0, 0xFF112233},
-                           {"k-flx_suuji_3", 50, 220, 650, 256, 256, 0, 0xFF112233},
-                           {"k-flx_suuji_2", 50, 240, 650, 256, 256, 0, 0xFF112233},
-                           {"k-flx_suuji_1", 50, 260, 650, 256, 256, 0, 0xFF112233},
-                           {"k-flx_waku", 15, 190, 640, 256, 256, 0, 0xFF445566},
-                           {"126_k-flx_waku2", 15, 190, 640},
-                           {"122_bosslife_waku", 17, 400, 40, 400, 16},
-                           {"123_bosslife", 18, 400, 40, 400, 16},
-                           {"128_boss_life_damage", 19, 400, 40, 400, 16},
-                           {"target_hm", 20, 0, 0, 256, 256, 0, 0xFF808080},
-                           {"074_target_hm_1", 21},
-                           {"108_hm_reloadguide", 22},
-                           {"137_hm_laser_0", 23},
-                           {"138_hm_laser_1", 24},
-                           {"085_tamagire_0", 25},
-                           {"086_tamagire_1", 26},
-                           {"075_hm_reload_0", 27, 0, 0, 256, 256, 0, 0xFF010203},
-                           {"076_hm_reload_1", 27},
-                           {"077_hm_reload_2", 27},
-                           {"078_hm_reload_3", 27},
-                           {"079_hm_reload_4", 27},
-                           {"080_hm_reload_5", 27},
-                           {"081_hm_reload_6", 27},
-                           {"082_hm_reload_7", 27},
-                           {"083_hm_reload_8", 27},
-                           {"084_hm_reload_9", 27},
-                           {"101_renda", 159, 600, 500},
-                           {"053_b-button-action", 0, 640, 500},
-                           {"117_noteq_right_0", 0, 0, 0},
-                           {"weapon_waku_right", 0, 1000, 600},
-                           {"weaponill_right", 0, 1000, 600},
-                           {"weaponname_right", 0, 1000, 620},
-                           {"tamakazu_right_3", 40, 1100, 620, 256, 256, 0, 0xFF0A0B0C},
-                           {"tamakazu_right_2", 40, 1120, 620, 256, 256, 0, 0xFF0A0B0C},
-                           {"tamakazu_right_1", 40, 1140, 620, 256, 256, 0, 0xFF0A0B0C},
-                           {"105_mugen_right", 0, 1120, 620}});
+    /// The cockpit in game mode `gameMode` with the layout's items and `extra` ones.
+    explicit CockpitFixture(u32 gameMode = 0, const std::vector<ItemSpec>& extra = {}) {
+        sAreaManager::getInstance()->mGameMode = gameMode;
+        std::vector<ItemSpec> items = {{"enemy_mark", 16, 0, 0, 256, 256},
+                                       {"lader", 1, 1000, 100},
+                                       {"hougaku", 2, 1000, 100},
+                                       {"124_lockon", 3, 0, 0, 256, 256, 0, 0xFFFFFFFF, 64, 16},
+                                       {"center01", 4},
+                                       {"center02", 5},
+                                       {"125_hitmark", 6},
+                                       {"150_damage_cursole", 7},
+                                       {"151_l_damage_cursole", 8},
+                                       {"114_nakama_aizu", 9},
+                                       {"life", 10, 100, 600, 192, 16, 0, 0xFF00FF00},
+                                       {"127_pl_life_damage", 11, 100, 600, 192, 16},
+                                       {"life_waku_hm", 12, 90, 590},
+                                       {"130_life_waku_hm_1", 12, 90, 590},
+                                       {"life_waku_vs", 13, 90, 590},
+                                       {"129_life_waku_vs_1", 13, 90, 590},
+                                       {"121_danger", 14, 640, 300},
+                                       {"k-flx_suuji_4", 50, 200, 650, 256, 256, 0, 0xFF112233},
+                                       {"k-flx_suuji_3", 50, 220, 650, 256, 256, 0, 0xFF112233},
+                                       {"k-flx_suuji_2", 50, 240, 650, 256, 256, 0, 0xFF112233},
+                                       {"k-flx_suuji_1", 50, 260, 650, 256, 256, 0, 0xFF112233},
+                                       {"k-flx_waku", 15, 190, 640, 256, 256, 0, 0xFF445566},
+                                       {"126_k-flx_waku2", 15, 190, 640},
+                                       {"122_bosslife_waku", 17, 400, 40, 400, 16},
+                                       {"123_bosslife", 18, 400, 40, 400, 16},
+                                       {"128_boss_life_damage", 19, 400, 40, 400, 16},
+                                       {"target_hm", 20, 0, 0, 256, 256, 0, 0xFF808080},
+                                       {"074_target_hm_1", 21},
+                                       {"108_hm_reloadguide", 22},
+                                       {"137_hm_laser_0", 23},
+                                       {"138_hm_laser_1", 24},
+                                       {"085_tamagire_0", 25},
+                                       {"086_tamagire_1", 26},
+                                       {"075_hm_reload_0", 27, 0, 0, 256, 256, 0, 0xFF010203},
+                                       {"076_hm_reload_1", 27},
+                                       {"077_hm_reload_2", 27},
+                                       {"078_hm_reload_3", 27},
+                                       {"079_hm_reload_4", 27},
+                                       {"080_hm_reload_5", 27},
+                                       {"081_hm_reload_6", 27},
+                                       {"082_hm_reload_7", 27},
+                                       {"083_hm_reload_8", 27},
+                                       {"084_hm_reload_9", 27},
+                                       {"101_renda", 159, 600, 500},
+                                       {"053_b-button-action", 0, 640, 500},
+                                       {"117_noteq_right_0", 0, 0, 0},
+                                       {"weapon_waku_right", 0, 1000, 600},
+                                       {"weaponill_right", 0, 1000, 600},
+                                       {"weaponname_right", 0, 1000, 620},
+                                       {"tamakazu_right_3", 40, 1100, 620, 256, 256, 0, 0xFF0A0B0C},
+                                       {"tamakazu_right_2", 40, 1120, 620, 256, 256, 0, 0xFF0A0B0C},
+                                       {"tamakazu_right_1", 40, 1140, 620, 256, 256, 0, 0xFF0A0B0C},
+                                       {"105_mugen_right", 0, 1120, 620}};
+        items.insert(items.end(), extra.begin(), extra.end());
+        mData.writeLayout("tool\\SprLayout\\cockpit01", items);
         start();
         mpChar = std::make_unique<uCharacter>();
         mpChar->setState(cUnit::StateAlive);
@@ -102,6 +107,7 @@ struct CockpitFixture : ScreenSystems {
     }
     ~CockpitFixture() {
         mpCockpit.reset();
+        sAreaManager::getInstance()->mGameMode = 0;
         mMain.mStatusFlag = 0;
         mMain.mSystemFlag = 0;
     }
@@ -747,4 +753,165 @@ TEST(Cockpit, reportsWithOutsideValuesStayWithinTheTables) {
     fixture.frame();
     fixture.frame();
     EXPECT_EQ(fixture.drawnNum(), 0);
+}
+
+namespace {
+
+std::vector<ItemSpec> trialPanelItems() {
+    std::vector<ItemSpec> items = {{"200_Trial_Time_Gage", 0, 900, 40},
+                                   {"199_Trial_Time_Msg", 0, 900, 40},
+                                   {"211_Trial_Total_Time_Gage", 0, 900, 80},
+                                   {"210_Trial_Total_Time", 0, 900, 80}};
+    for (const char* name : {"161_time_0", "162_time_1", "160_time_colon", "163_time_2", "164_time_3",
+                             "165_time_4", "166_time_5", "167_time_colon2", "168_time_6", "169_time_7"})
+        items.push_back({name, 232, 0, 0, 128, 128});
+    return items;
+}
+
+std::vector<ItemSpec> scorePanelItems() {
+    std::vector<ItemSpec> items = {{"170_Score_ScoreWin", 0, 1000, 40, 256, 256, 0, 0xFF00FF00},
+                                   {"171_Score_ScoreMsg", 0, 1000, 40},
+                                   {"172_Score_ComboMsg", 0, 1000, 100},
+                                   {"173_Score_ComboWin", 0, 1000, 100},
+                                   {"174_Score_AddWin", 0, 1000, 140},
+                                   {"175_Score_Plus", 0, 1000, 140},
+                                   {"combo_gage_msg", 0, 1000, 170},
+                                   {"combo_gage_win", 0, 1000, 170},
+                                   {"198_Combo_Time_Gage", 0, 1000, 170, 0, 256, 0, 0xFF00FF00}};
+    static std::string names[21];
+    for (u32 i = 0; i < 9; ++i) {
+        names[i] = std::to_string(176 + i) + "_Score_Num_" + std::to_string(i);
+        names[9 + i] = std::to_string(188 + i) + "_Add_Num_" + std::to_string(i);
+        items.push_back({names[i].c_str(), 40, 0, 0, 256, 256, 0, 0xFF102030});
+        items.push_back({names[9 + i].c_str(), 40});
+    }
+    for (u32 i = 0; i < 3; ++i) {
+        names[18 + i] = std::to_string(185 + i) + "_Combo_Num_" + std::to_string(i);
+        items.push_back({names[18 + i].c_str(), 50});
+    }
+    return items;
+}
+
+}  // namespace
+
+TEST(CockpitTrialPanel, theBattleTimeTurnsOrangeInItsLastMinuteAndGreyAtTheLimitAndClassFourCountsTheTotal) {
+    constexpr f32 kLimit = 5394.582f;  // 180 s
+    const struct {
+        u16 mClass;
+        f32 mBattle, mTotal, mLimit2;
+        u32 mColour;
+        const char* mShown;  // the battle time's minutes and seconds
+    } cases[] = {
+        {2, 1768.0f, 0.0f, -1.0f, 0xFFFFFFFF, "0058"},    {2, 3700.0f, 9000.0f, -1.0f, 0xFFFFA500, "0203"},
+        {2, kLimit, 0.0f, -1.0f, 0xFF808080, "0300"},     {3, 1000.0f, 0.0f, 1500.0f, 0xFFFFFF00, "0033"},
+        {4, 1000.0f, 4500.0f, -1.0f, 0xFF808080, "0033"}, {4, 1000.0f, 3000.0f, -1.0f, 0xFFFFA500, "0033"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mClass << " " << c.mBattle << " " << c.mTotal);
+        CockpitFixture fixture(2, trialPanelItems());
+        cInfoGame::TrialWork& trial = fixture.info().mGame.mTrialWork;
+        trial.mClass = c.mClass;
+        trial.mLastBattleTime = c.mBattle;
+        trial.mTime = c.mTotal;
+        trial.mTimeLimit[0] = c.mClass == 4 ? kLimit : kLimit;
+        trial.mTimeLimit[1] = c.mLimit2;
+        fixture.frame();
+        EXPECT_EQ(fixture.item("161_time_0").mIsDisp, 1);
+        std::string shown;
+        for (const char* name : {"161_time_0", "162_time_1", "163_time_2", "164_time_3"})
+            shown += char('0' + fixture.item(name).mSprId - 233);
+        EXPECT_EQ(shown, c.mShown);
+        EXPECT_EQ(fixture.item("161_time_0").mColor, c.mColour);
+        EXPECT_EQ(fixture.item("160_time_colon").mSprId, 232) << "the colon keeps its sprite";
+        EXPECT_EQ(fixture.item("161_time_0").mPosHDTV.mX, 900 + 128);
+        EXPECT_EQ(fixture.item("164_time_3").mPosHDTV.mX, 900 + 128 + 55);
+        EXPECT_EQ(fixture.item("165_time_4").mPosHDTV.mY, 76) << "the total sits 4 above its base";
+        EXPECT_EQ(fixture.item("165_time_4").mColor, 0xFFFFFFFFu);
+        trial = {};
+    }
+}
+
+TEST(CockpitTrialPanel, theTotalStopsAt107861FramesAndThePdaHidesThePanel) {
+    CockpitFixture fixture(2, trialPanelItems());
+    cInfoGame::TrialWork& trial = fixture.info().mGame.mTrialWork;
+    trial.mTime = 200000.0f;
+    trial.mTimeLimit[0] = trial.mTimeLimit[1] = -1.0f;
+    fixture.frame();
+    std::string total;
+    for (const char* name : {"165_time_4", "166_time_5", "168_time_6", "169_time_7"})
+        total += char('0' + fixture.item(name).mSprId - 233);
+    EXPECT_EQ(total, "5958") << "107861 frames are 3598.98 seconds";
+    EXPECT_EQ(fixture.item("200_Trial_Time_Gage").mIsDisp, 1);
+    fixture.mPda.mStatus = uIdPda00::StatusOpen;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("200_Trial_Time_Gage").mIsDisp, 0);
+    fixture.mPda.mStatus = 0;
+    trial = {};
+}
+
+TEST(CockpitScorePanel, theScoreComboAndAddedScoreDrawTheirDigitsAndTheCapsHold) {
+    const struct {
+        u32 mTotal, mLast;
+        u16 mHits;
+        const char* mScore;
+        const char* mCombo;
+    } cases[] = {{1234, 50, 1, "000001234", "000"},
+                 {1234567890, 7, 5, "999999999", "004"},
+                 {0, 0, 1500, "000000000", "999"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mTotal);
+        CockpitFixture fixture(3, scorePanelItems());
+        cInfoGame::Chain& chain = fixture.info().mGame.mChain;
+        chain.mTotal = c.mTotal;
+        chain.mLastScore = c.mLast;
+        chain.mHitCount = c.mHits;
+        chain.mCount = 2;
+        chain.mTimer = 100.0f;
+        fixture.frame();
+        std::string score, combo;
+        char name[32];
+        for (u32 i = 0; i < 9; ++i) {
+            std::snprintf(name, sizeof(name), "%u_Score_Num_%u", 176 + i, i);
+            score += char('0' + fixture.item(name).mSprId - 40);
+            if (i == 0) {
+                EXPECT_EQ(fixture.item(name).mPosHDTV.mX, 1000 - 95);
+                EXPECT_EQ(fixture.item(name).mColor, 0xFF102030u) << "score digit 0's colour";
+            }
+        }
+        for (u32 i = 0; i < 3; ++i) {
+            std::snprintf(name, sizeof(name), "%u_Combo_Num_%u", 185 + i, i);
+            combo += char('0' + fixture.item(name).mSprId - 50);
+        }
+        EXPECT_EQ(score, c.mScore);
+        EXPECT_EQ(combo, c.mCombo);
+        EXPECT_EQ(fixture.item("188_Add_Num_0").mPosHDTV.mX, 1000 - 73);
+        chain = {};
+    }
+}
+
+TEST(CockpitScorePanel, theComboGaugeEasesTowardItsTimeAndTheFadesRiseWhileAComboRuns) {
+    CockpitFixture fixture(3, scorePanelItems());
+    cInfoGame::Chain& chain = fixture.info().mGame.mChain;
+    chain.mCount = 3;
+    chain.mTimer = 239.76f;  // a full gauge: 256
+    fixture.frame();
+    const s32 first = fixture.item("198_Combo_Time_Gage").mScaleHDTV.mW;
+    EXPECT_EQ(first, s32(256 - 256 * 0.4f));
+    fixture.frame();
+    EXPECT_GT(fixture.item("198_Combo_Time_Gage").mScaleHDTV.mW, first);
+    EXPECT_EQ(fixture.item("198_Combo_Time_Gage").mColor & 0x0000FF00, 164u << 8);
+    EXPECT_EQ(fixture.item("172_Score_ComboMsg").mColor >> 24, 16u) << "8 a frame while the combo runs";
+    chain.mCount = 0;
+    chain.mTimer = 2.0f;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("175_Score_Plus").mColor >> 24, 16u) << "an ended combo takes 8 x its time";
+    chain = {};
+}
+
+TEST(CockpitScorePanel, onlyGameModeThreeShowsTheScorePanel) {
+    for (const u32 mode : {0u, 2u, 3u}) {
+        CockpitFixture fixture(mode, scorePanelItems());
+        fixture.frame();
+        EXPECT_EQ(fixture.item("170_Score_ScoreWin").mIsDisp, mode == 3 ? 1 : 0) << mode;
+    }
 }
