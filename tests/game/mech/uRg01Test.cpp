@@ -1,5 +1,8 @@
 #include "uRg01.h"
+#include "GameAreaSupport.h"
 #include "MechTestSupport.h"
+#include "OmTestRig.h"
+#include "SbcBuilder.h"
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
 #include "ZeSerializer.h"
@@ -12,6 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -357,6 +363,76 @@ TEST_F(MechTest, OptionBodyArmourIsDamagedBelowHalfAndRemovedAtItsBreak) {
     EXPECT_TRUE(shows(mech, {17, 19, 49, 52}, true) && shows(mech, {27, 43}, false));
     EXPECT_EQ(mech.getRideWaitMotion(), 195);
     EXPECT_EQ(mech.getShockEffectId(), 257u);
+}
+
+}  // namespace
+
+namespace {
+
+/// The cannon mechs' beam over the shared device, with the files of its two effects.
+class CannonBeamTest : public OmTestRig {
+protected:
+    static constexpr u32 kShellLine = 17;
+
+    void TearDown() override {
+        takeEffects(kShellLine);
+        setStageWater(false);
+        OmTestRig::TearDown();
+    }
+};
+
+TEST_F(CannonBeamTest, BeamStopsOneFiftyOffAWallAlongItsNormal) {
+    SbcBuilder builder;
+    builder.addPart();
+    const ZeVector3 a(-1000.0f, -1000.0f, 10.0f), b(1000.0f, -1000.0f, 10.0f), c(1000.0f, 1000.0f, 10.0f),
+        d(-1000.0f, 1000.0f, 10.0f);
+    builder.addQuad(a, d, c, b, 0x400);  // facing the mech
+    StaticWorld world(builder);
+    ASSERT_NE(world.mSystem.addList(world.mMesh.get(), 2, true), nullptr) << "the beam's list";
+    uRg01 mech;
+    mech.mTargetPos = {0.0f, 0.0f, 3000.0f};
+    mech.runSubAction1();
+    EXPECT_NEAR(mech.mBeamEnd.z, -140.0f, 1e-2f) << "10 away, then 150 along the normal";
+    EXPECT_NEAR(mech.mBeamEnd.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(mech.mBeamEnd.y, 0.0f, 1e-3f);
+}
+
+TEST_F(CannonBeamTest, DeepUnderWaterEachModelRequestsOneBeamEffect) {
+    writeEffects({0x05000093, 0x050001A6});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    const std::string plain = effectFile(0x05000093);
+    const std::string deep = effectFile(0x050001A6);
+    struct Case {
+        const char* name;
+        std::unique_ptr<uRg01> (*make)();
+        bool water;
+        std::vector<std::string> effects;
+    };
+    const Case cases[] = {
+        {"cannon on dry ground", [] { return std::make_unique<uRg01>(); }, false, {plain}},
+        {"cannon deep down", [] { return std::make_unique<uRg01>(); }, true, {deep}},
+        {"online cannon deep down",
+         []() -> std::unique_ptr<uRg01> { return std::make_unique<uRg51>(); },
+         true,
+         {deep}},
+        {"tuned cannon deep down",
+         []() -> std::unique_ptr<uRg01> { return std::make_unique<uRg30>(); },
+         true,
+         {plain}},
+        {"online tuned cannon deep down",
+         []() -> std::unique_ptr<uRg01> { return std::make_unique<uRg80>(); },
+         true,
+         {plain}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStageWater(c.water, 500.0f);
+        std::unique_ptr<uRg01> mech = c.make();
+        mech->mTargetPos = {0.0f, 0.0f, 3000.0f};
+        mech->runSubAction1();
+        EXPECT_EQ(takeEffects(18), c.effects);
+        takeEffects(kShellLine);
+    }
 }
 
 }  // namespace
