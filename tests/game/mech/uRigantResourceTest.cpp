@@ -4,6 +4,7 @@
 #include "rSoundWed.h"
 #include "sInfoManager.h"
 #include "uOmRgParts.h"
+#include "uRg00.h"
 #include "uRg02.h"
 #include "uRg04.h"
 #include "uRgE0.h"
@@ -463,6 +464,54 @@ TEST_F(MechResourceTest, MinimalMechLivesWithoutLoadingAFile) {
     EXPECT_EQ(unit->getState(), cUnit::StateAlive);
     EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
     remove(unit);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MechResourceTest, ChainSawMechsLoadEachOthersModelFileAndCarryTheirSaws) {
+    writeCommon();
+    writeModel("model\\rg\\rg00\\om0009");
+    writeSound("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 8);
+    writeSound("WP\\WP_4F00\\WP_4F00", 8);
+    writeMotion("motion\\wp\\wp4f\\wp4f");
+    writeCollision("collision\\wp\\wp4f\\wp4f");
+    writeEffects({0x05000117, 0x00000012});
+    struct Case {
+        u32 id;
+        RigantModelFiles files;
+        const cResMan* set;
+        const char* model;
+        const char* saw;
+        u8 sawId;
+    };
+    const Case cases[] = {
+        {uRg00::kClassId, uRg00::files(), &uRg00::sResMan, "model\\rg\\rg08\\rg08", "model\\wp\\wp5f\\wp5f",
+         0x5F},
+        {uRg08::kClassId, uRg08::files(), &uRg08::sResMan, "model\\rg\\rg00\\rg00", "model\\wp\\wp4f\\wp4f",
+         0x4F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        writeModelFiles(c.files);
+        writeModel(c.saw);
+        auto* mech = static_cast<uRg00*>(uCharacter::createByClassId(c.id));
+        ASSERT_NE(mech, nullptr);
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, mech));
+        frame();
+        ASSERT_EQ(mech->getState(), cUnit::StateAlive);
+        const cResItem* set = c.set->getItem();
+        ASSERT_NE(set, nullptr);
+        ASSERT_NE(set->mpModel, nullptr);
+        EXPECT_STREQ(set->mpModel->getPath(), c.model);
+        EXPECT_EQ(set->mEffectNum, 45u);
+        uCharacter* saw = mech->mpWp[uRg00::kSawSlot];
+        ASSERT_NE(saw, nullptr);
+        EXPECT_EQ(saw->mId, c.sawId);
+        remove(mech);
+        EXPECT_EQ(c.set->getItem(), nullptr);
+    }
 }
 
 }  // namespace
