@@ -2,6 +2,7 @@
 #include "MechTestSupport.h"
 #include "ZeProperty.h"
 #include "sNetwork.h"
+#include "uWp50.h"
 
 #include <cmath>
 #include <cstring>
@@ -264,6 +265,62 @@ TEST_F(MechTest, EightPartPilotFollowsTheWalkUnlessTheLightBody) {
             EXPECT_FLOAT_EQ(rider->getMotion(0).mBlend, 0.4f);
         }
     }
+}
+
+TEST_F(MechTest, EightPartPilotTurnsToTheCannonsThatFired) {
+    struct Case {
+        const char* name;
+        bool left;
+        bool right;
+        u8 mode;
+        u16 pose;
+    };
+    const Case cases[] = {{"left cannon", true, false, 0, 2070},
+                          {"right cannon", false, true, 0, 2071},
+                          {"both cannons", true, true, 0, 2072},
+                          {"no shot", false, false, 0, 2048},
+                          {"shot while reeling", true, true, 3, 2048}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uRg04 mech;
+        uWp50 left;
+        uWp50 right;
+        left.mShotActReq = c.left;
+        right.mShotActReq = c.right;
+        mech.mpWp[0] = &left;
+        mech.mpWp[1] = &right;
+        mech.mRno0 = U::RoutineUpdate;
+        mech.mRno1 = c.mode;
+        std::unique_ptr<TestRigMech> rider(new TestRigMech);
+        rider->mUsesFiles = false;
+        rider->getMotion(0).mMotionNo = 2048;
+        mech.syncPilotMotion(rider.get());
+        EXPECT_EQ(rider->getMotion(0).mMotionNo, c.pose);
+        EXPECT_EQ(left.mShotActReq, c.left && c.mode == 3) << "read once, while not reeling";
+        EXPECT_EQ(right.mShotActReq, c.right && c.mode == 3);
+        mech.mpWp[0] = mech.mpWp[1] = nullptr;
+    }
+    // A fire pose that has ended gives way to the rest pose; a running one is kept.
+    for (const bool ended : {false, true}) {
+        uRg04 mech;
+        std::unique_ptr<TestRigMech> rider(new TestRigMech);
+        rider->mUsesFiles = false;
+        rider->getMotion(0).mMotionNo = 2071;
+        rider->getMotion(0).mState = ended ? 1u : 0u;
+        mech.syncPilotMotion(rider.get());
+        EXPECT_EQ(rider->getMotion(0).mMotionNo, ended ? 2048 : 2071);
+    }
+    // Another weapon's shot turns nothing.
+    uRg04 mech;
+    TestRigMech other;
+    other.mUsesFiles = false;
+    mech.mpWp[0] = &other;
+    std::unique_ptr<TestRigMech> rider(new TestRigMech);
+    rider->mUsesFiles = false;
+    rider->getMotion(0).mMotionNo = 2048;
+    mech.syncPilotMotion(rider.get());
+    EXPECT_EQ(rider->getMotion(0).mMotionNo, 2048);
+    mech.mpWp[0] = nullptr;
 }
 
 TEST_F(MechTest, EightPartOnlineLightsAndRunningLights) {
