@@ -8,6 +8,7 @@
 #include "ZeSerializer.h"
 #include "aVelderGame.h"
 #include "sNetwork.h"
+#include "uOmRgParts.h"
 #include "uShellEffectA3.h"
 #include "uWp42.h"
 #include "uWp4E.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -369,8 +371,8 @@ TEST_F(MechTest, OptionBodyArmourIsDamagedBelowHalfAndRemovedAtItsBreak) {
 
 namespace {
 
-/// The cannon mechs' beam over the shared device, with the files of its two effects.
-class CannonBeamTest : public OmTestRig {
+/// The cannon mechs over the shared device.
+class CannonRigTest : public OmTestRig {
 protected:
     static constexpr u32 kShellLine = 17;
 
@@ -381,7 +383,7 @@ protected:
     }
 };
 
-TEST_F(CannonBeamTest, BeamStopsOneFiftyOffAWallAlongItsNormal) {
+TEST_F(CannonRigTest, BeamStopsOneFiftyOffAWallAlongItsNormal) {
     SbcBuilder builder;
     builder.addPart();
     const ZeVector3 a(-1000.0f, -1000.0f, 10.0f), b(1000.0f, -1000.0f, 10.0f), c(1000.0f, 1000.0f, 10.0f),
@@ -397,7 +399,7 @@ TEST_F(CannonBeamTest, BeamStopsOneFiftyOffAWallAlongItsNormal) {
     EXPECT_NEAR(mech.mBeamEnd.y, 0.0f, 1e-3f);
 }
 
-TEST_F(CannonBeamTest, DeepUnderWaterEachModelRequestsOneBeamEffect) {
+TEST_F(CannonRigTest, DeepUnderWaterEachModelRequestsOneBeamEffect) {
     writeEffects({0x05000093, 0x050001A6});
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
     const std::string plain = effectFile(0x05000093);
@@ -432,6 +434,61 @@ TEST_F(CannonBeamTest, DeepUnderWaterEachModelRequestsOneBeamEffect) {
         mech->runSubAction1();
         EXPECT_EQ(takeEffects(18), c.effects);
         takeEffects(kShellLine);
+    }
+}
+
+TEST_F(CannonRigTest, BrokenPartsDropTheirModelsPiecesAtTheirJoints) {
+    constexpr const char* kModel = "model\\rg\\rg01\\test";
+    writeModel(kModel, 70);  // each joint 10 above the one before
+    using Pieces = std::vector<std::pair<u8, u8>>;
+    Pieces arm;
+    for (u8 i = 0; i <= 12; ++i)
+        arm.emplace_back(i, 0);
+    Pieces leg = arm;
+    leg.emplace_back(20, 0);
+    struct Case {
+        u8 model;
+        u32 part;
+        Pieces pieces;
+        f32 height;  // of the part's joint
+        u32 link;
+    };
+    const Case cases[] = {
+        {0x01, 0, arm, 590.0f, 0x1000},
+        {0x34, 0, {{3, 0}, {7, 1}}, 590.0f, 0x1000},
+        {0x30, 2, {{13, 2}}, 230.0f, 0x400},
+        {0x84, 2, {{0, 1}, {1, 0}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}}, 230.0f, 0x400},
+        {0x51, 3, leg, 620.0f, 0x4000},
+        {0x34, 4, {{4, 1}}, 610.0f, 0x2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.model) << " part " << c.part);
+        uRg01 mech;
+        mech.mId = c.model;
+        ASSERT_TRUE(mech.loadModel(kModel));
+        mech.setPos({0.0f, 0.0f, 0.0f});
+        mech.updateLocalMatrix();
+        mech.updateWorldMatrix();
+        mech.mSynchroFlag = 0;
+        mech.mIsPartsBreakReq[c.part] = true;
+        mech.breakParts();
+        EXPECT_FALSE(mech.mIsPartsBreakReq[c.part]);
+        Pieces pieces;
+        for (u32 line = 0; line < 32; ++line) {
+            cUnit* unit = sUnit::spInstance->getLine(line).getTop();
+            while (unit) {
+                cUnit* next = unit->getNext();
+                if (auto* piece = zeCast<uOmRgParts>(unit)) {
+                    pieces.emplace_back(piece->mPartsNo, piece->mSize);
+                    EXPECT_NEAR(piece->getPos().y, c.height, 1e-3f);
+                    sUnit::spInstance->removeUnit(unit);
+                    delete unit;
+                }
+                unit = next;
+            }
+        }
+        EXPECT_EQ(pieces, c.pieces);
+        EXPECT_EQ(mech.mSynchroFlag, c.link);
     }
 }
 
