@@ -9,6 +9,7 @@
 #include "aVelderGame.h"
 #include "sNetwork.h"
 #include "uOmRgParts.h"
+#include "uRg04.h"
 #include "uShellEffectA3.h"
 #include "uWp42.h"
 #include "uWp4E.h"
@@ -489,6 +490,55 @@ TEST_F(CannonRigTest, BrokenPartsDropTheirModelsPiecesAtTheirJoints) {
         }
         EXPECT_EQ(pieces, c.pieces);
         EXPECT_EQ(mech.mSynchroFlag, c.link);
+    }
+}
+
+TEST_F(CannonRigTest, ShortModelsAndOutOfRangeInputStayInsideTheMech) {
+    constexpr const char* kShort = "model\\rg\\rgfe\\short";
+    writeModel(kShort, 10);  // none of the joints 20, 22, 28, 46-50 or 55
+    struct Case {
+        const char* name;
+        uRigant* (*make)();
+    };
+    const Case cases[] = {{"cannon", []() -> uRigant* { return new Unbound<uRg01>; }},
+                          {"option cannon", []() -> uRigant* { return new Unbound<uRg34>; }},
+                          {"eight-part", []() -> uRigant* { return new Unbound<uRg04>; }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uRigant* mech = c.make();
+        ASSERT_TRUE(mech->loadModel(kShort));
+        mech->mUCharFlag0 |= U::Flag0NoCull;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, mech));
+        frame();  // the start: chains and mounts on joints the model lacks
+        ASSERT_EQ(mech->getState(), cUnit::StateAlive);
+        mech->mStatus |= uRigant::kStatusPiloted;
+        mech->mControlStatus = U::ControlPlayer;
+        mech->mActionCategory = 2;
+        mech->mTargetPos = {0.0f, 1000.0f, 1000.0f};
+        frame(3);  // the engine on a missing joint, the aim without its joint
+        if (auto* cannon = zeCast<uRg01>(mech)) {
+            cannon->runSubAction1();
+            EXPECT_NEAR(cannon->mShootFirePos[7].x, 0.0f, 1e-6f) << "the beam starts at the origin";
+            takeEffects(17);
+        }
+        for (u32 part = 0; part < U::kPartsNum; ++part)
+            mech->mIsPartsBreakReq[part] = true;
+        mech->breakParts();
+        for (u32 part = 0; part < U::kPartsNum; ++part)
+            EXPECT_EQ(mech->mIsPartsBreakReq[part], part >= mech->getPartsNum()) << part;
+        for (const u32 node : {0u, 12u, 18u, 40u, 255u, 100000u})
+            EXPECT_TRUE(mech->damagePartHook(node, 100, 1, 0)) << node;
+        mech->setPartGroup(7, false);
+        u32 pieces = 0;
+        for (u32 line = 0; line < 32; ++line) {
+            for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext())
+                pieces += zeCast<uOmRgParts>(unit) ? 1u : 0u;
+        }
+        EXPECT_EQ(pieces, 0u) << "no joint to drop a piece at";
+        frame();
+        EXPECT_EQ(mech->getState(), cUnit::StateAlive);
+        sUnit::spInstance->removeUnit(mech);
+        delete mech;
     }
 }
 
