@@ -91,6 +91,108 @@ TEST_F(MechTest, CannonMechIsMadeByIdAndPublishesItsEngineLevel) {
     EXPECT_EQ(copy.mEngine.mLevel, 777);
 }
 
+TEST_F(MechTest, EachModelsOwnPagesFollowItsParentsList) {
+    struct Row {
+        const char* mName;
+        u16 mType;
+        u16 mFlags;
+    };
+    constexpr u16 kPage = P::FlagNoWrite | P::FlagSection;
+    constexpr u16 kParam = P::FlagNoWrite;
+    const auto model = [](const char* page, const char* param, bool accele) {
+        std::vector<Row> rows = {{page, P::TypePageBegin, kPage}, {param, P::TypePageBegin, kParam}};
+        if (accele)
+            rows.push_back({"mAccele", P::TypeS32, 0});
+        rows.insert(
+            rows.end(),
+            {{"", P::TypePageEnd, kParam}, {"mResMan", P::TypeClass, 0}, {"", P::TypePageEnd, kParam}});
+        return rows;
+    };
+    const auto online = [](const char* page, const char* param) {
+        return std::vector<Row>{{page, P::TypePageBegin, kPage},
+                                {param, P::TypePageBegin, kParam},
+                                {"Online", P::TypePageBegin, kParam},
+                                {"mIsHeadLightEfcReq", P::TypeBool, 0},
+                                {"mIsHeadLightEfc", P::TypeBool, 0},
+                                {"mIsTeamLightEfcReq", P::TypeBool, 0},
+                                {"mIsTeamLightEfc", P::TypeBool, 0},
+                                {"mTeamLightEfcType", P::TypeS8, 0},
+                                {"mTeamLightEfcChangeTimer", P::TypeF32, 0},
+                                {"", P::TypePageEnd, kParam},
+                                {"", P::TypePageEnd, kParam},
+                                {"mResMan", P::TypeClass, 0},
+                                {"", P::TypePageEnd, kParam}};
+    };
+    struct Case {
+        const char* name;
+        std::unique_ptr<uRigant> mech;
+        void (*parent)(uRigant&, ZePropertyList&);
+        std::vector<Row> rows;
+        const cResMan* set;
+    };
+    Case cases[] = {
+        {"uRg30", std::make_unique<uRg30>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg01&>(m).uRg01::registerProperties(l); },
+         model("Rg30", "Rg30 Param", false), &uRg30::sResMan},
+        {"uRg34", std::make_unique<uRg34>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg01&>(m).uRg01::registerProperties(l); },
+         model("Rg34", "Rg34 Param", false), &uRg34::sResMan},
+        {"uRg51", std::make_unique<uRg51>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg01&>(m).uRg01::registerProperties(l); },
+         online("uRg51", "uRg51 Param"), &uRg51::sResMan},
+        {"uRg80", std::make_unique<uRg80>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg30&>(m).uRg30::registerProperties(l); },
+         online("uRg80", "uRg80 Param"), &uRg80::sResMan},
+        {"uRg84", std::make_unique<uRg84>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg34&>(m).uRg34::registerProperties(l); },
+         online("uRg84", "uRg84 Param"), &uRg84::sResMan},
+        {"uRg04", std::make_unique<uRg04>(),
+         [](uRigant& m, ZePropertyList& l) { m.uRigant::registerProperties(l); },
+         model("Rg04", "Rg04 Param", true), &uRg04::sResMan},
+        {"uRg54", std::make_unique<uRg54>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg04&>(m).uRg04::registerProperties(l); },
+         online("uRg54", "uRg54 Param"), &uRg54::sResMan},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZePropertyList list;
+        c.mech->registerProperties(list);
+        ZePropertyList base;
+        c.parent(*c.mech, base);
+        ASSERT_EQ(list.count(), base.count() + c.rows.size());
+        for (u32 i = 0; i < c.rows.size(); ++i) {
+            const P& entry = *list.at(base.count() + i);
+            SCOPED_TRACE(c.rows[i].mName);
+            EXPECT_STREQ(entry.getName(), c.rows[i].mName);
+            EXPECT_EQ(entry.getType(), c.rows[i].mType);
+            EXPECT_EQ(entry.getFlags(), c.rows[i].mFlags);
+        }
+        EXPECT_EQ(list.at(list.count() - 2)->getObject(), c.set);
+    }
+    // The eight-part mech's engine level and the online option cannon's light wait survive an XML trip.
+    const auto trip = [](uRigant& from, uRigant& to) {
+        ZeMemoryStream out;
+        ZeSerializer writer;
+        ASSERT_TRUE(writer.saveXml(out, "Mech", &from)) << writer.getError();
+        std::string bytes(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
+        ZeMemoryStream in(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        ZeSerializer reader;
+        ASSERT_EQ(reader.loadXml(in, "Mech", &to), &to) << reader.getError();
+    };
+    uRg04 eight;
+    eight.mEngine.mLevel = 733;
+    uRg04 eightCopy;
+    trip(eight, eightCopy);
+    EXPECT_EQ(eightCopy.mEngine.mLevel, 733);
+    uRg84 option;
+    option.mOnline.mTeamLightEfcType = 3;
+    option.mOnline.mTeamLightEfcChangeTimer = 1.5f;
+    uRg84 optionCopy;
+    trip(option, optionCopy);
+    EXPECT_EQ(optionCopy.mOnline.mTeamLightEfcType, 3);
+    EXPECT_FLOAT_EQ(optionCopy.mOnline.mTeamLightEfcChangeTimer, 1.5f);
+}
+
 TEST_F(MechTest, CannonWalksBackwardFromMoreThanThreeQuartersOfAHalfTurn) {
     struct Case {
         f32 units;  // the stick's angle from the facing, 4096 a turn
