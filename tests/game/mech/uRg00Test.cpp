@@ -306,6 +306,12 @@ TEST_F(Rg00Test, BrokenPartsSetTheBreakFlagsByTheirCounts) {
         EXPECT_EQ(mech->mIsMovePartsBreak, c.move);
         EXPECT_EQ(mech->mIsJumpPartsBreak, c.move);
         EXPECT_EQ(mech->mIsDurabilityPartsBreak, c.durability);
+        // The jump rises at 0.7 of its speed on broken legs.
+        mech->mRno3 = 0;
+        mech->actJump();
+        mech->getMotion(0).mState |= 1u;  // the crouch ended
+        mech->actJump();
+        EXPECT_FLOAT_EQ(mech->mJump.mSpd, c.move ? 52.5f : 75.0f);
     }
 }
 
