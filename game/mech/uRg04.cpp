@@ -7,6 +7,7 @@
 #include "sAreaManager.h"
 #include "sVelderEffect.h"
 #include "uOmRgParts.h"
+#include "uWp50.h"
 
 #include <array>
 #include <cmath>
@@ -34,6 +35,9 @@ constexpr u32 kLoopZoom = 1;
 constexpr u32 kAttackNodes[2] = {21, 22};
 constexpr u32 kSynchroHoverThrust = 0x1000000;
 constexpr u16 kPilotRest = 2048;
+constexpr u16 kPilotFireLeft = 2070;
+constexpr u16 kPilotFireRight = 2071;
+constexpr u16 kPilotFireBoth = 2072;
 
 constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
 constexpr u32 kRg04EffectIds[] = {
@@ -791,13 +795,35 @@ void uRg04::syncPilotMotion(uCharacter* pilot) {
         return;
     const auto firing = [&] {
         const u16 motion = pilot->getMotion(0).mMotionNo;
-        return motion >= 2070 && motion <= 2072;
+        return motion >= kPilotFireLeft && motion <= kPilotFireBoth;
     };
-    const auto rest = [&] {
-        pilot->setMotion(0, kPilotRest, kBlend, 0.0f, mBaseMotSpd, 8);
+    const auto clearLayer1 = [&] {
         if (pilot->getBlendNum() > 1)
             pilot->setMotion(1, kNoMotion, 10.0f, 0.0f, 1.0f, 0);
     };
+    const auto rest = [&] {
+        pilot->setMotion(0, kPilotRest, kBlend, 0.0f, mBaseMotSpd, 8);
+        clearLayer1();
+    };
+    if (!isDamageMode()) {
+        // Each arm cannon that fired since the last frame turns the pilot toward its side.
+        bool fired[2] = {};
+        for (u32 slot = 0; slot < 2; ++slot) {
+            if (auto* cannon = zeCast<uWp50>(mpWp[slot]); cannon && cannon->mShotActReq) {
+                cannon->mShotActReq = false;
+                fired[slot] = true;
+            }
+        }
+        if (fired[0] || fired[1]) {
+            const u16 pose = fired[0] && fired[1] ? kPilotFireBoth
+                             : fired[0]           ? kPilotFireLeft
+                                                  : kPilotFireRight;
+            pilot->setMotion(0, pose, kBlend, 0.0f, mBaseMotSpd, 12);
+            clearLayer1();
+        }
+    }
+    if (firing() && (pilot->getMotion(0).mState & 1u))
+        pilot->setMotion(0, kPilotRest, kBlend, 0.0f, mBaseMotSpd, 8);
     if (mActNo != mActOldNo) {
         if (!firing() && (isIdleAction() || isJumpAction()) && pilot->getMotion(0).mMotionNo != kPilotRest)
             rest();

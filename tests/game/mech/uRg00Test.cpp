@@ -1,4 +1,5 @@
 #include "uRg00.h"
+#include "GameAreaSupport.h"
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "ZeProperty.h"
@@ -12,6 +13,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -281,6 +283,36 @@ TEST_F(Rg00Test, BreakingPartsSwitchesTheirLookNodesAndPieces) {
     EXPECT_TRUE(takePieces().empty());
 }
 
+TEST_F(Rg00Test, UnderWaterBreaksBubbleExceptTheSecondPart) {
+    writeEffects({0x00000004, 0x00000005, 0x00000006, 0x00000136, 0x00000137});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    // The dry break's effect 5 runs as a generator, which is no effect unit of its own.
+    const std::vector<std::string> dry = {effectFile(6), effectFile(4)};
+    const std::vector<std::string> wet = {effectFile(0x136), effectFile(0x137), effectFile(4)};
+    struct Case {
+        const char* name;
+        bool water;
+        u32 part;
+        std::vector<std::string> effects;
+        u32 link;
+    };
+    const Case cases[] = {{"under water", true, 3, wet, 0},
+                          {"part 1 under water", true, 1, dry, 0x400},
+                          {"dry", false, 3, dry, 0x800},
+                          {"the core", true, 13, {effectFile(4)}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStageWater(c.water, 500.0f);
+        auto mech = make();
+        mech->mSynchroFlag = 0;
+        mech->mIsPartsBreakReq[c.part] = true;
+        mech->breakParts();
+        EXPECT_EQ(takeEffects(18), c.effects);
+        EXPECT_EQ(mech->mSynchroFlag, c.link);
+    }
+    setStageWater(false);
+}
+
 TEST_F(Rg00Test, BrokenPartsSetTheBreakFlagsByTheirCounts) {
     struct Case {
         const char* name;
@@ -306,6 +338,12 @@ TEST_F(Rg00Test, BrokenPartsSetTheBreakFlagsByTheirCounts) {
         EXPECT_EQ(mech->mIsMovePartsBreak, c.move);
         EXPECT_EQ(mech->mIsJumpPartsBreak, c.move);
         EXPECT_EQ(mech->mIsDurabilityPartsBreak, c.durability);
+        // The jump rises at 0.7 of its speed on broken legs.
+        mech->mRno3 = 0;
+        mech->actJump();
+        mech->getMotion(0).mState |= 1u;  // the crouch ended
+        mech->actJump();
+        EXPECT_FLOAT_EQ(mech->mJump.mSpd, c.move ? 52.5f : 75.0f);
     }
 }
 

@@ -1,10 +1,15 @@
 #include "uRg01.h"
+#include "GameAreaSupport.h"
 #include "MechTestSupport.h"
+#include "OmTestRig.h"
+#include "SbcBuilder.h"
 #include "ZeMemoryStream.h"
 #include "ZeProperty.h"
 #include "ZeSerializer.h"
 #include "aVelderGame.h"
 #include "sNetwork.h"
+#include "uOmRgParts.h"
+#include "uRg04.h"
 #include "uShellEffectA3.h"
 #include "uWp42.h"
 #include "uWp4E.h"
@@ -12,6 +17,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,6 +89,108 @@ TEST_F(MechTest, CannonMechIsMadeByIdAndPublishesItsEngineLevel) {
     ZeSerializer reader;
     ASSERT_EQ(reader.loadXml(in, "Mech", &copy), &copy) << reader.getError();
     EXPECT_EQ(copy.mEngine.mLevel, 777);
+}
+
+TEST_F(MechTest, EachModelsOwnPagesFollowItsParentsList) {
+    struct Row {
+        const char* mName;
+        u16 mType;
+        u16 mFlags;
+    };
+    constexpr u16 kPage = P::FlagNoWrite | P::FlagSection;
+    constexpr u16 kParam = P::FlagNoWrite;
+    const auto model = [](const char* page, const char* param, bool accele) {
+        std::vector<Row> rows = {{page, P::TypePageBegin, kPage}, {param, P::TypePageBegin, kParam}};
+        if (accele)
+            rows.push_back({"mAccele", P::TypeS32, 0});
+        rows.insert(
+            rows.end(),
+            {{"", P::TypePageEnd, kParam}, {"mResMan", P::TypeClass, 0}, {"", P::TypePageEnd, kParam}});
+        return rows;
+    };
+    const auto online = [](const char* page, const char* param) {
+        return std::vector<Row>{{page, P::TypePageBegin, kPage},
+                                {param, P::TypePageBegin, kParam},
+                                {"Online", P::TypePageBegin, kParam},
+                                {"mIsHeadLightEfcReq", P::TypeBool, 0},
+                                {"mIsHeadLightEfc", P::TypeBool, 0},
+                                {"mIsTeamLightEfcReq", P::TypeBool, 0},
+                                {"mIsTeamLightEfc", P::TypeBool, 0},
+                                {"mTeamLightEfcType", P::TypeS8, 0},
+                                {"mTeamLightEfcChangeTimer", P::TypeF32, 0},
+                                {"", P::TypePageEnd, kParam},
+                                {"", P::TypePageEnd, kParam},
+                                {"mResMan", P::TypeClass, 0},
+                                {"", P::TypePageEnd, kParam}};
+    };
+    struct Case {
+        const char* name;
+        std::unique_ptr<uRigant> mech;
+        void (*parent)(uRigant&, ZePropertyList&);
+        std::vector<Row> rows;
+        const cResMan* set;
+    };
+    Case cases[] = {
+        {"uRg30", std::make_unique<uRg30>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg01&>(m).uRg01::registerProperties(l); },
+         model("Rg30", "Rg30 Param", false), &uRg30::sResMan},
+        {"uRg34", std::make_unique<uRg34>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg01&>(m).uRg01::registerProperties(l); },
+         model("Rg34", "Rg34 Param", false), &uRg34::sResMan},
+        {"uRg51", std::make_unique<uRg51>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg01&>(m).uRg01::registerProperties(l); },
+         online("uRg51", "uRg51 Param"), &uRg51::sResMan},
+        {"uRg80", std::make_unique<uRg80>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg30&>(m).uRg30::registerProperties(l); },
+         online("uRg80", "uRg80 Param"), &uRg80::sResMan},
+        {"uRg84", std::make_unique<uRg84>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg34&>(m).uRg34::registerProperties(l); },
+         online("uRg84", "uRg84 Param"), &uRg84::sResMan},
+        {"uRg04", std::make_unique<uRg04>(),
+         [](uRigant& m, ZePropertyList& l) { m.uRigant::registerProperties(l); },
+         model("Rg04", "Rg04 Param", true), &uRg04::sResMan},
+        {"uRg54", std::make_unique<uRg54>(),
+         [](uRigant& m, ZePropertyList& l) { static_cast<uRg04&>(m).uRg04::registerProperties(l); },
+         online("uRg54", "uRg54 Param"), &uRg54::sResMan},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZePropertyList list;
+        c.mech->registerProperties(list);
+        ZePropertyList base;
+        c.parent(*c.mech, base);
+        ASSERT_EQ(list.count(), base.count() + c.rows.size());
+        for (u32 i = 0; i < c.rows.size(); ++i) {
+            const P& entry = *list.at(base.count() + i);
+            SCOPED_TRACE(c.rows[i].mName);
+            EXPECT_STREQ(entry.getName(), c.rows[i].mName);
+            EXPECT_EQ(entry.getType(), c.rows[i].mType);
+            EXPECT_EQ(entry.getFlags(), c.rows[i].mFlags);
+        }
+        EXPECT_EQ(list.at(list.count() - 2)->getObject(), c.set);
+    }
+    // The eight-part mech's engine level and the online option cannon's light wait survive an XML trip.
+    const auto trip = [](uRigant& from, uRigant& to) {
+        ZeMemoryStream out;
+        ZeSerializer writer;
+        ASSERT_TRUE(writer.saveXml(out, "Mech", &from)) << writer.getError();
+        std::string bytes(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
+        ZeMemoryStream in(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        ZeSerializer reader;
+        ASSERT_EQ(reader.loadXml(in, "Mech", &to), &to) << reader.getError();
+    };
+    uRg04 eight;
+    eight.mEngine.mLevel = 733;
+    uRg04 eightCopy;
+    trip(eight, eightCopy);
+    EXPECT_EQ(eightCopy.mEngine.mLevel, 733);
+    uRg84 option;
+    option.mOnline.mTeamLightEfcType = 3;
+    option.mOnline.mTeamLightEfcChangeTimer = 1.5f;
+    uRg84 optionCopy;
+    trip(option, optionCopy);
+    EXPECT_EQ(optionCopy.mOnline.mTeamLightEfcType, 3);
+    EXPECT_FLOAT_EQ(optionCopy.mOnline.mTeamLightEfcChangeTimer, 1.5f);
 }
 
 TEST_F(MechTest, CannonWalksBackwardFromMoreThanThreeQuartersOfAHalfTurn) {
@@ -357,6 +468,180 @@ TEST_F(MechTest, OptionBodyArmourIsDamagedBelowHalfAndRemovedAtItsBreak) {
     EXPECT_TRUE(shows(mech, {17, 19, 49, 52}, true) && shows(mech, {27, 43}, false));
     EXPECT_EQ(mech.getRideWaitMotion(), 195);
     EXPECT_EQ(mech.getShockEffectId(), 257u);
+}
+
+}  // namespace
+
+namespace {
+
+/// The cannon mechs over the shared device.
+class CannonRigTest : public OmTestRig {
+protected:
+    static constexpr u32 kShellLine = 17;
+
+    void TearDown() override {
+        takeEffects(kShellLine);
+        setStageWater(false);
+        OmTestRig::TearDown();
+    }
+};
+
+TEST_F(CannonRigTest, BeamStopsOneFiftyOffAWallAlongItsNormal) {
+    SbcBuilder builder;
+    builder.addPart();
+    const ZeVector3 a(-1000.0f, -1000.0f, 10.0f), b(1000.0f, -1000.0f, 10.0f), c(1000.0f, 1000.0f, 10.0f),
+        d(-1000.0f, 1000.0f, 10.0f);
+    builder.addQuad(a, d, c, b, 0x400);  // facing the mech
+    StaticWorld world(builder);
+    ASSERT_NE(world.mSystem.addList(world.mMesh.get(), 2, true), nullptr) << "the beam's list";
+    uRg01 mech;
+    mech.mTargetPos = {0.0f, 0.0f, 3000.0f};
+    mech.runSubAction1();
+    EXPECT_NEAR(mech.mBeamEnd.z, -140.0f, 1e-2f) << "10 away, then 150 along the normal";
+    EXPECT_NEAR(mech.mBeamEnd.x, 0.0f, 1e-3f);
+    EXPECT_NEAR(mech.mBeamEnd.y, 0.0f, 1e-3f);
+}
+
+TEST_F(CannonRigTest, DeepUnderWaterEachModelRequestsOneBeamEffect) {
+    writeEffects({0x05000093, 0x050001A6});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    const std::string plain = effectFile(0x05000093);
+    const std::string deep = effectFile(0x050001A6);
+    struct Case {
+        const char* name;
+        std::unique_ptr<uRg01> (*make)();
+        bool water;
+        std::vector<std::string> effects;
+    };
+    const Case cases[] = {
+        {"cannon on dry ground", [] { return std::make_unique<uRg01>(); }, false, {plain}},
+        {"cannon deep down", [] { return std::make_unique<uRg01>(); }, true, {deep}},
+        {"online cannon deep down",
+         []() -> std::unique_ptr<uRg01> { return std::make_unique<uRg51>(); },
+         true,
+         {deep}},
+        {"tuned cannon deep down",
+         []() -> std::unique_ptr<uRg01> { return std::make_unique<uRg30>(); },
+         true,
+         {plain}},
+        {"online tuned cannon deep down",
+         []() -> std::unique_ptr<uRg01> { return std::make_unique<uRg80>(); },
+         true,
+         {plain}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStageWater(c.water, 500.0f);
+        std::unique_ptr<uRg01> mech = c.make();
+        mech->mTargetPos = {0.0f, 0.0f, 3000.0f};
+        mech->runSubAction1();
+        EXPECT_EQ(takeEffects(18), c.effects);
+        takeEffects(kShellLine);
+    }
+}
+
+TEST_F(CannonRigTest, BrokenPartsDropTheirModelsPiecesAtTheirJoints) {
+    constexpr const char* kModel = "model\\rg\\rg01\\test";
+    writeModel(kModel, 70);  // each joint 10 above the one before
+    using Pieces = std::vector<std::pair<u8, u8>>;
+    Pieces arm;
+    for (u8 i = 0; i <= 12; ++i)
+        arm.emplace_back(i, 0);
+    Pieces leg = arm;
+    leg.emplace_back(20, 0);
+    struct Case {
+        u8 model;
+        u32 part;
+        Pieces pieces;
+        f32 height;  // of the part's joint
+        u32 link;
+    };
+    const Case cases[] = {
+        {0x01, 0, arm, 590.0f, 0x1000},
+        {0x34, 0, {{3, 0}, {7, 1}}, 590.0f, 0x1000},
+        {0x30, 2, {{13, 2}}, 230.0f, 0x400},
+        {0x84, 2, {{0, 1}, {1, 0}, {8, 1}, {9, 1}, {10, 1}, {11, 1}, {12, 1}}, 230.0f, 0x400},
+        {0x51, 3, leg, 620.0f, 0x4000},
+        {0x34, 4, {{4, 1}}, 610.0f, 0x2000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.model) << " part " << c.part);
+        uRg01 mech;
+        mech.mId = c.model;
+        ASSERT_TRUE(mech.loadModel(kModel));
+        mech.setPos({0.0f, 0.0f, 0.0f});
+        mech.updateLocalMatrix();
+        mech.updateWorldMatrix();
+        mech.mSynchroFlag = 0;
+        mech.mIsPartsBreakReq[c.part] = true;
+        mech.breakParts();
+        EXPECT_FALSE(mech.mIsPartsBreakReq[c.part]);
+        Pieces pieces;
+        for (u32 line = 0; line < 32; ++line) {
+            cUnit* unit = sUnit::spInstance->getLine(line).getTop();
+            while (unit) {
+                cUnit* next = unit->getNext();
+                if (auto* piece = zeCast<uOmRgParts>(unit)) {
+                    pieces.emplace_back(piece->mPartsNo, piece->mSize);
+                    EXPECT_NEAR(piece->getPos().y, c.height, 1e-3f);
+                    sUnit::spInstance->removeUnit(unit);
+                    delete unit;
+                }
+                unit = next;
+            }
+        }
+        EXPECT_EQ(pieces, c.pieces);
+        EXPECT_EQ(mech.mSynchroFlag, c.link);
+    }
+}
+
+TEST_F(CannonRigTest, ShortModelsAndOutOfRangeInputStayInsideTheMech) {
+    constexpr const char* kShort = "model\\rg\\rgfe\\short";
+    writeModel(kShort, 10);  // none of the joints 20, 22, 28, 46-50 or 55
+    struct Case {
+        const char* name;
+        uRigant* (*make)();
+    };
+    const Case cases[] = {{"cannon", []() -> uRigant* { return new Unbound<uRg01>; }},
+                          {"option cannon", []() -> uRigant* { return new Unbound<uRg34>; }},
+                          {"eight-part", []() -> uRigant* { return new Unbound<uRg04>; }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uRigant* mech = c.make();
+        ASSERT_TRUE(mech->loadModel(kShort));
+        mech->mUCharFlag0 |= U::Flag0NoCull;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, mech));
+        frame();  // the start: chains and mounts on joints the model lacks
+        ASSERT_EQ(mech->getState(), cUnit::StateAlive);
+        mech->mStatus |= uRigant::kStatusPiloted;
+        mech->mControlStatus = U::ControlPlayer;
+        mech->mActionCategory = 2;
+        mech->mTargetPos = {0.0f, 1000.0f, 1000.0f};
+        frame(3);  // the engine on a missing joint, the aim without its joint
+        if (auto* cannon = zeCast<uRg01>(mech)) {
+            cannon->runSubAction1();
+            EXPECT_NEAR(cannon->mShootFirePos[7].x, 0.0f, 1e-6f) << "the beam starts at the origin";
+            takeEffects(17);
+        }
+        for (u32 part = 0; part < U::kPartsNum; ++part)
+            mech->mIsPartsBreakReq[part] = true;
+        mech->breakParts();
+        for (u32 part = 0; part < U::kPartsNum; ++part)
+            EXPECT_EQ(mech->mIsPartsBreakReq[part], part >= mech->getPartsNum()) << part;
+        for (const u32 node : {0u, 12u, 18u, 40u, 255u, 100000u})
+            EXPECT_TRUE(mech->damagePartHook(node, 100, 1, 0)) << node;
+        mech->setPartGroup(7, false);
+        u32 pieces = 0;
+        for (u32 line = 0; line < 32; ++line) {
+            for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext())
+                pieces += zeCast<uOmRgParts>(unit) ? 1u : 0u;
+        }
+        EXPECT_EQ(pieces, 0u) << "no joint to drop a piece at";
+        frame();
+        EXPECT_EQ(mech->getState(), cUnit::StateAlive);
+        sUnit::spInstance->removeUnit(mech);
+        delete mech;
+    }
 }
 
 }  // namespace

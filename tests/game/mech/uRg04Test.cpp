@@ -1,10 +1,15 @@
 #include "uRg04.h"
 #include "MechTestSupport.h"
+#include "OmTestRig.h"
 #include "ZeProperty.h"
 #include "sNetwork.h"
+#include "uOmRgParts.h"
+#include "uWp50.h"
 
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -266,6 +271,62 @@ TEST_F(MechTest, EightPartPilotFollowsTheWalkUnlessTheLightBody) {
     }
 }
 
+TEST_F(MechTest, EightPartPilotTurnsToTheCannonsThatFired) {
+    struct Case {
+        const char* name;
+        bool left;
+        bool right;
+        u8 mode;
+        u16 pose;
+    };
+    const Case cases[] = {{"left cannon", true, false, 0, 2070},
+                          {"right cannon", false, true, 0, 2071},
+                          {"both cannons", true, true, 0, 2072},
+                          {"no shot", false, false, 0, 2048},
+                          {"shot while reeling", true, true, 3, 2048}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uRg04 mech;
+        uWp50 left;
+        uWp50 right;
+        left.mShotActReq = c.left;
+        right.mShotActReq = c.right;
+        mech.mpWp[0] = &left;
+        mech.mpWp[1] = &right;
+        mech.mRno0 = U::RoutineUpdate;
+        mech.mRno1 = c.mode;
+        std::unique_ptr<TestRigMech> rider(new TestRigMech);
+        rider->mUsesFiles = false;
+        rider->getMotion(0).mMotionNo = 2048;
+        mech.syncPilotMotion(rider.get());
+        EXPECT_EQ(rider->getMotion(0).mMotionNo, c.pose);
+        EXPECT_EQ(left.mShotActReq, c.left && c.mode == 3) << "read once, while not reeling";
+        EXPECT_EQ(right.mShotActReq, c.right && c.mode == 3);
+        mech.mpWp[0] = mech.mpWp[1] = nullptr;
+    }
+    // A fire pose that has ended gives way to the rest pose; a running one is kept.
+    for (const bool ended : {false, true}) {
+        uRg04 mech;
+        std::unique_ptr<TestRigMech> rider(new TestRigMech);
+        rider->mUsesFiles = false;
+        rider->getMotion(0).mMotionNo = 2071;
+        rider->getMotion(0).mState = ended ? 1u : 0u;
+        mech.syncPilotMotion(rider.get());
+        EXPECT_EQ(rider->getMotion(0).mMotionNo, ended ? 2048 : 2071);
+    }
+    // Another weapon's shot turns nothing.
+    uRg04 mech;
+    TestRigMech other;
+    other.mUsesFiles = false;
+    mech.mpWp[0] = &other;
+    std::unique_ptr<TestRigMech> rider(new TestRigMech);
+    rider->mUsesFiles = false;
+    rider->getMotion(0).mMotionNo = 2048;
+    mech.syncPilotMotion(rider.get());
+    EXPECT_EQ(rider->getMotion(0).mMotionNo, 2048);
+    mech.mpWp[0] = nullptr;
+}
+
 TEST_F(MechTest, EightPartOnlineLightsAndRunningLights) {
     uRg54 online;
     online.mStatus |= uRigant::kStatusPiloted;
@@ -287,6 +348,102 @@ TEST_F(MechTest, EightPartOnlineLightsAndRunningLights) {
     mech.mSynchroFlag = 0;
     mech.keepBoostEffect();
     EXPECT_EQ(mech.mSynchroFlag & 0x380u, 0x280u);
+}
+
+}  // namespace
+
+namespace {
+
+/// The eight-part mech on the shared device with a jointed model of 60 joints, each 10 above the one
+/// before, and 23 hit nodes.
+class Rg04BreakTest : public OmTestRig {
+protected:
+    static constexpr const char* kModel = "model\\rg\\rg04\\test";
+
+    void SetUp() override {
+        OmTestRig::SetUp();
+        writeModel(kModel, 60);
+    }
+    static std::unique_ptr<uRg04> make(u8 model) {
+        auto unit = std::make_unique<uRg04>();
+        unit->mId = model;
+        EXPECT_TRUE(unit->loadModel(kModel));
+        EXPECT_TRUE(unit->mHit.init(unit.get(), 23, true));
+        for (u32 i = 0; i < 23; ++i) {
+            cHitTree::Node* node =
+                unit->mHit.addNode(cHitTree::Node::TypeDamage, cVelderTree::Node::ShapeSphere);
+            if (node)
+                node->mEntry = true;
+        }
+        unit->setPos({0.0f, 0.0f, 0.0f});
+        unit->updateLocalMatrix();
+        unit->updateWorldMatrix();
+        return unit;
+    }
+    /// The pieces spawned since the last call as (piece, variant) with their heights; they are removed.
+    static std::vector<std::pair<u8, u8>> takePieces(std::vector<f32>& heights) {
+        std::vector<std::pair<u8, u8>> pieces;
+        for (u32 line = 0; line < 32; ++line) {
+            cUnit* unit = sUnit::spInstance->getLine(line).getTop();
+            while (unit) {
+                cUnit* next = unit->getNext();
+                if (auto* piece = zeCast<uOmRgParts>(unit)) {
+                    pieces.emplace_back(piece->mPartsNo, piece->mSize);
+                    heights.push_back(piece->getPos().y);
+                    sUnit::spInstance->removeUnit(unit);
+                    delete unit;
+                }
+                unit = next;
+            }
+        }
+        return pieces;
+    }
+};
+
+TEST_F(Rg04BreakTest, BrokenPartsDropTheirModelsPiecesAtTheirJoints) {
+    using Pieces = std::vector<std::pair<u8, u8>>;
+    Pieces leg;
+    for (u8 i = 0; i <= 12; ++i)
+        leg.emplace_back(i, 0);
+    leg.emplace_back(20, 0);
+    struct Case {
+        u8 model;
+        u32 part;
+        Pieces pieces;
+        f32 height;  // of the piece joint
+        u32 node;
+        u32 link;
+    };
+    const Case cases[] = {
+        {0x04, 0, {{13, 2}}, 150.0f, 4, 0x400},
+        {0x32, 0, {{0, 2}, {7, 2}}, 150.0f, 4, 0x400},
+        {0x04, 1, {{21, 1}, {22, 1}, {23, 1}, {24, 1}, {25, 1}}, 250.0f, 5, 0x1000},
+        {0x82, 2, {{2, 1}}, 260.0f, 6, 0x800},
+        {0x04, 5, leg, 440.0f, 9, 0x10000},
+        {0x32, 5, {{3, 1}}, 440.0f, 9, 0x10000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.model) << " part " << c.part);
+        auto mech = make(c.model);
+        mech->mSynchroFlag = 0;
+        mech->mIsPartsBreakReq[c.part] = true;
+        mech->breakParts();
+        EXPECT_FALSE(mech->mIsPartsBreakReq[c.part]);
+        std::vector<f32> heights;
+        EXPECT_EQ(takePieces(heights), c.pieces);
+        for (f32 y : heights)
+            EXPECT_NEAR(y, c.height, 1e-3f);
+        EXPECT_FALSE(mech->mHit.getNode(c.node)->mEntry);
+        EXPECT_EQ(mech->mSynchroFlag, c.link);
+    }
+    // The core and the parts past the count only drop their requests.
+    auto mech = make(0x04);
+    mech->mIsPartsBreakReq[7] = mech->mIsPartsBreakReq[12] = true;
+    mech->breakParts();
+    std::vector<f32> heights;
+    EXPECT_TRUE(takePieces(heights).empty());
+    EXPECT_FALSE(mech->mIsPartsBreakReq[7]);
+    EXPECT_TRUE(mech->mIsPartsBreakReq[12]);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "rHavokConstraintLayout.h"
+#include "rSoundWed.h"
 #include "sInfoManager.h"
+#include "uOmRgParts.h"
+#include "uRg00.h"
+#include "uRg02.h"
+#include "uRg04.h"
 #include "uRgE0.h"
 
 #include <algorithm>
@@ -36,6 +41,30 @@ protected:
             const char* path = sVelderEffect::getFilePath(kCommonIds[i]);
             ASSERT_NE(path, nullptr) << kCommonIds[i];
             writeFile(path, "esl", effect_test::buildSetDataList(desc));
+        }
+    }
+    /// Every file `files` declares: a model of 60 joints, 40 hit nodes, the banks, a two-box constraint
+    /// layout, the engine's envelope, curve and bank, and the listed effects.
+    void writeModelFiles(const RigantModelFiles& files) {
+        writeModel(files.mpModel, 60);
+        writeMotion(files.mpMotion);
+        writeCollision(files.mpHit, 40);
+        for (const char* bank : files.mpSound) {
+            if (bank)
+                writeSound(bank, 128);
+        }
+        if (files.mpConstraint)
+            writeChainLayout(files.mpConstraint, 2);
+        if (files.mpEngineWed) {
+            writeFile(std::string("SoundN\\rave\\") + files.mpEngineWed, "wed",
+                      std::string(rSoundWed::kDataSize + 4, '\1'));
+            writeFile(std::string("SoundN\\rave\\") + files.mpEngineRrd, "rrd",
+                      std::string(rSoundRrd::kDataSize + 4, '\1'));
+            writeSound(files.mpEngineSe, 8);
+        }
+        for (u32 i = 0; i + 4 <= files.mEffectSize; i += 4) {
+            const u8* b = files.mpEffects + i;
+            writeEffects({u32(b[0]) | u32(b[1]) << 8 | u32(b[2]) << 16 | u32(b[3]) << 24});
         }
     }
     TestRigMech* placeMech() {
@@ -371,6 +400,117 @@ TEST_F(MechResourceTest, DigCountStartsItsCompanionOnLine13) {
             remove(companion);
         }
         remove(unit);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MechResourceTest, TwoEightPartMechsShareOneSetAndTheLastReleasesIt) {
+    writeCommon();
+    writeModelFiles(uRg04::files());
+    writeModel("model\\rg\\rg04\\om0001");
+    cUnit* mechs[2] = {};
+    for (cUnit*& unit : mechs) {
+        unit = uCharacter::createByClassId(uRg04::kClassId);
+        ASSERT_NE(unit, nullptr);
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
+    }
+    frame();
+    for (cUnit* unit : mechs)
+        EXPECT_EQ(unit->getState(), cUnit::StateAlive);
+    const cResItem* set = uRg04::sResMan.getItem();
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(set->mpModel, nullptr);
+    EXPECT_STREQ(set->mpModel->getPath(), "model\\rg\\rg04\\rg04");
+    EXPECT_EQ(set->mEffectNum, 25u);
+    EXPECT_EQ(set->mLoadModelNum, 2u) << "one load for each unit";
+    EXPECT_EQ(set->mLoadSoundNum[0], 2u);
+    EXPECT_NE(static_cast<uRg04*>(mechs[0])->mEngine.mpWed, nullptr) << "the engine's envelope bound";
+    ASSERT_NE(uOmRgParts32::sResMan.getItem(), nullptr);
+    remove(mechs[0]);
+    ASSERT_EQ(uRg04::sResMan.getItem(), set);
+    EXPECT_EQ(set->mLoadModelNum, 1u);
+    EXPECT_NE(uOmRgParts32::sResMan.getItem(), nullptr);
+    EXPECT_NE(uRigant::mResMan.getItem(), nullptr);
+    remove(mechs[1]);
+    EXPECT_EQ(uRg04::sResMan.getItem(), nullptr);
+    EXPECT_EQ(uOmRgParts32::sResMan.getItem(), nullptr);
+    EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
+}
+
+TEST_F(MechResourceTest, EightPartMechWithoutItsEngineCurveFailsCleanly) {
+    writeCommon();
+    RigantModelFiles files = uRg04::files();
+    files.mpEngineRrd = "EG_RGFFFF";  // writes a curve under another name
+    writeModelFiles(files);
+    writeModel("model\\rg\\rg04\\om0001");
+    cUnit* unit = uCharacter::createByClassId(uRg04::kClassId);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
+    frame();
+    EXPECT_NE(unit->getState(), cUnit::StateAlive);
+    remove(unit);
+    EXPECT_EQ(uRg04::sResMan.getItem(), nullptr);
+    EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
+}
+
+TEST_F(MechResourceTest, MinimalMechLivesWithoutLoadingAFile) {
+    cUnit* unit = uCharacter::createByClassId(uRg02::kClassId);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
+    frame();
+    EXPECT_EQ(unit->getState(), cUnit::StateAlive);
+    EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
+    remove(unit);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MechResourceTest, ChainSawMechsLoadEachOthersModelFileAndCarryTheirSaws) {
+    writeCommon();
+    writeModel("model\\rg\\rg00\\om0009");
+    writeSound("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 8);
+    writeSound("WP\\WP_4F00\\WP_4F00", 8);
+    writeMotion("motion\\wp\\wp4f\\wp4f");
+    writeCollision("collision\\wp\\wp4f\\wp4f");
+    writeEffects({0x05000117, 0x00000012});
+    struct Case {
+        u32 id;
+        RigantModelFiles files;
+        const cResMan* set;
+        const char* model;
+        const char* saw;
+        u8 sawId;
+    };
+    const Case cases[] = {
+        {uRg00::kClassId, uRg00::files(), &uRg00::sResMan, "model\\rg\\rg08\\rg08", "model\\wp\\wp5f\\wp5f",
+         0x5F},
+        {uRg08::kClassId, uRg08::files(), &uRg08::sResMan, "model\\rg\\rg00\\rg00", "model\\wp\\wp4f\\wp4f",
+         0x4F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        writeModelFiles(c.files);
+        writeModel(c.saw);
+        auto* mech = static_cast<uRg00*>(uCharacter::createByClassId(c.id));
+        ASSERT_NE(mech, nullptr);
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, mech));
+        frame();
+        ASSERT_EQ(mech->getState(), cUnit::StateAlive);
+        const cResItem* set = c.set->getItem();
+        ASSERT_NE(set, nullptr);
+        ASSERT_NE(set->mpModel, nullptr);
+        EXPECT_STREQ(set->mpModel->getPath(), c.model);
+        EXPECT_EQ(set->mEffectNum, 45u);
+        uCharacter* saw = mech->mpWp[uRg00::kSawSlot];
+        ASSERT_NE(saw, nullptr);
+        EXPECT_EQ(saw->mId, c.sawId);
+        remove(mech);
+        EXPECT_EQ(c.set->getItem(), nullptr);
     }
 }
 
