@@ -49,7 +49,8 @@ protected:
         return fire<uShellEffectA0>(3, 0, mpTarget.get(), 0, &offset, &dir, mask, type);
     }
     /// Replaces the look at `path` by a list of `blocks`.
-    void relook(const std::string& path, const std::vector<std::string>& blocks) {
+    void relook(const std::string& path, const std::vector<std::string>& blocks,
+                const std::vector<s32>& groups = {}) {
         for (auto it = mHeld.begin(); it != mHeld.end(); ++it) {
             if (path == (*it)->getPath()) {
                 mpMain->getResource()->release(*it);
@@ -57,7 +58,7 @@ protected:
                 break;
             }
         }
-        ASSERT_NE(load(path, blocks), nullptr) << path;
+        ASSERT_NE(load(path, blocks, groups), nullptr) << path;
     }
     /// A stream element of `count` hit spheres moving by `moveKind`, all emitted at once and none after.
     static std::string stream(u8 moveKind, u16 count) {
@@ -334,4 +335,25 @@ TEST_F(ShellEffectA0Test, particlesOfTheFlyingAndFallingMovesDieInTheBodyStruckI
         EXPECT_EQ(particles(*shell, e).empty(), c.mDies);
     }
     EXPECT_EQ(particles(*shell).size(), 3u) << "outside the body";
+}
+
+TEST_F(ShellEffectA0Test, theForwardProbeOfTheFirstNodeStopsTheGroundBurstsOfTypesFourAndSix) {
+    floor();
+    relook("effect\\sl_GH\\gh1010", {stream(1, 3), stream(1, 3)}, {0, 1});
+    // Node 0 points down from 200 to its head; the probe reaches 30 past the head.
+    const struct {
+        u8 mType;
+        f32 mHead;
+        bool mStops;
+    } cases[] = {{4, 10.0f, true}, {6, 10.0f, true}, {5, 10.0f, false}, {7, 10.0f, false}, {4, 40.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mType) << " head " << c.mHead);
+        uShellEffectA0* shell = loose(c.mType, ZeVector3(3000, 500, 0));
+        step(*shell);
+        lay(*shell, {ZeVector3(0, c.mHead, 0), ZeVector3(0, 5000, 0), ZeVector3(0, 200, 0)});
+        step(*shell);
+        ASSERT_TRUE(shell->mHit.getNode(0)->mEntry);
+        EXPECT_EQ(shell->mIsBurstStop, c.mStops);
+        clearLine(kShellLine);
+    }
 }
