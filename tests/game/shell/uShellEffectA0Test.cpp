@@ -5,6 +5,7 @@
 #include "SbcBuilder.h"
 #include "ShellTestRig.h"
 #include "ZeProperty.h"
+#include "uGh10.h"
 #include "uShellEffectAE.h"
 #include "uShellEffectB9.h"
 
@@ -356,4 +357,41 @@ TEST_F(ShellEffectA0Test, theForwardProbeOfTheFirstNodeStopsTheGroundBurstsOfTyp
         EXPECT_EQ(shell->mIsBurstStop, c.mStops);
         clearLine(kShellLine);
     }
+}
+
+TEST_F(ShellEffectA0Test, theGroundCreaturesBreathTurnsToItsMovingTargetAndProbesForGroundAtItsHeight) {
+    floor();
+    const struct {
+        f32 mHeight;
+        size_t mBursts;
+    } cases[] = {{0.0f, 2}, {1000.0f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mHeight);
+        uGh10 creature;
+        creature.setState(cUnit::StateAlive);
+        creature.setPos(ZeVector3(0, c.mHeight, 0));
+        creature.updateLocalMatrix();
+        creature.updateWorldMatrix();
+        creature.mSynchroFlag |= 1;
+        const ZeVector3 offset(0, -340, 362), dir(0, 0, 1);
+        auto* shell = fire<uShellEffectA0>(3, 0, &creature, 50, &offset, &dir, 1u, u8(6));
+        creature.mBreathTgtPos = ZeVector3(0, c.mHeight, 3000);
+        shell->setTargetPos(creature.mBreathTgtPos);
+        creature.mBreathTgtPos = ZeVector3(3000, c.mHeight, 0);
+        shell->fetchForce();
+        EXPECT_EQ(shell->getTargetPos(), creature.mBreathTgtPos) << "turned at the update";
+        EXPECT_NEAR(length(shell->getDir() - normalize(creature.mBreathTgtPos - shell->getPos())), 0.0f,
+                    1e-5f);
+        shell->moveLate();
+        EXPECT_EQ(unitsOf<uShellEffectAE>(kShellLine).size(), c.mBursts)
+            << "ground within 20 of the creature";
+        clearLine(kShellLine);
+        clearLine(kEffectLine);
+    }
+    // Another parent's breath keeps the point it was aimed at.
+    mpTarget->mSynchroFlag |= 1;
+    uShellEffectA0* other = breathe(6);
+    other->setTargetPos(ZeVector3(0, 0, 3000));
+    other->fetchForce();
+    EXPECT_EQ(other->getTargetPos(), ZeVector3(0, 0, 3000));
 }
