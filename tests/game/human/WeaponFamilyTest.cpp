@@ -15,6 +15,7 @@
 #include "uShellModel01G.h"
 #include "uShellModel0B.h"
 #include "uShellModel19.h"
+#include "uShellModelBA.h"
 #include "uWp01.h"
 #include "uWp02.h"
 #include "uWp03.h"
@@ -107,6 +108,7 @@ TEST_F(WeaponFamilyTest, anOnlineWeaponMakesItsOnlineShotsAttackRecordsKnownAsIt
     auto bolt = [](u8 type) -> const void* { return &uShellEffect04::getRow(type).mParam; };
     auto beam = [](u8 type) -> const void* { return &uShellEffect02::getRow(type).mParam; };
     auto tracer = [](u8 type) -> const void* { return &uShellEffect12::getRow(type).mParam; };
+    auto missile = [](u8 type) -> const void* { return &uShellModel40::getHitRow(type); };
     const struct {
         u32 mCode;
         std::vector<const void*> mRecords;
@@ -124,6 +126,12 @@ TEST_F(WeaponFamilyTest, anOnlineWeaponMakesItsOnlineShotsAttackRecordsKnownAsIt
         {0x04420000, {beam(1), beam(4), beam(7)}},
         {0x04460000, {beam(10), beam(13), beam(16)}},
         {0x044D0000, {tracer(1)}},
+        {0x044E0000, {missile(8)}},
+        {0x04600000, {bullet(28)}},
+        {0x04610000, {missile(11)}},
+        {0x04620000, {bullet(29)}},
+        {0x04630000, {bullet(30)}},
+        {0x04640000, {bullet(4)}},
         {0x04080000, {}},
         {0x04400000, {}},
     };
@@ -142,6 +150,51 @@ TEST_F(WeaponFamilyTest, anOnlineWeaponMakesItsOnlineShotsAttackRecordsKnownAsIt
     EXPECT_EQ(uShellEffect04::getRow(4).mParam.Attribute, 0x200001u) << "the charged bolt's online row";
     EXPECT_EQ(uShellEffect04::getRow(9).mParam.Point, uShellEffect04::getRow(0).mParam.Point)
         << "past the table";
+}
+
+TEST_F(WeaponFamilyTest, theArmWeaponsAndTheEggRegisterTheAttackPartsOfTheirShots) {
+    const struct {
+        const char* mName;
+        const cHitParamRecord& mRecord;
+        cHitParamRecord mExpected;
+    } cases[] = {
+        {"laser rifle",
+         uShellEffect12::getRow(1).mParam,
+         {60, 65, 80, 0, 0, 20.0f, 0, 0, 0, 0x2400008000, 0x20, 0}},
+        {"launcher",
+         uShellModel40::getHitRow(8),
+         {1000, 5000, 4500, 5, 5, 20.0f, 20, 0, 0, 0xC00000000, 0x40, 0}},
+        {"pile bunker",
+         uShellEffect00::getRow(28).mParam,
+         {5000, 5000, 5000, 10, 10, 40.0f, 20, 0, 0, 0x48000400000000, 0x10, 0}},
+        {"missile pod",
+         uShellModel40::getHitRow(11),
+         {800, 3000, 3500, 5, 5, 10.0f, 20, 0, 0, 0x8004800000002, 0x40, 0}},
+        {"lance",
+         uShellEffect00::getRow(29).mParam,
+         {1200, 4500, 4500, 0, 10, 40.0f, 20, 0, 0, 0x8000400005000, 0x40, 0}},
+        {"rifle",
+         uShellEffect00::getRow(30).mParam,
+         {1500, 4000, 4000, 5, 5, 20.0f, 0, 0, 0, 0x9002400001000, 0x10, 0}},
+        {"egg",
+         uShellEffect00::getRow(4).mParam,
+         {750, 500, 200, 3, 3, 20.0f, 0, 0, 0, 0x8002400000000, 0x1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        EXPECT_EQ(c.mRecord.Point, c.mExpected.Point);
+        EXPECT_EQ(c.mRecord.ShrinkPoint, c.mExpected.ShrinkPoint);
+        EXPECT_EQ(c.mRecord.BlownPoint, c.mExpected.BlownPoint);
+        EXPECT_EQ(c.mRecord.HitStopTimer, c.mExpected.HitStopTimer);
+        EXPECT_EQ(c.mRecord.HitBackTimer, c.mExpected.HitBackTimer);
+        EXPECT_EQ(c.mRecord.HitBackSpeed, c.mExpected.HitBackSpeed);
+        EXPECT_EQ(c.mRecord.MutekiTimer, c.mExpected.MutekiTimer);
+        EXPECT_EQ(c.mRecord.CriticalRatio, c.mExpected.CriticalRatio);
+        EXPECT_EQ(c.mRecord.Attribute, c.mExpected.Attribute) << std::hex << c.mRecord.Attribute;
+        EXPECT_EQ(c.mRecord.DestructionLevel, c.mExpected.DestructionLevel);
+        EXPECT_EQ(c.mRecord.DecPowerRatio, c.mExpected.DecPowerRatio);
+    }
+    EXPECT_EQ(&uShellModel40::getHitRow(12), &uShellModel40::getHitRow(0)) << "past the table";
 }
 
 TEST_F(WeaponFamilyTest, eachFirearmIdMakesItsClassWithItsRecords) {
