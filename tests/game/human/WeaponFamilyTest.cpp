@@ -1,9 +1,13 @@
 #include "WeaponTestSupport.h"
+#include "ZeMemoryStream.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
 #include "cMissionBase.h"
 #include "cResMan.h"
 #include "cResource.h"
+#include "cStageBase.h"
+#include "rObjSet.h"
+#include "sResource.h"
 #include "sUnit.h"
 #include "uHuman.h"
 #include "uOm8201.h"
@@ -387,6 +391,73 @@ TEST_F(WeaponFamilyTest, anEggWithoutASpawnPointStaysTakeableHoweverLongItLies) 
         EXPECT_EQ(egg->mTakeableStep, 2) << keepTime;
         egg->kill();
     }
+}
+
+TEST_F(WeaponFamilyTest, anEggLyingLongFarFromItsTeamsSpawnPointIsNotTakeable) {
+    // An online stage whose object set holds one marker of each team's kind (team 1: 52, team 2: 51).
+    aVelderGame::mMissionStageNo = 0x00E81000;
+    auto* game = new aVelderGame(0x00E81000);
+    sAreaManager::getInstance()->mpArea = game;
+    game->mpChapter = new cChapterBase;
+    game->mpChapter->mpMission = new cMissionBase;
+    auto* stage = new cStageBase;
+    game->mpChapter->mpMission->mpStage = stage;
+    const f32 markerX[2] = {150.0f, 5000.0f};
+    std::string image(sizeof(rObjSet::Header), '\0');
+    rObjSet::Header header{};
+    header.mMagic = rObjSet::kMagic;
+    header.mVersion = rObjSet::kVersion;
+    header.mCount[0] = 2;
+    for (u32 i = 0; i < 2; ++i) {
+        std::string raw(rObjSet::kRecordSize[0], '\0');
+        rObjSet::Record record{};
+        record.mGroupNo = i == 0 ? 52 : 51;
+        record.mSlotNo = i;
+        record.mPosition[0] = markerX[i];
+        std::memcpy(raw.data(), &record, sizeof(record));
+        image += raw;
+    }
+    std::vector<u32> groups(rObjSet::kGroupNum);
+    for (u32 g = 0; g < rObjSet::kGroupNum; ++g) {
+        groups[g] = u32(groups.size());
+        groups.insert(groups.end(), {0u, 0u, 0u});
+    }
+    header.mGroupWordNum = u16(groups.size());
+    std::memcpy(image.data(), &header, sizeof(header));
+    image.append(reinterpret_cast<const char*>(groups.data()), groups.size() * 4);
+    ZeMemoryStream in(image.data(), u32(image.size()), ZeMemoryStream::AccessRead);
+    cResource* objSet =
+        sResource::spInstance->loadFromEntry(&rObjSet::sClassRecord, in, "tool\\missione0\\s810-00", 2);
+    ASSERT_NE(objSet, nullptr);
+    stage->loadObjSet();
+    ASSERT_NE(stage->getObjSet(), nullptr);
+
+    const struct {
+        u32 mTeam;
+        bool mIsOnline;
+        f32 mKeepTime;
+        bool mIsTakeable;
+    } cases[] = {
+        {1, true, 3086.0f, true},  {1, true, 3087.0f, true},  {2, true, 3086.0f, true},
+        {2, true, 3087.0f, false}, {2, false, 3087.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "team " << c.mTeam << " keep " << c.mKeepTime << (c.mIsOnline ? " online" : ""));
+        setOnline(c.mIsOnline);
+        auto* egg = zeCast<uWp64>(uCharacter::createByClassId(0x04640000));
+        ASSERT_NE(egg, nullptr);
+        sUnit::spInstance->addUnit(13, egg);
+        egg->mUserWork[0] = c.mTeam;
+        egg->mKeepTime = c.mKeepTime;
+        egg->mTakeableStep = 1;
+        egg->updateTakeablePosition();
+        EXPECT_EQ(egg->mIsInTakeablePosition, c.mIsTakeable);
+        egg->kill();
+    }
+    setOnline(false);
+    objSet->release();
+    aVelderGame::mMissionStageNo = 0;
 }
 
 TEST_F(WeaponFamilyTest, theMechAnchorBindsNothingAndReleasesNothing) {
