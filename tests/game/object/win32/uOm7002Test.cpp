@@ -2,10 +2,18 @@
 #include "../OmPlayer.h"
 #include "../OmTestRig.h"
 #include "cThinkOm7002.h"
+#include "cTrans.h"
+#include "cTransTexture.h"
+#include "rTexture.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
+#include "sShaderNames.h"
 #include "uWp64.h"
 #include "vdNet.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 class uOm7002Test : public OmTestRig {
 protected:
@@ -161,7 +169,7 @@ TEST_F(uOm7002Test, anEnergyPostPoursOnlyToPlayersWhoStayedTheWholeInterval) {
     EXPECT_EQ(stays->mPreSteps, 2u);
 }
 
-TEST_F(uOm7002Test, aDeliveryPostMarksItsTeamsEggOncePerVisitUnderTheDeliveryRule) {
+TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUnderTheDeliveryRule) {
     writeModel("model\\om\\om7107\\om7107", 2);
     writeCollision("collision\\om\\om7107\\om7107");
     writeTexture("model\\om\\om7107\\om7107_BM-00_B", 10);
@@ -188,6 +196,28 @@ TEST_F(uOm7002Test, aDeliveryPostMarksItsTeamsEggOncePerVisitUnderTheDeliveryRul
     post->mKind = 0;
     post->mUserWork[0] = 1;
     frame();
+
+    // Word 2 puts the second colour on material 0; any other word keeps the model's own map.
+    std::vector<u8> memory(0x20000, 0);
+    auto trans = std::make_unique<cTrans>();
+    trans->setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
+                            nullptr, 0, 0);
+    trans->resetScene(2, 0);
+    post->applyMaterial(trans.get(), post->getMaterial(0));
+    const uintptr_t ownMap = trans->getSlot(CvSamplerAlbedoMap);
+    ASSERT_NE(post->mpColourTex[0], nullptr);
+    const uintptr_t second = reinterpret_cast<uintptr_t>(post->mpColourTex[0]->getTexture()->getView());
+    ASSERT_NE(ownMap, second);
+    for (const auto& [word, expected] :
+         {std::pair{1u, ownMap}, std::pair{2u, second}, std::pair{3u, ownMap}}) {
+        SCOPED_TRACE(testing::Message() << "word " << word);
+        post->mUserWork[0] = word;
+        trans->resetScene(2, 0);
+        post->applyMaterial(trans.get(), post->getMaterial(0));
+        EXPECT_EQ(trans->getSlot(CvSamplerAlbedoMap), expected);
+    }
+    trans.reset();
+    post->mUserWork[0] = 1;
 
     const struct {
         const char* mName;
