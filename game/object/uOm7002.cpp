@@ -333,7 +333,7 @@ void uOm7107::update() {
     if (!mDemoMode)
         runMode();
     const sVelderMain* main = sVelderMain::getInstance();
-    if (main && main->getTickCount() % kGoalHumFrames == 0) {
+    if (main && main->getSystemTimerVF() % kGoalHumFrames == 0) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeAt(sResMan.getSound(0), kSoundHum, this, getPos(), nullptr, 0);
     }

@@ -174,7 +174,7 @@ TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUn
     writeCollision("collision\\om\\om7107\\om7107");
     writeTexture("model\\om\\om7107\\om7107_BM-00_B", 10);
     writeTexture("model\\om\\om7107\\om7107_BM-01_B", 20);
-    writeSound("OM\\OM_7107\\OM_7107", 13);
+    rSoundRequest* hum = writeSound("OM\\OM_7107\\OM_7107", 13);
     writeSound("SYSTEM\\SYSTEM_00\\SYSTEM_00", 12);
     writeEffects({0x050001BF, 0x050001C0});
     sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -218,6 +218,20 @@ TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUn
     }
     trans.reset();
     post->mUserWork[0] = 1;
+
+    // The hum plays on the frames whose number is a multiple of 15.
+    takeSounds();
+    std::vector<u32> hums;
+    for (const u32 clock : {14u, 15u, 16u, 29u, 30u}) {
+        mpMain->mSystemTimerVF = f32(clock);
+        frame();
+        for (const auto& [request, number] : takeSounds()) {
+            if (request == hum && number == 12)
+                hums.push_back(clock);
+        }
+    }
+    EXPECT_EQ(hums, (std::vector<u32>{15, 30}));
+    mpMain->mSystemTimerVF = 0.0f;
 
     const struct {
         const char* mName;
