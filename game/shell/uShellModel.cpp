@@ -171,7 +171,7 @@ constexpr cHitParamRecord shellHit(s32 point, s16 shrink, s16 blown, f32 speed, 
     return {point, shrink, blown, 5, 5, speed, 20, 0, 0, attribute, level, 0.0f};
 }
 
-constexpr cHitParamRecord kShell40Hits[uShellModel40::kTypeNum] = {
+constexpr cHitParamRecord kShell40Hits[uShellModel40::kShellTypeNum] = {
     shellHit(2400, 3000, 3500, 10.0f, 0x40800000000ull, 4),
     shellHit(2200, 3000, 3500, 10.0f, 0xC00000000ull, 4),
     shellHit(1800, 3000, 3500, 10.0f, 0x800000000ull, 4),
@@ -188,7 +188,9 @@ constexpr cHitParamRecord kShell40Hits[uShellModel40::kTypeNum] = {
 
 }  // namespace
 
-const cHitParamRecord& uShellModel40::getHitRow(u8 type) { return kShell40Hits[type < kTypeNum ? type : 0]; }
+const cHitParamRecord& uShellModel40::getHitRow(u8 type) {
+    return kShell40Hits[type < kShellTypeNum ? type : 0];
+}
 
 uShellModelB5::uShellModelB5(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group,
                              u8 flag)

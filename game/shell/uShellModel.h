@@ -108,7 +108,7 @@ public:
 class uShellModel40 : public uShellModel {
     ZE_CLASS(uShellModel40, uShellModel)
 public:
-    static constexpr u8 kTypeNum = 12;
+    static constexpr u8 kShellTypeNum = 12;
 
     uShellModel40() = default;
     uShellModel40(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group, u8 type);
