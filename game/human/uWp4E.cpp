@@ -70,6 +70,8 @@ bool uWp4E::requestResources() {
 
 bool uWp4E::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
+void uWp4E::onNetCreate() { registerParamTable(&uShellModel40::getHitRow(uShellModelBA::kEntry)); }
+
 void uWp4E::initRoutine() {
     ++mRno0;
     mUCharFlag1 &= ~Flag1Alive;

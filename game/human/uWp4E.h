@@ -13,6 +13,7 @@ public:
     bool bindResources() override;
     static bool requestResources();
     void initRoutine() override;
+    void onNetCreate() override;
     void onEquip() override;
     void fire() override;
     void playReloadSound() override { playClassSe(5); }

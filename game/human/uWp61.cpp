@@ -72,6 +72,10 @@ bool uWp61::requestResources() {
 
 bool uWp61::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
+void uWp61::onNetCreate() {
+    registerParamTable(&uShellModel40::getHitRow(uShellModelB4::getTypeOf(kMissileSelector)));
+}
+
 void uWp61::initRoutine() {
     uWeapon::initRoutine();
     ++mRno0;

@@ -13,6 +13,7 @@ public:
     bool bindResources() override;
     static bool requestResources();
     void initRoutine() override;
+    void onNetCreate() override;
     u32 getHeldEffectId() const override { return 0x05000199; }
     void setHitEnable(bool enable, u32 mode) override { setMechHitEnable(kMechAttack, enable, mode); }
     void playReloadSound() override { playClassSe(5); }

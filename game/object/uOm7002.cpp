@@ -3,14 +3,18 @@
 #include "GameMath.h"
 #include "NetSpawnPos.h"
 #include "cPlayer.h"
+#include "cTrans.h"
+#include "rTexture.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
+#include "sShaderNames.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uFighter.h"
+#include "uWp64.h"
 
 #include <algorithm>
 
@@ -47,6 +51,15 @@ constexpr s32 kSoundPour = 11;
 constexpr u32 kFlag1Collected = 0x8;
 constexpr u32 kRotorJoint = 1;
 constexpr f32 kRotorStep = 0.012271847f;  // 8/4096 of a turn
+
+constexpr u32 kEffectGoal = 0x050001BF;
+constexpr u32 kEffectGoalSecond = 0x050001C0;
+constexpr u32 kEffectsGoal[] = {kEffectGoal, kEffectGoalSecond};
+constexpr u32 kDeliveryRule = 9;
+constexpr f32 kDeliveryRange = 200.0f;
+constexpr u32 kStatusNoDelivery = 0x20;
+constexpr u8 kEggId = 0x64;
+constexpr u32 kGoalHumFrames = 15;
 
 template <size_t N>
 bool requestEffects(cResMan& set, const u32 (&ids)[N]) {
@@ -267,4 +280,102 @@ bool uOm7106::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
            sResMan.registerOtherSe(0, this, kMaterialTable);
+}
+
+uOm7107::uOm7107() {
+    mpResMan = &sResMan;
+    mScrAdj.setup(50.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
+    setNetFlag(1);
+    mGITK = sClassRecord.getId();
+}
+
+uOm7107::~uOm7107() { releaseHeldSet(sResMan); }
+
+bool uOm7107::requestResources() {
+    return sResMan.create(3) && sResMan.setArchive("om7107") &&
+           sResMan.setModel("model\\om\\om7107\\om7107") &&
+           sResMan.setOther(0, &rTexture::sClassRecord, "model\\om\\om7107\\om7107_BM-00_B") &&
+           sResMan.setOther(1, &rTexture::sClassRecord, "model\\om\\om7107\\om7107_BM-01_B") &&
+           sResMan.setObjAdj("collision\\om\\om7107\\om7107") &&
+           sResMan.setHit("collision\\om\\om7107\\om7107") && sResMan.setSe("OM\\OM_7107\\OM_7107", 0) &&
+           requestEffects(sResMan, kEffectsGoal) && sResMan.setOtherSe(2, kMaterialSound);
+}
+
+bool uOm7107::bindResources() {
+    if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
+        !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0) ||
+        !sResMan.registerOtherSe(2, this, kMaterialTable))
+        return false;
+    for (u32 i = 0; i < 2; ++i) {
+        cResource* found = nullptr;
+        if (!sResMan.getOtherTexture(i, &found) || !found)
+            return false;
+        mpColourTex[i] = static_cast<rTexture*>(found);
+    }
+    return true;
+}
+
+void uOm7107::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm70XX::initRoutine();
+    setInitParam(&kInitParamPost);
+    requestAttached(getUserWork(kWorkTeam) == kSecondColour ? kEffectGoalSecond : kEffectGoal, this);
+    if (const Joint* joint = getJoint(kRotorJoint))
+        mRotor = joint->mQuat;
+    for (u8& inRange : mIsInRange)
+        inRange = 0;
+}
+
+void uOm7107::update() {
+    rotateQuatY(mRotor, kRotorStep);
+    if (Joint* joint = getJoint(kRotorJoint))
+        joint->mQuat = mRotor;
+    if (!mDemoMode)
+        runMode();
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (main && main->getSystemTimerVF() % kGoalHumFrames == 0) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeAt(sResMan.getSound(0), kSoundHum, this, getPos(), nullptr, 0);
+    }
+}
+
+void uOm7107::modeAction() {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!rules || rules->mSessionRule.gameRule != kDeliveryRule || rules->isGameFinished())
+        return;
+    for (u32 i = 0; i < kPlayerNum; ++i) {
+        uCharacter* character = uOm7002::getPlayerChar(i);
+        if (!character || !rules->isValidPlayer(i))
+            continue;
+        const u32 jump = character->mJump.mRno;
+        if (jump == cJump::PhaseRise || jump == cJump::PhaseFall || jump == cJump::PhaseOff ||
+            character->isAnchorLocked())
+            continue;
+        if (length(character->getPos() - getPos()) > kDeliveryRange) {
+            mIsInRange[i] = 0;
+            continue;
+        }
+        if (character->mStatus & kStatusNoDelivery)
+            continue;
+        auto* egg = zeCast<uWp64>(character->mpWp[0]);
+        if (!egg || egg->mId != kEggId || mIsInRange[i])
+            continue;
+        mIsInRange[i] = 1;
+        if (egg->getUserWork(0) != getUserWork(kWorkTeam))
+            continue;
+        requestAttached(uOm7002::getPickupEffectId(*character), character);
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByNameJoint(kSystemSound, kSoundPour, this, this, -1, nullptr, 0);
+        egg->mTakeReq = 1;
+    }
+}
+
+void uOm7107::applyMaterial(cTrans* ctx, cMaterial* material) {
+    uOm70XX::applyMaterial(ctx, material);
+    if (getUserWork(kWorkTeam) != kSecondColour || !ctx)
+        return;
+    for (u32 i = 0; i < 2 && i < getMaterialNum(); ++i) {
+        if (getMaterial(i) == material && mpColourTex[i])
+            ctx->setTexture(CvSamplerAlbedoMap, mpColourTex[i]->getTexture());
+    }
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The recovery item, the energy posts and what they share: the spinning item that heals every player
-// character touching it and vanishes (online: hides until the host moves it), and the posts that pour
-// energy into the players standing near them.
+// The recovery item, the energy posts, the delivery post and what they share: the spinning item that heals
+// every player character touching it and vanishes (online: hides until the host moves it), the posts that
+// pour energy into the players standing near them, and the post where a player carrying its team's egg
+// delivers it.
 #include "cResMan.h"
 #include "uOmBases.h"
+
+class rTexture;
 
 class uOm7002 : public uOm70XX {
     ZE_CLASS(uOm7002, uOm70XX)
@@ -75,4 +78,31 @@ public:
 
     static bool requestResources();
     static cResMan sResMan;
+};
+
+class uOm7107 : public uOm70XX {
+    ZE_CLASS(uOm7107, uOm70XX)
+public:
+    static constexpr u32 kPlayerNum = 16;
+    static constexpr u32 kWorkTeam = 0;
+    static constexpr u32 kSecondColour = 2;
+
+    uOm7107();
+    ~uOm7107() override;
+
+    bool bindResources() override;
+    void initRoutine() override;
+    /// The rotor, the mode runner and the hum every 15 frames.
+    void update() override;
+    /// The delivery check of the egg-carrying match.
+    void modeAction() override;
+    /// The second colour's textures on materials 0 and 1.
+    void applyMaterial(cTrans* ctx, cMaterial* material) override;
+
+    static bool requestResources();
+    static cResMan sResMan;
+
+    u8 mIsInRange[kPlayerNum] = {};
+    rTexture* mpColourTex[2] = {};  // not owned
+    ZeQuaternion mRotor = ZeQuaternion::identity();
 };

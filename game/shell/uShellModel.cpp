@@ -165,6 +165,33 @@ uShellModel40::uShellModel40(const ZeVector3& start, const ZeVector3& aim, cUnit
     setPos(start);
 }
 
+namespace {
+
+constexpr cHitParamRecord shellHit(s32 point, s16 shrink, s16 blown, f32 speed, u64 attribute, u32 level) {
+    return {point, shrink, blown, 5, 5, speed, 20, 0, 0, attribute, level, 0.0f};
+}
+
+constexpr cHitParamRecord kShell40Hits[uShellModel40::kShellTypeNum] = {
+    shellHit(2400, 3000, 3500, 10.0f, 0x40800000000ull, 4),
+    shellHit(2200, 3000, 3500, 10.0f, 0xC00000000ull, 4),
+    shellHit(1800, 3000, 3500, 10.0f, 0x800000000ull, 4),
+    shellHit(1000, 2000, 2000, 20.0f, 0x20800000000ull, 64),
+    shellHit(3600, 5000, 4500, 20.0f, 0x40800000000ull, 64),
+    shellHit(3600, 5000, 4500, 20.0f, 0xC00000000ull, 64),
+    shellHit(3000, 5000, 4500, 20.0f, 0x800000000ull, 64),
+    shellHit(2000, 5000, 4500, 20.0f, 0x40800000000ull, 64),
+    shellHit(1000, 5000, 4500, 20.0f, 0xC00000000ull, 64),
+    shellHit(1000, 5000, 4500, 20.0f, 0x800000000ull, 64),
+    shellHit(1300, 3000, 1200, 20.0f, 0x4800000000ull, 64),
+    shellHit(800, 3000, 3500, 10.0f, 0x8004800000002ull, 64),
+};
+
+}  // namespace
+
+const cHitParamRecord& uShellModel40::getHitRow(u8 type) {
+    return kShell40Hits[type < kShellTypeNum ? type : 0];
+}
+
 uShellModelB5::uShellModelB5(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group,
                              u8 flag)
     : mAimPos(aim), mpOwnerUnit(owner), mpGroupUnit(group) {

@@ -108,8 +108,13 @@ public:
 class uShellModel40 : public uShellModel {
     ZE_CLASS(uShellModel40, uShellModel)
 public:
+    static constexpr u8 kShellTypeNum = 12;
+
     uShellModel40() = default;
     uShellModel40(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group, u8 type);
+
+    /// The direct-hit record of shell `type`; a type past the table reads row 0.
+    static const cHitParamRecord& getHitRow(u8 type);
 
     ZeVector3 mAimPos;
     cUnit* mpOwnerUnit = nullptr;  // not owned

@@ -1,9 +1,13 @@
 #include "WeaponTestSupport.h"
+#include "ZeMemoryStream.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
 #include "cMissionBase.h"
 #include "cResMan.h"
 #include "cResource.h"
+#include "cStageBase.h"
+#include "rObjSet.h"
+#include "sResource.h"
 #include "sUnit.h"
 #include "uHuman.h"
 #include "uOm8201.h"
@@ -15,6 +19,7 @@
 #include "uShellModel01G.h"
 #include "uShellModel0B.h"
 #include "uShellModel19.h"
+#include "uShellModelBA.h"
 #include "uWp01.h"
 #include "uWp02.h"
 #include "uWp03.h"
@@ -107,6 +112,7 @@ TEST_F(WeaponFamilyTest, anOnlineWeaponMakesItsOnlineShotsAttackRecordsKnownAsIt
     auto bolt = [](u8 type) -> const void* { return &uShellEffect04::getRow(type).mParam; };
     auto beam = [](u8 type) -> const void* { return &uShellEffect02::getRow(type).mParam; };
     auto tracer = [](u8 type) -> const void* { return &uShellEffect12::getRow(type).mParam; };
+    auto missile = [](u8 type) -> const void* { return &uShellModel40::getHitRow(type); };
     const struct {
         u32 mCode;
         std::vector<const void*> mRecords;
@@ -124,6 +130,12 @@ TEST_F(WeaponFamilyTest, anOnlineWeaponMakesItsOnlineShotsAttackRecordsKnownAsIt
         {0x04420000, {beam(1), beam(4), beam(7)}},
         {0x04460000, {beam(10), beam(13), beam(16)}},
         {0x044D0000, {tracer(1)}},
+        {0x044E0000, {missile(8)}},
+        {0x04600000, {bullet(28)}},
+        {0x04610000, {missile(11)}},
+        {0x04620000, {bullet(29)}},
+        {0x04630000, {bullet(30)}},
+        {0x04640000, {bullet(4)}},
         {0x04080000, {}},
         {0x04400000, {}},
     };
@@ -142,6 +154,51 @@ TEST_F(WeaponFamilyTest, anOnlineWeaponMakesItsOnlineShotsAttackRecordsKnownAsIt
     EXPECT_EQ(uShellEffect04::getRow(4).mParam.Attribute, 0x200001u) << "the charged bolt's online row";
     EXPECT_EQ(uShellEffect04::getRow(9).mParam.Point, uShellEffect04::getRow(0).mParam.Point)
         << "past the table";
+}
+
+TEST_F(WeaponFamilyTest, theArmWeaponsAndTheEggRegisterTheAttackPartsOfTheirShots) {
+    const struct {
+        const char* mName;
+        const cHitParamRecord& mRecord;
+        cHitParamRecord mExpected;
+    } cases[] = {
+        {"laser rifle",
+         uShellEffect12::getRow(1).mParam,
+         {60, 65, 80, 0, 0, 20.0f, 0, 0, 0, 0x2400008000, 0x20, 0}},
+        {"launcher",
+         uShellModel40::getHitRow(8),
+         {1000, 5000, 4500, 5, 5, 20.0f, 20, 0, 0, 0xC00000000, 0x40, 0}},
+        {"pile bunker",
+         uShellEffect00::getRow(28).mParam,
+         {5000, 5000, 5000, 10, 10, 40.0f, 20, 0, 0, 0x48000400000000, 0x10, 0}},
+        {"missile pod",
+         uShellModel40::getHitRow(11),
+         {800, 3000, 3500, 5, 5, 10.0f, 20, 0, 0, 0x8004800000002, 0x40, 0}},
+        {"lance",
+         uShellEffect00::getRow(29).mParam,
+         {1200, 4500, 4500, 0, 10, 40.0f, 20, 0, 0, 0x8000400005000, 0x40, 0}},
+        {"rifle",
+         uShellEffect00::getRow(30).mParam,
+         {1500, 4000, 4000, 5, 5, 20.0f, 0, 0, 0, 0x9002400001000, 0x10, 0}},
+        {"egg",
+         uShellEffect00::getRow(4).mParam,
+         {750, 500, 200, 3, 3, 20.0f, 0, 0, 0, 0x8002400000000, 0x1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        EXPECT_EQ(c.mRecord.Point, c.mExpected.Point);
+        EXPECT_EQ(c.mRecord.ShrinkPoint, c.mExpected.ShrinkPoint);
+        EXPECT_EQ(c.mRecord.BlownPoint, c.mExpected.BlownPoint);
+        EXPECT_EQ(c.mRecord.HitStopTimer, c.mExpected.HitStopTimer);
+        EXPECT_EQ(c.mRecord.HitBackTimer, c.mExpected.HitBackTimer);
+        EXPECT_EQ(c.mRecord.HitBackSpeed, c.mExpected.HitBackSpeed);
+        EXPECT_EQ(c.mRecord.MutekiTimer, c.mExpected.MutekiTimer);
+        EXPECT_EQ(c.mRecord.CriticalRatio, c.mExpected.CriticalRatio);
+        EXPECT_EQ(c.mRecord.Attribute, c.mExpected.Attribute) << std::hex << c.mRecord.Attribute;
+        EXPECT_EQ(c.mRecord.DestructionLevel, c.mExpected.DestructionLevel);
+        EXPECT_EQ(c.mRecord.DecPowerRatio, c.mExpected.DecPowerRatio);
+    }
+    EXPECT_EQ(&uShellModel40::getHitRow(12), &uShellModel40::getHitRow(0)) << "past the table";
 }
 
 TEST_F(WeaponFamilyTest, eachFirearmIdMakesItsClassWithItsRecords) {
@@ -334,6 +391,73 @@ TEST_F(WeaponFamilyTest, anEggWithoutASpawnPointStaysTakeableHoweverLongItLies) 
         EXPECT_EQ(egg->mTakeableStep, 2) << keepTime;
         egg->kill();
     }
+}
+
+TEST_F(WeaponFamilyTest, anEggLyingLongFarFromItsTeamsSpawnPointIsNotTakeable) {
+    // An online stage whose object set holds one marker of each team's kind (team 1: 52, team 2: 51).
+    aVelderGame::mMissionStageNo = 0x00E81000;
+    auto* game = new aVelderGame(0x00E81000);
+    sAreaManager::getInstance()->mpArea = game;
+    game->mpChapter = new cChapterBase;
+    game->mpChapter->mpMission = new cMissionBase;
+    auto* stage = new cStageBase;
+    game->mpChapter->mpMission->mpStage = stage;
+    const f32 markerX[2] = {150.0f, 5000.0f};
+    std::string image(sizeof(rObjSet::Header), '\0');
+    rObjSet::Header header{};
+    header.mMagic = rObjSet::kMagic;
+    header.mVersion = rObjSet::kVersion;
+    header.mCount[0] = 2;
+    for (u32 i = 0; i < 2; ++i) {
+        std::string raw(rObjSet::kRecordSize[0], '\0');
+        rObjSet::Record record{};
+        record.mGroupNo = i == 0 ? 52 : 51;
+        record.mSlotNo = i;
+        record.mPosition[0] = markerX[i];
+        std::memcpy(raw.data(), &record, sizeof(record));
+        image += raw;
+    }
+    std::vector<u32> groups(rObjSet::kGroupNum);
+    for (u32 g = 0; g < rObjSet::kGroupNum; ++g) {
+        groups[g] = u32(groups.size());
+        groups.insert(groups.end(), {0u, 0u, 0u});
+    }
+    header.mGroupWordNum = u16(groups.size());
+    std::memcpy(image.data(), &header, sizeof(header));
+    image.append(reinterpret_cast<const char*>(groups.data()), groups.size() * 4);
+    ZeMemoryStream in(image.data(), u32(image.size()), ZeMemoryStream::AccessRead);
+    cResource* objSet =
+        sResource::spInstance->loadFromEntry(&rObjSet::sClassRecord, in, "tool\\missione0\\s810-00", 2);
+    ASSERT_NE(objSet, nullptr);
+    stage->loadObjSet();
+    ASSERT_NE(stage->getObjSet(), nullptr);
+
+    const struct {
+        u32 mTeam;
+        bool mIsOnline;
+        f32 mKeepTime;
+        bool mIsTakeable;
+    } cases[] = {
+        {1, true, 3086.0f, true},  {1, true, 3087.0f, true},  {2, true, 3086.0f, true},
+        {2, true, 3087.0f, false}, {2, false, 3087.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "team " << c.mTeam << " keep " << c.mKeepTime << (c.mIsOnline ? " online" : ""));
+        setOnline(c.mIsOnline);
+        auto* egg = zeCast<uWp64>(uCharacter::createByClassId(0x04640000));
+        ASSERT_NE(egg, nullptr);
+        sUnit::spInstance->addUnit(13, egg);
+        egg->mUserWork[0] = c.mTeam;
+        egg->mKeepTime = c.mKeepTime;
+        egg->mTakeableStep = 1;
+        egg->updateTakeablePosition();
+        EXPECT_EQ(egg->mIsInTakeablePosition, c.mIsTakeable);
+        egg->kill();
+    }
+    setOnline(false);
+    objSet->release();
+    aVelderGame::mMissionStageNo = 0;
 }
 
 TEST_F(WeaponFamilyTest, theMechAnchorBindsNothingAndReleasesNothing) {

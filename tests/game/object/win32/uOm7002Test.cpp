@@ -2,9 +2,18 @@
 #include "../OmPlayer.h"
 #include "../OmTestRig.h"
 #include "cThinkOm7002.h"
+#include "cTrans.h"
+#include "cTransTexture.h"
+#include "rTexture.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
+#include "sShaderNames.h"
+#include "uWp64.h"
 #include "vdNet.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 class uOm7002Test : public OmTestRig {
 protected:
@@ -158,4 +167,109 @@ TEST_F(uOm7002Test, anEnergyPostPoursOnlyToPlayersWhoStayedTheWholeInterval) {
     EXPECT_EQ(hums[2] - hums[1], 15u);  // every 15 frames once the first has played
     EXPECT_GE(pours, 5u);               // the effect and its sound every 12 frames for each player
     EXPECT_EQ(stays->mPreSteps, 2u);
+}
+
+TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUnderTheDeliveryRule) {
+    writeModel("model\\om\\om7107\\om7107", 2);
+    writeCollision("collision\\om\\om7107\\om7107");
+    writeTexture("model\\om\\om7107\\om7107_BM-00_B", 10);
+    writeTexture("model\\om\\om7107\\om7107_BM-01_B", 20);
+    rSoundRequest* hum = writeSound("OM\\OM_7107\\OM_7107", 13);
+    writeSound("SYSTEM\\SYSTEM_00\\SYSTEM_00", 12);
+    writeEffects({0x050001BF, 0x050001C0});
+    sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    cPersonalRule used;
+    used.isValid = 1;
+    rules->setPersonalRule(used, 0);
+    rules->setPersonalRule(used, 1);
+    auto [own, other] = players({100.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 150.0f});
+    auto* ownEgg = zeCast<uWp64>(uCharacter::createByClassId(0x04640000));
+    auto* otherEgg = zeCast<uWp64>(uCharacter::createByClassId(0x04640000));
+    ASSERT_NE(ownEgg, nullptr);
+    ASSERT_NE(otherEgg, nullptr);
+    ownEgg->mUserWork[0] = 1;
+    otherEgg->mUserWork[0] = 2;
+    own->mpWp[0] = ownEgg;
+    other->mpWp[0] = otherEgg;
+    auto* post = place<uOm7107>({0.0f, 0.0f, 0.0f}, true);
+    ASSERT_NE(post, nullptr);
+    post->mKind = 0;
+    post->mUserWork[0] = 1;
+    frame();
+
+    // Word 2 puts the second colour on material 0; any other word keeps the model's own map.
+    std::vector<u8> memory(0x20000, 0);
+    auto trans = std::make_unique<cTrans>();
+    trans->setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
+                            nullptr, 0, 0);
+    trans->resetScene(2, 0);
+    post->applyMaterial(trans.get(), post->getMaterial(0));
+    const uintptr_t ownMap = trans->getSlot(CvSamplerAlbedoMap);
+    ASSERT_NE(post->mpColourTex[0], nullptr);
+    const uintptr_t second = reinterpret_cast<uintptr_t>(post->mpColourTex[0]->getTexture()->getView());
+    ASSERT_NE(ownMap, second);
+    for (const auto& [word, expected] :
+         {std::pair{1u, ownMap}, std::pair{2u, second}, std::pair{3u, ownMap}}) {
+        SCOPED_TRACE(testing::Message() << "word " << word);
+        post->mUserWork[0] = word;
+        trans->resetScene(2, 0);
+        post->applyMaterial(trans.get(), post->getMaterial(0));
+        EXPECT_EQ(trans->getSlot(CvSamplerAlbedoMap), expected);
+    }
+    trans.reset();
+    post->mUserWork[0] = 1;
+
+    // The hum plays on the frames whose number is a multiple of 15.
+    takeSounds();
+    std::vector<u32> hums;
+    for (const u32 clock : {14u, 15u, 16u, 29u, 30u}) {
+        mpMain->mSystemTimerVF = f32(clock);
+        frame();
+        for (const auto& [request, number] : takeSounds()) {
+            if (request == hum && number == 12)
+                hums.push_back(clock);
+        }
+    }
+    EXPECT_EQ(hums, (std::vector<u32>{15, 30}));
+    mpMain->mSystemTimerVF = 0.0f;
+
+    const struct {
+        const char* mName;
+        u32 mRule;
+        bool mIsFinished;
+        u32 mJump;
+        u32 mStatus;
+        f32 mDistance;
+        bool mIsTaken;
+    } cases[] = {
+        {"another rule", 3, false, cJump::PhaseGround, 0, 100.0f, false},
+        {"a finished match", 9, true, cJump::PhaseGround, 0, 100.0f, false},
+        {"in the air", 9, false, cJump::PhaseFall, 0, 100.0f, false},
+        {"status bit 5", 9, false, cJump::PhaseGround, 0x20, 100.0f, false},
+        {"out of reach", 9, false, cJump::PhaseGround, 0, 250.0f, false},
+        {"arriving", 9, false, cJump::PhaseGround, 0, 100.0f, true},
+        {"staying", 9, false, cJump::PhaseGround, 0, 150.0f, false},
+        {"gone", 9, false, cJump::PhaseGround, 0, 250.0f, false},
+        {"back again", 9, false, cJump::PhaseGround, 0, 190.0f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        rules->mSessionRule.gameRule = c.mRule;
+        rules->mGameEnvironment.isGameFinished = c.mIsFinished ? 1 : 0;
+        for (OmPlayer* p : {own, other}) {
+            p->mJump.mRno = c.mJump;
+            p->mStatus = c.mStatus;
+        }
+        own->setPos({c.mDistance, 0.0f, 0.0f});
+        other->setPos({0.0f, 0.0f, c.mDistance});
+        ownEgg->mTakeReq = otherEgg->mTakeReq = 0;
+        frame();
+        EXPECT_EQ(ownEgg->mTakeReq != 0, c.mIsTaken);
+        EXPECT_EQ(otherEgg->mTakeReq, 0) << "another team's egg is never delivered here";
+    }
+    rules->mSessionRule.gameRule = 0;
+    rules->mGameEnvironment.isGameFinished = 0;
+    own->mpWp[0] = other->mpWp[0] = nullptr;
+    delete ownEgg;
+    delete otherEgg;
 }

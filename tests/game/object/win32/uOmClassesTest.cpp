@@ -96,6 +96,9 @@ const Row kRows[] = {
     {"uOm7002", "uOm70XX", 0x06700200, false},
     {"uOm7103", "uOm70XX", 0x06710300, false},
     {"uOm7106", "uOm7103", 0x06710600, false},
+
+    {"uOm7107", "uOm70XX", 0x06710700, false},
+
     {"uOm7100", "uOm71XX", 0x06710000, false},
     {"uOm7101", "uOm7100", 0x06710100, false},
     {"uOm7105", "uOm7101", 0x06710500, false},
@@ -168,6 +171,9 @@ const Row kRows[] = {
     {"cThinkOm7002", "cThinkOm", 0x1B067002, false},
     {"cThinkOm7103", "cThinkOm", 0x1B067103, false},
     {"cThinkOm7106", "cThinkOm", 0x1B067106, false},
+
+    {"cThinkOm7107", "cThinkOm", 0x1B067107, false},
+
     {"cThinkOm8301", "cThinkOm", 0x1B068301, false},
     {"cThinkOm8304", "cThinkOm", 0x1B068304, false},
     {"cThinkOm8305", "cThinkOm", 0x1B068305, false},
@@ -269,7 +275,7 @@ const SetRow kSets[] = {
     OM_SET_ROW(uOmRgParts31), OM_SET_ROW(uOmRgParts32),  OM_SET_ROW(uOmRgParts33),   OM_SET_ROW(uOmRgParts34),
     OM_SET_ROW(uOmRgParts35), OM_SET_ROW(uOmRgParts36),  OM_SET_ROW(uOmRgParts37),   OM_SET_ROW(uOmRgParts38),
     OM_SET_ROW(uOmRgParts39), OM_SET_ROW(uOmRgParts3a),  OM_SET_ROW(uOmRgParts3b),   OM_SET_ROW(uOmRgParts3c),
-    OM_SET_ROW(uOmRgParts3d), OM_SET_ROW(uOmRgParts3e),
+    OM_SET_ROW(uOmRgParts3d), OM_SET_ROW(uOmRgParts3e),  OM_SET_ROW(uOm7107),
 };
 
 #undef OM_SET_ROW
@@ -322,6 +328,6 @@ TEST_F(OmClassesTest, everyConcreteClassButFiveHasAResourceSetOfItsOwn) {
     for (const Row& row : kRows)
         concrete += row.mIsAbstract ? 0 : 1;
     const u32 bare = 5;  // uOm8220, uOm8307, uOm830a, uOm831f and uOmRgParts
-    const u32 brains = 29;
+    const u32 brains = 30;
     EXPECT_EQ(u32(std::size(kSets)), concrete - bare - brains) << "every listed class is in the table";
 }
