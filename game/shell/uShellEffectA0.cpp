@@ -9,6 +9,7 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uGh10.h"
 #include "uModel.h"
 #include "uShellEffectAE.h"
 #include "uShellEffectB9.h"
@@ -215,8 +216,12 @@ void uShellEffectA0::fetchForce() {
             setAttackEnd();
         }
     }
-    if (mIsAimed)
-        holdWorldDirection();
+    if (!mIsAimed)
+        return;
+    holdWorldDirection();
+    // The ground creature's breath keeps its origin on the joint and turns to the moving breath target.
+    if (const auto* creature = zeCast<uGh10>(getModel()); creature && !isAttackEnd())
+        setTargetPos(creature->mBreathTgtPos);
 }
 
 bool uShellEffectA0::isInStruckBody(const ZeVector3& pos) const {
@@ -315,9 +320,12 @@ void uShellEffectA0::groundBurst() {
         return;
     ZeVector3 end;
     node->getShapeEnds(&end, nullptr);
-    // The probe looks for ground around height 0 below the chain's first point.
+    // The probe looks for ground around the ground creature's height below the chain's first point.
+    const auto* creature = zeCast<uGh10>(getModel());
+    const f32 h = creature ? creature->getPos().y : 0.0f;
     ZeVector3 ground;
-    const ZeLineSegment probe(ZeVector3(end.x, kProbeHalf, end.z), ZeVector3(end.x, -kProbeHalf, end.z));
+    const ZeLineSegment probe(ZeVector3(end.x, h + kProbeHalf, end.z),
+                              ZeVector3(end.x, h - kProbeHalf, end.z));
     if (!collision->checkSegment(probe, &ground, nullptr, nullptr, kProbeList, kProbeMask))
         return;
     const ZeVector3 d = normalised(ZeVector3(mDir.x, 0.0f, mDir.z));

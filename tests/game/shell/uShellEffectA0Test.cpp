@@ -1,12 +1,15 @@
 #include "uShellEffectA0.h"
 
 #include "CollisionTestSupport.h"
+#include "EffectHitSphere.h"
 #include "SbcBuilder.h"
 #include "ShellTestRig.h"
 #include "ZeProperty.h"
+#include "uGh10.h"
 #include "uShellEffectAE.h"
 #include "uShellEffectB9.h"
 
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,6 +48,62 @@ protected:
     uShellEffectA0* breathe(u8 type, u32 mask = 1) {
         const ZeVector3 offset, dir(0, 0, 1);
         return fire<uShellEffectA0>(3, 0, mpTarget.get(), 0, &offset, &dir, mask, type);
+    }
+    /// Replaces the look at `path` by a list of `blocks`.
+    void relook(const std::string& path, const std::vector<std::string>& blocks,
+                const std::vector<s32>& groups = {}) {
+        for (auto it = mHeld.begin(); it != mHeld.end(); ++it) {
+            if (path == (*it)->getPath()) {
+                mpMain->getResource()->release(*it);
+                mHeld.erase(it);
+                break;
+            }
+        }
+        ASSERT_NE(load(path, blocks, groups), nullptr) << path;
+    }
+    /// A stream element of `count` hit spheres moving by `moveKind`, all emitted at once and none after.
+    static std::string stream(u8 moveKind, u16 count) {
+        BlockDesc d;
+        d.mType = 8;
+        d.mShapeKind = moveKind;
+        std::string block = elementBlock(d);
+        const auto put = [&block](u32 at, auto value) {
+            std::memcpy(block.data() + at, &value, sizeof(value));
+        };
+        put(ElementParam::kParticleMax, count);
+        put(ElementParam::kBurstRange, count);
+        put(ElementParam::kBurstRange + 2, count);
+        put(ElementParam::kPeriodRange, u16(1));
+        put(ElementParam::kRepeatRange, u16(1));
+        put(ElementParam::kRandomSeed, s32(0));
+        put(EffectHitSphere::kStartRadius, 1.0f);
+        put(EffectHitSphere::kMaxRadius, 1000.0f);
+        return block;
+    }
+    /// A breath of `type` without a creature, its effect at `pos`.
+    uShellEffectA0* loose(u8 type, const ZeVector3& pos) {
+        const ZeVector3 dir(0, 0, 1);
+        return fire<uShellEffectA0>(1, 0, nullptr, 0, &pos, &dir, 0u, type);
+    }
+    /// The live particles of element `i` of `shell`, in sampling order.
+    static std::vector<uEffectEdit::Particle*> particles(uShellEffectA0& shell, u32 i = 0) {
+        std::vector<uEffectEdit::Particle*> found;
+        for (uEffectEdit::Particle* p = shell.getElement(i)->mpActiveTop; p; p = p->mpNext)
+            found.push_back(p);
+        return found;
+    }
+    /// Lays the particles of element 0 of `shell`: the first at `points`, the rest in a far row.
+    static void lay(uShellEffectA0& shell, const std::vector<ZeVector3>& points, f32 size = 10.0f) {
+        const std::vector<uEffectEdit::Particle*> live = particles(shell);
+        for (size_t j = 0; j < live.size(); ++j)
+            put(*live[j], j < points.size() ? points[j] : ZeVector3(5000.0f, 0.0f, 5000.0f + 100.0f * j),
+                size);
+    }
+    /// Puts particle `p` at `pos` with radius `size` in both of its slots.
+    static void put(uEffectEdit::Particle& p, const ZeVector3& pos, f32 size) {
+        p.mPos[0] = p.mPos[1] = pos;
+        f32* radius = EffectHitSphere::radius(p);
+        radius[0] = radius[1] = size;
     }
     template <class T>
     static std::vector<T*> unitsOf(u32 line) {
@@ -201,4 +260,138 @@ TEST_F(ShellEffectA0Test, anAimedGroundBreathProbesAtOnceThenEveryTwentyFramesUn
     for (u32 i = 0; i < 45; ++i)
         shell->moveLate();
     EXPECT_EQ(bursts(), 4u) << "a scene contact stops them for good";
+}
+
+TEST_F(ShellEffectA0Test, theChainRunsThroughTheSampledParticlesAsThickAsTheParticlesAtItsEnds) {
+    // Type 0 has 6 nodes: 7 samples, every second particle.
+    const struct {
+        u16 mParticles;
+        u32 mActive;
+    } cases[] = {{1, 0}, {2, 0}, {3, 1}, {12, 5}, {13, 6}, {20, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mParticles);
+        relook("effect\\sl_GH\\gh0a00", {stream(1, c.mParticles)});
+        uShellEffectA0* shell = loose(0, ZeVector3(0, 0, -3000));
+        step(*shell);
+        const std::vector<uEffectEdit::Particle*> live = particles(*shell);
+        ASSERT_EQ(live.size(), c.mParticles);
+        for (u32 j = 0; j < live.size(); ++j)
+            put(*live[j], ZeVector3(0.0f, 0.0f, 100.0f * f32(j)), f32(j + 1));
+        const u32 before = shell->mHit.getNode(0)->mUniqueID;
+        shell->moveLate();
+        for (u32 i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            const cHitTree::Node* node = shell->mHit.getNode(i);
+            const bool active = i < c.mActive;
+            EXPECT_EQ(node->mEntry, active);
+            EXPECT_EQ(node->mRadius, active ? f32(2 * i + 2) : 0.0f) << "the mean of the samples' sizes";
+            if (!active)
+                continue;
+            EXPECT_EQ(ZeVector3(node->mX0, node->mY0, node->mZ0), ZeVector3(0.0f, 0.0f, 200.0f * f32(i)));
+            EXPECT_EQ(ZeVector3(node->mX1, node->mY1, node->mZ1), ZeVector3(0.0f, 0.0f, 200.0f * f32(i + 1)));
+            EXPECT_NE(node->mUniqueID, before) << "a fresh id every frame";
+            EXPECT_EQ(node->mUniqueID, shell->mHit.getNode(0)->mUniqueID);
+        }
+        clearLine(kShellLine);
+    }
+}
+
+TEST_F(ShellEffectA0Test, aVictimInTheStreamIsStruckOnEveryFrame) {
+    relook("effect\\sl_GH\\gh0a00", {stream(1, 3)});
+    uShellEffectA0* shell = loose(0, ZeVector3(3000, 500, 0));
+    step(*shell);
+    // The samples lie on either side of the target, the particle between them far off.
+    lay(*shell, {ZeVector3(0, 500, -200), ZeVector3(0, 5000, 0), ZeVector3(0, 500, 200)});
+    for (u32 frame = 1; frame <= 4; ++frame) {
+        hitFrame(*shell, {mpTarget.get()});
+        EXPECT_EQ(mpTarget->mHits, frame);
+    }
+}
+
+TEST_F(ShellEffectA0Test, particlesOfTheFlyingAndFallingMovesDieInTheBodyStruckInThePreviousPass) {
+    const struct {
+        u8 mMove;
+        bool mDies;
+    } cases[] = {{1, true}, {2, true}, {3, true}, {4, true}, {0, false}};
+    std::vector<std::string> blocks = {stream(1, 3)};
+    for (const auto& c : cases)
+        blocks.push_back(stream(c.mMove, 1));
+    relook("effect\\sl_GH\\gh0a00", blocks);
+    uShellEffectA0* shell = loose(0, ZeVector3(3000, 500, 0));
+    step(*shell);
+    ASSERT_EQ(shell->getElementNum(), 6u);
+    lay(*shell, {ZeVector3(0, 500, -200), ZeVector3(0, 5000, 0), ZeVector3(0, 500, 200)});
+    for (u32 e = 1; e < 6; ++e)
+        put(*particles(*shell, e).at(0), ZeVector3(3000, 500, 100.0f * f32(e)), 10.0f);
+    hitFrame(*shell, {mpTarget.get()});
+    ASSERT_EQ(mpTarget->mHits, 1u);
+    for (u32 e = 1; e < 6; ++e)
+        EXPECT_EQ(particles(*shell, e).size(), 1u) << "no contact in the pass before";
+    for (u32 e = 1; e < 6; ++e)
+        put(*particles(*shell, e)[0], ZeVector3(0, 520, 0), 10.0f);
+    hitFrame(*shell, {mpTarget.get()});
+    for (u32 e = 1; e < 6; ++e) {
+        const auto& c = cases[e - 1];
+        SCOPED_TRACE(int(c.mMove));
+        EXPECT_EQ(particles(*shell, e).empty(), c.mDies);
+    }
+    EXPECT_EQ(particles(*shell).size(), 3u) << "outside the body";
+}
+
+TEST_F(ShellEffectA0Test, theForwardProbeOfTheFirstNodeStopsTheGroundBurstsOfTypesFourAndSix) {
+    floor();
+    relook("effect\\sl_GH\\gh1010", {stream(1, 3), stream(1, 3)}, {0, 1});
+    // Node 0 points down from 200 to its head; the probe reaches 30 past the head.
+    const struct {
+        u8 mType;
+        f32 mHead;
+        bool mStops;
+    } cases[] = {{4, 10.0f, true}, {6, 10.0f, true}, {5, 10.0f, false}, {7, 10.0f, false}, {4, 40.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mType) << " head " << c.mHead);
+        uShellEffectA0* shell = loose(c.mType, ZeVector3(3000, 500, 0));
+        step(*shell);
+        lay(*shell, {ZeVector3(0, c.mHead, 0), ZeVector3(0, 5000, 0), ZeVector3(0, 200, 0)});
+        step(*shell);
+        ASSERT_TRUE(shell->mHit.getNode(0)->mEntry);
+        EXPECT_EQ(shell->mIsBurstStop, c.mStops);
+        clearLine(kShellLine);
+    }
+}
+
+TEST_F(ShellEffectA0Test, theGroundCreaturesBreathTurnsToItsMovingTargetAndProbesForGroundAtItsHeight) {
+    floor();
+    const struct {
+        f32 mHeight;
+        size_t mBursts;
+    } cases[] = {{0.0f, 2}, {1000.0f, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mHeight);
+        uGh10 creature;
+        creature.setState(cUnit::StateAlive);
+        creature.setPos(ZeVector3(0, c.mHeight, 0));
+        creature.updateLocalMatrix();
+        creature.updateWorldMatrix();
+        creature.mSynchroFlag |= 1;
+        const ZeVector3 offset(0, -340, 362), dir(0, 0, 1);
+        auto* shell = fire<uShellEffectA0>(3, 0, &creature, 50, &offset, &dir, 1u, u8(6));
+        creature.mBreathTgtPos = ZeVector3(0, c.mHeight, 3000);
+        shell->setTargetPos(creature.mBreathTgtPos);
+        creature.mBreathTgtPos = ZeVector3(3000, c.mHeight, 0);
+        shell->fetchForce();
+        EXPECT_EQ(shell->getTargetPos(), creature.mBreathTgtPos) << "turned at the update";
+        EXPECT_NEAR(length(shell->getDir() - normalize(creature.mBreathTgtPos - shell->getPos())), 0.0f,
+                    1e-5f);
+        shell->moveLate();
+        EXPECT_EQ(unitsOf<uShellEffectAE>(kShellLine).size(), c.mBursts)
+            << "ground within 20 of the creature";
+        clearLine(kShellLine);
+        clearLine(kEffectLine);
+    }
+    // Another parent's breath keeps the point it was aimed at.
+    mpTarget->mSynchroFlag |= 1;
+    uShellEffectA0* other = breathe(6);
+    other->setTargetPos(ZeVector3(0, 0, 3000));
+    other->fetchForce();
+    EXPECT_EQ(other->getTargetPos(), ZeVector3(0, 0, 3000));
 }
