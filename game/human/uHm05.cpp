@@ -64,6 +64,11 @@ uHm05::uHm05() {
 
 uHm05::~uHm05() { cHmResources::release(sResMan, *this); }
 bool uHm05::requestResources() { return cHmResources::request(sResMan, kFiles05); }
+
+void uHm05::releaseResources() {
+    sResMan.release();
+    releaseSharedResources();
+}
 bool uHm05::bindResources() { return cHmResources::bind(sResMan, *this, kFiles05, nullptr); }
 
 void uHm05::initRoutine() {

@@ -10,6 +10,8 @@ public:
     ~uHm05() override;
     bool bindResources() override;
     static bool requestResources();
+    /// One load of the class's set and of the shared set given back.
+    static void releaseResources();
     void initRoutine() override;
     void modeHandler2() override;
     void modeHandler3() override;

@@ -64,7 +64,11 @@ const KindRuns kKindRuns[sVelderEffect::kKindNum] = {
     {{{68, "GH", nullptr}, {8, "OM", nullptr}}},
     {{{27, "GH", nullptr}}},
     {{{47, "GH", nullptr}}},
-    {{{25, "SH", nullptr}, {9, "GH", nullptr}, {2, "WP", nullptr}, {2, "RG", nullptr}}},
+    {{{3, "SH", nullptr},  {2, "WP", nullptr},  {6, "SH", nullptr},  {1, "GH", "gh0a00"}, {1, "GH", "gh0a06"},
+      {1, "GH", "gh1010"}, {1, "GH", "gh0874"}, {1, "GH", "gh0876"}, {1, "SH", "sha801"}, {1, "SH", "sha804"},
+      {3, "SH", nullptr},  {1, "GH", "gh1a01"}, {1, "GH", nullptr},  {1, "SH", "sh4100"}, {1, "SH", "sh4101"},
+      {6, "SH", nullptr},  {1, "SH", "sh00a0"}, {1, "SH", "sh00a2"}, {1, "SH", "sh00a4"}, {1, "GH", "gh0a24"},
+      {1, "GH", "gh0a26"}, {2, "RG", nullptr}}},
 };
 
 /// The paths of every kind, built once from the runs.

@@ -18,12 +18,20 @@
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uFade.h"
+#include "uGh01.h"
+#include "uGh05.h"
+#include "uGh08.h"
+#include "uGh12.h"
+#include "uHm00.h"
+#include "uHm05.h"
 #include "uLight.h"
+#include "uRg42.h"
 #include "uStaffRollScr.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 ZE_CLASS_DEFINE(uIdStaffRoll00, uSprLayout, Unit)
@@ -118,7 +126,12 @@ const cObjSetRecord& creatureTemplate(u32 index) {
     return kTemplates[index % uIdStaffRoll00::kTemplateNum];
 }
 
-/// The mech ride of the special human (group 1 id 0x05), which is its pilot record 0.
+/// The special spawn: a human (group 1 id 0x05) riding a mech (group 2 id 0x42).
+const cObjSetRecord& specialTemplate() {
+    static const cObjSetRecord kHuman = makeRecord(1, 0x05);
+    return kHuman;
+}
+
 const cObjSetRecord& rideTemplate() {
     static const cObjSetRecord kRide = [] {
         cObjSetRecord record = makeRecord(2, 0x42);
@@ -127,6 +140,21 @@ const cObjSetRecord& rideTemplate() {
     }();
     return kRide;
 }
+
+/// The templates' classes and the player's, whose sets the screen holds while it is open.
+struct TemplateSet {
+    bool (*mRequest)();
+    void (*mRelease)();
+};
+constexpr TemplateSet kTemplateSets[] = {
+    {&uGh01::requestResources, &uGh01::releaseResources},
+    {&uGh12::requestResources, &uGh12::releaseResources},
+    {&uGh25::requestResources, &uGh25::releaseResources},
+    {&uGh08::requestResources, &uGh08::releaseResources},
+    {&uHm05::requestResources, &uHm05::releaseResources},
+    {&uRg42::requestResources, &uRg42::releaseResources},
+    {&uHm00::requestResources, &uHm00::releaseResources},
+};
 
 /// The page index of a row's page code; -1 for none.
 s32 pageIndex(u8 code) {
@@ -178,6 +206,12 @@ uIdStaffRoll00::~uIdStaffRoll00() {
         sound->setSeLevel(mSeLevel);
     if (sVelderMain* main = sVelderMain::getInstance())
         main->clearSystemFlag(0x400 | 0x200000 | 0x200);
+    // Only the sets whose request completed are given back.
+    for (u32 i = 0; i < std::size(kTemplateSets); ++i) {
+        if (mHeldSets & (1u << i))
+            kTemplateSets[i].mRelease();
+    }
+    mHeldSets = 0;
     if (auto* physics = zeCast<sVelderHavok>(sHavok::spInstance))
         physics->clearStageCollision();
 }
@@ -210,7 +244,15 @@ void uIdStaffRoll00::loadTextures() {
 bool uIdStaffRoll00::setup() {
     loadLayout(kLayoutNumber);
     loadTextures();
+    requestTemplateSets();
     return uSprLayout::setup();
+}
+
+void uIdStaffRoll00::requestTemplateSets() {
+    for (u32 i = 0; i < std::size(kTemplateSets); ++i) {
+        if (!(mHeldSets & (1u << i)) && kTemplateSets[i].mRequest())
+            mHeldSets |= 1u << i;
+    }
 }
 
 void uIdStaffRoll00::kill() {
@@ -456,7 +498,8 @@ void uIdStaffRoll00::spawn() {
     if (isWave3 && !mIsWave3) {
         mIsWave3 = true;
         for (u32 i = 0; i < 3; ++i) {
-            if (spawnFromSetRecordWithRide(place(rideTemplate(), 120.0f * kDeg * f32(i), 3000.0f), nullptr))
+            if (spawnFromSetRecordWithRide(place(rideTemplate(), 120.0f * kDeg * f32(i), 3000.0f),
+                                           specialTemplate()))
                 ++mSpawnNum;
         }
         mSpawnTimer = kSpawnWait;

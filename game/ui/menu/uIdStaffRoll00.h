@@ -94,11 +94,14 @@ public:
     f32 mEndTimer = 0.0f;      // frames
     f32 mCounterBlink = 0.0f;  // frames
     s32 mSeLevel = 100;
+    u8 mHeldSets = 0;                        // bit i: the screen holds a load of template set i
     rTexture* mpBgTexList[kBgNum] = {};      // one reference each
     rTexture* mpPageTexList[kPageNum] = {};  // one reference each
     uScr* mpScr = nullptr;                   // on the stage line
 
 private:
+    /// Requests the sets of the spawn templates' classes and the player's that are not held yet.
+    void requestTemplateSets();
     void setPhase(u32 phase, u32 step = 0);
     u32 getStep() const { return (getRno() >> 16) & 0xFF; }
     void setStep(u32 step) { setRno((getRno() & ~0xFF0000u) | (step & 0xFF) << 16); }

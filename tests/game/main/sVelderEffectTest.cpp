@@ -167,6 +167,21 @@ TEST(GameEffectPaths, idsNameTheirKindsTablesAndRefuseWhatIsOutside) {
         else
             EXPECT_EQ(path, nullptr) << std::hex << c.id;
     }
+    // The kind-11 lists the shells load by id name the files the shells name.
+    const struct {
+        u32 id;
+        const char* path;
+    } shells[] = {{0x0B00000B, "effect\\sl_GH\\gh0a00"}, {0x0B00000C, "effect\\sl_GH\\gh0a06"},
+                  {0x0B00000D, "effect\\sl_GH\\gh1010"}, {0x0B00000E, "effect\\sl_GH\\gh0874"},
+                  {0x0B00000F, "effect\\sl_GH\\gh0876"}, {0x0B000010, "effect\\sl_SH\\sha801"},
+                  {0x0B000011, "effect\\sl_SH\\sha804"}, {0x0B000015, "effect\\sl_GH\\gh1a01"},
+                  {0x0B000017, "effect\\sl_SH\\sh4100"}, {0x0B000018, "effect\\sl_SH\\sh4101"},
+                  {0x0B00001F, "effect\\sl_SH\\sh00a0"}, {0x0B000020, "effect\\sl_SH\\sh00a2"},
+                  {0x0B000021, "effect\\sl_SH\\sh00a4"}, {0x0B000022, "effect\\sl_GH\\gh0a24"},
+                  {0x0B000023, "effect\\sl_GH\\gh0a26"}};
+    for (const auto& c : shells)
+        EXPECT_STREQ(sVelderEffect::getFilePath(c.id), c.path) << std::hex << c.id;
+    EXPECT_EQ(sVelderEffect::getPathNum(11), 38u);
     for (u32 index = 70; index <= 76; ++index)
         EXPECT_STREQ(sVelderEffect::getFilePath(index), "effect\\sl_GH\\gh0840") << index;
     const char* const sizeFiles[] = {"00", "01", "02", "03", "05", "06", "07", "08", "0a", "0b", "0c", "0d"};
