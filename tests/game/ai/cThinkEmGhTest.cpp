@@ -35,6 +35,7 @@
 #include "uGh12.h"
 #include "uGh13.h"
 #include "uGh1A.h"
+#include "uGh1B.h"
 #include "uGh31.h"
 #include "uShellEffectA3.h"
 
@@ -764,6 +765,195 @@ TEST_F(CreatureFamilyTest, generatorBossTakesItsLifeFromItsArmsWhileAboveSeventy
     think->execCommand(boss, 0, 3);
     EXPECT_EQ(boss->mBulletType, 3u);
     boss->mpArm[0] = nullptr;
+}
+
+namespace {
+
+/// A live arm of the generator boss standing in (0, 0).
+std::unique_ptr<uGh1B> makeArm(u8 index) {
+    auto arm = std::make_unique<uGh1B>();
+    arm->setState(cUnit::StateAlive);
+    arm->mKind = index;
+    arm->mLife = arm->mLifeMax = 100.0f;
+    return arm;
+}
+
+}  // namespace
+
+TEST_F(CreatureFamilyTest, generatorBossCountsItsArmsAndOrdersThemTogether) {
+    auto* boss = makeCreature<uGh1A>(0x1A);
+    auto* think = makeThink<cThinkEmGh1A>(0x1A031A00);
+    auto arm0 = makeArm(0), arm1 = makeArm(1);
+    boss->mpArm[0] = arm0.get();
+    boss->mpArm[1] = arm1.get();
+    const struct {
+        u8 mAlive0, mAlive1;
+        bool mLost, mAllLost;
+    } kArms[] = {{1, 1, false, false}, {1, 0, true, false}, {0, 1, true, false}, {0, 0, true, true}};
+    for (const auto& row : kArms) {
+        boss->mIsArmAlive[0] = row.mAlive0;
+        boss->mIsArmAlive[1] = row.mAlive1;
+        EXPECT_EQ(think->checkCondition(boss, 0, 0), row.mLost) << int(row.mAlive0) << int(row.mAlive1);
+        EXPECT_EQ(think->checkCondition(boss, 1, 0), row.mAllLost) << int(row.mAlive0) << int(row.mAlive1);
+    }
+    EXPECT_FALSE(think->checkCondition(boss, 3, 0));
+    boss->mCoreOpenTimer = 5.0f;
+    EXPECT_TRUE(think->checkCondition(boss, 3, 0)) << "the core's timer runs";
+    for (s32 arm : {0, 1, -1, 2})
+        EXPECT_FALSE(think->checkCondition(boss, 6, arm)) << "no camera sees arm " << arm;
+
+    // Both arms ready: one attack of the kind, with opposite flags.
+    think->execCommand(boss, 2, 4);
+    EXPECT_EQ(arm0->mFramePair[0], 4u);
+    EXPECT_EQ(arm1->mFramePair[0], 4u);
+    EXPECT_EQ(arm0->mFramePair[1] + arm1->mFramePair[1], 1u) << arm0->mFramePair[1];
+    // An arm that is busy, not free or showing its core stops the order for both.
+    const struct {
+        const char* mpWhat;
+        u32 mStatus, mFlag0;
+        bool mIsCore;
+    } kBusy[] = {{"busy", 0x100, 0, false},
+                 {"held", 0x2, 0, false},
+                 {"flag 3", 0, 1u << 3, false},
+                 {"core", 0, 0, true}};
+    for (const auto& row : kBusy) {
+        arm0->mFramePair[0] = arm1->mFramePair[0] = 0;
+        arm1->mStatus = row.mStatus;
+        arm1->mUCharFlag0 = row.mFlag0;
+        arm1->mIsCore = row.mIsCore;
+        think->execCommand(boss, 2, 3);
+        EXPECT_EQ(arm0->mFramePair[0], 0u) << row.mpWhat;
+        EXPECT_EQ(arm1->mFramePair[0], 0u) << row.mpWhat;
+    }
+    boss->mpArm[1] = nullptr;
+    think->execCommand(boss, 2, 3);
+    EXPECT_EQ(arm0->mFramePair[0], 0u) << "a missing arm";
+    think->execCommand(boss, 3, 7);
+    EXPECT_EQ(arm0->mFramePair[0], 7u) << "command 3 passes to every arm there is";
+    boss->mpArm[0] = nullptr;
+    think->execCommand(boss, 3, 6);
+    EXPECT_EQ(arm0->mFramePair[0], 7u);
+}
+
+TEST_F(CreatureFamilyTest, generatorBossPutsThePlayerBackOnlyWhileTheArmOnItsSideStands) {
+    auto* boss = makeCreature<uGh1A>(0x1A);
+    makeThink<cThinkEmGh1A>(0x1A031A00);
+    auto arm0 = makeArm(0), arm1 = makeArm(1);
+    boss->mpArm[0] = arm0.get();
+    boss->mpArm[1] = arm1.get();
+    boss->mLife = 50.0f;  // the life is no longer the arms'
+    fightPlayer();
+    const struct {
+        f32 mPlayerY;
+        u8 mMode, mAction;
+        f32 mAfter;
+    } kRows[] = {
+        {-11100.0f, 0, 0, -10639.0f},  // on the low floor with the arm standing
+        {-11100.0f, 0, 3, -11100.0f},  // the arm busy
+        {-11100.0f, 3, 1, -11100.0f},  // the arm flinching
+        {0.0f, 0, 0, 0.0f},            // up on the stage
+    };
+    for (const auto& row : kRows) {
+        mpPlayer->setPos(ZeVector3(0.0f, row.mPlayerY, 3000.0f));
+        for (uGh1B* arm : {arm0.get(), arm1.get()}) {
+            arm->mRno1 = row.mMode;
+            arm->mRno2 = row.mAction;
+        }
+        step();
+        EXPECT_EQ(mpPlayer->getPos().y, row.mAfter)
+            << row.mPlayerY << " " << int(row.mMode) << int(row.mAction);
+    }
+    boss->mpArm[0] = boss->mpArm[1] = nullptr;
+}
+
+TEST_F(CreatureFamilyTest, generatorArmTakesItsCoresOrderOnceAndAttacksAfterItsDangerBlend) {
+    uGh1A core;
+    core.mIsArmAlive[0] = core.mIsArmAlive[1] = 1;
+    auto* arm = makeCreature<uGh1B>(0x1B);
+    arm->mpGh1A = &core;
+    arm->mWaitBlendAdd = 0.3f;  // the danger point passes on the second raise
+    auto* think = makeThink<cThinkEmGh1B>(0x1A031B00);
+    fightPlayer();
+    EXPECT_EQ(step(), "0,0") << "no order";
+    const struct {
+        u32 mKind, mFlag;
+        const char* mpAttack;
+    } kOrders[] = {{1, 0, "1,33"}, {1, 1, "1,41"}, {3, 0, "1,35"}, {3, 1, "1,37"}, {5, 1, "1,38"}};
+    for (const auto& row : kOrders) {
+        arm->mWaitBlend = 0.0f;
+        arm->mFramePair[0] = row.mKind;
+        arm->mFramePair[1] = row.mFlag;
+        EXPECT_EQ(steps(2), "3,1 0,0") << "the blend rises, passes its danger point and the pause begins";
+        EXPECT_EQ(arm->mFramePair[0], 0u) << "the order is taken once";
+        std::string request;
+        u32 n = 0;
+        for (; n < 200 && (request = step()) != row.mpAttack; ++n)
+            EXPECT_TRUE(request == "0,0" || request == "-") << request;
+        EXPECT_GE(n, 58u) << row.mpAttack;
+        EXPECT_LE(n, 180u) << row.mpAttack;
+        EXPECT_EQ(request, row.mpAttack) << row.mKind << " " << row.mFlag;
+        step();
+    }
+    // Orders 6 and 7 start the ride on the core, which the danger point ends with the slam.
+    arm->mWaitBlend = 0.0f;
+    arm->mWaitBlendAdd = 0.125f;
+    arm->mFramePair[0] = 6;
+    EXPECT_EQ(step(), "-");
+    EXPECT_EQ(think->mThinkScript.getFree(0), 2);
+    core.mIsArmAlive[1] = 0;
+    u32 n = 0;
+    for (std::string request; n < 40 && (request = step()) != "1,32"; ++n)
+        EXPECT_EQ(request, "0,3");
+    EXPECT_EQ(n, 4u) << "the fifth raise passes 0.5";
+    EXPECT_EQ(think->mThinkScript.getFree(0), 1) << "an arm alone goes on with its own attacks";
+}
+
+TEST_F(CreatureFamilyTest, generatorArmDamageAndItsConditions) {
+    uGh1A core;
+    auto* arm = makeCreature<uGh1B>(0x1B, 1);
+    arm->mpGh1A = &core;
+    auto* think = makeThink<cThinkEmGh1B>(0x1A031B00);
+    cHit::DmgInfo* record = hit();
+    const struct {
+        const char* mpWhat;
+        u8 mKind;
+        bool mBroke, mDown, mGuardBroken;
+        u16 mAnswer;
+        f32 mDownTimer;
+    } kRows[] = {
+        {"armour breaks", 12, true, false, false, 2, 0.0f},
+        {"armour breaks while down", 12, true, true, false, 2, 90.0f},
+        {"down, strong kind", 12, false, true, false, 5, 1.0f},
+        {"down, weak kind", 5, false, true, false, cThink::kNoAction, 1.0f},
+        {"guard broken", 5, false, false, true, 2, 0.0f},
+        {"standing, weak kind", 5, false, false, false, cThink::kNoAction, 0.0f},
+        {"core", 19, false, false, false, 2, 0.0f},
+    };
+    for (const auto& row : kRows) {
+        record->mUnused = row.mKind;
+        arm->mMomentFlag = row.mBroke ? 0x20 : 0;
+        arm->mPartsBreakNo = 0;
+        arm->mDownTimer = row.mDown ? 1.0f : 0.0f;
+        arm->mGuardLifeRatio = row.mGuardBroken ? 1.0f : 0.0f;
+        arm->mLife = row.mGuardBroken ? 40.0f : 100.0f;
+        EXPECT_EQ(think->selectDamageAction(arm, record), row.mAnswer) << row.mpWhat;
+        EXPECT_EQ(arm->mDownTimer, row.mDownTimer) << row.mpWhat;
+    }
+    EXPECT_TRUE(think->checkCondition(arm, 0, 0)) << "the core has no arm left";
+    core.mIsArmAlive[0] = core.mIsArmAlive[1] = 1;
+    EXPECT_FALSE(think->checkCondition(arm, 0, 0));
+    EXPECT_TRUE(think->checkCondition(arm, 2, 0)) << "arm 1";
+    arm->mFramePair[0] = 4;
+    arm->mFramePair[1] = 1;
+    EXPECT_TRUE(think->checkCondition(arm, 5, 4));
+    EXPECT_FALSE(think->checkCondition(arm, 5, 1));
+    EXPECT_TRUE(think->checkCondition(arm, 6, 1));
+    think->execCommand(arm, 0, 0);
+    EXPECT_EQ(arm->mFramePair[0], 0u);
+    EXPECT_EQ(arm->mFramePair[1], 1u);
+    arm->mpGh1A = nullptr;
+    EXPECT_TRUE(think->checkCondition(arm, 0, 0)) << "no core counts no arm";
+    EXPECT_FALSE(think->checkCondition(mpPlayer, 5, 0)) << "not an arm";
 }
 
 TEST_F(CreatureFamilyTest, routeCreatureBlastCarriesItsControlStatusOnTheShotLine) {
