@@ -36,12 +36,15 @@
 #include "uGh13.h"
 #include "uGh1A.h"
 #include "uGh1B.h"
+#include "uGh30.h"
 #include "uGh31.h"
+#include "uOmEvRing.h"
 #include "uShellEffectA3.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -954,6 +957,43 @@ TEST_F(CreatureFamilyTest, generatorArmDamageAndItsConditions) {
     arm->mpGh1A = nullptr;
     EXPECT_TRUE(think->checkCondition(arm, 0, 0)) << "no core counts no arm";
     EXPECT_FALSE(think->checkCondition(mpPlayer, 5, 0)) << "not an arm";
+}
+
+TEST_F(CreatureFamilyTest, coreRingCommandsOrderTheShotOfTheRingTheyName) {
+    auto* core = makeCreature<uGh30>(0x30);
+    auto* think = makeThink<cThinkEmGh30>(0x1A033000);
+    std::vector<std::unique_ptr<uOmEvRing>> rings;
+    for (uOmEvRing*& ring : core->mpCoreRing)
+        ring = rings.emplace_back(std::make_unique<uOmEvRing>()).get();
+    for (uOmEvRing*& ring : core->mpWepRing)
+        ring = rings.emplace_back(std::make_unique<uOmEvRing>()).get();
+    const struct {
+        u32 mCode;
+        s32 mArgument;
+        uOmEvRing* mpRing;
+    } kRows[] = {
+        {0, 0, core->mpCoreRing[0]},
+        {0, 5, core->mpCoreRing[5]},
+        {1, 1, core->mpWepRing[1]},
+        {1, s32(uGh30::kWepRingNum) - 1, core->mpWepRing[uGh30::kWepRingNum - 1]},
+        {0, s32(uGh30::kCoreRingNum), nullptr},
+        {1, -1, nullptr},
+        {1, 99, nullptr},
+    };
+    for (const auto& row : kRows) {
+        for (const auto& ring : rings)
+            ring->mIsWepShotReq = false;
+        EXPECT_TRUE(think->execCommand(core, row.mCode, row.mArgument)) << "the step ends";
+        for (const auto& ring : rings)
+            EXPECT_EQ(ring->mIsWepShotReq, ring.get() == row.mpRing) << row.mCode << " " << row.mArgument;
+    }
+    core->mpWepRing[2] = nullptr;
+    EXPECT_TRUE(think->execCommand(core, 1, 2)) << "a missing ring";
+    EXPECT_TRUE(think->execCommand(mpPlayer, 0, 0)) << "not a core";
+    for (uOmEvRing*& ring : core->mpCoreRing)
+        ring = nullptr;
+    for (uOmEvRing*& ring : core->mpWepRing)
+        ring = nullptr;
 }
 
 TEST_F(CreatureFamilyTest, routeCreatureBlastCarriesItsControlStatusOnTheShotLine) {
