@@ -1369,3 +1369,44 @@ TEST_F(CreatureFamilyTest, theWalkersReactionsWaitWhileItCannotTakeAHit) {
             << c.mDownTimer << " " << c.mIsHeavyReaction;
     }
 }
+
+TEST_F(CreatureFamilyTest, theWalkersLegPainForcesItsReactionAndStartsItsPhasesOverUnlessItIsDownOrReacting) {
+    const struct {
+        bool mIsLegPain;
+        f32 mDownTimer;
+        bool mIsHeavyReaction;
+        bool mForced;
+    } kRows[] = {
+        {true, 0.0f, false, true},
+        {true, 5.0f, false, false},
+        {true, 0.0f, true, false},
+        {false, 0.0f, false, false},
+    };
+    for (const auto& row : kRows) {
+        auto* unit = makeCreature<uGh13>(0x13);
+        auto* think = makeThink<cThinkEmGh13>(0x1A031300);
+        fightPlayer();
+        think->mThinkScript.setFree(0, 3);
+        unit->mIsLegPain = row.mIsLegPain;
+        unit->mDownTimer = row.mDownTimer;
+        unit->mIsHeavyReaction = row.mIsHeavyReaction;
+        unit->mUCharFlag0 &= ~uCharacter::Flag0ForceRequest;
+        const std::string request = step();
+        EXPECT_EQ(request == "0,7" && (unit->mUCharFlag0 & uCharacter::Flag0ForceRequest), row.mForced)
+            << request << " " << row.mIsLegPain << row.mDownTimer << row.mIsHeavyReaction;
+        EXPECT_EQ(think->mThinkScript.getFree(0), row.mForced ? 0 : 3);
+    }
+}
+
+TEST_F(CreatureFamilyTest, theWalkersCooldownIsTheUnitsThinkTimer) {
+    auto* unit = makeCreature<uGh13>(0x13);
+    auto* think = makeThink<cThinkEmGh13>(0x1A031300);
+    EXPECT_FALSE(think->checkCondition(unit, 2, 0));
+    EXPECT_TRUE(think->execCommand(unit, 0, 120)) << "the step ends";
+    EXPECT_EQ(unit->mThinkTimer, 120.0f);
+    EXPECT_TRUE(think->checkCondition(unit, 2, 0));
+    unit->mIsLegPain = true;
+    EXPECT_TRUE(think->checkCondition(unit, 1, 0));
+    EXPECT_FALSE(think->checkCondition(mpPlayer, 1, 0)) << "not a walker";
+    EXPECT_TRUE(think->execCommand(mpPlayer, 0, 120));
+}
