@@ -21,6 +21,7 @@
 #include "cThinkEmGh1A.h"
 #include "cThinkEmGh20.h"
 #include "cThinkEmGhCommon.h"
+#include "sBattle.h"
 #include "uGh00.h"
 #include "uGh01.h"
 #include "uGh02.h"
@@ -34,6 +35,7 @@
 #include "uGh10.h"
 #include "uGh12.h"
 #include "uGh13.h"
+#include "uGh14.h"
 #include "uGh1A.h"
 #include "uGh1B.h"
 #include "uGh30.h"
@@ -406,6 +408,38 @@ TEST_F(CreatureFamilyTest, swellingCreatureTurnsItsWanderByEighthsAndClearsItsCo
     EXPECT_EQ(think->selectDownAction(unit, record), 3);
     record->AtckDestructionLevel = 0x20;
     EXPECT_EQ(think->selectDownAction(unit, record), 0);
+}
+
+TEST_F(CreatureFamilyTest, swellingCreatureAndItsYoungReadTheirContactAndTheRoomForMoreYoung) {
+    ASSERT_NE(sBattle::spInstance, nullptr);
+    sBattle& battle = *sBattle::spInstance;
+    const struct {
+        u8 mIsContact, mChildNum, mGh14Cnt;
+        bool mContact, mCanSpawn;
+    } kRows[] = {
+        {0, 0, 0, false, true},
+        {1, 0, 0, true, true},
+        {0, u8(uGh05::kChildMax - 1), u8(sBattle::kGh14Max - 1), false, true},
+        {0, u8(uGh05::kChildMax), 0, false, false},   // its own ten
+        {0, 0, u8(sBattle::kGh14Max), false, false},  // the battle's cap
+    };
+    for (const auto& row : kRows) {
+        auto* swelling = makeCreature<uGh05>(0x05);
+        auto* think = makeThink<cThinkEmGh05>(0x1A030500);
+        swelling->mIsContact = row.mIsContact;
+        swelling->mChildNum = row.mChildNum;
+        battle.mGh14Cnt = row.mGh14Cnt;
+        EXPECT_EQ(think->checkCondition(swelling, 0, 0), row.mContact) << int(row.mIsContact);
+        EXPECT_EQ(think->checkCondition(swelling, 1, 0), row.mCanSpawn)
+            << int(row.mChildNum) << " " << int(row.mGh14Cnt);
+        auto* young = makeCreature<uGh14>(0x14);
+        auto* youngThink = makeThink<cThinkEmGh14>(0x1A031400);
+        young->mIsContact = row.mIsContact;
+        EXPECT_EQ(youngThink->checkCondition(young, 0, 0), row.mContact) << "the young";
+    }
+    battle.mGh14Cnt = 0;
+    auto* think = makeThink<cThinkEmGh05>(0x1A030500);
+    EXPECT_FALSE(think->checkCondition(mpPlayer, 1, 0)) << "not a swelling creature";
 }
 
 // ---- cThinkEmGh09, 0B, 0D, 0F
