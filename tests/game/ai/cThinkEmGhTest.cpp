@@ -786,6 +786,58 @@ TEST_F(CreatureFamilyTest, aSentryIsAlertedByTheRouteFlagAnotherSentryOfItsRoute
     std::fill(std::begin(cThinkEmGh12::sRouteAlertFlag), std::end(cThinkEmGh12::sRouteAlertFlag), u8(0));
 }
 
+TEST_F(CreatureFamilyTest, aSentryThatSeesThePlayerReturnsAndTakesItInCombatWhenItsCountdownEnds) {
+    auto* unit = makeCreature<uGh12>(0x12, 0);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    unit->mUserWork[8] = 90;
+    unit->mWorkRatio = 0.8f;
+    think->mThinkMode = E::ModeSearch;
+    think->mTargetSearchTimer = 1.0e9f;  // no target of its own
+    for (uCharacter*& slot : think->mpTargetChar)
+        slot = nullptr;
+    step();
+    EXPECT_NEAR(std::abs(unit->mSweepOffset), 0.8f, 1e-4f) << "the sensor sways";
+    EXPECT_EQ(think->mIsReturning, 0);
+    unit->mIsSightOnPlayer = true;
+    unit->mStatus |= E::kStatusBusy;
+    step();
+    EXPECT_TRUE(unit->mIsAlert);
+    EXPECT_EQ(think->mIsReturning, 1);
+    EXPECT_EQ(think->mReturnTimer, cThinkEmGh12::kReturnTime);
+    EXPECT_FALSE(unit->mStatus & E::kStatusBusy);
+    u32 n = 1;
+    for (; n < 100 && think->mThinkMode == E::ModeSearch; ++n)
+        step();
+    EXPECT_EQ(n, 46u) << "45 ticks at step 1.0";
+    EXPECT_EQ(think->mThinkMode, E::ModeBattle);
+    EXPECT_EQ(think->mpTarget, mpPlayer) << "the local player's unit";
+    EXPECT_EQ(unit->mCharParam.mShrinkPointMax, s16(5 * uGh12::sParam.mShrinkPointMax)) << "the alarm set-up";
+    step();
+    EXPECT_EQ(think->mThinkMode, E::ModeBattle) << "combat holds once the countdown has run out";
+    think->mIsReturning = 0;
+    step();
+    EXPECT_EQ(think->mThinkMode, E::ModeAlert) << "not returning: back to search";
+}
+
+TEST_F(CreatureFamilyTest, aSentryThatFindsATargetRaisesItsAlarmAndSearches) {
+    auto* unit = makeCreature<uGh12>(0x12, 0);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    think->mThinkMode = E::ModeSearch;
+    think->resetTargetSelect();
+    think->mpTargetChar[cThink::TargetPl] = mpPlayer;
+    unit->mActReqNo = C::kNoAction;
+    think->modeSearch(unit);
+    EXPECT_EQ(think->mThinkMode, E::ModeAlert);
+    EXPECT_EQ(think->mpTarget, mpPlayer);
+    EXPECT_EQ(think->mAlarmCount, cThinkEmGh12::kAlarmStart);
+    EXPECT_TRUE(unit->mIsAlarmMark);
+    EXPECT_EQ(requestOf(unit->mActReqNo), "0,21");
+    // Its route commands: the current point, then the next one.
+    EXPECT_TRUE(think->checkCondition(unit, 15, 0) == (unit->mRno3 >= 3));
+    think->execCommand(unit, 7, 0);
+    EXPECT_TRUE(unit->mIsSightOnPlayer) << "the sensor flag";
+}
+
 TEST_F(CreatureFamilyTest, generatorBossTakesItsLifeFromItsArmsWhileAboveSeventyPercent) {
     auto* boss = makeCreature<uGh1A>(0x1A);
     auto* think = makeThink<cThinkEmGh1A>(0x1A031A00);
