@@ -1350,6 +1350,52 @@ TEST_F(CreatureFamilyTest, badKindsSlotsStagesCodesAndForeignUnitsNeverCrash) {
     EXPECT_LT(boss->mDestIndex, boss->mDestNum);
 }
 
+TEST_F(CreatureFamilyTest, membersOnTheirOwnUnitsTakeAnyCodeArgumentAndModeWithoutHarm) {
+    const s32 kArguments[] = {-1, 0, 1, 2, 7, 8, 99, 0x7FFF, 0x7FFFFFFF, s32(0x80000000)};
+    const u8 kModes[] = {E::ModeStandby, E::ModeSearch, E::ModeAlert, E::ModeBattle};
+    const struct {
+        u32 mId;
+        uGharl* (*mMake)();
+    } kRows[] = {
+        {0x1A030500, [] { return static_cast<uGharl*>(new uGh05); }},
+        {0x1A031200, [] { return static_cast<uGharl*>(new uGh12); }},
+        {0x1A031300, [] { return static_cast<uGharl*>(new uGh13); }},
+        {0x1A031400, [] { return static_cast<uGharl*>(new uGh14); }},
+        {0x1A031A00, [] { return static_cast<uGharl*>(new uGh1A); }},
+        {0x1A031B00, [] { return static_cast<uGharl*>(new uGh1B); }},
+        {0x1A033000, [] { return static_cast<uGharl*>(new uGh30); }},
+    };
+    for (const auto& row : kRows) {
+        for (u8 kind : {u8(0), u8(6), u8(0xFF)}) {
+            SCOPED_TRACE(testing::Message() << std::hex << row.mId << " kind " << int(kind));
+            uGharl* unit = row.mMake();
+            mpCreature.reset(unit);
+            unit->setState(cUnit::StateAlive);
+            unit->mGroup = uCharacter::GroupCreature;
+            unit->mControlStatus = uCharacter::ControlEnemy;
+            unit->mId = u8(row.mId >> 8);
+            unit->mKind = kind;
+            unit->mLife = unit->mLifeMax = 100.0f;
+            unit->mpCharParam = &unit->mCharParam;
+            for (u32& word : unit->mUserWork)
+                word = 0xFFFFFFFFu;
+            cThink* think = makeThink<cThink>(row.mId);
+            ASSERT_NE(think, nullptr);
+            for (u32 code = 0; code < 24; ++code) {
+                for (s32 argument : kArguments) {
+                    think->checkCondition(unit, code, argument);
+                    think->execCommand(unit, code, argument);
+                }
+            }
+            for (u8 mode : kModes) {
+                fightPlayer();
+                zeCast<cThinkEnemy>(think)->mThinkMode = mode;
+                steps(3);
+            }
+        }
+    }
+}
+
 TEST_F(CreatureFamilyTest, routeBossOpeningOfStage223RunsItsPhasesInTurnAsTheStageRaisesItsFlags) {
     aVelderGame::mMissionStageNo = 0x223 << 8;
     auto* unit = makeCreature<uGh10>(0x10);
