@@ -924,6 +924,40 @@ TEST_F(CreatureFamilyTest, generatorBossCountsItsArmsAndOrdersThemTogether) {
     EXPECT_EQ(arm0->mFramePair[0], 7u);
 }
 
+TEST_F(CreatureFamilyTest,
+       generatorBossStandsItsFirstThirtyStepsFiringOnlyBelowNinetyPercentAndLeavesPhaseZeroWithAnArm) {
+    const struct {
+        f32 mArmLife;
+        f32 mPlayerZ;
+        const char* mpStep;
+    } kRows[] = {
+        {100.0f, 2000.0f, "0,0"},  // full life: it stands
+        {20.0f, 2000.0f, "1,52"},  // 88 %: within 3000 it fires
+        {20.0f, 3500.0f, "0,0"},   // beyond 3000 it stands
+    };
+    for (const auto& row : kRows) {
+        auto* boss = makeCreature<uGh1A>(0x1A);
+        auto* think = makeThink<cThinkEmGh1A>(0x1A031A00);
+        auto arm0 = makeArm(0), arm1 = makeArm(1);
+        arm1->mLife = row.mArmLife;
+        boss->mpArm[0] = arm0.get();
+        boss->mpArm[1] = arm1.get();
+        boss->mIsArmAlive[0] = boss->mIsArmAlive[1] = 1;
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, row.mPlayerZ));
+        fightPlayer();
+        std::string expected;
+        for (u32 i = 0; i < 30; ++i)
+            expected += i ? std::string(" ") + row.mpStep : row.mpStep;
+        EXPECT_EQ(steps(30), expected) << row.mArmLife << " " << row.mPlayerZ;
+        boss->mIsArmAlive[1] = 0;
+        u32 n = 0;
+        for (; n < 400 && think->mThinkScript.getFree(0) == 0; ++n)
+            step();
+        EXPECT_EQ(think->mThinkScript.getFree(0), 1) << "an arm lost: phase 1";
+        boss->mpArm[0] = boss->mpArm[1] = nullptr;
+    }
+}
+
 TEST_F(CreatureFamilyTest, generatorBossPutsThePlayerBackOnlyWhileTheArmOnItsSideStands) {
     auto* boss = makeCreature<uGh1A>(0x1A);
     makeThink<cThinkEmGh1A>(0x1A031A00);
