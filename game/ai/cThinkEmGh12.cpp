@@ -16,6 +16,9 @@ enum Cond : u32 {
     kShield = 0,
     kOpen = 1,
     kAlarmOut = 16,
+    kActionDone = 9,
+    kPathBlocked = 10,
+    kAttackedByPlayer = 11,
     kStepPast2 = 15,
     kKind147 = 17,
     kRoutePatrol = 19,
@@ -25,6 +28,7 @@ enum Cmd : u32 {
     kGoToRoutePoint = 0,
     kStepRoute = 1,
     kSetAlarm = 2,
+    kRandomOpenTime = 3,
     kRandomAlarm = 5,
     kCountAlarm = 6,
     kSetSensor = 7,
@@ -125,10 +129,19 @@ u16 cThinkEmGh12::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
-    const auto* unit = zeCast<uGh12>(character);
+    auto* unit = zeCast<uGh12>(character);
     if (!unit)
         return 0;
     switch (code) {
+    case kActionDone:
+        return unit->mIsActionDone;
+    case kPathBlocked:
+        return unit->mIsPathBlocked;
+    case kAttackedByPlayer: {
+        const bool attacked = unit->mIsAttackedByPlayer;
+        unit->mIsAttackedByPlayer = false;
+        return attacked;
+    }
     case kShield:
         return unit->mIsShield;
     case kOpen:
@@ -169,6 +182,9 @@ u8 cThinkEmGh12::execCommand(uCharacter* character, u32 code, s32 argument) {
         break;
     case kSetAlarm:
         mAlarmCount = s16(argument);
+        break;
+    case kRandomOpenTime:
+        unit->mOpenTimer = f32(between(argument));
         break;
     case kRandomAlarm:
         mAlarmCount = between(argument);

@@ -836,6 +836,26 @@ TEST_F(CreatureFamilyTest, aSentryThatFindsATargetRaisesItsAlarmAndSearches) {
     EXPECT_TRUE(think->checkCondition(unit, 15, 0) == (unit->mRno3 >= 3));
     think->execCommand(unit, 7, 0);
     EXPECT_TRUE(unit->mIsSightOnPlayer) << "the sensor flag";
+    think->execCommand(unit, 3, 40 << 16 | 40);
+    EXPECT_EQ(unit->mOpenTimer, 40.0f) << "the open time between the halves";
+    think->execCommand(unit, 3, 10 << 16 | 20);
+    EXPECT_GE(unit->mOpenTimer, 10.0f);
+    EXPECT_LE(unit->mOpenTimer, 20.0f);
+    // The unit's flags; the attack by the player is taken once.
+    const struct {
+        u32 mCode;
+        bool uGh12::*mpFlag;
+        bool mStays;
+    } kFlags[] = {{9, &uGh12::mIsActionDone, true},
+                  {10, &uGh12::mIsPathBlocked, true},
+                  {11, &uGh12::mIsAttackedByPlayer, false}};
+    for (const auto& row : kFlags) {
+        EXPECT_FALSE(think->checkCondition(unit, row.mCode, 0)) << row.mCode;
+        unit->*row.mpFlag = true;
+        EXPECT_TRUE(think->checkCondition(unit, row.mCode, 0)) << row.mCode;
+        EXPECT_EQ(think->checkCondition(unit, row.mCode, 0), row.mStays) << row.mCode;
+        unit->*row.mpFlag = false;
+    }
 }
 
 TEST_F(CreatureFamilyTest, generatorBossTakesItsLifeFromItsArmsWhileAboveSeventyPercent) {
