@@ -353,7 +353,7 @@ void cThinkEmGh1A::actStandby(uCharacter* character) {
 void cThinkEmGh1A::actSearch(uCharacter* character) { runMain(character, standProgram()); }
 
 void cThinkEmGh1A::actBattle(uCharacter* character) {
-    recomputeLife(character);
+    character->cockpitDamageFlash(s32(recomputeLife(character)));
     if (character->mTargetPos.y <= kLowTarget) {
         const auto* unit = zeCast<uGh1A>(character);
         if (unit && unit->classifyTargetArm(nullptr) == 3)

@@ -18,7 +18,8 @@ public:
     void resetTargetSelect() override;
     void actStandby(uCharacter* character) override;
     void actSearch(uCharacter* character) override;
-    /// The life from the arms while it is above 70 %, then the program of the phase.
+    /// The life from the arms while it is above 70 %, its drop flashing the local player's cockpit; then
+    /// the program of the phase.
     void actBattle(uCharacter* character) override;
 
     /// (0.7 + 0.15 x each arm's life ratio) x `mLifeMax` while the life is above 70 %; the drop.

@@ -1,5 +1,6 @@
 #include "CreatureThinkSupport.h"
 #include "aVelderGame.h"
+#include "cPlayer.h"
 #include "cThinkEmGh00.h"
 #include "cThinkEmGh01.h"
 #include "cThinkEmGh02.h"
@@ -40,6 +41,7 @@
 #include "uGh1B.h"
 #include "uGh30.h"
 #include "uGh31.h"
+#include "uIdCockpit00.h"
 #include "uOmEvRing.h"
 #include "uShellEffectA3.h"
 
@@ -873,6 +875,28 @@ TEST_F(CreatureFamilyTest, generatorBossTakesItsLifeFromItsArmsWhileAboveSeventy
     EXPECT_EQ(boss->mLife, 60.0f) << "at 70 % and below the life stays";
     think->execCommand(boss, 0, 3);
     EXPECT_EQ(boss->mBulletType, 3u);
+
+    // A drop of more than 50 in a combat step shakes the local player's cockpit gauge.
+    uIdCockpit00 cockpit(cPlayer::getLocal());
+    cPlayer::getLocal()->mpCockpit = &cockpit;
+    const struct {
+        f32 mLifeMax, mArmLife;
+        f32 mShake;
+    } kDrops[] = {
+        {1000.0f, 50.0f, 20.0f},  // 1000 - 775 = 225
+        {200.0f, 50.0f, 0.0f},    // 200 - 155 = 45
+        {1000.0f, 100.0f, 0.0f},  // at 60 % the life is no longer the arms'
+    };
+    for (const auto& row : kDrops) {
+        cockpit.mBossShakeTimer = 0.0f;
+        boss->mLifeMax = row.mLifeMax;
+        boss->mLife = row.mArmLife == 100.0f ? 0.6f * row.mLifeMax : row.mLifeMax;
+        arm0->mLife = row.mArmLife;
+        fightPlayer();
+        step();
+        EXPECT_EQ(cockpit.mBossShakeTimer, row.mShake) << row.mLifeMax << " " << row.mArmLife;
+    }
+    cPlayer::getLocal()->mpCockpit = nullptr;
     boss->mpArm[0] = nullptr;
 }
 
