@@ -208,16 +208,21 @@ void cThinkEmGh12::modeStandby(uCharacter* character) {
     cThinkEnemy::modeStandby(character);
 }
 
-void cThinkEmGh12::modeSearch(uCharacter* character) { watch(character, 1.0f); }
-
-void cThinkEmGh12::modeAlert(uCharacter* character) { watch(character, isPost(character) ? 1.5f : 1.0f); }
-
-void cThinkEmGh12::watch(uCharacter* character, f32 swayScale) {
-    auto* unit = zeCast<uGh12>(character);
-    if (!unit) {
+void cThinkEmGh12::modeSearch(uCharacter* character) {
+    if (auto* unit = zeCast<uGh12>(character))
+        watch(unit, 1.0f);
+    else
         cThinkEnemy::modeSearch(character);
-        return;
-    }
+}
+
+void cThinkEmGh12::modeAlert(uCharacter* character) {
+    if (auto* unit = zeCast<uGh12>(character))
+        watch(unit, isPost(unit) ? 1.5f : 1.0f);
+    else
+        cThinkEnemy::modeAlert(character);
+}
+
+void cThinkEmGh12::watch(uGh12* unit, f32 swayScale) {
     if (mIsReturning) {
         mReturnTimer -= sVelderMain::getStepDelta();
         if (mReturnTimer > 0.0f)

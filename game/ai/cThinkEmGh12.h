@@ -2,6 +2,8 @@
 // The think of the sentry of model 12: posts and patrolling sentries that share an alert by route.
 #include "cThinkEnemy.h"
 
+class uGh12;
+
 class cThinkEmGh12 : public cThinkEnemy {
     ZE_CLASS(cThinkEmGh12, cThinkEnemy)
 public:
@@ -52,5 +54,5 @@ public:
     s16 mAlarmCount = 0;
 
 private:
-    void watch(uCharacter* character, f32 swayScale);
+    void watch(uGh12* unit, f32 swayScale);
 };
