@@ -821,6 +821,26 @@ TEST_F(CreatureFamilyTest, aSentryThatSeesThePlayerReturnsAndTakesItInCombatWhen
     EXPECT_EQ(think->mThinkMode, E::ModeAlert) << "not returning: back to search";
 }
 
+TEST_F(CreatureFamilyTest, aPostSwaysItsSensorFasterWhileSearching) {
+    const struct {
+        u8 mKind, mMode;
+        f32 mSway;
+    } kRows[] = {
+        {0, E::ModeSearch, 0.8f}, {0, E::ModeAlert, 0.8f}, {6, E::ModeSearch, 0.8f}, {6, E::ModeAlert, 1.2f}};
+    for (const auto& row : kRows) {
+        auto* unit = makeCreature<uGh12>(0x12, row.mKind);
+        auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+        unit->mUserWork[8] = 90;
+        unit->mWorkRatio = 0.8f;
+        if (row.mMode == E::ModeSearch)
+            think->modeSearch(unit);
+        else
+            think->modeAlert(unit);
+        EXPECT_NEAR(std::abs(unit->mSweepOffset), row.mSway, 1e-4f)
+            << int(row.mKind) << " " << int(row.mMode);
+    }
+}
+
 TEST_F(CreatureFamilyTest, aSentryThatFindsATargetRaisesItsAlarmAndSearches) {
     auto* unit = makeCreature<uGh12>(0x12, 0);
     auto* think = makeThink<cThinkEmGh12>(0x1A031200);
