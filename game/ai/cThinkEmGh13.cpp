@@ -24,7 +24,7 @@ enum Cond : u32 {
     kPointDist = 6,
     kUnitWord = 7,
 };
-enum Cmd : u32 { kSetCooldown = 0, kUnitOperation = 1, kSetPoint = 2 };
+enum Cmd : u32 { kSetCooldown = 0, kRoar = 1, kSetPoint = 2 };
 
 /// The walker's points.
 const ZeVector3 kPoints[] = {ZeVector3(-1350.0f, -20750.0f, -25000.0f)};
@@ -37,13 +37,13 @@ void idleMain(Asm& a) {
 }
 
 /// Phase `n`: toward its point, the walk (1, 42) and a pause while not there; the stomps within the near
-/// range with command 1 before each.
+/// range, each after a roar.
 void phase(Asm& a, u32 n) {
     a.cmd(kSetPoint, s32(n % std::size(kPoints)));
     a.unless(kPointDist, 500).act(1, 42);
     pauseBetween(a, 30, 60);
     a.end();
-    a.when(CondNearRange).cmd(kUnitOperation, s32(n)).act(1, 45).cmd(kUnitOperation, s32(n)).act(1, 46).end();
+    a.when(CondNearRange).cmd(kRoar, 0).act(1, 45).cmd(kRoar, 1).act(1, 46).end();
 }
 
 template <u32 N>
@@ -152,7 +152,9 @@ u8 cThinkEmGh13::execCommand(uCharacter* character, u32 code, s32 argument) {
         if (auto* unit = zeCast<uGh13>(character))
             unit->mThinkTimer = f32(argument);
         return 1;
-    case kUnitOperation:
+    case kRoar:
+        if (auto* unit = zeCast<uGh13>(character); unit && argument >= 0)
+            unit->roar(u32(argument));
         return 1;
     case kSetPoint:
         if (auto* unit = zeCast<uGh13>(character); unit && u32(argument) < std::size(kPoints))

@@ -1639,4 +1639,15 @@ TEST_F(CreatureFamilyTest, theWalkersCooldownIsTheUnitsThinkTimer) {
     EXPECT_TRUE(think->checkCondition(unit, 1, 0));
     EXPECT_FALSE(think->checkCondition(mpPlayer, 1, 0)) << "not a walker";
     EXPECT_TRUE(think->execCommand(mpPlayer, 0, 120));
+    // Command 1 is the roar of its argument's kind; the step ends.
+    for (const auto& [kind, time] :
+         {std::pair{0, 300}, std::pair{1, 330}, std::pair{2, -1}, std::pair{-1, -1}}) {
+        unit->mCamRequestAt.mActive = false;
+        EXPECT_TRUE(think->execCommand(unit, 1, kind));
+        EXPECT_EQ(unit->mCamRequestAt.mActive, time >= 0) << kind;
+        if (time >= 0) {
+            EXPECT_EQ(unit->mCamRequestAt.mTime, time) << kind;
+        }
+    }
+    EXPECT_TRUE(think->execCommand(mpPlayer, 1, 0)) << "not a walker";
 }
