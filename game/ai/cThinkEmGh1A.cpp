@@ -125,8 +125,9 @@ void takeOrder(Asm& a) {
     a.wait(1).end();
 }
 
-/// The danger blend raised by (3, 1) until it passes its danger point.
-void opening(Asm& a) { a.repeat(100).when(kDangerPassed).leave().end().act(3, 1).endRepeat(); }
+/// The arm waits while its danger blend rises, until the blend passes its danger point (60 steps at most:
+/// a full blend passes no more).
+void opening(Asm& a) { a.repeat(60).when(kDangerPassed).leave().end().act(0, 0).endRepeat(); }
 
 /// The ordered attack: kinds 1 to 5, the flag choosing the variant that ends standing.
 void orderedAttack(Asm& a) {

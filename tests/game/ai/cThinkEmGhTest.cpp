@@ -1070,7 +1070,8 @@ TEST_F(CreatureFamilyTest, generatorArmTakesItsCoresOrderOnceAndAttacksAfterItsD
         arm->mWaitBlend = 0.0f;
         arm->mFramePair[0] = row.mKind;
         arm->mFramePair[1] = row.mFlag;
-        EXPECT_EQ(steps(2), "3,1 0,0") << "the blend rises, passes its danger point and the pause begins";
+        EXPECT_EQ(steps(2), "0,0 0,0") << "the blend rises, passes its danger point and the pause begins";
+        EXPECT_EQ(arm->mWaitBlend, 1.0f);
         EXPECT_EQ(arm->mFramePair[0], 0u) << "the order is taken once";
         std::string request;
         u32 n = 0;
@@ -1081,6 +1082,16 @@ TEST_F(CreatureFamilyTest, generatorArmTakesItsCoresOrderOnceAndAttacksAfterItsD
         EXPECT_EQ(request, row.mpAttack) << row.mKind << " " << row.mFlag;
         step();
     }
+    // A blend already full passes no more: the wait ends after 60 steps.
+    arm->mWaitBlend = 1.0f;
+    arm->mFramePair[0] = 2;
+    arm->mFramePair[1] = 0;
+    u32 waited = 0;
+    for (std::string request; waited < 400 && (request = step()) != "1,34"; ++waited)
+        EXPECT_TRUE(request == "0,0" || request == "-") << request;
+    EXPECT_GE(waited, 60u + 58u);
+    EXPECT_LE(waited, 60u + 181u);
+    step();
     // Orders 6 and 7 start the ride on the core, which the danger point ends with the slam.
     arm->mWaitBlend = 0.0f;
     arm->mWaitBlendAdd = 0.125f;
