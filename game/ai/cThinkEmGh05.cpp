@@ -10,7 +10,7 @@ namespace {
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
 
-enum Cond : u32 { kUnitFlag = 0, kWallTest = 1, kHitCeiling = 2, kHitWall = 3 };
+enum Cond : u32 { kContact = 0, kCanSpawn = 1, kHitCeiling = 2, kHitWall = 3 };
 enum Cmd : u32 { kClearCeiling = 0, kClearWall = 1, kTurn = 2 };
 constexpr u16 kTurnStep = 512;
 
@@ -53,7 +53,7 @@ void standMain(Asm& a) { pause(a, 60); }
 
 void blast(Asm& a) {
     a.chance(20, 100).act(0, 6).end();
-    a.when(kWallTest).chance(20, 100).act(1, 10).cmd(CmdShot, 0).act(1, 11).end().end();
+    a.when(kCanSpawn).chance(20, 100).act(1, 10).cmd(CmdShot, 0).act(1, 11).end().end();
 }
 
 void combatMain(Asm& a) {
@@ -116,8 +116,12 @@ u8 cThinkEmGh05::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return unit->mIsHitCeiling;
     case kHitWall:
         return unit->mIsHitWallMv || unit->mIsHitWallWt;
+    case kContact:
+        return unit->mIsContact != 0;
+    case kCanSpawn:
+        return unit->canSpawnChild();
     default:
-        return 0;  // the unit's own flag and wall test answer no until the unit gives them
+        return 0;
     }
 }
 

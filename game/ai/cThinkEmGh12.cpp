@@ -1,5 +1,6 @@
 #include "cThinkEmGh12.h"
 #include "cThinkEmGhCommon.h"
+#include "sVelderMain.h"
 #include "uGh12.h"
 
 HV_THINK_EM_GH_DEFINE(cThinkEmGh12, cThinkEnemy, 0x1A031200)
@@ -15,11 +16,24 @@ enum Cond : u32 {
     kShield = 0,
     kOpen = 1,
     kAlarmOut = 16,
+    kActionDone = 9,
+    kPathBlocked = 10,
+    kAttackedByPlayer = 11,
+    kStepPast2 = 15,
     kKind147 = 17,
     kRoutePatrol = 19,
     kRouteFlag = 20,
 };
-enum Cmd : u32 { kSetAlarm = 2, kRandomAlarm = 5, kCountAlarm = 6, kSetAlarmMark = 11 };
+enum Cmd : u32 {
+    kGoToRoutePoint = 0,
+    kStepRoute = 1,
+    kSetAlarm = 2,
+    kRandomOpenTime = 3,
+    kRandomAlarm = 5,
+    kCountAlarm = 6,
+    kSetSensor = 7,
+    kSetAlarmMark = 11
+};
 constexpr u8 kPatrolRouteKind = 1;
 
 void patrolMain(Asm& a) {
@@ -115,16 +129,27 @@ u16 cThinkEmGh12::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
 u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
     if (code >= CodeBase)
         return cThinkEnemy::checkCondition(character, code, argument);
-    const auto* unit = zeCast<uGh12>(character);
+    auto* unit = zeCast<uGh12>(character);
     if (!unit)
         return 0;
     switch (code) {
+    case kActionDone:
+        return unit->mIsActionDone;
+    case kPathBlocked:
+        return unit->mIsPathBlocked;
+    case kAttackedByPlayer: {
+        const bool attacked = unit->mIsAttackedByPlayer;
+        unit->mIsAttackedByPlayer = false;
+        return attacked;
+    }
     case kShield:
         return unit->mIsShield;
     case kOpen:
         return unit->mIsOpen;
     case kAlarmOut:
         return mAlarmCount <= 0;
+    case kStepPast2:
+        return unit->mRno3 >= 3;
     case kKind147:
         return unit->mKind == 1 || unit->mKind == 4 || unit->mKind == 7;
     case kRoutePatrol:
@@ -145,8 +170,21 @@ u8 cThinkEmGh12::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (!unit)
         return 0;
     switch (code) {
+    case kGoToRoutePoint:
+        unit->setPatrolTarget();
+        break;
+    case kStepRoute:
+        unit->nextPatrolPoint();
+        unit->setPatrolTarget();
+        break;
+    case kSetSensor:
+        unit->mIsSightOnPlayer = true;
+        break;
     case kSetAlarm:
         mAlarmCount = s16(argument);
+        break;
+    case kRandomOpenTime:
+        unit->mOpenTimer = f32(between(argument));
         break;
     case kRandomAlarm:
         mAlarmCount = between(argument);
@@ -170,8 +208,71 @@ void cThinkEmGh12::modeStandby(uCharacter* character) {
     cThinkEnemy::modeStandby(character);
 }
 
+void cThinkEmGh12::modeSearch(uCharacter* character) {
+    if (auto* unit = zeCast<uGh12>(character))
+        watch(unit, 1.0f);
+    else
+        cThinkEnemy::modeSearch(character);
+}
+
+void cThinkEmGh12::modeAlert(uCharacter* character) {
+    if (auto* unit = zeCast<uGh12>(character))
+        watch(unit, isPost(unit) ? 1.5f : 1.0f);
+    else
+        cThinkEnemy::modeAlert(character);
+}
+
+void cThinkEmGh12::watch(uGh12* unit, f32 swayScale) {
+    if (mIsReturning) {
+        mReturnTimer -= sVelderMain::getStepDelta();
+        if (mReturnTimer > 0.0f)
+            return;
+        mReturnTimer = 0.0f;
+        if (uCharacter* player = uGh12::getLocalPlayerUnit()) {
+            mpTarget = player;
+            copyTargetInfo(unit);
+        }
+        if (!unit->isDyingOrDead()) {
+            setMode(ModeBattle);
+            unit->raiseShrinkPoint();
+        }
+        return;
+    }
+    unit->sweepSight(f32(unit->getUserWork(kSweepWidthSlot)),
+                     unit->mWorkRatio * swayScale * sVelderMain::getStepDelta());
+    if (unit->mIsSightOnPlayer) {
+        mThinkScript.restart();
+        unit->mStatus &= ~kStatusBusy;
+        unit->mIsAlert = true;
+        mReturnTimer = kReturnTime;
+        mIsReturning = 1;
+        return;
+    }
+    if (uCharacter* best = selectBestTarget(); best && isValidTarget(best)) {
+        takeTarget(unit, best, ModeAlert);
+        if (!unit->isDyingOrDead() && unit->mRno1 != 3) {
+            mAlarmCount = kAlarmStart;
+            unit->mIsAlarmMark = true;
+            unit->mStatus &= ~kStatusBusy;
+            requestAct(unit, 0, 21);
+        }
+        return;
+    }
+    auto* attacker = zeCast<uCharacter>(unit->mpHitInfoChar);
+    if (unit->mHitInfoRemain > 0.0f && isValidTarget(attacker))
+        takeTarget(unit, attacker, ModeAlert);
+}
+
+void cThinkEmGh12::modeBattle(uCharacter* character) {
+    cThinkEnemy::modeBattle(character);
+    if (mThinkMode == ModeBattle && !(mIsReturning && mReturnTimer <= 0.0f))
+        setMode(ModeAlert);
+}
+
 void cThinkEmGh12::actStandby(uCharacter* character) {
     if (isPost(character)) {
+        if (auto* unit = zeCast<uGh12>(character))
+            unit->raiseShrinkPoint();
         mIsReturning = 1;
         requestAct(character, 0, 24);
         setMode(ModeBattle);
@@ -188,7 +289,9 @@ void cThinkEmGh12::actStandby(uCharacter* character) {
 void cThinkEmGh12::actSearch(uCharacter* character) {
     if (auto* unit = zeCast<uGh12>(character); unit && unit->mThinkMode != mThinkMode) {
         unit->mThinkMode = mThinkMode;
+        unit->mIsSightOnPlayer = false;
         mIsReturning = 0;
+        unit->findNearestPatrolPoint();
     }
     runMain(character, isPost(character) ? postProgram() : patrolProgram());
 }

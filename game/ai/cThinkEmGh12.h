@@ -2,6 +2,8 @@
 // The think of the sentry of model 12: posts and patrolling sentries that share an alert by route.
 #include "cThinkEnemy.h"
 
+class uGh12;
+
 class cThinkEmGh12 : public cThinkEnemy {
     ZE_CLASS(cThinkEmGh12, cThinkEnemy)
 public:
@@ -22,6 +24,14 @@ public:
     s16 classifyDown(uCharacter* character, const cHit::DmgInfo* record) override;
     /// Sentries stay in the start mode while user slot 2 is 1.
     void modeStandby(uCharacter* character) override;
+    /// The watch: while returning the countdown, whose end takes the local player in combat with the
+    /// alarm set up; else the sensor sway, whose sight of the player starts returning, then the best
+    /// target or the attacker (search).
+    void modeSearch(uCharacter* character) override;
+    /// The watch, the posts' sway 1.5 times faster.
+    void modeAlert(uCharacter* character) override;
+    /// The base test; then back to search unless returning with the countdown run out.
+    void modeBattle(uCharacter* character) override;
     void actStandby(uCharacter* character) override;
     void actSearch(uCharacter* character) override;
     void actAlert(uCharacter* character) override;
@@ -35,7 +45,14 @@ public:
     /// The route alerted flags every sentry shares, by route index.
     static u8 sRouteAlertFlag[kRouteFlagNum];
 
+    static constexpr f32 kReturnTime = 45.0f;  // game ticks
+    static constexpr s16 kAlarmStart = 50;
+    static constexpr u32 kSweepWidthSlot = 8;
+
     f32 mReturnTimer = 0.0f;  // game ticks
     u8 mIsReturning = 0;
     s16 mAlarmCount = 0;
+
+private:
+    void watch(uGh12* unit, f32 swayScale);
 };

@@ -16,15 +16,15 @@ using P = cThinkProgram;
 
 enum Cond : u32 {
     kWire = 0,
-    kUnitFlag = 1,
-    kUnitTimer = 2,
+    kLegPain = 1,
+    kCooldown = 2,
     kTargetStaggered = 3,
     kTargetInBox = 4,
     kPointAngle = 5,
     kPointDist = 6,
     kUnitWord = 7,
 };
-enum Cmd : u32 { kSetTimer = 0, kUnitOperation = 1, kSetPoint = 2 };
+enum Cmd : u32 { kSetCooldown = 0, kRoar = 1, kSetPoint = 2 };
 
 /// The walker's points.
 const ZeVector3 kPoints[] = {ZeVector3(-1350.0f, -20750.0f, -25000.0f)};
@@ -37,13 +37,13 @@ void idleMain(Asm& a) {
 }
 
 /// Phase `n`: toward its point, the walk (1, 42) and a pause while not there; the stomps within the near
-/// range with command 1 before each.
+/// range, each after a roar.
 void phase(Asm& a, u32 n) {
     a.cmd(kSetPoint, s32(n % std::size(kPoints)));
     a.unless(kPointDist, 500).act(1, 42);
     pauseBetween(a, 30, 60);
     a.end();
-    a.when(CondNearRange).cmd(kUnitOperation, s32(n)).act(1, 45).cmd(kUnitOperation, s32(n)).act(1, 46).end();
+    a.when(CondNearRange).cmd(kRoar, 0).act(1, 45).cmd(kRoar, 1).act(1, 46).end();
 }
 
 template <u32 N>
@@ -119,6 +119,10 @@ u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
     switch (code) {
     case kWire:
         return unit && unit->mIsWire;
+    case kLegPain:
+        return unit && unit->mIsLegPain;
+    case kCooldown:
+        return unit && unit->mThinkTimer > 0.0f;
     case kTargetStaggered:
         return target && target->mControlStatus == uCharacter::ControlPlayer && isAct(target, 3, 14);
     case kTargetInBox: {
@@ -136,7 +140,7 @@ u8 cThinkEmGh13::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return std::hypot(d.x, d.z) <= f32(argument);
     }
     default:
-        return 0;  // the unit's flag, timer and word answer no until the unit gives them
+        return 0;
     }
 }
 
@@ -144,9 +148,14 @@ u8 cThinkEmGh13::execCommand(uCharacter* character, u32 code, s32 argument) {
     if (code >= CodeBase)
         return cThinkEnemy::execCommand(character, code, argument);
     switch (code) {
-    case kSetTimer:
-    case kUnitOperation:
-        return 1;  // the unit's timer and operation; the step ends
+    case kSetCooldown:
+        if (auto* unit = zeCast<uGh13>(character))
+            unit->mThinkTimer = f32(argument);
+        return 1;
+    case kRoar:
+        if (auto* unit = zeCast<uGh13>(character); unit && argument >= 0)
+            unit->roar(u32(argument));
+        return 1;
     case kSetPoint:
         if (auto* unit = zeCast<uGh13>(character); unit && u32(argument) < std::size(kPoints))
             unit->mTargetPoint = kPoints[argument];
@@ -171,5 +180,12 @@ void cThinkEmGh13::actStandby(uCharacter* character) {
 void cThinkEmGh13::actSearch(uCharacter* character) { runMain(character, idleProgram()); }
 
 void cThinkEmGh13::actBattle(uCharacter* character) {
+    if (const auto* unit = zeCast<uGh13>(character);
+        unit && unit->mIsLegPain && !unit->mIsHeavyReaction && !isDown(unit)) {
+        requestActForce(character, 0, 7);
+        mThinkScript.setFree(0, 0);
+        mThinkScript.restart();
+        return;
+    }
     runMain(character, phaseProgram(u32(mThinkScript.getFree(0))));
 }

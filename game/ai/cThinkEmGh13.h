@@ -16,6 +16,8 @@ public:
     void resetTargetSelect() override;
     void actStandby(uCharacter* character) override;
     void actSearch(uCharacter* character) override;
+    /// A crippled leg's pain, unless down or already reacting, forces (0, 7) and phase 0 from its start;
+    /// else the program of variable 0.
     void actBattle(uCharacter* character) override;
     /// One act at once.
     void onAlive(uCharacter* character) override;

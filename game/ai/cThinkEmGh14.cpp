@@ -10,7 +10,7 @@ namespace {
 using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
 
-enum Cond : u32 { kUnitFlag = 0, kHitCeiling = 1, kHitWall = 2 };
+enum Cond : u32 { kContact = 0, kHitCeiling = 1, kHitWall = 2 };
 enum Cmd : u32 { kClearCeiling = 0, kClearWall = 1, kTurn = 2 };
 constexpr u16 kTurnStep = 512;
 
@@ -48,7 +48,7 @@ void combatMain(Asm& a) {
     a.startOver().end();
     a.chance(1, 2).call(standOnce).startOver().end();
     a.unless(CondLifePercent, 10).call(fastWander).startOver().end();
-    a.when(CondNearRange).act(1, 12).when(kUnitFlag).act(1, 13).act(1, 14).act(1, 15).end();
+    a.when(CondNearRange).act(1, 12).when(kContact).act(1, 13).act(1, 14).act(1, 15).end();
     a.otherwise().when(CondMiddleRange).chance(1, 3).act(0, 6).otherwise().call(walkWander).end();
     a.otherwise().call(fastWander).end().end();
     a.call(standOnce);
@@ -90,8 +90,10 @@ u8 cThinkEmGh14::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return unit->mIsHitCeiling;
     case kHitWall:
         return unit->mIsHitWallMv || unit->mIsHitWallWt;
+    case kContact:
+        return unit->mIsContact != 0;
     default:
-        return 0;  // the unit's own flag answers no until the unit gives it
+        return 0;
     }
 }
 

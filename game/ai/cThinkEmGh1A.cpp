@@ -1,5 +1,7 @@
 #include "cThinkEmGh1A.h"
+#include "cPlayer.h"
 #include "cThinkEmGhCommon.h"
+#include "sCamera.h"
 #include "uGh1A.h"
 
 HV_THINK_EM_GH_DEFINE(cThinkEmGh1A, cThinkEnemy, 0x1A031A00)
@@ -11,10 +13,31 @@ using namespace cThinkEmGhCommon;
 using Asm = cThinkAsm;
 using P = cThinkProgram;
 
-enum Cond1A : u32 { kLowTargetPos = 2, kArmsReady = 4, kHurt = 5 };
-enum Cmd1A : u32 { kBulletType = 0, kSpawnType = 1 };
-enum Cond1B : u32 { kKind0 = 1, kKind1 = 2, kOwnerShoots = 3 };
+enum Cond1A : u32 {
+    kArmLost = 0,
+    kArmsLost = 1,
+    kLowTargetPos = 2,
+    kCoreOpen = 3,
+    kArmsReady = 4,
+    kHurt = 5,
+    kArmInView = 6
+};
+enum Cmd1A : u32 { kBulletType = 0, kSpawnType = 1, kArmAttack = 2, kArmOrder = 3 };
+enum Cond1B : u32 {
+    kCoreArmLost = 0,
+    kKind0 = 1,
+    kKind1 = 2,
+    kOwnerShoots = 3,
+    kDangerPassed = 4,
+    kOrderIs = 5,
+    kOrderFlagIs = 6
+};
+enum Cmd1B : u32 { kTakeOrder = 0 };
 constexpr u32 kBusy = 0x102;
+constexpr u32 kKindVar = 14;      // the drawn arm attack kind
+constexpr u32 kOrderVar = 2;      // the arm's taken order
+constexpr u32 kOrderFlagVar = 3;  // and its flag
+constexpr u32 kRideVar = 1;
 
 void waitStep(Asm& a) { a.wait(1).act(0, 0); }
 void standMain(Asm& a) { pause(a, 1); }
@@ -28,14 +51,34 @@ void bulletAttack(Asm& a) {
 
 void spawnAttack(Asm& a) { a.cmd(kSpawnType, 4).act(1, 51); }
 
-/// Attacks only while `mTargetPos` stands above the low floor.
+/// Command 2 with a kind drawn from `first` to `last`.
+void armAttack(Asm& a, u32 first, u32 last) {
+    a.w({P::OpRandomFree, kKindVar, (last - first) << 16 | first});
+    for (u32 kind = first; kind <= last; ++kind)
+        a.freeIs(P::CondEqual, kKindVar, s32(kind)).cmd(kArmAttack, s32(kind)).end();
+}
+void armAttackLow(Asm& a) { armAttack(a, 1, 2); }
+void armAttackAny(Asm& a) { armAttack(a, 1, 5); }
+
+/// Stands 30 steps; below 90 % life it fires whenever the target is within 3000.
+void phase0Stand(Asm& a) {
+    a.repeat(30);
+    a.unless(CondLifePercent, 90).when(CondTargetDist, 3000).act(1, 52).otherwise().act(0, 0).end();
+    a.otherwise().act(0, 0).end();
+    a.endRepeat();
+}
+
 void phase0(Asm& a) {
     a.when(kLowTargetPos).startOver().end();
-    a.w({P::OpTimedLoop, 30});
-    a.unless(CondLifePercent, 90).when(CondTargetDist, 3000).act(1, 52).end().end();
-    a.act(0, 0).w({P::OpEndTimedLoop});
+    a.call(phase0Stand);
+    a.when(CondLifePercent, 90).chance(1, 3).call(armAttackLow);
+    pauseBetween(a, 60, 90);
+    a.end();
+    a.otherwise().chance(1, 2).call(armAttackAny).end().chance(1, 3);
+    pauseBetween(a, 60, 90);
+    a.end().end();
     a.unless(CondLifePercent, 80).chance(1, 8).call(bulletAttack).end().end();
-    a.when(0).w({P::OpSetFree, 0, 1}).wait(1).end();
+    a.when(kArmLost).w({P::OpSetFree, 0, 1}).wait(1).end();
 }
 
 void phase1(Asm& a) {
@@ -43,7 +86,8 @@ void phase1(Asm& a) {
     a.chance(1, 5).act(1, 52).otherwise().call(spawnAttack).end();
     a.when(CondTargetDist, 3000).act(1, 52).end();
     a.chance(1, 5).call(bulletAttack).end();
-    a.when(1).w({P::OpSetFree, 0, 2}).wait(1).end();
+    a.chance(1, 5).chance(1, 2).cmd(kArmOrder, 6).otherwise().cmd(kArmOrder, 7).end().end();
+    a.when(kArmsLost).w({P::OpSetFree, 0, 2}).wait(1).end();
 }
 
 void phase2(Asm& a) {
@@ -53,19 +97,80 @@ void phase2(Asm& a) {
 }
 
 void phase3(Asm& a) {
-    a.freeIs(P::CondGreater, 1, 0).when(3).act(0, 3).w({P::OpSubFreeTime, 1, 1}).startOver().end().end();
+    a.freeIs(P::CondGreater, 1, 0)
+        .when(kCoreOpen)
+        .act(0, 3)
+        .w({P::OpSubFreeTime, 1, 1})
+        .startOver()
+        .end()
+        .end();
     a.w({P::OpSetFree, 0, 2}).act(0, 33).wait(1);
 }
 
+// ---- the arm
+
+/// An order of the core is taken into variables 2 and 3 (it lasts one frame); 6 and 7 start the ride of
+/// 300 or 600 ticks.
+void takeOrder(Asm& a) {
+    for (u32 order = 1; order <= 7; ++order)
+        a.when(kOrderIs, s32(order)).w({P::OpSetFree, kOrderVar, order}).end();
+    a.when(kOrderFlagIs, 1)
+        .w({P::OpSetFree, kOrderFlagVar, 1})
+        .otherwise()
+        .w({P::OpSetFree, kOrderFlagVar, 0});
+    a.end().cmd(kTakeOrder);
+    a.freeIs(P::CondEqual, kOrderVar, 6).w({P::OpSetFree, kRideVar, 300}).end();
+    a.freeIs(P::CondEqual, kOrderVar, 7).w({P::OpSetFree, kRideVar, 600}).end();
+    a.freeIs(P::CondGreaterEqual, kOrderVar, 6).w({P::OpSetFree, kOrderVar, 0}).w({P::OpSetFree, 0, 2});
+    a.wait(1).end();
+}
+
+/// The arm waits while its danger blend rises, until the blend passes its danger point (60 steps at most:
+/// a full blend passes no more).
+void opening(Asm& a) { a.repeat(60).when(kDangerPassed).leave().end().act(0, 0).endRepeat(); }
+
+/// The ordered attack: kinds 1 to 5, the flag choosing the variant that ends standing.
+void orderedAttack(Asm& a) {
+    constexpr u8 kPlain[] = {33, 34, 35, 36, 40};
+    constexpr u8 kStanding[] = {41, 42, 37, 43, 38};
+    for (u32 kind = 1; kind <= 5; ++kind) {
+        a.freeIs(P::CondEqual, kOrderVar, s32(kind));
+        a.freeIs(P::CondEqual, kOrderFlagVar, 1)
+            .act(1, kStanding[kind - 1])
+            .otherwise()
+            .act(1, kPlain[kind - 1]);
+        a.end().end();
+    }
+    a.w({P::OpSetFree, kOrderVar, 0});
+}
+
+void soloAttack(Asm& a) {
+    a.chance(1, 3).act(1, 33).otherwise().chance(1, 2).act(1, 35).otherwise().act(1, 36).end().end();
+}
+
 void armMain(Asm& a) {
-    a.freeIs(P::CondEqual, 0, 0).act(0, 0);
+    a.call(takeOrder);
+    a.freeIs(P::CondEqual, kOrderVar, 0).act(0, 0).otherwise().call(opening);
     a.chance(1, 2);
     pauseBetween(a, 60, 180);
     a.otherwise();
     pauseBetween(a, 60, 90);
-    a.end().act(1, 30);
-    a.otherwise().freeIs(P::CondEqual, 0, 1).act(1, 31);
-    a.otherwise().act(0, 3).act(1, 32).end().end();
+    a.end().call(orderedAttack).end();
+}
+
+void armSolo(Asm& a) {
+    a.call(takeOrder).call(opening);
+    pauseBetween(a, 60, 90);
+    a.call(soloAttack);
+}
+
+void armRide(Asm& a) {
+    a.w({P::OpWhile, P::CondGreater, kRideVar, 0});
+    a.when(kDangerPassed).leave().end().act(0, 3).w({P::OpSubFreeTime, kRideVar, 1});
+    a.endWhile();
+    a.w({P::OpSetFree, kRideVar, 0});
+    a.when(kCoreArmLost).w({P::OpSetFree, 0, 1}).otherwise().w({P::OpSetFree, 0, 0}).end();
+    a.act(1, 32).wait(1);
 }
 
 HV_GH_PROGRAM(waitProgram, waitStep)
@@ -75,6 +180,8 @@ HV_GH_PROGRAM(phase1Program, phase1)
 HV_GH_PROGRAM(phase2Program, phase2)
 HV_GH_PROGRAM(phase3Program, phase3)
 HV_GH_PROGRAM(armProgram, armMain)
+HV_GH_PROGRAM(armSoloProgram, armSolo)
+HV_GH_PROGRAM(armRideProgram, armRide)
 
 const cThinkProgram& phaseProgram(s32 phase) {
     switch (phase) {
@@ -89,7 +196,22 @@ const cThinkProgram& phaseProgram(s32 phase) {
     }
 }
 
+const cThinkProgram& armPhaseProgram(s32 phase) {
+    switch (phase) {
+    case 1:
+        return armSoloProgram();
+    case 2:
+        return armRideProgram();
+    default:
+        return armProgram();
+    }
+}
+
 f32 armRatio(const uGh1B* arm) { return arm && arm->isEnable() ? lifeRatio(arm) : 0.0f; }
+
+bool isArmBusy(const uGh1B* arm) {
+    return (arm->mStatus & kBusy) || (arm->mUCharFlag0 & (1u << 3)) || arm->mIsCore;
+}
 
 }  // namespace
 
@@ -149,9 +271,49 @@ u8 cThinkEmGh1A::checkCondition(uCharacter* character, u32 code, s32 argument) {
                !(unit->mpArm[1]->mStatus & kBusy);
     case kHurt:
         return unit->mLife < unit->mLifeMax;
+    case kArmLost:
+        return unit->countLiveArms() < 2;
+    case kArmsLost:
+        return unit->countLiveArms() < 1;
+    case kCoreOpen:
+        return unit->mCoreOpenTimer > 0.0f;
+    case kArmInView:
+        return isArmInView(unit, argument);
     default:
-        return 0;  // the generation counts, the timer and the arms' view answer no until the unit gives them
+        return 0;
     }
+}
+
+bool cThinkEmGh1A::isArmInView(const uGh1A* unit, s32 arm) {
+    if (!unit || arm < 0 || u32(arm) >= uGh1A::kArmNum || !unit->mpArm[arm])
+        return false;
+    const cPlayer* player = cPlayer::getLocal();
+    sCamera* camera = sCamera::spInstance;
+    if (!player || !camera)
+        return false;
+    const ZeMatrix* joint = unit->mpArm[arm]->getWorldMatrix(kArmViewJoint);
+    const ZeVector3 at = joint ? joint->row(3) : unit->mpArm[arm]->getPos();
+    ZeSphere sphere;
+    sphere.x = at.x;
+    sphere.y = at.y;
+    sphere.z = at.z;
+    sphere.r = kArmViewRadius;
+    return camera->isSphereVisible(player->mInfo.mViewportNo, sphere);
+}
+
+void cThinkEmGh1A::orderArmAttack(uGh1A* unit, s32 kind) {
+    uGh1B* first = unit->mpArm[0];
+    uGh1B* second = unit->mpArm[1];
+    if (!first || !second || isArmBusy(first) || isArmBusy(second))
+        return;
+    const bool seen0 = isArmInView(unit, 0), seen1 = isArmInView(unit, 1);
+    bool flag = (drawRandom() & 1) != 0;
+    if (seen0 != seen1)
+        flag = seen1;
+    first->mFramePair[0] = u32(kind);
+    first->mFramePair[1] = flag ? 1 : 0;
+    second->mFramePair[0] = u32(kind);
+    second->mFramePair[1] = flag ? 0 : 1;
 }
 
 u8 cThinkEmGh1A::execCommand(uCharacter* character, u32 code, s32 argument) {
@@ -160,10 +322,25 @@ u8 cThinkEmGh1A::execCommand(uCharacter* character, u32 code, s32 argument) {
     auto* unit = zeCast<uGh1A>(character);
     if (!unit)
         return 0;
-    if (code == kBulletType)
+    switch (code) {
+    case kBulletType:
         unit->mBulletType = u8(argument);
-    else if (code == kSpawnType)
+        break;
+    case kSpawnType:
         unit->mGh01Type = u8(argument);
+        break;
+    case kArmAttack:
+        orderArmAttack(unit, argument);
+        break;
+    case kArmOrder:
+        for (uGh1B* arm : unit->mpArm) {
+            if (arm)
+                arm->mFramePair[0] = u32(argument);
+        }
+        break;
+    default:
+        break;
+    }
     return 0;
 }
 
@@ -177,10 +354,24 @@ void cThinkEmGh1A::actStandby(uCharacter* character) {
 void cThinkEmGh1A::actSearch(uCharacter* character) { runMain(character, standProgram()); }
 
 void cThinkEmGh1A::actBattle(uCharacter* character) {
-    recomputeLife(character);
-    if (character->mTargetPos.y <= kLowTarget)
+    character->cockpitDamageFlash(s32(recomputeLife(character)));
+    if (character->mTargetPos.y <= kLowTarget) {
+        const auto* unit = zeCast<uGh1A>(character);
+        if (unit && unit->classifyTargetArm(nullptr) == 3)
+            putPlayerBack();
         return;
+    }
     runMain(character, phaseProgram(mThinkScript.getFree(0)));
+}
+
+void cThinkEmGh1A::putPlayerBack() {
+    const cPlayer* player = cPlayer::getLocal();
+    uCharacter* character = player ? player->getChar() : nullptr;
+    if (!character)
+        return;
+    ZeVector3 at = character->getPos();
+    at.y = kPlayerBackHeight;
+    character->setPos(at);
 }
 
 // ---- cThinkEmGh1B
@@ -199,14 +390,19 @@ u16 cThinkEmGh1B::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
     if (!record || !record->Flag)
         return kNoAction;
     const u8 kind = recordKind(record);
+    const auto* arm = zeCast<uGh1B>(character);
     u16 answer = kNoAction;
     if (partBrokeNow(character) && character->mPartsBreakNo == 0) {
         answer = 2;
+        if (arm && isDown(character))
+            character->setDownTimer(arm->mDownTime);
     } else if (isDown(character)) {
         if (kind > 10)
             answer = 5;
     } else if (kind < 11) {
-        if (isAct(character, 0, 0) || isAct(character, 3, 1))
+        if (arm && arm->isGuardBroken())
+            answer = 2;
+        else if (isAct(character, 0, 0) || isAct(character, 3, 1))
             answer = 1;
     } else if (kind == 19) {
         answer = 2;
@@ -230,13 +426,35 @@ u8 cThinkEmGh1B::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return character->mKind == 0;
     case kKind1:
         return character->mKind == 1;
-    case kOwnerShoots: {
-        const auto* arm = zeCast<uGh1B>(character);
-        return arm && arm->mpGh1A && isAct(arm->mpGh1A, 1, 49);
-    }
     default:
-        return 0;  // the unit's count, test and words answer no until the unit gives them
+        break;
     }
+    auto* arm = zeCast<uGh1B>(character);
+    if (!arm)
+        return 0;
+    switch (code) {
+    case kCoreArmLost:
+        return arm->countCoreArms() < 2;
+    case kOwnerShoots:
+        return arm->mpGh1A && isAct(arm->mpGh1A, 1, 49);
+    case kDangerPassed:
+        return arm->raiseDangerBlend();
+    case kOrderIs:
+        return arm->mFramePair[0] == u32(argument);
+    case kOrderFlagIs:
+        return arm->mFramePair[1] == u32(argument);
+    default:
+        return 0;
+    }
+}
+
+u8 cThinkEmGh1B::execCommand(uCharacter* character, u32 code, s32 argument) {
+    if (code >= CodeBase)
+        return cThinkEnemy::execCommand(character, code, argument);
+    auto* arm = zeCast<uGh1B>(character);
+    if (arm && code == kTakeOrder)
+        arm->mFramePair[0] = 0;
+    return 0;
 }
 
 void cThinkEmGh1B::actStandby(uCharacter* character) {
@@ -247,4 +465,6 @@ void cThinkEmGh1B::actStandby(uCharacter* character) {
 }
 
 void cThinkEmGh1B::actSearch(uCharacter* character) { runMain(character, standProgram()); }
-void cThinkEmGh1B::actBattle(uCharacter* character) { runMain(character, armProgram()); }
+void cThinkEmGh1B::actBattle(uCharacter* character) {
+    runMain(character, armPhaseProgram(mThinkScript.getFree(0)));
+}

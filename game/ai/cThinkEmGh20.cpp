@@ -1,6 +1,7 @@
 #include "cThinkEmGh20.h"
 #include "cCharParam.h"
 #include "cThinkEmGhCommon.h"
+#include "uGh30.h"
 #include "uGh31.h"
 
 HV_THINK_EM_GH_DEFINE(cThinkEmGh20, cThinkEnemy, 0x1A032000)
@@ -143,10 +144,13 @@ u8 cThinkEmGh30::checkCondition(uCharacter* character, u32 code, s32 argument) {
 }
 
 u8 cThinkEmGh30::execCommand(uCharacter* character, u32 code, s32 argument) {
-    // The ring operations are the unit's; the step ends.
-    if (code == 0 || code == 1)
-        return 1;
-    return cThinkEnemy::execCommand(character, code, argument);
+    if (code != 0 && code != 1)
+        return cThinkEnemy::execCommand(character, code, argument);
+    if (auto* unit = zeCast<uGh30>(character); unit && code == 0)
+        unit->orderCoreRingShot(u32(argument));
+    else if (unit)
+        unit->orderWepRingShot(u32(argument));
+    return 1;
 }
 
 void cThinkEmGh30::actStandby(uCharacter* character) { requestAct(character, 0, 0); }

@@ -1,5 +1,6 @@
 #include "CreatureThinkSupport.h"
 #include "aVelderGame.h"
+#include "cPlayer.h"
 #include "cThinkEmGh00.h"
 #include "cThinkEmGh01.h"
 #include "cThinkEmGh02.h"
@@ -21,6 +22,7 @@
 #include "cThinkEmGh1A.h"
 #include "cThinkEmGh20.h"
 #include "cThinkEmGhCommon.h"
+#include "sBattle.h"
 #include "uGh00.h"
 #include "uGh01.h"
 #include "uGh02.h"
@@ -34,13 +36,19 @@
 #include "uGh10.h"
 #include "uGh12.h"
 #include "uGh13.h"
+#include "uGh14.h"
 #include "uGh1A.h"
+#include "uGh1B.h"
+#include "uGh30.h"
 #include "uGh31.h"
+#include "uIdCockpit00.h"
+#include "uOmEvRing.h"
 #include "uShellEffectA3.h"
 
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -404,6 +412,38 @@ TEST_F(CreatureFamilyTest, swellingCreatureTurnsItsWanderByEighthsAndClearsItsCo
     EXPECT_EQ(think->selectDownAction(unit, record), 0);
 }
 
+TEST_F(CreatureFamilyTest, swellingCreatureAndItsYoungReadTheirContactAndTheRoomForMoreYoung) {
+    ASSERT_NE(sBattle::spInstance, nullptr);
+    sBattle& battle = *sBattle::spInstance;
+    const struct {
+        u8 mIsContact, mChildNum, mGh14Cnt;
+        bool mContact, mCanSpawn;
+    } kRows[] = {
+        {0, 0, 0, false, true},
+        {1, 0, 0, true, true},
+        {0, u8(uGh05::kChildMax - 1), u8(sBattle::kGh14Max - 1), false, true},
+        {0, u8(uGh05::kChildMax), 0, false, false},   // its own ten
+        {0, 0, u8(sBattle::kGh14Max), false, false},  // the battle's cap
+    };
+    for (const auto& row : kRows) {
+        auto* swelling = makeCreature<uGh05>(0x05);
+        auto* think = makeThink<cThinkEmGh05>(0x1A030500);
+        swelling->mIsContact = row.mIsContact;
+        swelling->mChildNum = row.mChildNum;
+        battle.mGh14Cnt = row.mGh14Cnt;
+        EXPECT_EQ(think->checkCondition(swelling, 0, 0), row.mContact) << int(row.mIsContact);
+        EXPECT_EQ(think->checkCondition(swelling, 1, 0), row.mCanSpawn)
+            << int(row.mChildNum) << " " << int(row.mGh14Cnt);
+        auto* young = makeCreature<uGh14>(0x14);
+        auto* youngThink = makeThink<cThinkEmGh14>(0x1A031400);
+        young->mIsContact = row.mIsContact;
+        EXPECT_EQ(youngThink->checkCondition(young, 0, 0), row.mContact) << "the young";
+    }
+    battle.mGh14Cnt = 0;
+    auto* think = makeThink<cThinkEmGh05>(0x1A030500);
+    EXPECT_FALSE(think->checkCondition(mpPlayer, 1, 0)) << "not a swelling creature";
+}
+
 // ---- cThinkEmGh09, 0B, 0D, 0F
 
 TEST_F(CreatureFamilyTest, chargerRaisesTheChapterFlagsOnEveryDownChoiceWhileTheChapterFieldIsZero) {
@@ -748,6 +788,98 @@ TEST_F(CreatureFamilyTest, aSentryIsAlertedByTheRouteFlagAnotherSentryOfItsRoute
     std::fill(std::begin(cThinkEmGh12::sRouteAlertFlag), std::end(cThinkEmGh12::sRouteAlertFlag), u8(0));
 }
 
+TEST_F(CreatureFamilyTest, aSentryThatSeesThePlayerReturnsAndTakesItInCombatWhenItsCountdownEnds) {
+    auto* unit = makeCreature<uGh12>(0x12, 0);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    unit->mUserWork[8] = 90;
+    unit->mWorkRatio = 0.8f;
+    think->mThinkMode = E::ModeSearch;
+    think->mTargetSearchTimer = 1.0e9f;  // no target of its own
+    for (uCharacter*& slot : think->mpTargetChar)
+        slot = nullptr;
+    step();
+    EXPECT_NEAR(std::abs(unit->mSweepOffset), 0.8f, 1e-4f) << "the sensor sways";
+    EXPECT_EQ(think->mIsReturning, 0);
+    unit->mIsSightOnPlayer = true;
+    unit->mStatus |= E::kStatusBusy;
+    step();
+    EXPECT_TRUE(unit->mIsAlert);
+    EXPECT_EQ(think->mIsReturning, 1);
+    EXPECT_EQ(think->mReturnTimer, cThinkEmGh12::kReturnTime);
+    EXPECT_FALSE(unit->mStatus & E::kStatusBusy);
+    u32 n = 1;
+    for (; n < 100 && think->mThinkMode == E::ModeSearch; ++n)
+        step();
+    EXPECT_EQ(n, 46u) << "45 ticks at step 1.0";
+    EXPECT_EQ(think->mThinkMode, E::ModeBattle);
+    EXPECT_EQ(think->mpTarget, mpPlayer) << "the local player's unit";
+    EXPECT_EQ(unit->mCharParam.mShrinkPointMax, s16(5 * uGh12::sParam.mShrinkPointMax)) << "the alarm set-up";
+    step();
+    EXPECT_EQ(think->mThinkMode, E::ModeBattle) << "combat holds once the countdown has run out";
+    think->mIsReturning = 0;
+    step();
+    EXPECT_EQ(think->mThinkMode, E::ModeAlert) << "not returning: back to search";
+}
+
+TEST_F(CreatureFamilyTest, aPostSwaysItsSensorFasterWhileSearching) {
+    const struct {
+        u8 mKind, mMode;
+        f32 mSway;
+    } kRows[] = {
+        {0, E::ModeSearch, 0.8f}, {0, E::ModeAlert, 0.8f}, {6, E::ModeSearch, 0.8f}, {6, E::ModeAlert, 1.2f}};
+    for (const auto& row : kRows) {
+        auto* unit = makeCreature<uGh12>(0x12, row.mKind);
+        auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+        unit->mUserWork[8] = 90;
+        unit->mWorkRatio = 0.8f;
+        if (row.mMode == E::ModeSearch)
+            think->modeSearch(unit);
+        else
+            think->modeAlert(unit);
+        EXPECT_NEAR(std::abs(unit->mSweepOffset), row.mSway, 1e-4f)
+            << int(row.mKind) << " " << int(row.mMode);
+    }
+}
+
+TEST_F(CreatureFamilyTest, aSentryThatFindsATargetRaisesItsAlarmAndSearches) {
+    auto* unit = makeCreature<uGh12>(0x12, 0);
+    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    think->mThinkMode = E::ModeSearch;
+    think->resetTargetSelect();
+    think->mpTargetChar[cThink::TargetPl] = mpPlayer;
+    unit->mActReqNo = C::kNoAction;
+    think->modeSearch(unit);
+    EXPECT_EQ(think->mThinkMode, E::ModeAlert);
+    EXPECT_EQ(think->mpTarget, mpPlayer);
+    EXPECT_EQ(think->mAlarmCount, cThinkEmGh12::kAlarmStart);
+    EXPECT_TRUE(unit->mIsAlarmMark);
+    EXPECT_EQ(requestOf(unit->mActReqNo), "0,21");
+    // Its route commands: the current point, then the next one.
+    EXPECT_TRUE(think->checkCondition(unit, 15, 0) == (unit->mRno3 >= 3));
+    think->execCommand(unit, 7, 0);
+    EXPECT_TRUE(unit->mIsSightOnPlayer) << "the sensor flag";
+    think->execCommand(unit, 3, 40 << 16 | 40);
+    EXPECT_EQ(unit->mOpenTimer, 40.0f) << "the open time between the halves";
+    think->execCommand(unit, 3, 10 << 16 | 20);
+    EXPECT_GE(unit->mOpenTimer, 10.0f);
+    EXPECT_LE(unit->mOpenTimer, 20.0f);
+    // The unit's flags; the attack by the player is taken once.
+    const struct {
+        u32 mCode;
+        bool uGh12::*mpFlag;
+        bool mStays;
+    } kFlags[] = {{9, &uGh12::mIsActionDone, true},
+                  {10, &uGh12::mIsPathBlocked, true},
+                  {11, &uGh12::mIsAttackedByPlayer, false}};
+    for (const auto& row : kFlags) {
+        EXPECT_FALSE(think->checkCondition(unit, row.mCode, 0)) << row.mCode;
+        unit->*row.mpFlag = true;
+        EXPECT_TRUE(think->checkCondition(unit, row.mCode, 0)) << row.mCode;
+        EXPECT_EQ(think->checkCondition(unit, row.mCode, 0), row.mStays) << row.mCode;
+        unit->*row.mpFlag = false;
+    }
+}
+
 TEST_F(CreatureFamilyTest, generatorBossTakesItsLifeFromItsArmsWhileAboveSeventyPercent) {
     auto* boss = makeCreature<uGh1A>(0x1A);
     auto* think = makeThink<cThinkEmGh1A>(0x1A031A00);
@@ -763,7 +895,300 @@ TEST_F(CreatureFamilyTest, generatorBossTakesItsLifeFromItsArmsWhileAboveSeventy
     EXPECT_EQ(boss->mLife, 60.0f) << "at 70 % and below the life stays";
     think->execCommand(boss, 0, 3);
     EXPECT_EQ(boss->mBulletType, 3u);
+
+    // A drop of more than 50 in a combat step shakes the local player's cockpit gauge.
+    uIdCockpit00 cockpit(cPlayer::getLocal());
+    cPlayer::getLocal()->mpCockpit = &cockpit;
+    const struct {
+        f32 mLifeMax, mArmLife;
+        f32 mShake;
+    } kDrops[] = {
+        {1000.0f, 50.0f, 20.0f},  // 1000 - 775 = 225
+        {200.0f, 50.0f, 0.0f},    // 200 - 155 = 45
+        {1000.0f, 100.0f, 0.0f},  // at 60 % the life is no longer the arms'
+    };
+    for (const auto& row : kDrops) {
+        cockpit.mBossShakeTimer = 0.0f;
+        boss->mLifeMax = row.mLifeMax;
+        boss->mLife = row.mArmLife == 100.0f ? 0.6f * row.mLifeMax : row.mLifeMax;
+        arm0->mLife = row.mArmLife;
+        fightPlayer();
+        step();
+        EXPECT_EQ(cockpit.mBossShakeTimer, row.mShake) << row.mLifeMax << " " << row.mArmLife;
+    }
+    cPlayer::getLocal()->mpCockpit = nullptr;
     boss->mpArm[0] = nullptr;
+}
+
+namespace {
+
+/// A live arm of the generator boss standing in (0, 0).
+std::unique_ptr<uGh1B> makeArm(u8 index) {
+    auto arm = std::make_unique<uGh1B>();
+    arm->setState(cUnit::StateAlive);
+    arm->mKind = index;
+    arm->mLife = arm->mLifeMax = 100.0f;
+    return arm;
+}
+
+}  // namespace
+
+TEST_F(CreatureFamilyTest, generatorBossCountsItsArmsAndOrdersThemTogether) {
+    auto* boss = makeCreature<uGh1A>(0x1A);
+    auto* think = makeThink<cThinkEmGh1A>(0x1A031A00);
+    auto arm0 = makeArm(0), arm1 = makeArm(1);
+    boss->mpArm[0] = arm0.get();
+    boss->mpArm[1] = arm1.get();
+    const struct {
+        u8 mAlive0, mAlive1;
+        bool mLost, mAllLost;
+    } kArms[] = {{1, 1, false, false}, {1, 0, true, false}, {0, 1, true, false}, {0, 0, true, true}};
+    for (const auto& row : kArms) {
+        boss->mIsArmAlive[0] = row.mAlive0;
+        boss->mIsArmAlive[1] = row.mAlive1;
+        EXPECT_EQ(think->checkCondition(boss, 0, 0), row.mLost) << int(row.mAlive0) << int(row.mAlive1);
+        EXPECT_EQ(think->checkCondition(boss, 1, 0), row.mAllLost) << int(row.mAlive0) << int(row.mAlive1);
+    }
+    EXPECT_FALSE(think->checkCondition(boss, 3, 0));
+    boss->mCoreOpenTimer = 5.0f;
+    EXPECT_TRUE(think->checkCondition(boss, 3, 0)) << "the core's timer runs";
+    for (s32 arm : {0, 1, -1, 2})
+        EXPECT_FALSE(think->checkCondition(boss, 6, arm)) << "no camera sees arm " << arm;
+
+    // Both arms ready: one attack of the kind, with opposite flags.
+    think->execCommand(boss, 2, 4);
+    EXPECT_EQ(arm0->mFramePair[0], 4u);
+    EXPECT_EQ(arm1->mFramePair[0], 4u);
+    EXPECT_EQ(arm0->mFramePair[1] + arm1->mFramePair[1], 1u) << arm0->mFramePair[1];
+    // An arm that is busy, not free or showing its core stops the order for both.
+    const struct {
+        const char* mpWhat;
+        u32 mStatus, mFlag0;
+        bool mIsCore;
+    } kBusy[] = {{"busy", 0x100, 0, false},
+                 {"held", 0x2, 0, false},
+                 {"flag 3", 0, 1u << 3, false},
+                 {"core", 0, 0, true}};
+    for (const auto& row : kBusy) {
+        arm0->mFramePair[0] = arm1->mFramePair[0] = 0;
+        arm1->mStatus = row.mStatus;
+        arm1->mUCharFlag0 = row.mFlag0;
+        arm1->mIsCore = row.mIsCore;
+        think->execCommand(boss, 2, 3);
+        EXPECT_EQ(arm0->mFramePair[0], 0u) << row.mpWhat;
+        EXPECT_EQ(arm1->mFramePair[0], 0u) << row.mpWhat;
+    }
+    boss->mpArm[1] = nullptr;
+    think->execCommand(boss, 2, 3);
+    EXPECT_EQ(arm0->mFramePair[0], 0u) << "a missing arm";
+    think->execCommand(boss, 3, 7);
+    EXPECT_EQ(arm0->mFramePair[0], 7u) << "command 3 passes to every arm there is";
+    boss->mpArm[0] = nullptr;
+    think->execCommand(boss, 3, 6);
+    EXPECT_EQ(arm0->mFramePair[0], 7u);
+}
+
+TEST_F(CreatureFamilyTest,
+       generatorBossStandsItsFirstThirtyStepsFiringOnlyBelowNinetyPercentAndLeavesPhaseZeroWithAnArm) {
+    const struct {
+        f32 mArmLife;
+        f32 mPlayerZ;
+        const char* mpStep;
+    } kRows[] = {
+        {100.0f, 2000.0f, "0,0"},  // full life: it stands
+        {20.0f, 2000.0f, "1,52"},  // 88 %: within 3000 it fires
+        {20.0f, 3500.0f, "0,0"},   // beyond 3000 it stands
+    };
+    for (const auto& row : kRows) {
+        auto* boss = makeCreature<uGh1A>(0x1A);
+        auto* think = makeThink<cThinkEmGh1A>(0x1A031A00);
+        auto arm0 = makeArm(0), arm1 = makeArm(1);
+        arm1->mLife = row.mArmLife;
+        boss->mpArm[0] = arm0.get();
+        boss->mpArm[1] = arm1.get();
+        boss->mIsArmAlive[0] = boss->mIsArmAlive[1] = 1;
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, row.mPlayerZ));
+        fightPlayer();
+        std::string expected;
+        for (u32 i = 0; i < 30; ++i)
+            expected += i ? std::string(" ") + row.mpStep : row.mpStep;
+        EXPECT_EQ(steps(30), expected) << row.mArmLife << " " << row.mPlayerZ;
+        boss->mIsArmAlive[1] = 0;
+        u32 n = 0;
+        for (; n < 400 && think->mThinkScript.getFree(0) == 0; ++n)
+            step();
+        EXPECT_EQ(think->mThinkScript.getFree(0), 1) << "an arm lost: phase 1";
+        boss->mpArm[0] = boss->mpArm[1] = nullptr;
+    }
+}
+
+TEST_F(CreatureFamilyTest, generatorBossPutsThePlayerBackOnlyWhileTheArmOnItsSideStands) {
+    auto* boss = makeCreature<uGh1A>(0x1A);
+    makeThink<cThinkEmGh1A>(0x1A031A00);
+    auto arm0 = makeArm(0), arm1 = makeArm(1);
+    boss->mpArm[0] = arm0.get();
+    boss->mpArm[1] = arm1.get();
+    boss->mLife = 50.0f;  // the life is no longer the arms'
+    fightPlayer();
+    const struct {
+        f32 mPlayerY;
+        u8 mMode, mAction;
+        f32 mAfter;
+    } kRows[] = {
+        {-11100.0f, 0, 0, -10639.0f},  // on the low floor with the arm standing
+        {-11100.0f, 0, 3, -11100.0f},  // the arm busy
+        {-11100.0f, 3, 1, -11100.0f},  // the arm flinching
+        {0.0f, 0, 0, 0.0f},            // up on the stage
+    };
+    for (const auto& row : kRows) {
+        mpPlayer->setPos(ZeVector3(0.0f, row.mPlayerY, 3000.0f));
+        for (uGh1B* arm : {arm0.get(), arm1.get()}) {
+            arm->mRno1 = row.mMode;
+            arm->mRno2 = row.mAction;
+        }
+        step();
+        EXPECT_EQ(mpPlayer->getPos().y, row.mAfter)
+            << row.mPlayerY << " " << int(row.mMode) << int(row.mAction);
+    }
+    boss->mpArm[0] = boss->mpArm[1] = nullptr;
+}
+
+TEST_F(CreatureFamilyTest, generatorArmTakesItsCoresOrderOnceAndAttacksAfterItsDangerBlend) {
+    uGh1A core;
+    core.mIsArmAlive[0] = core.mIsArmAlive[1] = 1;
+    auto* arm = makeCreature<uGh1B>(0x1B);
+    arm->mpGh1A = &core;
+    arm->mWaitBlendAdd = 0.3f;  // the danger point passes on the second raise
+    auto* think = makeThink<cThinkEmGh1B>(0x1A031B00);
+    fightPlayer();
+    EXPECT_EQ(step(), "0,0") << "no order";
+    const struct {
+        u32 mKind, mFlag;
+        const char* mpAttack;
+    } kOrders[] = {{1, 0, "1,33"}, {1, 1, "1,41"}, {3, 0, "1,35"}, {3, 1, "1,37"}, {5, 1, "1,38"}};
+    for (const auto& row : kOrders) {
+        arm->mWaitBlend = 0.0f;
+        arm->mFramePair[0] = row.mKind;
+        arm->mFramePair[1] = row.mFlag;
+        EXPECT_EQ(steps(2), "0,0 0,0") << "the blend rises, passes its danger point and the pause begins";
+        EXPECT_EQ(arm->mWaitBlend, 1.0f);
+        EXPECT_EQ(arm->mFramePair[0], 0u) << "the order is taken once";
+        std::string request;
+        u32 n = 0;
+        for (; n < 200 && (request = step()) != row.mpAttack; ++n)
+            EXPECT_TRUE(request == "0,0" || request == "-") << request;
+        EXPECT_GE(n, 58u) << row.mpAttack;
+        EXPECT_LE(n, 180u) << row.mpAttack;
+        EXPECT_EQ(request, row.mpAttack) << row.mKind << " " << row.mFlag;
+        step();
+    }
+    // A blend already full passes no more: the wait ends after 60 steps.
+    arm->mWaitBlend = 1.0f;
+    arm->mFramePair[0] = 2;
+    arm->mFramePair[1] = 0;
+    u32 waited = 0;
+    for (std::string request; waited < 400 && (request = step()) != "1,34"; ++waited)
+        EXPECT_TRUE(request == "0,0" || request == "-") << request;
+    EXPECT_GE(waited, 60u + 58u);
+    EXPECT_LE(waited, 60u + 181u);
+    step();
+    // Orders 6 and 7 start the ride on the core, which the danger point ends with the slam.
+    arm->mWaitBlend = 0.0f;
+    arm->mWaitBlendAdd = 0.125f;
+    arm->mFramePair[0] = 6;
+    EXPECT_EQ(step(), "-");
+    EXPECT_EQ(think->mThinkScript.getFree(0), 2);
+    core.mIsArmAlive[1] = 0;
+    u32 n = 0;
+    for (std::string request; n < 40 && (request = step()) != "1,32"; ++n)
+        EXPECT_EQ(request, "0,3");
+    EXPECT_EQ(n, 4u) << "the fifth raise passes 0.5";
+    EXPECT_EQ(think->mThinkScript.getFree(0), 1) << "an arm alone goes on with its own attacks";
+}
+
+TEST_F(CreatureFamilyTest, generatorArmDamageAndItsConditions) {
+    uGh1A core;
+    auto* arm = makeCreature<uGh1B>(0x1B, 1);
+    arm->mpGh1A = &core;
+    auto* think = makeThink<cThinkEmGh1B>(0x1A031B00);
+    cHit::DmgInfo* record = hit();
+    const struct {
+        const char* mpWhat;
+        u8 mKind;
+        bool mBroke, mDown, mGuardBroken;
+        u16 mAnswer;
+        f32 mDownTimer;
+    } kRows[] = {
+        {"armour breaks", 12, true, false, false, 2, 0.0f},
+        {"armour breaks while down", 12, true, true, false, 2, 90.0f},
+        {"down, strong kind", 12, false, true, false, 5, 1.0f},
+        {"down, weak kind", 5, false, true, false, cThink::kNoAction, 1.0f},
+        {"guard broken", 5, false, false, true, 2, 0.0f},
+        {"standing, weak kind", 5, false, false, false, cThink::kNoAction, 0.0f},
+        {"core", 19, false, false, false, 2, 0.0f},
+    };
+    for (const auto& row : kRows) {
+        record->mUnused = row.mKind;
+        arm->mMomentFlag = row.mBroke ? 0x20 : 0;
+        arm->mPartsBreakNo = 0;
+        arm->mDownTimer = row.mDown ? 1.0f : 0.0f;
+        arm->mGuardLifeRatio = row.mGuardBroken ? 1.0f : 0.0f;
+        arm->mLife = row.mGuardBroken ? 40.0f : 100.0f;
+        EXPECT_EQ(think->selectDamageAction(arm, record), row.mAnswer) << row.mpWhat;
+        EXPECT_EQ(arm->mDownTimer, row.mDownTimer) << row.mpWhat;
+    }
+    EXPECT_TRUE(think->checkCondition(arm, 0, 0)) << "the core has no arm left";
+    core.mIsArmAlive[0] = core.mIsArmAlive[1] = 1;
+    EXPECT_FALSE(think->checkCondition(arm, 0, 0));
+    EXPECT_TRUE(think->checkCondition(arm, 2, 0)) << "arm 1";
+    arm->mFramePair[0] = 4;
+    arm->mFramePair[1] = 1;
+    EXPECT_TRUE(think->checkCondition(arm, 5, 4));
+    EXPECT_FALSE(think->checkCondition(arm, 5, 1));
+    EXPECT_TRUE(think->checkCondition(arm, 6, 1));
+    think->execCommand(arm, 0, 0);
+    EXPECT_EQ(arm->mFramePair[0], 0u);
+    EXPECT_EQ(arm->mFramePair[1], 1u);
+    arm->mpGh1A = nullptr;
+    EXPECT_TRUE(think->checkCondition(arm, 0, 0)) << "no core counts no arm";
+    EXPECT_FALSE(think->checkCondition(mpPlayer, 5, 0)) << "not an arm";
+}
+
+TEST_F(CreatureFamilyTest, coreRingCommandsOrderTheShotOfTheRingTheyName) {
+    auto* core = makeCreature<uGh30>(0x30);
+    auto* think = makeThink<cThinkEmGh30>(0x1A033000);
+    std::vector<std::unique_ptr<uOmEvRing>> rings;
+    for (uOmEvRing*& ring : core->mpCoreRing)
+        ring = rings.emplace_back(std::make_unique<uOmEvRing>()).get();
+    for (uOmEvRing*& ring : core->mpWepRing)
+        ring = rings.emplace_back(std::make_unique<uOmEvRing>()).get();
+    const struct {
+        u32 mCode;
+        s32 mArgument;
+        uOmEvRing* mpRing;
+    } kRows[] = {
+        {0, 0, core->mpCoreRing[0]},
+        {0, 5, core->mpCoreRing[5]},
+        {1, 1, core->mpWepRing[1]},
+        {1, s32(uGh30::kWepRingNum) - 1, core->mpWepRing[uGh30::kWepRingNum - 1]},
+        {0, s32(uGh30::kCoreRingNum), nullptr},
+        {1, -1, nullptr},
+        {1, 99, nullptr},
+    };
+    for (const auto& row : kRows) {
+        for (const auto& ring : rings)
+            ring->mIsWepShotReq = false;
+        EXPECT_TRUE(think->execCommand(core, row.mCode, row.mArgument)) << "the step ends";
+        for (const auto& ring : rings)
+            EXPECT_EQ(ring->mIsWepShotReq, ring.get() == row.mpRing) << row.mCode << " " << row.mArgument;
+    }
+    core->mpWepRing[2] = nullptr;
+    EXPECT_TRUE(think->execCommand(core, 1, 2)) << "a missing ring";
+    EXPECT_TRUE(think->execCommand(mpPlayer, 0, 0)) << "not a core";
+    for (uOmEvRing*& ring : core->mpCoreRing)
+        ring = nullptr;
+    for (uOmEvRing*& ring : core->mpWepRing)
+        ring = nullptr;
 }
 
 TEST_F(CreatureFamilyTest, routeCreatureBlastCarriesItsControlStatusOnTheShotLine) {
@@ -1034,6 +1459,52 @@ TEST_F(CreatureFamilyTest, badKindsSlotsStagesCodesAndForeignUnitsNeverCrash) {
     EXPECT_LT(boss->mDestIndex, boss->mDestNum);
 }
 
+TEST_F(CreatureFamilyTest, membersOnTheirOwnUnitsTakeAnyCodeArgumentAndModeWithoutHarm) {
+    const s32 kArguments[] = {-1, 0, 1, 2, 7, 8, 99, 0x7FFF, 0x7FFFFFFF, s32(0x80000000)};
+    const u8 kModes[] = {E::ModeStandby, E::ModeSearch, E::ModeAlert, E::ModeBattle};
+    const struct {
+        u32 mId;
+        uGharl* (*mMake)();
+    } kRows[] = {
+        {0x1A030500, [] { return static_cast<uGharl*>(new uGh05); }},
+        {0x1A031200, [] { return static_cast<uGharl*>(new uGh12); }},
+        {0x1A031300, [] { return static_cast<uGharl*>(new uGh13); }},
+        {0x1A031400, [] { return static_cast<uGharl*>(new uGh14); }},
+        {0x1A031A00, [] { return static_cast<uGharl*>(new uGh1A); }},
+        {0x1A031B00, [] { return static_cast<uGharl*>(new uGh1B); }},
+        {0x1A033000, [] { return static_cast<uGharl*>(new uGh30); }},
+    };
+    for (const auto& row : kRows) {
+        for (u8 kind : {u8(0), u8(6), u8(0xFF)}) {
+            SCOPED_TRACE(testing::Message() << std::hex << row.mId << " kind " << int(kind));
+            uGharl* unit = row.mMake();
+            mpCreature.reset(unit);
+            unit->setState(cUnit::StateAlive);
+            unit->mGroup = uCharacter::GroupCreature;
+            unit->mControlStatus = uCharacter::ControlEnemy;
+            unit->mId = u8(row.mId >> 8);
+            unit->mKind = kind;
+            unit->mLife = unit->mLifeMax = 100.0f;
+            unit->mpCharParam = &unit->mCharParam;
+            for (u32& word : unit->mUserWork)
+                word = 0xFFFFFFFFu;
+            cThink* think = makeThink<cThink>(row.mId);
+            ASSERT_NE(think, nullptr);
+            for (u32 code = 0; code < 24; ++code) {
+                for (s32 argument : kArguments) {
+                    think->checkCondition(unit, code, argument);
+                    think->execCommand(unit, code, argument);
+                }
+            }
+            for (u8 mode : kModes) {
+                fightPlayer();
+                zeCast<cThinkEnemy>(think)->mThinkMode = mode;
+                steps(3);
+            }
+        }
+    }
+}
+
 TEST_F(CreatureFamilyTest, routeBossOpeningOfStage223RunsItsPhasesInTurnAsTheStageRaisesItsFlags) {
     aVelderGame::mMissionStageNo = 0x223 << 8;
     auto* unit = makeCreature<uGh10>(0x10);
@@ -1138,4 +1609,56 @@ TEST_F(CreatureFamilyTest, theWalkersReactionsWaitWhileItCannotTakeAHit) {
         EXPECT_EQ(think->selectDamageAction(unit, record), c.mDamage)
             << c.mDownTimer << " " << c.mIsHeavyReaction;
     }
+}
+
+TEST_F(CreatureFamilyTest, theWalkersLegPainForcesItsReactionAndStartsItsPhasesOverUnlessItIsDownOrReacting) {
+    const struct {
+        bool mIsLegPain;
+        f32 mDownTimer;
+        bool mIsHeavyReaction;
+        bool mForced;
+    } kRows[] = {
+        {true, 0.0f, false, true},
+        {true, 5.0f, false, false},
+        {true, 0.0f, true, false},
+        {false, 0.0f, false, false},
+    };
+    for (const auto& row : kRows) {
+        auto* unit = makeCreature<uGh13>(0x13);
+        auto* think = makeThink<cThinkEmGh13>(0x1A031300);
+        fightPlayer();
+        think->mThinkScript.setFree(0, 3);
+        unit->mIsLegPain = row.mIsLegPain;
+        unit->mDownTimer = row.mDownTimer;
+        unit->mIsHeavyReaction = row.mIsHeavyReaction;
+        unit->mUCharFlag0 &= ~uCharacter::Flag0ForceRequest;
+        const std::string request = step();
+        EXPECT_EQ(request == "0,7" && (unit->mUCharFlag0 & uCharacter::Flag0ForceRequest), row.mForced)
+            << request << " " << row.mIsLegPain << row.mDownTimer << row.mIsHeavyReaction;
+        EXPECT_EQ(think->mThinkScript.getFree(0), row.mForced ? 0 : 3);
+    }
+}
+
+TEST_F(CreatureFamilyTest, theWalkersCooldownIsTheUnitsThinkTimer) {
+    auto* unit = makeCreature<uGh13>(0x13);
+    auto* think = makeThink<cThinkEmGh13>(0x1A031300);
+    EXPECT_FALSE(think->checkCondition(unit, 2, 0));
+    EXPECT_TRUE(think->execCommand(unit, 0, 120)) << "the step ends";
+    EXPECT_EQ(unit->mThinkTimer, 120.0f);
+    EXPECT_TRUE(think->checkCondition(unit, 2, 0));
+    unit->mIsLegPain = true;
+    EXPECT_TRUE(think->checkCondition(unit, 1, 0));
+    EXPECT_FALSE(think->checkCondition(mpPlayer, 1, 0)) << "not a walker";
+    EXPECT_TRUE(think->execCommand(mpPlayer, 0, 120));
+    // Command 1 is the roar of its argument's kind; the step ends.
+    for (const auto& [kind, time] :
+         {std::pair{0, 300}, std::pair{1, 330}, std::pair{2, -1}, std::pair{-1, -1}}) {
+        unit->mCamRequestAt.mActive = false;
+        EXPECT_TRUE(think->execCommand(unit, 1, kind));
+        EXPECT_EQ(unit->mCamRequestAt.mActive, time >= 0) << kind;
+        if (time >= 0) {
+            EXPECT_EQ(unit->mCamRequestAt.mTime, time) << kind;
+        }
+    }
+    EXPECT_TRUE(think->execCommand(mpPlayer, 1, 0)) << "not a walker";
 }
