@@ -6,6 +6,8 @@
 #include "aVelderGame.h"
 #include "rHit.h"
 #include "rObjAdj.h"
+#include "sUnit.h"
+#include "uOm4019.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +54,11 @@ protected:
         }
         for (const char* name : {"motion\\gh\\gh11\\gh11", "motion\\gh\\gha4\\gha4"})
             writeFile(name, "lmt", motion_test::buildLmt(motions));
+        // The set of the shell the third part drops, part of both classes' chains.
+        writeModel("model\\gh\\gh11\\om401A", 1, false);
+        writeMotion("motion\\gh\\gh11\\om401A");
+        writeEffects({153, 0x09000008, 0x09000007, 0x07000015, 0x07000014, 0x0A00000F, 0x0A00000C, 0x0A00000E,
+                      0x08000025, 0x08000022, 0x08000024});
         mpBank = writeSound("GH\\GH_1100\\GH_1100", 60);
         writeSound("GH\\GH_1100\\GH_A4", 60);
         // Every id of both lists, loaded only by the binding of the class that lists it.
@@ -311,8 +318,17 @@ TEST_F(Gh11Test, partDamageBreaksAndTheirRowsButNotForAPlayersCreature) {
         EXPECT_EQ(unit->meshGroupWord() & 0xC00000u, 0u);
         for (u32 node : {30u, 3u, 4u})
             EXPECT_FALSE(unit->mHit.getNode(node)->mEntry) << node;
-        EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x98)})
-            << "the dropped object's class is absent: no object, the effect still";
+        EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x98)});
+        const uOm401A* shell = nullptr;
+        for (u32 line = 0; line < sUnit::kLineNum && !shell; ++line) {
+            for (cUnit* other = sUnit::spInstance->getLine(line).getTop(); other && !shell;
+                 other = other->getNext())
+                shell = zeCast<uOm401A>(other);
+        }
+        ASSERT_NE(shell, nullptr) << "the third part drops its shell";
+        EXPECT_EQ(shell->mpGenerator, unit.get());
+        EXPECT_EQ(shell->getPos().x, unit->getPos().x);
+        EXPECT_EQ(shell->getPos().z, unit->getPos().z);
         EXPECT_FALSE(unit->isPartHit(26));
         EXPECT_FALSE(unit->isPartHit(27));
         EXPECT_TRUE(unit->isPartHit(25));
