@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -723,5 +724,22 @@ TEST_F(Gh11Test, theMeshGroupsFollowTheMotionTheBrokenPartsAndTheStream) {
         unit->update();
         EXPECT_EQ(unit->meshGroupWord() & kPartGroups, c.mGroups) << c.mMotion << " " << c.mIsBroken;
         EXPECT_EQ(unit->meshGroupWord() & kStreamGroups, c.mStream) << c.mMotion << " " << c.mIsStream;
+    }
+}
+
+TEST_F(Gh11Test, theDroppedShellsSetIsPartOfTheChainAndItsAbsenceFailsTheCreatureCleanly) {
+    for (const bool isShellWritten : {true, false}) {
+        SCOPED_TRACE(isShellWritten);
+        writeGh11();
+        if (!isShellWritten)
+            std::filesystem::remove(mFolder.path() / "nativePC/motion/gh/gh11/om401A.lmt");
+        uGharl* unit = place(new uGh11);
+        frame();
+        EXPECT_EQ(unit->getState() == cUnit::StateAlive, isShellWritten);
+        EXPECT_EQ(uOm401A::sResMan.getItem() != nullptr, isShellWritten) << "held only by a bound creature";
+        EXPECT_EQ(uGh11::sResMan.getItem() != nullptr, isShellWritten);
+        remove(unit);
+        EXPECT_EQ(uOm401A::sResMan.getItem(), nullptr) << "given back with the creature";
+        EXPECT_EQ(uGh11::sResMan.getItem(), nullptr);
     }
 }
