@@ -66,6 +66,9 @@ constexpr s32 kChargedSe = 39;
 constexpr u32 kSynchroShocked = 1u << 31;
 constexpr s32 kArmorDamageFactor = 10;
 constexpr u32 kGroundHit = 0x70000002;
+constexpr u32 kEventWord = 1;          // the motion-event bits among the sequence words
+constexpr u32 kEventDown2 = 1u << 6;   // "EFC_DOWN2"
+constexpr u32 kEventDown2Code = 4;     // its ground code in the event table
 constexpr u64 kAttackSpark = 0x10000;  // of the attack's flag word: a spark instead of the glance effect
 
 bool isOnline() {
@@ -563,6 +566,31 @@ void uGh00::onShock() {
 void uGh00::onGroundEffect(u32 kind, s32 /*id*/, const ZeVector3& point) {
     if (kind == kGroundHit)
         requestShake(point, 10, 20.0f, 20000, 10000);
+}
+
+void uGh00::downEffect() {
+    if (getMotSeq5(kEventWord) & kEventDown2) {
+        const u32 code = getMotionEventParam(kEventDown2Code);
+        requestGroundEffect(kGroundHit, getDownEffectId(code), getDownEffectJoint(code),
+                            getDownEffectRange());
+    }
+    uGharl::downEffect();
+}
+
+s32 uGh00::getEffectId(u32 kind) const {
+    if (!isMarkedContact(kind))
+        return getContactEffectBase();
+    if (isDeepUnderWater())
+        return 0x0400011C;
+    return getContactEffectBase() + s32((mMomentFlag >> 25) & 1);
+}
+
+s32 uGh00::getDownEffectId(u32 code) const {
+    if (isDeepUnderWater())
+        return 0x04000120;
+    if (isArmored())
+        return code == 1 ? 0x04000100 : 0x040000FF;
+    return code == 1 ? 0x040000FF : 0x040000FE;
 }
 
 u16 uGh00::getMotionNo(u16 n) const { return n < 30 ? kMotionNo[n] : n; }

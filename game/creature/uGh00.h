@@ -219,6 +219,20 @@ public:
     void onShock() override;
     /// The shake of a footstep's ground effect.
     void onGroundEffect(u32 kind, s32 id, const ZeVector3& point) override;
+    /// On "EFC_DOWN2" the footstep ground effect of the motion's second ground code, then the base's.
+    void downEffect() override;
+    /// Contact codes 4, 8, 37 and 41: 0x0400011C deep under water, else the form's contact effect plus bit
+    /// 25 of `mMomentFlag`; the form's contact effect for the other codes.
+    s32 getEffectId(u32 kind) const override;
+    /// 0x04000120 deep under water; otherwise by the armour and code 1.
+    s32 getDownEffectId(u32 code) const override;
+    u32 getDownEffectJoint(u32 code) const override { return code <= 1 ? 11 : 43; }
+    f32 getDownEffectRange() const override { return 200.0f; }
+    /// The form's contact effect and whether contact code `code` takes the water and moment rule.
+    virtual s32 getContactEffectBase() const { return 0x0400003B; }
+    virtual bool isMarkedContact(u32 code) const {
+        return code == 4 || code == 8 || code == 37 || code == 41;
+    }
 
     u32 getFootJointL() const override { return 8; }
     u32 getFootJointR() const override { return 4; }

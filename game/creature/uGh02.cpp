@@ -1,9 +1,12 @@
 #include "uGh02.h"
 #include "GameMath.h"
 #include "ZeProperty.h"
+#include "cMaterial.h"
 #include "cPlayer.h"
 #include "sHavok.h"
 #include "sInfoManager.h"
+#include "sShader.h"
+#include "sShaderNames.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -566,6 +569,23 @@ void uGh02::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUni
     mIsEatSuccess = true;
     if (other->mControlStatus == ControlPlayer)
         mIsEatPlayer = true;
+}
+
+void uGh02::applyMaterial(cTrans* ctx, cMaterial* material) {
+    uGharl::applyMaterial(ctx, material);
+    if (material->getID() != kFlashGroup)
+        return;
+    if (const sShader* shader = sShader::spInstance) {
+        const s32 technique = shader->lookupTechnique(sShader::hashName(kFlashTechnique));
+        if (technique >= 0) {
+            ctx->setTechnique(u32(technique), material->getPipeline() & 0x1FFFFF);
+            ctx->setPass(0);
+        }
+    }
+    cTrans::Block& block = ctx->getBlock();
+    block.mDrawState = kFlashDrawState | 1u << 29;
+    block.mBlend = cMaterial::kBlendAlpha;
+    ctx->setFloat(gCvBlendFactor, mPartsTransparency);
 }
 
 void uGh02::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {

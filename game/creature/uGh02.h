@@ -18,6 +18,11 @@ public:
     static constexpr u32 kCoreNodeLast = 25;
     static constexpr u32 kAppearTryMax = 6;
     static constexpr f32 kOtherNear = 2000.0f;
+    /// Materials of this part group draw the flash layer.
+    static constexpr u32 kFlashGroup = 1;
+    /// The flash layer's depth and raster word: depth test without writes, multisampled (bit 29).
+    static constexpr u32 kFlashDrawState = 0x27D042A5;
+    static constexpr const char* kFlashTechnique = "tCvMaterialFlash";
     static constexpr s32 kBgmChannel = 2;
     static constexpr s32 kBgm = 0x40;
     static const GharlModelFiles sFiles;
@@ -73,6 +78,9 @@ public:
     void onHit(cHitTree::Node* node) override;
     /// The eat catch in mode 1 action 16.
     void onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) override;
+    /// The character's set-up; the flash layer's materials then take the flash technique, its draw word and
+    /// `mPartsTransparency` as "gCvBlendFactor", blended by alpha.
+    void applyMaterial(cTrans* ctx, cMaterial* material) override;
     /// The character's handling; a flash starts unless one runs.
     void receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) override;
     bool isCoreHit(u32 node) const override { return node >= kPartNodeFirst && node <= kCoreNodeLast; }

@@ -8,6 +8,7 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
+#include "uOm4019.h"
 
 #include <cmath>
 #include <iterator>
@@ -115,9 +116,24 @@ cObjSetRecord dropRecord() {
     return r;
 }
 
+/// The dropped shell's set; a request that stops partway gives back a set nobody else held.
+bool requestDropSet() {
+    const bool isFresh = uOm401A::sResMan.getItem() == nullptr;
+    if (uOm401A::requestResources())
+        return true;
+    if (isFresh)
+        uOm401A::releaseResources();
+    return false;
+}
+
+// The dropped shell's set is part of the chain of both classes.
+bool (*const kSpawnRequests[])() = {requestDropSet};
+void (*const kSpawnReleases[])() = {uOm401A::releaseResources};
+
 GharlModelFiles files(const char* motion, const char* collision, const char* sound, const u8* effectList,
                       u32 size) {
-    return {0, "model\\gh\\gh11\\gh11", motion, collision, sound, effectList, size, nullptr, nullptr, 0};
+    return {0,    "model\\gh\\gh11\\gh11", motion,         collision, sound, effectList,
+            size, kSpawnRequests,          kSpawnReleases, 1};
 }
 
 }  // namespace
@@ -193,6 +209,7 @@ uGh11::~uGh11() { gharl_model::releaseResourcesOnce(*this, sResMan, sFiles); }
 
 void uGh11::releaseResources() {
     sResMan.release();
+    uOm401A::releaseResources();
     uGharl::releaseCommonResources();
 }
 
@@ -800,6 +817,7 @@ uGhA4::~uGhA4() { gharl_model::releaseResourcesOnce(*this, sResManA4, sFilesA4);
 
 void uGhA4::releaseResources() {
     sResManA4.release();
+    uOm401A::releaseResources();
     uGharl::releaseCommonResources();
 }
 

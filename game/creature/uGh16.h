@@ -43,6 +43,8 @@ public:
 
     bool isArmored() const override { return true; }
     u32 getAppearEffectId() const override { return 0x05000082; }
+    s32 getContactEffectBase() const override { return 0x04000099; }
+    bool isMarkedContact(u32 code) const override { return code == 37 || code == 41; }
     u32 getClawImpactEffectId() const override { return 0x040000A1; }
     u32 getSlamEffectId() const override { return 0x040000A3; }
     u32 getSlamEffectIdB() const override { return 0x040000A4; }

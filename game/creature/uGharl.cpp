@@ -289,9 +289,13 @@ void uGharl::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUn
         requestPadVibEntry(PadVibAttackHit);
 }
 
-s32 uGharl::getDownEffectId(u32 kind) const {
+bool uGharl::isDeepUnderWater() const {
     const sAreaManager* area = sAreaManager::getInstance();
-    if (area && area->isDeepUnderWater(mPos))
+    return area && area->isDeepUnderWater(mPos);
+}
+
+s32 uGharl::getDownEffectId(u32 kind) const {
+    if (isDeepUnderWater())
         return 0x4000120;
     return kind == 0 ? 0x4000039 : kind == 1 ? 0x400003A : -1;
 }

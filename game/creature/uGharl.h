@@ -182,6 +182,10 @@ public:
     /// The footstep's ground effect of kind `kind`: 0x4000120 deep under water, else 0x4000039 for kind 0
     /// and 0x400003A for kind 1; none for other kinds.
     s32 getDownEffectId(u32 kind) const override;
+    /// A foot contact's effect: 0x4000033 for contact word 0, 0x4000034 for 1; none for others.
+    s32 getEffectId(u32 kind) const override { return kind == 0 ? 0x4000033 : kind == 1 ? 0x4000034 : -1; }
+    /// The position lies deep under water.
+    bool isDeepUnderWater() const;
     /// Parameter `n` of the motion-event table of layer 0's motion; 0 without a motion or past the table.
     u32 getMotionEventParam(u32 n) const;
     // The contact priority: the core nodes win it, always for the large creatures.

@@ -63,6 +63,17 @@ TechniqueSpec material(const char* name, u32 freeze) {
     return spec;
 }
 
+/// The hit-flash layer over the material's vertex shaders and pipeline numbers; one pixel shader.
+TechniqueSpec flash() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialFlash";
+    spec.mOptions = modelMaterialOptions();
+    spec.mVertex = skinShaders("Material.hlsl", "vs_material", {});
+    spec.mPixel = {shader("Material.hlsl", "ps_flash", "ps_4_0", {})};
+    spec.mPick = [](u32, u32 pipeline) { return Pick{pipeline % kSkinNum, 0}; };
+    return spec;
+}
+
 /// The depth pre-pass: passes 0 opaque, 1 alpha-tested, 2 and 3 the same with the clip plane.
 TechniqueSpec zPass() {
     TechniqueSpec spec;
@@ -201,6 +212,7 @@ std::vector<cShaderPackageWriter::Option> modelMaterialOptions() {
 std::vector<TechniqueSpec> modelTechniques() {
     return {material("tCvMaterialStandard", 0),
             material("tCvMaterialFreeze", 1),
+            flash(),
             zPass(),
             shadowCaster(),
             shadowReceiver(),

@@ -53,6 +53,17 @@ TechniqueSpec materialStandard() {
     return spec;
 }
 
+/// The hit-flash layer over the standard material's vertex programs; one pixel program.
+TechniqueSpec flash() {
+    TechniqueSpec spec;
+    spec.mName = "tCvMaterialFlash";
+    spec.mOptions = modelMaterialOptions();
+    spec.mVertex = skinVertex("ModelMaterial.asm", "Material.hlsl", "vs_material");
+    spec.mPixel = {pixel("Material.hlsl", "ps_flash")};
+    spec.mPick = [](u32, u32 pipeline) { return Pick{kindOf(pipeline), 0}; };
+    return spec;
+}
+
 /// The depth pre-pass: pass 0 opaque, pass 1 alpha-tested by gCvBlendFactor.
 TechniqueSpec zPass() {
     TechniqueSpec spec;
@@ -146,13 +157,8 @@ TechniqueSpec edge() {
 }  // namespace
 
 std::vector<TechniqueSpec> modelTechniquesDx9() {
-    return {materialStandard(),
-            zPass(),
-            shadowCaster(),
-            shadowReceiver(),
-            velocity(),
-            edge(),
-            shapeBlendTechnique("vs_3_0", "ps_3_0")};
+    return {materialStandard(), flash(),    zPass(), shadowCaster(),
+            shadowReceiver(),   velocity(), edge(),  shapeBlendTechnique("vs_3_0", "ps_3_0")};
 }
 
 std::vector<PackageSpec::Parameter> shadowParametersDx9() {

@@ -1,4 +1,6 @@
-// The model materials "tCvMaterialStandard" and "tCvMaterialFreeze".
+// The model materials "tCvMaterialStandard" and "tCvMaterialFreeze", and the hit-flash layer
+// "tCvMaterialFlash" (ps_flash): the albedo unlit, at half scale, with alpha = albedo.a x gCvBlendFactor,
+// so the layer blends in by the factor.
 //
 // Shading (every map has a neutral fallback bound by the material, so each term is on in every pipeline):
 //   albedo   = base map x gCvBaseMapScale x vertex colour
@@ -190,4 +192,9 @@ float4 ps_material(MaterialOutput input) : SV_Target {
     colour *= 0.5;
 #endif
     return float4(colour, alpha);
+}
+
+float4 ps_flash(MaterialOutput input) : SV_Target {
+    float4 albedo = CvSamplerAlbedoMap_tex.Sample(CvSamplerAlbedoMap, input.uv.xy) * gCvBaseMapScale * input.colour;
+    return float4(albedo.rgb * 0.5, albedo.a * gCvBlendFactor);
 }

@@ -9,7 +9,11 @@
 //   colour   = albedo x (ambient + direct) + specular, fogged by gCvFogFactor toward gCvFogColor when
 //              gCvFogEnable, halved (the scene is kept at half scale)
 //   alpha    = albedo.a x gCvBlendFactor; outputs below gCvAlphaRef are discarded
+// The hit-flash layer "tCvMaterialFlash" (ps_flash) over the same vertex programs: the albedo unlit, at half
+// scale, with alpha = albedo.a x gCvBlendFactor, so the layer blends in by the factor.
 #include "Model.hlsli"
+
+sampler2D CvSamplerAlbedoMap;
 
 struct MaterialOutput {
     float4 position : POSITION;
@@ -30,4 +34,9 @@ MaterialOutput vs_material(ModelVertex input) {
     output.uv = v.uv + float4(gCvUVScroll.xy, gCvUVScroll2.xy);
     output.colour = v.colour;
     return output;
+}
+
+float4 ps_flash(MaterialOutput input) : COLOR {
+    float4 albedo = tex2D(CvSamplerAlbedoMap, input.uv.xy) * gCvBaseMapScale * input.colour;
+    return float4(albedo.rgb * 0.5, albedo.a * gCvBlendFactor);
 }

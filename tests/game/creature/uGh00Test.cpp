@@ -852,3 +852,28 @@ TEST_F(Gh00NodeTest, AHitGlancesOffOrWoundsByTheNodeAndTheAttacksDestructionLeve
     }
     uGharl::releaseCommonResources();
 }
+
+TEST(Gh00, TheContactAndFootstepEffectsFollowTheFormTheCodeAndTheMoment) {
+    struct Case {
+        bool mIsArmored;
+        u32 mCode;
+        bool mIsMoment;
+        s32 mContact, mFootstep;
+    };
+    for (const Case& c :
+         {Case{false, 4, false, 0x0400003B, 0x040000FE}, Case{false, 4, true, 0x0400003C, 0x040000FE},
+          Case{false, 41, true, 0x0400003C, 0x040000FE}, Case{false, 5, true, 0x0400003B, 0x040000FE},
+          Case{false, 1, true, 0x0400003B, 0x040000FF}, Case{true, 1, false, 0x0400003B, 0x04000100},
+          Case{true, 0, false, 0x0400003B, 0x040000FF}}) {
+        const std::unique_ptr<uGh00> creature =
+            c.mIsArmored ? std::unique_ptr<uGh00>(makeCreature<ArmoredGh00>()) : makeCreature();
+        creature->mMomentFlag = c.mIsMoment ? 1u << 25 : 0u;
+        EXPECT_EQ(creature->getEffectId(c.mCode), c.mContact) << c.mIsArmored << " " << c.mCode;
+        EXPECT_EQ(creature->getDownEffectId(c.mCode), c.mFootstep) << c.mIsArmored << " " << c.mCode;
+    }
+    const auto plain = makeCreature();
+    EXPECT_EQ(plain->getDownEffectJoint(0), 11u);
+    EXPECT_EQ(plain->getDownEffectJoint(1), 11u);
+    EXPECT_EQ(plain->getDownEffectJoint(2), 43u);
+    EXPECT_EQ(plain->getDownEffectRange(), 200.0f);
+}

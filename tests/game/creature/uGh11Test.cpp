@@ -6,12 +6,15 @@
 #include "aVelderGame.h"
 #include "rHit.h"
 #include "rObjAdj.h"
+#include "sUnit.h"
+#include "uOm4019.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +55,11 @@ protected:
         }
         for (const char* name : {"motion\\gh\\gh11\\gh11", "motion\\gh\\gha4\\gha4"})
             writeFile(name, "lmt", motion_test::buildLmt(motions));
+        // The set of the shell the third part drops, part of both classes' chains.
+        writeModel("model\\gh\\gh11\\om401A", 1, false);
+        writeMotion("motion\\gh\\gh11\\om401A");
+        writeEffects({153, 0x09000008, 0x09000007, 0x07000015, 0x07000014, 0x0A00000F, 0x0A00000C, 0x0A00000E,
+                      0x08000025, 0x08000022, 0x08000024});
         mpBank = writeSound("GH\\GH_1100\\GH_1100", 60);
         writeSound("GH\\GH_1100\\GH_A4", 60);
         // Every id of both lists, loaded only by the binding of the class that lists it.
@@ -311,8 +319,17 @@ TEST_F(Gh11Test, partDamageBreaksAndTheirRowsButNotForAPlayersCreature) {
         EXPECT_EQ(unit->meshGroupWord() & 0xC00000u, 0u);
         for (u32 node : {30u, 3u, 4u})
             EXPECT_FALSE(unit->mHit.getNode(node)->mEntry) << node;
-        EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x98)})
-            << "the dropped object's class is absent: no object, the effect still";
+        EXPECT_EQ(takeEffects(), std::vector<std::string>{effectFile(0x98)});
+        const uOm401A* shell = nullptr;
+        for (u32 line = 0; line < sUnit::kLineNum && !shell; ++line) {
+            for (cUnit* other = sUnit::spInstance->getLine(line).getTop(); other && !shell;
+                 other = other->getNext())
+                shell = zeCast<uOm401A>(other);
+        }
+        ASSERT_NE(shell, nullptr) << "the third part drops its shell";
+        EXPECT_EQ(shell->mpGenerator, unit.get());
+        EXPECT_EQ(shell->getPos().x, unit->getPos().x);
+        EXPECT_EQ(shell->getPos().z, unit->getPos().z);
         EXPECT_FALSE(unit->isPartHit(26));
         EXPECT_FALSE(unit->isPartHit(27));
         EXPECT_TRUE(unit->isPartHit(25));
@@ -707,5 +724,22 @@ TEST_F(Gh11Test, theMeshGroupsFollowTheMotionTheBrokenPartsAndTheStream) {
         unit->update();
         EXPECT_EQ(unit->meshGroupWord() & kPartGroups, c.mGroups) << c.mMotion << " " << c.mIsBroken;
         EXPECT_EQ(unit->meshGroupWord() & kStreamGroups, c.mStream) << c.mMotion << " " << c.mIsStream;
+    }
+}
+
+TEST_F(Gh11Test, theDroppedShellsSetIsPartOfTheChainAndItsAbsenceFailsTheCreatureCleanly) {
+    for (const bool isShellWritten : {true, false}) {
+        SCOPED_TRACE(isShellWritten);
+        writeGh11();
+        if (!isShellWritten)
+            std::filesystem::remove(mFolder.path() / "nativePC/motion/gh/gh11/om401A.lmt");
+        uGharl* unit = place(new uGh11);
+        frame();
+        EXPECT_EQ(unit->getState() == cUnit::StateAlive, isShellWritten);
+        EXPECT_EQ(uOm401A::sResMan.getItem() != nullptr, isShellWritten) << "held only by a bound creature";
+        EXPECT_EQ(uGh11::sResMan.getItem() != nullptr, isShellWritten);
+        remove(unit);
+        EXPECT_EQ(uOm401A::sResMan.getItem(), nullptr) << "given back with the creature";
+        EXPECT_EQ(uGh11::sResMan.getItem(), nullptr);
     }
 }

@@ -156,3 +156,16 @@ TEST(GhVariant, TheArmouredLavaDeathGlowsAndKeepsItsFeetAdjusted) {
         EXPECT_EQ((creature->mSynchroFlag & (1u << 5)) != 0, c.mIsArmored);
     }
 }
+
+TEST(GhVariant, theArmouredFormsContactEffectMarksOnlyItsTwoCodes) {
+    const auto creature = std::make_unique<uGh16>();
+    struct Case {
+        u32 mCode, mMoment;
+        s32 mId;
+    };
+    for (const Case& c : {Case{37, 0, 0x04000099}, Case{41, 1u << 25, 0x0400009A},
+                          Case{4, 1u << 25, 0x04000099}, Case{8, 1u << 25, 0x04000099}}) {
+        creature->mMomentFlag = c.mMoment;
+        EXPECT_EQ(creature->getEffectId(c.mCode), c.mId) << c.mCode;
+    }
+}

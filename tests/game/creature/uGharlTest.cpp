@@ -30,6 +30,13 @@ TEST(Gharl, isAnAbstractBaseThatHoldsItsOwnParameterBlock) {
     EXPECT_EQ(creature.mpGhPadVib, nullptr);
 }
 
+TEST(Gharl, aFootContactTakesTheEffectOfItsContactWord) {
+    const TestGharl creature;
+    EXPECT_EQ(creature.getEffectId(0), 0x4000033);
+    EXPECT_EQ(creature.getEffectId(1), 0x4000034);
+    EXPECT_EQ(creature.getEffectId(2), -1);
+}
+
 TEST(Gharl, theTintOfALifeRatio) {
     const struct {
         f32 mRatio;

@@ -207,6 +207,7 @@ TEST_F(EnginePackage, modelShadersTakeTheVertexLayoutsOfTheirSkinDigits) {
     };
     const Expected techniques[] = {{"tCvMaterialStandard", 1, 39200, drawing},
                                    {"tCvMaterialFreeze", 1, 39200, drawing},
+                                   {"tCvMaterialFlash", 1, 39200, drawing},
                                    {"tCvMaterialZPass", 4, 7, input},
                                    {"tCvMaterialShadowCaster", 1, 14, input},
                                    {"tCvMaterialShadowReceiver", 4, 672, input},

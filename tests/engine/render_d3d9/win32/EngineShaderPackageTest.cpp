@@ -143,6 +143,7 @@ TEST_F(EngineShaderPackage, loadsEveryTechniqueWithTheTablesTheRendererIndexes) 
           {"tCvPrimStandard", 1, 1152},
           {"tCvPrimGpuParticleBatch", 1, 2},
           {"tCvMaterialStandard", 1, 39200},
+          {"tCvMaterialFlash", 1, 39200},
           {"tCvMaterialZPass", 2, 7},
           {"tCvMaterialShadowCaster", 1, 14},
           {"tCvMaterialShadowReceiver", 4, 672},
