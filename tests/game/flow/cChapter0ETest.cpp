@@ -387,7 +387,7 @@ TEST_F(TimelineTest, aClientWithoutTheHostsVerdictEndsAFirstHalfWithErrorThirtee
              ++frames)
             frame();
         EXPECT_EQ(frames, 150u) << half;
-        EXPECT_EQ(mpChapter->getMatchStep(), half ? s32(cChapter0E::kErrorStep) : 7) << half;
+        EXPECT_EQ(mpChapter->getMatchStep(), half ? s32(cChapter0E::kErrorStep) : 8) << "its own verdict ends a single match";
         EXPECT_EQ(mpNetwork->getAppError(), half ? 13 : 0) << half;
     }
 }
