@@ -3,8 +3,12 @@
 #include "rSchedulerWriter.h"
 #include "sCamera.h"
 #include "sDvdQueue.h"
+#include "sVelderStorage.h"
 #include "uIdGetReady00.h"
 #include "uIdNetLobby00.h"
+#include "uIdNetResult00.h"
+#include "uIdNetRetry00.h"
+#include "uIdWinLose00.h"
 #include "uScheduler.h"
 
 namespace {
@@ -387,7 +391,8 @@ TEST_F(TimelineTest, aClientWithoutTheHostsVerdictEndsAFirstHalfWithErrorThirtee
              ++frames)
             frame();
         EXPECT_EQ(frames, 150u) << half;
-        EXPECT_EQ(mpChapter->getMatchStep(), half ? s32(cChapter0E::kErrorStep) : 8) << "its own verdict ends a single match";
+        EXPECT_EQ(mpChapter->getMatchStep(), half ? s32(cChapter0E::kErrorStep) : 8)
+            << "its own verdict ends a single match";
         EXPECT_EQ(mpNetwork->getAppError(), half ? 13 : 0) << half;
     }
 }
@@ -456,4 +461,178 @@ TEST_F(OnlineChapterTest, theErrorPathShowsItsAlertAndEndsInTheLobbyOrOutOfTheSe
         EXPECT_EQ(mpChapter->mEndCode, c.mEndCode) << c.mApp << "/" << c.mNet;
         EXPECT_EQ(mpInfo->mNetErrorMessageNo, c.mApp ? 1100 + c.mApp : 1000 + c.mNet);
     }
+}
+
+namespace {
+
+/// The match playing towards its end, this machine hosting in slot 0.
+class MatchEndTest : public TimelineTest {
+public:
+    /// Frames until `done` holds, at most `limit`; the frames taken.
+    template <class Done>
+    u32 runUntil(Done done, u32 limit = 400) {
+        u32 frames = 0;
+        while (!done() && frames < limit) {
+            frame();
+            ++frames;
+        }
+        return frames;
+    }
+    /// The banner done as its last element faded.
+    void finishBanner() {
+        if (auto* banner = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00))
+            banner->mStatus = 2;
+    }
+    /// From the end of the match to the result screen.
+    uIdNetResult00* toResults() {
+        finishBanner();
+        runUntil([&] { return mpChapter->getMatchStep() == 9; }, 10);
+        return zeCast<uIdNetResult00>(mpChapter->mpIdNetResult00);
+    }
+};
+
+}  // namespace
+
+TEST_F(MatchEndTest, theHostEndsWithItsEvaluationAndSendsTheFinishedEnvironment) {
+    mpRules->mSessionRule.gameRule = 0;
+    mpRules->mActiveMemberNum[0] = 1;
+    mpRules->mActiveMemberNum[1] = 2;
+    work().warPotentialTeam[0] = 9000;
+    work().warPotentialTeam[1] = 4000;
+    work().killCountEnemy[2] = 300;
+    mpRules->mRequestSendGameEnvironment = false;
+    mpMission()->mIsFinished = true;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), 8);
+    EXPECT_EQ(mpRules->mGameEnvironment.isGameFinished, 1);
+    EXPECT_TRUE(mpRules->mRequestSendGameEnvironment);
+    EXPECT_FLOAT_EQ(mpChapter->mTimeOutFrame, 209.7893f);
+    EXPECT_EQ(mpRules->mGameEnvironment.teamRanking[0], 0);
+    EXPECT_EQ(mpRules->mGameEnvironment.teamRanking[1], 1);
+    EXPECT_EQ(mpRules->mGameEnvironment.killCountEnemy[2], 255) << "counters are sent as bytes";
+    EXPECT_TRUE(mpChapter->mResultFlag[1]) << "team 0 won under rule 0";
+    const auto* banner = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->mIsWin);
+    EXPECT_EQ(banner->mKind, uIdWinLose00::KindBattle);
+    EXPECT_TRUE(mpMain->mStatusFlag & 0x800000);
+    frame();
+    EXPECT_EQ(mpChapter->getSubStep(), 0u) << "waits for the banner";
+    uIdNetResult00* result = toResults();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->mResultFlag[1]);
+    EXPECT_TRUE(mpMain->mStatusFlag & 0x400000);
+}
+
+TEST_F(MatchEndTest, aRankedMatchNeverOffersARetryAndAPlayerMatchsYesKeepsTheSession) {
+    const struct {
+        s32 mMatchType;
+        u8 mStatus;
+        bool mYes;
+        bool mRetry;       // the retry question was asked
+        bool mLobbyRetry;  // the lobby is entered as a retry
+    } cases[] = {{1, 2, true, false, false},
+                 {0, 2, true, true, true},
+                 {0, 2, false, true, false},
+                 {0, 1, true, false, false}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        vdNet::current().mMatchType = c.mMatchType;
+        mpMission()->mIsFinished = true;
+        frame();
+        uIdNetResult00* result = toResults();
+        ASSERT_NE(result, nullptr) << c.mMatchType;
+        frame();
+        EXPECT_EQ(mpChapter->getSubStep(), 1u);
+        EXPECT_EQ(mpNetwork->mIsInMissionE0, false);
+        result->mStatus = c.mStatus;
+        frame();
+        bool asked = false;
+        if (mpChapter->getSubStep() == 10) {
+            frame();
+            auto* retry = zeCast<uIdNetRetry00>(mpChapter->mpIdNetRetry00);
+            ASSERT_NE(retry, nullptr);
+            asked = true;
+            frame();
+            EXPECT_EQ(mpChapter->getSubStep(), 11u) << "waits for the answer";
+            retry->mIsYes = c.mYes;
+            retry->mStatus = uIdNetRetry00::StatusAnswered;
+        }
+        EXPECT_EQ(asked, c.mRetry) << c.mMatchType << "/" << int(c.mStatus);
+        frame();
+        auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
+        ASSERT_NE(storage, nullptr);
+        const bool saving = mpChapter->getSubStep() == 2;
+        EXPECT_EQ(saving, !c.mLobbyRetry) << "leaving saves the game info first";
+        if (saving) {
+            EXPECT_EQ(storage->mOperation, sVelderStorage::OpSave);
+            frame();
+            EXPECT_EQ(mpChapter->getSubStep(), 2u) << "waits for the save";
+            storage->mOperation = sVelderStorage::OpNone;
+        }
+        runUntil([&] { return mpChapter->getPhase() == cChapter0E::PhaseWait; });
+        EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseWait)) << c.mMatchType;
+        EXPECT_EQ(mpChapter->mIsRetry, c.mLobbyRetry) << c.mMatchType << "/" << c.mYes;
+        EXPECT_EQ(mpChapter->mpMission, nullptr);
+        runUntil(
+            [&] { return mpChapter->getPhase() == cChapter0E::PhaseLobby && mpChapter->mpIdNetLobby00; });
+        auto* lobby = zeCast<uIdNetLobby00>(mpChapter->mpIdNetLobby00);
+        ASSERT_NE(lobby, nullptr);
+        EXPECT_EQ(lobby->mIsRetry, c.mLobbyRetry);
+        vdNet::current().mMatchType = 0;
+    }
+}
+
+TEST_F(MatchEndTest, theHalfTimeRunsIntoTheSecondHalfWhoseEndAddsTheFirstHalfsCounters) {
+    mpChapter->mIsHalfTimeMatch = true;
+    mpRules->mSessionRule.isHalfTimeBattle = 1;
+    mpRules->mSessionRule.gameRule = 1;
+    work().killCountEnemy[1] = 3;
+    work().warPotentialPerson[2] = 700;
+    mpMission()->mIsFinished = true;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), s32(cChapter0E::kHalfEndStep));
+    EXPECT_TRUE(mpChapter->mIsSecondHalf);
+    const auto* banner = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->mKind, uIdWinLose00::KindFirstRound);
+    finishBanner();
+    runUntil([&] { return mpChapter->getPhase() == cChapter0E::PhaseHalfTime; });
+    ASSERT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseHalfTime));
+    EXPECT_NE(mpChapter->mpIdNetHalfEnd, nullptr) << "the half-time screen stays";
+    EXPECT_EQ(mpChapter->mpMission, nullptr);
+    EXPECT_TRUE(vdNet::hasFlag(0, 2));
+    EXPECT_EQ(mpChapter->mFirstHalfNetWork.killCountEnemy[1], 3);
+    frame();
+    EXPECT_EQ(mpChapter->getStep(), 0u) << "waits for the others' flag 2";
+    raiseFlag(1, 2);
+    raiseFlag(2, 2);
+    frame();
+    EXPECT_EQ(mpChapter->getStep(), 1u);
+    runUntil([&] { return mpChapter->getPhase() == cChapter0E::PhaseSecondLoad; }, 40);
+    ASSERT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseSecondLoad));
+    EXPECT_EQ(mpRules->mSessionRule.isSecondBattle, 1);
+    EXPECT_FALSE(mpChapter->mIsRetry);
+    drainQueue();
+    runUntil([&] { return mpChapter->getMatchStep() == 4; }, 40);
+    ASSERT_EQ(mpChapter->getMatchStep(), 4);
+    EXPECT_EQ(mpRules->mGameEnvironment.isSecondBattle, 1);
+    EXPECT_TRUE(vdNet::hasFlag(0, 1)) << "the second half synchronises over flag 1";
+    raiseFlag(1, 1);
+    raiseFlag(2, 1);
+    runUntil([&] { return mpChapter->getMatchStep() == 5; });
+    zeCast<uIdGetReady00>(mpChapter->mpIdGetReady00)->mStatus = 1;
+    runUntil([&] { return mpChapter->getMatchStep() == 7; });
+    ASSERT_EQ(mpChapter->getMatchStep(), 7);
+    work().killCountEnemy[1] = 2;
+    mpMission()->mIsFinished = true;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), 8);
+    EXPECT_FALSE(mpChapter->mIsSecondHalf);
+    EXPECT_EQ(work().killCountEnemy[1], 5);
+    EXPECT_EQ(mpRules->mGameEnvironment.killCountEnemy[1], 5);
+    const auto* last = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mKind, uIdWinLose00::KindSecondRound);
 }
