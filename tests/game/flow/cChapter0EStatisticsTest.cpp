@@ -1,4 +1,5 @@
 #include "OnlineTestSupport.h"
+#include "cVdNetStatistics.h"
 
 #include <vector>
 
@@ -458,4 +459,15 @@ TEST_F(OnlineStatisticsTest, theRankOfPointsIsTheFirstWhosePointsLieAbove) {
                  {0x7FFFFFFF, 199}};
     for (const auto& c : cases)
         EXPECT_EQ(cChapter0E::rankFromPoints(c.mPoints), c.mRank) << c.mPoints;
+}
+
+TEST_F(OnlineStatisticsTest, theStatisticsBlockIsRegisteredAndMadeClearedButItsLastWord) {
+    const ZeClassInfo* record = ZeClassInfo::findByName("cVdNetStatistics");
+    ASSERT_NE(record, nullptr);
+    ZeObject* object = record->create();
+    auto* block = zeCast<cVdNetStatistics>(object);
+    ASSERT_NE(block, nullptr);
+    for (u32 i = 0; i + 1 < cVdNetStatistics::kWordNum; ++i)
+        ASSERT_EQ(block->mBlock[i], 0u) << i;
+    delete object;
 }

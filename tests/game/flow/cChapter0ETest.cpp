@@ -636,3 +636,56 @@ TEST_F(MatchEndTest, theHalfTimeRunsIntoTheSecondHalfWhoseEndAddsTheFirstHalfsCo
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->mKind, uIdWinLose00::KindSecondRound);
 }
+
+TEST_F(OnlineChapterTest, theSignInCheckRaisesErrorNineteenWhenSignedInLocallyOnly) {
+    const struct {
+        u32 mFlags, mSignIn;
+        bool mError;
+    } cases[] = {{0x4, 1, true},   {0x10, 1, true}, {0x4, 2, false},
+                 {0x10, 0, false}, {0x8, 1, false}, {0, 1, false}};
+    const u32 saved = vdNet::state().mSigninState;
+    for (const auto& c : cases) {
+        mpNetwork->clearErrors();
+        mpNetwork->mNetFlags = sNetwork::NetFlagOnline | c.mFlags;
+        vdNet::state().mSigninState = c.mSignIn;
+        cChapter0E::checkSignIn();
+        EXPECT_EQ(mpNetwork->getAppError(), c.mError ? 19 : 0) << c.mFlags << "/" << c.mSignIn;
+    }
+    // Between the halves the check leads into the error path.
+    mpNetwork->clearErrors();
+    mpNetwork->mNetFlags = sNetwork::NetFlagOnline | 0x4;
+    vdNet::state().mSigninState = 1;
+    mpChapter->setPhase(cChapter0E::PhaseHalfTime);
+    mpChapter->mSyncTimeOutFrame = 1798.194f;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), s32(cChapter0E::kErrorStep));
+    vdNet::state().mSigninState = saved;
+}
+
+TEST_F(OnlineChapterTest, voiceIsKeptWithinTheTeamUnderTheTeamRules) {
+    join(0, 0);
+    join(1, 0);
+    join(2, 1);
+    cPersonalRule effect = mpRules->getPersonalRule(2);
+    effect.voiceEffectType = 3;
+    mpRules->setPersonalRule(effect, 2);
+    const struct {
+        s32 mRule;
+        bool mHeard[3];
+    } cases[] = {{0, {true, true, false}},
+                 {9, {true, true, false}},
+                 {1, {true, true, true}},
+                 {10, {true, true, true}}};
+    for (const auto& c : cases) {
+        mpRules->mSessionRule.gameRule = c.mRule;
+        cChapter0E::setVoiceAll(false);
+        for (u32 peer = 0; peer < 16; ++peer)
+            EXPECT_EQ(vdNet::current().mLivePeer[peer].mVoiceAllowed, 0u) << peer;
+        cChapter0E::setVoiceAll(true);
+        mpChapter->setVoiceByTeam();
+        for (u32 peer = 0; peer < 3; ++peer)
+            EXPECT_EQ(vdNet::current().mLivePeer[peer].mVoiceAllowed != 0, c.mHeard[peer])
+                << "rule " << c.mRule << " peer " << peer;
+        EXPECT_EQ(vdNet::current().mLivePeer[7].mVoiceAllowed, 1u) << "an inactive peer is left alone";
+    }
+}
