@@ -892,7 +892,8 @@ void cChapter0E::endMatch() {
 }
 
 bool cChapter0E::takeBanner() {
-    moveMission();
+    if (mpMission && mpMission->move())
+        localReset();
     const auto* banner = zeCast<uIdWinLose00>(mpIdWinLose00);
     if (banner && banner->mStatus != 2)
         return false;

@@ -471,3 +471,39 @@ TEST_F(OnlineStatisticsTest, theStatisticsBlockIsRegisteredAndMadeClearedButItsL
         ASSERT_EQ(block->mBlock[i], 0u) << i;
     delete object;
 }
+
+TEST_F(OnlineStatisticsTest, evaluationValuesFromOtherMachinesNeverIndexPastATable) {
+    join(0, 0);
+    join(1, 1, true);
+    vdNet::current().mMatchType = 1;
+    cPersonalRule rule = mpRules->getPersonalRule(1);
+    rule.teamKind = 9;
+    rule.isJoinedAtStart = 1;
+    rule.matchNum = -1;  // a divisor of 0
+    mpRules->setPersonalRule(rule, 1);
+    mpRules->mGameEnvironment.personalRanking[1] = s8(200);
+    mpRules->mGameEnvironment.teamRanking[0] = 100;
+    mpRules->mGameEnvironment.teamRanking[1] = -7;
+    mpRules->mActiveMemberNum[0] = 40;
+    mpRules->mActiveMemberNum[3] = -2;
+    mpRules->mSessionRule.foxTeam = -4;
+    mpRules->mEggTimeSetting[0] = 77;
+    mpRules->mEggTimeSetting[1] = -1;
+    for (const s32 gameRule : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -3}) {
+        mpRules->mSessionRule.gameRule = gameRule;
+        mpChapter->mIsHalfTimeMatch = gameRule % 2 == 0;
+        mpChapter->calcRankPoints();
+        mpChapter->refreshPersonalRanking();
+        mpChapter->storeDataPostSides();
+        mpChapter->storeLife();
+        mpChapter->writeSkill(gameRule);
+        EXPECT_LE(mpChapter->writeLeaderboards(1), cChapter0E::kStatsViewNum) << gameRule;
+        mpChapter->countResult();
+        for (u32 slot = 0; slot < 2; ++slot) {
+            EXPECT_GE(mpChapter->mRankPointGain[slot], 100) << gameRule;
+            EXPECT_LE(mpChapter->mRankPointGain[slot], 99999) << gameRule;
+            EXPECT_LE(mpChapter->mPersonalRanking[slot], 15) << gameRule;
+        }
+    }
+    vdNet::current().mMatchType = 0;
+}

@@ -689,3 +689,34 @@ TEST_F(OnlineChapterTest, voiceIsKeptWithinTheTeamUnderTheTeamRules) {
         EXPECT_EQ(vdNet::current().mLivePeer[7].mVoiceAllowed, 1u) << "an inactive peer is left alone";
     }
 }
+
+TEST_F(MatchEndTest, afterTheMatchADroppedMemberIsForgivenAndOtherErrorsLeadIntoTheErrorPath) {
+    const struct {
+        s32 mApp, mNet;
+        u32 mStep;  // the step in which the error arrives
+        s32 mAfter;
+    } cases[] = {{7, 0, 8, 8},
+                 {11, 0, 8, s32(cChapter0E::kErrorStep)},
+                 {0, 3, 9, 9},
+                 {0, 4, 9, s32(cChapter0E::kErrorStep)},
+                 {7, 0, 9, s32(cChapter0E::kErrorStep)}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        mpMission()->mIsFinished = true;
+        frame();
+        if (c.mStep == 9) {
+            ASSERT_NE(toResults(), nullptr);
+            frame();
+        }
+        ASSERT_EQ(mpChapter->getMatchStep(), s32(c.mStep));
+        if (c.mApp)
+            mpNetwork->setAppError(c.mApp);
+        if (c.mNet)
+            mpNetwork->recordNetError(c.mNet);
+        frame();
+        EXPECT_EQ(mpChapter->getMatchStep(), c.mAfter) << c.mApp << "/" << c.mNet << " in step " << c.mStep;
+        EXPECT_EQ(mpNetwork->isError(), c.mAfter == s32(cChapter0E::kErrorStep))
+            << "forgiven errors are cleared: " << c.mApp << "/" << c.mNet;
+    }
+}
