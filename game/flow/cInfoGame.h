@@ -334,6 +334,7 @@ public:
     TrialWork mTrialWork;
     f32 mEggTimer2[kPlayerNum] = {};
     f32 mTeamKeepTime[kTeamNum] = {};  // the egg rules' team keep times, frames
+    s8 mDataPostTeam[kPostNum] = {};   // rule 2: the owning team of each data-post copy, -1 none
     u8 mUnlock1[kUnlock1Num] = {};     // 4 bits each
     u8 mUnlock2[kUnlock2Num] = {};
     s32 mMissionCounter[kMissionCounterNum] = {};
