@@ -393,7 +393,7 @@ void cChapter0E::readLobbyExit() {
         if (sNetwork* net = sNetwork::spInstance)
             net->mIsLobby = 0;
         setPhase(PhaseFinalAnswer);
-        startStage();
+        startStage(true);
         break;
     }
     case uIdNetLobby00::ExitLeave:
@@ -411,7 +411,7 @@ void cChapter0E::readLobbyExit() {
     }
 }
 
-void cChapter0E::startStage() {
+void cChapter0E::startStage(bool voice) {
     sNetRuleMediator* rule = rules();
     if (sVelderSound* sound = sVelderSound::spInstance;
         sound && sound->playRandomBgm(rule ? rule->mSessionRule.playStage : 0))
@@ -424,8 +424,10 @@ void cChapter0E::startStage() {
     mFinalAnswerTimeOutFrame = kFinalAnswerTime;
     if (rule)
         rule->setInitialBombs(u32(rule->mSessionRule.startWeapon));
-    setVoiceAll(true);
-    setVoiceByTeam();
+    if (voice) {
+        setVoiceAll(true);
+        setVoiceByTeam();
+    }
     setPresence(kPresenceMatch);
 }
 
@@ -1116,7 +1118,7 @@ void cChapter0E::moveSecondHalf() {
         if (sNetwork* net = sNetwork::spInstance)
             net->mIsLobby = 0;
         setPhase(PhaseSecondLoad);
-        startStage();
+        startStage(false);
         break;
     default:
         break;

@@ -173,8 +173,9 @@ private:
     void loadPlayStage();
     /// The lobby's exit code.
     void readLobbyExit();
-    /// The stage's start from the lobby or the half time: BGM, players, bombs, voice and presence.
-    void startStage();
+    /// The stage's start from the lobby or the half time: BGM, players, bombs and presence; from the lobby
+    /// with the voice.
+    void startStage(bool voice);
     /// Every joined player's slot activated and counted.
     void activatePlayers();
     void moveFinalAnswer();

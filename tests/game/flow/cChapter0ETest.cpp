@@ -11,6 +11,9 @@
 #include "uIdWinLose00.h"
 #include "uScheduler.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 class OnlineChapterTest : public OnlineTest {
@@ -115,7 +118,15 @@ TEST_F(OnlineChapterTest, theLobbyStartsTheMatchOfItsStageOnExitCodeTwelve) {
     EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseLobby)) << "code 8 stays";
     lobby->setLobbyState(uIdNetLobby00::ExitStart);
     cPlayer::resetAll();
+    mpRules->mSessionRule.startWeapon = 5;
+    sCamera::spInstance->setViewportMode(0, 3);
     frame();
+    u8 bombs[16];
+    std::copy(std::begin(mpRules->mBombKind), std::end(mpRules->mBombKind), bombs);
+    mpRules->setInitialBombs(5);
+    EXPECT_TRUE(std::equal(std::begin(bombs), std::end(bombs), std::begin(mpRules->mBombKind)))
+        << "the initial bombs of the start weapon";
+    EXPECT_EQ(sCamera::spInstance->getViewport(0).mMode, 0);
     EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseFinalAnswer));
     EXPECT_EQ(mpNetwork->mIsLobby, 0);
     EXPECT_EQ(mpChapter->mPlInstanceNum, 3u);
