@@ -705,6 +705,14 @@ void cChapter0E::setUpCounters() {
     default:
         break;
     }
+    mRankingNum = 0;
+    for (RankEntry& entry : mRanking)
+        entry = RankEntry();
+    cSystemLock guard(*rule);
+    cGameEnvironment& env = rule->mGameEnvironment;
+    std::fill(std::begin(env.resultPoint), std::end(env.resultPoint), 0);
+    std::fill(std::begin(env.personalRanking), std::end(env.personalRanking), s8(kPlayerNum - 1));
+    std::fill(std::begin(env.teamRanking), std::end(env.teamRanking), s8(sNetRuleMediator::kTeamNum - 1));
 }
 
 void cChapter0E::startPlay() {

@@ -229,6 +229,13 @@ TEST_F(MatchStepTest, theSetUpCreatesTheMissionAndFillsTheRuleCounters) {
     EXPECT_EQ(work().warPotentialTeam[3], 15000);
     EXPECT_FLOAT_EQ(work().GHEggKeepTime[4], 8990.97f);
     EXPECT_FLOAT_EQ(mpInfo->mGame.mTeamKeepTime[1], 8990.97f);
+    // The rankings start at the last places with no points.
+    for (u32 slot = 0; slot < 16; ++slot) {
+        EXPECT_EQ(mpRules->mGameEnvironment.personalRanking[slot], 15) << slot;
+        EXPECT_EQ(mpRules->mGameEnvironment.resultPoint[slot], 0) << slot;
+    }
+    for (u32 team = 0; team < 4; ++team)
+        EXPECT_EQ(mpRules->mGameEnvironment.teamRanking[team], 3) << team;
 
     // Settings from other machines outside their tables take the first entry.
     TearDown();
