@@ -507,3 +507,16 @@ TEST_F(OnlineStatisticsTest, evaluationValuesFromOtherMachinesNeverIndexPastATab
     }
     vdNet::current().mMatchType = 0;
 }
+
+TEST_F(OnlineStatisticsTest, ruleEightGivesNoPlacementValue) {
+    join(0, 0);
+    teams(1, 1);
+    work().warPotentialPerson[0] = 5000;
+    mpRules->mGameEnvironment.teamRanking[0] = 0;
+    const struct { s32 mRule, mGain; } cases[] = {{0, 800}, {8, 0}, {11, 800 + 1200}};
+    for (const auto& c : cases) {
+        mpRules->mSessionRule.gameRule = c.mRule;
+        mpChapter->calcRankPoints();
+        EXPECT_EQ(mpChapter->mRankPointGain[0], c.mGain + 100) << c.mRule;
+    }
+}
