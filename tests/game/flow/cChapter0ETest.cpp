@@ -391,6 +391,7 @@ TEST_F(TimelineTest, theHostRunsAtFullSpeedWrapsTheLoopAndSendsItsEnvironmentEve
         frame();
     EXPECT_EQ(frames, 300u);
     EXPECT_TRUE(mpRules->mRequestSendGameEnvironment);
+    EXPECT_TRUE(mpItems->mIsItemStateResend) << "then the item states are sent again";
     EXPECT_FALSE(mpRules->mGameEnvironment.isGameFinished);
 }
 
@@ -737,4 +738,26 @@ TEST_F(MatchEndTest, afterTheMatchADroppedMemberIsForgivenAndOtherErrorsLeadInto
         EXPECT_EQ(mpNetwork->isError(), c.mAfter == s32(cChapter0E::kErrorStep))
             << "forgiven errors are cleared: " << c.mApp << "/" << c.mNet;
     }
+}
+
+TEST_F(MatchEndTest, aClientEndsOnTheHostsVerdictAndTakesItsRankings) {
+    vdNet::current().mHostIndex = 1;
+    mpRules->mSessionRule.gameRule = 1;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), 7) << "no verdict yet";
+    mpRules->mGameEnvironment.personalRanking[0] = 2;
+    mpRules->mGameEnvironment.personalRanking[1] = 0;
+    mpRules->mGameEnvironment.isGameTimeOut = 1;
+    mpRules->mGameEnvironment.isGameFinished = 1;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), 8);
+    EXPECT_EQ(mpChapter->mTimeOutResult, 1);
+    EXPECT_FLOAT_EQ(mpChapter->mTimeOutFrame, 149.8495f);
+    EXPECT_EQ(mpChapter->mPersonalRanking[0], 2);
+    EXPECT_EQ(mpChapter->mPersonalRanking[1], 0);
+    EXPECT_FALSE(mpChapter->mResultFlag[0]) << "second place under rule 1";
+    EXPECT_TRUE(mpMain->mStatusFlag & 0x800000);
+    const auto* banner = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->mIsWin);
 }
