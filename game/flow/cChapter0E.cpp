@@ -894,7 +894,7 @@ void cChapter0E::endMatch() {
     if (const cPlayer* local = cPlayer::getSlot(myIndex())) {
         const uCtrlPlayer* control = local->getCtrlPl();
         if (auto* think = control ? zeCast<cThinkPlayer>(control->mpThink) : nullptr)
-            think->onMatchEnd();
+            think->onMatchEnd(local->getChar());
     }
     mpIdWinLose00 =
         addScreen(kScreenLine, twoHalves ? new uIdWinLose00(hasWon(), uIdWinLose00::KindSecondRound)

@@ -1,4 +1,5 @@
 #include "OnlineTestSupport.h"
+#include "cThinkPlayer.h"
 #include "rScheduler.h"
 #include "rSchedulerWriter.h"
 #include "sCamera.h"
@@ -760,4 +761,28 @@ TEST_F(MatchEndTest, aClientEndsOnTheHostsVerdictAndTakesItsRankings) {
     const auto* banner = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00);
     ASSERT_NE(banner, nullptr);
     EXPECT_FALSE(banner->mIsWin);
+}
+
+namespace {
+
+/// The local player's think, recording its end-of-match call.
+class MatchEndThink : public cThinkPlayer {
+public:
+    explicit MatchEndThink(uCharacter** seen) : mpSeen(seen) {}
+    void onMatchEnd(uCharacter* character) override { *mpSeen = character; }
+    uCharacter** mpSeen;
+};
+
+}  // namespace
+
+TEST_F(MatchEndTest, theLocalThinkHearsOfTheMatchEndWithItsCharacter) {
+    StageCharacter* character = giveCharacter(0, uCharacter::GroupHuman, 60.0f);
+    uCharacter* seen = nullptr;
+    cPlayer::getSlot(0)->getCtrlPl()->mpThink = new MatchEndThink(&seen);
+    frame();
+    EXPECT_EQ(seen, nullptr) << "not while the match runs";
+    mpMission()->mIsFinished = true;
+    frame();
+    ASSERT_EQ(mpChapter->getMatchStep(), 8);
+    EXPECT_EQ(seen, character);
 }
