@@ -126,9 +126,9 @@ public:
     virtual bool isFoxTeam(u32 plNo) const;
     /// True in the frame the light button went down.
     virtual bool isLightKey() const { return isTrg(kLightButton); }
-    /// The end of player `plNo` and of the match: nothing.
+    /// The end of player `plNo` and of the match with the controlled character: nothing.
     virtual void onPlayerEnd(s32 plNo) { (void)plNo; }
-    virtual void onMatchEnd() {}
+    virtual void onMatchEnd(uCharacter* character) { (void)character; }
 
     /// The nearest enemy within `range` of the view centre and strictly within `angleLimit` degrees of the
     /// shoot target, nearer than `best`; null for none.

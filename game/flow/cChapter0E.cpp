@@ -6,6 +6,7 @@
 #include "cPlayer.h"
 #include "cScr.h"
 #include "cStageBase.h"
+#include "cThinkPlayer.h"
 #include "rObjSet.h"
 #include "sAreaManager.h"
 #include "sCamera.h"
@@ -13,20 +14,28 @@
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
+#include "sRender.h"
 #include "sShader.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "sVelderSound.h"
+#include "sVelderStorage.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
 #include "uFade.h"
 #include "uIdGetReady00.h"
+#include "uIdNetHalfEnd.h"
 #include "uIdNetLobby00.h"
+#include "uIdNetResult00.h"
+#include "uIdNetRetry00.h"
+#include "uIdWinLose00.h"
 #include "uNetMessage.h"
 #include "uScheduler.h"
 #include "vdNet.h"
 
+#include <algorithm>
+#include <cstring>
 #include <iterator>
 
 ZE_CLASS_DEFINE(cChapter0E, cChapterBase, Area)
@@ -56,6 +65,12 @@ constexpr f32 kMinSpeed = 0.001f;
 constexpr f32 kUnhurtTime = 2.0f;
 constexpr s32 kFoxMarker = 100;
 constexpr s32 kWarPotentialCap = 160000;
+
+constexpr u32 kStatusOwnVerdict = 0x800000;
+constexpr s32 kErrorSignIn = 19;
+constexpr u32 kSignedInLocally = 1;
+constexpr u32 kHalfTimeFlag = 2;
+constexpr u32 kRetryLine = 27;
 
 constexpr f32 kLobbyFogStart = 1000.0f;
 constexpr f32 kLobbyFogEnd = 30000.0f;
@@ -279,6 +294,15 @@ void cChapter0E::move() {
         if (mWaitFrame <= 0.0f)
             setPhase(PhaseLobby);
         break;
+    case PhaseHalfTime:
+        moveBetweenHalves();
+        break;
+    case PhaseSecondHalf:
+        moveSecondHalf();
+        break;
+    case PhaseSecondLoad:
+        moveSecondLoad();
+        break;
     default:
         break;
     }
@@ -369,15 +393,7 @@ void cChapter0E::readLobbyExit() {
         if (sNetwork* net = sNetwork::spInstance)
             net->mIsLobby = 0;
         setPhase(PhaseFinalAnswer);
-        const sNetRuleMediator* rule = rules();
-        if (sVelderSound* sound = sVelderSound::spInstance;
-            sound && sound->playRandomBgm(rule ? rule->mSessionRule.playStage : 0))
-            sound->setBgmVolume(-1, 127, 0, 0);
-        activatePlayers();
-        if (sVelderMain* main = sVelderMain::getInstance())
-            main->clearSystemFlag(kSystemLobbyKeep);
-        mFinalAnswerTimeOutFrame = kFinalAnswerTime;
-        setPresence(kPresenceMatch);
+        startStage(true);
         break;
     }
     case uIdNetLobby00::ExitLeave:
@@ -393,6 +409,26 @@ void cChapter0E::readLobbyExit() {
     default:
         break;
     }
+}
+
+void cChapter0E::startStage(bool voice) {
+    sNetRuleMediator* rule = rules();
+    if (sVelderSound* sound = sVelderSound::spInstance;
+        sound && sound->playRandomBgm(rule ? rule->mSessionRule.playStage : 0))
+        sound->setBgmVolume(-1, 127, 0, 0);
+    if (sCamera* cameras = sCamera::spInstance)
+        cameras->setViewportMode(0, 0);
+    activatePlayers();
+    if (sVelderMain* main = sVelderMain::getInstance())
+        main->clearSystemFlag(kSystemLobbyKeep);
+    mFinalAnswerTimeOutFrame = kFinalAnswerTime;
+    if (rule)
+        rule->setInitialBombs(u32(rule->mSessionRule.startWeapon));
+    if (voice) {
+        setVoiceAll(true);
+        setVoiceByTeam();
+    }
+    setPresence(kPresenceMatch);
 }
 
 void cChapter0E::activatePlayers() {
@@ -454,6 +490,8 @@ bool cChapter0E::checkError() {
 }
 
 void cChapter0E::localReset() {
+    if (cPlayer* local = cPlayer::getSlot(myIndex()))
+        local->mInfo.setDefaults();
     if (sNetwork* net = sNetwork::spInstance)
         net->mIsInNetPlay = 0;
     if (sVelderMain* main = sVelderMain::getInstance())
@@ -546,8 +584,17 @@ void cChapter0E::moveMatch() {
     case 7:
         movePlaying();
         break;
+    case 8:
+        moveAfterMatch();
+        break;
+    case 9:
+        moveResults();
+        break;
     case kErrorStep:
         moveError();
+        break;
+    case kHalfEndStep:
+        moveHalfEnd();
         break;
     default:
         break;
@@ -555,15 +602,19 @@ void cChapter0E::moveMatch() {
 }
 
 void cChapter0E::setUpMatch() {
+    for (s32 slot = 0; slot < s32(kPlayerNum); ++slot) {
+        if (cPlayer* player = cPlayer::getSlot(slot))
+            player->mInfo.setDefaults();
+    }
     sNetRuleMediator* rule = rules();
     if (rule) {
         cPersonalRule own = rule->getPersonalRule(u32(myIndex()));
-        own.plInstanceNum = mPlInstanceNum;
+        own.plInstanceNum = u8(mPlInstanceNum);
         own.lobbyProcess = 3;
         rule->setPersonalRule(own, u32(myIndex()));
+        rule->requestSendMyPersonalRule();
+        rule->resetGameEnvironment(mIsSecondHalf);
         cSystemLock guard(*rule);
-        rule->mGameEnvironment.isGameFinished = 0;
-        rule->mGameEnvironment.isGameTimeOut = 0;
         rule->mIsEnvReceived = 0;
         if (mIsSecondHalf)
             rule->mSessionRule.isSecondBattle = 1;
@@ -575,10 +626,12 @@ void cChapter0E::setUpMatch() {
     if (net)
         net->mIsInMissionE0 = 1;
     mission->init();
-    if (sItemManager* items = sItemManager::spInstance)
-        items->rebuildDataPosts();
     if (net)
         net->mIsAllInstanceCreated = 1;
+    for (s32 slot = 0; slot < s32(kPlayerNum); ++slot) {
+        if (slot != myIndex() && !vdNet::isPeerConnected(slot))
+            sVelderNetwork::onPeerLeft(slot, vdNet::getHostIndex());
+    }
     if (sVelderMain* main = sVelderMain::getInstance())
         main->clearStatusFlag(kStatusMatchStart);
     setUpCounters();
@@ -652,11 +705,25 @@ void cChapter0E::setUpCounters() {
     default:
         break;
     }
+    mRankingNum = 0;
+    for (RankEntry& entry : mRanking)
+        entry = RankEntry();
+    cSystemLock guard(*rule);
+    cGameEnvironment& env = rule->mGameEnvironment;
+    std::fill(std::begin(env.resultPoint), std::end(env.resultPoint), 0);
+    std::fill(std::begin(env.personalRanking), std::end(env.personalRanking), s8(kPlayerNum - 1));
+    std::fill(std::begin(env.teamRanking), std::end(env.teamRanking), s8(sNetRuleMediator::kTeamNum - 1));
 }
 
 void cChapter0E::startPlay() {
     mTimeOutFrame = kHostVerdictWait;
     mIsFinishedInLocal = false;
+    if (sItemManager* items = sItemManager::spInstance)
+        items->rebuildDataPosts();
+    mStartMemberNum = s32(vdNet::getMemberCount());
+    if (const sNetRuleMediator* rule = rules())
+        std::copy(std::begin(rule->mActiveMemberNum), std::end(rule->mActiveMemberNum),
+                  mStartActiveMemberNum);
     if (sNetwork* net = sNetwork::spInstance)
         net->mIsInNetPlay = 1;
     if (sVelderMain* main = sVelderMain::getInstance()) {
@@ -715,34 +782,370 @@ void cChapter0E::movePlaying() {
         return;
     followTimeline();
     moveMission();
-    const auto* mission = zeCast<cMissionE0>(mpMission);
-    if (mission) {
+    bool finished = false;
+    if (const auto* mission = zeCast<cMissionE0>(mpMission)) {
         mTimeOutResult = mission->mIsTimeOut;
-        if (mission->mIsFinished)
-            mIsFinishedInLocal = true;
+        finished = mission->mIsFinished;
     }
+    setVoiceByTeam();
+    if (finished)
+        mIsFinishedInLocal = true;
     sNetRuleMediator* rule = rules();
-    if (isHost()) {
+    if (!isHost()) {
+        // A client ends on the host's verdict, or on its own once the host stays silent too long.
+        finished = false;
+        if (rule && rule->mGameEnvironment.isGameFinished == 1) {
+            finished = true;
+            mTimeOutResult = rule->mGameEnvironment.isGameTimeOut;
+        } else if (mIsFinishedInLocal) {
+            mTimeOutFrame -= stepDelta();
+            if (mTimeOutFrame > 0.0f)
+                return;
+            if (mIsHalfTimeMatch && !mIsSecondHalf) {
+                if (sVelderNetwork* net = network())
+                    net->setAppError(kErrorNoVerdict);
+                setPhase(PhaseMatch, kErrorStep);
+                return;
+            }
+            if (sVelderMain* main = sVelderMain::getInstance())
+                main->setStatusFlag(kStatusOwnVerdict);
+            finished = true;
+            evaluate();
+        }
+    } else if (!finished) {
         mSendEnvIntervalFrame -= stepDelta();
         if (mSendEnvIntervalFrame <= 0.0f && rule) {
             mSendEnvIntervalFrame = kSendEnvInterval;
             rule->publishGameEnvironment(false, u32(mSchedulerFrame), false);
+            if (sItemManager* items = sItemManager::spInstance)
+                items->requestItemStateResend();
         }
-        return;
     }
-    if (!mIsFinishedInLocal || (rule && rule->mGameEnvironment.isGameFinished))
+    if (!finished)
         return;
-    mTimeOutFrame -= stepDelta();
-    if (mTimeOutFrame > 0.0f)
-        return;
-    if (mIsHalfTimeMatch && !mIsSecondHalf) {
-        if (sVelderNetwork* net = network())
-            net->setAppError(kErrorNoVerdict);
-        setPhase(PhaseMatch, kErrorStep);
-        return;
+    if (mIsHalfTimeMatch && !mIsSecondHalf)
+        endFirstHalf();
+    else
+        endMatch();
+}
+
+void cChapter0E::evaluate() {
+    updateTeamRanking();
+    calcRankPoints();
+    refreshPersonalRanking();
+    storeDataPostSides();
+}
+
+bool cChapter0E::hasWon() const {
+    for (const bool flag : mResultFlag) {
+        if (flag)
+            return true;
     }
+    return false;
+}
+
+void cChapter0E::publishFinal() {
+    if (isHost()) {
+        if (sNetRuleMediator* rule = rules())
+            rule->publishGameEnvironment(true, u32(mSchedulerFrame), mTimeOutResult != 0);
+        mTimeOutFrame = kHostVerdictWait;
+    } else {
+        mTimeOutFrame = kClientVerdictWait;
+    }
+}
+
+void cChapter0E::endFirstHalf() {
+    mIsSecondHalf = true;
+    setPhase(PhaseMatch, kHalfEndStep);
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        main->setSystemFlag(kSystemMatch);
+        main->setStatusFlag(kStatusMatch | kStatusOwnVerdict);
+    }
+    storeLife();
+    mpIdWinLose00 = addScreen(kScreenLine, new uIdWinLose00(hasWon(), uIdWinLose00::KindFirstRound));
+    publishFinal();
+}
+
+void cChapter0E::endMatch() {
+    const bool twoHalves = mIsHalfTimeMatch;
+    if (mIsSecondHalf) {
+        mIsSecondHalf = false;
+        addFirstHalf();
+    }
+    if (isHost())
+        evaluate();
+    publishFinal();
+    if (!isHost())
+        refreshPersonalRanking();
+    const sNetRuleMediator* rule = rules();
+    writeSkill(rule ? rule->mSessionRule.gameRule : 0);
+    setPhase(PhaseMatch, 8);
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        main->setSystemFlag(kSystemMatch);
+        main->setStatusFlag(kStatusMatch | kStatusOwnVerdict);
+    }
+    countResult();
+    sInfoManager* info = sInfoManager::spInstance;
+    if (info && vdNet::getMatchType() == 1) {
+        const s32 opponents = mStartMemberNum - 1 > 0 ? mStartMemberNum - 1 : 0;
+        info->mGame.writeSave<s32>(cInfoGame::kRankedOpponents,
+                                   info->mGame.readSave<s32>(cInfoGame::kRankedOpponents) + opponents);
+    }
+    if (const cPlayer* local = cPlayer::getSlot(myIndex())) {
+        const uCtrlPlayer* control = local->getCtrlPl();
+        if (auto* think = control ? zeCast<cThinkPlayer>(control->mpThink) : nullptr)
+            think->onMatchEnd(local->getChar());
+    }
+    mpIdWinLose00 =
+        addScreen(kScreenLine, twoHalves ? new uIdWinLose00(hasWon(), uIdWinLose00::KindSecondRound)
+                                         : new uIdWinLose00(hasWon()));
+}
+
+bool cChapter0E::takeBanner() {
+    if (mpMission && mpMission->move())
+        localReset();
+    const auto* banner = zeCast<uIdWinLose00>(mpIdWinLose00);
+    if (banner && banner->mStatus != 2)
+        return false;
+    killUnit(mpIdWinLose00);
     if (sVelderMain* main = sVelderMain::getInstance())
-        main->setStatusFlag(0x800000);
+        main->setStatusFlag(0x400000 | 0x200000);
+    if (sRender* render = sRender::spInstance)
+        render->requestStoreFrame();
+    return true;
+}
+
+void cChapter0E::moveAfterMatch() {
+    if (sVelderNetwork* net = network(); net && net->isError()) {
+        if (net->getAppError() != cMissionE0::EndSession) {
+            setPhase(PhaseMatch, kErrorStep);
+            return;
+        }
+        clearNetError();
+    }
+    if (getSubStep() == 0) {
+        if (!takeBanner())
+            return;
+        for (u32 slot = 0; slot < kPlayerNum; ++slot)
+            writeLeaderboards(slot);
+        vdNet::endMatch();
+        setSubStep(1);
+        return;
+    }
+    mpIdNetResult00 = addScreen(kScreenLine, new uIdNetResult00(mResultFlag));
+    setPhase(PhaseMatch, 9);
+}
+
+void cChapter0E::saveAndLeave() {
+    if (sVelderStorage* storage = zeCast<sVelderStorage>(sStorage::spInstance))
+        storage->requestSaveLoad(2);
+    if (sDvdQueue* queue = sDvdQueue::spInstance)
+        queue->releaseArchive(0);
+    vdNet::leave();
+    setSubStep(2);
+}
+
+void cChapter0E::moveResults() {
+    keepLocalUnhurt();
+    if (const sNetRuleMediator* rule = rules())
+        buildRanking(rule->mSessionRule.gameRule);
+    const u32 sub = getSubStep();
+    if (sub == 0) {
+        setVoiceAll(true);
+        localReset();
+        if (mpMission)
+            mpMission->deleteStage();
+        if (sVelderNetwork* net = network())
+            net->mIsInMissionE0 = false;
+        setSubStep(1);
+        return;
+    }
+    if (sub != 2) {
+        if (sVelderNetwork* net = network(); net && net->isError()) {
+            if (net->isAppError() || net->mError != vdNet::ErrorAnnouncedGone) {
+                setPhase(PhaseMatch, kErrorStep);
+                return;
+            }
+            clearNetError();
+            vdNet::reset();
+        }
+    }
+    switch (sub) {
+    case 1: {
+        const auto* result = zeCast<uIdNetResult00>(mpIdNetResult00);
+        const u8 status = result ? result->mStatus : 1;
+        const bool playerMatch = vdNet::getMatchType() == 0;
+        if (status == 2 && playerMatch)
+            setSubStep(10);
+        else if (status == 1 || status == 2)
+            saveAndLeave();
+        break;
+    }
+    case 2: {
+        const sVelderStorage* storage = zeCast<sVelderStorage>(sStorage::spInstance);
+        if (!storage || storage->mOperation == sVelderStorage::OpNone)
+            setSubStep(3);
+        break;
+    }
+    case 3:
+        mpFade = addScreen(kFadeLine, new uFade(uFade::TypeOut, kFadeLength));
+        setSubStep(4);
+        break;
+    case 4: {
+        const auto* fade = zeCast<uFade>(mpFade);
+        if (fade && !fade->mIsEnd)
+            return;
+        closeAlertAndNotice();
+        killUnit(mpIdNetRetry00);
+        backToLobby();
+        break;
+    }
+    case 10:
+        mpIdNetRetry00 = addScreen(kRetryLine, new uIdNetRetry00);
+        setSubStep(11);
+        break;
+    case 11: {
+        const auto* retry = zeCast<uIdNetRetry00>(mpIdNetRetry00);
+        if (retry && retry->mStatus != uIdNetRetry00::StatusAnswered)
+            return;
+        mIsRetry = retry && retry->mIsYes;
+        if (mIsRetry)
+            setSubStep(3);
+        else
+            saveAndLeave();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void cChapter0E::moveHalfEnd() {
+    if (checkError())
+        return;
+    switch (getSubStep()) {
+    case 0:
+        if (takeBanner())
+            setSubStep(1);
+        break;
+    case 1:
+        mpIdNetHalfEnd = addScreen(kScreenLine, new uIdNetHalfEnd);
+        localReset();
+        setSubStep(2);
+        break;
+    case 2:
+        if (mpMission)
+            mpMission->deleteStage();
+        if (sVelderNetwork* net = network())
+            net->mIsInMissionE0 = false;
+        setSubStep(3);
+        break;
+    case 3:
+        mpFade = addScreen(kFadeLine, new uFade(uFade::TypeOut, kFadeLength));
+        setSubStep(4);
+        break;
+    case 4: {
+        const auto* fade = zeCast<uFade>(mpFade);
+        if (fade && !fade->mIsEnd)
+            return;
+        setPhase(PhaseHalfTime);
+        mWaitFrame = kWait;
+        if (sInfoManager* info = sInfoManager::spInstance) {
+            mFirstHalfNetWork = info->mGame.mNetWork;
+            std::copy(std::begin(info->mGame.mTeamKeepTime), std::end(info->mGame.mTeamKeepTime),
+                      mFirstHalfTeamKeepTime);
+            std::memcpy(mFirstHalfWeaponKill, info->mGame.mWeaponKill, sizeof(mFirstHalfWeaponKill));
+        }
+        delete mpMission;
+        mpMission = nullptr;
+        cPlayer::resetAll();
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->stopBgm(-1, 0, 30, 0);
+        killScreens();
+        const sDvdQueue* queue = sDvdQueue::spInstance;
+        vdNet::setFlag(kHalfTimeFlag, 0, !(queue && queue->getState() == 1));
+        mSyncTimeOutFrame = kSyncTime;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void cChapter0E::moveBetweenHalves() {
+    checkSignIn();
+    if (checkError())
+        return;
+    if (getStep() == 0) {
+        mSyncTimeOutFrame -= stepDelta();
+        if (vdNet::countFlag(kHalfTimeFlag) < vdNet::getMemberCount() && mSyncTimeOutFrame >= 0.0f)
+            return;
+        setPhase(PhaseHalfTime, 1);
+        dropUnsynchronized(kHalfTimeFlag);
+        return;
+    }
+    mWaitFrame -= stepDelta();
+    if (mWaitFrame > 0.0f)
+        return;
+    mIsRetry = true;
+    setPhase(PhaseSecondHalf);
+    if (sItemManager* items = sItemManager::spInstance)
+        items->clearDataPosts();
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        main->clearSystemFlag(kSystemChapter | kSystemMatch);
+        main->clearStatusFlag(kStatusMatch);
+    }
+}
+
+void cChapter0E::moveSecondHalf() {
+    checkSignIn();
+    if (checkError())
+        return;
+    switch (getStep()) {
+    case 0:
+        if (sItemManager* items = sItemManager::spInstance)
+            items->clearDataPosts();
+        setLobbyView();
+        if (sVelderNetwork* net = network())
+            net->mIsAllInstanceCreated = false;
+        mIsRetry = false;
+        if (sNetRuleMediator* rule = rules()) {
+            cSystemLock guard(*rule);
+            rule->mSessionRule.isRetry = 0;
+            rule->mSessionRule.isSecondBattle = 1;
+        }
+        setPhase(PhaseSecondHalf, 1);
+        break;
+    case 1:
+        loadPlayStage();
+        mIsHalfTimeMatch = true;
+        mIsSecondHalf = true;
+        setPhase(PhaseSecondHalf, 2);
+        break;
+    case 2:
+        if (sNetwork* net = sNetwork::spInstance)
+            net->mIsLobby = 0;
+        setPhase(PhaseSecondLoad);
+        startStage(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void cChapter0E::moveSecondLoad() {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (main)
+        main->setSystemFlag(kSystemLoading);
+    checkSignIn();
+    const sDvdQueue* queue = sDvdQueue::spInstance;
+    if (queue && queue->isBusy())
+        return;
+    if (main) {
+        main->clearSystemFlag(kSystemLoading);
+        main->setSystemFlag(kSystemMatch);
+    }
+    setPhase(PhaseMatch);
 }
 
 u32 cChapter0E::mapError(s32 app, s32 net, s32& message) {
@@ -932,21 +1335,16 @@ s32 membersOf(const sNetRuleMediator& rule, u32 team) {
 /// The rank a table of four places allows, within 0-3.
 u32 placeOf(u32 rank) { return rank < 4 ? rank : 3; }
 
-/// The life tenths of player `slot`'s character; 0 without one.
-s32 lifeTenths(u32 slot) {
-    const cPlayer* player = cPlayer::getSlot(s32(slot));
-    const uCharacter* character = player ? player->getChar() : nullptr;
-    if (!character || character->mLife <= 0.0f || (character->mUCharFlag0 & 0x4))
-        return 0;
-    const uCharacter* measured = character;
-    if (character->mGroup == uCharacter::GroupMech) {
-        const uCtrlPlayer* control = player->getCtrlPl();
-        measured = control ? control->mpSubChar : nullptr;
-    }
-    if (!measured || measured->mLifeMax <= 0.0f)
-        return 0;
-    return s32(measured->mLife / measured->mLifeMax * 10.0f);
+/// Game frames to frames at 30 per second.
+constexpr f32 kToThirtyFrames = 0.03336681f * 30.0f;
+
+/// The keep-time limit of an egg-time setting, frames at 30 per second.
+f32 eggKeepLimit(s32 setting) {
+    return setting == 1 ? 3600.0f : setting == 2 ? 5400.0f : setting == 3 ? 9000.0f : 1800.0f;
 }
+
+/// int(life / maximum x 10); 0 for no maximum.
+s32 tenthsOf(f32 life, f32 maximum) { return maximum > 0.0f ? s32(life / maximum * 10.0f) : 0; }
 
 }  // namespace
 
@@ -1112,7 +1510,7 @@ void cChapter0E::calcRankPoints() {
         if (!foxRule && t > 4)
             gain += 100 + s64(t - 5) * 20;
         gain += s64(f32(positive(work.warPotentialPerson[slot]) - potential) * factor);
-        gain += lifeTenths(slot);
+        gain += getLifeTenths(slot, false);
         if (mIsHalfTimeMatch)
             gain += mFirstHalfNetWork.lifePoint[slot];
         if (gameRule == 2) {
@@ -1133,7 +1531,7 @@ void cChapter0E::calcRankPoints() {
                 gain += (gameRule == 3 ? kHunt3 : kHunt7)[t] + (foxPotential <= 0 ? 1000 : 0);
             }
         }
-        if (isTeamRule(gameRule) || gameRule == 8) {
+        if (isTeamRule(gameRule)) {
             s32 others = 0;
             for (u32 other = 0; other < sNetRuleMediator::kTeamNum; ++other)
                 others += other == team ? 0 : membersOf(*rule, other);
@@ -1147,9 +1545,78 @@ void cChapter0E::calcRankPoints() {
             index = index < 0 ? 0 : index > 15 ? 15 : index;
             gain += kPersonal[index];
         }
+        gain += ruleSpecial(slot, team);
         const s64 result = (gain > 0 ? gain : 0) + 100;
         mRankPointGain[slot] = rule->mGameEnvironment.resultPoint[slot] =
             s32(result < 99999 ? result : 99999);
+    }
+    storeCounters();
+}
+
+s64 cChapter0E::ruleSpecial(u32 slot, u32 team) const {
+    const sNetRuleMediator* rule = rules();
+    const sInfoManager* info = sInfoManager::spInstance;
+    const cInfoGame::NetWork& work = info->mGame.mNetWork;
+    const bool first = placeOf(u32(rule->mGameEnvironment.teamRanking[team])) == 0;
+    const bool two = mIsHalfTimeMatch;
+    switch (rule->mSessionRule.gameRule) {
+    case 4: {
+        // The first-ranked team's bonus, once one of its players has a versus kill.
+        if (!first)
+            return 0;
+        bool scored = false;
+        s32 opponent = -1;
+        for (u32 other = 0; other < kPlayerNum; ++other) {
+            if (!isSlotActive(other))
+                continue;
+            const u32 otherTeam = teamOf(*rule, other);
+            if (otherTeam == team && work.killCountVS[other] > 0)
+                scored = true;
+            const cPersonalRule record = rule->getPersonalRule(other);
+            if (otherTeam != team && record.isLeader && opponent < 0)
+                opponent = record.skarrowRank;
+        }
+        if (!scored)
+            return 0;
+        const s32 base = vdNet::getMatchType() == 0 || opponent < 0 ? 0 : opponent;
+        return s64(1.5 * f64(sInfoManager::calcBasePoint(base)));
+    }
+    case 5: {
+        const s64 now = positive(work.kfpCountTeam[team]);
+        const s64 before = two ? positive(mFirstHalfNetWork.kfpCountTeam[team]) : 0;
+        return (first ? 20 : 2) * (now + before);
+    }
+    case 6: {
+        f32 limit = eggKeepLimit(rule->mEggTimeSetting[0]);
+        if (two)
+            limit *= 2.0f;
+        const f32 held = (limit - info->mGame.mTeamKeepTime[team] * kToThirtyFrames) / 30.0f;
+        return 500 * positive(work.dataPostBootCount[slot]) + s64((first ? 10.0f : 1.0f) * held);
+    }
+    case 9: {
+        const s64 now = positive(work.GHEggCarryNumTeam[team]);
+        const s64 before = two ? positive(mFirstHalfNetWork.GHEggCarryNumTeam[team]) : 0;
+        return 500 * positive(work.GHEggCarryNumPerson[slot]) + (first ? 250 : 25) * (now + before);
+    }
+    case 10:
+    case 11: {
+        const f32 limit = eggKeepLimit(rule->mEggTimeSetting[1]);
+        const f32 kept = work.GHEggKeepTime[slot] * kToThirtyFrames;
+        const f32 before = two ? mFirstHalfNetWork.GHEggKeepTime[slot] * kToThirtyFrames : limit;
+        const f32 now = two ? kept - before : kept;
+        const bool ten = rule->mSessionRule.gameRule == 10;
+        const f32 m = ten ? (mPersonalRanking[slot] == 0 ? 40.0f : 4.0f) : 10.0f;
+        s64 gain = s64(m * (limit - now) / 30.0f) + s64(m * (limit - before) / 30.0f);
+        if (!ten) {
+            const u32 place = placeOf(u32(rule->mGameEnvironment.teamRanking[team]));
+            const f32 factor = place == 0 ? 10.0f : place == 1 ? 1.0f : 0.0f;
+            const f32 limit2 = two ? limit * 2.0f : limit;
+            gain += s64(factor * (limit2 - info->mGame.mTeamKeepTime[team] * kToThirtyFrames) / 30.0f);
+        }
+        return gain;
+    }
+    default:
+        return 0;
     }
 }
 
@@ -1157,31 +1624,37 @@ void cChapter0E::countResult() {
     for (bool& flag : mResultFlag)
         flag = false;
     const sNetRuleMediator* rule = rules();
-    if (!rule)
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!rule || !info)
         return;
+    const bool ranked = vdNet::getMatchType() == 1;
+    cInfoGame& game = info->mGame;
+    if (ranked) {
+        cSystemLock guard(*info);
+        game.writeSave<s32>(cInfoGame::kRankedMatches, game.readSave<s32>(cInfoGame::kRankedMatches) + 1);
+        game.writeSave<f32>(cInfoGame::kRankedEnergy,
+                            game.readSave<f32>(cInfoGame::kRankedEnergy) + game.mSingleWork.mEnergy);
+    }
     // `mResultFlag` order: rules 1, 0, 2, 3, 4, 5, 6, 7, 9, 10, 11.
     constexpr s32 kFlagOfRule[12] = {1, 0, 2, 3, 4, 5, 6, 7, -1, 8, 9, 10};
     const s32 gameRule = rule->mSessionRule.gameRule;
     const s32 flag = gameRule >= 0 && gameRule < 12 ? kFlagOfRule[gameRule] : -1;
-    const u32 own = u32(myIndex()) % kPlayerNum;
-    const u32 team = teamOf(*rule, own);
-    bool won = false;
-    if (gameRule == 1) {
-        won = rule->mGameEnvironment.personalRanking[own] == 0;
-    } else if (isTeamRule(gameRule)) {
-        won = rule->mGameEnvironment.teamRanking[team] == 0;
-    } else if (gameRule == 3 || gameRule == 7) {
-        const u32 fox =
-            rule->mSessionRule.foxTeam >= 0 && rule->mSessionRule.foxTeam < s32(sNetRuleMediator::kTeamNum)
-                ? u32(rule->mSessionRule.foxTeam)
-                : 0;
-        const bool foxWon = rule->mGameEnvironment.teamRanking[fox] == 0;
-        won = (team == fox) == foxWon;
-    }
-    if (flag >= 0 && won)
+    const bool won = flag >= 0 && isWinner(u32(myIndex()) % kPlayerNum, false);
+    if (won) {
         mResultFlag[flag] = true;
-    if (vdNet::getMatchType() != 1 || flag < 0)
+        if (ranked) {
+            cSystemLock guard(*info);
+            const u32 counter = cInfoGame::kRankedWins + 4 * u32(flag);
+            game.writeSave<s32>(counter, game.readSave<s32>(counter) + 1);
+        }
+    }
+    if (!ranked)
         return;
+    if (gameRule == 0 || gameRule == 1) {
+        cSystemLock guard(*info);
+        game.writeSave<s32>(cInfoGame::kRankedRuleMatches,
+                            game.readSave<s32>(cInfoGame::kRankedRuleMatches) + 1);
+    }
     ++mMatchCount;
     if (won) {
         ++mWinCount;
@@ -1189,4 +1662,307 @@ void cChapter0E::countResult() {
     } else {
         mWinStreak = mWinStreak < 0 ? mWinStreak - 1 : -1;
     }
+}
+
+void cChapter0E::refreshPersonalRanking() {
+    sNetRuleMediator* rule = rules();
+    if (!rule)
+        return;
+    updatePersonalRanking();
+    cSystemLock guard(*rule);
+    for (u32 slot = 0; slot < kPlayerNum; ++slot)
+        rule->mGameEnvironment.personalRanking[slot] = s8(mPersonalRanking[slot]);
+}
+
+void cChapter0E::storeCounters() {
+    sNetRuleMediator* rule = rules();
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!rule || !info || !isHost())
+        return;
+    const cInfoGame::NetWork& work = info->mGame.mNetWork;
+    const auto byte = [](s32 value) { return u8(value < 0 ? 0 : value > 255 ? 255 : value); };
+    cGameEnvironment& env = rule->mGameEnvironment;
+    cSystemLock guard(*rule);
+    for (u32 slot = 0; slot < kPlayerNum; ++slot) {
+        if (!isSlotActive(slot))
+            continue;
+        env.killCountEnemy[slot] = byte(work.killCountEnemy[slot]);
+        env.dieCountPerson[slot] = byte(work.dieCountPerson[slot]);
+        env.killCountHeadShot[slot] = byte(work.killCountHeadShot[slot]);
+        env.killCountVS[slot] = byte(work.killCountVS[slot]);
+        env.dataPostBootCount[slot] = byte(work.dataPostBootCount[slot]);
+        env.killCountinuousMax[slot] = byte(work.killContinuousMax[slot]);
+        env.killCountBuddy[slot] = byte(work.killCountBuddy[slot]);
+    }
+}
+
+void cChapter0E::storeDataPostSides() {
+    sNetRuleMediator* rule = rules();
+    const sItemManager* items = sItemManager::spInstance;
+    if (!rule)
+        return;
+    cSystemLock guard(*rule);
+    for (u32 post = 0; post < kPlayerNum; ++post)
+        rule->mGameEnvironment.dataPostSide[post] = s8(items ? items->getDataPostTeam(post) : -1);
+}
+
+s32 cChapter0E::getLifeTenths(u32 slot, bool forStore) const {
+    const cPlayer* player = cPlayer::getSlot(s32(slot));
+    const sNetRuleMediator* rule = rules();
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!player || !rule || !info)
+        return 0;
+    const uCharacter* character = player->getChar();
+    if (rule->mSessionRule.gameRule == 4 && rule->getPersonalRule(slot).isLeader) {
+        // The leader's life is its mech's, kept in the slot while it has none.
+        f32 maximum = character ? character->mLifeMax : player->mInfo.mLifeMax;
+        s32 tenths = 0;
+        if (!character)
+            tenths = tenthsOf(player->mInfo.mLife, player->mInfo.mLifeMax);
+        else if (character->mGroup == uCharacter::GroupMech)
+            tenths = tenthsOf(character->mLife, character->mLifeMax);
+        if (forStore)
+            return info->mGame.mNetWork.dieCountPerson[slot] > 0 ? 0 : tenths;
+        return maximum < 10000.0f ? 0 : tenths;
+    }
+    if (!character || (character->mObjAdj.mSleep && character->mHit.mSleep))
+        return 0;
+    if ((character->mUCharFlag0 & uCharacter::Flag0LifeOut) || character->mLife <= 0.0f)
+        return 0;
+    if ((character->mUCharFlag0 & uCharacter::Flag0Puppet) &&
+        info->mGame.mNetWork.warPotentialPersonDelta[slot] < 0)
+        return 0;
+    if (character->mGroup != uCharacter::GroupMech)
+        return tenthsOf(character->mLife, character->mLifeMax);
+    const uCtrlPlayer* control = player->getCtrlPl();
+    const uCharacter* pilot = control ? control->mpSubChar : nullptr;
+    return pilot ? tenthsOf(pilot->mLife, pilot->mLifeMax) : 0;
+}
+
+void cChapter0E::storeLife() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    for (u32 slot = 0; slot < kPlayerNum; ++slot)
+        info->mGame.mNetWork.lifePoint[slot] = s16(isSlotActive(slot) ? getLifeTenths(slot, true) : 0);
+}
+
+void cChapter0E::addFirstHalf() {
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return;
+    cInfoGame::NetWork& now = info->mGame.mNetWork;
+    const cInfoGame::NetWork& before = mFirstHalfNetWork;
+    const auto add = [](auto& into, const auto& from) {
+        for (size_t i = 0; i < std::size(into); ++i)
+            into[i] += from[i];
+    };
+    add(now.dieCountPerson, before.dieCountPerson);
+    add(now.killCountEnemy, before.killCountEnemy);
+    add(now.killCountBuddy, before.killCountBuddy);
+    add(now.warPotentialPerson, before.warPotentialPerson);
+    add(now.killCountHeadShot, before.killCountHeadShot);
+    add(now.killCountVS, before.killCountVS);
+    add(now.dataPostBootCount, before.dataPostBootCount);
+    add(now.GHEggKeepTime, before.GHEggKeepTime);
+    add(now.GHEggCarryNumPerson, before.GHEggCarryNumPerson);
+    add(now.kfpCountPersonal, before.kfpCountPersonal);
+    add(now.dieCountTeam, before.dieCountTeam);
+    add(now.killCountFox, before.killCountFox);
+    add(now.warPotentialTeam, before.warPotentialTeam);
+    add(now.GHEggCarryNumTeam, before.GHEggCarryNumTeam);
+    add(now.kfpCountTeam, before.kfpCountTeam);
+    add(info->mGame.mTeamKeepTime, mFirstHalfTeamKeepTime);
+    for (u32 slot = 0; slot < kPlayerNum; ++slot) {
+        for (u32 kind = 0; kind < cInfoGame::kWeaponKindNum; ++kind) {
+            const u32 sum = u32(info->mGame.mWeaponKill[slot][kind]) + mFirstHalfWeaponKill[slot][kind];
+            info->mGame.mWeaponKill[slot][kind] = u8(sum < 255 ? sum : 255);
+        }
+        now.killContinuous[slot] = std::max(now.killContinuous[slot], before.killContinuous[slot]);
+        now.killContinuousMax[slot] = std::max(now.killContinuousMax[slot], before.killContinuousMax[slot]);
+    }
+}
+
+s32 cChapter0E::rankFromPoints(s32 points) {
+    for (s32 rank = 0; rank < 199; ++rank) {
+        if (points < sNetRuleMediator::getRankPoints(rank))
+            return rank;
+    }
+    return 199;
+}
+
+bool cChapter0E::isWinner(u32 slot, bool plainFox) const {
+    const sNetRuleMediator* rule = rules();
+    if (!rule)
+        return false;
+    const cGameEnvironment& env = rule->mGameEnvironment;
+    const s32 gameRule = rule->mSessionRule.gameRule;
+    const u32 team = teamOf(*rule, slot % kPlayerNum);
+    if (gameRule == 1 || gameRule == 10)
+        return env.personalRanking[slot % kPlayerNum] == 0;
+    if (isTeamRule(gameRule) || (plainFox && (gameRule == 3 || gameRule == 7)))
+        return env.teamRanking[team] == 0;
+    if (gameRule == 3 || gameRule == 7) {
+        const s32 foxTeam = rule->mSessionRule.foxTeam;
+        const u32 fox = foxTeam >= 0 && foxTeam < s32(sNetRuleMediator::kTeamNum) ? u32(foxTeam) : 0;
+        return (team == fox) == (env.teamRanking[fox] == 0);
+    }
+    return false;
+}
+
+void cChapter0E::checkSignIn() {
+    const sNetwork* net = sNetwork::spInstance;
+    if (!net || !(net->mNetFlags & (0x4 | 0x10)))
+        return;
+    const s32 user = vdNet::getCurrentUser();
+    if (vdNet::getSigninState(user < 0 ? 0 : u32(user)) == kSignedInLocally) {
+        if (sVelderNetwork* velder = network())
+            velder->setAppError(kErrorSignIn);
+    }
+}
+
+void cChapter0E::setVoiceAll(bool on) {
+    for (s32 peer = 0; peer < s32(kPlayerNum); ++peer) {
+        vdNet::setVoiceEnabled(peer, on ? 1 : 0);
+        vdNet::setPeerVoiceLevel(peer, 0, on ? 1.0f : 0.0f);
+        vdNet::setPeerVoiceLevel(peer, 1, 0.0f);
+    }
+}
+
+void cChapter0E::setVoiceByTeam() {
+    const sNetRuleMediator* rule = rules();
+    if (!rule)
+        return;
+    const s32 gameRule = rule->mSessionRule.gameRule;
+    const bool teamsOnly = gameRule == 0 || (gameRule >= 2 && gameRule <= 9) || gameRule == 11;
+    const u32 own = u32(myIndex()) % kPlayerNum;
+    for (u32 peer = 0; peer < kPlayerNum; ++peer) {
+        if (!isSlotActive(peer))
+            continue;
+        const cPersonalRule record = rule->getPersonalRule(peer);
+        vdNet::setPeerVoiceLevel(s32(peer), 2, f32(record.voiceEffectType));
+        if (teamsOnly && peer != own && !rule->isSameTeam(peer, own, true)) {
+            vdNet::setVoiceEnabled(s32(peer), 0);
+            vdNet::setPeerVoiceLevel(s32(peer), 0, 0.0f);
+        }
+    }
+}
+
+namespace {
+
+FwLiveProperty int32Property(u32 id, s32 value) {
+    FwLiveProperty property;
+    property.mId = id;
+    property.mValue.mType = FwLiveData::Int32;
+    property.mValue.mInt32 = value;
+    return property;
+}
+
+FwLiveProperty int64Property(u32 id, s64 value) {
+    FwLiveProperty property;
+    property.mId = id;
+    property.mValue.mType = FwLiveData::Int64;
+    property.mValue.mInt64 = value;
+    return property;
+}
+
+FwLiveProperty doubleProperty(u32 id, f64 value) {
+    FwLiveProperty property;
+    property.mId = id;
+    property.mValue.mType = FwLiveData::Double;
+    property.mValue.mDouble = value;
+    return property;
+}
+
+constexpr u32 kSkillView = 0xFFFF0000;
+constexpr u32 kSkillScore = 0x1000800A;
+constexpr u32 kSkillTeam = 0x1000800B;
+
+/// The won view of each rule and its property; 0 for none.
+struct WonView {
+    u32 mView, mProperty;
+};
+constexpr WonView kWonView[12] = {{197, 0x20000006}, {196, 0x20000005}, {198, 0x20000007},
+                                  {199, 0x20000008}, {74, 0x2000001A},  {73, 0x20000019},
+                                  {67, 0x20000013},  {75, 0x20000012},  {0, 0},
+                                  {72, 0x20000018},  {68, 0x20000015},  {69, 0x20000016}};
+
+}  // namespace
+
+void cChapter0E::writeSkill(s32 rule) {
+    const sNetRuleMediator* rules0 = rules();
+    if (!rules0 || vdNet::getMatchType() == 0)
+        return;
+    s32 lowest = 0;
+    for (u32 slot = 0; slot < kPlayerNum; ++slot) {
+        if (isSlotActive(slot) && mPersonalRanking[slot] > lowest)
+            lowest = mPersonalRanking[slot];
+    }
+    for (u32 slot = 0; slot < kPlayerNum; ++slot) {
+        if (!isSlotActive(slot))
+            continue;
+        const s32 side = rule == 1 || rule == 10 ? s32(slot) : rules0->getTeamKind(slot);
+        mSkillProperty[0] = int32Property(kSkillScore, lowest - s32(mPersonalRanking[slot]));
+        mSkillProperty[1] = int32Property(kSkillTeam, side);
+        mSkillView.mViewId = kSkillView;
+        mSkillView.mCount = 2;
+        mSkillView.mpProperties = mSkillProperty;
+        vdNet::writeStats(s32(slot), 1, &mSkillView);
+    }
+}
+
+u32 cChapter0E::writeLeaderboards(u32 slot) {
+    const sNetRuleMediator* rule = rules();
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!rule || !info || slot >= kPlayerNum || vdNet::getMatchType() == 0)
+        return 0;
+    const cPersonalRule record = rule->getPersonalRule(slot);
+    if (!record.isValid || !record.isJoinedAtStart)
+        return 0;
+    const s64 points = s64(record.skarrowRankPoint) + rule->mGameEnvironment.resultPoint[slot];
+    const s32 rank = rankFromPoints(s32(points > 0x7FFFFFFF ? 0x7FFFFFFF : points));
+    const bool won = isWinner(slot, true);
+    const s64 divisor = s64(record.matchNum) + 1;
+    const s32 winRate = divisor != 0 ? s32((s64(won) + record.winNum) * 100 / divisor) : 0;
+    const cInfoGame& game = info->mGame;
+    const s32 matches = game.readSave<s32>(cInfoGame::kRankedRuleMatches);
+    f64 ratio = 0.0;
+    if (matches != 0) {
+        ratio = f64(game.readSave<s32>(cInfoGame::kRankedRuleKills) -
+                    game.readSave<s32>(cInfoGame::kRankedRuleDeaths)) /
+                f64(matches);
+        ratio = std::clamp(ratio, -99.99, 99.99);
+    }
+    const u64 packed = u64(u32(10000 - s32(ratio * -100.0))) << 32 | u32(matches);
+    const s32 gameRule = rule->mSessionRule.gameRule;
+    const bool own = s32(slot) == myIndex();
+    u32 count = 0;
+    const auto addView = [&](u32 view, const FwLiveProperty& value) {
+        FwLiveProperty* properties = mStatsProperty[count];
+        properties[0] = value;
+        properties[1] = int32Property(0x10000003, record.countryFlagNo);
+        properties[2] = int32Property(0x10000004, rank);
+        properties[3] = int32Property(0x10000009, record.modelNo);
+        properties[4] = int32Property(0x1000001B, winRate);
+        u32 used = 5;
+        if (view == 70 || view == 76)
+            properties[used++] = int64Property(0x20000014, s64(packed));
+        mStatsView[count].mViewId = view;
+        mStatsView[count].mCount = used;
+        mStatsView[count].mpProperties = properties;
+        ++count;
+    };
+    if (own) {
+        addView(1, int64Property(0x20000002, points));
+        addView(131, int64Property(0x20000002, points));
+        if (gameRule == 0 || gameRule == 1) {
+            addView(76, doubleProperty(0x30000017, ratio));
+            addView(70, doubleProperty(0x30000017, ratio));
+        }
+    }
+    if (won && gameRule >= 0 && gameRule < 12 && kWonView[gameRule].mView != 0)
+        addView(kWonView[gameRule].mView, int64Property(kWonView[gameRule].mProperty, 1));
+    if (count != 0)
+        vdNet::writeStats(s32(slot), count, mStatsView);
+    return count;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The online chapter: the lobby, the loading and the synchronised start of a match, the host's timeline and
 // verdict, half time, the results and the network-error path.
+#include "FwLiveNet.h"
 #include "cChapterBase.h"
 #include "cInfoGame.h"
 
@@ -35,6 +36,8 @@ public:
     };
     /// The match step of the network-error path.
     static constexpr u32 kErrorStep = 10;
+    /// The match step of half time.
+    static constexpr u32 kHalfEndStep = 11;
 
     /// Marks the network system as in the online chapter and loads the network base archive.
     cChapter0E();
@@ -72,8 +75,37 @@ public:
     void updatePersonalRanking();
     /// Each active player's rank-point gain into `mRankPointGain` and the environment.
     void calcRankPoints();
-    /// `mResultFlag` and, in a ranked match, the ranked-match counters.
+    /// `mResultFlag` and, in a ranked match, the per-rule counters of the game info and the ranked-match
+    /// counters.
     void countResult();
+    /// `updatePersonalRanking` on a fresh copy of the environment, written back.
+    void refreshPersonalRanking();
+    /// Host: every active player's counters into the environment, each at most 255.
+    void storeCounters();
+    /// The environment's data-post sides from the item manager.
+    void storeDataPostSides();
+    /// Every player's life tenths into the game info (the end of a first half).
+    void storeLife();
+    /// The first half's counters added into the game info's (the end of a second half).
+    void addFirstHalf();
+    /// The life tenths of player `slot`; `forStore` takes the store's rule-4 variant.
+    s32 getLifeTenths(u32 slot, bool forStore) const;
+    /// The LIVE skill view of every active player (not in a player match).
+    void writeSkill(s32 rule);
+    /// The LIVE leaderboard views of player `slot`; the number of views written, 0 when none.
+    u32 writeLeaderboards(u32 slot);
+    /// The rank `points` reach: the first rank whose points lie above them, 199 when none.
+    static s32 rankFromPoints(s32 points);
+    /// Whether player `slot` won under the session rule by the environment's rankings; `plainFox` takes the
+    /// plain team test under the fox rules.
+    bool isWinner(u32 slot, bool plainFox) const;
+
+    /// The sign-in check: signed in locally only raises application error 19.
+    static void checkSignIn();
+    /// Every peer's voice on or off.
+    static void setVoiceAll(bool on);
+    /// Each active peer's voice effect; under the team rules the other teams go quiet.
+    void setVoiceByTeam();
 
     /// Stage `index` of the online stage table; an index past it takes its first entry.
     static u16 getOnlineStage(s32 index);
@@ -121,6 +153,17 @@ public:
     u8 mTimeOutResult = 0;
     bool mIsSecondHalf = false;
     cInfoGame::NetWork mFirstHalfNetWork;
+    f32 mFirstHalfTeamKeepTime[4] = {};
+    u8 mFirstHalfWeaponKill[kPlayerNum][cInfoGame::kWeaponKindNum] = {};
+
+    /// The LIVE statistics records: the leaderboard views, each with up to six properties, and the skill
+    /// view with its two.
+    static constexpr u32 kStatsViewNum = 5;
+    static constexpr u32 kStatsPropertyNum = 6;
+    FwLiveStatsWrite mStatsView[kStatsViewNum];
+    FwLiveProperty mStatsProperty[kStatsViewNum][kStatsPropertyNum];
+    FwLiveStatsWrite mSkillView;
+    FwLiveProperty mSkillProperty[2];
 
 private:
     void dropGoneScreens();
@@ -130,6 +173,9 @@ private:
     void loadPlayStage();
     /// The lobby's exit code.
     void readLobbyExit();
+    /// The stage's start from the lobby or the half time: BGM, players, bombs and presence; from the lobby
+    /// with the voice.
+    void startStage(bool voice);
     /// Every joined player's slot activated and counted.
     void activatePlayers();
     void moveFinalAnswer();
@@ -163,4 +209,29 @@ private:
     void moveError();
     /// Phase 6 with the match cleaned up; the session stays only for a retry.
     void backToLobby();
+    /// The rule's special gain of player `slot` of `team`.
+    s64 ruleSpecial(u32 slot, u32 team) const;
+    /// The evaluation of the match: rankings, rank points, personal ranking, data-post sides.
+    void evaluate();
+    /// Whether any result flag is set.
+    bool hasWon() const;
+    /// The host sends the final environment; the verdict wait of either side.
+    void publishFinal();
+    /// The end of a first half: step 11 with the banner.
+    void endFirstHalf();
+    /// The end of the match: the evaluation or the host's, the statistics, the banner; step 8.
+    void endMatch();
+    /// Steps 8, 9 and 11.
+    void moveAfterMatch();
+    void moveResults();
+    void moveHalfEnd();
+    /// The banner done: its unit killed and the frame stored; false while it runs.
+    bool takeBanner();
+    /// Phases 7, 8 and 9.
+    void moveBetweenHalves();
+    void moveSecondHalf();
+    void moveSecondLoad();
+    /// The game info saved, stage archive 0 released, the session left.
+    void saveAndLeave();
+    void setSubStep(u32 sub) { mRno = (mRno & 0xFFFF) | (sub & 0xFF) << 16; }
 };

@@ -69,7 +69,9 @@ public:
     // 1 ranked kills, 4 the ratio divisor, 5 a float), a ranked-win counter per game rule kind and a u16
     // medal counter per medal kind.
     static constexpr u32 kRankedMatches = 1048;
-    static constexpr u32 kOnlineStats = 1052;  // 9 x s32
+    static constexpr u32 kOnlineStats = 1052;                // 9 x s32
+    static constexpr u32 kRankedOpponents = kOnlineStats;    // word 0: the opponents met in ranked matches
+    static constexpr u32 kRankedEnergy = kOnlineStats + 20;  // word 5: the energy of ranked matches, f32
     static constexpr u32 kOnlineStatNum = 9;
     static constexpr u32 kRankedWins = 1088;  // 11 x s32
     static constexpr u32 kRuleKindNum = 11;
@@ -86,6 +88,7 @@ public:
     static constexpr u32 kRankedDeaths = 1328;
     static constexpr u32 kBestStreak = 1336;
     static constexpr u32 kRankedHeadShots = 1344;
+    static constexpr u32 kRankedRuleMatches = 1436;  // ranked matches under rules 0 and 1
     static constexpr u32 kRankedRuleKills = 1440;
     static constexpr u32 kRankedRuleDeaths = 1444;
     static constexpr u32 kNetHaveChar = 1456;  // 16 bytes
@@ -332,6 +335,7 @@ public:
     TrialWork mTrialWork;
     f32 mEggTimer2[kPlayerNum] = {};
     f32 mTeamKeepTime[kTeamNum] = {};  // the egg rules' team keep times, frames
+    s8 mDataPostTeam[kPostNum] = {};   // rule 2: the owning team of each data-post copy, -1 none
     u8 mUnlock1[kUnlock1Num] = {};     // 4 bits each
     u8 mUnlock2[kUnlock2Num] = {};
     s32 mMissionCounter[kMissionCounterNum] = {};

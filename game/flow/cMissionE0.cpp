@@ -276,6 +276,7 @@ void cMissionE0::storeDataPostTeams() {
     s32 count[kTeamNum] = {};
     for (u32 post = 0; post < sItemManager::kDataPostNum; ++post) {
         const s32 team = items->getDataPostTeam(post);
+        info->mDataPostTeam[post] = s8(team >= 0 && u32(team) < kTeamNum ? team : -1);
         if (team >= 0 && u32(team) < kTeamNum)
             ++count[team];
     }

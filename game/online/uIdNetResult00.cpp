@@ -9,6 +9,11 @@
 
 ZE_CLASS_DEFINE(uIdNetResult00, uSprLayout, Unit)
 
+uIdNetResult00::uIdNetResult00(const bool* resultFlags) {
+    for (u32 i = 0; resultFlags && i < u32(kMaxGameRule); ++i)
+        mResultFlag[i] = resultFlags[i];
+}
+
 void uIdNetResult00::sortResultEntries(ResultEntry* entries, u32 count, u32 ascending) {
     if (!entries)
         return;

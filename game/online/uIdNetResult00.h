@@ -26,6 +26,8 @@ public:
     };
 
     uIdNetResult00() = default;
+    /// The screen of a finished match with the local player's eleven result flags.
+    explicit uIdNetResult00(const bool* resultFlags);
     ~uIdNetResult00() override = default;
 
     /// Stable sort of `count` entries by their value, ascending when `ascending` is 1, else descending.
@@ -60,4 +62,6 @@ public:
     s32 mGaugeUpRno = GaugeIdle;
     s32 mRankUpRno = 0;
     bool mIsCancelGaugeEvent = false;
+    bool mResultFlag[kMaxGameRule] = {};
+    u8 mStatus = 0;  // 0 running, 1 leave, 2 continue
 };

@@ -196,6 +196,8 @@ public:
     u32 getDataPostNum() const { return mDataPostNum; }
     /// No data post registered or owned.
     void clearDataPosts();
+    /// The host's periodic request that the item states be sent again.
+    void requestItemStateResend() { mIsItemStateResend = true; }
     /// Lists every live data post object of the unit system (at most 16), counting them.
     void rebuildDataPosts();
     /// Data post `post`; null beyond the count.
@@ -204,6 +206,7 @@ public:
     u32 mDataPostNum = 0;  // data posts listed by the last rebuild
     f32 mCheckRelocationTimer = kRelocationInterval;
     bool mIsReqItemManageHost = false;  // set by the online flow
+    bool mIsItemStateResend = false;    // the item states are to be sent again
 
 private:
     enum BombOnce : u8 { OnceUpdate = 1, OnceTrigger = 2 };

@@ -1,11 +1,19 @@
 #include "OnlineTestSupport.h"
+#include "cThinkPlayer.h"
 #include "rScheduler.h"
 #include "rSchedulerWriter.h"
 #include "sCamera.h"
 #include "sDvdQueue.h"
+#include "sVelderStorage.h"
 #include "uIdGetReady00.h"
 #include "uIdNetLobby00.h"
+#include "uIdNetResult00.h"
+#include "uIdNetRetry00.h"
+#include "uIdWinLose00.h"
 #include "uScheduler.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -111,7 +119,15 @@ TEST_F(OnlineChapterTest, theLobbyStartsTheMatchOfItsStageOnExitCodeTwelve) {
     EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseLobby)) << "code 8 stays";
     lobby->setLobbyState(uIdNetLobby00::ExitStart);
     cPlayer::resetAll();
+    mpRules->mSessionRule.startWeapon = 5;
+    sCamera::spInstance->setViewportMode(0, 3);
     frame();
+    u8 bombs[16];
+    std::copy(std::begin(mpRules->mBombKind), std::end(mpRules->mBombKind), bombs);
+    mpRules->setInitialBombs(5);
+    EXPECT_TRUE(std::equal(std::begin(bombs), std::end(bombs), std::begin(mpRules->mBombKind)))
+        << "the initial bombs of the start weapon";
+    EXPECT_EQ(sCamera::spInstance->getViewport(0).mMode, 0);
     EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseFinalAnswer));
     EXPECT_EQ(mpNetwork->mIsLobby, 0);
     EXPECT_EQ(mpChapter->mPlInstanceNum, 3u);
@@ -214,6 +230,13 @@ TEST_F(MatchStepTest, theSetUpCreatesTheMissionAndFillsTheRuleCounters) {
     EXPECT_EQ(work().warPotentialTeam[3], 15000);
     EXPECT_FLOAT_EQ(work().GHEggKeepTime[4], 8990.97f);
     EXPECT_FLOAT_EQ(mpInfo->mGame.mTeamKeepTime[1], 8990.97f);
+    // The rankings start at the last places with no points.
+    for (u32 slot = 0; slot < 16; ++slot) {
+        EXPECT_EQ(mpRules->mGameEnvironment.personalRanking[slot], 15) << slot;
+        EXPECT_EQ(mpRules->mGameEnvironment.resultPoint[slot], 0) << slot;
+    }
+    for (u32 team = 0; team < 4; ++team)
+        EXPECT_EQ(mpRules->mGameEnvironment.teamRanking[team], 3) << team;
 
     // Settings from other machines outside their tables take the first entry.
     TearDown();
@@ -369,6 +392,7 @@ TEST_F(TimelineTest, theHostRunsAtFullSpeedWrapsTheLoopAndSendsItsEnvironmentEve
         frame();
     EXPECT_EQ(frames, 300u);
     EXPECT_TRUE(mpRules->mRequestSendGameEnvironment);
+    EXPECT_TRUE(mpItems->mIsItemStateResend) << "then the item states are sent again";
     EXPECT_FALSE(mpRules->mGameEnvironment.isGameFinished);
 }
 
@@ -387,7 +411,8 @@ TEST_F(TimelineTest, aClientWithoutTheHostsVerdictEndsAFirstHalfWithErrorThirtee
              ++frames)
             frame();
         EXPECT_EQ(frames, 150u) << half;
-        EXPECT_EQ(mpChapter->getMatchStep(), half ? s32(cChapter0E::kErrorStep) : 7) << half;
+        EXPECT_EQ(mpChapter->getMatchStep(), half ? s32(cChapter0E::kErrorStep) : 8)
+            << "its own verdict ends a single match";
         EXPECT_EQ(mpNetwork->getAppError(), half ? 13 : 0) << half;
     }
 }
@@ -456,4 +481,308 @@ TEST_F(OnlineChapterTest, theErrorPathShowsItsAlertAndEndsInTheLobbyOrOutOfTheSe
         EXPECT_EQ(mpChapter->mEndCode, c.mEndCode) << c.mApp << "/" << c.mNet;
         EXPECT_EQ(mpInfo->mNetErrorMessageNo, c.mApp ? 1100 + c.mApp : 1000 + c.mNet);
     }
+}
+
+namespace {
+
+/// The match playing towards its end, this machine hosting in slot 0.
+class MatchEndTest : public TimelineTest {
+public:
+    /// Frames until `done` holds, at most `limit`; the frames taken.
+    template <class Done>
+    u32 runUntil(Done done, u32 limit = 400) {
+        u32 frames = 0;
+        while (!done() && frames < limit) {
+            frame();
+            ++frames;
+        }
+        return frames;
+    }
+    /// The banner done as its last element faded.
+    void finishBanner() {
+        if (auto* banner = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00))
+            banner->mStatus = 2;
+    }
+    /// From the end of the match to the result screen.
+    uIdNetResult00* toResults() {
+        finishBanner();
+        runUntil([&] { return mpChapter->getMatchStep() == 9; }, 10);
+        return zeCast<uIdNetResult00>(mpChapter->mpIdNetResult00);
+    }
+};
+
+}  // namespace
+
+TEST_F(MatchEndTest, theHostEndsWithItsEvaluationAndSendsTheFinishedEnvironment) {
+    mpRules->mSessionRule.gameRule = 0;
+    mpRules->mActiveMemberNum[0] = 1;
+    mpRules->mActiveMemberNum[1] = 2;
+    work().warPotentialTeam[0] = 9000;
+    work().warPotentialTeam[1] = 4000;
+    work().killCountEnemy[2] = 300;
+    mpRules->mRequestSendGameEnvironment = false;
+    mpMission()->mIsFinished = true;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), 8);
+    EXPECT_EQ(mpRules->mGameEnvironment.isGameFinished, 1);
+    EXPECT_TRUE(mpRules->mRequestSendGameEnvironment);
+    EXPECT_FLOAT_EQ(mpChapter->mTimeOutFrame, 209.7893f);
+    EXPECT_EQ(mpRules->mGameEnvironment.teamRanking[0], 0);
+    EXPECT_EQ(mpRules->mGameEnvironment.teamRanking[1], 1);
+    EXPECT_EQ(mpRules->mGameEnvironment.killCountEnemy[2], 255) << "counters are sent as bytes";
+    EXPECT_TRUE(mpChapter->mResultFlag[1]) << "team 0 won under rule 0";
+    const auto* banner = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->mIsWin);
+    EXPECT_EQ(banner->mKind, uIdWinLose00::KindBattle);
+    EXPECT_TRUE(mpMain->mStatusFlag & 0x800000);
+    frame();
+    EXPECT_EQ(mpChapter->getSubStep(), 0u) << "waits for the banner";
+    uIdNetResult00* result = toResults();
+    ASSERT_NE(result, nullptr);
+    EXPECT_TRUE(result->mResultFlag[1]);
+    EXPECT_TRUE(mpMain->mStatusFlag & 0x400000);
+}
+
+TEST_F(MatchEndTest, aRankedMatchNeverOffersARetryAndAPlayerMatchsYesKeepsTheSession) {
+    const struct {
+        s32 mMatchType;
+        u8 mStatus;
+        bool mYes;
+        bool mRetry;       // the retry question was asked
+        bool mLobbyRetry;  // the lobby is entered as a retry
+    } cases[] = {{1, 2, true, false, false},
+                 {0, 2, true, true, true},
+                 {0, 2, false, true, false},
+                 {0, 1, true, false, false}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        vdNet::current().mMatchType = c.mMatchType;
+        mpMission()->mIsFinished = true;
+        frame();
+        uIdNetResult00* result = toResults();
+        ASSERT_NE(result, nullptr) << c.mMatchType;
+        frame();
+        EXPECT_EQ(mpChapter->getSubStep(), 1u);
+        EXPECT_EQ(mpNetwork->mIsInMissionE0, false);
+        result->mStatus = c.mStatus;
+        frame();
+        bool asked = false;
+        if (mpChapter->getSubStep() == 10) {
+            frame();
+            auto* retry = zeCast<uIdNetRetry00>(mpChapter->mpIdNetRetry00);
+            ASSERT_NE(retry, nullptr);
+            asked = true;
+            frame();
+            EXPECT_EQ(mpChapter->getSubStep(), 11u) << "waits for the answer";
+            retry->mIsYes = c.mYes;
+            retry->mStatus = uIdNetRetry00::StatusAnswered;
+        }
+        EXPECT_EQ(asked, c.mRetry) << c.mMatchType << "/" << int(c.mStatus);
+        frame();
+        auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
+        ASSERT_NE(storage, nullptr);
+        const bool saving = mpChapter->getSubStep() == 2;
+        EXPECT_EQ(saving, !c.mLobbyRetry) << "leaving saves the game info first";
+        if (saving) {
+            EXPECT_EQ(storage->mOperation, sVelderStorage::OpSave);
+            frame();
+            EXPECT_EQ(mpChapter->getSubStep(), 2u) << "waits for the save";
+            storage->mOperation = sVelderStorage::OpNone;
+        }
+        runUntil([&] { return mpChapter->getPhase() == cChapter0E::PhaseWait; });
+        EXPECT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseWait)) << c.mMatchType;
+        EXPECT_EQ(mpChapter->mIsRetry, c.mLobbyRetry) << c.mMatchType << "/" << c.mYes;
+        EXPECT_EQ(mpChapter->mpMission, nullptr);
+        runUntil(
+            [&] { return mpChapter->getPhase() == cChapter0E::PhaseLobby && mpChapter->mpIdNetLobby00; });
+        auto* lobby = zeCast<uIdNetLobby00>(mpChapter->mpIdNetLobby00);
+        ASSERT_NE(lobby, nullptr);
+        EXPECT_EQ(lobby->mIsRetry, c.mLobbyRetry);
+        vdNet::current().mMatchType = 0;
+    }
+}
+
+TEST_F(MatchEndTest, theHalfTimeRunsIntoTheSecondHalfWhoseEndAddsTheFirstHalfsCounters) {
+    mpChapter->mIsHalfTimeMatch = true;
+    mpRules->mSessionRule.isHalfTimeBattle = 1;
+    mpRules->mSessionRule.gameRule = 1;
+    work().killCountEnemy[1] = 3;
+    work().warPotentialPerson[2] = 700;
+    mpMission()->mIsFinished = true;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), s32(cChapter0E::kHalfEndStep));
+    EXPECT_TRUE(mpChapter->mIsSecondHalf);
+    const auto* banner = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->mKind, uIdWinLose00::KindFirstRound);
+    finishBanner();
+    runUntil([&] { return mpChapter->getPhase() == cChapter0E::PhaseHalfTime; });
+    ASSERT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseHalfTime));
+    EXPECT_NE(mpChapter->mpIdNetHalfEnd, nullptr) << "the half-time screen stays";
+    EXPECT_EQ(mpChapter->mpMission, nullptr);
+    EXPECT_TRUE(vdNet::hasFlag(0, 2));
+    EXPECT_EQ(mpChapter->mFirstHalfNetWork.killCountEnemy[1], 3);
+    frame();
+    EXPECT_EQ(mpChapter->getStep(), 0u) << "waits for the others' flag 2";
+    raiseFlag(1, 2);
+    raiseFlag(2, 2);
+    frame();
+    EXPECT_EQ(mpChapter->getStep(), 1u);
+    runUntil([&] { return mpChapter->getPhase() == cChapter0E::PhaseSecondLoad; }, 40);
+    ASSERT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseSecondLoad));
+    EXPECT_EQ(mpRules->mSessionRule.isSecondBattle, 1);
+    EXPECT_FALSE(mpChapter->mIsRetry);
+    drainQueue();
+    runUntil([&] { return mpChapter->getMatchStep() == 4; }, 40);
+    ASSERT_EQ(mpChapter->getMatchStep(), 4);
+    EXPECT_EQ(mpRules->mGameEnvironment.isSecondBattle, 1);
+    EXPECT_TRUE(vdNet::hasFlag(0, 1)) << "the second half synchronises over flag 1";
+    raiseFlag(1, 1);
+    raiseFlag(2, 1);
+    runUntil([&] { return mpChapter->getMatchStep() == 5; });
+    zeCast<uIdGetReady00>(mpChapter->mpIdGetReady00)->mStatus = 1;
+    runUntil([&] { return mpChapter->getMatchStep() == 7; });
+    ASSERT_EQ(mpChapter->getMatchStep(), 7);
+    work().killCountEnemy[1] = 2;
+    mpMission()->mIsFinished = true;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), 8);
+    EXPECT_FALSE(mpChapter->mIsSecondHalf);
+    EXPECT_EQ(work().killCountEnemy[1], 5);
+    EXPECT_EQ(mpRules->mGameEnvironment.killCountEnemy[1], 5);
+    const auto* last = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->mKind, uIdWinLose00::KindSecondRound);
+}
+
+TEST_F(OnlineChapterTest, theSignInCheckRaisesErrorNineteenWhenSignedInLocallyOnly) {
+    const struct {
+        u32 mFlags, mSignIn;
+        bool mError;
+    } cases[] = {{0x4, 1, true},   {0x10, 1, true}, {0x4, 2, false},
+                 {0x10, 0, false}, {0x8, 1, false}, {0, 1, false}};
+    const u32 saved = vdNet::state().mSigninState;
+    for (const auto& c : cases) {
+        mpNetwork->clearErrors();
+        mpNetwork->mNetFlags = sNetwork::NetFlagOnline | c.mFlags;
+        vdNet::state().mSigninState = c.mSignIn;
+        cChapter0E::checkSignIn();
+        EXPECT_EQ(mpNetwork->getAppError(), c.mError ? 19 : 0) << c.mFlags << "/" << c.mSignIn;
+    }
+    // Between the halves the check leads into the error path.
+    mpNetwork->clearErrors();
+    mpNetwork->mNetFlags = sNetwork::NetFlagOnline | 0x4;
+    vdNet::state().mSigninState = 1;
+    mpChapter->setPhase(cChapter0E::PhaseHalfTime);
+    mpChapter->mSyncTimeOutFrame = 1798.194f;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), s32(cChapter0E::kErrorStep));
+    vdNet::state().mSigninState = saved;
+}
+
+TEST_F(OnlineChapterTest, voiceIsKeptWithinTheTeamUnderTheTeamRules) {
+    join(0, 0);
+    join(1, 0);
+    join(2, 1);
+    cPersonalRule effect = mpRules->getPersonalRule(2);
+    effect.voiceEffectType = 3;
+    mpRules->setPersonalRule(effect, 2);
+    const struct {
+        s32 mRule;
+        bool mHeard[3];
+    } cases[] = {{0, {true, true, false}},
+                 {9, {true, true, false}},
+                 {1, {true, true, true}},
+                 {10, {true, true, true}}};
+    for (const auto& c : cases) {
+        mpRules->mSessionRule.gameRule = c.mRule;
+        cChapter0E::setVoiceAll(false);
+        for (u32 peer = 0; peer < 16; ++peer)
+            EXPECT_EQ(vdNet::current().mLivePeer[peer].mVoiceAllowed, 0u) << peer;
+        cChapter0E::setVoiceAll(true);
+        mpChapter->setVoiceByTeam();
+        for (u32 peer = 0; peer < 3; ++peer)
+            EXPECT_EQ(vdNet::current().mLivePeer[peer].mVoiceAllowed != 0, c.mHeard[peer])
+                << "rule " << c.mRule << " peer " << peer;
+        EXPECT_EQ(vdNet::current().mLivePeer[7].mVoiceAllowed, 1u) << "an inactive peer is left alone";
+    }
+}
+
+TEST_F(MatchEndTest, afterTheMatchADroppedMemberIsForgivenAndOtherErrorsLeadIntoTheErrorPath) {
+    const struct {
+        s32 mApp, mNet;
+        u32 mStep;  // the step in which the error arrives
+        s32 mAfter;
+    } cases[] = {{7, 0, 8, 8},
+                 {11, 0, 8, s32(cChapter0E::kErrorStep)},
+                 {0, 3, 9, 9},
+                 {0, 4, 9, s32(cChapter0E::kErrorStep)},
+                 {7, 0, 9, s32(cChapter0E::kErrorStep)}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        mpMission()->mIsFinished = true;
+        frame();
+        if (c.mStep == 9) {
+            ASSERT_NE(toResults(), nullptr);
+            frame();
+        }
+        ASSERT_EQ(mpChapter->getMatchStep(), s32(c.mStep));
+        if (c.mApp)
+            mpNetwork->setAppError(c.mApp);
+        if (c.mNet)
+            mpNetwork->recordNetError(c.mNet);
+        frame();
+        EXPECT_EQ(mpChapter->getMatchStep(), c.mAfter) << c.mApp << "/" << c.mNet << " in step " << c.mStep;
+        EXPECT_EQ(mpNetwork->isError(), c.mAfter == s32(cChapter0E::kErrorStep))
+            << "forgiven errors are cleared: " << c.mApp << "/" << c.mNet;
+    }
+}
+
+TEST_F(MatchEndTest, aClientEndsOnTheHostsVerdictAndTakesItsRankings) {
+    vdNet::current().mHostIndex = 1;
+    mpRules->mSessionRule.gameRule = 1;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), 7) << "no verdict yet";
+    mpRules->mGameEnvironment.personalRanking[0] = 2;
+    mpRules->mGameEnvironment.personalRanking[1] = 0;
+    mpRules->mGameEnvironment.isGameTimeOut = 1;
+    mpRules->mGameEnvironment.isGameFinished = 1;
+    frame();
+    EXPECT_EQ(mpChapter->getMatchStep(), 8);
+    EXPECT_EQ(mpChapter->mTimeOutResult, 1);
+    EXPECT_FLOAT_EQ(mpChapter->mTimeOutFrame, 149.8495f);
+    EXPECT_EQ(mpChapter->mPersonalRanking[0], 2);
+    EXPECT_EQ(mpChapter->mPersonalRanking[1], 0);
+    EXPECT_FALSE(mpChapter->mResultFlag[0]) << "second place under rule 1";
+    EXPECT_TRUE(mpMain->mStatusFlag & 0x800000);
+    const auto* banner = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_FALSE(banner->mIsWin);
+}
+
+namespace {
+
+/// The local player's think, recording its end-of-match call.
+class MatchEndThink : public cThinkPlayer {
+public:
+    explicit MatchEndThink(uCharacter** seen) : mpSeen(seen) {}
+    void onMatchEnd(uCharacter* character) override { *mpSeen = character; }
+    uCharacter** mpSeen;
+};
+
+}  // namespace
+
+TEST_F(MatchEndTest, theLocalThinkHearsOfTheMatchEndWithItsCharacter) {
+    StageCharacter* character = giveCharacter(0, uCharacter::GroupHuman, 60.0f);
+    uCharacter* seen = nullptr;
+    cPlayer::getSlot(0)->getCtrlPl()->mpThink = new MatchEndThink(&seen);
+    frame();
+    EXPECT_EQ(seen, nullptr) << "not while the match runs";
+    mpMission()->mIsFinished = true;
+    frame();
+    ASSERT_EQ(mpChapter->getMatchStep(), 8);
+    EXPECT_EQ(seen, character);
 }

@@ -420,6 +420,21 @@ TEST_F(EndConditionTest, eachRulesGoalDecidesOnTheHost) {
     }
 }
 
+TEST_F(EndConditionTest, ruleTwoStoresTheOwningTeamOfEveryDataPost) {
+    mpRules->mSessionRule.gameRule = 2;
+    mArrange = [](EndConditionTest& t) {
+        t.fillPotentials();
+        t.addDataPosts({1, -1, 0, 1});
+        t.mpInfo->mGame.mDataPostTeam[9] = 3;  // a copy no longer listed
+    };
+    play(3);
+    const s8 expected[5] = {s8(mpRules->getTeamKind(1)), -1, s8(mpRules->getTeamKind(0)),
+                            s8(mpRules->getTeamKind(1)), -1};
+    for (u32 post = 0; post < 5; ++post)
+        EXPECT_EQ(mpInfo->mGame.mDataPostTeam[post], expected[post]) << post;
+    EXPECT_EQ(mpInfo->mGame.mDataPostTeam[9], -1);
+}
+
 TEST_F(EndConditionTest, aClientDecidesNothingButTheTimeLimit) {
     vdNet::current().mHostIndex = 1;
     mpRules->mSessionRule.gameRule = 0;
