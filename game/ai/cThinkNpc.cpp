@@ -359,7 +359,8 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
         character->setInitPos(character->getPos());
         return 0;
     case 14:
-        character->kill();
+        character->setTrans(false);
+        character->end();
         return 0;
     case 15:
         raiseMissionFlag(5, argument);

@@ -171,6 +171,29 @@ TEST_F(NpcThinkTest, theShotCommandsRequestSlotSixAndClearTheShotHoldByte) {
     }
 }
 
+TEST_F(NpcThinkTest, commandFourteenHidesTheAllyAndEndsItsLifeInPlace) {
+    std::unique_ptr<cThinkNpcHm04> think = make<cThinkNpcHm04>(0x19010400);
+    ASSERT_TRUE(think);
+    const struct {
+        u8 mRoutine;
+        u8 mMode;
+        u8 mModeAfter;
+    } cases[] = {{C::RoutineUpdate, 3, 0}, {C::RoutineDie, 3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mRoutine));
+        mpAlly->mRno0 = c.mRoutine;
+        mpAlly->mRno1 = c.mMode;
+        mpAlly->setTrans(true);
+        mpAlly->mObjAdj.mSleep = false;
+        EXPECT_EQ(think->execCommand(mpAlly, 14, 0), 0);
+        EXPECT_EQ(mpAlly->getAttr() & cUnit::AttrTrans, 0u);
+        EXPECT_TRUE(mpAlly->mObjAdj.mSleep);
+        EXPECT_EQ(mpAlly->mRno0, C::RoutineDie);
+        EXPECT_EQ(mpAlly->mRno1, c.mModeAfter);
+        EXPECT_EQ(mpAlly->getState(), u32(cUnit::StateAlive)) << "ended by its routine, not killed";
+    }
+}
+
 TEST_F(NpcThinkTest, commandEighteenQueuesAMessageCommandInTheRunningMission) {
     std::unique_ptr<cThinkNpcHm04> think = make<cThinkNpcHm04>(0x19010400);
     ASSERT_TRUE(think);
@@ -238,7 +261,7 @@ TEST_F(NpcThinkTest, theModelFourAllyWalksItsPhasesOnTheMissionFlags) {
     main.mMissionEventFlag[6] |= 0x80000000u;
     frames(6);
     EXPECT_EQ(think->mThinkScript.getFree(4), 6);
-    EXPECT_EQ(mpAlly->getState(), u32(cUnit::StateKillRequested)) << "its life ended";
+    EXPECT_EQ(mpAlly->mRno0, C::RoutineDie) << "its life ended";
     mpAlly->mActReqNo = cThink::kNoAction;
     frames(40);
     EXPECT_EQ(mpAlly->mActReqNo, 0) << "only the default runs";
