@@ -163,6 +163,11 @@ cThink* cThink::createById(u32 id) {
     return think;
 }
 
+void cThink::requestShotClear(uCharacter* character, u32 slot) {
+    character->requestShot(slot);
+    character->mShotHold = 0;
+}
+
 void cThink::setRnoWord(u32 word) {
     for (u32 i = 0; i < 4; ++i)
         mRno[i] = u8(word >> (8 * i));

@@ -68,6 +68,8 @@ public:
 
     /// A new think of the class registered under `id`, checked down to `cThink`; null when no class has it.
     static cThink* createById(u32 id);
+    /// Shot request `slot` with the character's shot-hold byte cleared.
+    static void requestShotClear(uCharacter* character, u32 slot);
 
     /// Called once with the character before the first frame.
     virtual void onStart(uCharacter* character) { (void)character; }

@@ -719,6 +719,7 @@ u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
         c->mShotReq |= u8(1u << (a & 31));
         c->saveKeySeed();
         c->mShotReqNo = u8(a >> 8);
+        c->mShotHold = 0;
         break;
     case 0x23:
         tryBoard(c);

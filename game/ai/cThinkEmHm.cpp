@@ -8,6 +8,7 @@
 #include "sCollision.h"
 #include "sVelderMain.h"
 #include "uFighter.h"
+#include "uHm05.h"
 #include "uHm40.h"
 #include "uWeapon.h"
 
@@ -193,8 +194,7 @@ u8 cThinkEmHm05::execCommand(uCharacter* character, u32 code, s32 argument) {
         uCharacter* weapon = mpTargetChar[TargetWp];
         if (!weapon || !weapon->isEnable())
             return 0;
-        // The model-05 soldier is looked up by its record: its class lives with the human models.
-        if (ZeClassInfo::isKindOf(character, ZeClassInfo::findByName("uHm05")))
+        if (zeCast<uHm05>(character))
             character->reserveWeapon(weapon);
         return 1;
     }
@@ -588,9 +588,10 @@ u8 cThinkEmHm40::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return 0;
     }
     case 17:
-        return (character->mScrAdj.mHitFlag & u32(argument)) != 0 || character->mObjAdj.mAdjNum != 0;
     case 18:
-        return 0;  // the model flags byte that gates it is not kept by the character base
+        if (code == 18 && !(character->mModelFlag & 0x1))
+            return 0;
+        return (character->mScrAdj.mHitFlag & u32(argument)) != 0 || character->mObjAdj.mAdjNum != 0;
     default:
         return isAct(character, 0, 10);
     }

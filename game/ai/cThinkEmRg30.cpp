@@ -480,7 +480,7 @@ u8 cThinkEmRg30::execCommand(uCharacter* character, u32 code, s32 argument) {
     }
     case cShotSelf:
         character->mShootTargetPos = character->getPos();
-        character->requestShot(kShotSelf);
+        requestShotClear(character, kShotSelf);
         return 1;
     case cClearTargets:
         std::fill(std::begin(mpTargetChar), std::end(mpTargetChar), nullptr);
@@ -491,7 +491,7 @@ u8 cThinkEmRg30::execCommand(uCharacter* character, u32 code, s32 argument) {
         return 0;
     case cShotP2:
         character->mShootTargetPos = kP2;
-        character->requestShot(kShotSelf);
+        requestShotClear(character, kShotSelf);
         return 1;
     default:
         return 0;

@@ -4,6 +4,7 @@
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
+#include "cEventExecute.h"
 #include "cObjAdjTree.h"
 #include "cPlayer.h"
 #include "cThinkNpcPrograms.h"
@@ -13,6 +14,7 @@
 #include "sVelderSound.h"
 #include "uCtrlPlayer.h"
 #include "uFighter.h"
+#include "uGh10.h"
 #include "uHuman.h"
 #include "uRigant.h"
 #include "uWeapon.h"
@@ -106,7 +108,7 @@ void setPos(uCharacter* c, const ZeVector3* point) {
 }
 
 void shoot(cThink& think, uCharacter* c) {
-    c->requestShot(6);
+    cThink::requestShotClear(c, 6);
     think.mSubWork = 2;
 }
 
@@ -357,7 +359,8 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
         character->setInitPos(character->getPos());
         return 0;
     case 14:
-        character->kill();
+        character->setTrans(false);
+        character->end();
         return 0;
     case 15:
         raiseMissionFlag(5, argument);
@@ -369,7 +372,8 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
         character->mObjAdj.mSleep = argument != 0;
         return 0;
     case 18:
-        return 0;  // the game area's message command has no queue to post into yet
+        requestEventMessage(0, u16(argument), 2, 0);
+        return 0;
     default:
         character->setYawDegrees(f32(argument));
         return 0;
@@ -496,13 +500,11 @@ void cThinkNpcHm41::runProgram(uCharacter* character) {
     }
     const u8 kind = character->mKind;
     if (kind == 1) {
-        // The model-10 creature is looked up by its record: its class lives with the creatures.
-        const ZeClassInfo* creature = ZeClassInfo::findByName("uGh10");
         uCharacter* last = nullptr;
         for (cUnit* unit = sUnit::spInstance ? sUnit::spInstance->getLine(kCharacterLine).getTop() : nullptr;
              unit; unit = unit->getNext()) {
-            if (isAlive(unit) && ZeClassInfo::isKindOf(unit, creature))
-                last = static_cast<uCharacter*>(unit);
+            if (auto* creature = zeCast<uGh10>(unit); creature && isAlive(unit))
+                last = creature;
         }
         mpTargetChar[TargetGh] = last;
     } else if (kind != 0) {

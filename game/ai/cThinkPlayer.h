@@ -186,8 +186,6 @@ protected:
     static void aimAnchorView();
     /// `mStatus` bit 21 cleared, (mode, action) requested, the action ended.
     bool endAnchor(uCharacter* character, u8 mode, u8 action);
-    /// Shot request `slot` with the character's shot-hold byte cleared.
-    static void requestShotClear(uCharacter* character, u32 slot);
     /// Requests (mode, action), ends the action and answers true.
     bool requestAndEnd(uCharacter* character, u8 mode, u8 action);
     /// The dig count of the character's target; 0 without one.

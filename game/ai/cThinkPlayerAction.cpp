@@ -99,11 +99,6 @@ bool cThinkPlayer::runWeaponChange(uCharacter* character) {
     return true;
 }
 
-void cThinkPlayer::requestShotClear(uCharacter* character, u32 slot) {
-    character->requestShot(slot);
-    character->mShotHold = 0;
-}
-
 bool cThinkPlayer::requestAndEnd(uCharacter* character, u8 mode, u8 action) {
     requestAct(character, mode, action);
     resetAction();

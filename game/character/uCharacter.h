@@ -1259,10 +1259,11 @@ public:
     u8 mIsPlayerHit = 0;  // a stage object hit by a player this frame
     u32 mUCharFlag0 = Flag0Radar | Flag0NearFade;
     u32 mUCharFlag1 = Flag1NoObstacle | Flag1Alive;
+    u8 mModelFlag = 0;  // the model's flags; bit 0 lets a soldier check its contacts
     // "Shot"
     u8 mShotReq = 0;
     u8 mShotReqNo = 0;  // the shot number of the request
-    u8 mShotHold = 0;   // cleared by each shot request from a player think
+    u8 mShotHold = 0;   // cleared by each shot request of a think
     u8 mShotReq2 = 0;   // one bit per slot fired this frame; bit 6 marks a human's shot reliable
     u8 mShotCnt[kWeaponSlotNum] = {};
     u8 mReloadReq = 0;

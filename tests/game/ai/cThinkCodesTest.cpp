@@ -313,9 +313,11 @@ TEST_F(ThinkCodesTest, commandsWriteTheCharacterAndOnlyTheEndingOnesAnswer) {
     EXPECT_EQ(mpChar->mShotReqNo, 3);
     run(0x21, 0x0309);
     EXPECT_EQ(mpChar->mShotReq, 2) << "slot 9 does not exist";
+    mpChar->mShotHold = 1;
     run(0x22, 0x0005);
     EXPECT_EQ(mpChar->mShotReq, 0x22);
     EXPECT_EQ(mpChar->mShotReqNo, 0);
+    EXPECT_EQ(mpChar->mShotHold, 0) << "a shot request clears the shot-hold byte";
 }
 
 TEST_F(ThinkCodesTest, moveAndAimCommandsSetTheirVectors) {

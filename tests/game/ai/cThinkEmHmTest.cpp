@@ -3,7 +3,9 @@
 #include "ZePropertyTable.h"
 #include "cCharParam.h"
 #include "sVelderMain.h"
+#include "uHm05.h"
 #include "uHm40.h"
+#include "uWp00.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -214,6 +216,28 @@ TEST_F(SoldierThinkTest, poseCommandsRequestByPoseAndRejectUnknownPoses) {
     EXPECT_EQ(mpSoldier->mLines, (std::vector<s32>{line(7)}));
 }
 
+TEST_F(SoldierThinkTest, theContactConditionsAndTheModelFlagThatGatesTheSecond) {
+    const struct {
+        u32 mCode;
+        u8 mModelFlag;
+        u32 mHitFlag;
+        u32 mAdjNum;
+        s32 mArgument;
+        u8 mResult;
+    } cases[] = {
+        {17, 0, 0x4, 0, 0x6, 1}, {17, 0, 0x4, 0, 0x8, 0}, {17, 0, 0, 1, 0, 1},     {18, 0, 0x4, 1, 0x4, 0},
+        {18, 1, 0x4, 0, 0x4, 1}, {18, 1, 0, 1, 0, 1},     {18, 1, 0x4, 0, 0x8, 0}, {18, 0x2, 0x4, 1, 0x4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.mCode << " flags " << u32(c.mModelFlag) << " arg " << c.mArgument);
+        mpSoldier->mModelFlag = c.mModelFlag;
+        mpSoldier->mScrAdj.mHitFlag = c.mHitFlag;
+        mpSoldier->mObjAdj.mAdjNum = c.mAdjNum;
+        EXPECT_EQ(mpThink->checkCondition(mpSoldier.get(), c.mCode, c.mArgument), c.mResult);
+    }
+}
+
 TEST_F(SoldierThinkTest, aimWithScatterNearAndRaisedByTheTargetKind) {
     mpSoldier->setPos(ZeVector3());
     mpSoldier->mTargetPos = ZeVector3(0.0f, 0.0f, 150.0f);
@@ -269,6 +293,27 @@ TEST_F(SoldierThinkTest, theCommandDrivenSoldierReactsByPoseAndIgnoresUnknownPos
     think.resetTargetSelect();
     EXPECT_EQ(think.mTargetBit, 11);
     EXPECT_EQ(think.mTargetPrio, 3);
+}
+
+TEST_F(SoldierThinkTest, onlyTheModelFiveSoldierReservesTheWeaponItRunsTo) {
+    cThinkEmHm05 think;
+    uWp00 weapon;
+    weapon.setState(cUnit::StateAlive);
+    uHm05 modelFive;
+    const struct {
+        uCharacter* mSoldier;
+        uCharacter* mReserved;
+    } cases[] = {{&modelFive, &weapon}, {mpSoldier.get(), nullptr}};
+    for (const auto& c : cases) {
+        think.mpTargetChar[cThink::TargetWp] = &weapon;
+        EXPECT_EQ(think.execCommand(c.mSoldier, 10, 0), 1);
+        EXPECT_EQ(c.mSoldier->mpGetReservedWep, c.mReserved);
+    }
+    weapon.setState(cUnit::StateNone);
+    think.mpTargetChar[cThink::TargetWp] = &weapon;
+    modelFive.mpGetReservedWep = nullptr;
+    EXPECT_EQ(think.execCommand(&modelFive, 10, 0), 0) << "a weapon that is gone";
+    EXPECT_EQ(modelFive.mpGetReservedWep, nullptr);
 }
 
 TEST_F(SoldierThinkTest, theSoldierPageFollowsTheEnemyProperties) {

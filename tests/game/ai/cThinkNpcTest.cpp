@@ -1,7 +1,11 @@
 #include "cThinkNpc.h"
 #include "CharacterServicesSupport.h"
+#include "GameAreaSupport.h"
+#include "cEventExecute.h"
 #include "cThinkNpcPrograms.h"
+#include "sUnit.h"
 #include "sVelderMain.h"
+#include "uGh10.h"
 #include "uHm40.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +87,23 @@ TEST_F(NpcThinkTest, modelFortyOneChoosesItsProgramByKindAndEventSet) {
     EXPECT_EQ(mpAlly->mActReqNo, 0) << "a set above 6 stands";
 }
 
+TEST_F(NpcThinkTest, modelFortyOneOfKindOneTakesTheLastLiveModelTenCreature) {
+    std::unique_ptr<cThinkNpcHm41> think = make<cThinkNpcHm41>(0x19014100);
+    ASSERT_TRUE(think);
+    TestFighter* other = running();
+    other->mGroup = C::GroupCreature;
+    auto* creature = new uGh10;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, creature));
+    creature->setState(cUnit::StateAlive);
+    mpAlly->mKind = 1;
+    mpAlly->mEventSetNo = 1;
+    think->runProgram(mpAlly);
+    EXPECT_EQ(think->mpTargetChar[cThink::TargetGh], creature);
+    creature->setState(cUnit::StateNone);
+    think->runProgram(mpAlly);
+    EXPECT_EQ(think->mpTargetChar[cThink::TargetGh], nullptr) << "a creature that is not alive is not taken";
+}
+
 TEST_F(NpcThinkTest, modelFortyOneShieldedInTheAirAnswersNineAndIgnoresPeople) {
     std::unique_ptr<cThinkNpcHm41> think = make<cThinkNpcHm41>(0x19014100);
     ASSERT_TRUE(think);
@@ -130,6 +151,66 @@ TEST_F(NpcThinkTest, anAllyMechIgnoresPeopleAndReactsToCreatures) {
     EXPECT_EQ(mpAlly->getPos(), ZeVector3());
     EXPECT_EQ(think->execCommand(mpAlly, 7, 33), 1);
     EXPECT_EQ(mpAlly->mActReqNo, u16(2 | 33 << 8));
+}
+
+TEST_F(NpcThinkTest, theShotCommandsRequestSlotSixAndClearTheShotHoldByte) {
+    const struct {
+        u32 id;
+        u32 code;
+    } cases[] = {{0x19010400, 5}, {0x19014100, 5}, {0x19020400, 4}, {0x19020800, 4}};
+    for (const auto& c : cases) {
+        std::unique_ptr<cThink> think(cThink::createById(c.id));
+        ASSERT_TRUE(think) << std::hex << c.id;
+        mpAlly->mShotReq = 0;
+        mpAlly->mShotHold = 1;
+        think->mSubWork = 0;
+        EXPECT_EQ(think->execCommand(mpAlly, c.code, 0), 0) << std::hex << c.id;
+        EXPECT_EQ(mpAlly->mShotReq, 1u << 6) << std::hex << c.id;
+        EXPECT_EQ(mpAlly->mShotHold, 0) << std::hex << c.id;
+        EXPECT_EQ(think->mSubWork, 2u) << std::hex << c.id;
+    }
+}
+
+TEST_F(NpcThinkTest, commandFourteenHidesTheAllyAndEndsItsLifeInPlace) {
+    std::unique_ptr<cThinkNpcHm04> think = make<cThinkNpcHm04>(0x19010400);
+    ASSERT_TRUE(think);
+    const struct {
+        u8 mRoutine;
+        u8 mMode;
+        u8 mModeAfter;
+    } cases[] = {{C::RoutineUpdate, 3, 0}, {C::RoutineDie, 3, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mRoutine));
+        mpAlly->mRno0 = c.mRoutine;
+        mpAlly->mRno1 = c.mMode;
+        mpAlly->setTrans(true);
+        mpAlly->mObjAdj.mSleep = false;
+        EXPECT_EQ(think->execCommand(mpAlly, 14, 0), 0);
+        EXPECT_EQ(mpAlly->getAttr() & cUnit::AttrTrans, 0u);
+        EXPECT_TRUE(mpAlly->mObjAdj.mSleep);
+        EXPECT_EQ(mpAlly->mRno0, C::RoutineDie);
+        EXPECT_EQ(mpAlly->mRno1, c.mModeAfter);
+        EXPECT_EQ(mpAlly->getState(), u32(cUnit::StateAlive)) << "ended by its routine, not killed";
+    }
+}
+
+TEST_F(NpcThinkTest, commandEighteenQueuesAMessageCommandInTheRunningMission) {
+    std::unique_ptr<cThinkNpcHm04> think = make<cThinkNpcHm04>(0x19010400);
+    ASSERT_TRUE(think);
+    EXPECT_EQ(think->execCommand(mpAlly, 18, 77), 0) << "without a mission nothing is queued";
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    ASSERT_NE(stageWaterScript(), nullptr);
+    cMissionBase* mission = cMissionBase::getRunning();
+    ASSERT_NE(mission, nullptr);
+    mission->mpEventExecute = new cEventExecute;
+    EXPECT_EQ(think->execCommand(mpAlly, 18, 77), 0);
+    const EventCommand& queued = mission->mpEventExecute->getWork(0).mCommand;
+    EXPECT_STREQ(queued.mClassName, "cEventExecMessage");
+    EXPECT_EQ(queued.mTag, 0);
+    EXPECT_EQ(queued.read<u16>(cEventExecMessage::ParamNumber), 77);
+    EXPECT_EQ(queued.read<u8>(cEventExecMessage::ParamByte), 2);
+    EXPECT_EQ(queued.read<s32>(cEventExecMessage::ParamArgument), 0);
+    EXPECT_EQ(mission->mpEventExecute->getWork(1).mSerial, -1) << "one command per call";
 }
 
 TEST_F(NpcThinkTest, theLineOfFireByDistanceAndAngle) {
@@ -180,7 +261,7 @@ TEST_F(NpcThinkTest, theModelFourAllyWalksItsPhasesOnTheMissionFlags) {
     main.mMissionEventFlag[6] |= 0x80000000u;
     frames(6);
     EXPECT_EQ(think->mThinkScript.getFree(4), 6);
-    EXPECT_EQ(mpAlly->getState(), u32(cUnit::StateKillRequested)) << "its life ended";
+    EXPECT_EQ(mpAlly->mRno0, C::RoutineDie) << "its life ended";
     mpAlly->mActReqNo = cThink::kNoAction;
     frames(40);
     EXPECT_EQ(mpAlly->mActReqNo, 0) << "only the default runs";

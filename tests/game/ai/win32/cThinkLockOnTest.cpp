@@ -222,6 +222,39 @@ TEST_F(ThinkLockOnTest, theAutomaticLockTakesTheShootTargetUnlessZoomedTwice) {
     mpShooter->mpWp[0] = nullptr;
 }
 
+TEST_F(ThinkLockOnTest, aMechsTwoRequestedWeaponsLockWithTheLongerRangeAndSlotZeroOnATie) {
+    TestFighter* target = enemy(at(1500.0f, 3.0f));
+    // The slot-1 weapon is zoomed twice: when it wins, the automatic lock does not search.
+    uWp00 second;
+    second.setState(cUnit::StateAlive);
+    second.mpParam = &mParam;
+    second.mpDistanceScoreTable = kDistanceScores;
+    second.mpAngleScoreTable = kAngleScores;
+    second.mZoomLevel = 2;
+    mpShooter->mGroup = uCharacter::GroupMech;
+    mpShooter->mpWp[0] = mpWeapon;
+    mpShooter->mpWp[1] = &second;
+    const struct {
+        const char* mName;
+        f32 mSecondRange;
+        u8 mShotReq;
+        bool mLocks;
+    } kCases[] = {{"equal ranges", kRange, 0x3, true},
+                  {"slot 1 reaches farther", kRange + 1.0f, 0x3, false},
+                  {"only slot 1 requested", kRange - 1.0f, 0x2, false}};
+    for (const auto& row : kCases) {
+        second.mRange = row.mSecondRange;
+        mpShooter->mShotReq = row.mShotReq;
+        mpShooter->mpLockTarget = nullptr;
+        mpShooter->mShootTargetPos = ZeVector3(0, 0, 1000);
+        mpThink->updateLockOn(mpShooter);
+        EXPECT_EQ(mpShooter->mpLockTarget, row.mLocks ? target : nullptr) << row.mName;
+    }
+    mpShooter->mShotReq = 0;
+    mpShooter->mpWp[0] = mpShooter->mpWp[1] = nullptr;
+    mpShooter->mGroup = uCharacter::GroupHuman;
+}
+
 TEST_F(ThinkLockOnTest, aGrenadeAimWithoutTheGrenadeLeavesTheCameraAlone) {
     mpCamera->mSightPos = ZeVector3(1, 2, 3);
     mpCamera->mFirePos = ZeVector3(7, 7, 7);
