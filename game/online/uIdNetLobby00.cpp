@@ -439,6 +439,18 @@ void uIdNetLobby00::runState() {
     case StateMenu:
         runMenu();
         break;
+    case StateMemberList:
+        waitingRoom();
+        break;
+    case StateMatchStart:
+        startCountdown();
+        break;
+    case StateBackToLobby:
+        returnToLobby();
+        break;
+    case StatePreMatch:
+        runEnterSequence();
+        break;
     default:
         // The flows of the other states plug in here.
         break;

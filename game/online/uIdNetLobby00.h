@@ -414,6 +414,19 @@ public:
         std::vector<std::array<SessionRow, kPageNum>>(kPageNum);
     s32 mRowIndex = 0;
 
+    // The waiting room, the team countdown and the return to the top menu.
+    void waitingRoom();
+    void startCountdown();
+    void returnToLobby();
+    /// The lost session's message; on any key the layer reset and S 8.
+    void loseSession();
+    /// Raises the yes or the no hint flag for the answer of the question window under the mouse.
+    void hoverYesNo();
+    /// The backdrop's circle cursor at (x, y), shown or hidden.
+    void setCircleCursor(s32 x, s32 y, bool shown);
+    /// The pad's START, a left click outside the team screen's panel, or Escape.
+    bool isSkipInput() const;
+
     // Entry and menus: the first frame, the rematch entry, the top menus and the match-type menu.
     void onFirstFrame() override;
     void runRematchEntry();
@@ -480,4 +493,14 @@ private:
     void makeCharSelect();
     /// The character select's result; cancelled when there is none.
     u8 charSelectResult() const;
+    /// The waiting room's steps by S2.
+    void waitingRoomStep();
+    /// The host's changed rule handed to the layer and published.
+    void republishRule();
+    void cancelStart();
+    /// The start-failed message; the session left.
+    void failStart();
+    void hideVoiceIcons();
+    /// The selection bar, the value arrows and the circle cursor hidden.
+    void hideCursors();
 };
