@@ -109,6 +109,8 @@ public:
     /// The running lobby mode bit (0x4, 0x8 or 0x10); 0 when none is set.
     static u32 getLobbyMode();
     static bool isLobbyMode(u32 mode) { return (getLobbyMode() & mode) != 0; }
+    /// The lobby screens' colour of team 0-3 (red, blue, green, yellow); white for another team.
+    static u32 getTeamColour(s32 team);
 
     // Inputs of this frame.
     bool isDecideInput() const;
