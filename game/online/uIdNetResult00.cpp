@@ -1,13 +1,551 @@
 #include "uIdNetResult00.h"
 
+#include "ZeProperty.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
+#include "sMessage.h"
 #include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sPrim.h"
+#include "sStorage.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
 #include "sVelderSound.h"
+#include "uIdContinue00.h"
+#include "vdNet.h"
 
+#include <FwLive.h>
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 ZE_CLASS_DEFINE(uIdNetResult00, uSprLayout, Unit)
+
+namespace {
+
+constexpr const char* kMenuBank = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23,
+              kSoundAwardWindow = 28;
+const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
+constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadY = 0x1000, kPadPage = 0x800;
+constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyRightShift = 0xA1, kKeyA = 65, kKeyB = 66, kKeyY = 89;
+constexpr u32 kActionLeftClick = 14, kActionRightClick = 15;
+constexpr u32 kLiveModes = 0x4 | 0x10;
+constexpr u32 kSlideFrames = 8;
+constexpr s32 kSlideStep = 100;
+constexpr u32 kLeftAligned = 0x4000, kRightAligned = 0x4800, kCentred = 0x5000;
+constexpr u32 kWhite = 0xFFFFFFFF;
+constexpr u32 kTeamColours[4] = {0xFFF54A36, 0xFF4198E1, 0xFF56AC3F, 0xFFFAE820};
+constexpr u32 kRankedStageMaskOffset = 1300;
+
+constexpr const char* kFirstRow[] = {"001_titlebar", "049_playerbar2", "002_playerbar0",
+                                     "006_textbar",  "007_result0",    "008_result1"};
+constexpr const char* kSetA[] = {"004_rankingbar0", "005_rankingbar1", "040_scrbar_bg", "043_casor_top1",
+                                 "045_casor_bottom1"};
+constexpr const char* kSetB[] = {"003_playerbar1", "058_rankingbar6", "059_rankingbar7", "061_rankingbar9"};
+constexpr const char* kSetC[] = {"076_design0_0", "077_design0_1", "078_design0_2"};
+constexpr const char* kSetD[] = {"079_design1_0", "080_design1_1",  "081_design1_2",
+                                 "082_design2_0", "085_design2_t1", "087_design2_b1",
+                                 "088_design3_0", "091_design3_r1", "093_design3_l1"};
+constexpr const char* kAwardWindow[] = {"046_kunsho_jyuyo_bg", "047_kunsho_jyuyo_mark"};
+constexpr u16 kAwardMarks[uIdNetResult00::kAwardNum] = {190, 183, 184, 192, 189, 188,
+                                                        185, 193, 186, 191, 187};
+
+/// Message, position and base of each button's text.
+struct ButtonText {
+    s32 mBase;
+    s32 mOffset;
+    f32 mX;
+    f32 mY;
+};
+constexpr ButtonText kButtons[uIdNetResult00::kButtonNum] = {{2069, 1, 590.0f, 648.0f},
+                                                             {1130, 43, 590.0f, 616.0f},
+                                                             {1130, 44, 128.0f, 616.0f},
+                                                             {880, 64, 128.0f, 648.0f},
+                                                             {2069, 2, 890.0f, 616.0f}};
+
+sVelderPad* pad() { return sVelderPad::spVelderInstance; }
+u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
+bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
+bool action(u32 number) { return pad() && pad()->isActionOn(number); }
+bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
+bool isNetError() { return sNetwork::spInstance && sNetwork::spInstance->isErrorOccured(); }
+s32 ownSlot() {
+    const s32 own = sNetwork::spInstance ? s32(sNetwork::spInstance->getMyIndex()) : 0;
+    return own >= 0 && own < s32(uIdNetResult00::kPlayerNum) ? own : 0;
+}
+
+void setMainStatus(u32 mask, bool on) {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (!main)
+        return;
+    cSystemLock guard(*main);
+    if (on)
+        main->setStatusFlag(mask);
+    else
+        main->clearStatusFlag(mask);
+}
+
+}  // namespace
+
+uIdNetResult00::uIdNetResult00() {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopSeByNameAll(kSystemBank, kSoundStopped);
+    setup();
+}
+
+uIdNetResult00::uIdNetResult00(const bool (&awards)[kAwardNum]) {
+    mIsTeamBattle = true;
+    if (const sNetRuleMediator* rules = sNetRuleMediator::spInstance)
+        mIsTeamBattle = rules->mSessionRule.gameRule != 1 && rules->mSessionRule.gameRule != 10;
+    setup();
+    setMainStatus(kStatusHideCockpit | kStatusHoldControl, true);
+    std::copy(std::begin(awards), std::end(awards), mIsGetMedal);
+    mIsAnyAward = std::find(std::begin(awards), std::end(awards), true) != std::end(awards);
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        sound->stopSeByNameAll(kSystemBank, kSoundStopped);
+        sound->playSeByName(kSystemBank, mIsAnyAward ? kSoundAward : kSoundNoAward, kAwardEmitter, nullptr,
+                            0);
+    }
+}
+
+uIdNetResult00::~uIdNetResult00() {
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        sound->stopSeByName(kSystemBank, kSoundAward, kAwardEmitter);
+        sound->stopSeByName(kSystemBank, kSoundNoAward, kAwardEmitter);
+    }
+    setMainStatus(kStatusHideCockpit, false);
+    for (uSprMap& tile : mDataBG)
+        tile.mSprStr.release();
+}
+
+void uIdNetResult00::registerProperties(ZePropertyList& list) {
+    uSprLayout::registerProperties(list);
+    using P = ZeProperty;
+    const auto end = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
+    list.add(P("uIdNetResult00", P::TypeGroup, 0, this));
+    list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
+    list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
+    list.add(P("mGaugeUpRno", P::TypeS32, 0, this, &mGaugeUpRno));
+    list.add(P("mRankUpRno", P::TypeS32, 0, this, &mRankUpRno));
+    list.add(P("mRankType", P::TypeS8, 0, this, &mRankType));
+    list.add(P("mResultMode", P::TypeS8, 0, this, &mResultMode));
+    list.add(P("mIsCancelGaugeEvent", P::TypeBool, 0, this, &mIsCancelGaugeEvent));
+    list.add(P("mIsTeamBattle", P::TypeBool, 0, this, &mIsTeamBattle));
+    list.add(P("mPageTop", P::TypeS32, 0, this, &mPageTop));
+    list.add(P("mCursor", P::TypeS32, 0, this, &mCursor));
+    list.add(P("mTitlePageTopX", P::TypeS32, 0, this, &mTitlePageTopX));
+    list.add(P("mTitlePageTopY", P::TypeS32, 0, this, &mTitlePageTopY));
+    list.add(P("mTitleCursorX", P::TypeS32, 0, this, &mTitleCursorX));
+    list.add(P("mTitleCursorY", P::TypeS32, 0, this, &mTitleCursorY));
+    end();
+    list.add(P("Medallion", P::TypeGroup, 0, this));
+    list.add(P("mIsGetMedal", P::TypeBool, P::FlagArray, this, mIsGetMedal, kAwardNum));
+    end();
+    list.add(P("DataBG", P::TypeGroup, 0, this));
+    list.add(P("mDataBG", P::TypeClass, P::FlagArray, this, mDataBG, kLatticeNum));
+    end();
+}
+
+bool uIdNetResult00::setup() {
+    loadLayout(kLayoutNumber);
+    return uSprLayout::setup();
+}
+
+void uIdNetResult00::playSound(const char* bank, s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(bank, number, nullptr, nullptr, 0);
+}
+
+bool uIdNetResult00::isRankedMatch() { return vdNet::getMatchType() == 1; }
+
+bool uIdNetResult00::isLiveAvailable() {
+    return sNetwork::spInstance && (sNetwork::spInstance->mNetFlags & kLiveModes) != 0;
+}
+
+void uIdNetResult00::onFirstFrame() {
+    takeSnapshot();
+    mRankType = 0;
+    buildRankList();
+    const s32 own = ownSlot();
+    for (u32 i = 0; i < mRankNum; ++i) {
+        if (mRankList[i].mSlot == own)
+            mCursor = mTitleCursorY = s32(i);
+    }
+    if (isRankedMatch()) {
+        bookMatch();
+        decideMedals();
+    }
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    for (const char* name : kFirstRow) {
+        if (uSprMap* item = findItem(ZeText(name)))
+            item->mIsDisp = 1;
+    }
+    const uSprMap* lattice = findItem(ZeText("000_koushi"));
+    for (u32 i = 0; i < kLatticeNum; ++i) {
+        uSprMap& tile = mDataBG[i];
+        if (lattice)
+            tile.copyFrom(*lattice);
+        tile.mPosHDTV = {s32(128 * (i % 10)), s32(128 * (i / 10))};
+        tile.mIsDisp = 1;
+    }
+}
+
+void uIdNetResult00::bookMatch() {
+    const s32 own = ownSlot();
+    mPointsToCredit = mEnvironment.resultPoint[own];
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+        const s32 stage = rules ? rules->mSessionRule.playStage : 0;
+        cSystemLock guard(*info);
+        cInfoGame& game = info->mGame;
+        game.writeSave<u32>(kRankedStageMaskOffset,
+                            game.readSave<u32>(kRankedStageMaskOffset) | 1u << (u32(stage) & 31));
+    }
+    const s32 cap = sNetRuleMediator::getRankPoints(s32(kMaxClassRank));
+    for (u32 i = 0; i < mRankNum; ++i) {
+        const s32 slot = mRankList[i].mSlot;
+        if (slot == own || slot < 0 || slot >= s32(kPlayerNum))
+            continue;
+        cPersonalRule& record = mRecord[slot];
+        const s64 points = s64(record.skarrowRankPoint) + mEnvironment.resultPoint[slot];
+        record.skarrowRankPoint = s32(std::clamp<s64>(points, INT32_MIN, cap));
+        record.skarrowRank = sNetRuleMediator::getRankFromPoints(record.skarrowRankPoint);
+    }
+}
+
+bool uIdNetResult00::isWaitOver(f32 wait) const { return mTimer > wait && (!isHost() || mTimer > kHostWait); }
+
+void uIdNetResult00::nextStep(u8 step) {
+    mStep = step;
+    mTimer = 0.0f;
+}
+
+bool uIdNetResult00::isDecideInput() const {
+    return (padTrigger() & kPadA) || (action(kActionLeftClick) && mIsHover) || keyDown(kKeyEnter) ||
+           keyDown(kKeyA);
+}
+
+bool uIdNetResult00::isCancelInput() const {
+    return (padTrigger() & kPadB) || (action(kActionLeftClick) && mButtonHover[ButtonLeave]) ||
+           action(kActionRightClick) || keyDown(kKeyBackspace) || keyDown(kKeyB);
+}
+
+void uIdNetResult00::showAwardWindow(bool shown) {
+    for (const char* name : kAwardWindow) {
+        if (uSprMap* item = findItem(ZeText(name))) {
+            item->mIsDisp = shown ? 1 : 0;
+            item->mPrio = 8;
+        }
+    }
+    if (!shown)
+        return;
+    u16 mark = 0;
+    for (u32 k = 0; k < kAwardNum; ++k)
+        mark = mIsGetMedal[k] ? kAwardMarks[k] : mark;
+    if (uSprMap* item = findItem(ZeText("047_kunsho_jyuyo_mark")))
+        item->mSprId = mark;
+}
+
+void uIdNetResult00::update() {
+    if (sVelderPad* p = pad()) {
+        p->mStopPcConv |= sVelderPad::StopPcMenu;
+        if (mStatus == StatusRunning)
+            p->mStopPcConv |= sVelderPad::StopPcMenuNumPad;
+    }
+    uSprLayout::update();
+    if (mDataNum == 0)
+        return;
+    mTimer += sVelderMain::getStepDelta();
+    const bool ranked = isRankedMatch();
+    switch (mStep) {
+    case StepWait:
+        if (isWaitOver(kWait))
+            nextStep(StepWaitGauge);
+        break;
+    case StepWaitGauge:
+        if (isWaitOver(kWait)) {
+            nextStep(StepGauge);
+            mGaugeUpRno = GaugeStart;
+        }
+        break;
+    case StepGauge:
+        hoverButtons();
+        if (isDecideInput())
+            mIsCancelGaugeEvent = true;
+        if (ranked)
+            creditClassPoints();
+        else
+            mGaugeUpRno = GaugeDone;
+        if (mGaugeUpRno == GaugeDone)
+            nextStep(ranked && mIsAnyAward ? StepAward : StepWaitBrowse);
+        break;
+    case StepAward:
+        if (!mIsAwardShown) {
+            mIsAwardShown = true;
+            playSound(kSystemBank, kSoundAwardWindow);
+            showAwardWindow(true);
+        }
+        hoverButtons();
+        if (mTimer > kAwardWait || isDecideInput()) {
+            showAwardWindow(false);
+            nextStep(StepWaitBrowse);
+        }
+        break;
+    case StepWaitBrowse:
+        if (mTimer > 1.0f && (!isHost() || mTimer > kHostWait))
+            nextStep(StepBrowse);
+        break;
+    default:
+        browse();
+        break;
+    }
+}
+
+bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
+    const bool ranked = isRankedMatch();
+    bool offered = false;
+    switch (button) {
+    case ButtonContinue:
+        offered = !ranked;
+        break;
+    case ButtonLeave:
+        offered = true;
+        break;
+    case ButtonGamerCard:
+    case ButtonReview:
+        offered = isLiveAvailable();
+        break;
+    case ButtonPage:
+        offered = ranked;
+        break;
+    default:
+        return false;
+    }
+    sMessage* m = sMessage::spInstance;
+    if (!offered || !m)
+        return false;
+    const ButtonText& text = kButtons[button];
+    const s32 offset = button == ButtonPage && mResultMode == PageTitles ? 3 : text.mOffset;
+    sMessage::Box box;
+    m->getMessageLengthOffset(text.mBase, offset, box, {text.mX, text.mY, 24.0f, 24.0f}, kCentred);
+    rect[0] = box.x - 4.0f;
+    rect[1] = box.y - 2.0f;
+    rect[2] = box.w + 8.0f;
+    rect[3] = box.h + 4.0f;
+    return true;
+}
+
+void uIdNetResult00::hoverButtons() {
+    const bool was = mIsHover;
+    mIsHover = false;
+    const sVelderPad* p = pad();
+    for (u32 button = 0; button < kButtonNum; ++button) {
+        f32 rect[4];
+        mButtonHover[button] = p && (mStep == StepBrowse || button == ButtonLeave) &&
+                               getButtonRect(button, rect) &&
+                               p->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
+        mIsHover = mIsHover || mButtonHover[button];
+    }
+    if (mIsHover && !was)
+        playSound(kMenuBank, kSoundCursor);
+}
+
+void uIdNetResult00::hideAll() {
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    mRankUpRno = 0;
+}
+
+void uIdNetResult00::browse() {
+    if (mStatus != StatusRunning)
+        return;
+    hoverButtons();
+    const bool ranked = isRankedMatch();
+    if (ranked && !isNetError())
+        slidePages();
+    if (mResultMode != PageRanking && mResultMode != PageTitles)
+        return;
+    if (isLiveAvailable() && !isNetError() && mRankNum > 0) {
+        const s32 row = mResultMode == PageRanking ? mCursor : mTitleCursorY;
+        const s32 slot = mRankList[std::clamp(row, 0, s32(mRankNum) - 1)].mSlot;
+        const bool card = (padTrigger() & kPadY) ||
+                          (action(kActionLeftClick) && mButtonHover[ButtonGamerCard]) || keyDown(kKeyY);
+        const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+        if (card && rules && slot >= 0 && slot < s32(kPlayerNum)) {
+            const sStorage* storage = sStorage::spInstance;
+            const s32 user = storage ? storage->getUserIndex() : 0;
+            fwLiveShowPlayerCard(user >= 0 && user <= 3 ? u32(user) : 0, rules->mXuid[slot]);
+        }
+    }
+    const bool leave = isCancelInput();
+    const bool carryOn =
+        !ranked && ((padTrigger() & kPadA) || (action(kActionLeftClick) && mButtonHover[ButtonContinue]) ||
+                    keyDown(kKeyEnter) || keyDown(kKeyA));
+    if (!leave && !carryOn)
+        return;
+    playSound(kMenuBank, kSoundDecide);
+    mIsExiting = true;
+    hideAll();
+    mStatus = leave ? StatusLeave : StatusContinue;
+}
+
+void uIdNetResult00::moveSet(const char* const* names, u32 count, s32 dx) {
+    for (u32 i = 0; i < count; ++i) {
+        if (uSprMap* item = findItem(ZeText(names[i])))
+            item->mPosHDTV.mX += dx;
+    }
+}
+
+void uIdNetResult00::slidePages() {
+    const bool onPage = mResultMode == PageRanking || mResultMode == PageTitles;
+    if (onPage) {
+        const bool asked = (padTrigger() & kPadPage) || keyDown(kKeyRightShift) ||
+                           (action(kActionLeftClick) && mButtonHover[ButtonPage]);
+        if (!asked)
+            return;
+        playSound(kMenuBank, kSoundCursor);
+        mResultMode = s8(mResultMode + 1);
+        mSlideFrames = 0;
+        return;
+    }
+    // States 1 and 4 slide the shown sets out, 2 and 5 the other sets in.
+    const bool out = mResultMode == 1 || mResultMode == 4;
+    const s32 sign = out ? 1 : -1;
+    moveSet(kSetA, std::size(kSetA), -kSlideStep * sign);
+    moveSet(kSetC, std::size(kSetC), -kSlideStep * sign);
+    moveSet(kSetB, std::size(kSetB), kSlideStep * sign);
+    moveSet(kSetD, std::size(kSetD), kSlideStep * sign);
+    if (++mSlideFrames < kSlideFrames)
+        return;
+    mSlideFrames = 0;
+    mResultMode = mResultMode == 5 ? s8(PageRanking) : s8(mResultMode + 1);
+}
+
+f32 uIdNetResult00::getClassMeter() const {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return 0.0f;
+    const s32 rank = s32(info->mGame.readSave<u32>(cInfoGame::kSkarrowRankOffset));
+    if (rank >= s32(kMaxClassRank))
+        return 1.0f;
+    const s32 points = info->mGame.readSave<s32>(cInfoGame::kSkarrowRankPointOffset);
+    const s32 low = rank > 0 ? sNetRuleMediator::getRankPoints(rank - 1) : 0;
+    const s32 high = sNetRuleMediator::getRankPoints(rank);
+    if (high <= low)
+        return 1.0f;
+    return std::clamp(f32(points - low) / f32(high - low), 0.0f, 1.0f);
+}
+
+void uIdNetResult00::drawExtra(cTrans* context) {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!info || info->mIsScreenCover == 0)
+        uIdContinue00::fillScreen(context);
+}
+
+u32 uIdNetResult00::getRowColour(s32 slot) const {
+    if (slot < 0 || slot >= s32(kPlayerNum))
+        return kWhite;
+    u32 colour = kWhite;
+    const s32 team = mRecord[slot].teamKind;
+    if (mIsTeamBattle && team >= 0 && team < 4)
+        colour = kTeamColours[team];
+    if (slot == ownSlot()) {
+        static constexpr u8 kPulse[] = {0x20, 0x40, 0x80, 0xC0, 0xFF, 0xC0, 0x80, 0x40};
+        const sVelderMain* main = sVelderMain::getInstance();
+        const u32 frame = main ? main->getFrameTimer() : 0;
+        colour = u32(kPulse[frame % std::size(kPulse)]) << 24 | 0xFFFF00;
+    }
+    if (vdNet::getPeerReadyValue(mRecord[slot].id) == 0)
+        colour = modulateColor(colour, 0xFF606060);
+    return colour;
+}
+
+void uIdNetResult00::drawRows(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    if (!m || (mResultMode != PageRanking && mResultMode != PageTitles))
+        return;
+    const bool ranking = mResultMode == PageRanking;
+    const s32 top = std::max(ranking ? mPageTop : mTitlePageTopY, 0);
+    const s32 rows = ranking ? s32(kRankingRows) : 10;
+    sMessage::TextStyle style;
+    for (s32 row = 0; row < rows && top + row < s32(mRankNum); ++row) {
+        const ResultEntry& entry = mRankList[top + row];
+        if (!isListed(u32(entry.mSlot)))
+            continue;
+        const cPersonalRule& record = mRecord[entry.mSlot];
+        const f32 y = 194.0f + 32.0f * f32(row);
+        style.mColour = getRowColour(entry.mSlot);
+        style.mFlags = kRightAligned;
+        m->drawNumber(context, entry.mRank + 1, {158.0f, y, 24.0f, 24.0f}, -1, style, false);
+        char name[cPersonalRule::kNameLength + 1] = {};
+        std::copy(std::begin(record.name), std::end(record.name), name);
+        style.mFlags = kLeftAligned;
+        m->drawTextScroll(context, name, {166.0f, y, 24.0f, 24.0f}, 222.0f, 16, mTimer, style);
+        if (isRankedMatch()) {
+            m->drawMessageOffset(context, 1130, 66, {398.0f, y, 24.0f, 24.0f}, style);
+            style.mFlags = kRightAligned;
+            m->drawNumber(context, record.skarrowRank + 1, {470.0f, y, 24.0f, 24.0f}, -1, style, false);
+        }
+        if (!ranking)
+            continue;
+        style.mFlags = kRightAligned;
+        m->drawNumber(context, std::min(entry.mValue, 99999), {676.0f, y, 24.0f, 24.0f}, -1, style, false);
+        if (mRankType == 0) {
+            style.mFlags = kLeftAligned;
+            m->drawMessageOffset(context, 1130, 67, {684.0f, y, 24.0f, 24.0f}, style);
+        }
+    }
+}
+
+void uIdNetResult00::drawButtons(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    sMessage::TextStyle style;
+    style.mFlags = kCentred;
+    for (u32 button = 0; button < kButtonNum; ++button) {
+        f32 rect[4];
+        if (!getButtonRect(button, rect))
+            continue;
+        const ButtonText& text = kButtons[button];
+        const s32 offset = button == ButtonPage && mResultMode == PageTitles ? 3 : text.mOffset;
+        m->drawMessageOffset(context, text.mBase, offset, {text.mX, text.mY, 24.0f, 24.0f}, style);
+    }
+    m->drawMessageOffset(context, 2069, 6, {890.0f, 648.0f, 24.0f, 24.0f}, style);
+}
+
+bool uIdNetResult00::canDraw(cTrans* context) {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!context || (info && info->mIsScreenCover != 0))
+        return true;
+    if (sPrim* prim = sPrim::spInstance) {
+        const cTrans::Rect& v = context->getBlock().mViewportRect;
+        if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
+            batch->addQuad(f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0), 1.0f, 0x80000000,
+                           sPrim::sDefaultQuadHeader, 4095, 100);
+    }
+    if (mIsExiting)
+        return true;
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u8 mode = main ? main->mHdTvMode : 0;
+    for (uSprMap& tile : mDataBG)
+        drawSprMap(context, this, mpSprAnm, &tile, mode, nullptr, 0.0f);
+    sMessage* m = sMessage::spInstance;
+    if (m && (mStep == StepGauge || mStep == StepAward) && isRankedMatch()) {
+        sMessage::TextStyle style;
+        style.mFlags = kCentred;
+        m->drawMessageOffset(context, 1130, 42, {590.0f, 616.0f, 24.0f, 24.0f}, style);
+        if (mStep == StepAward)
+            m->drawMessageOffset(context, 1130, 41, {448.0f, 372.0f, 24.0f, 24.0f}, style);
+    }
+    if (mStep >= StepWaitBrowse)
+        drawRows(context);
+    if (mStep >= StepBrowse)
+        drawButtons(context);
+    return true;
+}
 
 void uIdNetResult00::sortResultEntries(ResultEntry* entries, u32 count, u32 ascending) {
     if (!entries)
@@ -99,6 +637,15 @@ void uIdNetResult00::decideMedals() {
         for (u32 k = 0; k < kMedalNum; ++k) {
             mMedal[p][k] = won[k] ? 1 : 0;
             mMedalNum[p] += won[k] ? 1 : 0;
+        }
+        sInfoManager* info = sInfoManager::spInstance;
+        if (s32(p) != ownSlot() || !info)
+            continue;
+        cSystemLock guard(*info);
+        for (u32 k = 0; k < kMedalNum; ++k) {
+            const u32 at = cInfoGame::kMedalCounts + 2 * k;
+            if (won[k])
+                info->mGame.writeSave<u16>(at, u16(info->mGame.readSave<u16>(at) + 1));
         }
     }
 }

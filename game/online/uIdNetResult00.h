@@ -1,6 +1,7 @@
 #pragma once
-// The online result screen's data: the match snapshot taken from the rule mediator and the game info, the
-// ranking list by category and the medals of every listed player.
+// The online result screen: the match snapshot taken from the rule mediator and the game info, the ranking
+// list by category, the medals of every listed player, the class-point gauge, the award window and the
+// browsing of the ranking and titles pages.
 #include "cGameEnvironment.h"
 #include "cPersonalRule.h"
 #include "uSprLayout.h"
@@ -25,8 +26,47 @@ public:
         s32 mValue = 0;
     };
 
-    uIdNetResult00() = default;
-    ~uIdNetResult00() override = default;
+    static constexpr u32 kLayoutNumber = 60;
+    static constexpr u32 kAwardNum = 11;
+    static constexpr u32 kLatticeNum = 60;
+    static constexpr u32 kButtonNum = 5;
+    static constexpr u32 kRankingRows = 12;
+    static constexpr f32 kWait = 29.9699f, kHostWait = 44.95485f, kAwardWait = 59.9398f;
+    enum Status : u8 { StatusRunning, StatusLeave, StatusContinue };
+    enum Step : u8 { StepWait, StepWaitGauge, StepGauge, StepAward, StepWaitBrowse, StepBrowse };
+    enum Page : s8 { PageRanking = 0, PageTitles = 3 };
+    /// The buttons of the browsing step.
+    enum Button : u32 { ButtonContinue, ButtonLeave, ButtonGamerCard, ButtonReview, ButtonPage };
+    /// Main object status bits: the cockpit hidden, player control and the PDA held.
+    static constexpr u32 kStatusHideCockpit = 0x400000, kStatusHoldControl = 0x80000000;
+
+    /// Built by the class registry: no awards, nothing played after sound 19 is stopped.
+    uIdNetResult00();
+    /// The eleven special win awards of the match; sound 21 when any is set, else 23.
+    explicit uIdNetResult00(const bool (&awards)[kAwardNum]);
+    /// Sounds 21 and 23 stopped; the cockpit shown again (control stays held).
+    ~uIdNetResult00() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    /// Layout 60.
+    bool setup() override;
+    /// The snapshot, the ranking, the match's bookkeeping and the medals; the items set up.
+    void onFirstFrame() override;
+    void update() override;
+    /// The dimmed cover, the lattice, the prompts, the rows and the buttons; always true.
+    bool canDraw(cTrans* context) override;
+    /// The screen texture once over the whole screen.
+    void drawExtra(cTrans* context) override;
+
+    virtual void playSound(const char* bank, s32 number);
+    /// A ranked match (the layer's match type 1).
+    static bool isRankedMatch();
+    /// The network system's flag word gives the LIVE player screens.
+    static bool isLiveAvailable();
+    /// The button's text box, padded; false when the button is not offered.
+    bool getButtonRect(u32 button, f32 (&rect)[4]) const;
+    /// The class meter's fraction of the own player (1 at rank 199).
+    f32 getClassMeter() const;
 
     /// Stable sort of `count` entries by their value, ascending when `ascending` is 1, else descending.
     static void sortResultEntries(ResultEntry* entries, u32 count, u32 ascending);
@@ -60,4 +100,44 @@ public:
     s32 mGaugeUpRno = GaugeIdle;
     s32 mRankUpRno = 0;
     bool mIsCancelGaugeEvent = false;
+
+    u8 mStatus = StatusRunning;
+    f32 mTimer = 0.0f;
+    s8 mResultMode = PageRanking;
+    bool mIsTeamBattle = false;
+    s32 mPageTop = 0;
+    s32 mCursor = 0;
+    s32 mTitlePageTopX = 0;
+    s32 mTitlePageTopY = 0;
+    s32 mTitleCursorX = 0;
+    s32 mTitleCursorY = 0;
+    bool mIsGetMedal[kAwardNum] = {};
+    bool mIsAnyAward = false;
+    uSprMap mDataBG[kLatticeNum];
+    u8 mStep = StepWait;
+    bool mIsExiting = false;
+    bool mIsHover = false;
+    bool mButtonHover[kButtonNum] = {};
+    u32 mSlideFrames = 0;  // frames of the running page slide
+    bool mIsAwardShown = false;
+
+private:
+    /// `mTimer` over `wait`, and on the host over the host's wait too.
+    bool isWaitOver(f32 wait) const;
+    void nextStep(u8 step);
+    bool isDecideInput() const;
+    bool isCancelInput() const;
+    void hoverButtons();
+    void browse();
+    /// One frame of the page slides between the ranking and the titles page.
+    void slidePages();
+    void moveSet(const char* const* names, u32 count, s32 dx);
+    void showAwardWindow(bool shown);
+    void hideAll();
+    /// The row colour of `slot`: its team's, the own row's pulse, dimmed for a player who left.
+    u32 getRowColour(s32 slot) const;
+    void drawRows(cTrans* context);
+    void drawButtons(cTrans* context);
+    /// The own slot's new rank and the others' after a ranked match; the ranked-stage mask.
+    void bookMatch();
 };
