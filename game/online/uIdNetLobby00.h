@@ -429,6 +429,29 @@ public:
     /// The pad's START, a left click outside the team screen's panel, or Escape.
     bool isSkipInput() const;
 
+    // Drawing.
+    /// Nothing drawn over the layout without a render context, for an invitation, the open leaderboard or
+    /// the character select; else the page of draw mode D and the row sprite copies.
+    bool canDraw(cTrans* context) override;
+    /// The rows of `rule` from (x, y); with `selector` only that item's value (or "-----"); the help line of
+    /// the item at `mMenuIdx` when asked. The rows drawn.
+    s32 drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x, f32 y, f32 valueOffset, f32 pitch,
+                     u32 selector, bool help);
+    /// A row of `rule` drawn in the locked colour.
+    bool isRuleRowLocked(const cSessionRule& rule, u32 item) const;
+    void drawCurrentRule(cTrans* context);
+    void drawSessionList(cTrans* context);
+    void drawMemberList(cTrans* context);
+    void drawBandwidthLine(cTrans* context, s32 upstream, s32 first);
+    /// The member count the host's upstream `upstream` (bits a second) carries, 4-16.
+    static s32 advisedMemberCount(s32 upstream);
+    /// The list row under which the bandwidth line stands when the list starts at entry `first`; -1 off it.
+    static s32 bandwidthLineRow(s32 upstream, s32 first);
+    /// The line's pulsing colour at frame `frame`, red toward yellow below 128,000.
+    static u32 bandwidthColour(s32 upstream, u32 frame);
+    /// The editor's row count of `rule` under the lobby mode and `LobbyMenu`.
+    s32 ruleRowCount(s32 rule) const;
+
     // Entry and menus: the first frame, the rematch entry, the top menus and the match-type menu.
     void onFirstFrame() override;
     void runRematchEntry();
