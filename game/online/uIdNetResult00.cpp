@@ -36,7 +36,6 @@ constexpr s32 kSlideStep = 100;
 constexpr u32 kLeftAligned = 0x4000, kRightAligned = 0x4800, kCentred = 0x5000;
 constexpr u32 kWhite = 0xFFFFFFFF;
 constexpr u32 kTeamColours[4] = {0xFFF54A36, 0xFF4198E1, 0xFF56AC3F, 0xFFFAE820};
-constexpr u32 kRankedStageMaskOffset = 1300;
 
 constexpr const char* kFirstRow[] = {"001_titlebar", "049_playerbar2", "002_playerbar0",
                                      "006_textbar",  "007_result0",    "008_result1"};
@@ -278,8 +277,10 @@ void uIdNetResult00::update() {
             creditClassPoints();
         else
             mGaugeUpRno = GaugeDone;
-        if (mGaugeUpRno == GaugeDone)
+        if (mGaugeUpRno == GaugeDone) {
+            awardAchievements();
             nextStep(ranked && mIsAnyAward ? StepAward : StepWaitBrowse);
+        }
         break;
     case StepAward:
         if (!mIsAwardShown) {
@@ -421,6 +422,54 @@ void uIdNetResult00::slidePages() {
         return;
     mSlideFrames = 0;
     mResultMode = mResultMode == 5 ? s8(PageRanking) : s8(mResultMode + 1);
+}
+
+void uIdNetResult00::awardAchievements() {
+    const sStorage* storage = sStorage::spInstance;
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!storage || !info || storage->getUserIndex() < 0)
+        return;
+    const u32 user = u32(std::clamp(storage->getUserIndex(), 0, 3));
+    if (vdNet::getSigninState(user) != 3)
+        return;
+    const cInfoGame& game = info->mGame;
+    s32 wins = 0, ruleKinds = 0, medalKinds = 0;
+    for (u32 k = 0; k < cInfoGame::kRuleKindNum; ++k) {
+        const s32 count = game.readSave<s32>(cInfoGame::kRankedWins + 4 * k);
+        wins += count;
+        ruleKinds += count != 0 ? 1 : 0;
+    }
+    for (u32 k = 0; k < cInfoGame::kMedalKindNum; ++k)
+        medalKinds += game.readSave<u16>(cInfoGame::kMedalCounts + 2 * k) != 0 ? 1 : 0;
+    u32 mask = game.readSave<u32>(kRankedStageMaskOffset);
+    s32 stages = 0;
+    for (; mask; mask &= mask - 1)
+        ++stages;
+    struct Row {
+        s32 mValue;
+        u32 mIds[5];
+        s32 mThresholds[5];
+        u32 mCount;
+    };
+    const Row rows[] = {
+        {game.readSave<s32>(cInfoGame::kRankedMatches), {33, 34, 35, 36, 37}, {1, 10, 50, 100, 500}, 5},
+        {wins, {38, 39, 40, 41, 42}, {1, 10, 25, 100, 200}, 5},
+        {s32(game.readSave<u32>(cInfoGame::kSkarrowRankOffset)),
+         {43, 44, 45, 46, 47},
+         {9, 19, 29, 49, 99},
+         5},
+        {medalKinds, {48, 49, 50, 51, 55}, {1, 5, 10, 15, 20}, 5},
+        {ruleKinds, {56, 57, 58, 59, 60}, {1, 3, 6, 9, 11}, 5},
+        {stages, {61, 62, 63, 64}, {5, 10, 15, 20}, 4},
+        {game.readSave<s32>(cInfoGame::kRankedKills), {65, 66, 67, 68, 69}, {1, 100, 500, 1000, 5000}, 5},
+    };
+    for (const Row& row : rows) {
+        for (u32 i = 0; i < row.mCount; ++i) {
+            if (row.mValue >= row.mThresholds[i])
+                vdNet::queueAchievement(user, row.mIds[i]);
+        }
+    }
+    vdNet::flushAchievements();
 }
 
 f32 uIdNetResult00::getClassMeter() const {

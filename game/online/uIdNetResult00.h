@@ -38,6 +38,7 @@ public:
     /// The buttons of the browsing step.
     enum Button : u32 { ButtonContinue, ButtonLeave, ButtonGamerCard, ButtonReview, ButtonPage };
     /// Main object status bits: the cockpit hidden, player control and the PDA held.
+    static constexpr u32 kRankedStageMaskOffset = 1300;  // the game info's mask of stages played ranked
     static constexpr u32 kStatusHideCockpit = 0x400000, kStatusHoldControl = 0x80000000;
 
     /// Built by the class registry: no awards, nothing played after sound 19 is stopped.
@@ -82,6 +83,10 @@ public:
     /// One frame of the class-point credit in a ranked match: a point a frame (all at once with
     /// `mIsCancelGaugeEvent`), rank-ups at each threshold, rank 199 at most with the rest dropped.
     void creditClassPoints();
+
+    /// The online achievements the game info's lifetime counters reach, queued and flushed; only for a user
+    /// signed in to LIVE with the online privilege (sign-in state 3).
+    void awardAchievements();
 
     /// The value of `slot` under `mRankType`; 0 outside the tables.
     s32 getRankValue(u32 slot) const;

@@ -2,11 +2,13 @@
 #include "ScreenTestSupport.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
+#include "sStorage.h"
 #include "uIdNetResult00.h"
 #include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -208,4 +210,66 @@ TEST(NetResultScreen, aRankedMatchBooksTheStageTheOwnMedalsAndTheOthersNewRanks)
         EXPECT_EQ(screen.mRecord[0].skarrowRank, c.ranked ? 199 : 0);
         EXPECT_EQ(screen.mRankList[screen.mCursor].mSlot, 1) << "the cursor on the own entry";
     }
+}
+
+TEST(NetResultScreen, achievementsAreQueuedAtTheirThresholdsOnlyForAnOnlineSignIn) {
+    ResultFixture fixture(true, false);
+    cInfoGame& game = fixture.info().mGame;
+    vdNet::State& user = vdNet::state();
+    sStorage::spInstance->mUserIndex = 0;
+    const auto clear = [&] {
+        game.writeSave<s32>(cInfoGame::kRankedMatches, 0);
+        game.writeSave<s32>(cInfoGame::kRankedKills, 0);
+        game.writeSave<u32>(cInfoGame::kSkarrowRankOffset, 0);
+        game.writeSave<u32>(uIdNetResult00::kRankedStageMaskOffset, 0);
+        for (u32 k = 0; k < cInfoGame::kRuleKindNum; ++k)
+            game.writeSave<s32>(cInfoGame::kRankedWins + 4 * k, 0);
+        for (u32 k = 0; k < cInfoGame::kMedalKindNum; ++k)
+            game.writeSave<u16>(cInfoGame::kMedalCounts + 2 * k, 0);
+        user.mAchievementCount = 0;
+    };
+    const auto queued = [&](u32 id) {
+        for (u32 i = 0; i < user.mAchievementCount; ++i) {
+            if (user.mAchievements[i].mId == id)
+                return true;
+        }
+        return false;
+    };
+    const auto kinds = [&](u32 base, u32 stride, u32 n) {
+        for (u32 k = 0; k < n; ++k)
+            stride == 2 ? game.writeSave<u16>(base + 2 * k, 1) : game.writeSave<s32>(base + 4 * k, 1);
+    };
+    const struct {
+        const char* mName;
+        u32 mId;
+        s32 mThreshold;
+        std::function<void(s32)> mSet;
+    } cases[] = {
+        {"ranked matches", 37, 500, [&](s32 n) { game.writeSave<s32>(cInfoGame::kRankedMatches, n); }},
+        {"ranked wins", 42, 200, [&](s32 n) { game.writeSave<s32>(cInfoGame::kRankedWins + 8, n); }},
+        {"class rank", 47, 99, [&](s32 n) { game.writeSave<u32>(cInfoGame::kSkarrowRankOffset, u32(n)); }},
+        {"medal kinds", 55, 20, [&](s32 n) { kinds(cInfoGame::kMedalCounts, 2, u32(n)); }},
+        {"rule kinds won", 60, 11, [&](s32 n) { kinds(cInfoGame::kRankedWins, 4, u32(n)); }},
+        {"stages played", 64, 20,
+         [&](s32 n) { game.writeSave<u32>(uIdNetResult00::kRankedStageMaskOffset, (1u << n) - 1); }},
+        {"ranked kills", 69, 5000, [&](s32 n) { game.writeSave<s32>(cInfoGame::kRankedKills, n); }},
+        {"the first of a row", 33, 1, [&](s32 n) { game.writeSave<s32>(cInfoGame::kRankedMatches, n); }},
+    };
+    user.mCurrentUser = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        for (const u32 signin : {3u, 2u}) {
+            user.mSigninState = signin;
+            for (const s32 value : {c.mThreshold, c.mThreshold - 1}) {
+                clear();
+                c.mSet(value);
+                fixture.mpResult->awardAchievements();
+                EXPECT_EQ(queued(c.mId), signin == 3 && value == c.mThreshold) << signin << " " << value;
+            }
+        }
+    }
+    clear();
+    user.mSigninState = 0;
+    user.mCurrentUser = -1;
+    user.mIsAchievementRequested = false;
 }
