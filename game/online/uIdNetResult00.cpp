@@ -29,7 +29,9 @@ constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundStopped = 19, kSoundAwar
 const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
 constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadY = 0x1000, kPadPage = 0x800;
 constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyRightShift = 0xA1, kKeyA = 65, kKeyB = 66, kKeyY = 89;
-constexpr u32 kActionLeftClick = 14, kActionRightClick = 15;
+constexpr u32 kActionLeftClick = 14, kActionRightClick = 15, kActionWheelUp = 12, kActionWheelDown = 13;
+constexpr u32 kPadUp = 0x10010, kPadDown = 0x40040, kStickUp = 0x100000, kStickDown = 0x400000;
+constexpr u32 kCategoryNum = 8;
 constexpr u32 kLiveModes = 0x4 | 0x10;
 constexpr u32 kSlideFrames = 8;
 constexpr s32 kSlideStep = 100;
@@ -67,6 +69,7 @@ sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 bool action(u32 number) { return pad() && pad()->isActionOn(number); }
+u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
 bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 bool isNetError() { return sNetwork::spInstance && sNetwork::spInstance->isErrorOccured(); }
 s32 ownSlot() {
@@ -368,6 +371,10 @@ void uIdNetResult00::browse() {
         slidePages();
     if (mResultMode != PageRanking && mResultMode != PageTitles)
         return;
+    if (mResultMode == PageRanking && !isNetError()) {
+        switchCategory();
+        moveRankingCursor();
+    }
     if (isLiveAvailable() && !isNetError() && mRankNum > 0) {
         const s32 row = mResultMode == PageRanking ? mCursor : mTitleCursorY;
         const s32 slot = mRankList[std::clamp(row, 0, s32(mRankNum) - 1)].mSlot;
@@ -390,6 +397,65 @@ void uIdNetResult00::browse() {
     mIsExiting = true;
     hideAll();
     mStatus = leave ? StatusLeave : StatusContinue;
+}
+
+void uIdNetResult00::switchCategory() {
+    s32 category = mRankType;
+    const sVelderPad* p = pad();
+    for (u32 k = 0; k < kCategoryNum && p; ++k) {
+        if (p->isMouseActive() && p->isMouseInRect(764.0f, 286.0f + 32.0f * f32(k), 420.0f, 32.0f))
+            category = s32(k);
+    }
+    if (padRepeat() & kStickUp)
+        category = category == 0 ? s32(kCategoryNum) - 1 : category - 1;
+    else if (padRepeat() & kStickDown)
+        category = category == s32(kCategoryNum) - 1 ? 0 : category + 1;
+    if (category == mRankType)
+        return;
+    playSound(kMenuBank, kSoundCursor);
+    mRankType = s8(category);
+    buildRankList();
+    for (u32 i = 0; i < mRankNum; ++i) {
+        if (mRankList[i].mSlot == ownSlot())
+            mCursor = mTitleCursorY = s32(i);
+    }
+}
+
+void uIdNetResult00::moveRankingCursor() {
+    const s32 count = s32(mRankNum);
+    if (count == 0)
+        return;
+    const s32 before = mCursor;
+    if ((padRepeat() & kPadUp) || action(kActionWheelUp))
+        mCursor = std::max(mCursor - 1, 0);
+    else if ((padRepeat() & kPadDown) || action(kActionWheelDown))
+        mCursor = std::min(mCursor + 1, count - 1);
+    mCursor = std::clamp(mCursor, 0, count - 1);
+    if (mCursor != before) {
+        playSound(kMenuBank, kSoundCursor);
+        mTitleCursorY = mCursor;
+    }
+    const s32 lastTop = std::max(count - s32(kRankingRows), 0);
+    if (mCursor - mPageTop < 2)
+        mPageTop = std::max(mPageTop - 1, 0);
+    else if (mCursor - mPageTop > 10)
+        mPageTop = std::min(mPageTop + 1, lastTop);
+    mPageTop = std::clamp(mPageTop, 0, lastTop);
+    const s32 row = mCursor - mPageTop;
+    if (uSprMap* cursor = findItem(ZeText("039_sentaku_kojin"))) {
+        cursor->mPosHDTV.mY = cursor->mBasePosHDTV.mY + 32 * row;
+        cursor->mIsDisp = row >= 0 && row < s32(kRankingRows) ? 1 : 0;
+    }
+    const bool scrolls = count > s32(kRankingRows);
+    if (uSprMap* gauge = findItem(ZeText("041_scrbar_gage"))) {
+        gauge->mIsDisp = scrolls ? 1 : 0;
+        gauge->mPosHDTV.mY = gauge->mBasePosHDTV.mY + s32(f32(mPageTop) / f32(count) * 316.0f);
+        gauge->mScaleHDTV.mH = s32(f32(kRankingRows) / f32(count) * f32(gauge->mBaseScaleHDTV.mH));
+    }
+    if (uSprMap* up = findItem(ZeText("042_casor_top0")))
+        up->mIsDisp = scrolls && mPageTop > 0 ? 1 : 0;
+    if (uSprMap* down = findItem(ZeText("044_casor_bottom0")))
+        down->mIsDisp = scrolls && mPageTop < count - s32(kRankingRows) ? 1 : 0;
 }
 
 void uIdNetResult00::moveSet(const char* const* names, u32 count, s32 dx) {

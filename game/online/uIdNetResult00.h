@@ -134,6 +134,10 @@ private:
     bool isCancelInput() const;
     void hoverButtons();
     void browse();
+    /// The ranking category by the mouse or the right stick; the list rebuilt, the cursors on the own entry.
+    void switchCategory();
+    /// The ranking cursor, the list kept in view, the cursor item and the scroll gauge with its arrows.
+    void moveRankingCursor();
     /// One frame of the page slides between the ranking and the titles page.
     void slidePages();
     void moveSet(const char* const* names, u32 count, s32 dx);

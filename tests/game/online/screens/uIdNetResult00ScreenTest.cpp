@@ -33,7 +33,11 @@ struct ResultFixture : ScreenSystems {
                                                               {"004_rankingbar0", 0, 100, 180},
                                                               {"079_design1_0", 0, 700, 180},
                                                               {"046_kunsho_jyuyo_bg", 0, 400, 300},
-                                                              {"047_kunsho_jyuyo_mark", 0, 400, 300}});
+                                                              {"047_kunsho_jyuyo_mark", 0, 400, 300},
+                                                              {"039_sentaku_kojin", 0, 112, 188},
+                                                              {"041_scrbar_gage", 0, 734, 234, 32, 316},
+                                                              {"042_casor_top0", 0, 734, 214},
+                                                              {"044_casor_bottom0", 0, 734, 548}});
         start();
         sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
         vdNet::Module& net = vdNet::current();
@@ -272,4 +276,37 @@ TEST(NetResultScreen, achievementsAreQueuedAtTheirThresholdsOnlyForAnOnlineSignI
     user.mSigninState = 0;
     user.mCurrentUser = -1;
     user.mIsAchievementRequested = false;
+}
+
+TEST(NetResultScreen, theScrollGaugeShowsOnlyPastTwelveEntriesAndTheCursorKeepsInView) {
+    struct Case {
+        u32 players;
+        u8 gauge, down;
+    };
+    for (const Case& c : {Case{12, 0, 0}, Case{13, 1, 1}}) {
+        ResultFixture fixture(false, false, false, false);
+        sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+        for (u32 slot = 0; slot < c.players; ++slot) {
+            cPersonalRule rule = rules.getPersonalRule(slot);
+            rule.isValid = 1;
+            rules.setPersonalRule(rule, slot);
+            rules.mGameEnvironment.resultPoint[slot] = s32(100 - slot);
+        }
+        ListeningResult& screen = *fixture.mpResult;
+        screen.move();
+        screen.mStep = uIdNetResult00::StepBrowse;
+        fixture.frame();
+        EXPECT_EQ(fixture.item("041_scrbar_gage").mIsDisp, c.gauge) << c.players;
+        EXPECT_EQ(fixture.item("044_casor_bottom0").mIsDisp, c.down) << c.players;
+        EXPECT_EQ(fixture.item("042_casor_top0").mIsDisp, 0) << c.players;
+        EXPECT_EQ(fixture.item("039_sentaku_kojin").mIsDisp, 1);
+        EXPECT_EQ(fixture.item("039_sentaku_kojin").mPosHDTV.mY, 188 + 32 * screen.mCursor)
+            << "the own entry";
+        screen.mCursor = s32(c.players) - 1;
+        for (u32 n = 0; n < 4; ++n)
+            fixture.frame();
+        EXPECT_EQ(screen.mPageTop, s32(c.players) - 12) << "the last entry in view";
+        rules.resetPersonalRules();
+        rules.mGameEnvironment = cGameEnvironment();
+    }
 }
