@@ -66,6 +66,11 @@ public:
     static bool isLiveAvailable();
     /// The button's text box, padded; false when the button is not offered.
     bool getButtonRect(u32 button, f32 (&rect)[4]) const;
+    /// The row colour of `slot`: its team's, the own row's pulse, dimmed for a player who left.
+    u32 getRowColour(s32 slot) const;
+    /// The rows of the shown page: rank, name, class and the category value.
+    void drawRows(cTrans* context);
+    void drawButtons(cTrans* context);
     /// The class meter's fraction of the own player (1 at rank 199).
     f32 getClassMeter() const;
 
@@ -143,10 +148,7 @@ private:
     void moveSet(const char* const* names, u32 count, s32 dx);
     void showAwardWindow(bool shown);
     void hideAll();
-    /// The row colour of `slot`: its team's, the own row's pulse, dimmed for a player who left.
-    u32 getRowColour(s32 slot) const;
-    void drawRows(cTrans* context);
-    void drawButtons(cTrans* context);
+
     /// The own slot's new rank and the others' after a ranked match; the ranked-stage mask.
     void bookMatch();
 };

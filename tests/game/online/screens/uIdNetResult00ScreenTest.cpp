@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -309,4 +312,53 @@ TEST(NetResultScreen, theScrollGaugeShowsOnlyPastTwelveEntriesAndTheCursorKeepsI
         rules.resetPersonalRules();
         rules.mGameEnvironment = cGameEnvironment();
     }
+}
+
+TEST(NetResultScreen, recordsAndCountersFromTheHostOutOfRangeIndexNoTable) {
+    ResultFixture fixture(true, false, false, false);
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    const s32 extremes[] = {INT32_MIN, -129, -1, 16, 255, INT32_MAX};
+    for (u32 slot = 0; slot < 16; ++slot) {
+        cPersonalRule rule = rules.getPersonalRule(slot);
+        const s32 wild = extremes[slot % std::size(extremes)];
+        rule.isValid = 1;
+        rule.teamKind = wild;
+        rule.skarrowRank = wild;
+        rule.skarrowRankPoint = wild;
+        rule.id = u8(wild);
+        rule.modelNo = u8(wild);
+        rule.countryFlagNo = u8(wild);
+        std::memset(rule.name, 'x', sizeof(rule.name));  // no terminator
+        rules.setPersonalRule(rule, slot);
+        cGameEnvironment& e = rules.mGameEnvironment;
+        e.resultPoint[slot] = wild;
+        e.killCountEnemy[slot] = wild;
+        e.personalRanking[slot] = s8(wild);
+    }
+    for (s8& rank : rules.mGameEnvironment.teamRanking)
+        rank = -128;
+    sMessage::spDrawTextHook = [](const char*, const sMessage::Box&, const sMessage::TextStyle&) {};
+    ListeningResult& screen = *fixture.mpResult;
+    screen.move();
+    screen.mStep = uIdNetResult00::StepBrowse;
+    for (s8 category = 0; category < 8; ++category) {
+        screen.mRankType = category;
+        screen.buildRankList();
+        ASSERT_LE(screen.mRankNum, 16u);
+        for (u32 i = 0; i < screen.mRankNum; ++i) {
+            EXPECT_GE(screen.mRankList[i].mRank, 0);
+            EXPECT_LT(screen.mRankList[i].mRank, 16);
+        }
+        for (s8 page : {s8(uIdNetResult00::PageRanking), s8(uIdNetResult00::PageTitles)}) {
+            screen.mResultMode = page;
+            screen.drawRows(nullptr);
+        }
+        fixture.frame();
+    }
+    sMessage::spDrawTextHook = nullptr;
+    EXPECT_LE(screen.mRecord[0].skarrowRankPoint, sNetRuleMediator::getRankPoints(199));
+    EXPECT_GE(screen.getClassMeter(), 0.0f);
+    EXPECT_LE(screen.getClassMeter(), 1.0f);
+    rules.resetPersonalRules();
+    rules.mGameEnvironment = cGameEnvironment();
 }
