@@ -449,6 +449,11 @@ public:
     static s32 bandwidthLineRow(s32 upstream, s32 first);
     /// The line's pulsing colour at frame `frame`, red toward yellow below 128,000.
     static u32 bandwidthColour(s32 upstream, u32 frame);
+    /// Lobby mode 0x10: the list window with the detail flag, else the wide list's rows, heads and arrows.
+    void showTypeBRows();
+    /// Lobby mode 0x10: the detail flag flipped by the page input, the compare columns stepped while it is
+    /// clear, then `showTypeBRows`.
+    void pageTypeB();
     /// The editor's row count of `rule` under the lobby mode and `LobbyMenu`.
     s32 ruleRowCount(s32 rule) const;
 

@@ -5,6 +5,7 @@
 #include "sNetwork.h"
 #include "sPrim.h"
 #include "sVelderMain.h"
+#include "sVelderPad.h"
 #include "uIdNetLobby00.h"
 #include "vdNet.h"
 
@@ -311,6 +312,49 @@ void uIdNetLobby00::drawBandwidthLine(cTrans* context, s32 upstream, s32 first) 
     if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
         batch->addQuad(112.0f, 255.0f + kRowPitch * f32(row), 528.0f, 2.0f, 1.0f, colour,
                        sPrim::sDefaultQuadHeader, 4095, 256);
+}
+
+void uIdNetLobby00::showTypeBRows() {
+    if (!isLobbyMode(ModeServer))
+        return;
+    const bool detail = mDetailFlag != 0;
+    showListWindow(detail, mSearchData.Cnt, mSearchData.FoundCnt, mSelectDispNo);
+    placeListRows(!detail, mSearchData.Cnt, mSearchData.FoundCnt, mSelectDispNo);
+    showListHeader(true);
+    for (const char* name : {"015_typeB_window_0", "016_typeB_window1", "017_subtitl_0", "018_subtitl_1"})
+        showItem(name, detail);
+    for (const char* name : {"061_listplay01", "062_listplay02", "071_listplayright01", "072_listplayright02",
+                             "073_listplayleft01", "074_listplayleft02"})
+        showItem(name, !detail);
+}
+
+void uIdNetLobby00::pageTypeB() {
+    if (!isLobbyMode(ModeServer))
+        return;
+    static constexpr u32 kPadRightTrigger = 0x800, kPadRight = 0x20020, kPadLeft = 0x80080;
+    static constexpr u32 kKeyRightShift = 0xA1, kActionLeftClick = 14;
+    const sVelderPad* p = sVelderPad::spVelderInstance;
+    const u32 trigger = p ? p->getOutput(0).mTrg : 0;
+    const bool click = p && p->isActionOn(kActionLeftClick);
+    const auto clickOn = [&](const char* name) {
+        const uSprMap* item = findItem(ZeText(name));
+        return click && item && isCursorOnItem(item);
+    };
+    if ((trigger & kPadRightTrigger) || (click && mPageHintFlag[0]) ||
+        (p && p->isKeyTriggered(kKeyRightShift))) {
+        playSound(SoundCursor);
+        mDetailFlag = mDetailFlag ? 0 : 1;
+    }
+    if (mDetailFlag == 0) {
+        if ((trigger & kPadRight) || clickOn("071_listplayright01")) {
+            mCompareIndex = mCompareIndex >= 9 ? 0 : mCompareIndex + 1;
+            playSound(SoundCursor);
+        } else if ((trigger & kPadLeft) || clickOn("073_listplayleft01")) {
+            mCompareIndex = mCompareIndex == 0 ? 9 : mCompareIndex - 1;
+            playSound(SoundCursor);
+        }
+    }
+    showTypeBRows();
 }
 
 bool uIdNetLobby00::canDraw(cTrans* context) {

@@ -132,3 +132,49 @@ TEST(NetLobbyDraw, theBandwidthLineStandsUnderTheAdvisedMember) {
     EXPECT_EQ(uIdNetLobby00::bandwidthColour(0, 0) & 0x00FFFFFF, 0xFF0000u) << "red at no bandwidth";
     EXPECT_EQ(uIdNetLobby00::bandwidthColour(200000, 0), 72u << 24 | 0x808000u);
 }
+
+TEST(NetLobbyDraw, theServerListFlipsItsDetailAndStepsItsCompareColumnsWithWrap) {
+    constexpr u32 kKeyRightShift = 0xA1;
+    LobbyFixture fixture(uIdNetLobby00::ModeServer);
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mDetailFlag = 1;
+    fixture.press({kKeyRightShift});
+    lobby.pageTypeB();
+    fixture.release();
+    EXPECT_EQ(lobby.mDetailFlag, 0u);
+    EXPECT_EQ(lobby.findItem(ZeText("015_typeB_window_0"))->mIsDisp, 0) << "the wide list has no window";
+    const struct {
+        const char* mArrow;
+        u32 mFrom, mTo;
+    } steps[] = {{"071_listplayright01", 0, 1},
+                 {"071_listplayright01", 9, 0},
+                 {"073_listplayleft01", 0, 9},
+                 {"073_listplayleft01", 5, 4}};
+    for (const auto& step : steps) {
+        lobby.mCompareIndex = step.mFrom;
+        fixture.clickOn(step.mArrow);
+        lobby.pageTypeB();
+        fixture.release();
+        EXPECT_EQ(lobby.mCompareIndex, step.mTo) << step.mArrow << " " << step.mFrom;
+    }
+    fixture.press({kKeyRightShift});
+    lobby.pageTypeB();
+    fixture.release();
+    EXPECT_EQ(lobby.mDetailFlag, 1u);
+    EXPECT_EQ(lobby.findItem(ZeText("015_typeB_window_0"))->mIsDisp, 1);
+    lobby.mCompareIndex = 3;
+    fixture.clickOn("071_listplayright01");
+    lobby.pageTypeB();
+    fixture.release();
+    EXPECT_EQ(lobby.mCompareIndex, 3u) << "the columns step only in the wide list";
+}
+
+TEST(NetLobbyDraw, theDetailFlagIsTheServerModesAlone) {
+    constexpr u32 kKeyRightShift = 0xA1;
+    LobbyFixture fixture(uIdNetLobby00::ModeLive);
+    fixture.lobby().mDetailFlag = 1;
+    fixture.press({kKeyRightShift});
+    fixture.lobby().pageTypeB();
+    fixture.release();
+    EXPECT_EQ(fixture.lobby().mDetailFlag, 1u);
+}
