@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kMenuBank = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23,
-              kSoundAwardWindow = 28;
+              kSoundAwardWindow = 28, kSoundRankUp = 27;
 const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
 constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadY = 0x1000, kPadPage = 0x800;
 constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyRightShift = 0xA1, kKeyA = 65, kKeyB = 66, kKeyY = 89;
@@ -119,6 +119,9 @@ uIdNetResult00::~uIdNetResult00() {
     setMainStatus(kStatusHideCockpit, false);
     for (uSprMap& tile : mDataBG)
         tile.mSprStr.release();
+    for (uSprMap& ghost : mGhost)
+        ghost.mSprStr.release();
+    mZoom.mSprStr.release();
 }
 
 void uIdNetResult00::registerProperties(ZePropertyList& list) {
@@ -184,6 +187,12 @@ void uIdNetResult00::onFirstFrame() {
         if (uSprMap* item = findItem(ZeText(name)))
             item->mIsDisp = 1;
     }
+    if (const uSprMap* ghost = findItem(ZeText("036_levelup_0"))) {
+        for (uSprMap& copy : mGhost)
+            copy.copyFrom(*ghost);
+    }
+    if (const uSprMap* banner = findItem(ZeText("037_levelup_1")))
+        mZoom.copyFrom(*banner);
     const uSprMap* lattice = findItem(ZeText("000_koushi"));
     for (u32 i = 0; i < kLatticeNum; ++i) {
         uSprMap& tile = mDataBG[i];
@@ -260,6 +269,7 @@ void uIdNetResult00::update() {
     if (mDataNum == 0)
         return;
     mTimer += sVelderMain::getStepDelta();
+    runRankUp();
     const bool ranked = isRankedMatch();
     switch (mStep) {
     case StepWait:
@@ -359,7 +369,112 @@ void uIdNetResult00::hoverButtons() {
 void uIdNetResult00::hideAll() {
     for (u32 i = 0; i < mDataNum; ++i)
         mpData[i].mIsDisp = 0;
+    for (uSprMap& ghost : mGhost)
+        ghost.mIsDisp = 0;
+    mZoom.mIsDisp = 0;
     mRankUpRno = 0;
+}
+
+namespace {
+
+/// `colour` with the alpha byte `alpha` (0-255).
+u32 withAlpha(u32 colour, f32 alpha) {
+    return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0.0f, 255.0f)) << 24;
+}
+
+}  // namespace
+
+void uIdNetResult00::runRankUp() {
+    uSprMap* banner = findItem(ZeText("037_levelup_1"));
+    const f32 step = sVelderMain::getStepDelta();
+    const f32 full = banner ? f32(banner->mBaseColor >> 24) : 255.0f;
+    const auto placeGhosts = [&] {
+        for (u32 i = 0; i < kGhostNum; ++i) {
+            uSprMap& ghost = mGhost[i];
+            ghost.mPosHDTV.mX = ghost.mBasePosHDTV.mX + s32(mGhostX[i]);
+            ghost.mColor = withAlpha(ghost.mBaseColor, mGhostAlpha[i]);
+        }
+    };
+    switch (mRankUpRno) {
+    case 1:
+        playSound(kSystemBank, kSoundRankUp);
+        for (u32 i = 0; i < kGhostNum; ++i) {
+            uSprMap& ghost = mGhost[i];
+            const f32 grow = 0.05f * f32(i);
+            ghost.mIsDisp = 1;
+            ghost.mScaleHDTV.mW = s32(f32(ghost.mBaseScaleHDTV.mW) * (1.0f + grow));
+            ghost.mScaleHDTV.mH = s32(f32(ghost.mBaseScaleHDTV.mH) * (1.0f + grow));
+            ghost.mPosHDTV.mY = ghost.mBasePosHDTV.mY - s32(24.0f * grow);
+            mGhostX[i] = 20.0f * f32(i) - 100.0f * grow;
+            mGhostAlpha[i] = 0.0f;
+        }
+        placeGhosts();
+        if (banner)
+            banner->mIsDisp = 0;
+        mZoom.mIsDisp = 0;
+        mZoom.mPosHDTV = mZoom.mBasePosHDTV;
+        mZoom.mScaleHDTV = mZoom.mBaseScaleHDTV;
+        mBannerAlpha = 0.0f;
+        mRankUpRno = 2;
+        break;
+    case 2:
+        mBannerAlpha = std::min(mBannerAlpha + 8.0f * step, full);
+        for (u32 i = 0; i < kGhostNum; ++i) {
+            mGhostX[i] -= 0.6f * f32(i) * step;
+            mGhostAlpha[i] = std::min(mBannerAlpha, f32(mGhost[i].mBaseColor >> 24) * f32(i) / 8.0f);
+        }
+        placeGhosts();
+        if (banner)
+            banner->mColor = withAlpha(banner->mBaseColor, mBannerAlpha);
+        if (mBannerAlpha >= full) {
+            if (banner)
+                banner->mIsDisp = 1;
+            mZoom.mIsDisp = 1;
+            mZoomScale = 0.0f;
+            mZoomAlpha = full;
+            mHoldTimer = 29.0f;
+            mRankUpRno = 3;
+        }
+        break;
+    case 3:
+        mHoldTimer -= step;
+        for (u32 i = 0; i < kGhostNum; ++i) {
+            mGhostX[i] -= 0.6f * f32(i) * step;
+            mGhostAlpha[i] = std::max(mGhostAlpha[i] - 8.0f * step, 0.0f);
+        }
+        placeGhosts();
+        mZoomScale += 0.03f * step;
+        mZoomAlpha = std::max(mZoomAlpha - 10.0f * step, 0.0f);
+        mZoom.mScaleHDTV.mW = s32(f32(mZoom.mBaseScaleHDTV.mW) * (1.0f + mZoomScale));
+        mZoom.mScaleHDTV.mH = s32(f32(mZoom.mBaseScaleHDTV.mH) * (1.0f + mZoomScale));
+        mZoom.mPosHDTV = {mZoom.mBasePosHDTV.mX - s32(100.0f * mZoomScale),
+                          mZoom.mBasePosHDTV.mY - s32(24.0f * mZoomScale)};
+        mZoom.mColor = withAlpha(mZoom.mBaseColor, mZoomAlpha);
+        if (mHoldTimer <= 0.0f) {
+            mZoom.mIsDisp = 0;
+            mRankUpRno = 4;
+        }
+        break;
+    case 4:
+        mBannerAlpha = std::max(mBannerAlpha - 8.0f * step, 0.0f);
+        for (f32& alpha : mGhostAlpha)
+            alpha = std::max(alpha - 8.0f * step, 0.0f);
+        placeGhosts();
+        if (banner)
+            banner->mColor = withAlpha(banner->mBaseColor, mBannerAlpha);
+        if (mBannerAlpha <= 8.0f * step)
+            mRankUpRno = 5;
+        break;
+    case 5:
+        for (uSprMap& ghost : mGhost)
+            ghost.mIsDisp = 0;
+        if (banner)
+            banner->mIsDisp = 0;
+        mRankUpRno = 0;
+        break;
+    default:
+        break;
+    }
 }
 
 void uIdNetResult00::browse() {
@@ -647,6 +762,9 @@ bool uIdNetResult00::canDraw(cTrans* context) {
     const u8 mode = main ? main->mHdTvMode : 0;
     for (uSprMap& tile : mDataBG)
         drawSprMap(context, this, mpSprAnm, &tile, mode, nullptr, 0.0f);
+    for (uSprMap& ghost : mGhost)
+        drawSprMap(context, this, mpSprAnm, &ghost, mode, nullptr, 0.0f);
+    drawSprMap(context, this, mpSprAnm, &mZoom, mode, nullptr, 0.0f);
     sMessage* m = sMessage::spInstance;
     if (m && (mStep == StepGauge || mStep == StepAward) && isRankedMatch()) {
         sMessage::TextStyle style;

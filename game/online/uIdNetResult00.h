@@ -130,6 +130,16 @@ public:
     bool mButtonHover[kButtonNum] = {};
     u32 mSlideFrames = 0;  // frames of the running page slide
     bool mIsAwardShown = false;
+    // The rank-up effect: eight ghosts of the banner, the banner and its zoom copy.
+    static constexpr u32 kGhostNum = 8;
+    uSprMap mGhost[kGhostNum];
+    uSprMap mZoom;
+    f32 mGhostX[kGhostNum] = {};
+    f32 mGhostAlpha[kGhostNum] = {};
+    f32 mBannerAlpha = 0.0f;
+    f32 mZoomScale = 0.0f;
+    f32 mZoomAlpha = 0.0f;
+    f32 mHoldTimer = 0.0f;
 
 private:
     /// `mTimer` over `wait`, and on the host over the host's wait too.
@@ -143,6 +153,9 @@ private:
     void switchCategory();
     /// The ranking cursor, the list kept in view, the cursor item and the scroll gauge with its arrows.
     void moveRankingCursor();
+    /// One frame of the rank-up effect by `mRankUpRno` (1 start, 2 banner in, 3 hold and zoom, 4 fade, 5
+    /// end).
+    void runRankUp();
     /// One frame of the page slides between the ranking and the titles page.
     void slidePages();
     void moveSet(const char* const* names, u32 count, s32 dx);

@@ -38,6 +38,8 @@ struct ResultFixture : ScreenSystems {
                                                               {"046_kunsho_jyuyo_bg", 0, 400, 300},
                                                               {"047_kunsho_jyuyo_mark", 0, 400, 300},
                                                               {"039_sentaku_kojin", 0, 112, 188},
+                                                              {"036_levelup_0", 0, 540, 300},
+                                                              {"037_levelup_1", 0, 540, 300},
                                                               {"041_scrbar_gage", 0, 734, 234, 32, 316},
                                                               {"042_casor_top0", 0, 734, 214},
                                                               {"044_casor_bottom0", 0, 734, 548}});
@@ -361,4 +363,32 @@ TEST(NetResultScreen, recordsAndCountersFromTheHostOutOfRangeIndexNoTable) {
     EXPECT_LE(screen.getClassMeter(), 1.0f);
     rules.resetPersonalRules();
     rules.mGameEnvironment = cGameEnvironment();
+}
+
+TEST(NetResultScreen, theRankUpEffectShowsTheBannerHoldsItsZoomAndEndsHidden) {
+    ResultFixture fixture(true, false);
+    ListeningResult& screen = *fixture.mpResult;
+    screen.mRankUpRno = 1;
+    screen.mSounds.clear();
+    bool bannerShown = false, zoomShown = false;
+    s32 frames = 0;
+    for (; frames < 200 && screen.mRankUpRno != 0; ++frames) {
+        fixture.frame();
+        bannerShown = bannerShown || fixture.item("037_levelup_1").mIsDisp;
+        zoomShown = zoomShown || screen.mZoom.mIsDisp;
+        if (screen.mRankUpRno == 3) {
+            EXPECT_GT(screen.mZoom.mScaleHDTV.mW, 0);
+        }
+    }
+    EXPECT_EQ(screen.mRankUpRno, 0) << "the effect ends";
+    EXPECT_GT(frames, 29) << "the hold lasts 29 frames";
+    EXPECT_TRUE(bannerShown);
+    EXPECT_TRUE(zoomShown);
+    EXPECT_EQ(fixture.item("037_levelup_1").mIsDisp, 0);
+    for (const uSprMap& ghost : screen.mGhost)
+        EXPECT_EQ(ghost.mIsDisp, 0);
+    u32 starts = 0;
+    for (const auto& sound : screen.mSounds)
+        starts += sound.second == 27 ? 1 : 0;
+    EXPECT_EQ(starts, 1u);
 }
