@@ -13,6 +13,7 @@
 #include "uIdNetStgSelect.h"
 
 #include <cstdio>
+#include <iterator>
 
 ZE_CLASS_DEFINE(uIdNetLobby00, uSprLayout, Unit)
 
@@ -27,6 +28,7 @@ constexpr f32 kFadeLength = 30.0f;
 constexpr u32 kBackdropLine = 27, kPanelLine = 28;
 constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
 constexpr f32 kMemberListWait = 90.0f;
+constexpr u32 kTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
 
 sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
@@ -416,6 +418,10 @@ void uIdNetLobby00::update() {
     }
 }
 
+u32 uIdNetLobby00::getTeamColour(s32 team) {
+    return team >= 0 && team < s32(std::size(kTeamColours)) ? kTeamColours[team] : 0xFFFFFFFF;
+}
+
 void uIdNetLobby00::runState() {
     switch (getLobbyState()) {
     case StateOpening:
@@ -438,6 +444,18 @@ void uIdNetLobby00::runState() {
         break;
     case StateMenu:
         runMenu();
+        break;
+    case StateMemberList:
+        waitingRoom();
+        break;
+    case StateMatchStart:
+        startCountdown();
+        break;
+    case StateBackToLobby:
+        returnToLobby();
+        break;
+    case StatePreMatch:
+        runEnterSequence();
         break;
     default:
         // The flows of the other states plug in here.

@@ -109,6 +109,8 @@ public:
     /// The running lobby mode bit (0x4, 0x8 or 0x10); 0 when none is set.
     static u32 getLobbyMode();
     static bool isLobbyMode(u32 mode) { return (getLobbyMode() & mode) != 0; }
+    /// The lobby screens' colour of team 0-3 (red, blue, green, yellow); white for another team.
+    static u32 getTeamColour(s32 team);
 
     // Inputs of this frame.
     bool isDecideInput() const;
@@ -414,6 +416,47 @@ public:
         std::vector<std::array<SessionRow, kPageNum>>(kPageNum);
     s32 mRowIndex = 0;
 
+    // The waiting room, the team countdown and the return to the top menu.
+    void waitingRoom();
+    void startCountdown();
+    void returnToLobby();
+    /// The lost session's message; on any key the layer reset and S 8.
+    void loseSession();
+    /// Raises the yes or the no hint flag for the answer of the question window under the mouse.
+    void hoverYesNo();
+    /// The backdrop's circle cursor at (x, y), shown or hidden.
+    void setCircleCursor(s32 x, s32 y, bool shown);
+    /// The pad's START, a left click outside the team screen's panel, or Escape.
+    bool isSkipInput() const;
+
+    // Drawing.
+    /// Nothing drawn over the layout without a render context, for an invitation, the open leaderboard or
+    /// the character select; else the page of draw mode D and the row sprite copies.
+    bool canDraw(cTrans* context) override;
+    /// The rows of `rule` from (x, y); with `selector` only that item's value (or "-----"); the help line of
+    /// the item at `mMenuIdx` when asked. The rows drawn.
+    s32 drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x, f32 y, f32 valueOffset, f32 pitch,
+                     u32 selector, bool help);
+    /// A row of `rule` drawn in the locked colour.
+    bool isRuleRowLocked(const cSessionRule& rule, u32 item) const;
+    void drawCurrentRule(cTrans* context);
+    void drawSessionList(cTrans* context);
+    void drawMemberList(cTrans* context);
+    void drawBandwidthLine(cTrans* context, s32 upstream, s32 first);
+    /// The member count the host's upstream `upstream` (bits a second) carries, 4-16.
+    static s32 advisedMemberCount(s32 upstream);
+    /// The list row under which the bandwidth line stands when the list starts at entry `first`; -1 off it.
+    static s32 bandwidthLineRow(s32 upstream, s32 first);
+    /// The line's pulsing colour at frame `frame`, red toward yellow below 128,000.
+    static u32 bandwidthColour(s32 upstream, u32 frame);
+    /// Lobby mode 0x10: the list window with the detail flag, else the wide list's rows, heads and arrows.
+    void showTypeBRows();
+    /// Lobby mode 0x10: the detail flag flipped by the page input, the compare columns stepped while it is
+    /// clear, then `showTypeBRows`.
+    void pageTypeB();
+    /// The editor's row count of `rule` under the lobby mode and `LobbyMenu`.
+    s32 ruleRowCount(s32 rule) const;
+
     // Entry and menus: the first frame, the rematch entry, the top menus and the match-type menu.
     void onFirstFrame() override;
     void runRematchEntry();
@@ -480,4 +523,14 @@ private:
     void makeCharSelect();
     /// The character select's result; cancelled when there is none.
     u8 charSelectResult() const;
+    /// The waiting room's steps by S2.
+    void waitingRoomStep();
+    /// The host's changed rule handed to the layer and published.
+    void republishRule();
+    void cancelStart();
+    /// The start-failed message; the session left.
+    void failStart();
+    void hideVoiceIcons();
+    /// The selection bar, the value arrows and the circle cursor hidden.
+    void hideCursors();
 };

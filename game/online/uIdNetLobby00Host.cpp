@@ -149,8 +149,9 @@ s32 uIdNetLobby00::getObjectSetCount(s32 stage) {
     return 4;
 }
 
-s32 uIdNetLobby00::editRuleRows() const {
-    const s32 rule = sessionRule().gameRule;
+s32 uIdNetLobby00::editRuleRows() const { return ruleRowCount(sessionRule().gameRule); }
+
+s32 uIdNetLobby00::ruleRowCount(s32 rule) const {
     if (rule < 0 || rule >= s32(kRuleCount))
         return 0;
     const s32 rows = kRuleTable[rule].mRows;

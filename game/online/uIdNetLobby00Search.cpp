@@ -399,6 +399,7 @@ void uIdNetLobby00::chooseSession() {
         list.Cnt = std::clamp(list.Cnt, 0, list.FoundCnt - 1);
     }
     showListWindow(true, list.Cnt, list.FoundCnt, mSelectDispNo);
+    pageTypeB();
     const bool hasEntry = list.FoundCnt > 0;
     const cSessionRule* record = hasEntry ? &list.mRecord[list.Cnt] : nullptr;
     const auto restart = [this, custom] {

@@ -1,17 +1,783 @@
 #include "uIdNetResult00.h"
 
+#include "ZeProperty.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
+#include "sMessage.h"
 #include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sPrim.h"
+#include "sStorage.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
 #include "sVelderSound.h"
+#include "uIdContinue00.h"
+#include "vdNet.h"
 
+#include <FwLive.h>
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 ZE_CLASS_DEFINE(uIdNetResult00, uSprLayout, Unit)
 
-uIdNetResult00::uIdNetResult00(const bool* resultFlags) {
-    for (u32 i = 0; resultFlags && i < u32(kMaxGameRule); ++i)
-        mResultFlag[i] = resultFlags[i];
+namespace {
+
+constexpr const char* kMenuBank = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23,
+              kSoundAwardWindow = 28, kSoundRankUp = 27;
+const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
+constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadY = 0x1000, kPadPage = 0x800;
+constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyRightShift = 0xA1, kKeyA = 65, kKeyB = 66, kKeyY = 89;
+constexpr u32 kActionLeftClick = 14, kActionRightClick = 15, kActionWheelUp = 12, kActionWheelDown = 13;
+constexpr u32 kPadUp = 0x10010, kPadDown = 0x40040, kStickUp = 0x100000, kStickDown = 0x400000;
+constexpr u32 kCategoryNum = 8;
+constexpr u32 kLiveModes = 0x4 | 0x10;
+constexpr u32 kSlideFrames = 8;
+constexpr s32 kSlideStep = 100;
+constexpr u32 kLeftAligned = 0x4000, kRightAligned = 0x4800, kCentred = 0x5000;
+constexpr u32 kWhite = 0xFFFFFFFF;
+constexpr u32 kTeamColours[4] = {0xFFF54A36, 0xFF4198E1, 0xFF56AC3F, 0xFFFAE820};
+
+constexpr const char* kFirstRow[] = {"001_titlebar", "049_playerbar2", "002_playerbar0",
+                                     "006_textbar",  "007_result0",    "008_result1"};
+constexpr const char* kSetA[] = {"004_rankingbar0", "005_rankingbar1", "040_scrbar_bg", "043_casor_top1",
+                                 "045_casor_bottom1"};
+constexpr const char* kSetB[] = {"003_playerbar1", "058_rankingbar6", "059_rankingbar7", "061_rankingbar9"};
+constexpr const char* kSetC[] = {"076_design0_0", "077_design0_1", "078_design0_2"};
+constexpr const char* kSetD[] = {"079_design1_0", "080_design1_1",  "081_design1_2",
+                                 "082_design2_0", "085_design2_t1", "087_design2_b1",
+                                 "088_design3_0", "091_design3_r1", "093_design3_l1"};
+constexpr const char* kAwardWindow[] = {"046_kunsho_jyuyo_bg", "047_kunsho_jyuyo_mark"};
+constexpr u16 kAwardMarks[uIdNetResult00::kAwardNum] = {190, 183, 184, 192, 189, 188,
+                                                        185, 193, 186, 191, 187};
+
+/// Message, position and base of each button's text.
+struct ButtonText {
+    s32 mBase;
+    s32 mOffset;
+    f32 mX;
+    f32 mY;
+};
+constexpr ButtonText kButtons[uIdNetResult00::kButtonNum] = {{2069, 1, 590.0f, 648.0f},
+                                                             {1130, 43, 590.0f, 616.0f},
+                                                             {1130, 44, 128.0f, 616.0f},
+                                                             {880, 64, 128.0f, 648.0f},
+                                                             {2069, 2, 890.0f, 616.0f}};
+
+sVelderPad* pad() { return sVelderPad::spVelderInstance; }
+u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
+bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
+bool action(u32 number) { return pad() && pad()->isActionOn(number); }
+u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
+bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
+bool isNetError() { return sNetwork::spInstance && sNetwork::spInstance->isErrorOccured(); }
+s32 ownSlot() {
+    const s32 own = sNetwork::spInstance ? s32(sNetwork::spInstance->getMyIndex()) : 0;
+    return own >= 0 && own < s32(uIdNetResult00::kPlayerNum) ? own : 0;
+}
+
+void setMainStatus(u32 mask, bool on) {
+    sVelderMain* main = sVelderMain::getInstance();
+    if (!main)
+        return;
+    cSystemLock guard(*main);
+    if (on)
+        main->setStatusFlag(mask);
+    else
+        main->clearStatusFlag(mask);
+}
+
+}  // namespace
+
+uIdNetResult00::uIdNetResult00() {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->stopSeByNameAll(kSystemBank, kSoundStopped);
+    setup();
+}
+
+uIdNetResult00::uIdNetResult00(const bool (&awards)[kAwardNum]) {
+    mIsTeamBattle = true;
+    if (const sNetRuleMediator* rules = sNetRuleMediator::spInstance)
+        mIsTeamBattle = rules->mSessionRule.gameRule != 1 && rules->mSessionRule.gameRule != 10;
+    setup();
+    setMainStatus(kStatusHideCockpit | kStatusHoldControl, true);
+    std::copy(std::begin(awards), std::end(awards), mIsGetMedal);
+    mIsAnyAward = std::find(std::begin(awards), std::end(awards), true) != std::end(awards);
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        sound->stopSeByNameAll(kSystemBank, kSoundStopped);
+        sound->playSeByName(kSystemBank, mIsAnyAward ? kSoundAward : kSoundNoAward, kAwardEmitter, nullptr,
+                            0);
+    }
+}
+
+uIdNetResult00::~uIdNetResult00() {
+    if (sVelderSound* sound = sVelderSound::spInstance) {
+        sound->stopSeByName(kSystemBank, kSoundAward, kAwardEmitter);
+        sound->stopSeByName(kSystemBank, kSoundNoAward, kAwardEmitter);
+    }
+    setMainStatus(kStatusHideCockpit, false);
+    for (uSprMap& tile : mDataBG)
+        tile.mSprStr.release();
+    for (uSprMap& ghost : mGhost)
+        ghost.mSprStr.release();
+    mZoom.mSprStr.release();
+}
+
+void uIdNetResult00::registerProperties(ZePropertyList& list) {
+    uSprLayout::registerProperties(list);
+    using P = ZeProperty;
+    const auto end = [&] { list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this)); };
+    list.add(P("uIdNetResult00", P::TypeGroup, 0, this));
+    list.add(P("mStatus", P::TypeU8, 0, this, &mStatus));
+    list.add(P("mTimer", P::TypeF32, 0, this, &mTimer));
+    list.add(P("mGaugeUpRno", P::TypeS32, 0, this, &mGaugeUpRno));
+    list.add(P("mRankUpRno", P::TypeS32, 0, this, &mRankUpRno));
+    list.add(P("mRankType", P::TypeS8, 0, this, &mRankType));
+    list.add(P("mResultMode", P::TypeS8, 0, this, &mResultMode));
+    list.add(P("mIsCancelGaugeEvent", P::TypeBool, 0, this, &mIsCancelGaugeEvent));
+    list.add(P("mIsTeamBattle", P::TypeBool, 0, this, &mIsTeamBattle));
+    list.add(P("mPageTop", P::TypeS32, 0, this, &mPageTop));
+    list.add(P("mCursor", P::TypeS32, 0, this, &mCursor));
+    list.add(P("mTitlePageTopX", P::TypeS32, 0, this, &mTitlePageTopX));
+    list.add(P("mTitlePageTopY", P::TypeS32, 0, this, &mTitlePageTopY));
+    list.add(P("mTitleCursorX", P::TypeS32, 0, this, &mTitleCursorX));
+    list.add(P("mTitleCursorY", P::TypeS32, 0, this, &mTitleCursorY));
+    end();
+    list.add(P("Medallion", P::TypeGroup, 0, this));
+    list.add(P("mIsGetMedal", P::TypeBool, P::FlagArray, this, mIsGetMedal, kAwardNum));
+    end();
+    list.add(P("DataBG", P::TypeGroup, 0, this));
+    list.add(P("mDataBG", P::TypeClass, P::FlagArray, this, mDataBG, kLatticeNum));
+    end();
+}
+
+bool uIdNetResult00::setup() {
+    loadLayout(kLayoutNumber);
+    return uSprLayout::setup();
+}
+
+void uIdNetResult00::playSound(const char* bank, s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(bank, number, nullptr, nullptr, 0);
+}
+
+bool uIdNetResult00::isRankedMatch() { return vdNet::getMatchType() == 1; }
+
+bool uIdNetResult00::isLiveAvailable() {
+    return sNetwork::spInstance && (sNetwork::spInstance->mNetFlags & kLiveModes) != 0;
+}
+
+void uIdNetResult00::onFirstFrame() {
+    takeSnapshot();
+    mRankType = 0;
+    buildRankList();
+    const s32 own = ownSlot();
+    for (u32 i = 0; i < mRankNum; ++i) {
+        if (mRankList[i].mSlot == own)
+            mCursor = mTitleCursorY = s32(i);
+    }
+    if (isRankedMatch()) {
+        bookMatch();
+        decideMedals();
+    }
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    for (const char* name : kFirstRow) {
+        if (uSprMap* item = findItem(ZeText(name)))
+            item->mIsDisp = 1;
+    }
+    if (const uSprMap* ghost = findItem(ZeText("036_levelup_0"))) {
+        for (uSprMap& copy : mGhost)
+            copy.copyFrom(*ghost);
+    }
+    if (const uSprMap* banner = findItem(ZeText("037_levelup_1")))
+        mZoom.copyFrom(*banner);
+    const uSprMap* lattice = findItem(ZeText("000_koushi"));
+    for (u32 i = 0; i < kLatticeNum; ++i) {
+        uSprMap& tile = mDataBG[i];
+        if (lattice)
+            tile.copyFrom(*lattice);
+        tile.mPosHDTV = {s32(128 * (i % 10)), s32(128 * (i / 10))};
+        tile.mIsDisp = 1;
+    }
+}
+
+void uIdNetResult00::bookMatch() {
+    const s32 own = ownSlot();
+    mPointsToCredit = mEnvironment.resultPoint[own];
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+        const s32 stage = rules ? rules->mSessionRule.playStage : 0;
+        cSystemLock guard(*info);
+        cInfoGame& game = info->mGame;
+        game.writeSave<u32>(kRankedStageMaskOffset,
+                            game.readSave<u32>(kRankedStageMaskOffset) | 1u << (u32(stage) & 31));
+    }
+    const s32 cap = sNetRuleMediator::getRankPoints(s32(kMaxClassRank));
+    for (u32 i = 0; i < mRankNum; ++i) {
+        const s32 slot = mRankList[i].mSlot;
+        if (slot == own || slot < 0 || slot >= s32(kPlayerNum))
+            continue;
+        cPersonalRule& record = mRecord[slot];
+        const s64 points = s64(record.skarrowRankPoint) + mEnvironment.resultPoint[slot];
+        record.skarrowRankPoint = s32(std::clamp<s64>(points, INT32_MIN, cap));
+        record.skarrowRank = sNetRuleMediator::getRankFromPoints(record.skarrowRankPoint);
+    }
+}
+
+bool uIdNetResult00::isWaitOver(f32 wait) const { return mTimer > wait && (!isHost() || mTimer > kHostWait); }
+
+void uIdNetResult00::nextStep(u8 step) {
+    mStep = step;
+    mTimer = 0.0f;
+}
+
+bool uIdNetResult00::isDecideInput() const {
+    return (padTrigger() & kPadA) || (action(kActionLeftClick) && mIsHover) || keyDown(kKeyEnter) ||
+           keyDown(kKeyA);
+}
+
+bool uIdNetResult00::isCancelInput() const {
+    return (padTrigger() & kPadB) || (action(kActionLeftClick) && mButtonHover[ButtonLeave]) ||
+           action(kActionRightClick) || keyDown(kKeyBackspace) || keyDown(kKeyB);
+}
+
+void uIdNetResult00::showAwardWindow(bool shown) {
+    for (const char* name : kAwardWindow) {
+        if (uSprMap* item = findItem(ZeText(name))) {
+            item->mIsDisp = shown ? 1 : 0;
+            item->mPrio = 8;
+        }
+    }
+    if (!shown)
+        return;
+    u16 mark = 0;
+    for (u32 k = 0; k < kAwardNum; ++k)
+        mark = mIsGetMedal[k] ? kAwardMarks[k] : mark;
+    if (uSprMap* item = findItem(ZeText("047_kunsho_jyuyo_mark")))
+        item->mSprId = mark;
+}
+
+void uIdNetResult00::update() {
+    if (sVelderPad* p = pad()) {
+        p->mStopPcConv |= sVelderPad::StopPcMenu;
+        if (mStatus == StatusRunning)
+            p->mStopPcConv |= sVelderPad::StopPcMenuNumPad;
+    }
+    uSprLayout::update();
+    if (mDataNum == 0)
+        return;
+    mTimer += sVelderMain::getStepDelta();
+    runRankUp();
+    const bool ranked = isRankedMatch();
+    switch (mStep) {
+    case StepWait:
+        if (isWaitOver(kWait))
+            nextStep(StepWaitGauge);
+        break;
+    case StepWaitGauge:
+        if (isWaitOver(kWait)) {
+            nextStep(StepGauge);
+            mGaugeUpRno = GaugeStart;
+        }
+        break;
+    case StepGauge:
+        hoverButtons();
+        if (isDecideInput())
+            mIsCancelGaugeEvent = true;
+        if (ranked)
+            creditClassPoints();
+        else
+            mGaugeUpRno = GaugeDone;
+        if (mGaugeUpRno == GaugeDone) {
+            awardAchievements();
+            nextStep(ranked && mIsAnyAward ? StepAward : StepWaitBrowse);
+        }
+        break;
+    case StepAward:
+        if (!mIsAwardShown) {
+            mIsAwardShown = true;
+            playSound(kSystemBank, kSoundAwardWindow);
+            showAwardWindow(true);
+        }
+        hoverButtons();
+        if (mTimer > kAwardWait || isDecideInput()) {
+            showAwardWindow(false);
+            nextStep(StepWaitBrowse);
+        }
+        break;
+    case StepWaitBrowse:
+        if (mTimer > 1.0f && (!isHost() || mTimer > kHostWait))
+            nextStep(StepBrowse);
+        break;
+    default:
+        browse();
+        break;
+    }
+}
+
+bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
+    const bool ranked = isRankedMatch();
+    bool offered = false;
+    switch (button) {
+    case ButtonContinue:
+        offered = !ranked;
+        break;
+    case ButtonLeave:
+        offered = true;
+        break;
+    case ButtonGamerCard:
+    case ButtonReview:
+        offered = isLiveAvailable();
+        break;
+    case ButtonPage:
+        offered = ranked;
+        break;
+    default:
+        return false;
+    }
+    sMessage* m = sMessage::spInstance;
+    if (!offered || !m)
+        return false;
+    const ButtonText& text = kButtons[button];
+    const s32 offset = button == ButtonPage && mResultMode == PageTitles ? 3 : text.mOffset;
+    sMessage::Box box;
+    m->getMessageLengthOffset(text.mBase, offset, box, {text.mX, text.mY, 24.0f, 24.0f}, kCentred);
+    rect[0] = box.x - 4.0f;
+    rect[1] = box.y - 2.0f;
+    rect[2] = box.w + 8.0f;
+    rect[3] = box.h + 4.0f;
+    return true;
+}
+
+void uIdNetResult00::hoverButtons() {
+    const bool was = mIsHover;
+    mIsHover = false;
+    const sVelderPad* p = pad();
+    for (u32 button = 0; button < kButtonNum; ++button) {
+        f32 rect[4];
+        mButtonHover[button] = p && (mStep == StepBrowse || button == ButtonLeave) &&
+                               getButtonRect(button, rect) &&
+                               p->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
+        mIsHover = mIsHover || mButtonHover[button];
+    }
+    if (mIsHover && !was)
+        playSound(kMenuBank, kSoundCursor);
+}
+
+void uIdNetResult00::hideAll() {
+    for (u32 i = 0; i < mDataNum; ++i)
+        mpData[i].mIsDisp = 0;
+    for (uSprMap& ghost : mGhost)
+        ghost.mIsDisp = 0;
+    mZoom.mIsDisp = 0;
+    mRankUpRno = 0;
+}
+
+namespace {
+
+/// `colour` with the alpha byte `alpha` (0-255).
+u32 withAlpha(u32 colour, f32 alpha) {
+    return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0.0f, 255.0f)) << 24;
+}
+
+}  // namespace
+
+void uIdNetResult00::runRankUp() {
+    uSprMap* banner = findItem(ZeText("037_levelup_1"));
+    const f32 step = sVelderMain::getStepDelta();
+    const f32 full = banner ? f32(banner->mBaseColor >> 24) : 255.0f;
+    const auto placeGhosts = [&] {
+        for (u32 i = 0; i < kGhostNum; ++i) {
+            uSprMap& ghost = mGhost[i];
+            ghost.mPosHDTV.mX = ghost.mBasePosHDTV.mX + s32(mGhostX[i]);
+            ghost.mColor = withAlpha(ghost.mBaseColor, mGhostAlpha[i]);
+        }
+    };
+    switch (mRankUpRno) {
+    case 1:
+        playSound(kSystemBank, kSoundRankUp);
+        for (u32 i = 0; i < kGhostNum; ++i) {
+            uSprMap& ghost = mGhost[i];
+            const f32 grow = 0.05f * f32(i);
+            ghost.mIsDisp = 1;
+            ghost.mScaleHDTV.mW = s32(f32(ghost.mBaseScaleHDTV.mW) * (1.0f + grow));
+            ghost.mScaleHDTV.mH = s32(f32(ghost.mBaseScaleHDTV.mH) * (1.0f + grow));
+            ghost.mPosHDTV.mY = ghost.mBasePosHDTV.mY - s32(24.0f * grow);
+            mGhostX[i] = 20.0f * f32(i) - 100.0f * grow;
+            mGhostAlpha[i] = 0.0f;
+        }
+        placeGhosts();
+        if (banner)
+            banner->mIsDisp = 0;
+        mZoom.mIsDisp = 0;
+        mZoom.mPosHDTV = mZoom.mBasePosHDTV;
+        mZoom.mScaleHDTV = mZoom.mBaseScaleHDTV;
+        mBannerAlpha = 0.0f;
+        mRankUpRno = 2;
+        break;
+    case 2:
+        mBannerAlpha = std::min(mBannerAlpha + 8.0f * step, full);
+        for (u32 i = 0; i < kGhostNum; ++i) {
+            mGhostX[i] -= 0.6f * f32(i) * step;
+            mGhostAlpha[i] = std::min(mBannerAlpha, f32(mGhost[i].mBaseColor >> 24) * f32(i) / 8.0f);
+        }
+        placeGhosts();
+        if (banner)
+            banner->mColor = withAlpha(banner->mBaseColor, mBannerAlpha);
+        if (mBannerAlpha >= full) {
+            if (banner)
+                banner->mIsDisp = 1;
+            mZoom.mIsDisp = 1;
+            mZoomScale = 0.0f;
+            mZoomAlpha = full;
+            mHoldTimer = 29.0f;
+            mRankUpRno = 3;
+        }
+        break;
+    case 3:
+        mHoldTimer -= step;
+        for (u32 i = 0; i < kGhostNum; ++i) {
+            mGhostX[i] -= 0.6f * f32(i) * step;
+            mGhostAlpha[i] = std::max(mGhostAlpha[i] - 8.0f * step, 0.0f);
+        }
+        placeGhosts();
+        mZoomScale += 0.03f * step;
+        mZoomAlpha = std::max(mZoomAlpha - 10.0f * step, 0.0f);
+        mZoom.mScaleHDTV.mW = s32(f32(mZoom.mBaseScaleHDTV.mW) * (1.0f + mZoomScale));
+        mZoom.mScaleHDTV.mH = s32(f32(mZoom.mBaseScaleHDTV.mH) * (1.0f + mZoomScale));
+        mZoom.mPosHDTV = {mZoom.mBasePosHDTV.mX - s32(100.0f * mZoomScale),
+                          mZoom.mBasePosHDTV.mY - s32(24.0f * mZoomScale)};
+        mZoom.mColor = withAlpha(mZoom.mBaseColor, mZoomAlpha);
+        if (mHoldTimer <= 0.0f) {
+            mZoom.mIsDisp = 0;
+            mRankUpRno = 4;
+        }
+        break;
+    case 4:
+        mBannerAlpha = std::max(mBannerAlpha - 8.0f * step, 0.0f);
+        for (f32& alpha : mGhostAlpha)
+            alpha = std::max(alpha - 8.0f * step, 0.0f);
+        placeGhosts();
+        if (banner)
+            banner->mColor = withAlpha(banner->mBaseColor, mBannerAlpha);
+        if (mBannerAlpha <= 8.0f * step)
+            mRankUpRno = 5;
+        break;
+    case 5:
+        for (uSprMap& ghost : mGhost)
+            ghost.mIsDisp = 0;
+        if (banner)
+            banner->mIsDisp = 0;
+        mRankUpRno = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdNetResult00::browse() {
+    if (mStatus != StatusRunning)
+        return;
+    hoverButtons();
+    const bool ranked = isRankedMatch();
+    if (ranked && !isNetError())
+        slidePages();
+    if (mResultMode != PageRanking && mResultMode != PageTitles)
+        return;
+    if (mResultMode == PageRanking && !isNetError()) {
+        switchCategory();
+        moveRankingCursor();
+    }
+    if (isLiveAvailable() && !isNetError() && mRankNum > 0) {
+        const s32 row = mResultMode == PageRanking ? mCursor : mTitleCursorY;
+        const s32 slot = mRankList[std::clamp(row, 0, s32(mRankNum) - 1)].mSlot;
+        const bool card = (padTrigger() & kPadY) ||
+                          (action(kActionLeftClick) && mButtonHover[ButtonGamerCard]) || keyDown(kKeyY);
+        const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+        if (card && rules && slot >= 0 && slot < s32(kPlayerNum)) {
+            const sStorage* storage = sStorage::spInstance;
+            const s32 user = storage ? storage->getUserIndex() : 0;
+            fwLiveShowPlayerCard(user >= 0 && user <= 3 ? u32(user) : 0, rules->mXuid[slot]);
+        }
+    }
+    const bool leave = isCancelInput();
+    const bool carryOn =
+        !ranked && ((padTrigger() & kPadA) || (action(kActionLeftClick) && mButtonHover[ButtonContinue]) ||
+                    keyDown(kKeyEnter) || keyDown(kKeyA));
+    if (!leave && !carryOn)
+        return;
+    playSound(kMenuBank, kSoundDecide);
+    mIsExiting = true;
+    hideAll();
+    mStatus = leave ? StatusLeave : StatusContinue;
+}
+
+void uIdNetResult00::switchCategory() {
+    s32 category = mRankType;
+    const sVelderPad* p = pad();
+    for (u32 k = 0; k < kCategoryNum && p; ++k) {
+        if (p->isMouseActive() && p->isMouseInRect(764.0f, 286.0f + 32.0f * f32(k), 420.0f, 32.0f))
+            category = s32(k);
+    }
+    if (padRepeat() & kStickUp)
+        category = category == 0 ? s32(kCategoryNum) - 1 : category - 1;
+    else if (padRepeat() & kStickDown)
+        category = category == s32(kCategoryNum) - 1 ? 0 : category + 1;
+    if (category == mRankType)
+        return;
+    playSound(kMenuBank, kSoundCursor);
+    mRankType = s8(category);
+    buildRankList();
+    for (u32 i = 0; i < mRankNum; ++i) {
+        if (mRankList[i].mSlot == ownSlot())
+            mCursor = mTitleCursorY = s32(i);
+    }
+}
+
+void uIdNetResult00::moveRankingCursor() {
+    const s32 count = s32(mRankNum);
+    if (count == 0)
+        return;
+    const s32 before = mCursor;
+    if ((padRepeat() & kPadUp) || action(kActionWheelUp))
+        mCursor = std::max(mCursor - 1, 0);
+    else if ((padRepeat() & kPadDown) || action(kActionWheelDown))
+        mCursor = std::min(mCursor + 1, count - 1);
+    mCursor = std::clamp(mCursor, 0, count - 1);
+    if (mCursor != before) {
+        playSound(kMenuBank, kSoundCursor);
+        mTitleCursorY = mCursor;
+    }
+    const s32 lastTop = std::max(count - s32(kRankingRows), 0);
+    if (mCursor - mPageTop < 2)
+        mPageTop = std::max(mPageTop - 1, 0);
+    else if (mCursor - mPageTop > 10)
+        mPageTop = std::min(mPageTop + 1, lastTop);
+    mPageTop = std::clamp(mPageTop, 0, lastTop);
+    const s32 row = mCursor - mPageTop;
+    if (uSprMap* cursor = findItem(ZeText("039_sentaku_kojin"))) {
+        cursor->mPosHDTV.mY = cursor->mBasePosHDTV.mY + 32 * row;
+        cursor->mIsDisp = row >= 0 && row < s32(kRankingRows) ? 1 : 0;
+    }
+    const bool scrolls = count > s32(kRankingRows);
+    if (uSprMap* gauge = findItem(ZeText("041_scrbar_gage"))) {
+        gauge->mIsDisp = scrolls ? 1 : 0;
+        gauge->mPosHDTV.mY = gauge->mBasePosHDTV.mY + s32(f32(mPageTop) / f32(count) * 316.0f);
+        gauge->mScaleHDTV.mH = s32(f32(kRankingRows) / f32(count) * f32(gauge->mBaseScaleHDTV.mH));
+    }
+    if (uSprMap* up = findItem(ZeText("042_casor_top0")))
+        up->mIsDisp = scrolls && mPageTop > 0 ? 1 : 0;
+    if (uSprMap* down = findItem(ZeText("044_casor_bottom0")))
+        down->mIsDisp = scrolls && mPageTop < count - s32(kRankingRows) ? 1 : 0;
+}
+
+void uIdNetResult00::moveSet(const char* const* names, u32 count, s32 dx) {
+    for (u32 i = 0; i < count; ++i) {
+        if (uSprMap* item = findItem(ZeText(names[i])))
+            item->mPosHDTV.mX += dx;
+    }
+}
+
+void uIdNetResult00::slidePages() {
+    const bool onPage = mResultMode == PageRanking || mResultMode == PageTitles;
+    if (onPage) {
+        const bool asked = (padTrigger() & kPadPage) || keyDown(kKeyRightShift) ||
+                           (action(kActionLeftClick) && mButtonHover[ButtonPage]);
+        if (!asked)
+            return;
+        playSound(kMenuBank, kSoundCursor);
+        mResultMode = s8(mResultMode + 1);
+        mSlideFrames = 0;
+        return;
+    }
+    // States 1 and 4 slide the shown sets out, 2 and 5 the other sets in.
+    const bool out = mResultMode == 1 || mResultMode == 4;
+    const s32 sign = out ? 1 : -1;
+    moveSet(kSetA, std::size(kSetA), -kSlideStep * sign);
+    moveSet(kSetC, std::size(kSetC), -kSlideStep * sign);
+    moveSet(kSetB, std::size(kSetB), kSlideStep * sign);
+    moveSet(kSetD, std::size(kSetD), kSlideStep * sign);
+    if (++mSlideFrames < kSlideFrames)
+        return;
+    mSlideFrames = 0;
+    mResultMode = mResultMode == 5 ? s8(PageRanking) : s8(mResultMode + 1);
+}
+
+void uIdNetResult00::awardAchievements() {
+    const sStorage* storage = sStorage::spInstance;
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!storage || !info || storage->getUserIndex() < 0)
+        return;
+    const u32 user = u32(std::clamp(storage->getUserIndex(), 0, 3));
+    if (vdNet::getSigninState(user) != 3)
+        return;
+    const cInfoGame& game = info->mGame;
+    s32 wins = 0, ruleKinds = 0, medalKinds = 0;
+    for (u32 k = 0; k < cInfoGame::kRuleKindNum; ++k) {
+        const s32 count = game.readSave<s32>(cInfoGame::kRankedWins + 4 * k);
+        wins += count;
+        ruleKinds += count != 0 ? 1 : 0;
+    }
+    for (u32 k = 0; k < cInfoGame::kMedalKindNum; ++k)
+        medalKinds += game.readSave<u16>(cInfoGame::kMedalCounts + 2 * k) != 0 ? 1 : 0;
+    u32 mask = game.readSave<u32>(kRankedStageMaskOffset);
+    s32 stages = 0;
+    for (; mask; mask &= mask - 1)
+        ++stages;
+    struct Row {
+        s32 mValue;
+        u32 mIds[5];
+        s32 mThresholds[5];
+        u32 mCount;
+    };
+    const Row rows[] = {
+        {game.readSave<s32>(cInfoGame::kRankedMatches), {33, 34, 35, 36, 37}, {1, 10, 50, 100, 500}, 5},
+        {wins, {38, 39, 40, 41, 42}, {1, 10, 25, 100, 200}, 5},
+        {s32(game.readSave<u32>(cInfoGame::kSkarrowRankOffset)),
+         {43, 44, 45, 46, 47},
+         {9, 19, 29, 49, 99},
+         5},
+        {medalKinds, {48, 49, 50, 51, 55}, {1, 5, 10, 15, 20}, 5},
+        {ruleKinds, {56, 57, 58, 59, 60}, {1, 3, 6, 9, 11}, 5},
+        {stages, {61, 62, 63, 64}, {5, 10, 15, 20}, 4},
+        {game.readSave<s32>(cInfoGame::kRankedKills), {65, 66, 67, 68, 69}, {1, 100, 500, 1000, 5000}, 5},
+    };
+    for (const Row& row : rows) {
+        for (u32 i = 0; i < row.mCount; ++i) {
+            if (row.mValue >= row.mThresholds[i])
+                vdNet::queueAchievement(user, row.mIds[i]);
+        }
+    }
+    vdNet::flushAchievements();
+}
+
+f32 uIdNetResult00::getClassMeter() const {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return 0.0f;
+    const s32 rank = s32(info->mGame.readSave<u32>(cInfoGame::kSkarrowRankOffset));
+    if (rank >= s32(kMaxClassRank))
+        return 1.0f;
+    const s32 points = info->mGame.readSave<s32>(cInfoGame::kSkarrowRankPointOffset);
+    const s32 low = rank > 0 ? sNetRuleMediator::getRankPoints(rank - 1) : 0;
+    const s32 high = sNetRuleMediator::getRankPoints(rank);
+    if (high <= low)
+        return 1.0f;
+    return std::clamp(f32(points - low) / f32(high - low), 0.0f, 1.0f);
+}
+
+void uIdNetResult00::drawExtra(cTrans* context) {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!info || info->mIsScreenCover == 0)
+        uIdContinue00::fillScreen(context);
+}
+
+u32 uIdNetResult00::getRowColour(s32 slot) const {
+    if (slot < 0 || slot >= s32(kPlayerNum))
+        return kWhite;
+    u32 colour = kWhite;
+    const s32 team = mRecord[slot].teamKind;
+    if (mIsTeamBattle && team >= 0 && team < 4)
+        colour = kTeamColours[team];
+    if (slot == ownSlot()) {
+        static constexpr u8 kPulse[] = {0x20, 0x40, 0x80, 0xC0, 0xFF, 0xC0, 0x80, 0x40};
+        const sVelderMain* main = sVelderMain::getInstance();
+        const u32 frame = main ? main->getFrameTimer() : 0;
+        colour = u32(kPulse[frame % std::size(kPulse)]) << 24 | 0xFFFF00;
+    }
+    if (vdNet::getPeerReadyValue(mRecord[slot].id) == 0)
+        colour = modulateColor(colour, 0xFF606060);
+    return colour;
+}
+
+void uIdNetResult00::drawRows(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    if (!m || (mResultMode != PageRanking && mResultMode != PageTitles))
+        return;
+    const bool ranking = mResultMode == PageRanking;
+    const s32 top = std::max(ranking ? mPageTop : mTitlePageTopY, 0);
+    const s32 rows = ranking ? s32(kRankingRows) : 10;
+    sMessage::TextStyle style;
+    for (s32 row = 0; row < rows && top + row < s32(mRankNum); ++row) {
+        const ResultEntry& entry = mRankList[top + row];
+        if (!isListed(u32(entry.mSlot)))
+            continue;
+        const cPersonalRule& record = mRecord[entry.mSlot];
+        const f32 y = 194.0f + 32.0f * f32(row);
+        style.mColour = getRowColour(entry.mSlot);
+        style.mFlags = kRightAligned;
+        m->drawNumber(context, entry.mRank + 1, {158.0f, y, 24.0f, 24.0f}, -1, style, false);
+        char name[cPersonalRule::kNameLength + 1] = {};
+        std::copy(std::begin(record.name), std::end(record.name), name);
+        style.mFlags = kLeftAligned;
+        m->drawTextScroll(context, name, {166.0f, y, 24.0f, 24.0f}, 222.0f, 16, mTimer, style);
+        if (isRankedMatch()) {
+            m->drawMessageOffset(context, 1130, 66, {398.0f, y, 24.0f, 24.0f}, style);
+            style.mFlags = kRightAligned;
+            m->drawNumber(context, record.skarrowRank + 1, {470.0f, y, 24.0f, 24.0f}, -1, style, false);
+        }
+        if (!ranking)
+            continue;
+        style.mFlags = kRightAligned;
+        m->drawNumber(context, std::min(entry.mValue, 99999), {676.0f, y, 24.0f, 24.0f}, -1, style, false);
+        if (mRankType == 0) {
+            style.mFlags = kLeftAligned;
+            m->drawMessageOffset(context, 1130, 67, {684.0f, y, 24.0f, 24.0f}, style);
+        }
+    }
+}
+
+void uIdNetResult00::drawButtons(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    sMessage::TextStyle style;
+    style.mFlags = kCentred;
+    for (u32 button = 0; button < kButtonNum; ++button) {
+        f32 rect[4];
+        if (!getButtonRect(button, rect))
+            continue;
+        const ButtonText& text = kButtons[button];
+        const s32 offset = button == ButtonPage && mResultMode == PageTitles ? 3 : text.mOffset;
+        m->drawMessageOffset(context, text.mBase, offset, {text.mX, text.mY, 24.0f, 24.0f}, style);
+    }
+    m->drawMessageOffset(context, 2069, 6, {890.0f, 648.0f, 24.0f, 24.0f}, style);
+}
+
+bool uIdNetResult00::canDraw(cTrans* context) {
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!context || (info && info->mIsScreenCover != 0))
+        return true;
+    if (sPrim* prim = sPrim::spInstance) {
+        const cTrans::Rect& v = context->getBlock().mViewportRect;
+        if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
+            batch->addQuad(f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0), 1.0f, 0x80000000,
+                           sPrim::sDefaultQuadHeader, 4095, 100);
+    }
+    if (mIsExiting)
+        return true;
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u8 mode = main ? main->mHdTvMode : 0;
+    for (uSprMap& tile : mDataBG)
+        drawSprMap(context, this, mpSprAnm, &tile, mode, nullptr, 0.0f);
+    for (uSprMap& ghost : mGhost)
+        drawSprMap(context, this, mpSprAnm, &ghost, mode, nullptr, 0.0f);
+    drawSprMap(context, this, mpSprAnm, &mZoom, mode, nullptr, 0.0f);
+    sMessage* m = sMessage::spInstance;
+    if (m && (mStep == StepGauge || mStep == StepAward) && isRankedMatch()) {
+        sMessage::TextStyle style;
+        style.mFlags = kCentred;
+        m->drawMessageOffset(context, 1130, 42, {590.0f, 616.0f, 24.0f, 24.0f}, style);
+        if (mStep == StepAward)
+            m->drawMessageOffset(context, 1130, 41, {448.0f, 372.0f, 24.0f, 24.0f}, style);
+    }
+    if (mStep >= StepWaitBrowse)
+        drawRows(context);
+    if (mStep >= StepBrowse)
+        drawButtons(context);
+    return true;
 }
 
 void uIdNetResult00::sortResultEntries(ResultEntry* entries, u32 count, u32 ascending) {
@@ -104,6 +870,15 @@ void uIdNetResult00::decideMedals() {
         for (u32 k = 0; k < kMedalNum; ++k) {
             mMedal[p][k] = won[k] ? 1 : 0;
             mMedalNum[p] += won[k] ? 1 : 0;
+        }
+        sInfoManager* info = sInfoManager::spInstance;
+        if (s32(p) != ownSlot() || !info)
+            continue;
+        cSystemLock guard(*info);
+        for (u32 k = 0; k < kMedalNum; ++k) {
+            const u32 at = cInfoGame::kMedalCounts + 2 * k;
+            if (won[k])
+                info->mGame.writeSave<u16>(at, u16(info->mGame.readSave<u16>(at) + 1));
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The online result screen's data: the match snapshot taken from the rule mediator and the game info, the
-// ranking list by category and the medals of every listed player.
+// The online result screen: the match snapshot taken from the rule mediator and the game info, the ranking
+// list by category, the medals of every listed player, the class-point gauge, the award window and the
+// browsing of the ranking and titles pages.
 #include "cGameEnvironment.h"
 #include "cPersonalRule.h"
 #include "uSprLayout.h"
@@ -25,10 +26,53 @@ public:
         s32 mValue = 0;
     };
 
-    uIdNetResult00() = default;
-    /// The screen of a finished match with the local player's eleven result flags.
-    explicit uIdNetResult00(const bool* resultFlags);
-    ~uIdNetResult00() override = default;
+    static constexpr u32 kLayoutNumber = 60;
+    static constexpr u32 kAwardNum = 11;
+    static constexpr u32 kLatticeNum = 60;
+    static constexpr u32 kButtonNum = 5;
+    static constexpr u32 kRankingRows = 12;
+    static constexpr f32 kWait = 29.9699f, kHostWait = 44.95485f, kAwardWait = 59.9398f;
+    enum Status : u8 { StatusRunning, StatusLeave, StatusContinue };
+    enum Step : u8 { StepWait, StepWaitGauge, StepGauge, StepAward, StepWaitBrowse, StepBrowse };
+    enum Page : s8 { PageRanking = 0, PageTitles = 3 };
+    /// The buttons of the browsing step.
+    enum Button : u32 { ButtonContinue, ButtonLeave, ButtonGamerCard, ButtonReview, ButtonPage };
+    /// Main object status bits: the cockpit hidden, player control and the PDA held.
+    static constexpr u32 kRankedStageMaskOffset = 1300;  // the game info's mask of stages played ranked
+    static constexpr u32 kStatusHideCockpit = 0x400000, kStatusHoldControl = 0x80000000;
+
+    /// Built by the class registry: no awards, nothing played after sound 19 is stopped.
+    uIdNetResult00();
+    /// The eleven special win awards of the match; sound 21 when any is set, else 23.
+    explicit uIdNetResult00(const bool (&awards)[kAwardNum]);
+    /// Sounds 21 and 23 stopped; the cockpit shown again (control stays held).
+    ~uIdNetResult00() override;
+
+    void registerProperties(ZePropertyList& list) override;
+    /// Layout 60.
+    bool setup() override;
+    /// The snapshot, the ranking, the match's bookkeeping and the medals; the items set up.
+    void onFirstFrame() override;
+    void update() override;
+    /// The dimmed cover, the lattice, the prompts, the rows and the buttons; always true.
+    bool canDraw(cTrans* context) override;
+    /// The screen texture once over the whole screen.
+    void drawExtra(cTrans* context) override;
+
+    virtual void playSound(const char* bank, s32 number);
+    /// A ranked match (the layer's match type 1).
+    static bool isRankedMatch();
+    /// The network system's flag word gives the LIVE player screens.
+    static bool isLiveAvailable();
+    /// The button's text box, padded; false when the button is not offered.
+    bool getButtonRect(u32 button, f32 (&rect)[4]) const;
+    /// The row colour of `slot`: its team's, the own row's pulse, dimmed for a player who left.
+    u32 getRowColour(s32 slot) const;
+    /// The rows of the shown page: rank, name, class and the category value.
+    void drawRows(cTrans* context);
+    void drawButtons(cTrans* context);
+    /// The class meter's fraction of the own player (1 at rank 199).
+    f32 getClassMeter() const;
 
     /// Stable sort of `count` entries by their value, ascending when `ascending` is 1, else descending.
     static void sortResultEntries(ResultEntry* entries, u32 count, u32 ascending);
@@ -44,6 +88,10 @@ public:
     /// One frame of the class-point credit in a ranked match: a point a frame (all at once with
     /// `mIsCancelGaugeEvent`), rank-ups at each threshold, rank 199 at most with the rest dropped.
     void creditClassPoints();
+
+    /// The online achievements the game info's lifetime counters reach, queued and flushed; only for a user
+    /// signed in to LIVE with the online privilege (sign-in state 3).
+    void awardAchievements();
 
     /// The value of `slot` under `mRankType`; 0 outside the tables.
     s32 getRankValue(u32 slot) const;
@@ -62,6 +110,58 @@ public:
     s32 mGaugeUpRno = GaugeIdle;
     s32 mRankUpRno = 0;
     bool mIsCancelGaugeEvent = false;
-    bool mResultFlag[kMaxGameRule] = {};
-    u8 mStatus = 0;  // 0 running, 1 leave, 2 continue
+
+    u8 mStatus = StatusRunning;
+    f32 mTimer = 0.0f;
+    s8 mResultMode = PageRanking;
+    bool mIsTeamBattle = false;
+    s32 mPageTop = 0;
+    s32 mCursor = 0;
+    s32 mTitlePageTopX = 0;
+    s32 mTitlePageTopY = 0;
+    s32 mTitleCursorX = 0;
+    s32 mTitleCursorY = 0;
+    bool mIsGetMedal[kAwardNum] = {};
+    bool mIsAnyAward = false;
+    uSprMap mDataBG[kLatticeNum];
+    u8 mStep = StepWait;
+    bool mIsExiting = false;
+    bool mIsHover = false;
+    bool mButtonHover[kButtonNum] = {};
+    u32 mSlideFrames = 0;  // frames of the running page slide
+    bool mIsAwardShown = false;
+    // The rank-up effect: eight ghosts of the banner, the banner and its zoom copy.
+    static constexpr u32 kGhostNum = 8;
+    uSprMap mGhost[kGhostNum];
+    uSprMap mZoom;
+    f32 mGhostX[kGhostNum] = {};
+    f32 mGhostAlpha[kGhostNum] = {};
+    f32 mBannerAlpha = 0.0f;
+    f32 mZoomScale = 0.0f;
+    f32 mZoomAlpha = 0.0f;
+    f32 mHoldTimer = 0.0f;
+
+private:
+    /// `mTimer` over `wait`, and on the host over the host's wait too.
+    bool isWaitOver(f32 wait) const;
+    void nextStep(u8 step);
+    bool isDecideInput() const;
+    bool isCancelInput() const;
+    void hoverButtons();
+    void browse();
+    /// The ranking category by the mouse or the right stick; the list rebuilt, the cursors on the own entry.
+    void switchCategory();
+    /// The ranking cursor, the list kept in view, the cursor item and the scroll gauge with its arrows.
+    void moveRankingCursor();
+    /// One frame of the rank-up effect by `mRankUpRno` (1 start, 2 banner in, 3 hold and zoom, 4 fade, 5
+    /// end).
+    void runRankUp();
+    /// One frame of the page slides between the ranking and the titles page.
+    void slidePages();
+    void moveSet(const char* const* names, u32 count, s32 dx);
+    void showAwardWindow(bool shown);
+    void hideAll();
+
+    /// The own slot's new rank and the others' after a ranked match; the ranked-stage mask.
+    void bookMatch();
 };

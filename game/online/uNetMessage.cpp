@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <utility>
 
 ZE_CLASS_DEFINE(uNetMessage, cUnit, Unit)
@@ -284,7 +285,8 @@ void uNetMessage::move() {
         return;
     }
     mIsActive = 1;
-    mIsDeathPending = 0;
+    if (std::exchange(mIsDeathPending, u8(0)))
+        postDeathMessage(mDeathVictim, mDeathKiller, mDeathCause);
     if (std::exchange(mIsTakePending, u8(0)))
         postTakeMessage(mTaker, mLoser, mTakeObjectId);
     const f32 step = sVelderMain::getStepDelta();
@@ -368,6 +370,93 @@ void uNetMessage::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
         return;
     }
     requestEntry(msgNo, params);
+}
+
+void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
+    const sVelderNetwork* net = network();
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!net || !net->mIsInNetPlay || victim >= 128 || !rules || !info || !hasLiveCharacter(victim))
+        return;
+    const s32 local = cPlayer::getLocalNo();
+    if (!isPlayerNo(local))
+        return;
+    const u32 rule = sessionRule();
+    const bool freeForAll = isFreeForAll();
+    const auto& work = info->mGame.mNetWork;
+    const s32 localTeam = rules->getTeamKind(u32(local));
+    const bool localSide = rules->getTeamKind(victim) == localTeam;
+    const s32 own = work.warPotentialPersonDelta[local];
+    const s32 sideDelta = localSide && !freeForAll && localTeam >= 0 && localTeam < 4
+                              ? work.warPotentialTeamDelta[localTeam]
+                              : 0;
+    const s32 victimDelta = localSide && !freeForAll ? work.warPotentialPersonDelta[victim] : 0;
+    const uCharacter* body = cPlayer::getSlot(s32(victim))->mpCtrlPl->mpChar;
+    const u32 bodyKind = (body->getClassInfo()->getId() >> 16) & 0xFF;
+    const bool victimInMech = body->mRno1 == 2 && !isSpecialItemKind(s32(bodyKind));
+    const bool byMech = (u32(cause) >> 24) == 0x02 && !isSpecialItemKind((cause >> 16) & 0xFF);
+    const bool me = victim == u32(local);
+    s32 params[kParamNum] = {};
+    const auto post = [&](s32 msgNo, std::initializer_list<s32> values, bool filtered) {
+        std::copy(values.begin(), values.end(), params);
+        if (mReviveFlag)
+            return;
+        if (filtered)
+            filterPost(msgNo, params);
+        else
+            requestEntry(msgNo, params);
+    };
+    const auto cue = [](s32 number) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByName(kCueBank, number, nullptr, nullptr, 1);
+    };
+    if (killer >= kPlayerNum || getObjectCauseMessage(cause) != 0) {
+        if (me)
+            post(20, {own}, false);
+        else
+            post(19, {s32(victim), victimDelta}, false);
+        return;
+    }
+    if (killer == victim) {
+        if (me)
+            post(18, {own}, false);
+        else
+            post(17, {s32(victim), victimDelta}, false);
+        return;
+    }
+    const s32 streak = work.killContinuous[killer];
+    const bool teamKill = rule != 1 && rule != 5 && rule != 8 && rule != 10 &&
+                          rules->getTeamKind(killer) == rules->getTeamKind(victim);
+    const bool localKiller = killer == u32(local);
+    const s32 k = s32(killer), v = s32(victim);
+    if (teamKill) {
+        if (me) {
+            post(byMech ? 12 : 11, {k, streak, k, streak, own}, false);
+        } else if (localKiller) {
+            cue(1);
+            post(victimInMech ? 10 : 9, {v, streak, streak, sideDelta}, false);
+        } else {
+            post(victimInMech ? (byMech ? 16 : 14) : (byMech ? 15 : 13), {k, v, streak, k, streak, sideDelta},
+                 false);
+        }
+        return;
+    }
+    const bool rule5 = rule == 5;
+    if (me) {
+        const bool carrier = work.keepStolenKfpPersonal[local] >= 1;
+        const s32 msgNo = rule5 ? (byMech ? (carrier ? 75 : 74) : (carrier ? 68 : 52)) : (byMech ? 4 : 3);
+        post(msgNo, {k, streak, k, streak, own}, rule5);
+    } else if (localKiller) {
+        cue(0);
+        const bool carrier = work.keepStolenKfpPersonal[victim] >= 1;
+        const s32 msgNo = rule5 ? (carrier ? 66 : 50) : (victimInMech ? 2 : 1);
+        post(msgNo, {v, streak, streak, own}, rule5);
+    } else {
+        const bool carrier = work.keepStolenKfpPersonal[victim] >= 1;
+        const s32 msgNo = rule5 ? (byMech ? (carrier ? 73 : 72) : (carrier ? 67 : 51))
+                                : (victimInMech ? (byMech ? 8 : 6) : (byMech ? 7 : 5));
+        post(msgNo, {k, v, streak, k, streak, sideDelta}, true);
+    }
 }
 
 bool uNetMessage::hasLiveCharacter(u32 player) {

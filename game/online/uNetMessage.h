@@ -96,6 +96,9 @@ public:
 
     /// A take between two players with live characters that concerns the local player or his team.
     void postTakeMessage(u32 taker, u32 loser, s32 objectId);
+    /// The message of a death by who killed whom and by what; the kill cues of the local player. A killer
+    /// outside 0-15 counts as none.
+    void postDeathMessage(u32 victim, u32 killer, s32 cause);
 
     /// The entries slid and faded by `step` frames in display order.
     void animateEntries(f32 step);

@@ -16,7 +16,8 @@
 
 #include <new>
 
-ZE_CLASS_DEFINE(uPublicReq, uCoord, Unit)
+// Registered as a plain unit; its fields follow the coordinate part.
+ZE_CLASS_DEFINE(uPublicReq, cUnit, Unit)
 
 namespace {
 

@@ -998,8 +998,49 @@ std::map<s32, std::string> withHostRuleTexts(std::map<s32, std::string> texts) {
     return texts;
 }
 
+// The online result screen: its prompts, buttons, categories, page heads and rule names.
+std::map<s32, std::string> withOnlineResultTexts(std::map<s32, std::string> texts) {
+    static const std::pair<s32, const char*> kResult[] = {
+        {944, "Player review"},
+        {1171, "Special awards of this match"},
+        {1172, "Skip"},
+        {1173, "Leave"},
+        {1174, "Gamer card"},
+        {1197, "pts"},
+        {2069, "Points"},
+        {2070, "Continue"},
+        {2071, "Titles"},
+        {2072, "Ranking"},
+        {2073, "Titles won"},
+        {2074, "Categories"},
+        {2075, "Back to the lobby"},
+        {2076, "Kills"},
+        {2077, "Deaths"},
+        {2078, "Data posts"},
+        {2079, "Head shots"},
+        {2080, "Streak"},
+        {2081, "Ranked by points earned."},
+        {2082, "Ranked by enemies defeated."},
+        {2083, "Ranked by times defeated."},
+        {2084, "Ranked by data posts opened."},
+        {2085, "Ranked by head shots."},
+        {2086, "Ranked by the longest streak."},
+        {2087, "Ranked by kills on players."},
+        {2088, "Ranked by help to team-mates."},
+        {2089, "Online match"},
+    };
+    for (const auto& [number, text] : kResult)
+        texts.emplace(number, text);
+    static const char* const kRuleNames[] = {"Free for all", "Team battle", "Fox hunt",     "Post battle",
+                                             "Team posts",   "Siege",       "Fox team",     "Bomb battle",
+                                             "Carry battle", "Survivor",    "Team survivor"};
+    for (u32 rule = 1; rule <= 11; ++rule)
+        texts.emplace(2089 + s32(rule), kRuleNames[rule - 1]);
+    return texts;
+}
+
 const std::map<s32, std::string>& screenTexts() {
-    static const std::map<s32, std::string> kTexts = withHostRuleTexts({
+    static const std::map<s32, std::string> kTexts = withOnlineResultTexts(withHostRuleTexts({
         // The online lobby: its hints, the team screen and the values of the search conditions.
         {750, "Invite"},
         {753, "Start match"},
@@ -1522,7 +1563,7 @@ const std::map<s32, std::string>& screenTexts() {
         {2145, "Medal 18 of the online matches"},
         {2146, "Medal 19 of the online matches"},
         {2147, "Medal 20 of the online matches"},
-    });
+    }));
     return kTexts;
 }
 
@@ -1940,6 +1981,79 @@ std::vector<Item> recordItems() {
     return items;
 }
 
+// The online result screen (row 20) on the ranking sheet: the bars and panels of both pages, the medal and
+// award icons, the per-row marks, the rank-up ghosts and the win banners.
+std::vector<Item> onlineResultItems() {
+    std::vector<Item> items = {
+        {"000_koushi", 0, 0, 0, 128, 128, kGrid, 250},
+        {"001_titlebar", 0, 0, 24, 1280, 48, 0xC0101010, 90},
+        {"049_playerbar2", 0, 96, 84, 1088, 48, kPanel, 95},
+        {"002_playerbar0", 0, 96, 84, 1088, 48, kFrame, 96},
+        {"006_textbar", 0, 0, 600, 1280, 80, 0xC0101010, 90},
+        {"007_result0", 0, 96, 140, 1088, 40, kPanel, 95},
+        {"008_result1", 0, 96, 180, 1088, 400, kFrame, 96},
+        {"004_rankingbar0", 0, 112, 186, 628, 384, kFrame, 94},
+        {"005_rankingbar1", 0, 112, 150, 628, 32, kPanel, 94},
+        {"040_scrbar_bg", 0, 732, 234, 22, 310, 0xFF404040, 80},
+        {"043_casor_top1", 1, 734, 214, 16, 16, kOrange, 80},
+        {"045_casor_bottom1", 2, 734, 548, 16, 16, kOrange, 80},
+        {"003_playerbar1", 0, 756, 150, 428, 32, kPanel, 94},
+        {"058_rankingbar6", 0, 756, 240, 428, 32, kPanel, 94},
+        {"059_rankingbar7", 0, 756, 286, 428, 256, kFrame, 94},
+        {"061_rankingbar9", 0, 756, 548, 428, 40, kPanel, 94},
+        {"076_design0_0", 0, 112, 150, 1060, 32, kPanel, 94},
+        {"077_design0_1", 0, 112, 186, 1060, 320, kFrame, 94},
+        {"078_design0_2", 0, 112, 548, 1060, 40, kPanel, 94},
+        {"079_design1_0", 0, 640, 186, 500, 320, kFrame, 93},
+        {"080_design1_1", 0, 640, 150, 500, 32, kPanel, 93},
+        {"081_design1_2", 0, 176, 548, 960, 40, kPanel, 93},
+        {"082_design2_0", 0, 1156, 232, 20, 270, 0xFF404040, 80},
+        {"083_design2_1", 0, 1156, 232, 20, 40, kOrange, 79},
+        {"084_design2_t0", 1, 1158, 212, 16, 16, kOrange, 79},
+        {"085_design2_t1", 1, 1158, 212, 16, 16, 0x40FFA500, 80},
+        {"086_design2_b0", 2, 1158, 506, 16, 16, kOrange, 79},
+        {"087_design2_b1", 2, 1158, 506, 16, 16, 0x40FFA500, 80},
+        {"088_design3_0", 0, 648, 520, 464, 20, 0xFF404040, 80},
+        {"089_design3_1", 0, 648, 520, 60, 20, kOrange, 79},
+        {"090_design3_r0", 2, 1116, 522, 16, 16, kOrange, 79},
+        {"091_design3_r1", 2, 1116, 522, 16, 16, 0x40FFA500, 80},
+        {"092_design3_l0", 1, 628, 522, 16, 16, kOrange, 79},
+        {"093_design3_l1", 1, 628, 522, 16, 16, 0x40FFA500, 80},
+        {"094_design4_0", 0, 112, 188, 1040, 30, 0x60FFA500, 70},
+        {"095_design5_0", 0, 660, 204, 40, 30, 0x60FFA500, 69},
+        {"041_scrbar_gage", 0, 734, 234, 18, 316, kOrange, 79},
+        {"042_casor_top0", 1, 734, 214, 16, 16, kOrange, 79},
+        {"044_casor_bottom0", 2, 734, 548, 16, 16, kOrange, 79},
+        {"039_sentaku_kojin", 0, 112, 188, 628, 30, 0x60FFA500, 70},
+        {"063_sentaku_result", 0, 764, 288, 420, 30, 0x60FFA500, 70},
+        {"018_icon1_player", 0, 166, 158, 24, 24, kWhite, 60},
+        {"019_icon1_kojinnumber", 0, 140, 158, 24, 24, kWhite, 60},
+        {"030_get_kunsho_0", kRankMedalSprite, 0, 0, 32, 32, kWhite, 60},
+        {"046_kunsho_jyuyo_bg", 0, 400, 300, 480, 140, 0xE0101010, 8},
+        {"047_kunsho_jyuyo_mark", kRankRuleSprite, 448, 320, 64, 64, kWhite, 8},
+        {"026_charmark", 38, 1120, 88, 40, 40, kWhite, 60},
+        {"025_countrymark", kRankCountrySprite, 1064, 92, 48, 32, 0xFF4198E1, 60},
+        {"009_icon0_player", 0, 160, 100, 24, 24, kWhite, 60},
+        {"075_team_icon", 0, 128, 100, 24, 24, kWhite, 60},
+        {"028_classmeter0", 0, 640, 104, 300, 16, 0xFF404040, 66},
+        {"029_classmeter1", 0, 640, 104, 300, 16, kOrange, 64},
+        {"031_charmark_1", 38, 468, 190, 32, 32, kWhite, 60},
+        {"032_countrymark_1", kRankCountrySprite, 548, 190, 48, 32, 0xFF4198E1, 60},
+        {"064_voice", 0, 120, 206, 16, 16, kWhite, 60},
+        {"036_levelup_0", 0, 540, 300, 200, 48, kOrange, 40},
+        {"037_levelup_1", 0, 540, 300, 200, 48, kOrange, 39},
+        {"065_you_win0", 0, 976, 192, 200, 48, kWhite, 60},
+        {"066_you_win1", 0, 976, 192, 200, 48, 0xFFDEDEDE, 61},
+        {"067_vs_win0", 0, 1092, 190, 160, 40, kWhite, 60},
+        {"068_vs_win1", 0, 1092, 190, 160, 40, 0xFFDEDEDE, 61},
+    };
+    const char* teams[] = {"069_team2_b", "070_team2_r", "072_team4_r",
+                           "074_team4_b", "073_team4_g", "071_team4_y"};
+    for (const char* team : teams)
+        items.push_back({team, 0, 820, 160, 440, 120, kFrame, 97});
+    return items;
+}
+
 // The country marks of the lobby's rows on the ranking sheet: one numbered sprite per country index and the
 // item the marks are copied from.
 void addCountryMarks(std::vector<Cell>& cells, std::vector<Item>& items) {
@@ -1955,7 +2069,7 @@ void addRecordScreens(std::vector<DataFile>& files) {
     std::vector<Cell> cells = rankSheetCells();
     std::vector<Item> ranking = rankingItems();
     addCountryMarks(cells, ranking);
-    addScreens(files, cells, {{18, ranking}, {25, recordItems()}});
+    addScreens(files, cells, {{18, ranking}, {25, recordItems()}, {20, onlineResultItems()}});
     files.push_back(
         {nativeDataPath("etc\\ranking\\rank_bg_BM", "tex"), textTexture("", 64, 64, 1, kWhite, 0xFF101820)});
 }

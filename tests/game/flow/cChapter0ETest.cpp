@@ -540,7 +540,7 @@ TEST_F(MatchEndTest, theHostEndsWithItsEvaluationAndSendsTheFinishedEnvironment)
     EXPECT_EQ(mpChapter->getSubStep(), 0u) << "waits for the banner";
     uIdNetResult00* result = toResults();
     ASSERT_NE(result, nullptr);
-    EXPECT_TRUE(result->mResultFlag[1]);
+    EXPECT_TRUE(result->mIsGetMedal[1]);
     EXPECT_TRUE(mpMain->mStatusFlag & 0x400000);
 }
 

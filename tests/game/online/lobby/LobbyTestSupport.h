@@ -62,7 +62,9 @@ inline std::vector<ItemSpec> lobbyItems() {
             {"050_userselect", 0, 112, 256},
             {"051_scrbar_back1", 0, 1000, 320},
             {"055_casor_top", 0, 1000, 300},
-            {"058_scrbar", 0, 1000, 320, 256, 256}};
+            {"058_scrbar", 0, 1000, 320, 256, 256},
+            {"071_listplayright01", 0, 1100, 240},
+            {"073_listplayleft01", 0, 700, 240}};
 }
 
 struct LobbyFixture : ScreenSystems {

@@ -55,7 +55,8 @@ struct ServerFixture : LobbyFixture {
     ServerFixture() : LobbyFixture(uIdNetLobby00::ModeServer) {}
     ~ServerFixture() {
         net().mServerEnumerator = kFwLiveNoHandle;
-        net().mServerBuffer.clear();
+        // Its memory belongs to the fixture's heaps: released, not only emptied.
+        std::vector<u8>().swap(net().mServerBuffer);
     }
     void answer(const std::vector<FwLiveServer>& servers, s32 found = -1) {
         net().mServerEnumerator = 1;

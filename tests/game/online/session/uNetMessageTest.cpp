@@ -328,3 +328,82 @@ TEST_F(NetMessageTest, takesShowOnlyWhenTheyConcernTheLocalPlayerOrHisTeam) {
     for (cPlayer* slot : {mSlots[0].get(), mSlots[1].get(), mSlots[2].get()})
         slot->mpCtrlPl = nullptr;
 }
+
+TEST_F(NetMessageTest, deathsShowByWhoKilledWhomAndByWhat) {
+    std::unique_ptr<uCtrlPlayer> controllers[3];
+    std::unique_ptr<uCharacter> characters[3];
+    for (u32 i = 0; i < 3; ++i) {
+        controllers[i] = std::make_unique<uCtrlPlayer>();
+        characters[i] = std::make_unique<uCharacter>();
+        controllers[i]->mpChar = characters[i].get();
+        mSlots[i]->mpCtrlPl = controllers[i].get();
+    }
+    cPersonalRule mate = mpRules->getPersonalRule(2);
+    mate.teamKind = 0;  // on the local player's team
+    mpRules->setPersonalRule(mate, 2);
+    auto& work = mpInfo->mGame.mNetWork;
+    work.warPotentialPersonDelta[0] = 15;
+    work.warPotentialPersonDelta[2] = 9;
+    work.warPotentialTeamDelta[0] = -70;
+    work.killContinuous[0] = 2;
+    work.killContinuous[1] = 4;
+    work.killContinuous[2] = 6;
+    constexpr s32 kFoot = 0x04010000, kMech = 0x02010000, kObject = 0x06860100;
+    const struct {
+        const char* mName;
+        s32 mRule;
+        u32 mVictim, mKiller;
+        s32 mCause;
+        s32 mCarrier;    // player whose carry count is 1
+        u8 mVictimRide;  // the victim's mode byte
+        s32 mMsgNo;      // 0: nothing
+        std::vector<s32> mParams;
+    } cases[] = {
+        {"killed by an enemy on foot", 0, 0, 1, kFoot, -1, 0, 3, {1, 4, 1, 4, 15}},
+        {"killed by an enemy's mech", 0, 0, 1, kMech, -1, 0, 4, {1, 4, 1, 4, 15}},
+        {"the local player killed", 0, 1, 0, kFoot, -1, 0, 1, {1, 2, 2, 15}},
+        {"the local player killed a mech rider", 0, 1, 0, kFoot, -1, 2, 2, {1, 2, 2, 15}},
+        {"others: an enemy killed a team-mate", 0, 2, 1, kFoot, -1, 0, 5, {1, 2, 4, 1, 4, -70}},
+        {"a team-mate killed the local player", 0, 0, 2, kFoot, -1, 0, 11, {2, 6, 2, 6, 15}},
+        {"the local player killed a team-mate", 0, 2, 0, kFoot, -1, 0, 9, {2, 2, 2, -70}},
+        {"no team kill without teams", 1, 0, 2, kFoot, -1, 0, 3, {2, 6, 2, 6, 15}},
+        {"no killer", 0, 0, 255, 0, -1, 0, 20, {15}},
+        {"a killing stage object", 0, 2, 1, kObject, -1, 0, 19, {2, 9}},
+        {"another player alone, not on the local side", 0, 1, 255, 0, -1, 0, 19, {1, 0}},
+        {"a killer past the table counts as none", 0, 0, 16, kFoot, -1, 0, 20, {15}},
+        {"the local player killed himself", 0, 0, 0, kFoot, -1, 0, 18, {15}},
+        {"another killed himself", 0, 2, 2, kFoot, -1, 0, 17, {2, 9}},
+        {"rule 5: killed", 5, 0, 1, kFoot, -1, 0, 52, {1, 4, 1, 4, 15}},
+        {"rule 5: killed carrying", 5, 0, 1, kFoot, 0, 0, 68, {1, 4, 1, 4, 15}},
+        {"rule 5: killed by a mech carrying", 5, 0, 1, kMech, 0, 0, 75, {1, 4, 1, 4, 15}},
+        {"rule 5: killed a carrier", 5, 1, 0, kFoot, 1, 0, 66, {1, 2, 2, 15}},
+        {"a victim past 127", 0, 200, 1, kFoot, -1, 0, 0, {}},
+        {"a victim without a controller", 0, 5, 1, kFoot, -1, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        setRule(c.mRule);
+        mpMessage->reset();
+        for (s32& carry : work.keepStolenKfpPersonal)
+            carry = 0;
+        if (c.mCarrier >= 0)
+            work.keepStolenKfpPersonal[c.mCarrier] = 1;
+        for (auto& character : characters)
+            character->mRno1 = 0;
+        if (c.mVictim < 3)
+            characters[c.mVictim]->mRno1 = c.mVictimRide;
+        mpMessage->setDeathReport(u8(c.mVictim), u8(c.mKiller), c.mCause);
+        mpMessage->setDeathReport(1, 0, kFoot);  // the first report of a frame wins
+        mpMessage->move();
+        if (c.mMsgNo == 0) {
+            EXPECT_EQ(mpMessage->mSetNum, 0u);
+            continue;
+        }
+        ASSERT_EQ(mpMessage->mSetNum, 1u);
+        EXPECT_EQ(shown(0).mMsgNo, c.mMsgNo);
+        for (u32 i = 0; i < c.mParams.size(); ++i)
+            EXPECT_EQ(shown(0).mParams[i], c.mParams[i]) << i;
+    }
+    for (cPlayer* slot : {mSlots[0].get(), mSlots[1].get(), mSlots[2].get()})
+        slot->mpCtrlPl = nullptr;
+}

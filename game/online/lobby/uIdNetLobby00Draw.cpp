@@ -1,0 +1,398 @@
+// The lobby's draw step: the page by draw mode, the rows of a session rule, the session list and the member
+// list with the host's bandwidth line.
+#include "sMessage.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sPrim.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "uIdNetLobby00.h"
+#include "vdNet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr u32 kLeft = 0x4000, kRight = 0x4800, kCentred = 0x5000;
+constexpr u32 kNormal = 0xFFC0C0C0, kSelected = 0xFF00FF00, kOwn = 0xFFFFA500, kHeading = 0xFF87CEEB,
+              kUnavailable = 0xFF808080;
+constexpr u32 kLockedFactor = 0xFF707070;
+constexpr s32 kBase = 720;
+constexpr f32 kCell = 24.0f, kHintRight = 1152.0f, kHintGap = 32.0f, kHintY = 620.0f;
+constexpr u32 kMessageSearching = 0x20, kMessageStartFailed = 0x20000;
+constexpr s32 kNetClosed = 8;
+constexpr u32 kRows = 8;
+constexpr f32 kRowPitch = 40.0f, kNameBox = 300.0f;
+
+/// Label and help messages of the custom items 0-22.
+constexpr s32 kItemLabel[][2] = {{11, 141},    {4, 14},      {7, 17},      {122, 138},   {123, 137},
+                                 {8, 18},      {6, 16},      {13, 23},     {139, 140},   {49, 57},
+                                 {1114, 1122}, {1115, 1187}, {1118, 1125}, {1120, 1127}, {1119, 1126},
+                                 {1121, 1128}, {1200, 1201}, {1181, 1184}, {1180, 1183}, {5, 19},
+                                 {10, 20},     {973, 974},   {1444, 1447}};
+
+sMessage::TextStyle textStyle(u32 flags, u32 colour) {
+    sMessage::TextStyle style;
+    style.mFlags = flags;
+    style.mColour = colour;
+    return style;
+}
+
+u32 lockedColour() { return modulateColor(kNormal, kLockedFactor); }
+
+/// Each colour byte dimmed to 3/8, the alpha byte × 255 / 256.
+u32 absentColour(u32 colour) {
+    u32 out = ((colour >> 24) * 255 / 256) << 24;
+    for (u32 shift = 0; shift < 24; shift += 8)
+        out |= (((colour >> shift) & 0xFF) * 3 / 8) << shift;
+    return out;
+}
+
+s32 ruleNameMessage(s32 rule) {
+    if (rule == 10)
+        return 1379;
+    if (rule == 11)
+        return 1380;
+    return rule >= 0 && rule < s32(uIdNetLobby00::kRuleCount) ? uIdNetLobby00::kRuleTable[rule].mName : -1;
+}
+
+cSessionRule currentRule() {
+    return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule : cSessionRule();
+}
+
+/// Button help right-aligned from x 1152, each next one ending 32 pixels left of the last one's start.
+struct HintLine {
+    sMessage* mpMessage;
+    cTrans* mpContext;
+    f32 mRight = kHintRight;
+    f32 mY = kHintY;
+    void add(s32 base, s32 message) {
+        const sMessage::TextStyle style = textStyle(kRight, kNormal);
+        sMessage::Box box;
+        mpMessage->getMessageLengthOffset(base, message, box, {mRight, mY, kCell, kCell}, kRight);
+        mpMessage->drawMessageOffset(mpContext, base, message, {mRight, mY, kCell, kCell}, style);
+        mRight -= box.w + kHintGap;
+    }
+};
+
+}  // namespace
+
+s32 uIdNetLobby00::advisedMemberCount(s32 upstream) {
+    s32 count = 4;
+    if (upstream >= 128000 && upstream < 256000)
+        count = 4 + (upstream - 128000) / 64000;
+    else if (upstream >= 256000 && upstream < 384000)
+        count = 6;
+    else if (upstream >= 384000 && upstream < 512000)
+        count = 7;
+    else if (upstream >= 512000)
+        count = 8 + (upstream - 512000) / 64000;
+    return std::min(count, 16);
+}
+
+u32 uIdNetLobby00::bandwidthColour(s32 upstream, u32 frame) {
+    const f32 angle = 2.0f * 3.14159265f * 19.0f * f32(frame % 105) / 4096.0f;
+    const u32 alpha = u32(s32(std::sin(angle) * 87.0f + 72.0f));
+    u32 colour = alpha * 0x1000000u + 0x808000u;
+    if (upstream < 128000) {
+        const u32 k = u32(std::clamp(s32(f32(upstream) / 128000.0f * 127.0f), 0, 127));
+        colour = (colour & 0xFF0000FFu) | (255 - k) << 16 | k << 8;
+    }
+    return colour;
+}
+
+bool uIdNetLobby00::isRuleRowLocked(const cSessionRule& rule, u32 item) const {
+    const bool retry = (rule.isRetry || mIsRetryMem) && mDrawMode != 4 && item >= 19 && item <= 22;
+    return (item == 7 && rule.gameRule == 5) || (item >= 16 && item <= 18 && LobbyMenu != 0) ||
+           (item == 21 && isLobbyMode(ModeLink)) || retry;
+}
+
+s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x, f32 y, f32 valueOffset,
+                                f32 pitch, u32 selector, bool help) {
+    sMessage* m = sMessage::spInstance;
+    if (!m || rule.gameRule < 0 || rule.gameRule >= s32(kRuleCount))
+        return 0;
+    u32 listed = 0;
+    const u8* items = ruleItems(rule.gameRule, listed);
+    const u32 count = std::min<u32>(u32(std::max(ruleRowCount(rule.gameRule), 0)), listed);
+    const bool unavailable = isUnavailableRecord(rule);
+    const u32 language = m->getLanguage();
+    s32 drawn = 0;
+    if (selector != 0) {
+        for (u32 row = 0; row < count; ++row) {
+            if (items[row] == selector) {
+                drawRuleValue(context, rule, selector, x, y, 20.0f);
+                return 1;
+            }
+        }
+        m->drawText(context, "-----", {x, y, 20.0f, 20.0f}, textStyle(kCentred, kNormal));
+        return 0;
+    }
+    for (u32 row = 0; row < count; ++row, y += pitch) {
+        const u32 item = items[row];
+        if (item >= std::size(kItemLabel))
+            continue;
+        const bool locked = unavailable || isRuleRowLocked(rule, item);
+        const bool fox = rule.gameRule == 3 && item == 3;
+        f32 height = kCell;
+        if ((language == 11 && item == 17) || (fox && language >= 4 && language <= 6))
+            height = language == 11 && item == 17 ? 21.6f : 16.8f;
+        const sMessage::TextStyle style = textStyle(kLeft, locked ? lockedColour() : kNormal);
+        m->drawMessageOffset(context, fox ? 0 : kBase, fox ? 2014 : kItemLabel[item][0],
+                             {x, y, kCell, height}, style);
+        drawRuleValue(context, rule, item, x + valueOffset, y, kCell);
+        ++drawn;
+    }
+    if (!help || mMenuIdx < 0 || u32(mMenuIdx) >= count || items[mMenuIdx] >= std::size(kItemLabel))
+        return drawn;
+    const u32 item = items[mMenuIdx];
+    f32 helpY = 540.0f, cell = kCell;
+    s32 base = kBase, message = kItemLabel[item][1];
+    if (rule.gameRule == 3 && item == 3) {
+        base = 0;
+        message = 2017;
+    } else if (item == 21) {
+        base = 0;
+        message = 2049 + std::clamp<s32>(rule.netMode, 0, 2);
+        if ((language == 3 || language == 5) && rule.netMode == 2) {
+            helpY -= 8.0f;
+            cell = 20.0f;
+        }
+    }
+    m->drawMessageOffset(context, base, message, {592.0f, helpY, cell, cell}, textStyle(kLeft, kNormal));
+    return drawn;
+}
+
+void uIdNetLobby00::drawCurrentRule(cTrans* context) {
+    drawRuleRows(context, currentRule(), 584.0f, 100.0f, 416.0f, 32.0f, 0, true);
+}
+
+void uIdNetLobby00::drawSessionList(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    const cSessionSearchList& list = mSearchData;
+    const s32 found = std::clamp(list.FoundCnt, 0, s32(cSessionSearchList::kEntryNum));
+    const s32 selected = std::clamp(list.Cnt, 0, std::max(found - 1, 0));
+    const bool server = isLobbyMode(ModeServer);
+    if (!(mMessageA & kMessageSearching)) {
+        const s32 first = std::max(selected - mSelectDispNo, 0);
+        for (s32 row = 0; row < s32(kRows) && first + row < found; ++row) {
+            const s32 index = first + row;
+            const cSessionRule& record = list.mRecord[index];
+            const f32 y = 264.0f + kRowPitch * f32(row);
+            u32 colour = index == selected ? kSelected : kNormal;
+            if (server && isUnavailableRecord(record))
+                colour = kUnavailable;
+            char name[sizeof(record.hostName) + 1] = {};
+            std::memcpy(name, record.hostName, sizeof(record.hostName));
+            m->drawTextScroll(context, name, {176.0f, y, kCell, kCell}, kNameBox, 15, mFTimerNameScr,
+                              textStyle(kLeft, colour));
+            const sMessage::TextStyle heading = textStyle(kRight, kHeading);
+            m->drawNumber(context, list.mEntry[index].mFilled, {562.0f, y, kCell, kCell}, -1, heading, false);
+            m->drawText(context, "/", {594.0f, y, kCell, kCell}, heading);
+            m->drawNumber(context, list.mEntry[index].mTotal, {634.0f, y, kCell, kCell}, -1, heading, false);
+        }
+        const sMessage::TextStyle heading = textStyle(kLeft, kHeading);
+        m->drawMessageOffset(context, kBase, 60, {220.0f, 180.0f, kCell, kCell}, heading);
+        m->drawMessageOffset(context, kBase, 61, {176.0f, 228.0f, kCell, kCell}, heading);
+        if (mDetailFlag && found > 0) {
+            const cSessionRule& record = list.mRecord[selected];
+            const s32 name = ruleNameMessage(record.gameRule);
+            if (name >= 0)
+                m->drawMessageOffset(context, kBase, name, {936.0f, 164.0f, kCell, kCell},
+                                     textStyle(kCentred, kHeading));
+            drawRuleRows(context, record, 736.0f, 196.0f, 320.0f, 32.0f, 0, false);
+        }
+    }
+    HintLine hints{m, context};
+    if (found > 0 && isLobbyMode(ModeLive | ModeServer) && !isUnavailableRecord(list.mRecord[selected]) &&
+        (!server || list.mRecord[selected].hostXuid != 0))
+        hints.add(880, 63);
+    hints.add(0, 1153);
+    if (found > 0)
+        hints.add(0, 67);
+    hints.add(0, 1638);
+}
+
+void uIdNetLobby00::drawMemberList(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    const sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
+    if (!m)
+        return;
+    const cSessionRule rule = currentRule();
+    const u32 own = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0;
+    const bool rankColumn = isLobbyMode(ModeLive) && LobbyMenu != 1;
+    const s32 first = std::max(mSelectMember - mSelectDispNo, 0);
+    u32 row = 0;
+    for (s32 index = first; index < s32(kMemberNum) && row < kRows; ++index) {
+        const memberDisplayEntry& entry = mMemberDisp[index];
+        if (!entry.isValid && !entry.isInvited)
+            continue;
+        const f32 y = 268.0f + kRowPitch * f32(row++);
+        if (!entry.isValid) {
+            m->drawMessageOffset(context, kBase, 21, {176.0f, y, kCell, kCell}, textStyle(kLeft, kNormal));
+            continue;
+        }
+        const bool self = entry.ID == own;
+        if (rule.netMode != 0) {
+            const f32 trip = self ? 0.0f : std::clamp(vdNet::getPeerRoundTrip(s32(entry.ID)), 0.0f, 1.0f);
+            const u32 grey = u32((1.0f - trip) * 255.0f);
+            m->drawText(context, "!", {116.0f, y, kCell, kCell},
+                        textStyle(kLeft, 0xFF000000 | grey << 16 | grey << 8 | grey));
+        }
+        u32 colour = self ? kOwn : kNormal;
+        if (!entry.isLobby)
+            colour = absentColour(colour);
+        char name[cPersonalRule::kNameLength + 1] = {};
+        std::memcpy(name, entry.name, cPersonalRule::kNameLength);
+        m->drawTextScroll(context, name, {176.0f, y, kCell, kCell}, kNameBox, 15, mFTimerNameScr,
+                          textStyle(kLeft, colour));
+        if (rankColumn) {
+            const f32 height = m->getLanguage() == 11 ? 16.8f : kCell;
+            m->drawMessageOffset(context, 1130, 66, {534.0f, y, kCell, height}, textStyle(kLeft, colour));
+            m->drawNumber(context, entry.rank, {606.0f, y, kCell, kCell}, -1, textStyle(kRight, colour),
+                          false);
+        }
+    }
+    const sMessage::TextStyle heading = textStyle(kLeft, kHeading);
+    m->drawMessageOffset(context, kBase, 62, {232.0f, 180.0f, kCell, kCell}, heading);
+    m->drawMessageOffset(context, kBase, 63, {176.0f, 228.0f, kCell, kCell}, heading);
+    if (rankColumn)
+        m->drawMessageOffset(context, kBase, 66, {534.0f, 228.0f, kCell, kCell}, heading);
+    const sMessage::TextStyle count = textStyle(kRight, kHeading);
+    m->drawNumber(context, s32(mValidTermsCnt), {540.0f, 180.0f, kCell, kCell}, -1, count, false);
+    m->drawText(context, "/", {572.0f, 180.0f, kCell, kCell}, count);
+    m->drawNumber(context, rule.openSlot, {612.0f, 180.0f, kCell, kCell}, -1, count, false);
+    const s32 name = ruleNameMessage(rule.gameRule);
+    if (name >= 0)
+        m->drawMessageOffset(context, kBase, name, {936.0f, 164.0f, kCell, kCell},
+                             textStyle(kCentred, kHeading));
+    drawRuleRows(context, rule, 736.0f, 196.0f, 320.0f, 32.0f, 0, false);
+    const bool host = !sNetwork::spInstance || sNetwork::spInstance->isHost();
+    const bool closed = vdNet::getState() == kNetClosed;
+    if (mIsRetryMem && host && !closed)
+        m->drawMessageOffset(context, kBase, 1109, {1152.0f, 654.0f, kCell, kCell},
+                             textStyle(kRight, kNormal));
+    HintLine hints{m, context};
+    const bool live = isLobbyMode(ModeLive | ModeServer);
+    if (live && (isSelectedPlayerValid() || (!isLobbyMode(ModeLink) && host && closed)))
+        hints.add(880, 63);
+    if (canInvite() ||
+        (!isLobbyMode(ModeLink) && LobbyMenu == 1 && mTermsCnt + 1 < rule.openSlot && host && closed))
+        hints.add(kBase, 30);
+    if (host && !(closed && !(mMessageA & kMessageStartFailed))) {
+        hints.add(kBase, 34);
+        if (isHostWithPlayers())
+            hints.add(kBase, 33);
+    } else {
+        hints.add(kBase, 35);
+    }
+    if (live && rule.netMode == 0 && rule.hostUpstream != 0 && mediator)
+        drawBandwidthLine(context, rule.hostUpstream, first);
+}
+
+s32 uIdNetLobby00::bandwidthLineRow(s32 upstream, s32 first) {
+    const s32 advised = advisedMemberCount(upstream);
+    return advised < first || advised > first + s32(kRows) ? -1 : advised - first;
+}
+
+void uIdNetLobby00::drawBandwidthLine(cTrans* context, s32 upstream, s32 first) {
+    const s32 row = bandwidthLineRow(upstream, first);
+    sPrim* prim = sPrim::spInstance;
+    if (row < 0)
+        return;
+    if (!prim || !context)
+        return;
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u32 colour = bandwidthColour(upstream, main ? main->getFrameTimer() : 0);
+    if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
+        batch->addQuad(112.0f, 255.0f + kRowPitch * f32(row), 528.0f, 2.0f, 1.0f, colour,
+                       sPrim::sDefaultQuadHeader, 4095, 256);
+}
+
+void uIdNetLobby00::showTypeBRows() {
+    if (!isLobbyMode(ModeServer))
+        return;
+    const bool detail = mDetailFlag != 0;
+    showListWindow(detail, mSearchData.Cnt, mSearchData.FoundCnt, mSelectDispNo);
+    placeListRows(!detail, mSearchData.Cnt, mSearchData.FoundCnt, mSelectDispNo);
+    showListHeader(true);
+    for (const char* name : {"015_typeB_window_0", "016_typeB_window1", "017_subtitl_0", "018_subtitl_1"})
+        showItem(name, detail);
+    for (const char* name : {"061_listplay01", "062_listplay02", "071_listplayright01", "072_listplayright02",
+                             "073_listplayleft01", "074_listplayleft02"})
+        showItem(name, !detail);
+}
+
+void uIdNetLobby00::pageTypeB() {
+    if (!isLobbyMode(ModeServer))
+        return;
+    static constexpr u32 kPadRightTrigger = 0x800, kPadRight = 0x20020, kPadLeft = 0x80080;
+    static constexpr u32 kKeyRightShift = 0xA1, kActionLeftClick = 14;
+    const sVelderPad* p = sVelderPad::spVelderInstance;
+    const u32 trigger = p ? p->getOutput(0).mTrg : 0;
+    const bool click = p && p->isActionOn(kActionLeftClick);
+    const auto clickOn = [&](const char* name) {
+        const uSprMap* item = findItem(ZeText(name));
+        return click && item && isCursorOnItem(item);
+    };
+    if ((trigger & kPadRightTrigger) || (click && mPageHintFlag[0]) ||
+        (p && p->isKeyTriggered(kKeyRightShift))) {
+        playSound(SoundCursor);
+        mDetailFlag = mDetailFlag ? 0 : 1;
+    }
+    if (mDetailFlag == 0) {
+        if ((trigger & kPadRight) || clickOn("071_listplayright01")) {
+            mCompareIndex = mCompareIndex >= 9 ? 0 : mCompareIndex + 1;
+            playSound(SoundCursor);
+        } else if ((trigger & kPadLeft) || clickOn("073_listplayleft01")) {
+            mCompareIndex = mCompareIndex == 0 ? 9 : mCompareIndex - 1;
+            playSound(SoundCursor);
+        }
+    }
+    showTypeBRows();
+}
+
+bool uIdNetLobby00::canDraw(cTrans* context) {
+    if (!context)
+        return true;
+    if (mIsInvitedProc)
+        return false;
+    if (EachMenu == 3 && getSubSubState() >= 4 && getSubSubState() <= 6)
+        return false;
+    if ((mpRanking && getLobbyState() == StateError) || mpCharSelect)
+        return false;
+    switch (mDrawMode) {
+    case 4:
+        drawSessionList(context);
+        break;
+    case 7:
+        drawCurrentRule(context);
+        break;
+    case 8:
+        drawMemberList(context);
+        break;
+    case 9:
+        drawTeamMembers(context);
+        break;
+    default:
+        break;
+    }
+    if (!mpResource)
+        return true;
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u8 mode = main ? main->mHdTvMode : 0;
+    for (uSprMap& bar : mListBar)
+        drawSprMap(context, this, mpSprAnm, &bar, mode, nullptr, 0.0f);
+    for (uSprMap& icon : mVoiceIcon)
+        drawSprMap(context, this, mpSprAnm, &icon, mode, nullptr, 0.0f);
+    for (u32 k = 0; k < kMemberNum; ++k) {
+        drawSprMap(context, this, mpSprAnm, &mPlayerIcon0[k], mode, nullptr, 0.0f);
+        drawSprMap(context, this, mpSprAnm, &mPlayerIcon1[k], mode, nullptr, 0.0f);
+    }
+    return true;
+}

@@ -1,0 +1,484 @@
+// The waiting room (S 6), the team countdown before a match (S 7) and the way back to the top menu (S 8).
+#include "sInfoManager.h"
+#include "sMessage.h"
+#include "sNetRuleMediator.h"
+#include "sNetwork.h"
+#include "sStorage.h"
+#include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "uFade.h"
+#include "uIdNetLobby00.h"
+#include "uIdNetLobby01.h"
+#include "vdNet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr s32 kNetPlaying = 6, kNetClosed = 8, kErrorHostLeft = 16;
+constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadX = 0x8000, kPadY = 0x1000, kPadStart = 0x0008;
+constexpr u32 kKeyEscape = 27, kKeyX = 88, kKeyY = 89;
+constexpr u32 kActionLeftClick = 14;
+constexpr u32 kSystemMatchStarting = 0x40000;
+constexpr u32 kMessageStartAsked = 0x400, kMessageHostLeave = 0x800, kMessageClientLeave = 0x1000;
+constexpr u32 kMessageStartFailed = 0x20000, kMessageUnlockCharacter = 0x4000, kMessageUnlockPattern = 0x8000;
+constexpr u32 kMessageSessionLost = 0x200;
+constexpr f32 kResendWait = 90.0f, kRepublishWait = 1800.0f, kStartWait = 150.0f, kRuleSendWait = 5.0f;
+constexpr f32 kCountdownLong = 600.0f, kCountdownShort = 300.0f, kFramesPerCount = 30.0f;
+constexpr f32 kCountPerFrame = 0.033333335f;
+constexpr u8 kFadeType = 2;
+constexpr f32 kFadeLength = 12.0f;
+constexpr u32 kSessionDataSize = 112;
+constexpr f32 kYesX = 560.0f, kNoX = 720.0f, kAnswerY = 412.0f, kAnswerCell = 24.0f;
+constexpr u32 kCentred = 0x5000;
+
+sVelderPad* pad() { return sVelderPad::spVelderInstance; }
+u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
+bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
+f32 frameTime() { return sVelderMain::getStepDelta(); }
+sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
+bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
+u32 userIndex() {
+    const sStorage* storage = sStorage::spInstance;
+    const s32 user = storage ? storage->getUserIndex() : 0;
+    return user >= 0 && user <= 3 ? u32(user) : 0;
+}
+bool isPersonalRuleValid(s32 index) {
+    return index >= 0 && index < s32(sNetRuleMediator::kPlayerNum) && rules() &&
+           rules()->getPersonalRule(u32(index)).isValid != 0;
+}
+
+}  // namespace
+
+void uIdNetLobby00::hoverYesNo() {
+    mHintFlag[HintYes] = mHintFlag[HintNo] = 0;
+    const sVelderPad* p = pad();
+    sMessage* m = sMessage::spInstance;
+    if (!p || !m || !p->isMouseActive())
+        return;
+    const auto under = [&](f32 x, s32 message) {
+        sMessage::Box box;
+        m->getMessageLengthOffset(720, message, box, {x, kAnswerY, kAnswerCell, kAnswerCell}, kCentred);
+        return p->isMouseInRect(box.x, box.y, box.w, box.h);
+    };
+    if (under(kYesX, 751))
+        mHintFlag[HintYes] = 1;
+    else if (under(kNoX, 752))
+        mHintFlag[HintNo] = 1;
+    else
+        return;
+    mIsHover = 1;
+    mHoverTimer = 5;
+}
+
+void uIdNetLobby00::setCircleCursor(s32 x, s32 y, bool shown) {
+    auto* backdrop = zeCast<uIdNetLobby01>(mpBackdrop);
+    if (!backdrop)
+        return;
+    for (const char* name : {"003_circle0", "004_circle1", "005_circle_back"}) {
+        if (uSprMap* item = backdrop->findItem(ZeText(name))) {
+            item->mPosHDTV = {x, y};
+            item->mIsDisp = shown ? 1 : 0;
+        }
+    }
+}
+
+void uIdNetLobby00::hideVoiceIcons() {
+    for (uSprMap& icon : mVoiceIcon)
+        icon.mIsDisp = 0;
+}
+
+void uIdNetLobby00::hideCursors() {
+    if (uSprMap* bar = findItem(ZeText("004_sentaku_bar"))) {
+        bar->mIsDisp = 0;
+        bar->mPosHDTV = {0, 0};
+        bar->mScaleHDTV = bar->mBaseScaleHDTV;
+    }
+    placeSideArrows(0, false, 0);
+    setCircleCursor(0, 0, false);
+}
+
+void uIdNetLobby00::waitingRoom() {
+    sNetRuleMediator* mediator = rules();
+    const bool host = isHost();
+    const u32 sub = getSubState();
+    if (host && mIsRetryMem) {
+        if (sVelderPad* p = pad())
+            p->mStopPcConv |= sVelderPad::StopPcMenuNumPad;
+        if (sub == 0)
+            editRule(true);
+        else if (sub == 3)
+            completeRule(true);
+    }
+    mFTimerNameScr += frameTime();
+    if (vdNet::getState() == kNetClosed || vdNet::getErrorCode() == kErrorHostLeft) {
+        loseSession();
+        return;
+    }
+    if (vdNet::getState() == kNetPlaying) {
+        mIsHover = 0;
+        if (mTermsCnt != 1) {
+            showConfirmWindow(false);
+            showListWindow(false, mSelectMember, mMemberDispNum, mSelectDispNo);
+            hideVoiceIcons();
+            mMessageA &= ~(kMessageStartAsked | kMessageHostLeave | kMessageClientLeave);
+            if (mediator)
+                mediator->updateXuids();
+            setCircleCursor(0, 0, false);
+            if (sVelderMain* main = sVelderMain::getInstance())
+                main->setSystemFlag(kSystemMatchStarting);
+            const bool team = mediator && isTeamRule(mediator->mSessionRule.gameRule);
+            if (host && mediator) {
+                if (team)
+                    assignTeams();
+                mediator->requestSendAllPersonalRules();
+                countTeamMembers();
+                mediator->requestSendSessionRule();
+            }
+            setLobbyState(team ? StateMatchStart : StatePreMatch);
+            setSubState(0);
+            return;
+        }
+        if (getSubState() != 7)
+            setSubState(6);
+    }
+    onMemberCountChange();
+    buildMemberDisplay();
+    onHeadsetChange();
+    updateTalkingMarks(true);
+    mFTimer0 -= frameTime();
+    if (mFTimer0 <= 0.0f) {
+        mFTimer0 = kResendWait;
+        if (vdNet::getMemberCount() >= 2 && mediator) {
+            if (host)
+                mediator->requestSendSessionRule();
+            mediator->requestSendMyPersonalRule();
+        }
+    }
+    if (host && isLobbyMode(ModeServer)) {
+        mRepublishTimer -= frameTime();
+        if (mRepublishTimer <= 0.0f) {
+            mRepublishTimer = kRepublishWait;
+            mIsRuleChanged = 1;
+        }
+    }
+    if (mIsRuleChanged) {
+        if (host && mIsRetryMem && mediator)
+            republishRule();
+        if (host)
+            mRepublishTimer = kRepublishWait;
+        mIsRuleChanged = 0;
+    }
+    waitingRoomStep();
+    for (s32 index = 0; index < s32(sNetRuleMediator::kPlayerNum) && mediator; ++index) {
+        const cPersonalRule rule = mediator->getPersonalRule(u32(index));
+        if (rule.isValid)
+            vdNet::setPeerVoiceLevel(index, 2, f32(rule.voiceEffectType));
+    }
+}
+
+void uIdNetLobby00::republishRule() {
+    cSessionRule rule = rules()->mSessionRule;
+    vdNet::setPrivateSlots(LobbyMenu == 1 && !isLobbyMode(ModeLink) ? rule.privateSlot : 0);
+    const sInfoManager* info = sInfoManager::spInstance;
+    rule.hostCountry = u8(info ? info->getCountryIndex() : sInfoManager::kNoCountry);
+    publishSessionProperties(rule);
+    convertRecord(reinterpret_cast<u8*>(&rule), cSessionRule::kLayout, sizeof(rule));
+    vdNet::setSessionData(0, 0, &rule, kSessionDataSize);
+}
+
+void uIdNetLobby00::cancelStart() {
+    setSubState(0);
+    vdNet::unlockSession();
+    mMessageA &= ~kMessageStartAsked;
+    showConfirmWindow(false);
+    playSound(SoundCancel);
+}
+
+void uIdNetLobby00::failStart() {
+    showConfirmWindow(true);
+    mMessageA =
+        (mMessageA | kMessageStartFailed) & ~(kMessageStartAsked | kMessageHostLeave | kMessageClientLeave);
+    setSubState(7);
+    vdNet::leave();
+    vdNet::clearSession();
+}
+
+void uIdNetLobby00::waitingRoomStep() {
+    sNetRuleMediator* mediator = rules();
+    // The answers of the question window, once the hover test has run.
+    const auto onNo = [&] { return mIsLeftClick && mHintFlag[HintNo]; };
+    const auto cancel = [&] { return isCancelInput() || onNo(); };
+    const auto decide = [&] { return ((padTrigger() & kPadA) || mIsLeftClick || mIsEnterKey) && !onNo(); };
+    switch (getSubState()) {
+    case 0:
+        mIsArrowClicked = false;
+        if (isDecideInput()) {
+            if (isHostWithPlayers()) {
+                mMessageA |= kMessageStartAsked;
+                setSubState(1);
+                vdNet::lockSession();
+                playSound(SoundDecide);
+                showConfirmWindow(true);
+                mIsSelectYes = false;
+            }
+        } else if (isCancelInput()) {
+            const bool client = sNetwork::spInstance && sNetwork::spInstance->getMyIndex() != 0;
+            mMessageA |= client ? kMessageClientLeave : kMessageHostLeave;
+            playSound(SoundDecide);
+            showConfirmWindow(true);
+            setSubState(2);
+            mIsSelectYes = false;
+        } else if ((padTrigger() & kPadX) || (mIsLeftClick && mHintFlag[HintInvite]) || keyDown(kKeyX)) {
+            openInviteScreen();
+        } else if ((padTrigger() & kPadY) || (mIsLeftClick && mHintFlag[HintReview]) || keyDown(kKeyY)) {
+            if (isLobbyMode(ModeLive | ModeServer))
+                showPlayerCard(mSelectMember);
+        } else {
+            mSelectMember = memberListCursor(mSelectMember, mMemberDispNum - 1, 0);
+            updateTalkingMarks(true);
+        }
+        if (getSubState() == 0)
+            showListWindow(true, mSelectMember, mMemberDispNum, mSelectDispNo);
+        break;
+    case 1:
+        hoverYesNo();
+        if (decide()) {
+            playSound(SoundDecide);
+            vdNet::lockSession();
+            setSubState(3);
+            setStep(0);
+            mFTimer1 = kStartWait;
+            for (s32 peer = 0; peer < s32(kMemberNum); ++peer) {
+                if (vdNet::getPeerReadyValue(peer) != 0)
+                    vdNet::kickPeer(peer);
+            }
+        } else if (cancel()) {
+            cancelStart();
+        }
+        if (getSubState() == 1 && !isHostWithPlayers())
+            cancelStart();
+        break;
+    case 2:
+        hoverYesNo();
+        if (decide()) {
+            playSound(SoundDecide);
+            hideCursors();
+            setStep(0);
+            setLobbyState(StateBackToLobby);
+            mIsRetry = false;
+            setSubState(0);
+        } else if (cancel()) {
+            mMessageA &= ~(kMessageHostLeave | kMessageClientLeave);
+            showConfirmWindow(false);
+            playSound(SoundCancel);
+            mIsRetry = false;
+            setSubState(0);
+        }
+        break;
+    case 3:
+        if (isHost() && mediator)
+            mediator->requestSendSessionRule();
+        setSubState(4);
+        mFTimer1 = kRuleSendWait;
+        break;
+    case 4:
+        mFTimer1 -= frameTime();
+        if (mFTimer1 <= 0.0f) {
+            mFTimer1 = kStartWait;
+            setSubState(5);
+        }
+        break;
+    case 5:
+        if (isAllReady()) {
+            vdNet::startMatch();
+            mMessageA &= ~kMessageStartAsked;
+            showConfirmWindow(false);
+            hideVoiceIcons();
+            setSubState(6);
+            break;
+        }
+        mFTimer1 -= frameTime();
+        if (mFTimer1 <= 0.0f || mTermsCnt == 1)
+            failStart();
+        break;
+    case 6:
+        if (mTermsCnt == 1)
+            failStart();
+        break;
+    case 7:
+        if (isAnyKeyInput()) {
+            playSound(SoundCancel);
+            if (EachMenu == 2 || mIsRetry)
+                mIsRetryMem = mIsRetry = false;
+            setLobbyState(StateBackToLobby);
+            setSubState(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdNetLobby00::loseSession() {
+    mIsRetry = mIsRetryMem = false;
+    showConfirmWindow(true);
+    hideCursors();
+    if (!(mMessageA & kMessageStartFailed)) {
+        const bool signedOut = isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(userIndex()) == 0;
+        if (signedOut || !vdNet::isLinkUp() || isPersonalRuleValid(vdNet::getHostIndex()))
+            mMessageA |= kMessageStartFailed;
+        else
+            mMessageB |= kMessageSessionLost;
+    }
+    mMessageA &= ~(kMessageStartAsked | kMessageHostLeave | kMessageClientLeave);
+    if (isAnyKeyInput()) {
+        playSound(SoundCancel);
+        vdNet::reset();
+        setLobbyState(StateBackToLobby);
+        setSubState(0);
+    }
+}
+
+void uIdNetLobby00::startCountdown() {
+    sNetRuleMediator* mediator = rules();
+    const cSessionRule rule = mediator ? mediator->mSessionRule : cSessionRule();
+    const bool host = isHost();
+    switch (getSubState()) {
+    case 0:
+        if (host)
+            mFTimer0 = rule.groupMethod == 0 ? kCountdownLong : kCountdownShort;
+        mFTimer1 = 0.0f;
+        mFTimerNameScr = 0.0f;
+        startFade(kFadeType, kFadeLength);
+        setSubState(1);
+        break;
+    case 1:
+        if (!mpFade || mpFade->mIsChange || mpFade->mIsEnd) {
+            showListWindow(false, mSelectMember, mMemberDispNum, mSelectDispNo);
+            hideVoiceIcons();
+            enterTeamScreen();
+            setSubState(2);
+        }
+        break;
+    case 2:
+        if (host && mediator)
+            mediator->requestSendAllPersonalRules();
+        setSubState(3);
+        [[fallthrough]];
+    case 3:
+        if (!mpFade) {
+            setSubState(4);
+        } else if (mpFade->mIsEnd) {
+            mpFade->kill();
+            mpFade = nullptr;
+            setSubState(4);
+        }
+        break;
+    case 4: {
+        const s32 count = rule.gameStartTimer;
+        if (count <= 0) {
+            setLobbyState(StatePreMatch);
+            setSubState(0);
+            return;
+        }
+        mTermsCnt = s32(vdNet::getMemberCount());
+        countTeamMembers();
+        if (count > 1)
+            selectMyTeam();
+        mFTimerNameScr += frameTime();
+        if (!host) {
+            mFTimer0 = f32(count) * kFramesPerCount;
+            break;
+        }
+        applyTeamRequests();
+        mFTimer0 -= frameTime();
+        if (count > 3 && isSkipInput()) {
+            const sVelderMain* main = sVelderMain::getInstance();
+            mFTimer0 -= (main ? main->getFps() : 60.0f) * 0.5f;
+        }
+        const s32 next = s32(mFTimer0 * kCountPerFrame);
+        if (next != count && mediator) {
+            cSessionRule written = mediator->mSessionRule;
+            written.gameStartTimer = s8(next);
+            mediator->setSessionRule(written);
+            if (vdNet::getMemberCount() >= 2)
+                mediator->requestSendSessionRule();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool uIdNetLobby00::isSkipInput() const {
+    const sVelderPad* p = pad();
+    if (!p)
+        return false;
+    const bool outside = p->isActionOn(kActionLeftClick) && !p->isMouseInRect(424.0f, 96.0f, 776.0f, 510.0f);
+    return (padTrigger() & kPadStart) || outside || keyDown(kKeyEscape);
+}
+
+void uIdNetLobby00::returnToLobby() {
+    switch (getSubState()) {
+    case 0:
+        setSubState(1);
+        break;
+    case 1:
+        mMessageA &= ~(kMessageHostLeave | kMessageClientLeave | kMessageStartFailed | 0x800000u);
+        mMessageB &= ~(0x80u | kMessageSessionLost);
+        showConfirmWindow(false);
+        showListWindow(false, mSelectMember, mMemberDispNum, mSelectDispNo);
+        hideVoiceIcons();
+        showListHeader(false);
+        mDrawMode = 0;
+        vdNet::leave();
+        vdNet::clearSession();
+        if (auto* backdrop = zeCast<uIdNetLobby01>(mpBackdrop)) {
+            if (backdrop->mGlobePosNext != -1)
+                backdrop->mGlobePosPrev = backdrop->mGlobePosNext;
+            backdrop->mGlobePosNext = -1;
+            backdrop->mIsGlobeMoveReq = true;
+        }
+        mIsRetryMem = false;
+        setSubState(2);
+        [[fallthrough]];
+    case 2:
+        if (!closeWindow(1))
+            break;
+        setSubState(3);
+        mWindowScale = 0.005f;
+        if (const s32 unlocked = checkUnlocks()) {
+            showConfirmWindow(true);
+            mMessageA |= unlocked == 1 ? kMessageUnlockCharacter : kMessageUnlockPattern;
+        }
+        break;
+    case 3:
+        if (openWindow(0))
+            setSubState(mMessageA & (kMessageUnlockCharacter | kMessageUnlockPattern) ? 4 : 5);
+        break;
+    case 4:
+        if ((padTrigger() & kPadA) || mIsLeftClick || mIsEnterKey) {
+            playSound(SoundDecide);
+            mMessageA &= ~(kMessageUnlockCharacter | kMessageUnlockPattern);
+            showConfirmWindow(false);
+            setSubState(5);
+        }
+        break;
+    case 5:
+        showItem("000_backbar1", true);
+        showTitle(true);
+        setLobbyState(isLobbyMode(ModeLink)     ? StateTopMenuLink
+                      : isLobbyMode(ModeServer) ? StateTopMenuServer
+                                                : StateTopMenu);
+        LobbyMenu = EachMenu = MissionMenu = 0;
+        setSubState(0);
+        setStep(0);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,180 @@
+// The lobby's pages: the session list, the rows of a rule and the member list with its bandwidth line.
+#include "LobbyTestSupport.h"
+#include "sMessage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct DrawnText {
+    std::string mText;
+    f32 x, y;
+    u32 mColour;
+};
+std::vector<DrawnText> gDrawn;  // emptied before the test's main object goes
+void recordText(const char* text, const sMessage::Box& box, const sMessage::TextStyle& style) {
+    gDrawn.push_back({text, box.x, box.y, style.mColour});
+}
+
+/// The texts one draw call of the lobby writes.
+template <class Draw>
+std::vector<DrawnText> drawn(Draw draw) {
+    gDrawn.clear();
+    sMessage::spDrawTextHook = recordText;
+    draw();
+    sMessage::spDrawTextHook = nullptr;
+    std::vector<DrawnText> out(gDrawn.begin(), gDrawn.end());
+    std::vector<DrawnText>().swap(gDrawn);
+    return out;
+}
+
+std::vector<std::string> namesStarting(const std::vector<DrawnText>& texts, char first) {
+    std::vector<std::string> names;
+    for (const DrawnText& t : texts) {
+        if (!t.mText.empty() && t.mText[0] == first)
+            names.push_back(t.mText);
+    }
+    return names;
+}
+
+void fillSessions(uIdNetLobby00& lobby, s32 count, s32 selected) {
+    lobby.mSearchData.FoundCnt = count;
+    lobby.mSearchData.Cnt = selected;
+    for (s32 i = 0; i < count; ++i)
+        std::snprintf(lobby.mSearchData.mRecord[i].hostName, sizeof(lobby.mSearchData.mRecord[i].hostName),
+                      "h%d", i);
+}
+
+}  // namespace
+
+TEST(NetLobbyDraw, theSessionListDrawsTheShownEntriesAndNothingButHelpWhileSearching) {
+    struct Case {
+        s32 count, selected, windowRow;
+        bool searching;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {3, 0, 0, false, {"h0", "h1", "h2"}},
+        {16, 12, 0, false, {"h12", "h13", "h14", "h15"}},
+        {16, 12, 3, false, {"h9", "h10", "h11", "h12", "h13", "h14", "h15"}},
+        {3, 0, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture;
+        ListeningLobby& lobby = fixture.lobby();
+        fillSessions(lobby, c.count, c.selected);
+        lobby.mSelectDispNo = c.windowRow;
+        if (c.searching)
+            lobby.mMessageA |= 0x20;
+        const auto texts = drawn([&] { lobby.drawSessionList(nullptr); });
+        EXPECT_EQ(namesStarting(texts, 'h'), c.names) << c.count << " " << c.selected << " " << c.searching;
+    }
+}
+
+TEST(NetLobbyDraw, ruleRowsNeedAKnownRuleAndTheTopologyRowIsLockedInTheSystemLink) {
+    for (u32 mode : {uIdNetLobby00::ModeLink, uIdNetLobby00::ModeLive}) {
+        LobbyFixture fixture(mode);
+        ListeningLobby& lobby = fixture.lobby();
+        const bool link = mode == uIdNetLobby00::ModeLink;
+        cSessionRule rule;
+        for (s32 number : {-1, 12, 40}) {
+            rule.gameRule = number;
+            EXPECT_EQ(lobby.drawRuleRows(nullptr, rule, 0.0f, 0.0f, 100.0f, 32.0f, 0, true), 0) << number;
+        }
+        for (s32 number = 0; number < 12; ++number) {
+            rule.gameRule = number;
+            EXPECT_GT(lobby.drawRuleRows(nullptr, rule, 0.0f, 0.0f, 100.0f, 32.0f, 0, false), 0) << number;
+            EXPECT_EQ(lobby.isRuleRowLocked(rule, 21), link) << number;
+            EXPECT_EQ(lobby.isRuleRowLocked(rule, 7), number == 5) << number;
+        }
+    }
+}
+
+TEST(NetLobbyDraw, emptyMemberEntriesTakeNoRowAndEveryValidRowShowsTheConnectionMarkOutsideTheStar) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    for (s32 i : {0, 1, 4}) {
+        memberDisplayEntry& entry = lobby.mMemberDisp[i];
+        entry.isValid = entry.isLobby = 1;
+        entry.ID = u32(i);
+        std::snprintf(entry.name, sizeof(entry.name), "m%d", i);
+    }
+    fixture.rules().mSessionRule.netMode = 1;
+    const auto texts = drawn([&] { lobby.drawMemberList(nullptr); });
+    std::vector<DrawnText> marks;
+    for (const DrawnText& t : texts) {
+        if (t.mText == "m4") {
+            EXPECT_FLOAT_EQ(t.y, 268.0f + 80.0f) << "entry 4 on the third row";
+        }
+        if (t.mText == "!")
+            marks.push_back(t);
+    }
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0].mColour, 0xFFFFFFFFu) << "the own row is white";
+    fixture.rules().mSessionRule.netMode = 0;
+    EXPECT_TRUE(namesStarting(drawn([&] { lobby.drawMemberList(nullptr); }), '!').empty());
+}
+
+TEST(NetLobbyDraw, theBandwidthLineStandsUnderTheAdvisedMember) {
+    struct Case {
+        s32 upstream, advised;
+    };
+    for (const Case& c :
+         {Case{0, 4}, Case{127999, 4}, Case{128000, 4}, Case{192000, 5}, Case{200000, 5}, Case{256000, 6},
+          Case{384000, 7}, Case{512000, 8}, Case{576000, 9}, Case{2000000, 16}})
+        EXPECT_EQ(uIdNetLobby00::advisedMemberCount(c.upstream), c.advised) << c.upstream;
+    EXPECT_EQ(uIdNetLobby00::bandwidthLineRow(200000, 0), 5);
+    EXPECT_EQ(uIdNetLobby00::bandwidthLineRow(200000, 3), 2);
+    EXPECT_EQ(uIdNetLobby00::bandwidthLineRow(2000000, 0), -1) << "past the eight shown rows";
+    EXPECT_EQ(uIdNetLobby00::bandwidthColour(0, 0) & 0x00FFFFFF, 0xFF0000u) << "red at no bandwidth";
+    EXPECT_EQ(uIdNetLobby00::bandwidthColour(200000, 0), 72u << 24 | 0x808000u);
+}
+
+TEST(NetLobbyDraw, theServerListFlipsItsDetailAndStepsItsCompareColumnsWithWrap) {
+    constexpr u32 kKeyRightShift = 0xA1;
+    LobbyFixture fixture(uIdNetLobby00::ModeServer);
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mDetailFlag = 1;
+    fixture.press({kKeyRightShift});
+    lobby.pageTypeB();
+    fixture.release();
+    EXPECT_EQ(lobby.mDetailFlag, 0u);
+    EXPECT_EQ(lobby.findItem(ZeText("015_typeB_window_0"))->mIsDisp, 0) << "the wide list has no window";
+    const struct {
+        const char* mArrow;
+        u32 mFrom, mTo;
+    } steps[] = {{"071_listplayright01", 0, 1},
+                 {"071_listplayright01", 9, 0},
+                 {"073_listplayleft01", 0, 9},
+                 {"073_listplayleft01", 5, 4}};
+    for (const auto& step : steps) {
+        lobby.mCompareIndex = step.mFrom;
+        fixture.clickOn(step.mArrow);
+        lobby.pageTypeB();
+        fixture.release();
+        EXPECT_EQ(lobby.mCompareIndex, step.mTo) << step.mArrow << " " << step.mFrom;
+    }
+    fixture.press({kKeyRightShift});
+    lobby.pageTypeB();
+    fixture.release();
+    EXPECT_EQ(lobby.mDetailFlag, 1u);
+    EXPECT_EQ(lobby.findItem(ZeText("015_typeB_window_0"))->mIsDisp, 1);
+    lobby.mCompareIndex = 3;
+    fixture.clickOn("071_listplayright01");
+    lobby.pageTypeB();
+    fixture.release();
+    EXPECT_EQ(lobby.mCompareIndex, 3u) << "the columns step only in the wide list";
+}
+
+TEST(NetLobbyDraw, theDetailFlagIsTheServerModesAlone) {
+    constexpr u32 kKeyRightShift = 0xA1;
+    LobbyFixture fixture(uIdNetLobby00::ModeLive);
+    fixture.lobby().mDetailFlag = 1;
+    fixture.press({kKeyRightShift});
+    fixture.lobby().pageTypeB();
+    fixture.release();
+    EXPECT_EQ(fixture.lobby().mDetailFlag, 1u);
+}

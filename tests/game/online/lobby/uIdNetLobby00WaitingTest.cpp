@@ -1,0 +1,211 @@
+// The waiting room, the team countdown before a match and the way back to the top menu.
+#include "LobbyTestSupport.h"
+#include "sVelderMain.h"
+#include "uFade.h"
+
+namespace {
+
+constexpr u32 kKeyBackspace = 8, kKeyEscape = 27;
+constexpr u32 kStartAsked = 0x400, kStartFailed = 0x20000, kSessionLost = 0x200;
+
+/// The countdown run to its counting step (S2 4) with the fade ended at once.
+void reachCounting(LobbyFixture& fixture) {
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.enterState(uIdNetLobby00::StateMatchStart);
+    lobby.startCountdown();
+    if (lobby.mpFade)
+        lobby.mpFade->mIsEnd = true;
+    lobby.startCountdown();
+    lobby.startCountdown();
+    ASSERT_EQ(lobby.getSubState(), 4u);
+}
+
+s8 writtenCount(LobbyFixture& fixture) { return fixture.rules().mSessionRule.gameStartTimer; }
+
+void setCount(LobbyFixture& fixture, s8 count) {
+    cSessionRule rule = fixture.rules().mSessionRule;
+    rule.gameStartTimer = count;
+    fixture.rules().setSessionRule(rule);
+}
+
+}  // namespace
+
+TEST(NetLobbyWaiting, theHostsCountdownStartsByTheGroupMethodAndWritesTheSecondsLeft) {
+    struct Case {
+        s32 groupMethod;
+        f32 start;
+        s8 written;
+    };
+    for (const Case& c : {Case{0, 600.0f, 19}, Case{1, 300.0f, 9}}) {
+        LobbyFixture fixture;
+        ListeningLobby& lobby = fixture.lobby();
+        fixture.rules().mSessionRule.groupMethod = c.groupMethod;
+        setCount(fixture, 20);
+        reachCounting(fixture);
+        EXPECT_EQ(lobby.mFTimer0, c.start) << c.groupMethod;
+        lobby.startCountdown();
+        EXPECT_EQ(writtenCount(fixture), c.written) << c.groupMethod;
+        EXPECT_EQ(lobby.mpFade, nullptr) << "the ended fade is let go";
+    }
+}
+
+TEST(NetLobbyWaiting, aSkipCutsHalfASecondOnlyAboveThreeSecondsAndNotFromInsideThePanel) {
+    struct Case {
+        const char* what;
+        s8 count;
+        f32 timer;
+        std::vector<u32> keys;
+        s32 x, y;
+        u32 buttons;
+        s8 written;
+    };
+    const Case cases[] = {
+        {"Escape at 4", 4, 100.0f, {kKeyEscape}, -1, -1, 0, 2},
+        {"Escape at 3", 3, 100.0f, {kKeyEscape}, -1, -1, 0, 3},
+        {"a click inside the panel", 4, 100.0f, {}, 800, 300, sVelderPad::MouseLeft, 3},
+        {"a click outside the panel", 4, 100.0f, {}, 100, 50, sVelderPad::MouseLeft, 2},
+        {"no input", 4, 100.0f, {}, -1, -1, 0, 3},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture;
+        ListeningLobby& lobby = fixture.lobby();
+        setCount(fixture, c.count);
+        reachCounting(fixture);
+        lobby.mFTimer0 = c.timer;
+        fixture.press(c.keys, c.x, c.y, c.buttons);
+        lobby.startCountdown();
+        fixture.release();
+        EXPECT_EQ(writtenCount(fixture), c.written) << c.what;
+    }
+}
+
+TEST(NetLobbyWaiting, aClientFollowsTheHostsCountAndTheEndLeadsToTheMatchPreparation) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.net().mMemberCount = 2;
+    fixture.net().mMyIndex = 1;
+    fixture.net().mHostIndex = 0;
+    setCount(fixture, 12);
+    reachCounting(fixture);
+    fixture.press({kKeyEscape});
+    lobby.startCountdown();
+    fixture.release();
+    EXPECT_EQ(lobby.mFTimer0, 360.0f);
+    EXPECT_EQ(writtenCount(fixture), 12) << "a client never writes the count";
+    setCount(fixture, 0);
+    lobby.startCountdown();
+    EXPECT_EQ(lobby.getLobbyState(), uIdNetLobby00::StatePreMatch);
+    EXPECT_EQ(lobby.getSubState(), 0u);
+    fixture.net().mMemberCount = 0;
+    fixture.net().mMyIndex = -1;
+}
+
+TEST(NetLobbyWaiting, theStartedMatchGoesToTheCountdownUnderATeamRuleElseToThePreparation) {
+    struct Case {
+        s32 rule;
+        u32 state;
+    };
+    for (const Case& c : {Case{0, uIdNetLobby00::StateMatchStart}, Case{1, uIdNetLobby00::StatePreMatch},
+                          Case{10, uIdNetLobby00::StatePreMatch}, Case{11, uIdNetLobby00::StateMatchStart}}) {
+        LobbyFixture fixture(uIdNetLobby00::ModeLink);
+        ListeningLobby& lobby = fixture.lobby();
+        fixture.net().mLive.setLink(1);
+        fixture.rules().mSessionRule.gameRule = c.rule;
+        lobby.enterState(uIdNetLobby00::StateMemberList);
+        lobby.mTermsCnt = 2;
+        lobby.mMessageA |= kStartAsked;
+        fixture.net().mState = 6;
+        fixture.frame();
+        EXPECT_EQ(lobby.getLobbyState(), c.state) << c.rule;
+        EXPECT_EQ(lobby.mMessageA & kStartAsked, 0u) << c.rule;
+        EXPECT_NE(sVelderMain::getInstance()->mSystemFlag & 0x40000, 0u) << c.rule;
+        sVelderMain::getInstance()->clearSystemFlag(0x40000);
+        fixture.net().mState = 0;
+    }
+}
+
+TEST(NetLobbyWaiting, aLostSessionShowsOneMessageAndAnyKeyReachesTheTopMenuOfTheMode) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLink);
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.net().mLive.setLink(1);
+    lobby.enterState(uIdNetLobby00::StateMemberList);
+    fixture.net().mState = 8;
+    for (u32 frame = 0; frame < 3; ++frame)
+        fixture.frame();
+    EXPECT_EQ(lobby.getLobbyState(), uIdNetLobby00::StateMemberList) << "the message waits for a key";
+    EXPECT_NE(lobby.mMessageB & kSessionLost, 0u);
+    EXPECT_EQ(lobby.mMessageA & kStartFailed, 0u) << "one message only";
+    EXPECT_TRUE(lobby.mIsOverWindow);
+    fixture.frame({kKeyEnter});
+    EXPECT_EQ(lobby.getLobbyState(), uIdNetLobby00::StateBackToLobby);
+    for (u32 frame = 0; frame < 60 && lobby.getLobbyState() == uIdNetLobby00::StateBackToLobby; ++frame)
+        fixture.frame();
+    EXPECT_EQ(lobby.getLobbyState(), uIdNetLobby00::StateTopMenuLink);
+    EXPECT_EQ(lobby.mMessageB & kSessionLost, 0u);
+    EXPECT_EQ(lobby.EachMenu, 0u);
+}
+
+TEST(NetLobbyWaiting, aStartWithOneMemberLeftFailsAtOnceAndAnyKeyLeaves) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLink);
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.net().mLive.setLink(1);
+    lobby.enterState(uIdNetLobby00::StateMemberList);
+    lobby.setSubState(3);
+    lobby.mTermsCnt = 1;
+    lobby.mMessageA |= kStartAsked;
+    for (u32 frame = 0; frame < 8 && lobby.getSubState() != 7; ++frame)
+        fixture.frame();
+    EXPECT_EQ(lobby.getSubState(), 7u) << "no 150-frame wait with one member";
+    EXPECT_NE(lobby.mMessageA & kStartFailed, 0u);
+    EXPECT_EQ(lobby.mMessageA & kStartAsked, 0u);
+    fixture.frame({kKeyBackspace});
+    EXPECT_EQ(lobby.getLobbyState(), uIdNetLobby00::StateBackToLobby);
+}
+
+TEST(NetLobbyWaiting, aLeftClickOnTheNoTextCancelsTheStartAndOneOnTheYesTextConfirms) {
+    struct Case {
+        s32 message;
+        f32 x;
+        u32 subState;
+        u32 asked;
+    };
+    for (const Case& c : {Case{752, 720.0f, 0, 0}, Case{751, 560.0f, 3, kStartAsked}}) {
+        LobbyFixture fixture(uIdNetLobby00::ModeLink);
+        fixture.start({{1471, 3}, {1472, 3}});
+        ListeningLobby& lobby = fixture.lobby();
+        fixture.net().mLive.setLink(1);
+        lobby.enterState(uIdNetLobby00::StateMemberList);
+        lobby.setSubState(1);
+        lobby.mMessageA |= kStartAsked;
+        sMessage::Box box;
+        sMessage::spInstance->getMessageLengthOffset(720, c.message, box, {c.x, 412.0f, 24.0f, 24.0f},
+                                                     0x5000);
+        ASSERT_GT(box.w, 0.0f);
+        sVelderPad::spVelderInstance->mIsNowMouseInput = true;
+        fixture.press({}, s32(box.x + box.w / 2), s32(box.y + box.h / 2), sVelderPad::MouseLeft);
+        lobby.move();
+        fixture.release();
+        EXPECT_EQ(lobby.getSubState(), c.subState) << c.message;
+        EXPECT_EQ(lobby.mMessageA & kStartAsked, c.asked) << c.message;
+        sVelderPad::spVelderInstance->mIsNowMouseInput = false;
+    }
+}
+
+TEST(NetLobbyWaiting, theServerModesHostRepublishesItsRuleWhenTheTimerRunsOut) {
+    LobbyFixture fixture(uIdNetLobby00::ModeServer);
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.net().mLive.setLink(1);
+    lobby.enterState(uIdNetLobby00::StateMemberList);
+    lobby.mIsRetryMem = true;
+    fixture.rules().mSessionRule.openSlot = 7;
+    fixture.net().mUserDataSize = 16 + sizeof(cSessionRule);
+    lobby.mRepublishTimer = 1.0f;
+    fixture.frame();
+    EXPECT_EQ(lobby.mRepublishTimer, 1800.0f);
+    EXPECT_EQ(lobby.mIsRuleChanged, 0);
+    cSessionRule sent;
+    std::memcpy(&sent, fixture.net().mUserData + 16, sizeof(sent));
+    EXPECT_EQ(sent.openSlot, 7);
+    EXPECT_EQ(sent.hostCountry, u8(fixture.info().getCountryIndex()));
+    fixture.net().mUserDataSize = 0;
+}
