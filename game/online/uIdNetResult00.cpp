@@ -902,7 +902,14 @@ void uIdNetResult00::creditClassPoints() {
         cSystemLock guard(*info);
         while (mPointsToCredit > 0) {
             u32 rank = game.readSave<u32>(cInfoGame::kSkarrowRankOffset);
-            const s32 points = std::min(game.readSave<s32>(cInfoGame::kSkarrowRankPointOffset) + 1, cap);
+            const s32 held = game.readSave<s32>(cInfoGame::kSkarrowRankPointOffset);
+            // A skipped gauge credits up to the next rank at once, so a huge total from the host takes at
+            // most one pass per rank.
+            const s32 step =
+                mIsCancelGaugeEvent
+                    ? std::clamp(sNetRuleMediator::getRankPoints(s32(rank)) - held, 1, mPointsToCredit)
+                    : 1;
+            const s32 points = s32(std::min(s64(held) + step, s64(cap)));
             game.writeSave<s32>(cInfoGame::kSkarrowRankPointOffset, points);
             credited = true;
             if (points >= sNetRuleMediator::getRankPoints(s32(rank))) {
@@ -915,7 +922,7 @@ void uIdNetResult00::creditClassPoints() {
                     mRecord[own].skarrowRank = s32(rank);
                 mRankUpRno = 1;
             }
-            --mPointsToCredit;
+            mPointsToCredit -= step;
             if (!mIsCancelGaugeEvent)
                 break;
         }

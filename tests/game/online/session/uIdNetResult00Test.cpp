@@ -129,6 +129,8 @@ TEST_F(NetResultTest, classPointsAreCreditedAPointAFrameOrAllAtOnceUpToRank199) 
          sNetRuleMediator::getRankPoints(5) + 1},
         {"from 198 past its threshold", 198, sNetRuleMediator::getRankPoints(198) - 1,
          sNetRuleMediator::getRankPoints(199), true, 1, 199, sNetRuleMediator::getRankPoints(199)},
+        {"a huge total from the host at once", 0, 0, 0x7FFFFFFF, true, 1, 199,
+         sNetRuleMediator::getRankPoints(199)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
