@@ -87,6 +87,7 @@ protected:
         to.receiveObjectData(uOm::kSubCodeState, words);
     }
 
+    static constexpr s32 kPartLifeAfter = 77;
     rSoundRequest* mpBank = nullptr;
     std::unique_ptr<uOm86XX> mpStriker;
     cHitTree::Node* mpAttack = nullptr;
@@ -315,4 +316,39 @@ TEST_F(Om8619Test, theToppledTopsFirstStageContactPlaysOnce) {
     EXPECT_EQ(wood->getMotion(0).getMotionNo(), 1u);
     wood->onPhysicsContact(&contact, 0);
     EXPECT_EQ(takeSounds(), Plays{});
+}
+
+TEST_F(Om8619Test, receivedBlocksOfAnyPatternBreakEachPartOnceWithinItsTables) {
+    setOnline(true);
+    sItemManager& items = *sItemManager::spInstance;
+    const struct {
+        u32 mBits;
+        u32 mWord;
+        u8 mPartState0;
+        u8 mPartState2;
+        f32 mPush;
+    } cases[] = {
+        {0xFFFFFFF0u, 0xFFFFFFFFu, uOm8619::PartIntact, uOm8619::PartIntact, 0.0f},
+        {0xFFFFFFFEu, 0xFFFFFFFFu, uOm8619::PartFalling, uOm8619::PartFalling, 2.0f},
+        {0x00000008u, 0x00FF1234u, uOm8619::PartIntact, uOm8619::PartFalling, 2.0f},
+        {0x00000002u, 0x00021234u, uOm8619::PartFalling, uOm8619::PartIntact, 40.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.mBits << " " << c.mWord);
+        uOm8619* wood = standing();
+        const u32 from = items.getRequestNum();
+        deliver(*wood, c.mBits, c.mWord);
+        frame(2);
+        EXPECT_EQ(wood->mPartState[0], c.mPartState0);
+        EXPECT_EQ(wood->mPartState[2], c.mPartState2);
+        EXPECT_EQ(wood->mPushForce, c.mPush);
+        EXPECT_EQ(wood->mBreakState, uOm8619::BreakNone);
+        wood->mPartLife[0] = kPartLifeAfter;
+        deliver(*wood, c.mBits, c.mWord);
+        frame(2);
+        EXPECT_EQ(wood->mPartLife[0], kPartLifeAfter) << "a part is taken once";
+        EXPECT_EQ(items.getRequestNum(), from) << "nothing sent back";
+        wood->kill();
+        frame(2);
+    }
 }
