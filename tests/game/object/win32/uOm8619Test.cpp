@@ -41,7 +41,14 @@ protected:
         OmTestRig::TearDown();
     }
     void writeWood(const std::string& model, const std::string& collision, const std::string& layouts) {
-        writeModel("model\\om\\om8619\\" + model, 27, false);
+        // Loose joints 10 apart along x; the breakable parts' joints 24 to 26 hang under joint 0.
+        std::vector<u8> parents(27, 0xFF);
+        std::vector<ZeVector3> offsets;
+        for (u32 j = 0; j < 27; ++j) {
+            parents[j] = j >= 24 ? 0 : 0xFF;
+            offsets.push_back(ZeVector3(10.0f * f32(j), 0.0f, 0.0f));
+        }
+        writeJointModel("model\\om\\om8619\\" + model, parents, offsets);
         // Hit nodes 5 to 7 are the falling parts' contact attacks.
         const std::string file = "collision\\om\\" + collision + "\\" + collision;
         writeCollision(file, 9);
@@ -121,34 +128,48 @@ TEST_F(Om8619Test, bothStartWithTheirBrainsLivesAndTheStandingMeshes) {
 }
 
 TEST_F(Om8619Test, aPartNodeLowersOnlyThatPartAndTwoHundredShootsItOffForItsFall) {
-    uOm8619* wood = standing();
-    hit(*wood, 3, 150, 0x1);
-    EXPECT_EQ(wood->mPartLife[1], 50);
-    EXPECT_EQ(wood->mPartLife[0], 200);
-    EXPECT_EQ(wood->mMainLife, 2000);
-    EXPECT_EQ(wood->mLife, 2000.0f);
-    EXPECT_EQ(wood->mPartState[1], uOm8619::PartIntact);
-    takeSounds();
-    hit(*wood, 3, 60, 0x1);
-    frame(1);
-    EXPECT_EQ(wood->mPartLife[1], 0) << "held at 0";
-    EXPECT_EQ(wood->mPartState[1], uOm8619::PartFalling);
-    EXPECT_NE(wood->mpPieceBody[3], nullptr);
-    EXPECT_FALSE(wood->mHit.getNode(3)->mEntry);
-    EXPECT_TRUE(wood->mHit.getNode(6)->mEntry) << "the falling part is an attack";
-    EXPECT_EQ(wood->mPushForce, 2.0f) << "a class-0 part push";
-    EXPECT_EQ(takeSounds(), (Plays{{mpBank, 18}}));
-    EXPECT_EQ(wood->mLife, 2000.0f);
-    EXPECT_EQ(wood->mPartState[0], uOm8619::PartIntact);
-    frame(230);
-    EXPECT_EQ(wood->mPartState[1], uOm8619::PartFading);
-    EXPECT_FALSE(wood->mHit.getNode(6)->mEntry);
-    EXPECT_FALSE(wood->isPartsDisp(25));
-    EXPECT_TRUE(wood->isPartsDisp(55)) << "its debris";
-    frame(30);
-    EXPECT_EQ(wood->mPartState[1], uOm8619::PartGone);
-    EXPECT_FALSE(wood->isPartsDisp(55));
-    EXPECT_EQ(wood->mpPieceBody[3], nullptr);
+    for (bool isSecond : {false, true}) {
+        SCOPED_TRACE(isSecond ? "uOm866b" : "uOm8619");
+        uOm8619* wood = isSecond ? standing<uOm866b>() : standing<uOm8619>();
+        hit(*wood, 3, 150, 0x1);
+        EXPECT_EQ(wood->mPartLife[1], 50);
+        EXPECT_EQ(wood->mPartLife[0], 200);
+        EXPECT_EQ(wood->mMainLife, 2000);
+        EXPECT_EQ(wood->mLife, 2000.0f);
+        EXPECT_EQ(wood->mPartState[1], uOm8619::PartIntact);
+        takeSounds();
+        hit(*wood, 3, 60, 0x1);
+        frame(1);
+        EXPECT_EQ(wood->mPartLife[1], 0) << "held at 0";
+        EXPECT_EQ(wood->mPartState[1], uOm8619::PartFalling);
+        EXPECT_NE(wood->mpPieceBody[3], nullptr);
+        EXPECT_FALSE(wood->mHit.getNode(3)->mEntry);
+        EXPECT_TRUE(wood->mHit.getNode(6)->mEntry) << "the falling part is an attack";
+        EXPECT_EQ(wood->mPushForce, 2.0f) << "a class-0 part push";
+        EXPECT_EQ(takeSounds(), (Plays{{mpBank, 18}}));
+        EXPECT_EQ(wood->mLife, 2000.0f);
+        EXPECT_EQ(wood->mPartState[0], uOm8619::PartIntact);
+        frame(29);
+        ZeVector3 bodyAt;
+        ZeQuaternion bodyRotation;
+        sHavok::spInstance->getBodyTransform(bodyAt, bodyRotation, wood->mpPieceBody[3]);
+        EXPECT_NE(bodyAt, wood->getJoint(25)->mWorldMat.translation()) << "the body moved on";
+        frame(1);
+        EXPECT_LT(length(wood->getJoint(25)->mWorldMat.translation() - bodyAt), 0.01f)
+            << "the joint follows its body";
+        EXPECT_NEAR(wood->getJoint(24)->mWorldMat.translation().y, 300.0f, 0.01f) << "the others stand";
+        frame(200);
+        EXPECT_EQ(wood->mPartState[1], uOm8619::PartFading);
+        EXPECT_FALSE(wood->mHit.getNode(6)->mEntry);
+        EXPECT_FALSE(wood->isPartsDisp(25));
+        EXPECT_TRUE(wood->isPartsDisp(55)) << "its debris";
+        frame(30);
+        EXPECT_EQ(wood->mPartState[1], uOm8619::PartGone);
+        EXPECT_FALSE(wood->isPartsDisp(55));
+        EXPECT_EQ(wood->mpPieceBody[3], nullptr);
+        wood->kill();
+        frame(2);
+    }
 }
 
 TEST_F(Om8619Test, theWholeBreaksOnTwoThousandAndThePushFollowsTheStrengthClass) {
