@@ -1,5 +1,6 @@
 #include "uOm8619.h"
 #include "../OmTestRig.h"
+#include "CollisionTestSupport.h"
 #include "MotionBuilder.h"
 #include "cHit.h"
 #include "cHitParam.h"
@@ -71,22 +72,23 @@ protected:
         takeEffects(uOm::kEffectLine);
         return wood;
     }
-    /// A counted hit of `damage` on hit node `part` through the hit path, its attack of `level` along +x.
-    void strike(uOm8619& wood, u32 part, s32 damage, u32 level) {
+    /// A counted hit of `damage` on hit node `part` through the hit path, its attack of `level` along
+    /// `along`.
+    void strike(uOm8619& wood, u32 part, s32 damage, u32 level, const ZeVector3& along = {1.0f, 0.0f, 0.0f}) {
         cHitTree::Node* node = wood.mHit.getNode(part);
         ASSERT_NE(node, nullptr);
         cAtckParam& record = *mpAttack->getAtckParam();
         record.mParam.Point = damage;
         record.mParam.DestructionLevel = level;
-        mpAttack->setAtckVec(ZeVector3(1.0f, 0.0f, 0.0f));
+        mpAttack->setAtckVec(along);
         mpAttack->mUniqueID = cHitUniqueID::newId();
         node->getDmgParam()->mNum = 0;
         wood.mHit.mpDmgInfo->Flag = false;
         ASSERT_TRUE(cHit::applyDamage(mpAttack, node, &record, wood.getPos()));
         cHit::notifyHit(mpAttack, node);
     }
-    void hit(uOm8619& wood, u32 part, s32 damage, u32 level) {
-        strike(wood, part, damage, level);
+    void hit(uOm8619& wood, u32 part, s32 damage, u32 level, const ZeVector3& along = {1.0f, 0.0f, 0.0f}) {
+        strike(wood, part, damage, level, along);
         frame(1);
     }
     static void deliver(uOm8619& to, u32 bits, u32 word) {
@@ -372,4 +374,29 @@ TEST_F(Om8619Test, receivedBlocksOfAnyPatternBreakEachPartOnceWithinItsTables) {
         wood->kill();
         frame(2);
     }
+}
+
+TEST_F(Om8619Test, aFallingPartLandsOnceOnTheStageWithItsSoundAndItsAttackEnds) {
+    SbcBuilder builder;
+    builder.addPart();
+    addFloor(builder, 0.0f, 0.0f, 5000.0f, 0.0f, false, 0x1000);
+    const MeshRef floor(loadMesh(builder));
+    ASSERT_NE(mpMain->getCollision()->addList(floor.get(), 3, false), nullptr);
+    uOm8619* wood = standing();
+    takeSounds();
+    hit(*wood, 4, 200, 0x1, {0.0f, -1.0f, 0.0f});
+    u32 frames = 0;
+    while (!wood->mPartLanded[2] && frames < 150) {
+        frame(1);
+        ++frames;
+    }
+    EXPECT_EQ(wood->mPartLanded[2], 1) << "within 150 frames";
+    EXPECT_EQ(takeSounds(), (Plays{{mpBank, 18}, {mpBank, 21}})) << "the break, then the landing";
+    EXPECT_FALSE(wood->mHit.getNode(7)->mEntry) << "a landed part hurts no more";
+    EXPECT_EQ(wood->mPartState[2], uOm8619::PartFalling);
+    frame(20);
+    EXPECT_EQ(takeSounds(), Plays{}) << "once";
+    wood->kill();
+    frame(2);
+    mpMain->getCollision()->clearLists();
 }
