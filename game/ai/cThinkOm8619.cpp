@@ -46,6 +46,10 @@ bool cThinkOm8619::think(uCharacter* character) {
             mPartDone[i] = 1;
         }
     }
+    // The brain thinks before the object's update, which takes a new break's direction and power from the
+    // hit: the report waits for it.
+    if (wood->mDamaged && wood->isBreakPending())
+        return false;
     if (wood->mDamaged) {
         wood->mDamaged = 0;
         if (isSynced) {

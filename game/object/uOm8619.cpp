@@ -178,6 +178,13 @@ void uOm8619::initRoutine() {
     uModel::setMotion(0, 0, kMotionBlend, 0.0f, mBaseMotSpd, 0);
 }
 
+bool uOm8619::isBreakPending() const {
+    bool isPending = mBreakState == BreakRequested;
+    for (u32 i = 0; i < kPartNum; ++i)
+        isPending = isPending || (mPartState[i] == PartIntact && mPartLife[i] < 1);
+    return isPending;
+}
+
 bool uOm8619::fade(u8& value) const {
     const f32 speed = om86::gameSpeed();
     u8 step = u8(s32(f32(kFadeStep) * speed));

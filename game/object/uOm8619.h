@@ -53,6 +53,8 @@ public:
     void updateWorldMatrix() override;
 
     virtual const Om8619Wood& wood() const;
+    /// A break the update has not yet taken, with its direction and power from the hit.
+    bool isBreakPending() const;
     void updateParts();
     void showBroken();
     void showDebris();

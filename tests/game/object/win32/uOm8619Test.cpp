@@ -227,23 +227,26 @@ TEST_F(Om8619Test, onlineBreaksGoOutOnceInOneBlockAndAReceiverBreaksWithoutSendi
     uOm8619* wood = standing();
     items.move();
     u32 from = items.getRequestNum();
-    // The brain runs before the object's update, so it sends the words the parts hold then.
-    wood->mBreakPower = 1;
-    wood->mPartBreakDir[0] = 0x0100;
-    wood->mPartBreakDir[2] = 0x0003;
-    strike(*wood, 2, 200, 0x1);
-    strike(*wood, 4, 200, 0x1);
+    strike(*wood, 2, 200, 0x4);
+    strike(*wood, 4, 200, 0x4, {0.0f, 0.0f, 1.0f});
     frame(2);
     ASSERT_EQ(items.getRequestNum() - from, 1u) << "both parts in one block";
     EXPECT_EQ(items.getRequest(from).mWords[1], 0x2u | 0x8u);
-    EXPECT_EQ(items.getRequest(from).mWords[2], 0x10103u) << "their words ORed";
+    EXPECT_EQ(wood->mBreakPower, 1);
+    EXPECT_NE(wood->mPartBreakDir[0], 0) << "taken from the hit";
+    EXPECT_EQ(items.getRequest(from).mWords[2],
+              (1u << 16 | wood->mPartBreakDir[0]) | (1u << 16 | wood->mPartBreakDir[2]))
+        << "the parts' words as the update took them from the hit, ORed";
     EXPECT_EQ(wood->mPartState[0], uOm8619::PartFalling);
     EXPECT_EQ(wood->mPartState[2], uOm8619::PartFalling);
     from = items.getRequestNum();
-    hit(*wood, 0, 2000, 0x20);
+    hit(*wood, 0, 2000, 0x20, {0.0f, 0.0f, -1.0f});
     frame(1);
     ASSERT_EQ(items.getRequestNum() - from, 1u);
     EXPECT_EQ(items.getRequest(from).mWords[1], 0x1u) << "the whole";
+    EXPECT_NE(wood->mBreakDir, wood->mPartBreakDir[0]) << "another direction";
+    EXPECT_EQ(items.getRequest(from).mWords[2], 2u << 16 | wood->mBreakDir)
+        << "the break's direction and power";
     hit(*wood, 3, 200, 0x1);
     frame(2);
     EXPECT_EQ(items.getRequestNum() - from, 1u) << "after the whole break nothing more is sent";
