@@ -39,6 +39,10 @@ class cThinkOm8606 : public cThinkOm86xx {
     ZE_CLASS(cThinkOm8606, cThinkOm86xx)
 };
 
+class cThinkOm7003 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm7003, cThinkOm86xx)
+};
+
 /// The nest's brain (shared with another nest): a hit requests mode 3, else idle.
 class cThinkOm8300 : public cThinkOm {
     ZE_CLASS(cThinkOm8300, cThinkOm)

@@ -681,6 +681,8 @@ public:
     virtual void createCloth();
     virtual bool isCockpitChar() const { return false; }
     virtual bool survivesKill(u32 /*flags*/, u32 /*flags2*/) { return false; }
+    /// Whether the piece on joint `piece` still stands; a hook holding that joint lets go when not.
+    virtual bool isPieceAlive(u32 /*piece*/) const { return true; }
     virtual bool isHumanOrMech() const { return mGroup == GroupHuman || mGroup == GroupMech; }
     /// The camera's view parameter sets of this class and their number; null when it has none.
     virtual const CameraViewParam* getCameraViewTable(u32& count) const {

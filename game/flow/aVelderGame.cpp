@@ -299,9 +299,20 @@ bool aVelderGame::isInStageZone(s32 kind, const ZeVector3& position) {
     return kind == 1 && getStageNo() == 0x502 && position.x < -80200.0f && position.y < -10400.0f;
 }
 
-s32 aVelderGame::getCodeLetter(u32 /*chapter*/, u32 /*position*/) {
-    // The code words belong to the stage object that spells them; until it supplies them there are none.
-    return -1;
+const char* const aVelderGame::kCodeWords[kCodeWordNum] = {"OSTREL",  "EARTH",   "STORM",    "MIRAGE",
+                                                           "METEOR",  "AURORA",  "THUNDER",  "TORNADO",
+                                                           "VOLCANO", "RAINBOW", "BLIZZARD", "STARDUST"};
+
+s32 aVelderGame::getCodeLetter(u32 chapter, u32 position) {
+    if (chapter >= kCodeWordNum || position == 0)
+        return -1;
+    const char* word = kCodeWords[chapter];
+    for (u32 i = 1; i < position; ++i) {
+        if (word[i - 1] == '\0')
+            return -1;
+    }
+    const char letter = word[position - 1];
+    return letter ? s32(letter - 'A') : -1;
 }
 
 bool aVelderGame::hasWater() {

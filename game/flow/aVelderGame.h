@@ -54,8 +54,12 @@ public:
     static bool isListedStage();
     /// Only kind 1 on stage 0x502 beyond x -80200 and y -10400.
     static bool isInStageZone(s32 kind, const ZeVector3& position);
-    /// Letter `position` (1-based) of the chapter's code word as 0-25; -1 without one.
+    /// Letter `position` (1-based) of the chapter's code word as 0-25; -1 for a chapter past the table or a
+    /// position outside its word.
     static s32 getCodeLetter(u32 chapter, u32 position);
+    /// The chapters' code words, spelled by the stage's letter plates.
+    static constexpr u32 kCodeWordNum = 12;
+    static const char* const kCodeWords[kCodeWordNum];
     /// Stage number of the mission-stage word (bits 8-19).
     static u32 getStageNo() { return (mMissionStageNo >> 8) & 0xFFF; }
 

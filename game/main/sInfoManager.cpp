@@ -436,6 +436,13 @@ s32 sInfoManager::getMissionCounterSum() const {
     return sum;
 }
 
+void sInfoManager::setProgressBit(u32 bit) {
+    if (bit > 15)
+        return;
+    cSystemLock guard(*this);
+    mGame.mSingleWork.mClearFlag = s16(u16(mGame.mSingleWork.mClearFlag) | (1u << bit));
+}
+
 void sInfoManager::setUnlock1(u32 index, u32 bit) {
     if (index >= cInfoGame::kUnlock1Num || bit > 3)
         return;

@@ -106,6 +106,8 @@ public:
     s32 getTeamWarPotential() const;
     s32 getMissionCounterSum() const;
 
+    /// Bit `bit` of the mission's 16-bit progress word, under the lock; a bit past the word sets nothing.
+    void setProgressBit(u32 bit);
     void setUnlock1(u32 index, u32 bit);
     bool testUnlock1(u32 index, u32 bit) const;
     void setUnlock2(u32 index, u32 bit);

@@ -65,7 +65,7 @@ public:
     void modeHandler4() override;
     /// The section's life takes the damage; the object's own life never changes.
     bool damagePartHook(u32 part, s32 damage, u32 flags, u32 flags2) override;
-    bool isPieceAlive(u32 piece) const;
+    bool isPieceAlive(u32 piece) const override;
     void updateWorldMatrix() override;
     /// The impact effect of a contact 5 or more physics steps after the previous one.
     void onPhysicsContact(const void* record, u32 step) override;

@@ -5,6 +5,7 @@
 #include "cThinkOm40xx.h"
 #include "cThinkOm7002.h"
 #include "cThinkOm7100.h"
+#include "cThinkOm8619.h"
 #include "uOm.h"
 #include "uOm0002.h"
 #include "uOm4006.h"
@@ -13,6 +14,7 @@
 #include "uOm4019.h"
 #include "uOm7000.h"
 #include "uOm7002.h"
+#include "uOm7003.h"
 #include "uOm7100.h"
 #include "uOm8100.h"
 #include "uOm8201.h"
@@ -26,6 +28,7 @@
 #include "uOm8306.h"
 #include "uOm830d.h"
 #include "uOm831d.h"
+#include "uOm8619.h"
 #include "uOm863f.h"
 #include "uOmBases.h"
 #include "uOmBossDieIce.h"
@@ -166,6 +169,12 @@ OM_CLASS(8212, uOm86XX)
 OM_CLASS(863f, uOm86XX)
 OM_CLASS(8606, uOm86XX)
 
+// The toppling wooden structures.
+OM_CLASS(8619, uOm86XX)
+OM_CLASS(866b, uOm86XX)
+// The letter plate, with the id of the 70xx family.
+OM_CLASS_ID(uOm7003, uOm86XX, 0x06700300)
+
 OM_CLASS_ID(uOmCater13, uOmCater, 0x06002400)
 OM_RG_PARTS(30)
 OM_RG_PARTS(31)
@@ -201,6 +210,10 @@ OM_BRAIN(8304, cThinkOm)
 OM_BRAIN(8305, cThinkOm)
 OM_BRAIN(830a, cThinkOm)
 
+// The toppling wooden structures' brains.
+OM_BRAIN(8619, cThinkOm)
+OM_BRAIN(866b, cThinkOm)
+
 OM_BRAIN(401C, cThinkOm4006)
 OM_BRAIN(4016, cThinkOmKamaIceBreak)
 OM_BRAIN(4021, cThinkOmKamaIceBreak)
@@ -214,6 +227,7 @@ OM_BRAIN(8212, cThinkOm86xx)
 OM_BRAIN(7100, cThinkOm86xx)
 OM_BRAIN(830d, cThinkOm86xx)
 OM_BRAIN(8606, cThinkOm86xx)
+OM_BRAIN(7003, cThinkOm86xx)
 OM_BRAIN(7101, cThinkOm7100)
 OM_BRAIN(7105, cThinkOm7101)
 OM_BRAIN(830e, cThinkOm8301)

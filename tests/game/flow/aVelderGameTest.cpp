@@ -296,14 +296,30 @@ TEST_F(GameAreaTest, theJumpMenuOffersEveryStepAndListedStageOfARow) {
     EXPECT_EQ(mpGame->mRno & 0xFF, 2u);
 }
 
-TEST_F(GameAreaTest, onlyKindOneOnStage502HasTheZoneAndNoCodeWordIsKnown) {
+TEST_F(GameAreaTest, onlyKindOneOnStage502HasTheZone) {
     aVelderGame::mMissionStageNo = 0x502 << 8;
     EXPECT_TRUE(aVelderGame::isInStageZone(1, {-80201.0f, -10401.0f, 0.0f}));
     EXPECT_FALSE(aVelderGame::isInStageZone(1, {-80200.0f, -10401.0f, 0.0f}));
     EXPECT_FALSE(aVelderGame::isInStageZone(0, {-90000.0f, -20000.0f, 0.0f}));
     aVelderGame::mMissionStageNo = 0x501 << 8;
     EXPECT_FALSE(aVelderGame::isInStageZone(1, {-90000.0f, -20000.0f, 0.0f}));
-    EXPECT_EQ(aVelderGame::getCodeLetter(3, 1), -1);
+}
+
+TEST_F(GameAreaTest, theCodeLettersAreThoseOfTheChaptersWordsCountedFromOne) {
+    const struct {
+        u32 mChapter;
+        u32 mPosition;
+        s32 mLetter;
+    } cases[] = {
+        {0, 1, 'O' - 'A'},  {0, 6, 'L' - 'A'},   {1, 3, 'R' - 'A'},   {3, 1, 'M' - 'A'},
+        {11, 8, 'T' - 'A'}, {1, 6, -1},          {1, 0, -1},          {11, 9, -1},
+        {12, 1, -1},        {0xFFFFFFFF, 1, -1}, {0, 0xFFFFFFFF, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mChapter << " " << c.mPosition);
+        EXPECT_EQ(aVelderGame::getCodeLetter(c.mChapter, c.mPosition), c.mLetter);
+    }
+    EXPECT_STREQ(aVelderGame::kCodeWords[11], "STARDUST");
 }
 
 TEST_F(GameAreaTest, initPutsViewportZeroBackUnlessATitleMenuEntryIsChosen) {

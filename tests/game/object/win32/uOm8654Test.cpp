@@ -136,6 +136,9 @@ TEST_F(Om8654Test, aWeakHitEmptyingTheKeySectionBreaksItAndThoseRestingOnItWithO
     EXPECT_FALSE(rock->isPieceAlive(6));
     EXPECT_FALSE(rock->isPieceAlive(0));
     EXPECT_TRUE(rock->isPieceAlive(13));
+    const uCharacter& asCharacter = *rock;
+    EXPECT_FALSE(asCharacter.isPieceAlive(6)) << "asked as any character";
+    EXPECT_TRUE(static_cast<const uCharacter&>(*mpStriker).isPieceAlive(6)) << "a character's pieces stand";
     EXPECT_NE(rock->mpPieceBody[6], nullptr);
     EXPECT_EQ(rock->mpPieceBody[13], nullptr);
 }

@@ -10,6 +10,7 @@
 #include "uOm4019.h"
 #include "uOm7000.h"
 #include "uOm7002.h"
+#include "uOm7003.h"
 #include "uOm7100.h"
 #include "uOm8100.h"
 #include "uOm8201.h"
@@ -23,6 +24,7 @@
 #include "uOm8306.h"
 #include "uOm830d.h"
 #include "uOm831d.h"
+#include "uOm8619.h"
 #include "uOm863f.h"
 #include "uOmBossDieIce.h"
 #include "uOmC003.h"
@@ -145,6 +147,9 @@ const Row kRows[] = {
     {"uOm8212", "uOm86XX", 0x06821200, false},
     {"uOm863f", "uOm86XX", 0x06863F00, false},
     {"uOm8606", "uOm86XX", 0x06860600, false},
+    {"uOm8619", "uOm86XX", 0x06861900, false},
+    {"uOm866b", "uOm86XX", 0x06866B00, false},
+    {"uOm7003", "uOm86XX", 0x06700300, false},
     {"uOmCater13", "uOmCater", 0x06002400, false},
     {"uOmRgParts30", "uOmRgParts", 0x06003000, false},
     {"uOmRgParts31", "uOmRgParts", 0x06003100, false},
@@ -187,10 +192,13 @@ const Row kRows[] = {
     {"cThinkOm4023", "cThinkOmBossDieIce", 0x1B064023, false},
     {"cThinkOm4024", "cThinkOmBossDieIce", 0x1B064024, false},
     {"cThinkOm4025", "cThinkOmBossDieIce", 0x1B064025, false},
+    {"cThinkOm8619", "cThinkOm", 0x1B068619, false},
+    {"cThinkOm866b", "cThinkOm", 0x1B06866B, false},
     {"cThinkOm8212", "cThinkOm86xx", 0x1B068212, false},
     {"cThinkOm7100", "cThinkOm86xx", 0x1B067100, false},
     {"cThinkOm830d", "cThinkOm86xx", 0x1B06830D, false},
     {"cThinkOm8606", "cThinkOm86xx", 0x1B068606, false},
+    {"cThinkOm7003", "cThinkOm86xx", 0x1B067003, false},
     {"cThinkOm7101", "cThinkOm7100", 0x1B067101, false},
     {"cThinkOm7105", "cThinkOm7101", 0x1B067105, false},
     {"cThinkOm830e", "cThinkOm8301", 0x1B06830E, false},
@@ -275,7 +283,8 @@ const SetRow kSets[] = {
     OM_SET_ROW(uOmRgParts31), OM_SET_ROW(uOmRgParts32),  OM_SET_ROW(uOmRgParts33),   OM_SET_ROW(uOmRgParts34),
     OM_SET_ROW(uOmRgParts35), OM_SET_ROW(uOmRgParts36),  OM_SET_ROW(uOmRgParts37),   OM_SET_ROW(uOmRgParts38),
     OM_SET_ROW(uOmRgParts39), OM_SET_ROW(uOmRgParts3a),  OM_SET_ROW(uOmRgParts3b),   OM_SET_ROW(uOmRgParts3c),
-    OM_SET_ROW(uOmRgParts3d), OM_SET_ROW(uOmRgParts3e),  OM_SET_ROW(uOm7107),
+    OM_SET_ROW(uOmRgParts3d), OM_SET_ROW(uOmRgParts3e),  OM_SET_ROW(uOm7107),        OM_SET_ROW(uOm8619),
+    OM_SET_ROW(uOm866b),      OM_SET_ROW(uOm7003),
 };
 
 #undef OM_SET_ROW
@@ -328,6 +337,6 @@ TEST_F(OmClassesTest, everyConcreteClassButFiveHasAResourceSetOfItsOwn) {
     for (const Row& row : kRows)
         concrete += row.mIsAbstract ? 0 : 1;
     const u32 bare = 5;  // uOm8220, uOm8307, uOm830a, uOm831f and uOmRgParts
-    const u32 brains = 30;
+    const u32 brains = 33;
     EXPECT_EQ(u32(std::size(kSets)), concrete - bare - brains) << "every listed class is in the table";
 }
