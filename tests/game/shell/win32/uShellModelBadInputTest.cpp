@@ -135,4 +135,26 @@ TEST_F(ShellModelBadInputTest, aShotWhoseFilesAreMissingPartWayReleasesWhatItsRe
     }
 }
 
+TEST_F(ShellModelBadInputTest, aSplitShotWhoseOwnFilesAreMissingLeavesTheFragmentsSetOfOthersAlone) {
+    writeModel("model\\sh\\sh03\\sh03");
+    auto* probe = new uShellModel03();
+    cResMan* fragmentSet = probe->mpResMan;
+    delete probe;                       // never bound: nothing to release
+    uShellModel03::requestResources();  // another shell's hold; it stops at the missing sounds
+    ASSERT_NE(fragmentSet->getItem(), nullptr);
+    const u32 modelLoads = fragmentSet->getItem()->mLoadModelNum;
+
+    auto* shot = new uShellModel06(ZeVector3(0, 500, 0), ZeVector3(0, 500, 800), 500.0f, 0, 3, 0.0f, nullptr,
+                                   nullptr, 0);
+    cResMan* ownSet = shot->mpResMan;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kShotLine, shot));
+    frame(3);  // its own model is missing: the request fails before the fragments' set
+    takeEffects(kShotLine);
+    EXPECT_EQ(ownSet->getItem(), nullptr) << "its own set went with it";
+    ASSERT_NE(fragmentSet->getItem(), nullptr) << "the fragments' set it never requested is still held";
+    EXPECT_EQ(fragmentSet->getItem()->mLoadModelNum, modelLoads);
+    uShellModel03::releaseResources();
+    EXPECT_EQ(fragmentSet->getItem(), nullptr);
+}
+
 }  // namespace
