@@ -32,6 +32,7 @@
 #include "uShellModel06.h"
 #include "uShellModel08.h"
 #include "uShellModel0B.h"
+#include "uShellModel0D.h"
 #include "uWeapon.h"
 #include "uWp4D.h"
 #include "uWp4E.h"

@@ -10,7 +10,6 @@
 ZE_CLASS_DEFINE_EX(uShellModel, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(uShellModel0A, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModelB5, uShellModel, Unit)
-ZE_CLASS_DEFINE(uShellModel0D, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel40, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModelB2, uShellModel, Unit)

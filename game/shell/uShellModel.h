@@ -83,12 +83,6 @@ public:
     cUnit* mpTargetUnit = nullptr;  // not owned
 };
 
-class uShellModel0D : public uShellModel {
-    ZE_CLASS(uShellModel0D, uShellModel)
-public:
-    uShellModel0D() = default;
-};
-
 /// The missile: it climbs by its rate's rise before it turns to its aim point.
 class uShellModel0E : public uShellModel {
     ZE_CLASS(uShellModel0E, uShellModel)
