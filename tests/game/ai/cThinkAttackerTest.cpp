@@ -18,6 +18,7 @@
 #include "uShellModel08.h"
 #include "uShellModel0B.h"
 #include "uShellModel0D.h"
+#include "uShellModel0E.h"
 #include "uWp4D.h"
 #include "uWp4E.h"
 #include "uWp4f.h"
