@@ -4,6 +4,8 @@
 #include "uShellModel01.h"
 #include "uShellModel03.h"
 #include "uShellModel06.h"
+#include "uShellModel0D.h"
+#include "uShellModel0E.h"
 #include "uShellModel10.h"
 #include "uShellModel11.h"
 #include "uShellModel12.h"
@@ -77,6 +79,9 @@ TEST_F(ShellModelBadInputTest, outsideValuesFailTheSetUpOrFallBackAndNothingRead
          },
          false, 0},
         {"a marker by class name", [&] { return new uShellModelAC(); }, false, 0},
+        {"an impact grenade by class name", [&] { return new uShellModel0D(); }, false, 0},
+        {"a sticky bomb aimed at its start without an owner",
+         [&] { return new uShellModel0E(o, o, nullptr); }, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
@@ -98,6 +103,14 @@ TEST_F(ShellModelBadInputTest, outsideValuesFailTheSetUpOrFallBackAndNothingRead
     EXPECT_EQ(wire.findNearestSegment(o), 0) << "a strip not yet made";
     wire.receiveHit(nullptr, nullptr, nullptr);
     EXPECT_FALSE(wire.mIsCut);
+    uShellModel0D grenade;
+    grenade.onAttackContact(nullptr, nullptr, nullptr);
+    grenade.receiveHit(nullptr, nullptr, nullptr);
+    grenade.onHitCharacter(o, o, nullptr, 255);
+    uShellModel0E bomb(o, o, nullptr);
+    bomb.onAttackContact(nullptr, nullptr, nullptr);
+    bomb.receiveHit(nullptr, nullptr, nullptr);
+    EXPECT_EQ(bomb.mSpd, ZeVector3()) << "set off, and nothing read through the null nodes";
 }
 
 TEST_F(ShellModelBadInputTest, aShotWhoseFilesAreMissingPartWayReleasesWhatItsRequestLoaded) {
