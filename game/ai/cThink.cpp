@@ -32,6 +32,8 @@
 #include "uShellModel06.h"
 #include "uShellModel08.h"
 #include "uShellModel0B.h"
+#include "uShellModel0D.h"
+#include "uShellModel0E.h"
 #include "uWeapon.h"
 #include "uWp4D.h"
 #include "uWp4E.h"

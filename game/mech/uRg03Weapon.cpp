@@ -12,6 +12,7 @@
 #include "uShellEffect12.h"
 #include "uShellModel.h"
 #include "uShellModel06.h"
+#include "uShellModel0E.h"
 #include "uVelderEffectEdit.h"
 #include "uVelderEffectLaserSight.h"
 

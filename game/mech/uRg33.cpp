@@ -16,6 +16,7 @@
 #include "uOmRgParts.h"
 #include "uShellEffect12.h"
 #include "uShellModel.h"
+#include "uShellModel0E.h"
 #include "uVelderEffectEdit.h"
 
 #include <cmath>

@@ -1,5 +1,7 @@
 #include "cShellResSets.h"
 
+#include <algorithm>
+
 const ShellResType* cShellResSets::typeOf(u8 type) const {
     if (type >= mTypeNum)
         return nullptr;
@@ -12,7 +14,10 @@ cResMan* cShellResSets::getSet(u8 type) const {
     return entry ? &mpSet[entry->mSetNo] : nullptr;
 }
 
-bool cShellResSets::request(u8 type) const {
+bool cShellResSets::request(u8 type, ShellResTaken* taken) const {
+    ShellResTaken local;
+    ShellResTaken& record = taken ? *taken : local;
+    record = ShellResTaken();
     const ShellResType* entry = typeOf(type);
     if (!entry)
         return mIsOutsideLoaded;
@@ -20,6 +25,7 @@ bool cShellResSets::request(u8 type) const {
     const ShellResDesc& desc = mpDesc[entry->mSetNo];
     if (!set.create(desc.mOtherNum))
         return false;
+    record.mIsSetTaken = true;
     if (desc.mpModel && !set.setModel(desc.mpModel))
         return false;
     for (u32 slot = 0; slot < cResItem::kSoundNum; ++slot) {
@@ -36,18 +42,21 @@ bool cShellResSets::request(u8 type) const {
     }
     for (u32 i = 0; i < entry->mChainNum; ++i) {
         const ShellResChain& chain = entry->mpChain[i];
+        ++record.mChainNum;
         if (!chain.mpRequest(chain.mType) && !chain.mIsResultIgnored)
             return false;
     }
     return true;
 }
 
-void cShellResSets::release(u8 type) const {
+void cShellResSets::release(u8 type, const ShellResTaken* taken) const {
     const ShellResType* entry = typeOf(type);
     if (!entry)
         return;
-    mpSet[entry->mSetNo].release();
-    for (u32 i = 0; i < entry->mChainNum; ++i)
+    if (!taken || taken->mIsSetTaken)
+        mpSet[entry->mSetNo].release();
+    const u32 chainNum = taken ? std::min(taken->mChainNum, entry->mChainNum) : entry->mChainNum;
+    for (u32 i = 0; i < chainNum; ++i)
         entry->mpChain[i].mpRelease(entry->mpChain[i].mType);
 }
 
@@ -67,7 +76,7 @@ bool cShellResHold::bind(const cShellResSets& sets, u8 type, const ZeObject* uni
     release();
     mpSets = &sets;
     mType = type;
-    return sets.request(type) && sets.applySounds(type, unit);
+    return sets.request(type, &mTaken) && sets.applySounds(type, unit);
 }
 
 void cShellResHold::release() {
@@ -75,5 +84,5 @@ void cShellResHold::release() {
         return;
     const cShellResSets* sets = mpSets;
     mpSets = nullptr;
-    sets->release(mType);
+    sets->release(mType, &mTaken);
 }

@@ -34,6 +34,12 @@ struct ShellResType {
     u32 mChainNum = 0;
 };
 
+/// What one request took: the type's own set and how many chained requests it made.
+struct ShellResTaken {
+    bool mIsSetTaken = false;
+    u32 mChainNum = 0;
+};
+
 class cShellResSets {
 public:
     /// `sets` and `descs` side by side; a type past `types` maps to no set and its request answers
@@ -45,10 +51,11 @@ public:
           mIsOutsideLoaded(outsideAnswer) {}
 
     /// Creates and fills the type's set, then the chained requests; stops at the first failure without
-    /// undoing what was filled.
-    bool request(u8 type) const;
-    /// Releases the type's set, then the chained sets in the order of the request.
-    void release(u8 type) const;
+    /// undoing what was filled. `taken` records what was requested.
+    bool request(u8 type, ShellResTaken* taken = nullptr) const;
+    /// Releases the type's set, then the chained sets in the order of the request; with `taken` only what
+    /// that request took.
+    void release(u8 type, const ShellResTaken* taken = nullptr) const;
     /// The set of a type; null for a type without one.
     cResMan* getSet(u8 type) const;
     /// `applySound` of every sound slot the type's set fills; true for a type without a set.
@@ -83,4 +90,5 @@ public:
 private:
     const cShellResSets* mpSets = nullptr;
     u8 mType = 0;
+    ShellResTaken mTaken;
 };

@@ -10,8 +10,6 @@
 ZE_CLASS_DEFINE_EX(uShellModel, uCharacter, Unit, 0, ZeClassInfo::FlagAbstract)
 ZE_CLASS_DEFINE(uShellModel0A, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModelB5, uShellModel, Unit)
-ZE_CLASS_DEFINE(uShellModel0D, uShellModel, Unit)
-ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModel40, uShellModel, Unit)
 ZE_CLASS_DEFINE(uShellModelB2, uShellModel, Unit)
 
@@ -94,17 +92,6 @@ const ShellResDesc kModel0ADesc[2] = {
 const ShellResType kModel0ATypes[uShellModel0A::kTypeNum] = {{0}, {1}, {0}, {0}};
 const cShellResSets sModel0A(sModel0ASets, kModel0ADesc, kModel0ATypes, false);
 
-cResMan sModel0ESet[1];
-const ShellResDesc kModel0EDesc[1] = {
-    {"model\\sh\\sh0e\\sh0e",
-     {"SH\\SH_0E33\\SH_0E33", nullptr, nullptr, "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00"},
-     nullptr,
-     0,
-     nullptr,
-     0}};
-const ShellResType kModel0EType[1] = {{0}};
-const cShellResSets sModel0E(sModel0ESet, kModel0EDesc, kModel0EType, false);
-
 constexpr const char* kWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 
 cResMan sModelB5Set[1];
@@ -130,16 +117,6 @@ bool uShellModel0A::requestResources(u8 type) { return type < kTypeNum && sModel
 void uShellModel0A::releaseResources(u8 type) {
     if (type < kTypeNum)
         sModel0A.release(type);
-}
-
-bool uShellModel0E::requestResources() { return sModel0E.request(0); }
-
-void uShellModel0E::releaseResources() { sModel0E.release(0); }
-
-uShellModel0E::uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit* owner)
-    : mAimPos(aim), mpOwnerUnit(owner) {
-    mStartPos = start;
-    setPos(start);
 }
 
 uShellModelB2::uShellModelB2(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,

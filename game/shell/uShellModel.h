@@ -83,27 +83,6 @@ public:
     cUnit* mpTargetUnit = nullptr;  // not owned
 };
 
-class uShellModel0D : public uShellModel {
-    ZE_CLASS(uShellModel0D, uShellModel)
-public:
-    uShellModel0D() = default;
-};
-
-/// The missile: it climbs by its rate's rise before it turns to its aim point.
-class uShellModel0E : public uShellModel {
-    ZE_CLASS(uShellModel0E, uShellModel)
-public:
-    uShellModel0E() = default;
-    uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit* owner);
-
-    static bool requestResources();
-    static void releaseResources();
-
-    ZeVector3 mAimPos;
-    ZeVector3 mRate;               // per-frame velocity; its launcher may raise the rise
-    cUnit* mpOwnerUnit = nullptr;  // not owned
-};
-
 /// The straight-flying explosive shells.
 class uShellModel40 : public uShellModel {
     ZE_CLASS(uShellModel40, uShellModel)

@@ -106,22 +106,32 @@ uShellModel03::uShellModel03(const ZeVector3& start, const ZeVector3& target, cU
 }
 
 uShellModel03::~uShellModel03() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources();
+    if (mResTaken && !(mMomentFlag & kMomentReleased)) {
+        releaseResources(mResTaken);
         mMomentFlag |= kMomentReleased;
     }
 }
 
-bool uShellModel03::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\sh03\\sh03") &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
-           sResMan.setSe("SYSTEM\\SYSTEM_00\\SYSTEM_00", 0) && sResMan.setSe(kCommonSe, 3) &&
-           uShellEffectAE::requestResources(kWaterBurst);
+bool uShellModel03::requestResources(u8* taken) {
+    u8 local = 0;
+    u8& steps = taken ? *taken : local;
+    steps = 0;
+    if (!sResMan.create(0))
+        return false;
+    steps = kTakenSet;
+    if (!(sResMan.setModel("model\\sh\\sh03\\sh03") &&
+          sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+          sResMan.setSe("SYSTEM\\SYSTEM_00\\SYSTEM_00", 0) && sResMan.setSe(kCommonSe, 3)))
+        return false;
+    steps = kTakenAll;
+    return uShellEffectAE::requestResources(kWaterBurst);
 }
 
-void uShellModel03::releaseResources() {
-    sResMan.release();
-    uShellEffectAE::releaseResources(kWaterBurst);
+void uShellModel03::releaseResources(u8 taken) {
+    if (taken >= kTakenSet)
+        sResMan.release();
+    if (taken >= kTakenAll)
+        uShellEffectAE::releaseResources(kWaterBurst);
 }
 
 bool uShellModel03::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
@@ -200,9 +210,8 @@ void uShellModel03::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModel03::bindResources() {
-    // Held also when the request fails part way: the destructor releases what it filled.
-    mIsResRequested = true;
-    if (!requestResources())
+    // What the request took is held also when it fails part way: the destructor releases it.
+    if (!requestResources(&mResTaken))
         return false;
     return sResMan.applyModel(this) && sResMan.applySound(this, 0) && sResMan.applySound(this, 3);
 }

@@ -26,8 +26,14 @@ public:
     uShellModel03(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group, u8 type);
     ~uShellModel03() override;
 
-    static bool requestResources();
-    static void releaseResources();
+    /// The steps of a request: the fragment's own set, then the water burst's.
+    static constexpr u8 kTakenSet = 1;
+    static constexpr u8 kTakenAll = 2;
+
+    /// `taken` counts the steps the request made, also when it fails part way.
+    static bool requestResources(u8* taken = nullptr);
+    /// Releases the first `taken` steps of a request.
+    static void releaseResources(u8 taken = kTakenAll);
 
     void registerProperties(ZePropertyList& list) override;
     bool bindResources() override;
@@ -56,7 +62,7 @@ public:
     s32 mStepCount = -1;   // gravity steps done
 
 private:
-    bool mIsResRequested = false;  // `bindResources` requested the set
+    u8 mResTaken = 0;  // the steps `bindResources`'s request made
 
     bool setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group, u8 type);
     void actExplode();

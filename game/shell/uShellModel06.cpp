@@ -89,28 +89,42 @@ uShellModel06::uShellModel06(const ZeVector3& start, const ZeVector3& target, f3
 }
 
 uShellModel06::~uShellModel06() {
-    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
-        releaseResources(mShellType);
+    if (mResTaken && !(mMomentFlag & kMomentReleased)) {
+        releaseResources(mShellType, mResTaken);
         mMomentFlag |= kMomentReleased;
     }
 }
 
-bool uShellModel06::requestResources(u8 type) {
+bool uShellModel06::requestResources(u8 type, u8* taken) {
+    u8 local = 0;
+    u8& steps = taken ? *taken : local;
+    steps = 0;
     if (type >= kTypeNum)
         return false;
     cResMan& set = sResSets[type];
-    return set.create(0) && set.setModel("model\\sh\\sh06\\sh06") &&
-           set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
-           set.setSe(kBurstSe[type], 0) && uShellModel03::requestResources() &&
-           uShellEffectAE::requestResources(kWaterBurst);
+    if (!set.create(0))
+        return false;
+    steps = kTakenSet;
+    if (!(set.setModel("model\\sh\\sh06\\sh06") &&
+          set.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
+          set.setSe(kBurstSe[type], 0)))
+        return false;
+    steps = kTakenFragment;
+    if (!uShellModel03::requestResources())
+        return false;
+    steps = kTakenAll;
+    return uShellEffectAE::requestResources(kWaterBurst);
 }
 
-void uShellModel06::releaseResources(u8 type) {
+void uShellModel06::releaseResources(u8 type, u8 taken) {
     if (type >= kTypeNum)
         return;
-    sResSets[type].release();
-    uShellModel03::releaseResources();
-    uShellEffectAE::releaseResources(kWaterBurst);
+    if (taken >= kTakenSet)
+        sResSets[type].release();
+    if (taken >= kTakenFragment)
+        uShellModel03::releaseResources();
+    if (taken >= kTakenAll)
+        uShellEffectAE::releaseResources(kWaterBurst);
 }
 
 bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 range, u8 mode, u32 count,
@@ -181,9 +195,8 @@ void uShellModel06::registerProperties(ZePropertyList& list) {
 }
 
 bool uShellModel06::bindResources() {
-    // Held also when the request fails part way: the destructor releases what it filled.
-    mIsResRequested = true;
-    if (!requestResources(mShellType))
+    // What the request took is held also when it fails part way: the destructor releases it.
+    if (!requestResources(mShellType, &mResTaken))
         return false;
     cResMan& set = sResSets[mShellType];
     return set.applyModel(this) && set.applySound(this, 0);

@@ -25,8 +25,15 @@ public:
     ~uShellModel06() override;
 
     /// The type's set with the fragments' and the water burst's; false for a type past the table.
-    static bool requestResources(u8 type);
-    static void releaseResources(u8 type);
+    /// The steps of a request: the type's own set, the fragments' set, the water burst's.
+    static constexpr u8 kTakenSet = 1;
+    static constexpr u8 kTakenFragment = 2;
+    static constexpr u8 kTakenAll = 3;
+
+    /// `taken` counts the steps the request made, also when it fails part way.
+    static bool requestResources(u8 type, u8* taken = nullptr);
+    /// Releases the first `taken` steps of a request.
+    static void releaseResources(u8 type, u8 taken = kTakenAll);
 
     void registerProperties(ZePropertyList& list) override;
     bool bindResources() override;
@@ -68,5 +75,5 @@ private:
     /// A fragment of `type` from `from` along `dir`; null when out of memory.
     class uShellModel03* throwFragment(const ZeVector3& from, const ZeVector3& dir, u8 type);
 
-    bool mIsResRequested = false;  // `bindResources` requested the sets
+    u8 mResTaken = 0;  // the steps `bindResources`'s request made
 };

@@ -8,6 +8,7 @@
 #include "uOmCater.h"
 #include "uRg05.h"
 #include "uShellModel06.h"
+#include "uShellModel0E.h"
 
 #include <cmath>
 #include <cstring>
@@ -664,7 +665,7 @@ TEST_F(MechTest, DrillMechMissileClimbsByItsLift) {
         ASSERT_NE(unit, nullptr);
         auto* missile = zeCast<uShellModel0E>(unit);
         ASSERT_NE(missile, nullptr);
-        EXPECT_NEAR(missile->mRate.y, f32(lift) * 0.33f, 1e-4f);
+        EXPECT_NEAR(missile->mRate.y, -0.98f + f32(lift) * 0.33f, 1e-4f) << "gravity weakened by the lift";
         EXPECT_EQ(missile->mControlStatus, U::ControlPlayer);
         EXPECT_EQ(mech.mShotReq2 & 0x10u, 0x10u);
         sUnit::spInstance->removeUnit(unit);

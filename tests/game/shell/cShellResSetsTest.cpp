@@ -49,6 +49,22 @@ const ShellResType kOwnTypes[] = {{0}, {0}, {0, kChains, 2}, {1}, {-1}, {2}};
 const cShellResSets sOwn(sOwnSets, kOwnDescs, kOwnTypes, true);
 const cShellResSets sOwnModel(sOwnSets, kOwnDescs, kOwnTypes, false);
 
+bool failingRequest(u8 type) {
+    sLog += "failing" + std::to_string(type) + " ";
+    return false;
+}
+void failingRelease(u8 type) { sLog += "releaseFailing" + std::to_string(type) + " "; }
+const ShellResChain kFailingChains[] = {{chainRequest, chainRelease, 1, false},
+                                        {failingRequest, failingRelease, 7, false},
+                                        {chainRequest, chainRelease, 0, false}};
+// Type 0: the own fill fails before the chains; 1: the second chain fails; 2: a missing model, then
+// chains; 3: the failing chain's answer is ignored.
+const ShellResChain kIgnoredChains[] = {{failingRequest, failingRelease, 7, true},
+                                        {chainRequest, chainRelease, 0, false}};
+const ShellResType kFailingTypes[] = {
+    {1, kChains, 2}, {0, kFailingChains, 3}, {2, kChains, 2}, {0, kIgnoredChains, 2}};
+const cShellResSets sFailing(sOwnSets, kOwnDescs, kFailingTypes, false);
+
 }  // namespace
 
 class ShellResSetsTest : public EffectUnitTest {
@@ -152,4 +168,33 @@ TEST_F(ShellResSetsTest, aShellsHoldReleasesWhatItsBindingRequestedOnce) {
         EXPECT_FALSE(failed.bind(sOwn, 3, nullptr));
     }
     EXPECT_EQ(sOwnSets[1].getItem(), nullptr) << "a failed binding's partial request is released too";
+}
+
+TEST_F(ShellResSetsTest, aFailedBindingGivesBackOnlyWhatItsRequestTook) {
+    struct Case {
+        u8 type;
+        bool answer;
+        const char* log;  // requests, then the hold's releases
+    };
+    const Case cases[] = {
+        {0, false, "release1 release0 "},  // only the other shell's releases: no chain was requested
+        {1, false, "request1 failing7 release1(own held) release0(own held) release1 releaseFailing7 "},
+        {2, false, "release1 release0 "},
+        {3, true, "failing7 request0 release1(own held) release0(own held) releaseFailing7 release0 "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(sOwn.request(2));  // another shell holds the chained sets
+        sLog.clear();
+        {
+            cShellResHold hold;
+            EXPECT_EQ(hold.bind(sFailing, c.type, nullptr), c.answer);
+            sOwn.release(2);  // the other shell goes first
+        }
+        EXPECT_EQ(sLog, c.log);
+        EXPECT_EQ(sChainSets[0].getItem(), nullptr) << "no chained load left behind nor taken twice";
+        for (cResMan* set : {&sOwnSets[0], &sOwnSets[1], &sOwnSets[2]})
+            while (set->getItem())
+                set->release();
+    }
 }

@@ -1,6 +1,7 @@
 #include "uShellEffect00.h"
 
 #include "ShellTestRig.h"
+#include "sInfoManager.h"
 
 #include <algorithm>
 #include <string>
@@ -204,6 +205,37 @@ TEST_F(ShellEffect00Test, unitHitsFarFromTheStartAddTheFarEffectOnTheHeavyTypesA
         EXPECT_EQ(count(files, 0x11A), c.mFar ? 1u : 0u);
         EXPECT_EQ(effectUnits(kShellLine).empty(), !c.mHitTrail);
         clearLine(kShellLine);
+    }
+}
+
+TEST_F(ShellEffect00Test, type27TakesTrailKind10OnlyForALocalShooterUnderCameraType2) {
+    const struct {
+        const char* mName;
+        bool mHasOwner;
+        u8 mControl;
+        bool mIsPuppet;
+        u8 mCamType;
+        u8 mType;
+        u32 mKind;
+    } cases[] = {
+        {"a local shooter under camera type 2", true, 1, false, 2, 27, 10},
+        {"no owner", false, 1, false, 2, 27, 9},
+        {"another control status", true, 0, false, 2, 27, 9},
+        {"a puppet", true, 1, true, 2, 27, 9},
+        {"another camera", true, 1, false, 1, 27, 9},
+        {"another type", true, 1, false, 2, 2, 1},
+    };
+    sInfoManager info;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uCharacter shooter;
+        shooter.mControlStatus = c.mControl;
+        if (c.mIsPuppet)
+            shooter.mUCharFlag0 |= uCharacter::Flag0Puppet;
+        info.mConfig.mTmpData.mCamType = c.mCamType;
+        uShellEffect00 shot(ZeVector3(), ZeVector3(0, 0, 1000), c.mHasOwner ? &shooter : nullptr, nullptr,
+                            c.mType);
+        EXPECT_EQ(shot.mTrailKind, c.mKind);
     }
 }
 

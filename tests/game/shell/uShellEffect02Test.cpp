@@ -2,6 +2,7 @@
 
 #include "ShellTestRig.h"
 
+#include <algorithm>
 #include <vector>
 
 class ShellEffect02Test : public ShellTestRig {
@@ -157,4 +158,46 @@ TEST_F(ShellEffect02Test, theSpriteBarHasDensityTimesLengthPlusOneSpritesFromThe
     uShellEffect02* shot = beam(0);
     shot->mLength = 1e9f;
     EXPECT_EQ(shot->getSpriteNum(), uShellEffect02::kSpriteMax);
+}
+
+namespace {
+
+/// A target that lets lasers pass: bit 0x4000000 of its hit-flag word.
+class LaserFreeTarget : public ShellTarget {
+public:
+    u32 getHitFlagWord() const override { return 0x4000000; }
+};
+
+}  // namespace
+
+TEST_F(ShellEffect02Test, aRealTargetThatLetsLasersPassIsDamagedOnceAndOthersStopTheBarOnThem) {
+    const f32 speed = uShellEffect02::getRow(0).mSpeed;
+    for (const bool laserFree : {true, false}) {
+        SCOPED_TRACE(laserFree);
+        LaserFreeTarget free;
+        ShellTarget plain;
+        ShellTarget& target = laserFree ? free : plain;
+        ASSERT_TRUE(target.place(ZeVector3(0, 0, 1200), 100.0f));
+        uShellEffect02* shot = beam(0);
+        u32 frames = 0;
+        while (shot->mBeamState != uShellEffect02::BeamEnd && frames < 12) {
+            hitFrame(*shot, {&target});
+            ++frames;
+        }
+        EXPECT_EQ(target.mHits, 1u) << "one hit for the whole pass";
+        EXPECT_EQ(target.mpAttacker, shot);
+        EXPECT_GT(target.mDamage, 0);
+        if (laserFree) {
+            EXPECT_EQ(frames, 12u) << "never stopped by the unit";
+            EXPECT_EQ(shot->mBeamState, uShellEffect02::BeamFlight);
+            EXPECT_FLOAT_EQ(shot->getPos().z, 12 * speed);
+            EXPECT_FLOAT_EQ(shot->mLength, 12 * speed) << "its length kept";
+        } else {
+            EXPECT_EQ(shot->mBeamState, uShellEffect02::BeamEnd) << "a laser-cancel hit";
+            EXPECT_NEAR(shot->getPos().z, 1100.0f, 1e-2f) << "the head on the unit's surface";
+            EXPECT_NEAR(shot->mLength, 1100.0f, 1e-2f) << "the tail kept at the muzzle";
+        }
+        clearLine(kShellLine);
+        target.mHit.release();
+    }
 }

@@ -5,6 +5,7 @@
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "uCharacter.h"
+#include "uOmDoors.h"
 
 #include <vector>
 
@@ -154,4 +155,43 @@ TEST_F(ShellEffectA3Test, aType12SceneHitRequestsItsContactEffectOnStage0x211Onl
         EXPECT_EQ(spawned, c.mEffect ? 1u : 0u);
     }
     aVelderGame::mMissionStageNo = 0;
+}
+
+TEST_F(ShellEffectA3Test, aType11WaveEndsOnTheSceneAndOnADoorObjectOnlyWithAMask) {
+    uOm8317 door;
+    uCharacter fighter;
+    const struct {
+        const char* mName;
+        u8 mMask;
+        bool mIsContact;
+        bool mIsScene;
+        cUnit* mpStruck;
+        bool mIsAlive;
+    } cases[] = {
+        {"no contact", 2, false, false, nullptr, true},
+        {"the scene", 0, true, true, nullptr, false},
+        {"a door object without a mask: struck, not stopped", 0, true, false, &door, true},
+        {"a door object with a mask", 2, true, false, &door, false},
+        {"a fighter with a mask", 2, true, false, &fighter, true},
+        {"a damage node without a unit", 2, true, false, nullptr, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        const cShellA3Param row = thinkRow();
+        uShellEffectA3 wave({0, 0, 0}, {0, 0, 100}, nullptr, nullptr, &row, 11, c.mMask, 0, -1.0f);
+        ASSERT_TRUE(wave.moveShell());
+        const ZeVector3 pos = wave.getPos();
+        cHitTree::Node* node = wave.getAttackNode();
+        cHitTree::Node damage;
+        damage.mpUnit = c.mpStruck;
+        node->mActiveOld = true;
+        node->mResult = c.mIsContact;
+        node->getAtckParam()->mScrHitFlag = c.mIsScene;
+        node->getAtckParam()->mpDmgNode = &damage;
+        EXPECT_EQ(wave.moveShell(), c.mIsAlive);
+        if (c.mIsAlive) {
+            EXPECT_GT(wave.getPos().z, pos.z) << "flies on straight";
+        }
+        node->getAtckParam()->mpDmgNode = nullptr;
+    }
 }

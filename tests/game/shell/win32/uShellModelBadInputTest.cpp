@@ -4,6 +4,8 @@
 #include "uShellModel01.h"
 #include "uShellModel03.h"
 #include "uShellModel06.h"
+#include "uShellModel0D.h"
+#include "uShellModel0E.h"
 #include "uShellModel10.h"
 #include "uShellModel11.h"
 #include "uShellModel12.h"
@@ -77,6 +79,9 @@ TEST_F(ShellModelBadInputTest, outsideValuesFailTheSetUpOrFallBackAndNothingRead
          },
          false, 0},
         {"a marker by class name", [&] { return new uShellModelAC(); }, false, 0},
+        {"an impact grenade by class name", [&] { return new uShellModel0D(); }, false, 0},
+        {"a sticky bomb aimed at its start without an owner",
+         [&] { return new uShellModel0E(o, o, nullptr); }, false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
@@ -98,6 +103,14 @@ TEST_F(ShellModelBadInputTest, outsideValuesFailTheSetUpOrFallBackAndNothingRead
     EXPECT_EQ(wire.findNearestSegment(o), 0) << "a strip not yet made";
     wire.receiveHit(nullptr, nullptr, nullptr);
     EXPECT_FALSE(wire.mIsCut);
+    uShellModel0D grenade;
+    grenade.onAttackContact(nullptr, nullptr, nullptr);
+    grenade.receiveHit(nullptr, nullptr, nullptr);
+    grenade.onHitCharacter(o, o, nullptr, 255);
+    uShellModel0E bomb(o, o, nullptr);
+    bomb.onAttackContact(nullptr, nullptr, nullptr);
+    bomb.receiveHit(nullptr, nullptr, nullptr);
+    EXPECT_EQ(bomb.mSpd, ZeVector3()) << "set off, and nothing read through the null nodes";
 }
 
 TEST_F(ShellModelBadInputTest, aShotWhoseFilesAreMissingPartWayReleasesWhatItsRequestLoaded) {
@@ -133,6 +146,28 @@ TEST_F(ShellModelBadInputTest, aShotWhoseFilesAreMissingPartWayReleasesWhatItsRe
         takeEffects(kShotLine);
         EXPECT_EQ(set->getItem(), nullptr) << "the loads of the failed request went with the shot";
     }
+}
+
+TEST_F(ShellModelBadInputTest, aSplitShotWhoseOwnFilesAreMissingLeavesTheFragmentsSetOfOthersAlone) {
+    writeModel("model\\sh\\sh03\\sh03");
+    auto* probe = new uShellModel03();
+    cResMan* fragmentSet = probe->mpResMan;
+    delete probe;                       // never bound: nothing to release
+    uShellModel03::requestResources();  // another shell's hold; it stops at the missing sounds
+    ASSERT_NE(fragmentSet->getItem(), nullptr);
+    const u32 modelLoads = fragmentSet->getItem()->mLoadModelNum;
+
+    auto* shot = new uShellModel06(ZeVector3(0, 500, 0), ZeVector3(0, 500, 800), 500.0f, 0, 3, 0.0f, nullptr,
+                                   nullptr, 0);
+    cResMan* ownSet = shot->mpResMan;
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kShotLine, shot));
+    frame(3);  // its own model is missing: the request fails before the fragments' set
+    takeEffects(kShotLine);
+    EXPECT_EQ(ownSet->getItem(), nullptr) << "its own set went with it";
+    ASSERT_NE(fragmentSet->getItem(), nullptr) << "the fragments' set it never requested is still held";
+    EXPECT_EQ(fragmentSet->getItem()->mLoadModelNum, modelLoads);
+    uShellModel03::releaseResources();
+    EXPECT_EQ(fragmentSet->getItem(), nullptr);
 }
 
 }  // namespace

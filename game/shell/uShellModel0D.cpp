@@ -1,0 +1,296 @@
+#include "uShellModel0D.h"
+
+#include "ZeProperty.h"
+#include "ZeShapes.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "sCollision.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uVelderEffectEdit.h"
+
+#include <new>
+
+ZE_CLASS_DEFINE(uShellModel0D, uShellModel, Unit)
+
+namespace {
+
+constexpr u32 kEffectLine = 18;
+constexpr u32 kCollisionMask = 0x63000;
+constexpr u32 kTrail = 0x02000045;
+constexpr u32 kHardBurst = 0x040000E0;
+constexpr u32 kSoftBurst = 0x040000DF;
+constexpr u32 kUnitSpark = 0x03000018;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
+
+template <class Row>
+constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius, f32 speed,
+                      f32 acceleration) {
+    Row r{};
+    r.mParam.Point = 1500;
+    r.mParam.ShrinkPoint = 3000;
+    r.mParam.BlownPoint = 2000;
+    r.mParam.HitStopTimer = stop;
+    r.mParam.HitBackTimer = 5;
+    r.mParam.HitBackSpeed = 10.0f;
+    r.mParam.MutekiTimer = muteki;
+    r.mParam.Attribute = attribute;
+    r.mParam.DestructionLevel = 64;
+    r.mMoveTimer = timer;
+    r.mHitRadius = radius;
+    r.mSpeed = speed;
+    r.mAcceleration = acceleration;
+    return r;
+}
+
+ZeVector3 normalised(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+void playAt(s32 no, cUnit* emitter, const ZeVector3& at) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt(kCommonSe, no, emitter, at, nullptr, 0);
+}
+
+}  // namespace
+
+const cShellParam uShellModel0D::kFlight = makeRow<cShellParam>(5, 10, 0, 90.0f, 20.0f, 90.0f, 2.0f);
+const cShellA3Param uShellModel0D::kBlast =
+    makeRow<cShellA3Param>(3, 5, 0x1000023, 10.0f, 30.0f, 45.0f, 0.0f);
+
+uShellModel0D::uShellModel0D() {
+    mpResMan = &mResMan;
+    setUnitCode(kModelId, 0);
+    if (!setup(ZeVector3(), ZeVector3(), nullptr, nullptr))
+        kill();
+}
+
+uShellModel0D::~uShellModel0D() {
+    if (mIsResRequested)
+        mResMan.release();
+}
+
+bool uShellModel0D::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
+    setPos(start);
+    mStartPos = start;
+    setAttackParam(&kFlight.mParam);
+    mDir = normalised(aim - start);
+    mSpd = mDir * kFlight.mSpeed;
+    mRate.y = -0.98f;
+    setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
+    mpHitParent = owner;
+    if (!mHit.init(this, 2, true))
+        return false;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return false;
+    attack->setPoint(0, start);
+    attack->setPoint(1, start);
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mRadius = kFlight.mHitRadius;
+    attack->mRadiusTimeNow = 0;
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    attack->setAtckParam(&kFlight.mParam);
+    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
+    if (!body)
+        return false;
+    body->setPoint(0, start);
+    body->setPoint(1, start);
+    body->mRadius = kFlight.mHitRadius;
+    body->mGroup = reinterpret_cast<uintptr_t>(group);
+    body->mRadiusTimeNow = 0;
+    body->mEntry = true;
+    mUCharFlag1 &= ~Flag1Alive;
+    mMoveTimer = kFlight.mMoveTimer;
+    mSpeed = kFlight.mSpeed;
+    mAcceleration = kFlight.mAcceleration;
+    mSoundLevel = kFlight.mSoundLevel;
+    mChangeCtrlTimer = 15.0f;
+    mExplosionVec = kUp;
+    requestAction(ModeAction, 0);
+    return true;
+}
+
+void uShellModel0D::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("ShellModel0D Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
+    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
+    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
+    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
+    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
+    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    uShellModel::registerProperties(list);
+}
+
+bool uShellModel0D::bindResources() {
+    // Held from the first step: the destructor releases what the binding filled.
+    mIsResRequested = true;
+    return mResMan.create(0) && mResMan.setModel("model\\sh\\sh0D\\sh0d") && mResMan.setSe(kCommonSe, 3) &&
+           mResMan.applyModel(this) && mResMan.applySound(this, 3);
+}
+
+void uShellModel0D::initRoutine() {
+    uShellModel::initRoutine();
+    mRno0 = RoutineUpdate;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind2(kTrail, nullptr, nullptr, this, 0, 1, 0, getMoveLine() + 1, kEffectLine,
+                                   0);
+    mSynchroFlag |= 1;
+}
+
+void uShellModel0D::update() {
+    const f32 dt = sVelderMain::getStepDelta();
+    if (mRno2 != 1) {
+        if (mMoveTimer > 0.0f)
+            mMoveTimer -= dt;
+        else
+            requestAction(ModeAction, 1);
+    }
+    if (mChangeCtrlTimer > 0.0f) {
+        mChangeCtrlTimer -= dt;
+    } else {
+        mStatus &= ~StatusControlled;
+        mControlStatus = ControlNone;
+    }
+    applyActionRequest();
+    runMode();
+    if (mStatus & StatusDeathHandled)
+        return;
+    const ZeVector3 pos = getPos();
+    for (u32 i = 0; i < 2; ++i) {
+        cHitTree::Node* node = mHit.getNode(i);
+        if (!node)
+            continue;
+        node->setPoint(0, pos);
+        node->setPoint(1, pos + mSpd);
+        if ((node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay) &&
+            node->mpAtckParam)
+            node->mpAtckParam->mVec = normalised(mSpd);
+    }
+}
+
+void uShellModel0D::modeAction() {
+    if (mRno2 == 0)
+        actFlight();
+    else if (mRno2 == 1)
+        actExplode();
+}
+
+void uShellModel0D::actFlight() {
+    mSpd = mSpd + mRate;  // a frame's pull, not scaled by the delta
+    mDir = normalised(mSpd);
+    setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
+    if (const sCollision* collision = sCollision::spInstance) {
+        const ZeVector3 pos = getPos();
+        ZeVector3 hit;
+        ZePlane plane;
+        mScrHitResult =
+            collision->checkSegment(ZeLineSegment(pos, pos + mSpd), &hit, &plane, nullptr, 2, kCollisionMask);
+        if (mScrHitResult & 0xF) {
+            requestAction(ModeAction, 1);
+            mStatus |= StatusControlled;
+            mControlStatus = 5;
+            mExplosionVec = plane.normal();
+        }
+    }
+    mSynchroFlag |= 1;
+}
+
+void uShellModel0D::actExplode() {
+    mStatus |= StatusControlled;
+    mControlStatus = 5;
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mFTimer0 = 10.0f;
+        setAttackParam(&kBlast.mParam);
+        if (cHitTree::Node* attack = mHit.getNode(0)) {
+            attack->mRadius = kBlast.mHitRadius;
+            attack->mRadiusTimeNow = 0;
+            attack->mGroup = reinterpret_cast<uintptr_t>(this);
+            attack->mEntry = true;
+            attack->mUniqueID = cHitUniqueID::newId();
+            attack->setAtckParam(&kBlast.mParam);
+        }
+        setDrawEnable(false);
+        spawnExplosion(mScrHitResult & 0xB);
+        return;
+    }
+    if (mFTimer0 > 0.0f) {
+        mFTimer0 -= sVelderMain::getStepDelta();
+        return;
+    }
+    mStatus &= ~StatusControlled;
+    mControlStatus = ControlNone;
+    end();
+}
+
+void uShellModel0D::spawnExplosion(u32 flag) {
+    const ZeVector3 pos = getPos();
+    ZeVector3 probe = pos;
+    const s32 variation = checkGround(probe, -100.0f, 100.0f);
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind4(flag ? kHardBurst : kSoftBurst, variation, &pos, &mExplosionVec, nullptr,
+                                   0, 0, 0, getMoveLine() + 1);
+    requestPadVibAt(1, 40000, 20000, 8, pos, 0, 500.0f);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameJoint(kCommonSe, 11, this, this, -1, nullptr, 0);
+    const ZeVector3 centre = pos + ZeVector3(0.0f, 10.0f, 0.0f);
+    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
+        auto* blast = new (memory) uShellEffectA3(centre, centre, mpHitParent, this, &kBlast, kBlastType, 0,
+                                                  0, uShellEffectA3::kOwnRadius);
+        blast->mControlStatus = mControlStatus;
+        if (sUnit* units = sUnit::spInstance)
+            units->addUnit(kMoveLine, blast);
+    }
+    for (u32 i = 0; i < 2; ++i) {
+        if (cHitTree::Node* node = mHit.getNode(i))
+            node->mEntry = false;
+    }
+}
+
+void uShellModel0D::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    (void)damage;
+    (void)victim;
+    if (!attack || (attack->mType != cHitTree::Node::TypeContact && attack->mType != cHitTree::Node::TypeRay))
+        return;
+    const cAtckParam* block = attack->getAtckParam();
+    if (block && block->mpDmgNode && mRno2 != 1)
+        requestAction(ModeAction, 1);
+}
+
+void uShellModel0D::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    (void)damage;
+    (void)attack;
+    (void)attacker;
+    if (mMutekiTimer <= 0 && mRno2 != 1)
+        requestAction(ModeAction, 1);
+}
+
+void uShellModel0D::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                   u8 material) {
+    (void)unit;
+    (void)material;
+    if (mRno2 != 0)
+        return;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(kUnitSpark, &pos, &reversed, nullptr, 0, 0, 0, getMoveLine() + 1);
+    playAt(25, this, pos);
+}
+
+void uShellModel0D::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    if (mRno2 != 0)
+        return;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind4((attr & 0xB) ? kHardBurst : kSoftBurst, material, &pos, &normal, nullptr,
+                                   0, 0, 0, kEffectLine);
+    playAt(10, this, pos);
+}

@@ -1,0 +1,346 @@
+#include "uShellModel0E.h"
+
+#include "ZeProperty.h"
+#include "cHitParam.h"
+#include "cHitUniqueID.h"
+#include "cResMan.h"
+#include "sUnit.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uVelderEffectEdit.h"
+
+#include <new>
+
+ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
+
+namespace {
+
+constexpr u32 kMomentReleased = 1u << 13;
+constexpr u32 kEffectLine = 18;
+constexpr u32 kTrail = 0x02000011;
+constexpr u32 kBurst = 0x0600002C;
+constexpr u32 kStickMark = 0x04000012;
+constexpr u32 kStickGlow = 0x0600002A;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+const u32 kEffects[] = {kTrail, uShellModel0E::kWarning, kBurst, kStickMark, kStickGlow};
+cResMan sResMan;
+
+template <class Row>
+constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, u32 destruction, f32 timer, f32 radius, f32 speed,
+                      f32 acceleration) {
+    Row r{};
+    r.mParam.Point = 1500;
+    r.mParam.ShrinkPoint = 3000;
+    r.mParam.BlownPoint = 2000;
+    r.mParam.HitStopTimer = stop;
+    r.mParam.HitBackTimer = 5;
+    r.mParam.HitBackSpeed = 10.0f;
+    r.mParam.MutekiTimer = muteki;
+    r.mParam.Attribute = attribute;
+    r.mParam.DestructionLevel = destruction;
+    r.mMoveTimer = timer;
+    r.mHitRadius = radius;
+    r.mSpeed = speed;
+    r.mAcceleration = acceleration;
+    return r;
+}
+
+ZeVector3 normalised(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+}  // namespace
+
+const cShellParam uShellModel0E::kFlight = makeRow<cShellParam>(5, 10, 0, 64, 90.0f, 30.0f, 120.0f, 4.0f);
+const cShellA3Param uShellModel0E::kArmed =
+    makeRow<cShellA3Param>(3, 5, 0x1000023, 0x10000040, 10.0f, 30.0f, 45.0f, 0.0f);
+const cShellA3Param uShellModel0E::kBlast =
+    makeRow<cShellA3Param>(3, 5, 0x23, 0x10000040, 8.0f, 80.0f, 40.0f, 0.0f);
+
+uShellModel0E::uShellModel0E() : uShellModel0E(ZeVector3(), ZeVector3(), nullptr, nullptr) {}
+
+uShellModel0E::uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
+    mpResMan = &sResMan;
+    setUnitCode(kModelId, 0);
+    if (!setup(start, aim, owner, group))
+        kill();
+}
+
+uShellModel0E::~uShellModel0E() {
+    stopFlightSound();
+    if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
+        releaseResources();
+        mMomentFlag |= kMomentReleased;
+    }
+}
+
+bool uShellModel0E::requestResources() {
+    return sResMan.create(0) && sResMan.setModel("model\\sh\\sh0e\\sh0e") &&
+           sResMan.setSe("SH\\SH_0E33\\SH_0E33", 0) && sResMan.setSe(kCommonSe, 3) &&
+           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+}
+
+void uShellModel0E::releaseResources() { sResMan.release(); }
+
+bool uShellModel0E::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
+    setPos(start);
+    mStartPos = start;
+    setAttackParam(&kFlight.mParam);
+    mDir = normalised(aim - start);
+    mSpd = mDir * kFlight.mSpeed;
+    mRate.y = -0.98f;
+    setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
+    mpHitParent = owner;
+    if (!mHit.init(this, 2, true))
+        return false;
+    cHitTree::Node* attack = mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeCapsule);
+    if (!attack)
+        return false;
+    attack->setPoint(0, start);
+    attack->setPoint(1, start);
+    attack->mGroup = reinterpret_cast<uintptr_t>(group);
+    attack->mRadius = kFlight.mHitRadius;
+    attack->mRadiusTimeNow = 0;
+    attack->mEntry = true;
+    attack->mUniqueID = cHitUniqueID::newId();
+    attack->setAtckParam(&kFlight.mParam);
+    cHitTree::Node* body = mHit.addNode(cHitTree::Node::TypeDamage, cHitTree::Node::ShapeCapsule);
+    if (!body)
+        return false;
+    body->setPoint(0, start);
+    body->setPoint(1, start);
+    body->mRadius = kFlight.mHitRadius;
+    body->mGroup = reinterpret_cast<uintptr_t>(group);
+    body->mRadiusTimeNow = 0;
+    body->mEntry = true;
+    mUCharFlag1 &= ~Flag1Alive;
+    mIsWarningOn = 0;
+    mMoveTimer = kFlight.mMoveTimer;
+    mSpeed = kFlight.mSpeed;
+    mAcceleration = kFlight.mAcceleration;
+    mSoundLevel = kFlight.mSoundLevel;
+    mChangeCtrlTimer = 15.0f;
+    mExplosionVec = ZeVector3(0.0f, 1.0f, 0.0f);
+    requestAction(ModeAction, 0);
+    return true;
+}
+
+void uShellModel0E::registerProperties(ZePropertyList& list) {
+    using P = ZeProperty;
+    list.add(P("ShellModel0E Parameter", P::TypePageBegin, P::FlagNoWrite | P::FlagSection, this));
+    list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
+    list.add(P("mChangeCtrlTimer", P::TypeF32, 0, this, &mChangeCtrlTimer));
+    list.add(P("mDir", P::TypeVector3, P::FlagReadOnly, this, &mDir));
+    list.add(P("mSpeed", P::TypeF32, 0, this, &mSpeed));
+    list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
+    list.add(P("mExplosionVec", P::TypeVector3, P::FlagReadOnly, this, &mExplosionVec));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    uShellModel::registerProperties(list);
+}
+
+bool uShellModel0E::bindResources() {
+    // Held from the first step: the destructor releases what the request filled.
+    mIsResRequested = true;
+    return requestResources() && sResMan.applyModel(this) && sResMan.applySound(this, 0) &&
+           sResMan.applySound(this, 3);
+}
+
+void uShellModel0E::initRoutine() {
+    uShellModel::initRoutine();
+    mRno0 = RoutineUpdate;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind2(kTrail, nullptr, nullptr, this, 0, 2, 0, 0, kEffectLine, 0);
+    rSoundRequest* request = sResMan.getItem() ? sResMan.getSound(0) : nullptr;
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && request)
+        sound->playSeJoint(request, 0, this, this, -1, nullptr, 0);
+    mSynchroFlag |= 2;
+}
+
+void uShellModel0E::update() {
+    const f32 dt = sVelderMain::getStepDelta();
+    if (mRno2 == 0) {
+        if (mMoveTimer > 0.0f)
+            mMoveTimer -= dt;
+        else
+            requestAction(ModeAction, 1);
+    }
+    if (mChangeCtrlTimer > 0.0f) {
+        mChangeCtrlTimer -= dt;
+    } else {
+        mStatus &= ~StatusControlled;
+        mControlStatus = ControlNone;
+    }
+    applyActionRequest();
+    runMode();
+    if (mStatus & StatusDeathHandled)
+        return;
+    const ZeVector3 pos = getPos();
+    for (u32 i = 0; i < 2; ++i) {
+        cHitTree::Node* node = mHit.getNode(i);
+        if (!node)
+            continue;
+        node->setPoint(0, pos - mDir * 200.0f);
+        node->setPoint(1, pos + mDir * 200.0f);
+        if ((node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay) &&
+            node->mpAtckParam)
+            node->mpAtckParam->mVec = normalised(mSpd);
+    }
+}
+
+void uShellModel0E::modeAction() {
+    if (mRno2 == 0)
+        actFlight();
+    else if (mRno2 == 1)
+        actArmed();
+    else if (mRno2 == 2)
+        actExplode();
+}
+
+void uShellModel0E::actFlight() {
+    mSpd = mSpd + mRate * sVelderMain::getStepDelta();
+    mDir = normalised(mSpd);
+    setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
+    mSynchroFlag |= 2;
+}
+
+void uShellModel0E::rearm(const cShellA3Param& row) {
+    setAttackParam(&row.mParam);
+    if (cHitTree::Node* attack = mHit.getNode(0)) {
+        attack->mRadius = row.mHitRadius;
+        attack->mRadiusTimeNow = 0;
+        attack->mGroup = reinterpret_cast<uintptr_t>(this);
+        attack->mEntry = true;
+        attack->mUniqueID = cHitUniqueID::newId();
+        attack->setAtckParam(&row.mParam);
+    }
+}
+
+void uShellModel0E::actArmed() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    const f32 fps = main ? main->getFps() : 60.0f;
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        mFTimer0 = fps * 10.0f;
+        rearm(kArmed);
+        mIsWarningOn = 0;
+        mSynchroFlag |= 4;
+        return;
+    }
+    if (mRno3 == 1) {
+        if (mFTimer0 > 0.0f) {
+            mFTimer0 -= sVelderMain::getStepDelta();
+            if (mFTimer0 > fps * 3.0f) {
+                mSynchroFlag |= 4;
+                return;
+            }
+            if (!mIsWarningOn) {
+                if (sVelderEffect* effect = sVelderEffect::getInstance())
+                    effect->requestEffectKind6(kWarning, nullptr, nullptr, this, 0, 8, 0, kEffectLine, 0);
+                mIsWarningOn = 1;
+            }
+            mSynchroFlag |= 8;
+            return;
+        }
+        setDrawEnable(false);
+        mRno3 = 2;
+        explodeAt(getPos(), mDir, 0);
+        return;
+    }
+    mStatus &= ~StatusControlled;
+    mControlStatus = ControlNone;
+    end();
+}
+
+void uShellModel0E::actExplode() {
+    if (mRno3 == 0) {
+        mRno3 = 1;
+        rearm(kBlast);
+        setDrawEnable(false);
+        explodeAt(getPos(), mDir, 0);
+        return;
+    }
+    mStatus &= ~StatusControlled;
+    mControlStatus = ControlNone;
+    end();
+}
+
+void uShellModel0E::explodeAt(const ZeVector3& pos, const ZeVector3& dir, u32 value) {
+    (void)dir;
+    (void)value;
+    spawnExplosion(pos);
+    stopFlightSound();
+    playSound(1, pos);
+}
+
+void uShellModel0E::spawnExplosion(const ZeVector3& pos) {
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind6(kBurst, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine, 0);
+    requestCamQuakeAt(ZeVector3(0.0f, 320.0f, 0.0f), 40, 1.0f, pos, 0, 500.0f);
+    requestPadVibAt(1, 60000, 40000, 8, pos, 0, 8000.0f);
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByNameAt(kCommonSe, 11, this, pos, nullptr, 0);
+    const ZeVector3 centre = pos + ZeVector3(0.0f, 10.0f, 0.0f);
+    const cShellA3Param& row = mRno2 == 2 ? kBlast : kArmed;
+    if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
+        auto* blast = new (memory) uShellEffectA3(centre, centre, mpHitParent, this, &row, kBlastType, 0, 0,
+                                                  uShellEffectA3::kOwnRadius);
+        blast->mControlStatus = mControlStatus;
+        if (sUnit* units = sUnit::spInstance)
+            units->addUnit(kMoveLine, blast);
+    }
+    for (u32 i = 0; i < 2; ++i) {
+        if (cHitTree::Node* node = mHit.getNode(i))
+            node->mEntry = false;
+    }
+}
+
+void uShellModel0E::playSound(s32 no, const ZeVector3& pos) {
+    rSoundRequest* request = sResMan.getItem() ? sResMan.getSound(0) : nullptr;
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && request)
+        sound->playSeAt(request, no, this, pos, nullptr, 0);
+}
+
+void uShellModel0E::stopFlightSound() {
+    rSoundRequest* request = sResMan.getItem() ? sResMan.getSound(0) : nullptr;
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && request)
+        sound->stopSe(request, 0, this);
+}
+
+void uShellModel0E::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
+    (void)attack;
+    (void)damage;
+    if (mRno2 == 2 || (mRno2 == 1 && victim == this))
+        return;
+    requestAction(ModeAction, 2);
+    mSpd = ZeVector3();
+}
+
+void uShellModel0E::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* attacker) {
+    (void)damage;
+    (void)attack;
+    if (mMutekiTimer > 0 || mRno2 == 2 || (mRno2 == 1 && attacker == this))
+        return;
+    requestAction(ModeAction, 2);
+    mSpd = ZeVector3();
+}
+
+void uShellModel0E::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    (void)material;
+    if (mRno2 != 0)
+        return;
+    requestAction(ModeAction, 1);
+    mSpd = ZeVector3();
+    setPos(pos);
+    mExplosionVec = normal;
+    if (sVelderEffect* effect = sVelderEffect::getInstance()) {
+        effect->requestEffectKind4(kStickMark, 0, &pos, &normal, nullptr, 0, 4, 0, kEffectLine);
+        effect->requestEffectKind6(kStickGlow, nullptr, nullptr, this, 0, 4, 0, kEffectLine, 0);
+    }
+    stopFlightSound();
+    playSound(1, pos);
+    mSynchroFlag |= 4;
+}
