@@ -3,7 +3,9 @@
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uWp02.h"
+#include "uWp03.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@ namespace {
 constexpr u32 kEyeJoint = 10;
 constexpr f32 kJointStep = 10.0f;  // the rig's chain models: each joint this far above the one before
 const u8 kJointTable[16] = {};     // every weapon slot on joint 0
+constexpr u32 kMuzzleLine = 18;    // the line muzzle effects spawn on
 
 }  // namespace
 
@@ -49,6 +52,10 @@ protected:
     /// The soldier of `control` status at `position` (the local player's for status 1), holding a bound
     /// rifle in slot 0 past its equip step.
     uWp02* heldRifle(u8 control, const ZeVector3& position) {
+        return zeCast<uWp02>(heldWeapon(0x04020000, control, position));
+    }
+    /// The same with the weapon of class `id`.
+    uWeapon* heldWeapon(u32 id, u8 control, const ZeVector3& position) {
         auto* soldier = new TestFighter;
         soldier->mGroup = uCharacter::GroupHuman;
         soldier->mControlStatus = control;
@@ -69,12 +76,13 @@ protected:
             mpCamera->setState(cUnit::StateAlive);
             slot->mpCtrlCam = mpCamera.get();
         }
-        auto* rifle = zeCast<uWp02>(uCharacter::createByClassId(0x04020000));
+        soldier->mEnergy = 100.0f;
+        auto* rifle = zeCast<uWeapon>(uCharacter::createByClassId(id));
         EXPECT_NE(rifle, nullptr);
         rifle->mUCharFlag0 |= uCharacter::Flag0NoCull;
         EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, rifle));
         frame(2);
-        EXPECT_EQ(rifle->getState(), cUnit::StateAlive) << "the rifle bound its files";
+        EXPECT_EQ(rifle->getState(), cUnit::StateAlive) << "the weapon bound its files";
         soldier->equipWeapon(rifle, 0);
         frame();
         rifle->mTargetPos = position + ZeVector3(0.0f, 0.0f, 10000.0f);
@@ -136,4 +144,75 @@ TEST_F(WeaponRigTest, firePointTwoStartsTheShotAtTheLocalPlayersEyeJoint) {
     cPlayer::getLocal()->mpCtrlCam = nullptr;
     rifle->getAimPos(origin);
     EXPECT_TRUE(nearVec(origin, muzzle, 1e-4f)) << "without the player's camera";
+}
+
+/// The energy gun's files besides the rifle's.
+class EnergyGunRigTest : public WeaponRigTest {
+protected:
+    void SetUp() override {
+        WeaponRigTest::SetUp();
+        writeModel("model\\wp\\wp03\\wp03", 2);
+        writeCollision("collision\\wp\\wp03\\wp03");
+        mpBank = writeSound("WP\\WP_0300\\WP_0300", 16);
+        writeSound("WP\\WP_0600\\WP_0600", 16);
+        writeSound("SH\\SH_0403\\SH_0403", 8);
+        writeEffects({0x02000040, 0x02000008, 0x02000041, 0x02000042, 0x02000043, 0x0500019A, 0x0300001B,
+                      0x040000E1, 0x0B00001A, 0x0400010F, 0x0300001C, 0x040000E2, 0x0B00001B, 0x04000110});
+    }
+    /// The sound numbers of the gun's bank that started since the last call.
+    std::vector<s32> takeGunSounds() {
+        std::vector<s32> numbers;
+        for (const auto& [bank, number] : takeSounds())
+            if (bank == mpBank)
+                numbers.push_back(number);
+        return numbers;
+    }
+    static long countEffect(const std::vector<std::string>& files, u32 id) {
+        return long(std::count(files.begin(), files.end(), effectFile(id)));
+    }
+};
+
+TEST_F(EnergyGunRigTest, theChargeLevelPicksTheBoltsMuzzleEffectAndSound) {
+    const struct {
+        u8 mLevel;
+        u32 mEffect, mOther;
+        s32 mSound;
+    } cases[] = {{1, 0x2000042, 0x2000043, 0}, {2, 0x2000043, 0x2000042, 1}};
+    for (const auto& c : cases) {
+        auto* gun = zeCast<uWp03>(heldWeapon(0x04030000, uCharacter::ControlPlayer, ZeVector3()));
+        ASSERT_NE(gun, nullptr);
+        takeEffects(kMuzzleLine);
+        gun->mChargeLevel = c.mLevel;
+        gun->fire();
+        EXPECT_EQ(takeGunSounds(), std::vector<s32>{c.mSound}) << "level " << int(c.mLevel);
+        frame();
+        const std::vector<std::string> effects = takeEffects(kMuzzleLine);
+        EXPECT_EQ(countEffect(effects, c.mEffect), 1) << "level " << int(c.mLevel);
+        EXPECT_EQ(countEffect(effects, c.mOther), 0) << "level " << int(c.mLevel);
+        zeCast<uCharacter>(gun->getParent())->kill();
+        frame(2);
+        takeEffects(kMuzzleLine);
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
+    }
+}
+
+TEST_F(EnergyGunRigTest, aHeldChargeShowsTheFullChargeEffectOnce) {
+    auto* gun = zeCast<uWp03>(heldWeapon(0x04030000, uCharacter::ControlPlayer, ZeVector3()));
+    ASSERT_NE(gun, nullptr);
+    takeEffects(kMuzzleLine);
+    gun->beginSustainedShot();
+    EXPECT_EQ(takeGunSounds(), std::vector<s32>{10});
+    gun->mShotReadyReq = true;
+    long full = 0;
+    std::vector<s32> sounds;
+    for (u32 i = 0; i < 120; ++i) {
+        gun->updateSustainedShot();
+        full += countEffect(takeEffects(kMuzzleLine), uWp03::kFullChargeEffect);
+        for (s32 n : takeGunSounds())
+            sounds.push_back(n);
+    }
+    EXPECT_EQ(full, 1);
+    EXPECT_EQ(sounds, (std::vector<s32>{11, 12}));
+    EXPECT_EQ(gun->mChargeLevel, 2);
 }
