@@ -4,6 +4,7 @@
 #include "uCtrlPlayer.h"
 #include "uWp02.h"
 #include "uWp03.h"
+#include "uWp41.h"
 
 #include <algorithm>
 #include <utility>
@@ -215,4 +216,91 @@ TEST_F(EnergyGunRigTest, aHeldChargeShowsTheFullChargeEffectOnce) {
     EXPECT_EQ(full, 1);
     EXPECT_EQ(sounds, (std::vector<s32>{11, 12}));
     EXPECT_EQ(gun->mChargeLevel, 2);
+}
+
+/// The vulcan's files besides the rifle's.
+class VulcanRigTest : public WeaponRigTest {
+protected:
+    void SetUp() override {
+        WeaponRigTest::SetUp();
+        writeModel("model\\wp\\wp41\\wp41", 14);
+        writeCollision("collision\\wp\\wp41\\wp41");
+        mpBank = writeSound("WP\\WP_4100\\WP_4100", 24);
+        writeEffects({0x02000005, 0x02000006, 0x0200006F, 0x05000159, 0x0300001A, 0x040000C4, 0x040000C5,
+                      0x040000C6, 0x040000C7, 0x040000F3, 0x03000045, 0x04000152, 0x04000153});
+    }
+    /// A soldier's vulcan whose barrels turn at full speed with the interval run out.
+    uWp41* spinningVulcan() {
+        auto* gun = zeCast<uWp41>(heldWeapon(0x04410000, uCharacter::ControlPlayer, ZeVector3()));
+        EXPECT_NE(gun, nullptr);
+        if (!gun)
+            return nullptr;
+        gun->fire();
+        EXPECT_EQ(gun->mIsSpin, 1);
+        gun->mSpinSpeed = uWp41::kCyclingSpeed;
+        gun->mShootInterval = 0.0f;
+        takeSounds();
+        return gun;
+    }
+    /// How often sound `number` of the gun's bank started since the last call.
+    long takeGunSound(s32 number) {
+        long count = 0;
+        for (const auto& [bank, no] : takeSounds())
+            count += bank == mpBank && no == number;
+        return count;
+    }
+    void dropSoldier(uWeapon* gun) {
+        if (auto* soldier = zeCast<uCharacter>(gun->getParent()))
+            soldier->kill();
+        frame(2);
+        takeEffects();
+        takeEffects(kMuzzleLine);
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
+    }
+};
+
+TEST_F(VulcanRigTest, theSpinDownSoundPlaysOnceBelowTwoThousand) {
+    uWp41* gun = spinningVulcan();
+    ASSERT_NE(gun, nullptr);
+    long spinDown = 0;
+    u32 frames = 0;
+    for (; frames < 60 && gun->mIsSpin; ++frames) {
+        frame();
+        spinDown += takeGunSound(2);
+    }
+    EXPECT_EQ(gun->mIsSpin, 0);
+    EXPECT_EQ(spinDown, 1);
+    EXPECT_LT(gun->mSpinSpeed, uWp41::kSpinDownSpeed);
+    EXPECT_GE(frames, 4u) << "2048 runs down by 10 a frame";
+    for (u32 i = 0; i < 30; ++i) {
+        frame();
+        spinDown += takeGunSound(2);
+    }
+    EXPECT_EQ(spinDown, 1) << "once only";
+    dropSoldier(gun);
+}
+
+TEST_F(VulcanRigTest, reloadDropEquipAndLossOfControlPlayTheSpinDownSound) {
+    const struct {
+        const char* mpName;
+        void (*mpStop)(uWp41&);
+    } cases[] = {{"reload", [](uWp41& g) { g.playReloadSound(); }},
+                 {"drop", [](uWp41& g) { g.onDrop(); }},
+                 {"equip", [](uWp41& g) { g.onEquip(); }},
+                 {"loss of control", [](uWp41& g) {
+                      g.mControlStatus = uCharacter::ControlNone;
+                      g.updateHeldIdle();
+                  }}};
+    for (const auto& c : cases) {
+        uWp41* gun = spinningVulcan();
+        ASSERT_NE(gun, nullptr);
+        c.mpStop(*gun);
+        EXPECT_EQ(gun->mIsSpin, 0) << c.mpName;
+        EXPECT_EQ(takeGunSound(2), 1) << c.mpName;
+        c.mpStop(*gun);
+        EXPECT_EQ(takeGunSound(2), 0) << c.mpName << ": a still gun is quiet";
+        gun->mControlStatus = uCharacter::ControlPlayer;
+        dropSoldier(gun);
+    }
 }
