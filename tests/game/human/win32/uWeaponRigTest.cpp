@@ -1,9 +1,11 @@
 #include "FighterTestSupport.h"
+#include "GameAreaSupport.h"
 #include "OmTestRig.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uWp02.h"
 #include "uWp03.h"
+#include "uWp04.h"
 #include "uWp41.h"
 
 #include <algorithm>
@@ -303,4 +305,48 @@ TEST_F(VulcanRigTest, reloadDropEquipAndLossOfControlPlayTheSpinDownSound) {
         gun->mControlStatus = uCharacter::ControlPlayer;
         dropSoldier(gun);
     }
+}
+
+TEST_F(WeaponRigTest, anOfflineRocketUsesTheDryEffectsEvenUnderWaterAndAnOnlineOneTheWetOnes) {
+    writeModel("model\\wp\\wp04\\wp04", 3);
+    writeMotion("motion\\wp\\wp04\\wp04");
+    writeCollision("collision\\wp\\wp04\\wp04");
+    writeSound("WP\\WP_0400\\WP_0400", 8);
+    writeSound("EF\\EF_WATER\\EF_WATER", 32);
+    writeEffects({0x02000046, 0x050000E5, 0x02000063, 0x05000116, 0x0500019B});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    const struct {
+        const char* mpName;
+        bool mIsWater, mIsOnline;
+        u32 mMuzzle, mReload;
+    } cases[] = {{"dry", false, false, 0x2000046, 0x50000E5},
+                 {"under water", true, false, 0x2000046, 0x50000E5},
+                 {"under water online", true, true, 0x2000063, 0x5000116}};
+    for (const auto& c : cases) {
+        setOnline(c.mIsOnline);
+        auto* gun = zeCast<uWp04>(heldWeapon(0x04040000, uCharacter::ControlPlayer, ZeVector3()));
+        ASSERT_NE(gun, nullptr);
+        takeEffects(kMuzzleLine);
+        ZeVector3 muzzle;
+        gun->getAimPos(muzzle);
+        setStageWater(c.mIsWater, muzzle.y + 50.0f);  // the surface within reach of the depth probe
+        ASSERT_EQ(uWeapon::isOnline(), c.mIsOnline) << c.mpName;
+        ASSERT_EQ(sAreaManager::getInstance()->isUnderWater(muzzle), c.mIsWater) << c.mpName;
+        gun->fireMuzzle();
+        gun->playMotion(0);
+        const std::vector<std::string> expected = {effectFile(c.mMuzzle), effectFile(c.mReload)};
+        std::vector<std::string> effects = takeEffects(kMuzzleLine);
+        std::sort(effects.begin(), effects.end());
+        std::vector<std::string> sorted = expected;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(effects, sorted) << c.mpName;
+        if (auto* soldier = zeCast<uCharacter>(gun->getParent()))
+            soldier->kill();
+        frame(2);
+        takeEffects(kMuzzleLine);
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
+    }
+    setOnline(false);
+    setStageWater(false);
 }
