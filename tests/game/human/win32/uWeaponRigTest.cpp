@@ -1,5 +1,6 @@
 #include "FighterTestSupport.h"
 #include "GameAreaSupport.h"
+#include "MotionBuilder.h"
 #include "OmTestRig.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
@@ -7,6 +8,7 @@
 #include "uWp03.h"
 #include "uWp04.h"
 #include "uWp41.h"
+#include "uWp42.h"
 
 #include <algorithm>
 #include <utility>
@@ -349,4 +351,29 @@ TEST_F(WeaponRigTest, anOfflineRocketUsesTheDryEffectsEvenUnderWaterAndAnOnlineO
     }
     setOnline(false);
     setStageWater(false);
+}
+
+TEST_F(WeaponRigTest, theChargedLaserRifleRecoversOnceItsFullChargeMotionEnds) {
+    writeModel("model\\wp\\wp42\\wp42", 24);
+    // Clips 0 to 8; the full-charge motion 5 lasts 12 frames.
+    std::vector<motion_test::EntryDesc> clips(9);
+    clips[5].mFrameNum = 12;
+    writeFile("motion\\wp\\wp42\\wp42", "lmt", motion_test::buildLmt(clips));
+    uWp42 rifle;
+    ASSERT_TRUE(rifle.loadModel("model\\wp\\wp42\\wp42"));
+    ASSERT_TRUE(rifle.loadMotion("motion\\wp\\wp42\\wp42", 0));
+    rifle.mShotReadyReq = true;
+    rifle.mFTimer1 = uWp42::kChargedTime;
+    rifle.updateSustainedShot();
+    ASSERT_EQ(rifle.mShotState, uWp42::ShotReleased);
+    ASSERT_EQ(rifle.getMotion(0).getMotionNo(), 5);
+    u32 frames = 0;
+    while (rifle.mShotState == uWp42::ShotReleased && frames < 40) {
+        rifle.updateMotion();
+        rifle.updateSustainedShot();
+        ++frames;
+    }
+    EXPECT_EQ(rifle.mShotState, uWp42::ShotRecovering);
+    EXPECT_EQ(frames, 12u) << "the frame the motion passed its end";
+    EXPECT_EQ(rifle.getMotion(0).getMotionNo(), 7);
 }
