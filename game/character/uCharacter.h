@@ -472,6 +472,7 @@ public:
     virtual bool isCullHeld() const { return false; }
     /// True asks the character's controller to count the character as deleted.
     virtual bool isDeleteHooked() const { return false; }
+    /// The eye's orientation, which the sight tests look along; the character's own by default.
     virtual void getQuat(ZeQuaternion& out) const { out = getQuat(); }
     /// Adds `amount` (negative to damage) to the shrink points; false when they ran out (`Flag0ShrinkOut`)
     /// and without a parameter block.

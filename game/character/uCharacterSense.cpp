@@ -211,7 +211,9 @@ bool uCharacter::seesPoint(const ZeVector3& point, bool sightMode, bool flag) co
         return false;
     ZeVector3 eye;
     getEyePos(eye);
-    return mpCharParam->isAware(getQuat(), eye, point, mInitPos, mControlStatus == ControlEnemy, sightMode,
+    ZeQuaternion view;
+    getQuat(view);
+    return mpCharParam->isAware(view, eye, point, mInitPos, mControlStatus == ControlEnemy, sightMode,
                                 (mUCharFlag0 & Flag0Smoke) != 0, (mUCharFlag0 & Flag0Explosion) != 0,
                                 flag || getEyeParam());
 }
@@ -221,7 +223,9 @@ bool uCharacter::seesPos(const ZeVector3& point, bool sightMode, bool flag) cons
         return false;
     ZeVector3 eye;
     getEyePos(eye);
-    return mpCharParam->canSee(getQuat(), eye, point + ZeVector3(0.0f, kSeesPosRaise, 0.0f),
+    ZeQuaternion view;
+    getQuat(view);
+    return mpCharParam->canSee(view, eye, point + ZeVector3(0.0f, kSeesPosRaise, 0.0f),
                                mControlStatus == ControlEnemy, sightMode, flag);
 }
 

@@ -1,5 +1,6 @@
 #include "uHm05.h"
 
+#include "GameMath.h"
 #include "cHmResources.h"
 #include "cResMan.h"
 
@@ -223,6 +224,12 @@ void uHm05::modeHandler4() {
         uHuman::modeHandler4();
         break;
     }
+}
+
+void uHm05::getQuat(ZeQuaternion& out) const {
+    ZeMatrix look;
+    makeLookAtMatrix(look, getPos(), mTargetPos, false);
+    out = matrixToQuat(look);
 }
 
 bool uHm05::hideInVehicle() {

@@ -19,6 +19,9 @@ public:
     /// A network copy in a vehicle is not drawn.
     bool hideInVehicle() override;
     void updateUpperWeapon() override;
+    /// Looking from the position at `mTargetPos`.
+    using uHuman::getQuat;
+    void getQuat(ZeQuaternion& out) const override;
 
     static cResMan sResMan;
 

@@ -313,6 +313,11 @@ void uHm40::shockEffect(u32 effect) {
 
 void uHm40::onShock() { shockEffect(253); }
 
+void uHm40::getQuat(ZeQuaternion& out) const {
+    const Joint* eye = getJointNum() ? getJoint(getEyeJoint()) : nullptr;
+    out = eye ? matrixToQuat(eye->mWorldMat) : uCoord::getQuat();
+}
+
 void uHm40::actJumpMove() {
     uHuman::actJumpMove();
     mIsFallCheck = !(mStatus & kStatusBusy);

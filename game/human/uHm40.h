@@ -46,6 +46,9 @@ public:
     /// A direct attack on the broken head: effect 25 at the attack.
     void onHitAlt(cHitTree::Node* node) override;
     u32 getEyeJoint() const override { return 10; }
+    /// The eye joint's world orientation; the character's own without that joint.
+    using uHuman::getQuat;
+    void getQuat(ZeQuaternion& out) const override;
     void updateSeqHit() override {}
     /// The whole life in pose 2; half while down.
     s32 filterDamageByNode(s32 damage, u32 node, const cHitParam& record) override;

@@ -241,6 +241,14 @@ void uHmOnline::releaseOnline(cResMan& set) {
     cHmResources::release(set, *this);
 }
 
+u32 uHmOnline::getWadeEffectId() const {
+    if (&mData == &uHm62::kData)
+        return 0x050001AC;
+    if (&mData == &uHm63::kData)
+        return 0x050001AD;
+    return uHuman::getWadeEffectId();
+}
+
 void uHmOnline::initRoutine() {
     uHuman::initRoutine();
     ++mRno0;

@@ -40,6 +40,8 @@ public:
     s32 getMeleeNodeA() const override { return 10; }
     s32 getMeleeNodeB() const override { return 11; }
     s32 getBodyNode() const override { return 12; }
+    /// 62 and 63 have their own water-contact effect.
+    u32 getWadeEffectId() const override;
     /// The character's material set-up, then the colour variant's textures of the parts the class names.
     void applyMaterial(cTrans* ctx, cMaterial* material) override;
 

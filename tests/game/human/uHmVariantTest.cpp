@@ -1,3 +1,4 @@
+#include "HumanJointSupport.h"
 #include "WeaponTestSupport.h"
 #include "cCharParam.h"
 #include "cHitParam.h"
@@ -5,6 +6,7 @@
 #include "cResMan.h"
 #include "rSoundRequest.h"
 #include "uHm01.h"
+#include "uHm05.h"
 #include "uHm40.h"
 #include "uHm60.h"
 #include "uWp00.h"
@@ -383,4 +385,57 @@ TEST_F(HmVariantTest, theSoldiersUseTablePlaysItsMotionsBusyOrFree) {
         EXPECT_EQ(soldier->mMotions.back(), t.mMotion) << "signed angle " << side;
         EXPECT_NE(soldier->mStatus & uHuman::kStatusBusy, 0u);
     }
+}
+
+TEST_F(HmVariantTest, theSoldiersSightLooksAlongTheirEyeOrientation) {
+    // Each body faces +z; the point lies 1000 behind it. A quarter circle of view, 5000 of range.
+    const ZeVector3 behind(0.0f, 0.0f, -1000.0f);
+    ZeMatrix turned = ZeMatrix::identity();
+    turned.setRow(0, ZeVector3(-1.0f, 0.0f, 0.0f), 0.0f);
+    turned.setRow(2, ZeVector3(0.0f, 0.0f, -1.0f), 0.0f);
+    turned.setRow(3, ZeVector3(0.0f, 160.0f, 0.0f), 1.0f);
+    std::vector<ZeMatrix> joints(11, placedAt(ZeVector3(0.0f, 100.0f, 0.0f)));
+    joints[10] = turned;
+
+    uHm01 plain;
+    uHm05 special;
+    JointedHuman<uHm40> soldier;
+    soldier.giveJoints(joints);
+    uHm40 soldierWithoutJoints;
+    const struct {
+        const char* mpName;
+        uHuman* mpUnit;
+        bool mIsSeen;
+    } cases[] = {{"uHm01 looks along its body", &plain, false},
+                 {"uHm05 looks at its target", &special, true},
+                 {"uHm40 looks along joint 10", &soldier, true},
+                 {"uHm40 without joints looks along its body", &soldierWithoutJoints, false}};
+    for (const auto& c : cases) {
+        uHuman& unit = *c.mpUnit;
+        unit.setControlStatus(uCharacter::ControlPlayer);
+        unit.mCharParam.mViewAngle = 1024;
+        unit.mCharParam.mViewRange = 5000;
+        unit.mTargetPos = behind;
+        EXPECT_EQ(unit.seesPos(behind, true, true), c.mIsSeen) << c.mpName;
+    }
+    EXPECT_TRUE(plain.seesPos(-behind, true, true)) << "ahead of the body";
+    ZeQuaternion eye;
+    special.mTargetPos = ZeVector3(1000.0f, 0.0f, 0.0f);
+    special.getQuat(eye);
+    const ZeVector3 forward = transformVector(ZeVector3(0.0f, 0.0f, 1.0f), quatToMatrix(eye));
+    EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
+}
+
+TEST_F(HmVariantTest, theMechPartCharactersHaveTheirOwnWaterContactEffect) {
+    uHm60 hm60;
+    uHm62 hm62;
+    uHm63 hm63;
+    uHm01 hm01;
+    const struct {
+        const uCharacter* mpUnit;
+        u32 mEffect;
+    } cases[] = {{&hm60, 0x05000180}, {&hm62, 0x050001AC}, {&hm63, 0x050001AD}, {&hm01, 0x05000180}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.mpUnit->getWadeEffectId(), c.mEffect) << c.mpUnit->getClassInfo()->getName();
 }

@@ -232,3 +232,39 @@ TEST_F(HumanUseTest, boardingFollowsTheMechModelsRideWaitRules) {
         mech->kill();
     }
 }
+
+TEST_F(HumanUseTest, approachingAMechTurnsTowardItsSideOrWithoutOneTowardTheOldTarget) {
+    const ZeVector3 oldTarget(1000.0f, 0.0f, 0.0f);
+    const struct {
+        const char* mName;
+        bool mIsReserved;
+        ZeVector3 mTarget;
+    } cases[] = {
+        {"no mech reserved", false, oldTarget},
+        // A mech at (0, 0, 500) facing +z with the human behind it on its left side.
+        {"a reserved mech", true,
+         ZeVector3(0.0f, 0.0f, 500.0f) + ZeVector3(0.0f, 0.0f, 162.8584f) + ZeVector3(-52.0404f, 0.0f, 0.0f)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* mech = new BoardMech;
+        mech->mGroup = uCharacter::GroupMech;
+        mech->setState(cUnit::StateAlive);
+        mech->setPos(ZeVector3(0.0f, 0.0f, 500.0f));
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kLine, mech));
+        UseHuman* unit = soldier();
+        unit->setPos(ZeVector3(-10.0f, 0.0f, 0.0f));
+        unit->mTargetPos = oldTarget;
+        unit->mTurnSpeed = 4096;
+        if (c.mIsReserved)
+            unit->mpRideReservedRg = mech;
+        request(unit, 13);
+        EXPECT_TRUE(nearVec(unit->mTargetPos, c.mTarget, 1e-3f));
+        for (u32 i = 0; i < 8 && (unit->mStatus & uHuman::kStatusBusy); ++i)
+            unit->runMode();
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u) << "the turn ended";
+        EXPECT_LT(unit->getAngleTo(c.mTarget), 16u) << "facing the target";
+        unit->kill();
+        mech->kill();
+    }
+}

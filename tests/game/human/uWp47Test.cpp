@@ -1,6 +1,12 @@
 #include "uWp47.h"
 #include "WeaponTestSupport.h"
+#include "cPlayer.h"
+#include "sCamera.h"
+#include "uFreeCamera.h"
+#include "uIdCockpit00.h"
 #include "uShellEffect09.h"
+
+#include <algorithm>
 
 class HomingLaserTest : public WeaponTest {
 protected:
@@ -142,4 +148,50 @@ TEST_F(HomingLaserTest, aLockedTargetThatDiesBeforeTheVolleyLeavesItsTubeWithout
     ASSERT_EQ(shots.size(), 2u);
     EXPECT_EQ(shots[0]->mpTarget, nullptr);
     EXPECT_EQ(shots[1]->mpTarget, nullptr);
+}
+
+TEST_F(HomingLaserTest, theCockpitMarksEveryTargetTheTubesHoldThatTheCameraSeesForTheHoldersHand) {
+    TestFighter* first = running({0.0f, 0.0f, 3000.0f});
+    TestFighter* second = running({100.0f, 0.0f, 4000.0f});
+    TestFighter* behind = running({0.0f, 0.0f, -5000.0f});  // out of the camera's view
+    cUnit* const locks[] = {first, behind, second, second};
+    uWp47* weapon = laser();
+    cPlayer* slot = cPlayer::getLocal();
+    ASSERT_NE(slot, nullptr);
+    uIdCockpit00 cockpit;
+    uIdCockpit00* const before = slot->mpCockpit;
+    slot->mpCockpit = &cockpit;
+    uFreeCamera camera;
+    camera.mCameraPos = ZeVector3(0.0f, 50.0f, -1000.0f);
+    camera.mTargetPos = ZeVector3(0.0f, 50.0f, 0.0f);
+    camera.mNearPlane = 1.0f;
+    camera.mFarPlane = 10000.0f;
+    camera.mFov = 90.0f;
+    sCamera::spInstance->setCamera(u32(cPlayer::getLocalNo()), &camera);
+    sCamera::spInstance->move();
+    weapon->mShotReadyReq = true;
+    weapon->update();
+    for (u32 frameNo = 1, opened = 0; frameNo <= 50; ++frameNo) {
+        mpHolder->mpLockTarget = locks[std::min(opened, 3u)];
+        const u8 level = weapon->mChargeLevel;
+        weapon->update();
+        opened += weapon->mChargeLevel != level;
+    }
+    const u32 group = weapon->mHandType;
+    const struct {
+        bool mIsOn;
+        ZeVector3 mPos;
+    } marks[] = {{true, first->getWorldPos()},
+                 {false, {}},
+                 {true, second->getWorldPos()},
+                 {true, second->getWorldPos()}};
+    for (u32 i = 0; i < 4; ++i) {
+        const uIdCockpit00::LockMark& mark = cockpit.mLockMark[group * uIdCockpit00::kLockMarkNum + i];
+        EXPECT_EQ(mark.mIsOn != 0, marks[i].mIsOn) << "tube " << i + 1;
+        if (marks[i].mIsOn) {
+            EXPECT_TRUE(nearVec(mark.mPos, marks[i].mPos, 1e-3f)) << "tube " << i + 1;
+        }
+    }
+    sCamera::spInstance->setCamera(u32(cPlayer::getLocalNo()), nullptr);
+    slot->mpCockpit = before;
 }

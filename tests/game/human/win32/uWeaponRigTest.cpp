@@ -1,9 +1,16 @@
 #include "FighterTestSupport.h"
+#include "GameAreaSupport.h"
+#include "MotionBuilder.h"
 #include "OmTestRig.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uWp02.h"
+#include "uWp03.h"
+#include "uWp04.h"
+#include "uWp41.h"
+#include "uWp42.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -12,6 +19,7 @@ namespace {
 constexpr u32 kEyeJoint = 10;
 constexpr f32 kJointStep = 10.0f;  // the rig's chain models: each joint this far above the one before
 const u8 kJointTable[16] = {};     // every weapon slot on joint 0
+constexpr u32 kMuzzleLine = 18;    // the line muzzle effects spawn on
 
 }  // namespace
 
@@ -49,6 +57,10 @@ protected:
     /// The soldier of `control` status at `position` (the local player's for status 1), holding a bound
     /// rifle in slot 0 past its equip step.
     uWp02* heldRifle(u8 control, const ZeVector3& position) {
+        return zeCast<uWp02>(heldWeapon(0x04020000, control, position));
+    }
+    /// The same with the weapon of class `id`.
+    uWeapon* heldWeapon(u32 id, u8 control, const ZeVector3& position) {
         auto* soldier = new TestFighter;
         soldier->mGroup = uCharacter::GroupHuman;
         soldier->mControlStatus = control;
@@ -69,12 +81,13 @@ protected:
             mpCamera->setState(cUnit::StateAlive);
             slot->mpCtrlCam = mpCamera.get();
         }
-        auto* rifle = zeCast<uWp02>(uCharacter::createByClassId(0x04020000));
+        soldier->mEnergy = 100.0f;
+        auto* rifle = zeCast<uWeapon>(uCharacter::createByClassId(id));
         EXPECT_NE(rifle, nullptr);
         rifle->mUCharFlag0 |= uCharacter::Flag0NoCull;
         EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, rifle));
         frame(2);
-        EXPECT_EQ(rifle->getState(), cUnit::StateAlive) << "the rifle bound its files";
+        EXPECT_EQ(rifle->getState(), cUnit::StateAlive) << "the weapon bound its files";
         soldier->equipWeapon(rifle, 0);
         frame();
         rifle->mTargetPos = position + ZeVector3(0.0f, 0.0f, 10000.0f);
@@ -136,4 +149,231 @@ TEST_F(WeaponRigTest, firePointTwoStartsTheShotAtTheLocalPlayersEyeJoint) {
     cPlayer::getLocal()->mpCtrlCam = nullptr;
     rifle->getAimPos(origin);
     EXPECT_TRUE(nearVec(origin, muzzle, 1e-4f)) << "without the player's camera";
+}
+
+/// The energy gun's files besides the rifle's.
+class EnergyGunRigTest : public WeaponRigTest {
+protected:
+    void SetUp() override {
+        WeaponRigTest::SetUp();
+        writeModel("model\\wp\\wp03\\wp03", 2);
+        writeCollision("collision\\wp\\wp03\\wp03");
+        mpBank = writeSound("WP\\WP_0300\\WP_0300", 16);
+        writeSound("WP\\WP_0600\\WP_0600", 16);
+        writeSound("SH\\SH_0403\\SH_0403", 8);
+        writeEffects({0x02000040, 0x02000008, 0x02000041, 0x02000042, 0x02000043, 0x0500019A, 0x0300001B,
+                      0x040000E1, 0x0B00001A, 0x0400010F, 0x0300001C, 0x040000E2, 0x0B00001B, 0x04000110});
+    }
+    /// The sound numbers of the gun's bank that started since the last call.
+    std::vector<s32> takeGunSounds() {
+        std::vector<s32> numbers;
+        for (const auto& [bank, number] : takeSounds())
+            if (bank == mpBank)
+                numbers.push_back(number);
+        return numbers;
+    }
+    static long countEffect(const std::vector<std::string>& files, u32 id) {
+        return long(std::count(files.begin(), files.end(), effectFile(id)));
+    }
+};
+
+TEST_F(EnergyGunRigTest, theChargeLevelPicksTheBoltsMuzzleEffectAndSound) {
+    const struct {
+        u8 mLevel;
+        u32 mEffect, mOther;
+        s32 mSound;
+    } cases[] = {{1, 0x2000042, 0x2000043, 0}, {2, 0x2000043, 0x2000042, 1}};
+    for (const auto& c : cases) {
+        auto* gun = zeCast<uWp03>(heldWeapon(0x04030000, uCharacter::ControlPlayer, ZeVector3()));
+        ASSERT_NE(gun, nullptr);
+        takeEffects(kMuzzleLine);
+        gun->mChargeLevel = c.mLevel;
+        gun->fire();
+        EXPECT_EQ(takeGunSounds(), std::vector<s32>{c.mSound}) << "level " << int(c.mLevel);
+        frame();
+        const std::vector<std::string> effects = takeEffects(kMuzzleLine);
+        EXPECT_EQ(countEffect(effects, c.mEffect), 1) << "level " << int(c.mLevel);
+        EXPECT_EQ(countEffect(effects, c.mOther), 0) << "level " << int(c.mLevel);
+        zeCast<uCharacter>(gun->getParent())->kill();
+        frame(2);
+        takeEffects(kMuzzleLine);
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
+    }
+}
+
+TEST_F(EnergyGunRigTest, aHeldChargeShowsTheFullChargeEffectOnce) {
+    auto* gun = zeCast<uWp03>(heldWeapon(0x04030000, uCharacter::ControlPlayer, ZeVector3()));
+    ASSERT_NE(gun, nullptr);
+    takeEffects(kMuzzleLine);
+    gun->beginSustainedShot();
+    EXPECT_EQ(takeGunSounds(), std::vector<s32>{10});
+    gun->mShotReadyReq = true;
+    long full = 0;
+    std::vector<s32> sounds;
+    for (u32 i = 0; i < 120; ++i) {
+        gun->updateSustainedShot();
+        full += countEffect(takeEffects(kMuzzleLine), uWp03::kFullChargeEffect);
+        for (s32 n : takeGunSounds())
+            sounds.push_back(n);
+    }
+    EXPECT_EQ(full, 1);
+    EXPECT_EQ(sounds, (std::vector<s32>{11, 12}));
+    EXPECT_EQ(gun->mChargeLevel, 2);
+}
+
+/// The vulcan's files besides the rifle's.
+class VulcanRigTest : public WeaponRigTest {
+protected:
+    void SetUp() override {
+        WeaponRigTest::SetUp();
+        writeModel("model\\wp\\wp41\\wp41", 14);
+        writeCollision("collision\\wp\\wp41\\wp41");
+        mpBank = writeSound("WP\\WP_4100\\WP_4100", 24);
+        writeEffects({0x02000005, 0x02000006, 0x0200006F, 0x05000159, 0x0300001A, 0x040000C4, 0x040000C5,
+                      0x040000C6, 0x040000C7, 0x040000F3, 0x03000045, 0x04000152, 0x04000153});
+    }
+    /// A soldier's vulcan whose barrels turn at full speed with the interval run out.
+    uWp41* spinningVulcan() {
+        auto* gun = zeCast<uWp41>(heldWeapon(0x04410000, uCharacter::ControlPlayer, ZeVector3()));
+        EXPECT_NE(gun, nullptr);
+        if (!gun)
+            return nullptr;
+        gun->fire();
+        EXPECT_EQ(gun->mIsSpin, 1);
+        gun->mSpinSpeed = uWp41::kCyclingSpeed;
+        gun->mShootInterval = 0.0f;
+        takeSounds();
+        return gun;
+    }
+    /// How often sound `number` of the gun's bank started since the last call.
+    long takeGunSound(s32 number) {
+        long count = 0;
+        for (const auto& [bank, no] : takeSounds())
+            count += bank == mpBank && no == number;
+        return count;
+    }
+    void dropSoldier(uWeapon* gun) {
+        if (auto* soldier = zeCast<uCharacter>(gun->getParent()))
+            soldier->kill();
+        frame(2);
+        takeEffects();
+        takeEffects(kMuzzleLine);
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
+    }
+};
+
+TEST_F(VulcanRigTest, theSpinDownSoundPlaysOnceBelowTwoThousand) {
+    uWp41* gun = spinningVulcan();
+    ASSERT_NE(gun, nullptr);
+    long spinDown = 0;
+    u32 frames = 0;
+    for (; frames < 60 && gun->mIsSpin; ++frames) {
+        frame();
+        spinDown += takeGunSound(2);
+    }
+    EXPECT_EQ(gun->mIsSpin, 0);
+    EXPECT_EQ(spinDown, 1);
+    EXPECT_LT(gun->mSpinSpeed, uWp41::kSpinDownSpeed);
+    EXPECT_GE(frames, 4u) << "2048 runs down by 10 a frame";
+    for (u32 i = 0; i < 30; ++i) {
+        frame();
+        spinDown += takeGunSound(2);
+    }
+    EXPECT_EQ(spinDown, 1) << "once only";
+    dropSoldier(gun);
+}
+
+TEST_F(VulcanRigTest, reloadDropEquipAndLossOfControlPlayTheSpinDownSound) {
+    const struct {
+        const char* mpName;
+        void (*mpStop)(uWp41&);
+    } cases[] = {{"reload", [](uWp41& g) { g.playReloadSound(); }},
+                 {"drop", [](uWp41& g) { g.onDrop(); }},
+                 {"equip", [](uWp41& g) { g.onEquip(); }},
+                 {"loss of control", [](uWp41& g) {
+                      g.mControlStatus = uCharacter::ControlNone;
+                      g.updateHeldIdle();
+                  }}};
+    for (const auto& c : cases) {
+        uWp41* gun = spinningVulcan();
+        ASSERT_NE(gun, nullptr);
+        c.mpStop(*gun);
+        EXPECT_EQ(gun->mIsSpin, 0) << c.mpName;
+        EXPECT_EQ(takeGunSound(2), 1) << c.mpName;
+        c.mpStop(*gun);
+        EXPECT_EQ(takeGunSound(2), 0) << c.mpName << ": a still gun is quiet";
+        gun->mControlStatus = uCharacter::ControlPlayer;
+        dropSoldier(gun);
+    }
+}
+
+TEST_F(WeaponRigTest, anOfflineRocketUsesTheDryEffectsEvenUnderWaterAndAnOnlineOneTheWetOnes) {
+    writeModel("model\\wp\\wp04\\wp04", 3);
+    writeMotion("motion\\wp\\wp04\\wp04");
+    writeCollision("collision\\wp\\wp04\\wp04");
+    writeSound("WP\\WP_0400\\WP_0400", 8);
+    writeSound("EF\\EF_WATER\\EF_WATER", 32);
+    writeEffects({0x02000046, 0x050000E5, 0x02000063, 0x05000116, 0x0500019B});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    const struct {
+        const char* mpName;
+        bool mIsWater, mIsOnline;
+        u32 mMuzzle, mReload;
+    } cases[] = {{"dry", false, false, 0x2000046, 0x50000E5},
+                 {"under water", true, false, 0x2000046, 0x50000E5},
+                 {"under water online", true, true, 0x2000063, 0x5000116}};
+    for (const auto& c : cases) {
+        setOnline(c.mIsOnline);
+        auto* gun = zeCast<uWp04>(heldWeapon(0x04040000, uCharacter::ControlPlayer, ZeVector3()));
+        ASSERT_NE(gun, nullptr);
+        takeEffects(kMuzzleLine);
+        ZeVector3 muzzle;
+        gun->getAimPos(muzzle);
+        setStageWater(c.mIsWater, muzzle.y + 50.0f);  // the surface within reach of the depth probe
+        ASSERT_EQ(uWeapon::isOnline(), c.mIsOnline) << c.mpName;
+        ASSERT_EQ(sAreaManager::getInstance()->isUnderWater(muzzle), c.mIsWater) << c.mpName;
+        gun->fireMuzzle();
+        gun->playMotion(0);
+        const std::vector<std::string> expected = {effectFile(c.mMuzzle), effectFile(c.mReload)};
+        std::vector<std::string> effects = takeEffects(kMuzzleLine);
+        std::sort(effects.begin(), effects.end());
+        std::vector<std::string> sorted = expected;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(effects, sorted) << c.mpName;
+        if (auto* soldier = zeCast<uCharacter>(gun->getParent()))
+            soldier->kill();
+        frame(2);
+        takeEffects(kMuzzleLine);
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
+    }
+    setOnline(false);
+    setStageWater(false);
+}
+
+TEST_F(WeaponRigTest, theChargedLaserRifleRecoversOnceItsFullChargeMotionEnds) {
+    writeModel("model\\wp\\wp42\\wp42", 24);
+    // Clips 0 to 8; the full-charge motion 5 lasts 12 frames.
+    std::vector<motion_test::EntryDesc> clips(9);
+    clips[5].mFrameNum = 12;
+    writeFile("motion\\wp\\wp42\\wp42", "lmt", motion_test::buildLmt(clips));
+    uWp42 rifle;
+    ASSERT_TRUE(rifle.loadModel("model\\wp\\wp42\\wp42"));
+    ASSERT_TRUE(rifle.loadMotion("motion\\wp\\wp42\\wp42", 0));
+    rifle.mShotReadyReq = true;
+    rifle.mFTimer1 = uWp42::kChargedTime;
+    rifle.updateSustainedShot();
+    ASSERT_EQ(rifle.mShotState, uWp42::ShotReleased);
+    ASSERT_EQ(rifle.getMotion(0).getMotionNo(), 5);
+    u32 frames = 0;
+    while (rifle.mShotState == uWp42::ShotReleased && frames < 40) {
+        rifle.updateMotion();
+        rifle.updateSustainedShot();
+        ++frames;
+    }
+    EXPECT_EQ(rifle.mShotState, uWp42::ShotRecovering);
+    EXPECT_EQ(frames, 12u) << "the frame the motion passed its end";
+    EXPECT_EQ(rifle.getMotion(0).getMotionNo(), 7);
 }
