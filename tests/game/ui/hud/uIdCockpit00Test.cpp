@@ -6,6 +6,7 @@
 #include "sAreaManager.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
+#include "sNetwork.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
 #include "uIdPda00.h"
@@ -914,4 +915,305 @@ TEST(CockpitScorePanel, onlyGameModeThreeShowsTheScorePanel) {
         fixture.frame();
         EXPECT_EQ(fixture.item("170_Score_ScoreWin").mIsDisp, mode == 3 ? 1 : 0) << mode;
     }
+}
+
+namespace {
+
+/// A cockpit in an online match whose data posts the test sets.
+class PanelCockpit : public TestCockpit {
+public:
+    using TestCockpit::TestCockpit;
+    u32 dataPostNum() const override { return mPostNum; }
+    s32 dataPostTeam(u32 post) const override { return post < 32 ? mPostTeam[post] : -1; }
+    u32 mPostNum = 0;
+    s32 mPostTeam[32] = {};
+};
+
+std::vector<ItemSpec> teamPanelItems() {
+    return {{"148_datapost_0", 38, 300, 40},    {"149_datapost_1", 39, 300, 40},
+            {"202_Egg_0", 40, 500, 40},         {"201_Egg_1", 41, 500, 40},
+            {"142_gage_team", 42, 100, 100},    {"139_waku_team_0", 43, 100, 100},
+            {"140_waku_team_1", 43, 100, 100},  {"143_mark_kojin", 44, 100, 100},
+            {"155_stock_team", 45, 100, 100},   {"157_gage_team_1", 46, 100, 100},
+            {"144_waku_tanin_0", 47, 100, 130}, {"145_waku_tanin_1", 47, 100, 130},
+            {"146_mark_tanin", 48, 100, 130},   {"147_gage_tanin", 49, 100, 130},
+            {"156_stock_kojin", 50, 100, 130},  {"158_gage_tanin_1", 51, 100, 130},
+            {"141_mark_team", 52, 100, 200},    {"158_team_gage", 53, 100, 200},
+            {"154_team_name_red", 54, 0, 0},    {"155_team_name_blue", 55, 0, 0},
+            {"157_team_name_green", 56, 0, 0},  {"156_team_name_yellow", 57, 0, 0},
+            {"159_foxflag", 58, 600, 100},      {"161_time_0", 233, 0, 0},
+            {"162_time_1", 233, 0, 0},          {"163_time_2", 233, 0, 0},
+            {"164_time_3", 233, 0, 0}};
+}
+
+/// The cockpit of an online match under rule mode `rule`; players `players` valid, each in team `team`.
+struct PanelFixture : CockpitFixture {
+    explicit PanelFixture(s32 rule, u32 players = 2) : CockpitFixture(0, teamPanelItems()) {
+        mpPanel = std::make_unique<PanelCockpit>(&mPlayer);
+        sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+        sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+        rules.mSessionRule.gameRule = rule;
+        for (u32 k = 0; k < 4; ++k)
+            rules.mSessionRule.teamMemberNum[k] = 1;
+        for (u32 i = 0; i < players; ++i)
+            setPlayer(i, s32(i % 4));
+        mpPanel->move();
+    }
+    ~PanelFixture() {
+        mpPanel.reset();
+        sNetwork::spInstance->mNetFlags = 0;
+        sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+        rules.mSessionRule = {};
+        rules.resetPersonalRules();
+        info().mGame.mNetWork = {};
+    }
+    void setPlayer(u32 slot, s32 team) {
+        cPersonalRule rule;
+        rule.isValid = 1;
+        rule.teamKind = team;
+        sNetRuleMediator::spInstance->setPersonalRule(rule, slot);
+    }
+    void step() {
+        mpPanel->move();
+        mpPanel->canDraw(nullptr);
+        mpPanel->drawExtra(nullptr);
+        mMain.mSystemTimerVF += 1.0f;
+    }
+    PanelCockpit& panel() { return *mpPanel; }
+    std::unique_ptr<PanelCockpit> mpPanel;
+};
+
+}  // namespace
+
+TEST(CockpitTeamPanel, personalWarPotentialShowsStocksOf5001PointsAndTheRemainderAsABar) {
+    PanelFixture fixture(1, 3);
+    PanelCockpit& panel = fixture.panel();
+    ASSERT_EQ(sNetwork::spInstance->getMyIndex(), 0u);
+    const struct {
+        s32 mPoints, mStock, mBar;
+        bool mStockShown;
+    } kCases[] = {{12000, 2, 306, true},
+                  {0, 0, 0, false},
+                  {-400, 0, 0, false},
+                  {15000, 2, 767, true},
+                  {5000, 0, 767, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mPoints);
+        fixture.info().mGame.mNetWork.warPotentialPerson[1] = c.mPoints;
+        fixture.step();
+        EXPECT_EQ(panel.mStock[1], c.mStock);
+        EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelGauge1].mScaleHDTV.mW, c.mBar);
+        EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelStock].mIsDisp, c.mStockShown ? 1 : 0);
+        EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelFrame0].mIsDisp, 1);
+    }
+    EXPECT_EQ(panel.mPanelRow[0][uIdCockpit00::PanelFrame0].mColor, 0xFFDC7800u) << "the local row";
+    EXPECT_EQ(panel.mPanelRow[0][uIdCockpit00::PanelGauge1].mColor, 0xFF48A0B4u);
+    EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelFrame0].mColor, 0xFFA85800u);
+    EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelGauge1].mColor, 0xFF507098u);
+    EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelGauge].mColor, 0xFF000000u);
+    EXPECT_EQ(panel.mPanelRow[3][uIdCockpit00::PanelFrame0].mIsDisp, 0) << "an inactive slot has no row";
+
+    fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoTeamPanel;
+    fixture.step();
+    EXPECT_EQ(panel.mPanelRow[0][uIdCockpit00::PanelFrame0].mIsDisp, 0);
+}
+
+TEST(CockpitTeamPanel, swappedRanksSlideAtLeastOnePixelAFrameAndSnapAtTheirPlaces) {
+    PanelFixture fixture(1, 3);
+    PanelCockpit& panel = fixture.panel();
+    cInfoGame::NetWork& net = fixture.info().mGame.mNetWork;
+    net.warPotentialPerson[0] = 300;
+    net.warPotentialPerson[1] = 200;
+    net.warPotentialPerson[2] = 100;
+    for (s32 i = 0; i < 60; ++i)
+        fixture.step();
+    // Not high-definition: h 20, rows below the local one 12 further.
+    EXPECT_EQ(panel.mRowOffset[0], 0);
+    EXPECT_EQ(panel.mRowOffset[1], 32);
+    EXPECT_EQ(panel.mRowOffset[2], 52);
+    EXPECT_EQ(panel.mPanelRow[2][uIdCockpit00::PanelMark].mPosHDTV.mY, 130 + 52);
+
+    net.warPotentialPerson[2] = 400;  // to the top
+    s32 previous[3] = {panel.mRowOffset[0], panel.mRowOffset[1], panel.mRowOffset[2]};
+    s32 frames = 0;
+    while (panel.mRowOffset[2] != 0 && frames < 60) {
+        fixture.step();
+        ++frames;
+        EXPECT_LE(panel.mRowOffset[2], previous[2] - 1) << frames;
+        EXPECT_GE(panel.mRowOffset[0], previous[0]);
+        for (u32 r = 0; r < 3; ++r)
+            previous[r] = panel.mRowOffset[r];
+    }
+    EXPECT_GT(frames, 3) << "the row slides over several frames";
+    EXPECT_EQ(panel.mPlayerRank[2], 0);
+    for (s32 i = 0; i < 60; ++i)
+        fixture.step();
+    EXPECT_EQ(panel.mRowOffset[0], 20) << "the local row now ranks second";
+    EXPECT_EQ(panel.mRowOffset[1], 52);
+
+    fixture.mMain.mIsHiDef = true;
+    for (s32 i = 0; i < 60; ++i)
+        fixture.step();
+    EXPECT_EQ(panel.mRowOffset[1], 2 * 14 + 6);
+    fixture.mMain.mIsHiDef = false;
+}
+
+TEST(CockpitTeamPanel, aTeamTakingAllPostsButOneStartsTheBlinkOnce) {
+    PanelFixture fixture(2, 4);
+    PanelCockpit& panel = fixture.panel();
+    panel.mPostNum = 4;
+    const s32 start[4] = {0, 0, -1, 1};
+    std::copy(start, start + 4, panel.mPostTeam);
+    fixture.step();
+    EXPECT_EQ(panel.mPanelBlinkTimer, 0.0f);
+    EXPECT_EQ(panel.mDataPost[0][0].mSprId, 216);
+    EXPECT_EQ(panel.mDataPost[0][1].mSprId, 217);
+    EXPECT_EQ(panel.mDataPost[0][0].mColor, 0xFFE04040u);
+    EXPECT_EQ(panel.mDataPost[0][6].mColor, 0xFF4080E0u);
+    EXPECT_EQ(panel.mDataPost[0][4].mSprId, 38) << "a free post";
+    EXPECT_EQ(panel.mDataPost[0][5].mSprId, 39);
+    EXPECT_EQ(panel.mDataPost[0][4].mColor, 0xFF808080u);
+    EXPECT_EQ(panel.mDataPost[1][0].mColor, 0xFF702020u) << "the row below in the dark shade";
+    EXPECT_EQ(panel.mDataPost[1][4].mColor, 0xFF404040u);
+    EXPECT_EQ(panel.mDataPost[0][8].mIsDisp, 0) << "only the posts there are";
+
+    panel.mPostTeam[2] = 0;  // the third post
+    fixture.step();
+    EXPECT_EQ(panel.mPanelBlinkTimer, uIdCockpit00::kPanelBlinkTime);
+    s32 yellow = 0, frames = 0;
+    while (panel.mPanelBlinkTimer > 0.0f && frames < 400) {
+        fixture.step();
+        ++frames;
+        yellow += panel.mDataPost[0][0].mColor == 0xFFE0E040u ? 1 : 0;
+        EXPECT_EQ(panel.mDataPost[0][4].mColor == 0xFFE0E040u, panel.mDataPost[0][0].mColor == 0xFFE0E040u);
+    }
+    EXPECT_EQ(frames, 150);
+    EXPECT_GT(yellow, 40);
+    EXPECT_LT(yellow, 110);
+    for (s32 i = 0; i < 20; ++i)
+        fixture.step();
+    EXPECT_EQ(panel.mPanelBlinkTimer, 0.0f) << "not again while the holding stays";
+    EXPECT_EQ(panel.mDataPost[0][0].mColor, 0xFFE04040u);
+}
+
+TEST(CockpitTeamPanel, dataPostCopiesComeInPairsAndEggsUnderTheEggRules) {
+    for (const s32 rule : {2, 9, 11}) {
+        SCOPED_TRACE(rule);
+        PanelFixture fixture(rule);
+        const PanelCockpit& panel = fixture.panel();
+        const bool egg = rule >= 9;
+        for (u32 k = 0; k < uIdCockpit00::kDataPostPairNum; ++k) {
+            const uSprMap& first = panel.mDataPost[0][k * 2];
+            const uSprMap& second = panel.mDataPost[0][k * 2 + 1];
+            EXPECT_EQ(first.mSprId, egg ? 40 : 38);
+            EXPECT_EQ(second.mSprId, egg ? 41 : 39);
+            EXPECT_EQ(first.mPrio, 65u);
+            EXPECT_EQ(second.mPrio, 64u);
+            EXPECT_EQ(first.mBasePosHDTV.mX, (egg ? 500 : 300) + 24 * s32(k));
+            EXPECT_EQ(panel.mDataPost[1][k * 2].mBasePosHDTV.mY, 40 + 50);
+            EXPECT_EQ(panel.mDataPost[1][k * 2].mBasePosHDTV.mX, first.mBasePosHDTV.mX);
+        }
+    }
+}
+
+TEST(CockpitTeamPanel, teamWarPotentialFillsTheGaugeAndShowsTheFoxFlag) {
+    PanelFixture fixture(3);
+    PanelCockpit& panel = fixture.panel();
+    sNetRuleMediator::spInstance->mSessionRule.foxTeam = 1;
+    fixture.info().mGame.mNetWork.warPotentialTeam[1] = 2500;  // half of the goal's hundredth
+    fixture.step();
+    EXPECT_EQ(panel.mTeamFrame[uIdCockpit00::PanelGauge1].mScaleHDTV.mW, 384);
+    EXPECT_EQ(panel.mTeamFrame[uIdCockpit00::PanelFrame0].mColor, 0xFFE04040u);
+    ASSERT_NE(panel.mpFoxFlag, nullptr);
+    EXPECT_EQ(panel.mpFoxFlag->mIsDisp, 1);
+    sNetRuleMediator::spInstance->mSessionRule.foxTeam = 0;
+}
+
+TEST(CockpitTeamPanel, teamPointsRankTheTeamRowsAndTheLocalMarkerTakesItsColour) {
+    const s32 points[4] = {100, 400, 300, 200};
+    {
+        PanelFixture fixture(0, 4);
+        PanelCockpit& panel = fixture.panel();
+        std::copy(points, points + 4, fixture.info().mGame.mNetWork.warPotentialTeam);
+        for (s32 i = 0; i < 60; ++i)
+            fixture.step();
+        EXPECT_EQ(panel.mTeamRank[1], 0);
+        EXPECT_EQ(panel.mTeamRank[0], 3);
+        EXPECT_EQ(panel.mTeamRowOffset[1], 0);
+        EXPECT_EQ(panel.mTeamRowOffset[0], 3 * 18) << "the local team itself";
+        EXPECT_EQ(panel.mTeamItem[0][uIdCockpit00::TeamMarkItem].mColor, 0xFFE04040u);
+        EXPECT_EQ(panel.mTeamItem[2][uIdCockpit00::TeamNameItem].mPosHDTV.mX, 100);
+    }
+    PanelFixture fixture(5, 4);
+    PanelCockpit& panel = fixture.panel();
+    std::copy(points, points + 4, fixture.info().mGame.mNetWork.kfpCountTeam);
+    fixture.info().mGame.mNetWork.kfpCountTeam[0] = 500;
+    for (s32 i = 0; i < 60; ++i)
+        fixture.step();
+    EXPECT_EQ(panel.mTeamRowOffset[0], 0);
+    EXPECT_EQ(panel.mTeamRowOffset[1], 18 + 6) << "below the local team";
+    fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoGauges;
+    fixture.step();
+    EXPECT_EQ(panel.mTeamItem[1][uIdCockpit00::TeamGaugeItem].mIsDisp, 0);
+    EXPECT_EQ(panel.mTeamItem[1][uIdCockpit00::TeamNameItem].mIsDisp, 1);
+}
+
+TEST(CockpitTeamPanel, recordsFromOtherMachinesNeverIndexPastTheTables) {
+    const struct {
+        s32 mRule, mTeam;
+        u32 mPosts;
+        s32 mPostTeam;
+    } kCases[] = {{12, 0, 0, 0},  {-1, 0, 0, 0}, {99, 0, 0, 0},  {2, 7, 4, 7},  {2, -3, 4, -3},
+                  {2, 0, 40, 0},  {1, 9, 0, 0},  {0, 4, 0, 0},   {5, -2, 0, 0}, {6, 5, 20, 5},
+                  {11, 0, 16, 0}, {9, 8, 0, 0},  {10, 12, 0, 0}, {3, 0, 0, 0},  {7, 6, 0, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mRule);
+        SCOPED_TRACE(c.mTeam);
+        PanelFixture fixture(c.mRule, 16);
+        PanelCockpit& panel = fixture.panel();
+        for (u32 i = 0; i < 16; ++i)
+            fixture.setPlayer(i, c.mTeam);
+        panel.mPostNum = c.mPosts;
+        for (s32& team : panel.mPostTeam)
+            team = c.mPostTeam;
+        sNetRuleMediator::spInstance->mSessionRule.foxTeam = c.mTeam;
+        fixture.info().mGame.mNetWork.GHEggKeepTime[3] = std::numeric_limits<f32>::quiet_NaN();
+        fixture.step();
+        fixture.step();
+        if (c.mRule == 2 && (c.mPostTeam < 0 || c.mPostTeam > 3)) {
+            EXPECT_EQ(panel.mDataPost[0][0].mColor, 0xFF808080u) << "an unknown team is grey";
+            EXPECT_EQ(panel.mDataPost[1][0].mColor, 0xFF404040u);
+        }
+        if (c.mRule < 0 || c.mRule > 11) {
+            EXPECT_EQ(panel.mPanelRule, -1);
+        }
+        sNetRuleMediator::spInstance->mSessionRule.foxTeam = 0;
+    }
+}
+
+TEST(CockpitTeamPanel, signedNumbersAndTeamTimesAreFormattedAsTheRowsShowThem) {
+    const struct {
+        s32 mValue, mWidth;
+        bool mZero;
+        const char* mpText;
+    } kSigned[] = {{42, 4, true, "+0042"},
+                   {-42, 4, false, "-  42"},
+                   {7, -1, false, "7"},
+                   {-7, -1, true, "-7"},
+                   {0, 2, true, "+00"},
+                   {123456, 3, true, "+123456"},
+                   {INT32_MIN, 2, true, "-2147483648"}};
+    for (const auto& c : kSigned) {
+        char text[16];
+        uIdCockpit00::formatSigned(c.mValue, c.mWidth, c.mZero, text);
+        EXPECT_STREQ(text, c.mpText) << c.mValue;
+    }
+    const struct {
+        f32 mFrames;
+        s32 mSeconds;
+    } kTimes[] = {{0.0f, 0},   {1.0f, 1},      {29.9f, 1},
+                  {30.0f, 1},  {31.0f, 2},     {1768.0f, 59},
+                  {-50.0f, 0}, {1.0e9f, 5999}, {std::numeric_limits<f32>::quiet_NaN(), 0}};
+    for (const auto& c : kTimes)
+        EXPECT_EQ(uIdCockpit00::teamTimeSeconds(c.mFrames), c.mSeconds) << c.mFrames;
 }
