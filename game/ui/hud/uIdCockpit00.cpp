@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 ZE_CLASS_DEFINE(uIdCockpit00, uSprLayout, Unit)
@@ -1763,7 +1764,7 @@ void uIdCockpit00::initTeamPanel() {
     mBlinkTeam = -1;
     mIsPosTaken = 0;
     for (u32 r = 0; r < kPanelRowNum; ++r)
-        mRowOffset[r] = 0;
+        mRowOffset[r] = mIsNameDrawn[r] = 0;
     for (u32 k = 0; k < kTeamNum; ++k)
         mTeamRowOffset[k] = 0;
 }
@@ -2046,6 +2047,31 @@ void uIdCockpit00::drawTeamTime(cTrans* context, f32 x, f32 y, f32 frames) {
     }
 }
 
+void uIdCockpit00::drawPlayerName(cTrans* context, u32 slot, f32 x, f32 y) {
+    sMessage* message = sMessage::spInstance;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sNetwork* network = sNetwork::spInstance;
+    if (!message || !rules || slot >= kPanelRowNum)
+        return;
+    const bool local = network && network->getMyIndex() == slot;
+    const cPersonalRule rule = rules->getPersonalRule(slot);
+    char name[cPersonalRule::kNameLength + 1] = {};
+    std::memcpy(name, rule.name, cPersonalRule::kNameLength);
+    if (local || mPlayerRank[slot] < 3)
+        mIsNameDrawn[slot] = 1;
+    constexpr u32 kNameChars = 15;
+    const f32 size = local ? 16.0f : 12.0f;
+    sMessage::TextStyle style;
+    style.mColour = local ? 0xFF000000 | kOrange : 0xFFFFFFFF;
+    style.mFlags = 0x4000;
+    const sMessage::Box box = {x + 24.0f, y - 8.0f, size, size};
+    if (!mIsNameDrawn[slot])
+        message->drawText(context, "----------", box, style);
+    else
+        message->drawTextScroll(context, name, box, f32(kNameChars) * size, s32(kNameChars), mScrollTimer,
+                                style);
+}
+
 void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
     mScrollTimer += sVelderMain::getStepDelta();
     if (!visible || !mpResource || mPanelRule < 0)
@@ -2085,6 +2111,8 @@ void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
             if (row.mIsDisp != 1)
                 continue;
             const f32 x = f32(row.mPosHDTV.mX), y = f32(row.mPosHDTV.mY);
+            if (mPanelRule == 1)
+                drawPlayerName(context, r, x, y);
             drawPanelNumber(context, x, y, s32(mPlayerRank[r]) + 1, kWhiteText, 16.0f);
             if (mPanelRule == 1 && mStock[r] > 0)
                 drawPanelNumber(context, f32(mPanelRow[r][PanelStock].mPosHDTV.mX), y, mStock[r], kWhiteText,

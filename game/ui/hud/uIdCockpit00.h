@@ -120,6 +120,9 @@ public:
     void initDataPostItems();
     void updateTeamPanel(bool visible);
     void drawTeamPanel(cTrans* context, bool visible);
+    /// Under rule 1, the player's name in its row, scrolling in 15 characters; rows ranked 3 and lower show
+    /// dashes until their name was once drawn (the local row always shows it).
+    void drawPlayerName(cTrans* context, u32 slot, f32 x, f32 y);
     /// `value` in message font 9 at (x, y - 8) in a `size` x `size` cell; `digits` as `sMessage::drawNumber`.
     void drawPanelNumber(cTrans* context, f32 x, f32 y, s32 value, u32 colour, f32 size, s32 digits = -1);
     /// "+" or "-" and the magnitude padded to `width` digits with "0" or " "; plain "%d" for width -1.
@@ -209,6 +212,7 @@ public:
     s32 mBlinkTeam = -1;  // the team whose post change started the blink
     f32 mScrollTimer = 0.0f;
     u8 mIsPosTaken = 0;
+    u8 mIsNameDrawn[kPanelRowNum] = {};
     s32 mPanelRule = -1;  // the rule mode the panel was prepared for
 
 protected:

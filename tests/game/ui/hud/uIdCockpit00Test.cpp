@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -1016,6 +1017,58 @@ TEST(CockpitTeamPanel, personalWarPotentialShowsStocksOf5001PointsAndTheRemainde
     fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoTeamPanel;
     fixture.step();
     EXPECT_EQ(panel.mPanelRow[0][uIdCockpit00::PanelFrame0].mIsDisp, 0);
+}
+
+namespace {
+struct DrawnText {
+    std::string mText;
+    u32 mColour;
+};
+std::vector<DrawnText>* spDrawn = nullptr;
+void recordText(const char* text, const sMessage::Box&, const sMessage::TextStyle& style) {
+    if (spDrawn)
+        spDrawn->push_back({text, style.mColour});
+}
+/// The colour `text` was drawn in, or 0 when it was not drawn.
+u32 drawnColour(const std::vector<DrawnText>& drawn, const std::string& text) {
+    for (const DrawnText& line : drawn) {
+        if (line.mText == text)
+            return line.mColour;
+    }
+    return 0;
+}
+}  // namespace
+
+TEST(CockpitTeamPanel, playerNamesShowInTheirRowsAndLowRanksShowDashesUntilNamed) {
+    PanelFixture fixture(1, 5);
+    static constexpr const char* kNames[5] = {"Local", "Second", "Third", "Fourth", "Fifth"};
+    for (u32 i = 0; i < 5; ++i) {
+        cPersonalRule rule = sNetRuleMediator::spInstance->getPersonalRule(i);
+        std::snprintf(rule.name, sizeof(rule.name), "%s", kNames[i]);
+        sNetRuleMediator::spInstance->setPersonalRule(rule, i);
+        fixture.info().mGame.mNetWork.warPotentialPerson[i] = 1000 - s32(i) * 100;
+    }
+    std::vector<DrawnText> drawn;
+    spDrawn = &drawn;
+    sMessage::spDrawTextHook = recordText;
+    fixture.step();
+    EXPECT_EQ(drawnColour(drawn, "Local"), 0xFFFFA500u) << "the local row in orange";
+    EXPECT_EQ(drawnColour(drawn, "Third"), 0xFFFFFFFFu);
+    EXPECT_EQ(drawnColour(drawn, "Fourth"), 0u);
+    EXPECT_EQ(drawnColour(drawn, "Fifth"), 0u);
+    EXPECT_EQ(
+        std::count_if(drawn.begin(), drawn.end(), [](const DrawnText& d) { return d.mText == "----------"; }),
+        2);
+
+    fixture.info().mGame.mNetWork.warPotentialPerson[4] = 5000;  // to the top, then back
+    fixture.step();
+    fixture.info().mGame.mNetWork.warPotentialPerson[4] = 0;
+    drawn.clear();
+    fixture.step();
+    EXPECT_EQ(drawnColour(drawn, "Fifth"), 0xFFFFFFFFu) << "a name once drawn stays";
+    EXPECT_EQ(drawnColour(drawn, "Fourth"), 0u);
+    sMessage::spDrawTextHook = nullptr;
+    spDrawn = nullptr;
 }
 
 TEST(CockpitTeamPanel, swappedRanksSlideAtLeastOnePixelAFrameAndSnapAtTheirPlaces) {
