@@ -304,22 +304,41 @@ void uIdCockpit00::prepareModePanels() {
 }
 
 void uIdCockpit00::prepareWeaponPanel() {
-    static constexpr const char* kNames[3][7] = {
+    static constexpr const char* kNames[WeaponPanelNum][7] = {
         {"weapon_waku_right", "weaponill_right", "weaponname_right", "tamakazu_right_3", "tamakazu_right_2",
          "tamakazu_right_1", "105_mugen_right"},
         {"weapon_waku_left", "weaponill_left", "weaponname_left", "tamakazu_left_3", "tamakazu_left_2",
          "tamakazu_left_1", "102_mugen_left"},
         {"089_wpwaku_right0", "092_weaponill80_right", "094_weaponnm80_right", "100_tamakazu80R_3",
-         "099_tamakazu80R_2", "098_tamakazu80R_1", "107_mugen_right80"}};
-    for (u32 slot = 0; slot < 3; ++slot) {
+         "099_tamakazu80R_2", "098_tamakazu80R_1", "107_mugen_right80"},
+        {"get_waku_left", "weaponill_get_left", "weaponname_get_left", "tamaget_left_3", "tamaget_left_2",
+         "tamaget_left_1", "103_mugen_leftget"},
+        {"get_waku_right", "weaponill_get_right", "weaponname_get_right", "tamaget_right_3",
+         "tamaget_right_2", "tamaget_right_1", "106_mugen_rightget"},
+        {"087_wpwaku80_left_0", "091_weaponill80_left", "093_weaponnm80_left", "097_tamakazu80L_3",
+         "096_tamakazu80L_2", "095_tamakazu80L_1", nullptr}};
+    for (u32 slot = 0; slot < WeaponPanelNum; ++slot) {
         WeaponPanel& panel = mWeaponPanel[slot];
         panel.mpFrame = item(kNames[slot][0]);
         panel.mpPicture = item(kNames[slot][1]);
         panel.mpName = item(kNames[slot][2]);
         for (u32 i = 0; i < 3; ++i)
             panel.mpDigit[i] = item(kNames[slot][3 + i]);
-        panel.mpUnlimited = item(kNames[slot][6]);
+        panel.mpUnlimited = kNames[slot][6] ? item(kNames[slot][6]) : nullptr;
+        for (uSprMap* part : {panel.mpFrame, panel.mpPicture, panel.mpName, panel.mpDigit[0],
+                              panel.mpDigit[1], panel.mpDigit[2]}) {
+            if (part)
+                part->mPrio = 65;
+        }
+        if (panel.mpUnlimited)
+            panel.mpUnlimited->mPrio = 60;
     }
+    mpChangeAnim[0] = item("116_weapon_right_anim");
+    mpChangeAnim[1] = item("115_weapon_left_anim");
+    for (uSprMap* change : mpChangeAnim)
+        show(change, false);
+    mIsSliding = 0;
+    mpPickupSeen[0] = mpPickupSeen[1] = nullptr;
 }
 
 void uIdCockpit00::prepareReticle() {
@@ -1400,10 +1419,85 @@ void uIdCockpit00::updateWeaponPanel(bool visible) {
         const auto* weapon = zeCast<uWeapon>(mpChar->mpWp[kSlots[i]]);
         mWeaponId[i] = weapon ? weapon->mId : kNoId;
     }
+    if (mIsUpdated && !mIsCharChanged) {
+        if (mWeaponId[0] != mPrevWeaponId[0] && mWeaponPanel[PanelRight].mpFrame) {
+            const bool swap = mWeaponId[0] == mPrevWeaponId[2] && mWeaponId[2] == mPrevWeaponId[0];
+            const uSprMap* from =
+                swap ? mWeaponPanel[PanelThird].mpFrame : mWeaponPanel[PanelPickupRight].mpFrame;
+            if (from) {
+                const sprMap::Point home = mWeaponPanel[PanelRight].mpFrame->mBasePosHDTV;
+                mSlideOffset = {from->mBasePosHDTV.mX - home.mX, from->mBasePosHDTV.mY - home.mY};
+                mIsSliding = 1;
+            }
+            if (uSprMap* change = mpChangeAnim[0])
+                change->mScaleHDTV.mH = change->mBaseScaleHDTV.mH;
+        }
+        if (mWeaponId[1] != mPrevWeaponId[1]) {
+            if (uSprMap* change = mpChangeAnim[1])
+                change->mScaleHDTV.mH = change->mBaseScaleHDTV.mH;
+        }
+    }
     for (u32 i = 0; i < 3; ++i) {
         const auto* weapon = mIsRg07 ? nullptr : zeCast<uWeapon>(mpChar->mpWp[kSlots[i]]);
         updateWeaponSlot(i, weapon, visible);
     }
+    updatePickupPanels(visible && !mIsRg07);
+    updateWeaponSlot(PanelExtraLeft, nullptr, visible && mIsRg06Family);
+    animateWeaponPanel(visible);
+}
+
+void uIdCockpit00::updatePickupPanels(bool visible) {
+    const auto candidate = [](uCharacter* unit) -> const uWeapon* {
+        return isLive(unit) && unit->mGroup == uCharacter::GroupWeapon ? zeCast<uWeapon>(unit) : nullptr;
+    };
+    const uWeapon* shown[2] = {candidate(mpChar->mpGetReservedWep), candidate(mpChar->mpRideReservedRg)};
+    if (shown[1] && shown[1]->mId == kTypedWeapon) {
+        shown[0] = shown[1];
+        shown[1] = nullptr;
+    }
+    static constexpr u32 kPanels[2] = {PanelPickupLeft, PanelPickupRight};
+    for (u32 i = 0; i < 2; ++i) {
+        updateWeaponSlot(kPanels[i], shown[i], visible && shown[i]);
+        uSprMap* frame = mWeaponPanel[kPanels[i]].mpFrame;
+        if (shown[i] != mpPickupSeen[i] && shown[i] && frame)
+            frame->mScaleHDTV.mH = 0;
+        mpPickupSeen[i] = shown[i];
+        if (frame && shown[i]) {
+            const s32 grown = frame->mScaleHDTV.mH + s32(64.0f * sVelderMain::getStepDelta());
+            frame->mScaleHDTV.mH = std::min(grown, frame->mBaseScaleHDTV.mH);
+        }
+    }
+}
+
+void uIdCockpit00::animateWeaponPanel(bool visible) {
+    const f32 step = sVelderMain::getStepDelta();
+    for (uSprMap* change : mpChangeAnim) {
+        if (!change)
+            continue;
+        change->mScaleHDTV.mH = std::max(0, change->mScaleHDTV.mH - s32(32.0f * step));
+        change->mIsDisp = visible && change->mScaleHDTV.mH > 0 ? 1 : 0;
+    }
+    if (!mIsSliding)
+        return;
+    const auto approach = [](s32& offset) {
+        if (offset == 0)
+            return;
+        s32 move = offset / 5;
+        if (move == 0)
+            move = offset > 0 ? 1 : -1;
+        offset -= move;
+    };
+    approach(mSlideOffset.mX);
+    approach(mSlideOffset.mY);
+    const WeaponPanel& panel = mWeaponPanel[PanelRight];
+    for (uSprMap* part : {panel.mpFrame, panel.mpPicture, panel.mpName, panel.mpDigit[0], panel.mpDigit[1],
+                          panel.mpDigit[2], panel.mpUnlimited}) {
+        if (part)
+            part->mPosHDTV = {part->mBasePosHDTV.mX + mSlideOffset.mX,
+                              part->mBasePosHDTV.mY + mSlideOffset.mY};
+    }
+    if (mSlideOffset.mX == 0 && mSlideOffset.mY == 0)
+        mIsSliding = 0;
 }
 
 void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visible) {

@@ -187,6 +187,9 @@ public:
 
     u8 mWeaponId[3] = {kNoId, kNoId, kNoId};  // right hand, left hand, third weapon
     u8 mPrevWeaponId[3] = {kNoId, kNoId, kNoId};
+    u8 mIsSliding = 0;  // the right panel slides home by `mSlideOffset`
+    sprMap::Point mSlideOffset;
+    const uCharacter* mpPickupSeen[2] = {};  // the candidates of the pick-up panels last update; not owned
     u8 mObjectiveAlpha = 0;
     s32 mLagWidth = 0;  // the life lag bar's width
     s8 mTeamOrder[4] = {0, 1, 2, 3};
@@ -259,6 +262,10 @@ private:
     /// One panel: its picture and name from the weapon's table entry, its ammunition digits or the
     /// unlimited mark; a slot without weapon hides its digits and mark.
     void updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visible);
+    /// The pick-up panels of the character's two candidates; a frame grows from height 0 for a new one.
+    void updatePickupPanels(bool visible);
+    /// The right panel's slide and the change items' shrinking.
+    void animateWeaponPanel(bool visible);
     void drawFlash(cTrans* context, bool on);
     void prepareModePanels();
     void updateScorePanel(bool visible);
@@ -306,7 +313,18 @@ private:
         uSprMap* mpDigit[3] = {};
         uSprMap* mpUnlimited = nullptr;
     };
-    WeaponPanel mWeaponPanel[3];  // right hand, left hand, third weapon
+    /// Right hand, left hand, third weapon, the left and right pick-up panels and the extra left slot.
+    enum WeaponPanelNo : u32 {
+        PanelRight,
+        PanelLeft,
+        PanelThird,
+        PanelPickupLeft,
+        PanelPickupRight,
+        PanelExtraLeft,
+        WeaponPanelNum
+    };
+    WeaponPanel mWeaponPanel[WeaponPanelNum];
+    uSprMap* mpChangeAnim[2] = {};  // "116_weapon_right_anim", "115_weapon_left_anim"
 
     /// The score-attack panel: windows, messages, the combo gauge and the digits of the score, the combo
     /// and the added score.

@@ -1270,3 +1270,152 @@ TEST(CockpitTeamPanel, signedNumbersAndTeamTimesAreFormattedAsTheRowsShowThem) {
     for (const auto& c : kTimes)
         EXPECT_EQ(uIdCockpit00::teamTimeSeconds(c.mFrames), c.mSeconds) << c.mFrames;
 }
+
+namespace {
+
+std::vector<ItemSpec> weaponPanelItems() {
+    return {{"089_wpwaku_right0", 0, 1000, 400},
+            {"get_waku_right", 0, 900, 520, 256, 200},
+            {"weaponill_get_right", 0, 900, 520},
+            {"weaponname_get_right", 0, 900, 540},
+            {"tamaget_right_3", 40, 920, 540},
+            {"tamaget_right_2", 40, 940, 540},
+            {"tamaget_right_1", 40, 960, 540},
+            {"106_mugen_rightget", 0, 940, 540},
+            {"get_waku_left", 0, 700, 520, 256, 200},
+            {"weaponill_get_left", 0, 700, 520},
+            {"weaponname_get_left", 0, 700, 540},
+            {"tamaget_left_3", 40, 720, 540},
+            {"tamaget_left_2", 40, 740, 540},
+            {"tamaget_left_1", 40, 760, 540},
+            {"103_mugen_leftget", 0, 740, 540},
+            {"087_wpwaku80_left_0", 0, 600, 400},
+            {"116_weapon_right_anim", 0, 1000, 600, 256, 100},
+            {"115_weapon_left_anim", 0, 800, 600, 256, 70}};
+}
+
+/// A live weapon unit of `id` with `rounds`.
+std::unique_ptr<uWeapon> makeWeapon(u8 id, s16 rounds) {
+    auto weapon = std::make_unique<uWeapon>();
+    weapon->setState(cUnit::StateAlive);
+    weapon->mGroup = uCharacter::GroupWeapon;
+    weapon->mId = id;
+    weapon->mBulletMax = rounds;
+    return weapon;
+}
+
+}  // namespace
+
+TEST(CockpitWeaponPanel, pickupCandidatesShowInTheirPanelsAndTheFrameGrowsFromNothing) {
+    CockpitFixture fixture(0, weaponPanelItems());
+    TestCockpit& cockpit = fixture.cockpit();
+    auto first = makeWeapon(3, 25);
+    auto second = makeWeapon(5, 7);
+    fixture.mpChar->mpGetReservedWep = first.get();
+    fixture.frame();
+    EXPECT_EQ(fixture.item("weaponill_get_left").mIsDisp, 1);
+    EXPECT_EQ(fixture.item("weaponill_get_left").mSprId, 62);
+    EXPECT_EQ(fixture.item("tamaget_left_2").mSprId, 42);
+    EXPECT_EQ(fixture.item("get_waku_left").mPrio, 65u);
+    EXPECT_EQ(fixture.item("get_waku_right").mIsDisp, 0) << "no second candidate";
+    const s32 kGrowth[] = {128, 192, 200, 200};
+    EXPECT_EQ(fixture.item("get_waku_left").mScaleHDTV.mH, 64);
+    for (const s32 height : kGrowth) {
+        fixture.frame();
+        EXPECT_EQ(fixture.item("get_waku_left").mScaleHDTV.mH, height);
+    }
+    fixture.mpChar->mpGetReservedWep = second.get();  // another candidate restarts the frame
+    fixture.frame();
+    EXPECT_EQ(fixture.item("get_waku_left").mScaleHDTV.mH, 64);
+    EXPECT_EQ(fixture.item("weaponill_get_left").mSprId, 64);
+
+    const struct {
+        const char* mpName;
+        u8 mSecondId;
+        u8 mSecondGroup;
+        bool mLeft, mRight;
+        u16 mLeftPicture;
+    } kCases[] = {{"a second weapon on the right", 4, uCharacter::GroupWeapon, true, true, 64},
+                  {"a second weapon 8 takes the left", 8, uCharacter::GroupWeapon, true, false, 67},
+                  {"a mech is no candidate", 4, uCharacter::GroupMech, true, false, 64}};
+    auto other = makeWeapon(0, 9);
+    other->mType = 42;  // no row of the type table
+    fixture.mpChar->mpRideReservedRg = other.get();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        other->mId = c.mSecondId;
+        other->mGroup = c.mSecondGroup;
+        fixture.frame();
+        EXPECT_EQ(fixture.item("weaponill_get_left").mIsDisp, c.mLeft ? 1 : 0);
+        EXPECT_EQ(fixture.item("weaponill_get_right").mIsDisp, c.mRight ? 1 : 0);
+        EXPECT_EQ(fixture.item("weaponill_get_left").mSprId, c.mLeftPicture);
+    }
+    fixture.mpChar->mpGetReservedWep = nullptr;
+    fixture.mpChar->mpRideReservedRg = nullptr;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("get_waku_left").mIsDisp, 0);
+    EXPECT_EQ(cockpit.mpPickupSeen[0], nullptr);
+}
+
+TEST(CockpitWeaponPanel, aNewRightWeaponSlidesHomeAndALeftChangeShrinksItsItem) {
+    CockpitFixture fixture(0, weaponPanelItems());
+    TestCockpit& cockpit = fixture.cockpit();
+    auto rifle = makeWeapon(3, 25);
+    auto pistol = makeWeapon(1, -1);
+    auto third = makeWeapon(5, 4);
+    fixture.mpChar->mpWp[0] = rifle.get();
+    fixture.mpChar->mpWp[uCharacter::kWeaponSlotNum - 1] = third.get();
+    fixture.frame();
+    EXPECT_EQ(cockpit.mIsSliding, 0) << "nothing slides on the first update";
+    fixture.frame();
+
+    const struct {
+        const char* mpName;
+        uWeapon* mpRight;
+        uWeapon* mpThird;
+        s32 mFromX, mFromY;  // the frame's start, minus its home (1000, 600)
+    } kCases[] = {{"a picked-up weapon comes from the pick-up panel", pistol.get(), third.get(), -100, -80},
+                  {"a swap comes from the third panel", third.get(), pistol.get(), 0, -200}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        fixture.mpChar->mpWp[0] = c.mpRight;
+        fixture.mpChar->mpWp[uCharacter::kWeaponSlotNum - 1] = c.mpThird;
+        fixture.frame();
+        ASSERT_EQ(cockpit.mIsSliding, 1);
+        const uSprMap& frame = fixture.item("weapon_waku_right");
+        // The first step already moved a fifth.
+        EXPECT_EQ(frame.mPosHDTV.mX, 1000 + c.mFromX - c.mFromX / 5);
+        EXPECT_EQ(frame.mPosHDTV.mY, 600 + c.mFromY - c.mFromY / 5);
+        EXPECT_EQ(fixture.item("weaponname_right").mPosHDTV.mY - frame.mPosHDTV.mY, 20)
+            << "the panel follows";
+        EXPECT_EQ(fixture.item("116_weapon_right_anim").mScaleHDTV.mH, 100 - 32);
+        s32 previous = std::abs(frame.mPosHDTV.mY - 600) + std::abs(frame.mPosHDTV.mX - 1000);
+        s32 frames = 0;
+        while (cockpit.mIsSliding && frames < 100) {
+            fixture.frame();
+            ++frames;
+            const s32 left = std::abs(frame.mPosHDTV.mY - 600) + std::abs(frame.mPosHDTV.mX - 1000);
+            EXPECT_LT(left, previous) << frames;
+            previous = left;
+        }
+        EXPECT_EQ(frame.mPosHDTV.mX, 1000);
+        EXPECT_EQ(frame.mPosHDTV.mY, 600);
+        EXPECT_EQ(fixture.item("tamakazu_right_1").mPosHDTV.mX, 1140);
+        EXPECT_EQ(fixture.item("116_weapon_right_anim").mIsDisp, 0);
+    }
+
+    fixture.mpChar->mpWp[1] = rifle.get();
+    fixture.frame();
+    const s32 kHeights[] = {70 - 32, 70 - 64, 0};
+    EXPECT_EQ(fixture.item("115_weapon_left_anim").mScaleHDTV.mH, kHeights[0]);
+    EXPECT_EQ(fixture.item("115_weapon_left_anim").mIsDisp, 1);
+    for (u32 i = 1; i < 3; ++i) {
+        fixture.frame();
+        EXPECT_EQ(fixture.item("115_weapon_left_anim").mScaleHDTV.mH, kHeights[i]);
+    }
+    EXPECT_EQ(fixture.item("115_weapon_left_anim").mIsDisp, 0);
+    EXPECT_EQ(cockpit.mIsSliding, 0) << "a left change does not slide the right panel";
+    for (u32 slot = 0; slot < 2; ++slot)
+        fixture.mpChar->mpWp[slot] = nullptr;
+    fixture.mpChar->mpWp[uCharacter::kWeaponSlotNum - 1] = nullptr;
+}
