@@ -94,6 +94,10 @@ constexpr WeaponPicture kWeaponTypePictures[] = {{0, 205, 201}, {1, 202, 198}, {
                                                  {4, 67, 77},   {5, 204, 200}, {6, 67, 77}, {7, 203, 199},
                                                  {8, 277, 266}, {9, 278, 267}, {255, 0, 0}};
 constexpr u8 kTypedWeapon = 8;
+constexpr u8 kDataPostWeapon = 100;
+constexpr u8 kGoalId = 0x71;
+constexpr u8 kGoalType = 7;
+constexpr u8 kObjectiveAlphaMax = 224;
 constexpr u16 kAmmoDigits = 40;
 
 /// The entry of `id` in `table`, or null at the end marker.
@@ -1085,8 +1089,10 @@ void uIdCockpit00::updateRadar(bool visible) {
             disc->mAttrFlag |= AttrKeepAspect;
         }
     }
-    if (!mpCompass)
+    if (!mpCompass) {
+        updateObjectiveArrow();
         return;
+    }
     const bool mech = mpChar->mGroup == uCharacter::GroupMech;
     const RadarRange& range = !mech                                          ? kRangeOther
                               : aVelderGame::getStageNo() == kWideRadarStage ? kRangeMechWide
@@ -1165,6 +1171,90 @@ void uIdCockpit00::updateRadar(bool visible) {
             signal.mScaleHDTV = {size, size};
         }
         signal.mAttrFlag |= AttrKeepAspect;
+    }
+    updateObjectiveArrow();
+}
+
+bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
+    q = 1.0f;
+    const u32 word = aVelderGame::mMissionStageNo;
+    const u32 stage = aVelderGame::getStageNo();
+    if (((word >> 20) & 0xF) == 0 || stage == 0x401 || stage == 0x402)
+        return false;
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return false;
+    const ZeVector3 pos = mpChar->getPos();
+    if (!isOnline())
+        return info->getNextObjectivePos(target, pos);
+    const s32 rule = ruleMode();
+    if (rule == 6) {
+        if (!info->getObjectivePos(target, 0))
+            return false;
+        const f32 h = std::fabs(pos.y - target.y);
+        q = h < 800.0f ? 1.0f : h > 5000.0f ? 0.2f : std::clamp(1.0f - (h - 800.0f) / 4200.0f, 0.2f, 1.0f);
+        return true;
+    }
+    if (rule < 9 || rule > 11)
+        return false;
+    const sItemManager* items = sItemManager::spInstance;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sNetwork* network = sNetwork::spInstance;
+    if (!items || !rules || !network)
+        return false;
+    const u32 me = network->getMyIndex();
+    const s32 myTeam = me < kPanelRowNum ? rules->getTeamKind(me) : -1;
+    const uWeapon* held = zeCast<uWeapon>(mpChar->mpWp[0]);
+    const bool carrying = held && held->mId == kDataPostWeapon;
+    const auto isMyTeam = [&](const uCharacter* unit) { return s32(unit->getUserWork(0)) - 1 == myTeam; };
+    if (rule == 9 && carrying) {
+        for (s32 n = 0; n < 64; ++n) {
+            const auto* goal = zeCast<uCharacter>(items->getItem(4, n, 0, true));
+            if (goal && goal->mId == kGoalId && goal->mType == kGoalType && isMyTeam(goal)) {
+                target = goal->getPos();
+                return true;
+            }
+        }
+        return false;
+    }
+    for (s32 n = 0; n < 128; ++n) {
+        const auto* post = zeCast<uWeapon>(items->getItem(1, n, 0, true));
+        if (!post || post->mId != kDataPostWeapon)
+            continue;
+        if (post->mpHolder && rule != 9 && carrying)
+            return false;
+        if (rule == 9 && !isMyTeam(post))
+            continue;
+        target = post->getPos();
+        return true;
+    }
+    return false;
+}
+
+void uIdCockpit00::updateObjectiveArrow() {
+    if (!mpObjective)
+        return;
+    ZeVector3 target;
+    f32 q = 1.0f;
+    const bool found = findObjective(target, q);
+    if (isOnline()) {
+        if (!found)
+            return;
+        mObjectiveAlpha = u8(std::clamp(s32(q * 255.0f), 0, 255));
+    } else if (found) {
+        if (mObjectiveAlpha < kObjectiveAlphaMax)
+            mObjectiveAlpha = u8(std::min<s32>(mObjectiveAlpha + 8, kObjectiveAlphaMax));
+    } else {
+        mObjectiveAlpha = u8(std::max(s32(mObjectiveAlpha) - 8, 0));
+        if (mObjectiveAlpha <= 8)
+            return;
+    }
+    mpObjective->mIsDisp = 1;
+    setAlpha(mpObjective, mObjectiveAlpha);
+    mpObjective->mAttrFlag |= AttrKeepAspect;
+    if (found) {
+        const ZeVector3 pos = mpChar->getPos();
+        mpObjective->mRot = radarYaw({target.x - pos.x, 0.0f, target.z - pos.z});
     }
 }
 
@@ -2039,14 +2129,9 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
     case 11:
     case 9: {
         s32 value[kTeamNum] = {};
-        for (u32 r = 0; r < kPanelRowNum; ++r) {
-            const s32 team = rules->isValidPlayer(r) ? rules->getTeamKind(r) : -1;
-            if (team >= 0 && team < s32(kTeamNum))
-                value[team] += mPanelRule == 9 ? 0 : wholeFrames(net.GHEggKeepTime[r]);
-        }
-        if (mPanelRule == 9) {
-            for (u32 k = 0; k < kTeamNum; ++k)
-                value[k] = net.GHEggCarryNumTeam[k] - net.dataPostCountTeam[k];
+        for (u32 k = 0; k < kTeamNum; ++k) {
+            value[k] = mPanelRule == 9 ? net.GHEggCarryNumTeam[k] - net.dataPostCountTeam[k]
+                                       : wholeFrames(info->mGame.mTeamKeepTime[k]);
         }
         teamRows(value, true, 32, false);
         if (mPanelRule == 6) {
@@ -2252,12 +2337,7 @@ void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
             const uSprMap& row = mTeamItem[k][TeamMarkItem];
             if (row.mIsDisp != 1)
                 continue;
-            f32 time = 0.0f;
-            for (u32 r = 0; r < kPanelRowNum; ++r) {
-                if (rules->isValidPlayer(r) && rules->getTeamKind(r) == s32(k))
-                    time += net.GHEggKeepTime[r];
-            }
-            drawTeamTime(context, f32(row.mPosHDTV.mX), f32(row.mPosHDTV.mY), time);
+            drawTeamTime(context, f32(row.mPosHDTV.mX), f32(row.mPosHDTV.mY), info->mGame.mTeamKeepTime[k]);
         }
         break;
     default:

@@ -249,6 +249,10 @@ private:
     void drawAimMarks(cTrans* context, bool visible);
     void updateRadar(bool visible);
     void updateHitMark(bool visible);
+    /// The objective's position offline, or the rule's target online (rules 6 and 9-11), with the alpha
+    /// factor of its height; false without one or on stages without the arrow.
+    bool findObjective(ZeVector3& target, f32& q) const;
+    void updateObjectiveArrow();
     void updateDamageCursors(bool visible);
     void drawDamageCursors(cTrans* context, bool visible);
     void updateLifeGauge(bool visible, bool pda);

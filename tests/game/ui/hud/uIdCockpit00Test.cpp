@@ -1,5 +1,6 @@
 #include "uIdCockpit00.h"
 #include "ScreenTestSupport.h"
+#include "aVelderGame.h"
 #include "cPlayer.h"
 #include "cThink.h"
 #include "cWeaponParam.h"
@@ -1418,4 +1419,142 @@ TEST(CockpitWeaponPanel, aNewRightWeaponSlidesHomeAndALeftChangeShrinksItsItem) 
     for (u32 slot = 0; slot < 2; ++slot)
         fixture.mpChar->mpWp[slot] = nullptr;
     fixture.mpChar->mpWp[uCharacter::kWeaponSlotNum - 1] = nullptr;
+}
+
+namespace {
+
+/// Objective markers in the game info and an active local slot, for the fixture's life.
+struct ObjectiveMarkers {
+    /// `player` as the active slot 0.
+    explicit ObjectiveMarkers(cPlayer& player) : mpPrevious(sAreaManager::getInstance()->mpPlayer[0]) {
+        sAreaManager::getInstance()->mpPlayer[0] = &player;
+        player.mInfo.mPlayStatus |= cPlayer::StatusActive;
+        aVelderGame::mMissionStageNo = 0x100100;  // chapter 1
+    }
+    ~ObjectiveMarkers() {
+        cPlayer::getSlot(0)->mInfo.mPlayStatus &= ~u32(cPlayer::StatusActive);
+        sAreaManager::getInstance()->mpPlayer[0] = mpPrevious;
+        aVelderGame::mMissionStageNo = 0;
+        for (auto& marker : sInfoManager::spInstance->mGame.mObjectiveMarker)
+            marker = {};
+    }
+    /// Marker `index` of order `order` at `pos`, shown and not finished.
+    uCharacter& add(u32 index, u32 order, const ZeVector3& pos) {
+        auto& unit = mUnits[index];
+        unit = std::make_unique<uCharacter>();
+        unit->setState(cUnit::StateAlive);
+        unit->setUserWork(1, order);
+        unit->setPos(pos);
+        sInfoManager::spInstance->mGame.mObjectiveMarker[index] = {unit.get(), 1, 0};
+        return *unit;
+    }
+    cPlayer* mpPrevious;
+    std::unique_ptr<uCharacter> mUnits[cInfoGame::kObjectiveMarkerNum];
+};
+
+}  // namespace
+
+TEST(CockpitObjective, theNextObjectiveFollowsTheHighestOrderNearThePoint) {
+    CockpitFixture fixture;
+    ObjectiveMarkers markers(fixture.mPlayer);
+    sInfoManager& info = *sInfoManager::spInstance;
+    cInfoGame& game = info.mGame;
+    markers.add(0, 1, {100, 0, 0});
+    markers.add(1, 2, {9000, 0, 4000});  // within 10,000
+    markers.add(2, 3, {30000, 0, 0});
+    markers.add(3, 7, {20000, 0, 0});  // far: not the highest near
+    EXPECT_EQ(game.getNearObjectiveOrder({0, 0, 0}), 2);
+    ZeVector3 next;
+    ASSERT_TRUE(info.getNextObjectivePos(next, {0, 0, 0}));
+    EXPECT_EQ(next.x, 30000.0f);
+
+    const struct {
+        const char* mpName;
+        u32 mIndex;
+        u8 mShown, mFinished;
+        u8 mHighest;
+    } kCases[] = {{"a finished marker does not count", 1, 1, 1, 1},
+                  {"a hidden marker does not count", 1, 0, 0, 1},
+                  {"shown again", 1, 1, 0, 2}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        game.mObjectiveMarker[c.mIndex].mIsShown = c.mShown;
+        game.mObjectiveMarker[c.mIndex].mIsFinished = c.mFinished;
+        EXPECT_EQ(game.getNearObjectiveOrder({0, 0, 0}), c.mHighest);
+    }
+    EXPECT_EQ(game.getNearObjectiveOrder({0, 0, -10000}), 255) << "exactly 10,000 away is not near";
+    EXPECT_FALSE(info.getObjectivePos(next, 0x83)) << "bit 0x80";
+    EXPECT_FALSE(info.getObjectivePos(next, 5)) << "no such order";
+    markers.mUnits[2]->setState(cUnit::StateKillRequested);
+    EXPECT_FALSE(info.getNextObjectivePos(next, {0, 0, 0})) << "the next one is gone";
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+    EXPECT_EQ(game.getNearObjectiveOrder({0, 0, 0}), 255) << "online";
+    sNetwork::spInstance->mNetFlags = 0;
+    cPlayer::getSlot(0)->mInfo.mPlayStatus &= ~u32(cPlayer::StatusActive);
+    EXPECT_FALSE(info.getObjectivePos(next, 1)) << "no local player";
+}
+
+TEST(CockpitObjective, theOfflineArrowFadesInToAtMost224AndNeedsAChapter) {
+    CockpitFixture fixture(0, {{"109_mokutekichi", 30, 0, 0}});
+    TestCockpit& cockpit = fixture.cockpit();
+    ObjectiveMarkers markers(fixture.mPlayer);
+    markers.add(0, 1, {100, 0, 0});
+    markers.add(1, 2, {0, 0, 15000});  // the next one, beyond the near range
+    const uSprMap& arrow = fixture.item("109_mokutekichi");
+    s32 previous = 0;
+    for (s32 i = 0; i < 40; ++i) {
+        fixture.frame();
+        EXPECT_EQ(arrow.mIsDisp, 1);
+        EXPECT_LE(cockpit.mObjectiveAlpha, 224);
+        EXPECT_EQ(cockpit.mObjectiveAlpha, std::min(previous + 8, 224));
+        EXPECT_EQ(arrow.mColor >> 24, cockpit.mObjectiveAlpha);
+        previous = cockpit.mObjectiveAlpha;
+    }
+    const u16 ahead = arrow.mRot;
+    markers.mUnits[1]->setPos({0, 0, -15000});
+    fixture.frame();
+    EXPECT_NEAR((arrow.mRot - ahead) & 0xFFF, 2048, 1) << "a target behind turns the arrow half round";
+
+    const struct {
+        const char* mpName;
+        u32 mWord;
+    } kHidden[] = {{"chapter bits 0", 0x000100}, {"stage 0x401", 0x140100}, {"stage 0x402", 0x140200}};
+    for (const auto& c : kHidden) {
+        SCOPED_TRACE(c.mpName);
+        aVelderGame::mMissionStageNo = c.mWord;
+        for (s32 i = 0; i < 40; ++i)
+            fixture.frame();
+        EXPECT_EQ(arrow.mIsDisp, 0);
+        EXPECT_EQ(cockpit.mObjectiveAlpha, 0);
+        aVelderGame::mMissionStageNo = 0x100100;
+        fixture.frame();
+        EXPECT_EQ(cockpit.mObjectiveAlpha, 8);
+        EXPECT_EQ(arrow.mIsDisp, 1);
+    }
+}
+
+TEST(CockpitObjective, onlineUnderRuleSixTheArrowPointsAtOrderZeroWithItsHeightFactor) {
+    CockpitFixture fixture(0, {{"109_mokutekichi", 30, 0, 0}});
+    TestCockpit& cockpit = fixture.cockpit();
+    ObjectiveMarkers markers(fixture.mPlayer);
+    uCharacter& goal = markers.add(0, 0, {0, 0, 3000});
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+    sNetRuleMediator::spInstance->mSessionRule.gameRule = 6;
+    const struct {
+        f32 mHeight;
+        u8 mAlpha;
+    } kCases[] = {{0.0f, 255}, {-799.0f, 255}, {2900.0f, 127}, {-5000.0f, 51}, {9000.0f, 51}};
+    const uSprMap& arrow = fixture.item("109_mokutekichi");
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mHeight);
+        goal.setPos({0, c.mHeight, 3000});
+        fixture.frame();
+        EXPECT_EQ(cockpit.mObjectiveAlpha, c.mAlpha);
+        EXPECT_EQ(arrow.mIsDisp, 1);
+    }
+    sNetRuleMediator::spInstance->mSessionRule.gameRule = 5;
+    fixture.frame();
+    EXPECT_EQ(arrow.mIsDisp, 0) << "other rules have no target";
+    sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
+    sNetwork::spInstance->mNetFlags = 0;
 }
