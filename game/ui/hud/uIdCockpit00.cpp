@@ -2142,8 +2142,8 @@ void uIdCockpit00::updateTeamPanel(bool visible) {
             for (u32 k = 0; k < kTeamNum; ++k) {
                 mTeamItem[k][TeamMarkItem].mSprId = u16(s32(k) == holder ? 216 : 38);
                 mTeamItem[k][TeamGaugeItem].mSprId = u16(s32(k) == holder ? 217 : 39);
-                if (s32(k) == holder && blinkOn)
-                    mTeamItem[k][TeamMarkItem].mColor = kBlinkColour;
+                uSprMap& mark = mTeamItem[k][TeamMarkItem];
+                mark.mColor = s32(k) == holder && blinkOn ? kBlinkColour : mark.mBaseColor;
             }
         }
         break;

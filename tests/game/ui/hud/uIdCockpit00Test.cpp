@@ -1558,3 +1558,37 @@ TEST(CockpitObjective, onlineUnderRuleSixTheArrowPointsAtOrderZeroWithItsHeightF
     sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
     sNetwork::spInstance->mNetFlags = 0;
 }
+
+TEST(CockpitTeamPanel, teamTimesRankLowestFirstAndANewHolderOfPostZeroBlinks) {
+    PanelFixture fixture(6, 4);
+    PanelCockpit& panel = fixture.panel();
+    const f32 times[4] = {900.0f, 300.0f, 600.0f, 0.0f};
+    std::copy(times, times + 4, fixture.info().mGame.mTeamKeepTime);
+    sNetRuleMediator::spInstance->mSessionRule.teamMemberNum[2] = 0;  // an absent team ranks last
+    panel.mPostNum = 1;
+    panel.mPostTeam[0] = 1;
+    for (s32 i = 0; i < 200; ++i)
+        fixture.step();
+    const u8 kRanks[4] = {2, 1, 3, 0};
+    for (u32 k = 0; k < 4; ++k)
+        EXPECT_EQ(panel.mTeamRank[k], kRanks[k]) << k;
+    EXPECT_EQ(panel.mTeamRowOffset[0], 2 * 32);
+    EXPECT_EQ(panel.mTeamItem[2][uIdCockpit00::TeamMarkItem].mIsDisp, 0);
+    EXPECT_EQ(panel.mTeamItem[1][uIdCockpit00::TeamMarkItem].mSprId, 216) << "the holder's row";
+    EXPECT_EQ(panel.mTeamItem[0][uIdCockpit00::TeamMarkItem].mSprId, 38);
+    EXPECT_EQ(panel.mPanelBlinkTimer, 0.0f) << "the first holder's blink is over";
+
+    panel.mPostTeam[0] = 3;
+    fixture.step();
+    EXPECT_EQ(panel.mPanelBlinkTimer, uIdCockpit00::kPanelBlinkTime);
+    s32 yellow = 0;
+    for (s32 i = 0; i < 20; ++i) {
+        fixture.step();
+        yellow += panel.mTeamItem[3][uIdCockpit00::TeamMarkItem].mColor == 0xFFE0E040u ? 1 : 0;
+        EXPECT_EQ(panel.mTeamItem[3][uIdCockpit00::TeamMarkItem].mSprId, 216);
+    }
+    EXPECT_EQ(yellow, 8);
+    sNetRuleMediator::spInstance->mSessionRule.teamMemberNum[2] = 1;
+    for (f32& time : fixture.info().mGame.mTeamKeepTime)
+        time = 0.0f;
+}
