@@ -1209,7 +1209,7 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
     const auto isMyTeam = [&](const uCharacter* unit) { return s32(unit->getUserWork(0)) - 1 == myTeam; };
     if (rule == 9 && carrying) {
         for (s32 n = 0; n < 64; ++n) {
-            const auto* goal = zeCast<uCharacter>(items->getItem(4, n, 0, true));
+            const auto* goal = zeCast<uCharacter>(items->getItem(sItemManager::TableObject, n, 0, true));
             if (goal && goal->mId == kGoalId && goal->mType == kGoalType && isMyTeam(goal)) {
                 target = goal->getPos();
                 return true;
@@ -1218,7 +1218,7 @@ bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
         return false;
     }
     for (s32 n = 0; n < 128; ++n) {
-        const auto* post = zeCast<uWeapon>(items->getItem(1, n, 0, true));
+        const auto* post = zeCast<uWeapon>(items->getItem(sItemManager::TableWeapon, n, 0, true));
         if (!post || post->mId != kDataPostWeapon)
             continue;
         if (post->mpHolder && rule != 9 && carrying)

@@ -6,6 +6,7 @@
 #include "cWeaponParam.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "uCharacter.h"
@@ -1591,4 +1592,71 @@ TEST(CockpitTeamPanel, teamTimesRankLowestFirstAndANewHolderOfPostZeroBlinks) {
     sNetRuleMediator::spInstance->mSessionRule.teamMemberNum[2] = 1;
     for (f32& time : fixture.info().mGame.mTeamKeepTime)
         time = 0.0f;
+}
+
+TEST(CockpitObjective, theDataPostRulesAimAtThePostOrTheTeamsGoal) {
+    CockpitFixture fixture(0, {{"109_mokutekichi", 30, 0, 0}});
+    TestCockpit& cockpit = fixture.cockpit();
+    ObjectiveMarkers markers(fixture.mPlayer);
+    sItemManager& items = *sItemManager::spInstance;
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+    cPersonalRule me;
+    me.isValid = 1;
+    me.teamKind = 1;
+    sNetRuleMediator::spInstance->setPersonalRule(me, 0);
+    auto post = makeWeapon(100, 1);
+    post->setPos({0, 0, 4000});
+    post->setUserWork(0, 2);  // team 1's
+    ASSERT_TRUE(items.setItem(sItemManager::TableWeapon, 5, post.get()));
+    uCharacter goal;
+    goal.setState(cUnit::StateAlive);
+    goal.mId = 0x71;
+    goal.mType = 7;
+    goal.setUserWork(0, 2);
+    goal.setPos({4000, 0, 0});
+    ASSERT_TRUE(items.setItem(sItemManager::TableObject, 3, &goal));
+    uCharacter holder;
+    const uSprMap& arrow = fixture.item("109_mokutekichi");
+
+    const struct {
+        const char* mpName;
+        s32 mRule;
+        bool mHeld, mCarrying;
+        u32 mPostTeamWork;
+        bool mShown;
+        f32 mTargetX;  // the target's x: 0 the post, 4000 the goal
+    } kCases[] = {
+        {"rule 10: a free post", 10, false, false, 2, true, 0.0f},
+        {"rule 11: a held post while not carrying", 11, true, false, 2, true, 0.0f},
+        {"rule 10: the carrier has no target", 10, true, true, 2, false, 0.0f},
+        {"rule 9: the own team's post", 9, false, false, 2, true, 0.0f},
+        {"rule 9: another team's post", 9, false, false, 3, false, 0.0f},
+        {"rule 9: a carrier aims at its goal", 9, true, true, 2, true, 4000.0f},
+        {"rule 8 has no target", 8, false, false, 2, false, 0.0f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = c.mRule;
+        post->mpHolder = c.mHeld ? &holder : nullptr;
+        post->setUserWork(0, c.mPostTeamWork);
+        fixture.mpChar->mpWp[0] = c.mCarrying ? post.get() : nullptr;
+        fixture.frame();
+        EXPECT_EQ(arrow.mIsDisp, c.mShown ? 1 : 0);
+        if (c.mShown) {
+            EXPECT_EQ(cockpit.mObjectiveAlpha, 255);
+            // The arrow turns as the yaw toward the target does.
+            const u16 rot = arrow.mRot;
+            goal.setPos({-c.mTargetX, 0, 0});
+            post->setPos({0, 0, c.mTargetX == 0.0f ? -4000.0f : 4000.0f});
+            fixture.frame();
+            EXPECT_NE(arrow.mRot, rot);
+            goal.setPos({4000, 0, 0});
+            post->setPos({0, 0, 4000});
+        }
+    }
+    fixture.mpChar->mpWp[0] = nullptr;
+    items.setItem(sItemManager::TableWeapon, 5, nullptr);
+    items.setItem(sItemManager::TableObject, 3, nullptr);
+    sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
+    sNetwork::spInstance->mNetFlags = 0;
 }
