@@ -8,6 +8,7 @@
 #include "sInfoManager.h"
 #include "sItemManager.h"
 #include "sNetRuleMediator.h"
+#include "sNetwork.h"
 #include "sStorage.h"
 #include "sUnit.h"
 #include "sVelderMain.h"
@@ -1135,3 +1136,35 @@ u32 cInfoGame::getSubAreaOnStage622() const {
 }
 
 u8 cInfoGame::getLoadoutCode(u32 index) { return index < sizeof(kLoadoutCode) ? u8(kLoadoutCode[index]) : 0; }
+
+u8 cInfoGame::getNearObjectiveOrder(const ZeVector3& pos) const {
+    const sNetwork* network = sNetwork::spInstance;
+    if (network && network->isOnlineMode())
+        return kNoObjective;
+    u8 highest = kNoObjective;
+    for (const ObjectiveMarker& marker : mObjectiveMarker) {
+        const uCharacter* unit = marker.mpUnit;
+        if (!unit || !unit->isEnable() || !marker.mIsShown || marker.mIsFinished)
+            continue;
+        const ZeVector3 d = unit->getPos() - pos;
+        if (!(d.x * d.x + d.y * d.y + d.z * d.z < 1.0e8f))
+            continue;
+        const u8 order = u8(unit->getUserWork(1));
+        if (highest == kNoObjective || order > highest)
+            highest = order;
+    }
+    return highest;
+}
+
+bool cInfoGame::getObjectiveMarkerPos(ZeVector3& out, u8 order) const {
+    if ((order & 0x80) || !cPlayer::getLocal())
+        return false;
+    for (const ObjectiveMarker& marker : mObjectiveMarker) {
+        const uCharacter* unit = marker.mpUnit;
+        if (unit && unit->isEnable() && u8(unit->getUserWork(1)) == order) {
+            out = unit->getPos();
+            return true;
+        }
+    }
+    return false;
+}

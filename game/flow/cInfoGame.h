@@ -341,6 +341,21 @@ public:
     s32 mMissionCounter[kMissionCounterNum] = {};
     s32 mNetResultCounter[4] = {};  // each raised at the end of an online match under its rules
     s32 mNetMatchCounter = 0;
+    /// One objective marker: its unit (the order number in the unit's user work 1) and its two marker bytes.
+    struct ObjectiveMarker {
+        uCharacter* mpUnit = nullptr;  // not owned
+        u8 mIsShown = 0;
+        u8 mIsFinished = 0;
+    };
+    static constexpr u32 kObjectiveMarkerNum = 16;
+    static constexpr u8 kNoObjective = 255;
+    ObjectiveMarker mObjectiveMarker[kObjectiveMarkerNum];
+    /// The highest order among live markers shown and not finished within 10,000 units of `pos`;
+    /// `kNoObjective` when none or online.
+    u8 getNearObjectiveOrder(const ZeVector3& pos) const;
+    /// The position of the live marker of order `order`; false when none, for an order with bit 0x80 or
+    /// without a local player.
+    bool getObjectiveMarkerPos(ZeVector3& out, u8 order) const;
     u8 mSaveData[kSaveDataSize] = {};
     u8 mCommittedSaveData[kSaveDataSize] = {};
 

@@ -429,6 +429,19 @@ s32 sInfoManager::getTeamWarPotential() const {
     return potential < 0 ? 0 : potential;
 }
 
+bool sInfoManager::getNextObjectivePos(ZeVector3& out, const ZeVector3& from) {
+    cSystemLock guard(*this);
+    const u8 highest = mGame.getNearObjectiveOrder(from);
+    if (highest == cInfoGame::kNoObjective)
+        return false;
+    return mGame.getObjectiveMarkerPos(out, u8(highest + 1));
+}
+
+bool sInfoManager::getObjectivePos(ZeVector3& out, u8 order) {
+    cSystemLock guard(*this);
+    return mGame.getObjectiveMarkerPos(out, order);
+}
+
 s32 sInfoManager::getMissionCounterSum() const {
     s32 sum = 0;
     for (s32 counter : mGame.mMissionCounter)

@@ -104,6 +104,11 @@ public:
     static f32 getPointMultiplier2(u32 value);
     static f32 getPointMultiplier3(u32 value);
     s32 getTeamWarPotential() const;
+    /// Under the lock: the position of the objective after the highest one near `from`; false when there
+    /// is none near or no next one.
+    bool getNextObjectivePos(ZeVector3& out, const ZeVector3& from);
+    /// Under the lock: the position of the objective marker of order `order`.
+    bool getObjectivePos(ZeVector3& out, u8 order);
     s32 getMissionCounterSum() const;
 
     /// Bit `bit` of the mission's 16-bit progress word, under the lock; a bit past the word sets nothing.

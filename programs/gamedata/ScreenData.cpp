@@ -388,10 +388,89 @@ std::vector<Item> lobbyBackdropItems() {
             {"007_pdawaku_r", 0, 1256, 64, 24, 616, kFrame, 200}};
 }
 
+// The cockpit's sprites on the shared interface sheet, after the settings' cells: flat marks and frames,
+// the digit sets 40-49, 50-59 and 233-242 as digits, and the team names.
+constexpr u32 kCockpitCellNum = 286;
+constexpr u32 kTeamNameCell = 280;
+void addCockpitCells(std::vector<Cell>& cells) {
+    static constexpr const char* kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+    cells.resize(kCockpitCellNum, {8, 8, nullptr});
+    for (const u32 first : {40u, 50u, 233u}) {
+        for (u32 d = 0; d < 10; ++d)
+            cells[first + d] = {8, 8, kDigits[d]};
+    }
+    const char* const names[6] = {"RED", "BLUE", "GREEN", "YELLOW", "KFP", "FOX"};
+    for (u32 i = 0; i < 6; ++i)
+        cells[kTeamNameCell + i] = {48, 8, names[i]};
+}
+
+// The cockpit's online panels, pick-up panels, change items, extra slot and objective arrow.
+std::vector<Item> cockpitPanelItems() {
+    std::vector<Item> items = {{"148_datapost_0", 38, 540, 40, 16, 16, 0xFF808080, 65},
+                               {"149_datapost_1", 39, 540, 40, 16, 16, 0xFF808080},
+                               {"202_Egg_0", 216, 540, 40, 16, 16, 0xFF808080, 65},
+                               {"201_Egg_1", 217, 540, 40, 16, 16, 0xFF808080},
+                               {"139_waku_team_0", 0, 40, 100, 256, 20, kPanel},
+                               {"140_waku_team_1", 0, 40, 100, 256, 2, kOrange, 65},
+                               {"143_mark_kojin", 0, 44, 104, 12, 12, kOrange},
+                               {"142_gage_team", 0, 64, 106, 192, 8, 0xFF000000},
+                               {"155_stock_team", 0, 264, 104, 12, 12, kWhite},
+                               {"157_gage_team_1", 0, 64, 106, 192, 8, 0xFF48A0B4},
+                               {"144_waku_tanin_0", 0, 40, 130, 256, 16, kPanel},
+                               {"145_waku_tanin_1", 0, 40, 130, 256, 2, 0xFFA85800, 65},
+                               {"146_mark_tanin", 0, 44, 132, 12, 12, 0xFFA85800},
+                               {"147_gage_tanin", 0, 64, 134, 192, 8, 0xFF000000},
+                               {"156_stock_kojin", 0, 264, 132, 12, 12, kWhite},
+                               {"158_gage_tanin_1", 0, 64, 134, 192, 8, 0xFF507098},
+                               {"141_mark_team", 0, 40, 200, 16, 16, kWhite},
+                               {"158_team_gage", 0, 64, 204, 192, 8, kWhite},
+                               {"152_team_mark_carpet", 0, 36, 196, 264, 80, 0x80000000},
+                               {"153_gage_limit_l", 0, 256, 200, 4, 16, kWhite},
+                               {"159_gage_limit_s", 0, 160, 200, 4, 16, kWhite},
+                               {"203_gage_limit_m", 0, 200, 200, 4, 16, kWhite},
+                               {"209_KFP_msg", kTeamNameCell + 4, 40, 176, 48, 8, kWhite},
+                               {"206_egg_time_waku", 0, 44, 132, 12, 12, kOrange},
+                               {"208_egg_time_gage", 0, 64, 134, 192, 8, 0xFF000000},
+                               {"207_egg_time_sheet", 0, 264, 132, 12, 12, kWhite},
+                               {"159_foxflag", kTeamNameCell + 5, 300, 100, 48, 8, kOrange},
+                               {"161_time_0", 233, 0, 0, 8, 8},
+                               {"162_time_1", 233, 0, 0, 8, 8},
+                               {"163_time_2", 233, 0, 0, 8, 8},
+                               {"164_time_3", 233, 0, 0, 8, 8},
+                               {"get_waku_left", 0, 760, 560, 120, 48, kPanel, 65},
+                               {"weaponill_get_left", 60, 780, 570, 64, 24, kWhite, 65},
+                               {"weaponname_get_left", 70, 780, 596, 64, 8, kWhite, 65},
+                               {"103_mugen_leftget", 0, 850, 596, 16, 8, kWhite, 60},
+                               {"get_waku_right", 0, 900, 560, 120, 48, kPanel, 65},
+                               {"weaponill_get_right", 60, 920, 570, 64, 24, kWhite, 65},
+                               {"weaponname_get_right", 70, 920, 596, 64, 8, kWhite, 65},
+                               {"106_mugen_rightget", 0, 990, 596, 16, 8, kWhite, 60},
+                               {"087_wpwaku80_left_0", 0, 40, 560, 120, 48, kPanel, 65},
+                               {"091_weaponill80_left", 60, 60, 570, 64, 24, kWhite, 65},
+                               {"093_weaponnm80_left", 70, 60, 596, 64, 8, kWhite, 65},
+                               {"116_weapon_right_anim", 0, 1100, 620, 160, 64, 0x80FFFFFF},
+                               {"115_weapon_left_anim", 0, 180, 620, 160, 64, 0x80FFFFFF},
+                               {"109_mokutekichi", 0, 1112, 136, 8, 24, kOrange}};
+    const char* const teams[4] = {"154_team_name_red", "155_team_name_blue", "157_team_name_green",
+                                  "156_team_name_yellow"};
+    for (u32 i = 0; i < 4; ++i)
+        items.push_back({teams[i], kTeamNameCell + i, 100, 180, 48, 8});
+    const char* const digits[3][3] = {{"tamaget_left_3", "tamaget_left_2", "tamaget_left_1"},
+                                      {"tamaget_right_3", "tamaget_right_2", "tamaget_right_1"},
+                                      {"097_tamakazu80L_3", "096_tamakazu80L_2", "095_tamakazu80L_1"}};
+    const s32 digitX[3] = {800, 940, 80};
+    for (u32 panel = 0; panel < 3; ++panel) {
+        for (u32 i = 0; i < 3; ++i)
+            items.push_back({digits[panel][i], 40, digitX[panel] + 10 * s32(i), 596, 8, 8, kWhite, 65});
+    }
+    return items;
+}
+
 void addOption00(std::vector<DataFile>& files) {
-    const std::vector<Cell> cells = {{16, 16, nullptr},   {128, 16, "SETTINGS"},  {16, 16, ">"},
-                                     {16, 16, "<"},       {128, 16, "KEY ERROR"}, {96, 16, "MISSION"},
-                                     {96, 16, "MESSAGE"}, {96, 16, "CONFIG"},     {64, 16, "EXIT"}};
+    std::vector<Cell> cells = {{16, 16, nullptr},   {128, 16, "SETTINGS"},  {16, 16, ">"},
+                               {16, 16, "<"},       {128, 16, "KEY ERROR"}, {96, 16, "MISSION"},
+                               {96, 16, "MESSAGE"}, {96, 16, "CONFIG"},     {64, 16, "EXIT"}};
+    addCockpitCells(cells);
     std::vector<Item> items = {
         {"000_koushiBG", 0, 0, 0, 128, 128, kGrid, 250},
         {"001_redline_back1", 0, 0, 60, 1280, 4, kLine},
@@ -439,7 +518,8 @@ void addOption00(std::vector<DataFile>& files) {
         items.push_back({rows[i], 0, 128, 232 + 33 * s32(i), 1056, 30, kFrame, 95});
     items.push_back({"045_Pkando", 0, 134, 607, 1048, 32, kFrame, 95});
     items.push_back({"046_error", 4, 320, 300, 640, 160, kPanel, 8});
-    addScreens(files, cells, {{9, items}, {5, pdaItems()}, {8, lobbyBackdropItems()}});
+    addScreens(files, cells,
+               {{9, items}, {5, pdaItems()}, {8, lobbyBackdropItems()}, {2, cockpitPanelItems()}});
 }
 
 void addPcSettings(std::vector<DataFile>& files) {

@@ -6,6 +6,7 @@
 #include "cTrans.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -22,6 +23,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 ZE_CLASS_DEFINE(uIdCockpit00, uSprLayout, Unit)
 
@@ -90,6 +94,10 @@ constexpr WeaponPicture kWeaponTypePictures[] = {{0, 205, 201}, {1, 202, 198}, {
                                                  {4, 67, 77},   {5, 204, 200}, {6, 67, 77}, {7, 203, 199},
                                                  {8, 277, 266}, {9, 278, 267}, {255, 0, 0}};
 constexpr u8 kTypedWeapon = 8;
+constexpr u8 kDataPostWeapon = 100;
+constexpr u8 kGoalId = 0x71;
+constexpr u8 kGoalType = 7;
+constexpr u8 kObjectiveAlphaMax = 224;
 constexpr u16 kAmmoDigits = 40;
 
 /// The entry of `id` in `table`, or null at the end marker.
@@ -253,12 +261,15 @@ void uIdCockpit00::onFirstFrame() {
     prepareReticle();
     prepareGauges();
     prepareWeaponPanel();
+    initDataPostItems();
     prepareModePanels();
 }
 
 void uIdCockpit00::prepareModePanels() {
-    if (isOnline())
+    if (isOnline()) {
+        initTeamPanel();
         return;
+    }
     if (gameMode() == 3) {
         static constexpr const char* kNames[ScoreItemNum] = {
             "170_Score_ScoreWin", "171_Score_ScoreMsg", "172_Score_ComboMsg",
@@ -297,22 +308,41 @@ void uIdCockpit00::prepareModePanels() {
 }
 
 void uIdCockpit00::prepareWeaponPanel() {
-    static constexpr const char* kNames[3][7] = {
+    static constexpr const char* kNames[WeaponPanelNum][7] = {
         {"weapon_waku_right", "weaponill_right", "weaponname_right", "tamakazu_right_3", "tamakazu_right_2",
          "tamakazu_right_1", "105_mugen_right"},
         {"weapon_waku_left", "weaponill_left", "weaponname_left", "tamakazu_left_3", "tamakazu_left_2",
          "tamakazu_left_1", "102_mugen_left"},
         {"089_wpwaku_right0", "092_weaponill80_right", "094_weaponnm80_right", "100_tamakazu80R_3",
-         "099_tamakazu80R_2", "098_tamakazu80R_1", "107_mugen_right80"}};
-    for (u32 slot = 0; slot < 3; ++slot) {
+         "099_tamakazu80R_2", "098_tamakazu80R_1", "107_mugen_right80"},
+        {"get_waku_left", "weaponill_get_left", "weaponname_get_left", "tamaget_left_3", "tamaget_left_2",
+         "tamaget_left_1", "103_mugen_leftget"},
+        {"get_waku_right", "weaponill_get_right", "weaponname_get_right", "tamaget_right_3",
+         "tamaget_right_2", "tamaget_right_1", "106_mugen_rightget"},
+        {"087_wpwaku80_left_0", "091_weaponill80_left", "093_weaponnm80_left", "097_tamakazu80L_3",
+         "096_tamakazu80L_2", "095_tamakazu80L_1", nullptr}};
+    for (u32 slot = 0; slot < WeaponPanelNum; ++slot) {
         WeaponPanel& panel = mWeaponPanel[slot];
         panel.mpFrame = item(kNames[slot][0]);
         panel.mpPicture = item(kNames[slot][1]);
         panel.mpName = item(kNames[slot][2]);
         for (u32 i = 0; i < 3; ++i)
             panel.mpDigit[i] = item(kNames[slot][3 + i]);
-        panel.mpUnlimited = item(kNames[slot][6]);
+        panel.mpUnlimited = kNames[slot][6] ? item(kNames[slot][6]) : nullptr;
+        for (uSprMap* part : {panel.mpFrame, panel.mpPicture, panel.mpName, panel.mpDigit[0],
+                              panel.mpDigit[1], panel.mpDigit[2]}) {
+            if (part)
+                part->mPrio = 65;
+        }
+        if (panel.mpUnlimited)
+            panel.mpUnlimited->mPrio = 60;
     }
+    mpChangeAnim[0] = item("116_weapon_right_anim");
+    mpChangeAnim[1] = item("115_weapon_left_anim");
+    for (uSprMap* change : mpChangeAnim)
+        show(change, false);
+    mIsSliding = 0;
+    mpPickupSeen[0] = mpPickupSeen[1] = nullptr;
 }
 
 void uIdCockpit00::prepareReticle() {
@@ -460,7 +490,9 @@ void uIdCockpit00::update() {
     updateEnergyFrame(energy, pda);
     updateWeaponPanel(shown && !pda && !(s & StatusNoWeaponPanel) && !creature);
     updateActionPrompt(shown && !pda && !(s & StatusNoActionPrompt));
-    if (!isOnline()) {
+    if (isOnline()) {
+        updateTeamPanel(shown && !pda && !(s & StatusNoTeamPanel));
+    } else {
         const bool panel = shown && !pda && !(s & StatusNoGauges);
         if (gameMode() == 2)
             updateTrialPanel(panel);
@@ -491,7 +523,9 @@ bool uIdCockpit00::canDraw(cTrans* context) {
         drawLockMarks(context, true);
         drawAimMarks(context, true);
     }
-    if (!pda && !(s & (StatusNoCockpit | StatusNoGauges)) && !isOnline()) {
+    if (isOnline()) {
+        drawTeamPanel(context, !pda && !(s & (StatusNoCockpit | StatusNoTeamPanel)));
+    } else if (!pda && !(s & (StatusNoCockpit | StatusNoGauges))) {
         if (gameMode() == 2)
             drawTrialPanel(context);
         else if (gameMode() == 3)
@@ -1055,8 +1089,10 @@ void uIdCockpit00::updateRadar(bool visible) {
             disc->mAttrFlag |= AttrKeepAspect;
         }
     }
-    if (!mpCompass)
+    if (!mpCompass) {
+        updateObjectiveArrow();
         return;
+    }
     const bool mech = mpChar->mGroup == uCharacter::GroupMech;
     const RadarRange& range = !mech                                          ? kRangeOther
                               : aVelderGame::getStageNo() == kWideRadarStage ? kRangeMechWide
@@ -1135,6 +1171,90 @@ void uIdCockpit00::updateRadar(bool visible) {
             signal.mScaleHDTV = {size, size};
         }
         signal.mAttrFlag |= AttrKeepAspect;
+    }
+    updateObjectiveArrow();
+}
+
+bool uIdCockpit00::findObjective(ZeVector3& target, f32& q) const {
+    q = 1.0f;
+    const u32 word = aVelderGame::mMissionStageNo;
+    const u32 stage = aVelderGame::getStageNo();
+    if (((word >> 20) & 0xF) == 0 || stage == 0x401 || stage == 0x402)
+        return false;
+    sInfoManager* info = sInfoManager::spInstance;
+    if (!info)
+        return false;
+    const ZeVector3 pos = mpChar->getPos();
+    if (!isOnline())
+        return info->getNextObjectivePos(target, pos);
+    const s32 rule = ruleMode();
+    if (rule == 6) {
+        if (!info->getObjectivePos(target, 0))
+            return false;
+        const f32 h = std::fabs(pos.y - target.y);
+        q = h < 800.0f ? 1.0f : h > 5000.0f ? 0.2f : std::clamp(1.0f - (h - 800.0f) / 4200.0f, 0.2f, 1.0f);
+        return true;
+    }
+    if (rule < 9 || rule > 11)
+        return false;
+    const sItemManager* items = sItemManager::spInstance;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sNetwork* network = sNetwork::spInstance;
+    if (!items || !rules || !network)
+        return false;
+    const u32 me = network->getMyIndex();
+    const s32 myTeam = me < kPanelRowNum ? rules->getTeamKind(me) : -1;
+    const uWeapon* held = zeCast<uWeapon>(mpChar->mpWp[0]);
+    const bool carrying = held && held->mId == kDataPostWeapon;
+    const auto isMyTeam = [&](const uCharacter* unit) { return s32(unit->getUserWork(0)) - 1 == myTeam; };
+    if (rule == 9 && carrying) {
+        for (s32 n = 0; n < 64; ++n) {
+            const auto* goal = zeCast<uCharacter>(items->getItem(sItemManager::TableObject, n, 0, true));
+            if (goal && goal->mId == kGoalId && goal->mType == kGoalType && isMyTeam(goal)) {
+                target = goal->getPos();
+                return true;
+            }
+        }
+        return false;
+    }
+    for (s32 n = 0; n < 128; ++n) {
+        const auto* post = zeCast<uWeapon>(items->getItem(sItemManager::TableWeapon, n, 0, true));
+        if (!post || post->mId != kDataPostWeapon)
+            continue;
+        if (post->mpHolder && rule != 9 && carrying)
+            return false;
+        if (rule == 9 && !isMyTeam(post))
+            continue;
+        target = post->getPos();
+        return true;
+    }
+    return false;
+}
+
+void uIdCockpit00::updateObjectiveArrow() {
+    if (!mpObjective)
+        return;
+    ZeVector3 target;
+    f32 q = 1.0f;
+    const bool found = findObjective(target, q);
+    if (isOnline()) {
+        if (!found)
+            return;
+        mObjectiveAlpha = u8(std::clamp(s32(q * 255.0f), 0, 255));
+    } else if (found) {
+        if (mObjectiveAlpha < kObjectiveAlphaMax)
+            mObjectiveAlpha = u8(std::min<s32>(mObjectiveAlpha + 8, kObjectiveAlphaMax));
+    } else {
+        mObjectiveAlpha = u8(std::max(s32(mObjectiveAlpha) - 8, 0));
+        if (mObjectiveAlpha <= 8)
+            return;
+    }
+    mpObjective->mIsDisp = 1;
+    setAlpha(mpObjective, mObjectiveAlpha);
+    mpObjective->mAttrFlag |= AttrKeepAspect;
+    if (found) {
+        const ZeVector3 pos = mpChar->getPos();
+        mpObjective->mRot = radarYaw({target.x - pos.x, 0.0f, target.z - pos.z});
     }
 }
 
@@ -1389,10 +1509,85 @@ void uIdCockpit00::updateWeaponPanel(bool visible) {
         const auto* weapon = zeCast<uWeapon>(mpChar->mpWp[kSlots[i]]);
         mWeaponId[i] = weapon ? weapon->mId : kNoId;
     }
+    if (mIsUpdated && !mIsCharChanged) {
+        if (mWeaponId[0] != mPrevWeaponId[0] && mWeaponPanel[PanelRight].mpFrame) {
+            const bool swap = mWeaponId[0] == mPrevWeaponId[2] && mWeaponId[2] == mPrevWeaponId[0];
+            const uSprMap* from =
+                swap ? mWeaponPanel[PanelThird].mpFrame : mWeaponPanel[PanelPickupRight].mpFrame;
+            if (from) {
+                const sprMap::Point home = mWeaponPanel[PanelRight].mpFrame->mBasePosHDTV;
+                mSlideOffset = {from->mBasePosHDTV.mX - home.mX, from->mBasePosHDTV.mY - home.mY};
+                mIsSliding = 1;
+            }
+            if (uSprMap* change = mpChangeAnim[0])
+                change->mScaleHDTV.mH = change->mBaseScaleHDTV.mH;
+        }
+        if (mWeaponId[1] != mPrevWeaponId[1]) {
+            if (uSprMap* change = mpChangeAnim[1])
+                change->mScaleHDTV.mH = change->mBaseScaleHDTV.mH;
+        }
+    }
     for (u32 i = 0; i < 3; ++i) {
         const auto* weapon = mIsRg07 ? nullptr : zeCast<uWeapon>(mpChar->mpWp[kSlots[i]]);
         updateWeaponSlot(i, weapon, visible);
     }
+    updatePickupPanels(visible && !mIsRg07);
+    updateWeaponSlot(PanelExtraLeft, nullptr, visible && mIsRg06Family);
+    animateWeaponPanel(visible);
+}
+
+void uIdCockpit00::updatePickupPanels(bool visible) {
+    const auto candidate = [](uCharacter* unit) -> const uWeapon* {
+        return isLive(unit) && unit->mGroup == uCharacter::GroupWeapon ? zeCast<uWeapon>(unit) : nullptr;
+    };
+    const uWeapon* shown[2] = {candidate(mpChar->mpGetReservedWep), candidate(mpChar->mpRideReservedRg)};
+    if (shown[1] && shown[1]->mId == kTypedWeapon) {
+        shown[0] = shown[1];
+        shown[1] = nullptr;
+    }
+    static constexpr u32 kPanels[2] = {PanelPickupLeft, PanelPickupRight};
+    for (u32 i = 0; i < 2; ++i) {
+        updateWeaponSlot(kPanels[i], shown[i], visible && shown[i]);
+        uSprMap* frame = mWeaponPanel[kPanels[i]].mpFrame;
+        if (shown[i] != mpPickupSeen[i] && shown[i] && frame)
+            frame->mScaleHDTV.mH = 0;
+        mpPickupSeen[i] = shown[i];
+        if (frame && shown[i]) {
+            const s32 grown = frame->mScaleHDTV.mH + s32(64.0f * sVelderMain::getStepDelta());
+            frame->mScaleHDTV.mH = std::min(grown, frame->mBaseScaleHDTV.mH);
+        }
+    }
+}
+
+void uIdCockpit00::animateWeaponPanel(bool visible) {
+    const f32 step = sVelderMain::getStepDelta();
+    for (uSprMap* change : mpChangeAnim) {
+        if (!change)
+            continue;
+        change->mScaleHDTV.mH = std::max(0, change->mScaleHDTV.mH - s32(32.0f * step));
+        change->mIsDisp = visible && change->mScaleHDTV.mH > 0 ? 1 : 0;
+    }
+    if (!mIsSliding)
+        return;
+    const auto approach = [](s32& offset) {
+        if (offset == 0)
+            return;
+        s32 move = offset / 5;
+        if (move == 0)
+            move = offset > 0 ? 1 : -1;
+        offset -= move;
+    };
+    approach(mSlideOffset.mX);
+    approach(mSlideOffset.mY);
+    const WeaponPanel& panel = mWeaponPanel[PanelRight];
+    for (uSprMap* part : {panel.mpFrame, panel.mpPicture, panel.mpName, panel.mpDigit[0], panel.mpDigit[1],
+                          panel.mpDigit[2], panel.mpUnlimited}) {
+        if (part)
+            part->mPosHDTV = {part->mBasePosHDTV.mX + mSlideOffset.mX,
+                              part->mBasePosHDTV.mY + mSlideOffset.mY};
+    }
+    if (mSlideOffset.mX == 0 && mSlideOffset.mY == 0)
+        mIsSliding = 0;
 }
 
 void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visible) {
@@ -1567,4 +1762,585 @@ void uIdCockpit00::drawFlash(cTrans* context, bool on) {
     if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
         batch->addQuad(0.0f, 0.0f, f32(width), f32(height), 0.0f, kWhite + u32(mFlashTimer) * 0x0D000000u,
                        sPrim::sDefaultQuadHeader, -1, 256);
+}
+
+namespace {
+
+constexpr u32 kPanelTeamColour[4] = {0xFFE04040, 0xFF4080E0, 0xFF10D870, 0xFFE0E040};
+constexpr u32 kPanelNoTeamColour = 0xFF808080;
+constexpr u32 kPanelTeamShade[4] = {0xFF702020, 0xFF204070, 0xFF086C38, 0xFF707020};
+constexpr u32 kPanelNoTeamShade = 0xFF404040;
+constexpr u32 kBlinkColour = 0xFFE0E040;
+constexpr s32 kNoTeam = -999;
+
+u32 panelTeamColour(s32 team) { return team >= 0 && team < 4 ? kPanelTeamColour[team] : kPanelNoTeamColour; }
+
+u32 panelTeamShade(s32 team) { return team >= 0 && team < 4 ? kPanelTeamShade[team] : kPanelNoTeamShade; }
+
+/// Moves `offset` 20 % of the way to `target`, at least one pixel, snapping within two.
+void easeRow(s32& offset, s32 target) {
+    const s32 d = target - offset;
+    if (std::abs(d) <= 2) {
+        offset = target;
+        return;
+    }
+    s32 step = s32(f32(d) * 0.2f);
+    if (step == 0)
+        step = d > 0 ? 1 : -1;
+    offset += step;
+}
+
+/// Ranks of `count` values: highest first (`lowFirst` lowest first); equal values keep their order.
+void rankValues(const s32* value, u32 count, bool lowFirst, u8* rank) {
+    for (u32 i = 0; i < count; ++i) {
+        u32 r = 0;
+        for (u32 j = 0; j < count; ++j) {
+            const bool before = lowFirst ? value[j] < value[i] : value[j] > value[i];
+            if (before || (value[j] == value[i] && j < i))
+                ++r;
+        }
+        rank[i] = u8(r);
+    }
+}
+
+void copyItem(uSprMap& to, const uSprMap* from) {
+    if (from)
+        to.copyFrom(*from);
+    to.mIsDisp = 0;
+}
+
+/// A time in frames as a whole number held to 0 … 2^26, so sixteen of them add up safely; 0 for one that is
+/// not a number.
+s32 wholeFrames(f32 frames) { return std::isfinite(frames) ? s32(std::clamp(frames, 0.0f, 67108864.0f)) : 0; }
+
+void placeRow(uSprMap& row, s32 offset) {
+    row.mPosHDTV.mX = row.mBasePosHDTV.mX;
+    row.mPosHDTV.mY = row.mBasePosHDTV.mY + offset;
+}
+
+}  // namespace
+
+u32 uIdCockpit00::dataPostNum() const {
+    const sItemManager* items = sItemManager::spInstance;
+    return items ? items->getDataPostNum() : 0;
+}
+
+s32 uIdCockpit00::dataPostTeam(u32 post) const {
+    const sItemManager* items = sItemManager::spInstance;
+    return items ? items->getDataPostTeam(post) : -1;
+}
+
+void uIdCockpit00::initDataPostItems() {
+    const s32 rule = ruleMode();
+    const bool egg = rule >= 9 && rule <= 11;
+    const uSprMap* first = item(egg ? "202_Egg_0" : "148_datapost_0");
+    const uSprMap* second = item(egg ? "201_Egg_1" : "149_datapost_1");
+    for (u32 row = 0; row < 2; ++row) {
+        for (u32 k = 0; k < kDataPostPairNum; ++k) {
+            const uSprMap* from[2] = {first, second};
+            for (u32 i = 0; i < 2; ++i) {
+                uSprMap& post = mDataPost[row][k * 2 + i];
+                copyItem(post, from[i]);
+                post.mPrio = i == 0 ? 65 : 64;
+                post.mBasePosHDTV.mX += s32(24 * k);
+                post.mBasePosHDTV.mY += s32(50 * row);
+                post.mPosHDTV = post.mBasePosHDTV;
+            }
+        }
+    }
+}
+
+void uIdCockpit00::initTeamPanel() {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const s32 rule = ruleMode();
+    mPanelRule = rule >= 0 && rule < s32(kRuleModeNum) ? rule : -1;
+    const uSprMap* slot = item("142_gage_team");
+    for (uSprMap& team : mTeamSlot)
+        copyItem(team, slot);
+    static constexpr const char* kTimeItems[4] = {"161_time_0", "162_time_1", "163_time_2", "164_time_3"};
+    for (u32 i = 0; i < 4; ++i)
+        copyItem(mTeamTime[i], item(kTimeItems[i]));
+    f32 gauge = 1.0f;
+    if (rules) {
+        gauge = rule == 10 || rule == 11
+                    ? f32(rules->mEggTimeSetting[1])
+                    : f32(sNetRuleMediator::getWarPotential(rules->mSessionRule.warPotentialGauge));
+    }
+    for (f32& max : mGaugeMax)
+        max = gauge > 0.0f ? gauge : 1.0f;
+    for (auto& team : mTeamItem) {
+        for (uSprMap& copy : team)
+            copyItem(copy, nullptr);
+    }
+    for (uSprMap& frame : mTeamFrame)
+        copyItem(frame, nullptr);
+    for (auto& row : mPanelRow) {
+        for (uSprMap& copy : row)
+            copyItem(copy, nullptr);
+    }
+    for (uSprMap*& single : mpPanelItem)
+        single = nullptr;
+
+    static constexpr const char* kTeamNames[4] = {"154_team_name_red", "155_team_name_blue",
+                                                  "157_team_name_green", "156_team_name_yellow"};
+    const auto teamRows = [&](const char* mark, const char* gaugeItem, bool names) {
+        for (u32 k = 0; k < kTeamNum; ++k) {
+            copyItem(mTeamItem[k][TeamMarkItem], item(mark));
+            copyItem(mTeamItem[k][TeamGaugeItem], item(gaugeItem));
+            if (names) {
+                uSprMap& name = mTeamItem[k][TeamNameItem];
+                copyItem(name, item(kTeamNames[k]));
+                name.mPosHDTV = name.mBasePosHDTV = {100, 180};
+            }
+        }
+    };
+    const auto frameAndRows = [&](const char* mark, const char* gaugeItem, const char* stock) {
+        static constexpr const char* kFrame[PanelItemNum] = {"139_waku_team_0", "140_waku_team_1",
+                                                             "143_mark_kojin",  "142_gage_team",
+                                                             "155_stock_team",  "157_gage_team_1"};
+        for (u32 i = 0; i < PanelItemNum; ++i)
+            copyItem(mTeamFrame[i], item(kFrame[i]));
+        mTeamFrame[PanelFrame1].mPrio = 65;
+        const char* row[PanelItemNum] = {"144_waku_tanin_0", "145_waku_tanin_1", mark, gaugeItem, stock,
+                                         "158_gage_tanin_1"};
+        for (u32 r = 0; r < kPanelRowNum; ++r) {
+            for (u32 i = 0; i < PanelItemNum; ++i)
+                copyItem(mPanelRow[r][i], item(row[i]));
+            mPanelRow[r][PanelFrame1].mPrio = 65;
+            mPlayerRank[r] = u8(r);
+        }
+    };
+    switch (mPanelRule) {
+    case 0:
+    case 1:
+    case 3:
+    case 4:
+    case 7:
+    case 8:
+        mpPanelItem[0] = item("152_team_mark_carpet");
+        mpPanelItem[1] = item("153_gage_limit_l");
+        teamRows("141_mark_team", "158_team_gage", true);
+        frameAndRows("146_mark_tanin", "147_gage_tanin", "156_stock_kojin");
+        break;
+    case 5:
+        mpPanelItem[0] = item("209_KFP_msg");
+        mpPanelItem[1] = item("200_Trial_Time_Gage");
+        teamRows("141_mark_team", "158_team_gage", true);
+        break;
+    case 6:
+    case 11:
+        teamRows("159_gage_limit_s", "158_team_gage", false);
+        break;
+    case 9:
+        teamRows("203_gage_limit_m", "158_team_gage", false);
+        break;
+    case 10:
+        frameAndRows("206_egg_time_waku", "208_egg_time_gage", "207_egg_time_sheet");
+        break;
+    default:
+        break;
+    }
+    for (uSprMap* single : mpPanelItem)
+        show(single, false);
+    mpFoxFlag = item("159_foxflag");
+    show(mpFoxFlag, false);
+    mPanelBlinkTimer = 0.0f;
+    mBlinkTeam = -1;
+    mIsPosTaken = 0;
+    for (u32 r = 0; r < kPanelRowNum; ++r)
+        mRowOffset[r] = mIsNameDrawn[r] = 0;
+    for (u32 k = 0; k < kTeamNum; ++k)
+        mTeamRowOffset[k] = 0;
+}
+
+void uIdCockpit00::updateTeamPanel(bool visible) {
+    for (auto& team : mTeamItem) {
+        for (uSprMap& copy : team)
+            copy.mIsDisp = 0;
+    }
+    for (uSprMap& frame : mTeamFrame)
+        frame.mIsDisp = 0;
+    for (auto& row : mPanelRow) {
+        for (uSprMap& copy : row)
+            copy.mIsDisp = 0;
+    }
+    for (uSprMap& team : mTeamSlot)
+        team.mIsDisp = 0;
+    for (auto& row : mDataPost) {
+        for (uSprMap& post : row)
+            post.mIsDisp = 0;
+    }
+    for (uSprMap& digit : mTeamTime)
+        digit.mIsDisp = 0;
+    for (uSprMap* single : mpPanelItem)
+        show(single, false);
+    show(mpFoxFlag, false);
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sInfoManager* info = sInfoManager::spInstance;
+    const sNetwork* network = sNetwork::spInstance;
+    if (!visible || !rules || !info || mPanelRule < 0)
+        return;
+    const cInfoGame::NetWork& net = info->mGame.mNetWork;
+    const u32 me = network ? network->getMyIndex() : 0;
+    const s32 myTeam = me < kPanelRowNum ? rules->getTeamKind(me) : -1;
+    const sVelderMain* main = velderMain();
+    const bool hiDef = main && main->mIsHiDef;
+    const f32 step = sVelderMain::getStepDelta();
+    const bool blinking = mPanelBlinkTimer > 0.0f;
+    const bool blinkOn = blinking && s32(mPanelBlinkTimer) % 10 > 5;
+    if (blinking)
+        mPanelBlinkTimer = std::max(0.0f, mPanelBlinkTimer - step);
+
+    const auto playerRows = [&](const s32* value, bool egg) {
+        s32 points[kPanelRowNum];
+        for (u32 r = 0; r < kPanelRowNum; ++r)
+            points[r] = rules->isValidPlayer(r) ? std::max(value[r], 0) : -1;
+        rankValues(points, kPanelRowNum, false, mPlayerRank);
+        const u32 myRank = me < kPanelRowNum ? mPlayerRank[me] : kPanelRowNum;
+        const s32 h = hiDef ? 14 : 20;
+        for (u32 r = 0; r < kPanelRowNum; ++r) {
+            if (points[r] < 0)
+                continue;
+            const s32 p = points[r];
+            s32 bar = 0;
+            if (egg) {
+                mStock[r] = 0;
+                bar = s32(std::min(f32(p) / mGaugeMax[r], 1.0f) * 768.0f);
+            } else {
+                mStock[r] = s32(f32(p) * 1.9996e-4f);
+                bar = s32(f32(p - mStock[r] * 5001) * 1.9996e-4f * 768.0f);
+            }
+            const s32 e = mPlayerRank[r] > myRank ? 6 + (hiDef ? 0 : 6) : 0;
+            easeRow(mRowOffset[r], s32(mPlayerRank[r]) * h + e);
+            const bool local = r == me;
+            uSprMap* row = mPanelRow[r];
+            for (u32 i = 0; i < PanelItemNum; ++i) {
+                row[i].mIsDisp = 1;
+                placeRow(row[i], mRowOffset[r]);
+            }
+            const u32 frame = local ? 0xFFDC7800 : 0xFFA85800;
+            row[PanelFrame0].mColor = row[PanelFrame1].mColor = frame;
+            row[PanelGauge].mColor = 0xFF000000;
+            row[PanelGauge1].mColor = local ? 0xFF48A0B4 : 0xFF507098;
+            row[PanelGauge1].mScaleHDTV.mW = bar;
+            if (mStock[r] == 0)
+                row[PanelStock].mIsDisp = 0;
+        }
+    };
+    s32 present[kTeamNum];
+    for (u32 k = 0; k < kTeamNum; ++k)
+        present[k] = rules->mSessionRule.teamMemberNum[k] > 0 ? 1 : 0;
+    const auto teamRows = [&](const s32* value, bool lowFirst, s32 spacing, bool below) {
+        s32 ranked[kTeamNum];
+        for (u32 k = 0; k < kTeamNum; ++k)
+            ranked[k] = present[k] ? value[k] : (lowFirst ? std::numeric_limits<s32>::max() : kNoTeam);
+        rankValues(ranked, kTeamNum, lowFirst, mTeamRank);
+        const u32 myRank = myTeam >= 0 && myTeam < 4 ? mTeamRank[myTeam] : kTeamNum;
+        for (u32 k = 0; k < kTeamNum; ++k) {
+            if (!present[k])
+                continue;
+            const s32 e = below && mTeamRank[k] > myRank ? 6 : 0;
+            easeRow(mTeamRowOffset[k], s32(mTeamRank[k]) * spacing + e);
+            for (uSprMap& copy : mTeamItem[k]) {
+                copy.mIsDisp = 1;
+                placeRow(copy, mTeamRowOffset[k]);
+            }
+        }
+    };
+
+    switch (mPanelRule) {
+    case 1:
+        playerRows(net.warPotentialPerson, false);
+        for (uSprMap& frame : mTeamFrame)
+            frame.mIsDisp = 1;
+        break;
+    case 10: {
+        s32 egg[kPanelRowNum];
+        for (u32 r = 0; r < kPanelRowNum; ++r)
+            egg[r] = wholeFrames(net.GHEggKeepTime[r]);
+        playerRows(egg, true);
+        for (uSprMap& frame : mTeamFrame)
+            frame.mIsDisp = 1;
+        break;
+    }
+    case 2: {
+        const u32 n = std::min(dataPostNum(), kDataPostPairNum);
+        s32 held[kTeamNum] = {};
+        s32 team[kDataPostPairNum];
+        for (u32 i = 0; i < n; ++i) {
+            team[i] = dataPostTeam(i);
+            if (team[i] >= 0 && team[i] < s32(kTeamNum))
+                ++held[team[i]];
+        }
+        s32 leader = -1;
+        for (u32 k = 0; k < kTeamNum; ++k) {
+            if (n >= 2 && u32(held[k]) == n - 1)
+                leader = s32(k);
+        }
+        if (leader >= 0 && leader != mBlinkTeam)
+            mPanelBlinkTimer = kPanelBlinkTime;
+        mBlinkTeam = leader;
+        for (u32 i = 0; i < n; ++i) {
+            const bool isHeld = team[i] >= 0;
+            const u32 colour =
+                isHeld ? (blinkOn ? kBlinkColour : panelTeamColour(team[i])) : kPanelNoTeamColour;
+            for (u32 j = 0; j < 2; ++j) {
+                uSprMap& post = mDataPost[0][i * 2 + j];
+                post.mIsDisp = 1;
+                post.mSprId = u16(isHeld ? 216 + j : 38 + j);
+                post.mColor = colour;
+                uSprMap& below = mDataPost[1][i * 2 + j];
+                below.mIsDisp = 1;
+                below.mColor = panelTeamShade(team[i]);
+            }
+        }
+        for (u32 k = 0; k < kTeamNum; ++k) {
+            mTeamSlot[k].mIsDisp = 1;
+            mTeamSlot[k].mColor = present[k] ? panelTeamShade(s32(k)) : kPanelNoTeamShade;
+        }
+        break;
+    }
+    case 3:
+    case 7: {
+        const f32 gauge = rules->mFoxGoal != 0.0f ? rules->mFoxGoal : 1.0f;
+        const f32 v = f32(info->getTeamWarPotential());
+        static constexpr u32 kColours[4] = {0xFFE04040, 0xFFDC7800, 0xFF000000, 0xFF48A0B4};
+        static constexpr PanelItem kItems[4] = {PanelFrame0, PanelFrame1, PanelGauge, PanelGauge1};
+        for (u32 i = 0; i < 4; ++i) {
+            mTeamFrame[kItems[i]].mIsDisp = 1;
+            mTeamFrame[kItems[i]].mColor = kColours[i];
+        }
+        mTeamFrame[PanelGauge1].mScaleHDTV.mW = s32(std::fabs(v / (gauge * 0.01f)) * 768.0f);
+        show(mpFoxFlag, true);
+        break;
+    }
+    case 5: {
+        teamRows(net.kfpCountTeam, false, 18, true);
+        const bool items = !(statusFlag() & StatusNoGauges);
+        for (u32 k = 0; k < kTeamNum; ++k) {
+            if (!items)
+                mTeamItem[k][TeamMarkItem].mIsDisp = mTeamItem[k][TeamGaugeItem].mIsDisp = 0;
+        }
+        for (uSprMap* single : mpPanelItem)
+            show(single, true);
+        break;
+    }
+    case 6:
+    case 11:
+    case 9: {
+        s32 value[kTeamNum] = {};
+        for (u32 k = 0; k < kTeamNum; ++k) {
+            value[k] = mPanelRule == 9 ? net.GHEggCarryNumTeam[k] - net.dataPostCountTeam[k]
+                                       : wholeFrames(info->mGame.mTeamKeepTime[k]);
+        }
+        teamRows(value, true, 32, false);
+        if (mPanelRule == 6) {
+            const s32 holder = dataPostNum() > 0 ? dataPostTeam(0) : -1;
+            if (holder != mBlinkTeam && holder >= 0)
+                mPanelBlinkTimer = kPanelBlinkTime;
+            mBlinkTeam = holder;
+            for (u32 k = 0; k < kTeamNum; ++k) {
+                mTeamItem[k][TeamMarkItem].mSprId = u16(s32(k) == holder ? 216 : 38);
+                mTeamItem[k][TeamGaugeItem].mSprId = u16(s32(k) == holder ? 217 : 39);
+                uSprMap& mark = mTeamItem[k][TeamMarkItem];
+                mark.mColor = s32(k) == holder && blinkOn ? kBlinkColour : mark.mBaseColor;
+            }
+        }
+        break;
+    }
+    case 0:
+    case 4:
+    case 8: {
+        teamRows(net.warPotentialTeam, false, 18, true);
+        if (myTeam >= 0 && myTeam < s32(kTeamNum) && present[myTeam])
+            mTeamItem[myTeam][TeamMarkItem].mColor = panelTeamColour(myTeam);
+        for (u32 k = 0; k < kTeamNum; ++k) {
+            s32& w = mTeamItem[k][TeamGaugeItem].mScaleHDTV.mW;
+            const s32 target =
+                s32(std::clamp(f32(net.warPotentialTeam[k]) / mGaugeMax[k], 0.0f, 1.0f) * 768.0f);
+            w += s32(f32(target - w) * 0.4f);
+        }
+        for (uSprMap* single : mpPanelItem)
+            show(single, true);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void uIdCockpit00::drawPanelNumber(cTrans* context, f32 x, f32 y, s32 value, u32 colour, f32 size,
+                                   s32 digits) {
+    sMessage* message = sMessage::spInstance;
+    if (!message)
+        return;
+    sMessage::TextStyle style;
+    style.mColour = colour;
+    style.mFlags = 0x4000;
+    message->drawNumber(context, value, {x, y - 8.0f, size, size}, digits, style, false);
+}
+
+void uIdCockpit00::formatSigned(s32 value, s32 width, bool zeroFill, char (&out)[16]) {
+    if (width < 0) {
+        std::snprintf(out, sizeof(out), "%d", value);
+        return;
+    }
+    const u32 magnitude = value < 0 ? 0u - u32(value) : u32(value);
+    const s32 padded = std::min(width, 11);
+    if (zeroFill)
+        std::snprintf(out, sizeof(out), "%c%0*u", value < 0 ? '-' : '+', padded, magnitude);
+    else
+        std::snprintf(out, sizeof(out), "%c%*u", value < 0 ? '-' : '+', padded, magnitude);
+}
+
+void uIdCockpit00::drawSignedNumber(cTrans* context, f32 x, f32 y, s32 value, u32 colour, f32 size, s32 width,
+                                    bool zeroFill) {
+    sMessage* message = sMessage::spInstance;
+    if (!message)
+        return;
+    char text[16];
+    formatSigned(value, width, zeroFill, text);
+    sMessage::TextStyle style;
+    style.mColour = colour;
+    style.mFlags = 0x4000;
+    message->drawText(context, text, {x, y - 8.0f, size, size}, style);
+}
+
+s32 uIdCockpit00::teamTimeSeconds(f32 frames) {
+    const f32 seconds = (std::max(frames, 0.0f) + 28.9699f) * 0.03336681f;
+    return std::isfinite(seconds) ? s32(std::min(seconds, 5999.0f)) : 0;
+}
+
+void uIdCockpit00::drawTeamTime(cTrans* context, f32 x, f32 y, f32 frames) {
+    static constexpr s32 kOffset[4] = {0, 12, 25, 40};
+    const s32 seconds = teamTimeSeconds(frames);
+    const s32 minutes = seconds / 60;
+    const s32 digit[4] = {minutes / 10 % 10, minutes % 10, seconds % 60 / 10, seconds % 10};
+    for (u32 i = 0; i < 4; ++i) {
+        uSprMap& time = mTeamTime[i];
+        time.mSprId = u16(233 + digit[i]);
+        time.mPosHDTV = {s32(x) + kOffset[i], s32(y)};
+        time.mIsDisp = 1;
+        drawSprMap(context, this, mpSprAnm, &time, hdTvMode(), nullptr, 0.0f);
+        time.mIsDisp = 0;
+    }
+}
+
+void uIdCockpit00::drawPlayerName(cTrans* context, u32 slot, f32 x, f32 y) {
+    sMessage* message = sMessage::spInstance;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sNetwork* network = sNetwork::spInstance;
+    if (!message || !rules || slot >= kPanelRowNum)
+        return;
+    const bool local = network && network->getMyIndex() == slot;
+    const cPersonalRule rule = rules->getPersonalRule(slot);
+    char name[cPersonalRule::kNameLength + 1] = {};
+    std::memcpy(name, rule.name, cPersonalRule::kNameLength);
+    if (local || mPlayerRank[slot] < 3)
+        mIsNameDrawn[slot] = 1;
+    constexpr u32 kNameChars = 15;
+    const f32 size = local ? 16.0f : 12.0f;
+    sMessage::TextStyle style;
+    style.mColour = local ? 0xFF000000 | kOrange : 0xFFFFFFFF;
+    style.mFlags = 0x4000;
+    const sMessage::Box box = {x + 24.0f, y - 8.0f, size, size};
+    if (!mIsNameDrawn[slot])
+        message->drawText(context, "----------", box, style);
+    else
+        message->drawTextScroll(context, name, box, f32(kNameChars) * size, s32(kNameChars), mScrollTimer,
+                                style);
+}
+
+void uIdCockpit00::drawTeamPanel(cTrans* context, bool visible) {
+    mScrollTimer += sVelderMain::getStepDelta();
+    if (!visible || !mpResource || mPanelRule < 0)
+        return;
+    const u8 mode = hdTvMode();
+    const auto draw = [&](uSprMap& shown) {
+        if (shown.mIsDisp == 1)
+            drawSprMap(context, this, mpSprAnm, &shown, mode, nullptr, 0.0f);
+    };
+    for (uSprMap& frame : mTeamFrame)
+        draw(frame);
+    for (auto& row : mPanelRow) {
+        for (uSprMap& copy : row)
+            draw(copy);
+    }
+    for (auto& team : mTeamItem) {
+        for (uSprMap& copy : team)
+            draw(copy);
+    }
+    for (auto& row : mDataPost) {
+        for (uSprMap& post : row)
+            draw(post);
+    }
+    for (uSprMap& team : mTeamSlot)
+        draw(team);
+    const sInfoManager* info = sInfoManager::spInstance;
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!info || !rules)
+        return;
+    const cInfoGame::NetWork& net = info->mGame.mNetWork;
+    constexpr u32 kWhiteText = 0xFFFFFFFF;
+    switch (mPanelRule) {
+    case 1:
+    case 10:
+        for (u32 r = 0; r < kPanelRowNum; ++r) {
+            const uSprMap& row = mPanelRow[r][PanelFrame0];
+            if (row.mIsDisp != 1)
+                continue;
+            const f32 x = f32(row.mPosHDTV.mX), y = f32(row.mPosHDTV.mY);
+            if (mPanelRule == 1)
+                drawPlayerName(context, r, x, y);
+            drawPanelNumber(context, x, y, s32(mPlayerRank[r]) + 1, kWhiteText, 16.0f);
+            if (mPanelRule == 1 && mStock[r] > 0)
+                drawPanelNumber(context, f32(mPanelRow[r][PanelStock].mPosHDTV.mX), y, mStock[r], kWhiteText,
+                                12.0f);
+            if (mPanelRule == 10)
+                drawTeamTime(context, f32(mPanelRow[r][PanelStock].mPosHDTV.mX), y, net.GHEggKeepTime[r]);
+        }
+        break;
+    case 2:
+        for (u32 i = 0; i < kDataPostPairNum; ++i) {
+            const uSprMap& post = mDataPost[0][i * 2];
+            if (post.mIsDisp == 1)
+                drawPanelNumber(context, f32(post.mPosHDTV.mX), f32(post.mPosHDTV.mY), s32(i) + 1, kWhiteText,
+                                12.0f);
+        }
+        break;
+    case 3:
+    case 7: {
+        const uSprMap& team = mTeamFrame[PanelGauge1];
+        drawPanelNumber(context, f32(team.mPosHDTV.mX + 184), f32(team.mPosHDTV.mY),
+                        info->getTeamWarPotential(), kWhiteText, 12.0f);
+        break;
+    }
+    case 0:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+        for (u32 k = 0; k < kTeamNum; ++k) {
+            const uSprMap& row = mTeamItem[k][TeamMarkItem];
+            if (row.mIsDisp != 1)
+                continue;
+            const s32 value = mPanelRule == 5   ? net.kfpCountTeam[k]
+                              : mPanelRule == 9 ? net.GHEggCarryNumTeam[k]
+                                                : net.warPotentialTeam[k];
+            drawSignedNumber(context, f32(row.mPosHDTV.mX), f32(row.mPosHDTV.mY), value, kWhiteText, 12.0f,
+                             -1, false);
+        }
+        break;
+    case 6:
+    case 11:
+        for (u32 k = 0; k < kTeamNum; ++k) {
+            const uSprMap& row = mTeamItem[k][TeamMarkItem];
+            if (row.mIsDisp != 1)
+                continue;
+            drawTeamTime(context, f32(row.mPosHDTV.mX), f32(row.mPosHDTV.mY), info->mGame.mTeamKeepTime[k]);
+        }
+        break;
+    default:
+        break;
+    }
 }

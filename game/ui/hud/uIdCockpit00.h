@@ -28,6 +28,25 @@ public:
     static constexpr f32 kHitMarkTime = 180.0f;
     static constexpr f32 kAimTime = 10.0f;
     static constexpr u32 kBaseColour = 0xFFFFFFFF;  // `showBars` keeps the bars' base colour
+    static constexpr u32 kTeamNum = 4;
+    static constexpr u32 kPanelRowNum = 16;
+    static constexpr u32 kDataPostPairNum = 8;
+    static constexpr u32 kDataPostCopyNum = kDataPostPairNum * 2;
+    static constexpr f32 kPanelBlinkTime = 150.0f;
+    static constexpr u32 kRuleModeNum = 12;
+
+    /// The items of the team frame and of each player row of the online panel.
+    enum PanelItem : u32 {
+        PanelFrame0,
+        PanelFrame1,
+        PanelMark,
+        PanelGauge,
+        PanelStock,
+        PanelGauge1,
+        PanelItemNum
+    };
+    /// The items of each team row of the online panel.
+    enum TeamItem : u32 { TeamMarkItem, TeamGaugeItem, TeamNameItem, TeamItemNum };
 
     /// Bits of the main object's `mStatusFlag` that hide parts of the display.
     enum StatusBit : u32 {
@@ -95,6 +114,27 @@ public:
     /// times -500); a power above 500 is a heavy hit.
     void setDamageMark(const ZeVector3& vector, s32 power);
 
+    /// The online panel's items for the session's rule mode.
+    void initTeamPanel();
+    /// Eight pairs of data-post (or egg) copies, 24 pixels apart, and a second row 50 lower; all hidden.
+    void initDataPostItems();
+    void updateTeamPanel(bool visible);
+    void drawTeamPanel(cTrans* context, bool visible);
+    /// Under rule 1, the player's name in its row, scrolling in 15 characters; rows ranked 3 and lower show
+    /// dashes until their name was once drawn (the local row always shows it).
+    void drawPlayerName(cTrans* context, u32 slot, f32 x, f32 y);
+    /// `value` in message font 9 at (x, y - 8) in a `size` x `size` cell; `digits` as `sMessage::drawNumber`.
+    void drawPanelNumber(cTrans* context, f32 x, f32 y, s32 value, u32 colour, f32 size, s32 digits = -1);
+    /// "+" or "-" and the magnitude padded to `width` digits with "0" or " "; plain "%d" for width -1.
+    void drawSignedNumber(cTrans* context, f32 x, f32 y, s32 value, u32 colour, f32 size, s32 width,
+                          bool zeroFill);
+    static void formatSigned(s32 value, s32 width, bool zeroFill, char (&out)[16]);
+    /// Minutes and seconds of `frames` on the four time digit copies at x offsets 0, 12, 25 and 40; a
+    /// started second counts whole.
+    void drawTeamTime(cTrans* context, f32 x, f32 y, f32 frames);
+    /// The whole seconds `drawTeamTime` shows for `frames`.
+    static s32 teamTimeSeconds(f32 frames);
+
     static cResMan sResMan;
 
     cPlayer* mpPlayer = nullptr;
@@ -147,13 +187,42 @@ public:
 
     u8 mWeaponId[3] = {kNoId, kNoId, kNoId};  // right hand, left hand, third weapon
     u8 mPrevWeaponId[3] = {kNoId, kNoId, kNoId};
+    u8 mIsSliding = 0;  // the right panel slides home by `mSlideOffset`
+    sprMap::Point mSlideOffset;
+    const uCharacter* mpPickupSeen[2] = {};  // the candidates of the pick-up panels last update; not owned
     u8 mObjectiveAlpha = 0;
     s32 mLagWidth = 0;  // the life lag bar's width
     s8 mTeamOrder[4] = {0, 1, 2, 3};
     s32 mOnlineRank[kOnlineRankNum];
 
+    // The online panel.
+    uSprMap mTeamFrame[PanelItemNum];
+    uSprMap mPanelRow[kPanelRowNum][PanelItemNum];
+    uSprMap mDataPost[2][kDataPostCopyNum];  // pair k's first at 2k, its second at 2k + 1; the row below
+    uSprMap mTeamItem[kTeamNum][TeamItemNum];
+    uSprMap mTeamSlot[kTeamNum];  // "142_gage_team"
+    uSprMap mTeamTime[4];         // minute tens, units, second tens, units
+    uSprMap* mpFoxFlag = nullptr;
+    uSprMap* mpPanelItem[4] = {};  // the rule's single items
+    f32 mGaugeMax[kPanelRowNum] = {};
+    sprMap::Point mSavedPos[4] = {};
+    u8 mPlayerRank[kPanelRowNum] = {};
+    u8 mTeamRank[kTeamNum] = {};
+    s32 mRowOffset[kPanelRowNum] = {};  // eased row places below the base
+    s32 mTeamRowOffset[kTeamNum] = {};
+    s32 mStock[kPanelRowNum] = {};
+    f32 mPanelBlinkTimer = 0.0f;
+    s32 mBlinkTeam = -1;  // the team whose post change started the blink
+    f32 mScrollTimer = 0.0f;
+    u8 mIsPosTaken = 0;
+    u8 mIsNameDrawn[kPanelRowNum] = {};
+    s32 mPanelRule = -1;  // the rule mode the panel was prepared for
+
 protected:
     virtual void playDangerSound();
+    /// The data posts and the team holding post `post` (-1 free).
+    virtual u32 dataPostNum() const;
+    virtual s32 dataPostTeam(u32 post) const;
 
 private:
     /// An item of the layout by name, or null.
@@ -180,6 +249,10 @@ private:
     void drawAimMarks(cTrans* context, bool visible);
     void updateRadar(bool visible);
     void updateHitMark(bool visible);
+    /// The objective's position offline, or the rule's target online (rules 6 and 9-11), with the alpha
+    /// factor of its height; false without one or on stages without the arrow.
+    bool findObjective(ZeVector3& target, f32& q) const;
+    void updateObjectiveArrow();
     void updateDamageCursors(bool visible);
     void drawDamageCursors(cTrans* context, bool visible);
     void updateLifeGauge(bool visible, bool pda);
@@ -193,6 +266,10 @@ private:
     /// One panel: its picture and name from the weapon's table entry, its ammunition digits or the
     /// unlimited mark; a slot without weapon hides its digits and mark.
     void updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visible);
+    /// The pick-up panels of the character's two candidates; a frame grows from height 0 for a new one.
+    void updatePickupPanels(bool visible);
+    /// The right panel's slide and the change items' shrinking.
+    void animateWeaponPanel(bool visible);
     void drawFlash(cTrans* context, bool on);
     void prepareModePanels();
     void updateScorePanel(bool visible);
@@ -240,7 +317,18 @@ private:
         uSprMap* mpDigit[3] = {};
         uSprMap* mpUnlimited = nullptr;
     };
-    WeaponPanel mWeaponPanel[3];  // right hand, left hand, third weapon
+    /// Right hand, left hand, third weapon, the left and right pick-up panels and the extra left slot.
+    enum WeaponPanelNo : u32 {
+        PanelRight,
+        PanelLeft,
+        PanelThird,
+        PanelPickupLeft,
+        PanelPickupRight,
+        PanelExtraLeft,
+        WeaponPanelNum
+    };
+    WeaponPanel mWeaponPanel[WeaponPanelNum];
+    uSprMap* mpChangeAnim[2] = {};  // "116_weapon_right_anim", "115_weapon_left_anim"
 
     /// The score-attack panel: windows, messages, the combo gauge and the digits of the score, the combo
     /// and the added score.

@@ -1,11 +1,14 @@
 #include "uIdCockpit00.h"
 #include "ScreenTestSupport.h"
+#include "aVelderGame.h"
 #include "cPlayer.h"
 #include "cThink.h"
 #include "cWeaponParam.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sItemManager.h"
 #include "sNetRuleMediator.h"
+#include "sNetwork.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
 #include "uIdPda00.h"
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -914,4 +918,745 @@ TEST(CockpitScorePanel, onlyGameModeThreeShowsTheScorePanel) {
         fixture.frame();
         EXPECT_EQ(fixture.item("170_Score_ScoreWin").mIsDisp, mode == 3 ? 1 : 0) << mode;
     }
+}
+
+namespace {
+
+/// A cockpit in an online match whose data posts the test sets.
+class PanelCockpit : public TestCockpit {
+public:
+    using TestCockpit::TestCockpit;
+    u32 dataPostNum() const override { return mPostNum; }
+    s32 dataPostTeam(u32 post) const override { return post < 32 ? mPostTeam[post] : -1; }
+    u32 mPostNum = 0;
+    s32 mPostTeam[32] = {};
+};
+
+std::vector<ItemSpec> teamPanelItems() {
+    return {{"148_datapost_0", 38, 300, 40},    {"149_datapost_1", 39, 300, 40},
+            {"202_Egg_0", 40, 500, 40},         {"201_Egg_1", 41, 500, 40},
+            {"142_gage_team", 42, 100, 100},    {"139_waku_team_0", 43, 100, 100},
+            {"140_waku_team_1", 43, 100, 100},  {"143_mark_kojin", 44, 100, 100},
+            {"155_stock_team", 45, 100, 100},   {"157_gage_team_1", 46, 100, 100},
+            {"144_waku_tanin_0", 47, 100, 130}, {"145_waku_tanin_1", 47, 100, 130},
+            {"146_mark_tanin", 48, 100, 130},   {"147_gage_tanin", 49, 100, 130},
+            {"156_stock_kojin", 50, 100, 130},  {"158_gage_tanin_1", 51, 100, 130},
+            {"141_mark_team", 52, 100, 200},    {"158_team_gage", 53, 100, 200},
+            {"154_team_name_red", 54, 0, 0},    {"155_team_name_blue", 55, 0, 0},
+            {"157_team_name_green", 56, 0, 0},  {"156_team_name_yellow", 57, 0, 0},
+            {"159_foxflag", 58, 600, 100},      {"161_time_0", 233, 0, 0},
+            {"162_time_1", 233, 0, 0},          {"163_time_2", 233, 0, 0},
+            {"164_time_3", 233, 0, 0}};
+}
+
+/// The cockpit of an online match under rule mode `rule`; players `players` valid, each in team `team`.
+struct PanelFixture : CockpitFixture {
+    explicit PanelFixture(s32 rule, u32 players = 2) : CockpitFixture(0, teamPanelItems()) {
+        mpPanel = std::make_unique<PanelCockpit>(&mPlayer);
+        sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+        sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+        rules.mSessionRule.gameRule = rule;
+        for (u32 k = 0; k < 4; ++k)
+            rules.mSessionRule.teamMemberNum[k] = 1;
+        for (u32 i = 0; i < players; ++i)
+            setPlayer(i, s32(i % 4));
+        mpPanel->move();
+    }
+    ~PanelFixture() {
+        mpPanel.reset();
+        sNetwork::spInstance->mNetFlags = 0;
+        sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+        rules.mSessionRule = {};
+        rules.resetPersonalRules();
+        info().mGame.mNetWork = {};
+    }
+    void setPlayer(u32 slot, s32 team) {
+        cPersonalRule rule;
+        rule.isValid = 1;
+        rule.teamKind = team;
+        sNetRuleMediator::spInstance->setPersonalRule(rule, slot);
+    }
+    void step() {
+        mpPanel->move();
+        mpPanel->canDraw(nullptr);
+        mpPanel->drawExtra(nullptr);
+        mMain.mSystemTimerVF += 1.0f;
+    }
+    PanelCockpit& panel() { return *mpPanel; }
+    std::unique_ptr<PanelCockpit> mpPanel;
+};
+
+}  // namespace
+
+TEST(CockpitTeamPanel, personalWarPotentialShowsStocksOf5001PointsAndTheRemainderAsABar) {
+    PanelFixture fixture(1, 3);
+    PanelCockpit& panel = fixture.panel();
+    ASSERT_EQ(sNetwork::spInstance->getMyIndex(), 0u);
+    const struct {
+        s32 mPoints, mStock, mBar;
+        bool mStockShown;
+    } kCases[] = {{12000, 2, 306, true},
+                  {0, 0, 0, false},
+                  {-400, 0, 0, false},
+                  {15000, 2, 767, true},
+                  {5000, 0, 767, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mPoints);
+        fixture.info().mGame.mNetWork.warPotentialPerson[1] = c.mPoints;
+        fixture.step();
+        EXPECT_EQ(panel.mStock[1], c.mStock);
+        EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelGauge1].mScaleHDTV.mW, c.mBar);
+        EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelStock].mIsDisp, c.mStockShown ? 1 : 0);
+        EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelFrame0].mIsDisp, 1);
+    }
+    EXPECT_EQ(panel.mPanelRow[0][uIdCockpit00::PanelFrame0].mColor, 0xFFDC7800u) << "the local row";
+    EXPECT_EQ(panel.mPanelRow[0][uIdCockpit00::PanelGauge1].mColor, 0xFF48A0B4u);
+    EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelFrame0].mColor, 0xFFA85800u);
+    EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelGauge1].mColor, 0xFF507098u);
+    EXPECT_EQ(panel.mPanelRow[1][uIdCockpit00::PanelGauge].mColor, 0xFF000000u);
+    EXPECT_EQ(panel.mPanelRow[3][uIdCockpit00::PanelFrame0].mIsDisp, 0) << "an inactive slot has no row";
+
+    fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoTeamPanel;
+    fixture.step();
+    EXPECT_EQ(panel.mPanelRow[0][uIdCockpit00::PanelFrame0].mIsDisp, 0);
+}
+
+namespace {
+struct DrawnText {
+    std::string mText;
+    u32 mColour;
+};
+std::vector<DrawnText>* spDrawn = nullptr;
+void recordText(const char* text, const sMessage::Box&, const sMessage::TextStyle& style) {
+    if (spDrawn)
+        spDrawn->push_back({text, style.mColour});
+}
+/// The colour `text` was drawn in, or 0 when it was not drawn.
+u32 drawnColour(const std::vector<DrawnText>& drawn, const std::string& text) {
+    for (const DrawnText& line : drawn) {
+        if (line.mText == text)
+            return line.mColour;
+    }
+    return 0;
+}
+}  // namespace
+
+TEST(CockpitTeamPanel, playerNamesShowInTheirRowsAndLowRanksShowDashesUntilNamed) {
+    PanelFixture fixture(1, 5);
+    static constexpr const char* kNames[5] = {"Local", "Second", "Third", "Fourth", "Fifth"};
+    for (u32 i = 0; i < 5; ++i) {
+        cPersonalRule rule = sNetRuleMediator::spInstance->getPersonalRule(i);
+        std::snprintf(rule.name, sizeof(rule.name), "%s", kNames[i]);
+        sNetRuleMediator::spInstance->setPersonalRule(rule, i);
+        fixture.info().mGame.mNetWork.warPotentialPerson[i] = 1000 - s32(i) * 100;
+    }
+    std::vector<DrawnText> drawn;
+    spDrawn = &drawn;
+    sMessage::spDrawTextHook = recordText;
+    fixture.step();
+    EXPECT_EQ(drawnColour(drawn, "Local"), 0xFFFFA500u) << "the local row in orange";
+    EXPECT_EQ(drawnColour(drawn, "Third"), 0xFFFFFFFFu);
+    EXPECT_EQ(drawnColour(drawn, "Fourth"), 0u);
+    EXPECT_EQ(drawnColour(drawn, "Fifth"), 0u);
+    EXPECT_EQ(
+        std::count_if(drawn.begin(), drawn.end(), [](const DrawnText& d) { return d.mText == "----------"; }),
+        2);
+
+    fixture.info().mGame.mNetWork.warPotentialPerson[4] = 5000;  // to the top, then back
+    fixture.step();
+    fixture.info().mGame.mNetWork.warPotentialPerson[4] = 0;
+    drawn.clear();
+    fixture.step();
+    EXPECT_EQ(drawnColour(drawn, "Fifth"), 0xFFFFFFFFu) << "a name once drawn stays";
+    EXPECT_EQ(drawnColour(drawn, "Fourth"), 0u);
+    sMessage::spDrawTextHook = nullptr;
+    spDrawn = nullptr;
+}
+
+TEST(CockpitTeamPanel, swappedRanksSlideAtLeastOnePixelAFrameAndSnapAtTheirPlaces) {
+    PanelFixture fixture(1, 3);
+    PanelCockpit& panel = fixture.panel();
+    cInfoGame::NetWork& net = fixture.info().mGame.mNetWork;
+    net.warPotentialPerson[0] = 300;
+    net.warPotentialPerson[1] = 200;
+    net.warPotentialPerson[2] = 100;
+    for (s32 i = 0; i < 60; ++i)
+        fixture.step();
+    // Not high-definition: h 20, rows below the local one 12 further.
+    EXPECT_EQ(panel.mRowOffset[0], 0);
+    EXPECT_EQ(panel.mRowOffset[1], 32);
+    EXPECT_EQ(panel.mRowOffset[2], 52);
+    EXPECT_EQ(panel.mPanelRow[2][uIdCockpit00::PanelMark].mPosHDTV.mY, 130 + 52);
+
+    net.warPotentialPerson[2] = 400;  // to the top
+    s32 previous[3] = {panel.mRowOffset[0], panel.mRowOffset[1], panel.mRowOffset[2]};
+    s32 frames = 0;
+    while (panel.mRowOffset[2] != 0 && frames < 60) {
+        fixture.step();
+        ++frames;
+        EXPECT_LE(panel.mRowOffset[2], previous[2] - 1) << frames;
+        EXPECT_GE(panel.mRowOffset[0], previous[0]);
+        for (u32 r = 0; r < 3; ++r)
+            previous[r] = panel.mRowOffset[r];
+    }
+    EXPECT_GT(frames, 3) << "the row slides over several frames";
+    EXPECT_EQ(panel.mPlayerRank[2], 0);
+    for (s32 i = 0; i < 60; ++i)
+        fixture.step();
+    EXPECT_EQ(panel.mRowOffset[0], 20) << "the local row now ranks second";
+    EXPECT_EQ(panel.mRowOffset[1], 52);
+
+    fixture.mMain.mIsHiDef = true;
+    for (s32 i = 0; i < 60; ++i)
+        fixture.step();
+    EXPECT_EQ(panel.mRowOffset[1], 2 * 14 + 6);
+    fixture.mMain.mIsHiDef = false;
+}
+
+TEST(CockpitTeamPanel, aTeamTakingAllPostsButOneStartsTheBlinkOnce) {
+    PanelFixture fixture(2, 4);
+    PanelCockpit& panel = fixture.panel();
+    panel.mPostNum = 4;
+    const s32 start[4] = {0, 0, -1, 1};
+    std::copy(start, start + 4, panel.mPostTeam);
+    fixture.step();
+    EXPECT_EQ(panel.mPanelBlinkTimer, 0.0f);
+    EXPECT_EQ(panel.mDataPost[0][0].mSprId, 216);
+    EXPECT_EQ(panel.mDataPost[0][1].mSprId, 217);
+    EXPECT_EQ(panel.mDataPost[0][0].mColor, 0xFFE04040u);
+    EXPECT_EQ(panel.mDataPost[0][6].mColor, 0xFF4080E0u);
+    EXPECT_EQ(panel.mDataPost[0][4].mSprId, 38) << "a free post";
+    EXPECT_EQ(panel.mDataPost[0][5].mSprId, 39);
+    EXPECT_EQ(panel.mDataPost[0][4].mColor, 0xFF808080u);
+    EXPECT_EQ(panel.mDataPost[1][0].mColor, 0xFF702020u) << "the row below in the dark shade";
+    EXPECT_EQ(panel.mDataPost[1][4].mColor, 0xFF404040u);
+    EXPECT_EQ(panel.mDataPost[0][8].mIsDisp, 0) << "only the posts there are";
+
+    panel.mPostTeam[2] = 0;  // the third post
+    fixture.step();
+    EXPECT_EQ(panel.mPanelBlinkTimer, uIdCockpit00::kPanelBlinkTime);
+    s32 yellow = 0, frames = 0;
+    while (panel.mPanelBlinkTimer > 0.0f && frames < 400) {
+        fixture.step();
+        ++frames;
+        yellow += panel.mDataPost[0][0].mColor == 0xFFE0E040u ? 1 : 0;
+        EXPECT_EQ(panel.mDataPost[0][4].mColor == 0xFFE0E040u, panel.mDataPost[0][0].mColor == 0xFFE0E040u);
+    }
+    EXPECT_EQ(frames, 150);
+    EXPECT_GT(yellow, 40);
+    EXPECT_LT(yellow, 110);
+    for (s32 i = 0; i < 20; ++i)
+        fixture.step();
+    EXPECT_EQ(panel.mPanelBlinkTimer, 0.0f) << "not again while the holding stays";
+    EXPECT_EQ(panel.mDataPost[0][0].mColor, 0xFFE04040u);
+}
+
+TEST(CockpitTeamPanel, dataPostCopiesComeInPairsAndEggsUnderTheEggRules) {
+    for (const s32 rule : {2, 9, 11}) {
+        SCOPED_TRACE(rule);
+        PanelFixture fixture(rule);
+        const PanelCockpit& panel = fixture.panel();
+        const bool egg = rule >= 9;
+        for (u32 k = 0; k < uIdCockpit00::kDataPostPairNum; ++k) {
+            const uSprMap& first = panel.mDataPost[0][k * 2];
+            const uSprMap& second = panel.mDataPost[0][k * 2 + 1];
+            EXPECT_EQ(first.mSprId, egg ? 40 : 38);
+            EXPECT_EQ(second.mSprId, egg ? 41 : 39);
+            EXPECT_EQ(first.mPrio, 65u);
+            EXPECT_EQ(second.mPrio, 64u);
+            EXPECT_EQ(first.mBasePosHDTV.mX, (egg ? 500 : 300) + 24 * s32(k));
+            EXPECT_EQ(panel.mDataPost[1][k * 2].mBasePosHDTV.mY, 40 + 50);
+            EXPECT_EQ(panel.mDataPost[1][k * 2].mBasePosHDTV.mX, first.mBasePosHDTV.mX);
+        }
+    }
+}
+
+TEST(CockpitTeamPanel, teamWarPotentialFillsTheGaugeAndShowsTheFoxFlag) {
+    PanelFixture fixture(3);
+    PanelCockpit& panel = fixture.panel();
+    sNetRuleMediator::spInstance->mSessionRule.foxTeam = 1;
+    fixture.info().mGame.mNetWork.warPotentialTeam[1] = 2500;  // half of the goal's hundredth
+    fixture.step();
+    EXPECT_EQ(panel.mTeamFrame[uIdCockpit00::PanelGauge1].mScaleHDTV.mW, 384);
+    EXPECT_EQ(panel.mTeamFrame[uIdCockpit00::PanelFrame0].mColor, 0xFFE04040u);
+    ASSERT_NE(panel.mpFoxFlag, nullptr);
+    EXPECT_EQ(panel.mpFoxFlag->mIsDisp, 1);
+    sNetRuleMediator::spInstance->mSessionRule.foxTeam = 0;
+}
+
+TEST(CockpitTeamPanel, teamPointsRankTheTeamRowsAndTheLocalMarkerTakesItsColour) {
+    const s32 points[4] = {100, 400, 300, 200};
+    {
+        PanelFixture fixture(0, 4);
+        PanelCockpit& panel = fixture.panel();
+        std::copy(points, points + 4, fixture.info().mGame.mNetWork.warPotentialTeam);
+        for (s32 i = 0; i < 60; ++i)
+            fixture.step();
+        EXPECT_EQ(panel.mTeamRank[1], 0);
+        EXPECT_EQ(panel.mTeamRank[0], 3);
+        EXPECT_EQ(panel.mTeamRowOffset[1], 0);
+        EXPECT_EQ(panel.mTeamRowOffset[0], 3 * 18) << "the local team itself";
+        EXPECT_EQ(panel.mTeamItem[0][uIdCockpit00::TeamMarkItem].mColor, 0xFFE04040u);
+        EXPECT_EQ(panel.mTeamItem[2][uIdCockpit00::TeamNameItem].mPosHDTV.mX, 100);
+    }
+    PanelFixture fixture(5, 4);
+    PanelCockpit& panel = fixture.panel();
+    std::copy(points, points + 4, fixture.info().mGame.mNetWork.kfpCountTeam);
+    fixture.info().mGame.mNetWork.kfpCountTeam[0] = 500;
+    for (s32 i = 0; i < 60; ++i)
+        fixture.step();
+    EXPECT_EQ(panel.mTeamRowOffset[0], 0);
+    EXPECT_EQ(panel.mTeamRowOffset[1], 18 + 6) << "below the local team";
+    fixture.mMain.mStatusFlag = uIdCockpit00::StatusNoGauges;
+    fixture.step();
+    EXPECT_EQ(panel.mTeamItem[1][uIdCockpit00::TeamGaugeItem].mIsDisp, 0);
+    EXPECT_EQ(panel.mTeamItem[1][uIdCockpit00::TeamNameItem].mIsDisp, 1);
+}
+
+TEST(CockpitTeamPanel, recordsFromOtherMachinesNeverIndexPastTheTables) {
+    const struct {
+        s32 mRule, mTeam;
+        u32 mPosts;
+        s32 mPostTeam;
+    } kCases[] = {{12, 0, 0, 0},  {-1, 0, 0, 0}, {99, 0, 0, 0},  {2, 7, 4, 7},  {2, -3, 4, -3},
+                  {2, 0, 40, 0},  {1, 9, 0, 0},  {0, 4, 0, 0},   {5, -2, 0, 0}, {6, 5, 20, 5},
+                  {11, 0, 16, 0}, {9, 8, 0, 0},  {10, 12, 0, 0}, {3, 0, 0, 0},  {7, 6, 0, 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mRule);
+        SCOPED_TRACE(c.mTeam);
+        PanelFixture fixture(c.mRule, 16);
+        PanelCockpit& panel = fixture.panel();
+        for (u32 i = 0; i < 16; ++i)
+            fixture.setPlayer(i, c.mTeam);
+        panel.mPostNum = c.mPosts;
+        for (s32& team : panel.mPostTeam)
+            team = c.mPostTeam;
+        sNetRuleMediator::spInstance->mSessionRule.foxTeam = c.mTeam;
+        fixture.info().mGame.mNetWork.GHEggKeepTime[3] = std::numeric_limits<f32>::quiet_NaN();
+        fixture.step();
+        fixture.step();
+        if (c.mRule == 2 && (c.mPostTeam < 0 || c.mPostTeam > 3)) {
+            EXPECT_EQ(panel.mDataPost[0][0].mColor, 0xFF808080u) << "an unknown team is grey";
+            EXPECT_EQ(panel.mDataPost[1][0].mColor, 0xFF404040u);
+        }
+        if (c.mRule < 0 || c.mRule > 11) {
+            EXPECT_EQ(panel.mPanelRule, -1);
+        }
+        sNetRuleMediator::spInstance->mSessionRule.foxTeam = 0;
+    }
+}
+
+TEST(CockpitTeamPanel, signedNumbersAndTeamTimesAreFormattedAsTheRowsShowThem) {
+    const struct {
+        s32 mValue, mWidth;
+        bool mZero;
+        const char* mpText;
+    } kSigned[] = {{42, 4, true, "+0042"},
+                   {-42, 4, false, "-  42"},
+                   {7, -1, false, "7"},
+                   {-7, -1, true, "-7"},
+                   {0, 2, true, "+00"},
+                   {123456, 3, true, "+123456"},
+                   {INT32_MIN, 2, true, "-2147483648"}};
+    for (const auto& c : kSigned) {
+        char text[16];
+        uIdCockpit00::formatSigned(c.mValue, c.mWidth, c.mZero, text);
+        EXPECT_STREQ(text, c.mpText) << c.mValue;
+    }
+    const struct {
+        f32 mFrames;
+        s32 mSeconds;
+    } kTimes[] = {{0.0f, 0},   {1.0f, 1},      {29.9f, 1},
+                  {30.0f, 1},  {31.0f, 2},     {1768.0f, 59},
+                  {-50.0f, 0}, {1.0e9f, 5999}, {std::numeric_limits<f32>::quiet_NaN(), 0}};
+    for (const auto& c : kTimes)
+        EXPECT_EQ(uIdCockpit00::teamTimeSeconds(c.mFrames), c.mSeconds) << c.mFrames;
+}
+
+namespace {
+
+std::vector<ItemSpec> weaponPanelItems() {
+    return {{"089_wpwaku_right0", 0, 1000, 400},
+            {"get_waku_right", 0, 900, 520, 256, 200},
+            {"weaponill_get_right", 0, 900, 520},
+            {"weaponname_get_right", 0, 900, 540},
+            {"tamaget_right_3", 40, 920, 540},
+            {"tamaget_right_2", 40, 940, 540},
+            {"tamaget_right_1", 40, 960, 540},
+            {"106_mugen_rightget", 0, 940, 540},
+            {"get_waku_left", 0, 700, 520, 256, 200},
+            {"weaponill_get_left", 0, 700, 520},
+            {"weaponname_get_left", 0, 700, 540},
+            {"tamaget_left_3", 40, 720, 540},
+            {"tamaget_left_2", 40, 740, 540},
+            {"tamaget_left_1", 40, 760, 540},
+            {"103_mugen_leftget", 0, 740, 540},
+            {"087_wpwaku80_left_0", 0, 600, 400},
+            {"116_weapon_right_anim", 0, 1000, 600, 256, 100},
+            {"115_weapon_left_anim", 0, 800, 600, 256, 70}};
+}
+
+/// A live weapon unit of `id` with `rounds`.
+std::unique_ptr<uWeapon> makeWeapon(u8 id, s16 rounds) {
+    auto weapon = std::make_unique<uWeapon>();
+    weapon->setState(cUnit::StateAlive);
+    weapon->mGroup = uCharacter::GroupWeapon;
+    weapon->mId = id;
+    weapon->mBulletMax = rounds;
+    return weapon;
+}
+
+}  // namespace
+
+TEST(CockpitWeaponPanel, pickupCandidatesShowInTheirPanelsAndTheFrameGrowsFromNothing) {
+    CockpitFixture fixture(0, weaponPanelItems());
+    TestCockpit& cockpit = fixture.cockpit();
+    auto first = makeWeapon(3, 25);
+    auto second = makeWeapon(5, 7);
+    fixture.mpChar->mpGetReservedWep = first.get();
+    fixture.frame();
+    EXPECT_EQ(fixture.item("weaponill_get_left").mIsDisp, 1);
+    EXPECT_EQ(fixture.item("weaponill_get_left").mSprId, 62);
+    EXPECT_EQ(fixture.item("tamaget_left_2").mSprId, 42);
+    EXPECT_EQ(fixture.item("get_waku_left").mPrio, 65u);
+    EXPECT_EQ(fixture.item("get_waku_right").mIsDisp, 0) << "no second candidate";
+    const s32 kGrowth[] = {128, 192, 200, 200};
+    EXPECT_EQ(fixture.item("get_waku_left").mScaleHDTV.mH, 64);
+    for (const s32 height : kGrowth) {
+        fixture.frame();
+        EXPECT_EQ(fixture.item("get_waku_left").mScaleHDTV.mH, height);
+    }
+    fixture.mpChar->mpGetReservedWep = second.get();  // another candidate restarts the frame
+    fixture.frame();
+    EXPECT_EQ(fixture.item("get_waku_left").mScaleHDTV.mH, 64);
+    EXPECT_EQ(fixture.item("weaponill_get_left").mSprId, 64);
+
+    const struct {
+        const char* mpName;
+        u8 mSecondId;
+        u8 mSecondGroup;
+        bool mLeft, mRight;
+        u16 mLeftPicture;
+    } kCases[] = {{"a second weapon on the right", 4, uCharacter::GroupWeapon, true, true, 64},
+                  {"a second weapon 8 takes the left", 8, uCharacter::GroupWeapon, true, false, 67},
+                  {"a mech is no candidate", 4, uCharacter::GroupMech, true, false, 64}};
+    auto other = makeWeapon(0, 9);
+    other->mType = 42;  // no row of the type table
+    fixture.mpChar->mpRideReservedRg = other.get();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        other->mId = c.mSecondId;
+        other->mGroup = c.mSecondGroup;
+        fixture.frame();
+        EXPECT_EQ(fixture.item("weaponill_get_left").mIsDisp, c.mLeft ? 1 : 0);
+        EXPECT_EQ(fixture.item("weaponill_get_right").mIsDisp, c.mRight ? 1 : 0);
+        EXPECT_EQ(fixture.item("weaponill_get_left").mSprId, c.mLeftPicture);
+    }
+    fixture.mpChar->mpGetReservedWep = nullptr;
+    fixture.mpChar->mpRideReservedRg = nullptr;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("get_waku_left").mIsDisp, 0);
+    EXPECT_EQ(cockpit.mpPickupSeen[0], nullptr);
+}
+
+TEST(CockpitWeaponPanel, aNewRightWeaponSlidesHomeAndALeftChangeShrinksItsItem) {
+    CockpitFixture fixture(0, weaponPanelItems());
+    TestCockpit& cockpit = fixture.cockpit();
+    auto rifle = makeWeapon(3, 25);
+    auto pistol = makeWeapon(1, -1);
+    auto third = makeWeapon(5, 4);
+    fixture.mpChar->mpWp[0] = rifle.get();
+    fixture.mpChar->mpWp[uCharacter::kWeaponSlotNum - 1] = third.get();
+    fixture.frame();
+    EXPECT_EQ(cockpit.mIsSliding, 0) << "nothing slides on the first update";
+    fixture.frame();
+
+    const struct {
+        const char* mpName;
+        uWeapon* mpRight;
+        uWeapon* mpThird;
+        s32 mFromX, mFromY;  // the frame's start, minus its home (1000, 600)
+    } kCases[] = {{"a picked-up weapon comes from the pick-up panel", pistol.get(), third.get(), -100, -80},
+                  {"a swap comes from the third panel", third.get(), pistol.get(), 0, -200}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        fixture.mpChar->mpWp[0] = c.mpRight;
+        fixture.mpChar->mpWp[uCharacter::kWeaponSlotNum - 1] = c.mpThird;
+        fixture.frame();
+        ASSERT_EQ(cockpit.mIsSliding, 1);
+        const uSprMap& frame = fixture.item("weapon_waku_right");
+        // The first step already moved a fifth.
+        EXPECT_EQ(frame.mPosHDTV.mX, 1000 + c.mFromX - c.mFromX / 5);
+        EXPECT_EQ(frame.mPosHDTV.mY, 600 + c.mFromY - c.mFromY / 5);
+        EXPECT_EQ(fixture.item("weaponname_right").mPosHDTV.mY - frame.mPosHDTV.mY, 20)
+            << "the panel follows";
+        EXPECT_EQ(fixture.item("116_weapon_right_anim").mScaleHDTV.mH, 100 - 32);
+        s32 previous = std::abs(frame.mPosHDTV.mY - 600) + std::abs(frame.mPosHDTV.mX - 1000);
+        s32 frames = 0;
+        while (cockpit.mIsSliding && frames < 100) {
+            fixture.frame();
+            ++frames;
+            const s32 left = std::abs(frame.mPosHDTV.mY - 600) + std::abs(frame.mPosHDTV.mX - 1000);
+            EXPECT_LT(left, previous) << frames;
+            previous = left;
+        }
+        EXPECT_EQ(frame.mPosHDTV.mX, 1000);
+        EXPECT_EQ(frame.mPosHDTV.mY, 600);
+        EXPECT_EQ(fixture.item("tamakazu_right_1").mPosHDTV.mX, 1140);
+        EXPECT_EQ(fixture.item("116_weapon_right_anim").mIsDisp, 0);
+    }
+
+    fixture.mpChar->mpWp[1] = rifle.get();
+    fixture.frame();
+    const s32 kHeights[] = {70 - 32, 70 - 64, 0};
+    EXPECT_EQ(fixture.item("115_weapon_left_anim").mScaleHDTV.mH, kHeights[0]);
+    EXPECT_EQ(fixture.item("115_weapon_left_anim").mIsDisp, 1);
+    for (u32 i = 1; i < 3; ++i) {
+        fixture.frame();
+        EXPECT_EQ(fixture.item("115_weapon_left_anim").mScaleHDTV.mH, kHeights[i]);
+    }
+    EXPECT_EQ(fixture.item("115_weapon_left_anim").mIsDisp, 0);
+    EXPECT_EQ(cockpit.mIsSliding, 0) << "a left change does not slide the right panel";
+    for (u32 slot = 0; slot < 2; ++slot)
+        fixture.mpChar->mpWp[slot] = nullptr;
+    fixture.mpChar->mpWp[uCharacter::kWeaponSlotNum - 1] = nullptr;
+}
+
+namespace {
+
+/// Objective markers in the game info and an active local slot, for the fixture's life.
+struct ObjectiveMarkers {
+    /// `player` as the active slot 0.
+    explicit ObjectiveMarkers(cPlayer& player) : mpPrevious(sAreaManager::getInstance()->mpPlayer[0]) {
+        sAreaManager::getInstance()->mpPlayer[0] = &player;
+        player.mInfo.mPlayStatus |= cPlayer::StatusActive;
+        aVelderGame::mMissionStageNo = 0x100100;  // chapter 1
+    }
+    ~ObjectiveMarkers() {
+        cPlayer::getSlot(0)->mInfo.mPlayStatus &= ~u32(cPlayer::StatusActive);
+        sAreaManager::getInstance()->mpPlayer[0] = mpPrevious;
+        aVelderGame::mMissionStageNo = 0;
+        for (auto& marker : sInfoManager::spInstance->mGame.mObjectiveMarker)
+            marker = {};
+    }
+    /// Marker `index` of order `order` at `pos`, shown and not finished.
+    uCharacter& add(u32 index, u32 order, const ZeVector3& pos) {
+        auto& unit = mUnits[index];
+        unit = std::make_unique<uCharacter>();
+        unit->setState(cUnit::StateAlive);
+        unit->setUserWork(1, order);
+        unit->setPos(pos);
+        sInfoManager::spInstance->mGame.mObjectiveMarker[index] = {unit.get(), 1, 0};
+        return *unit;
+    }
+    cPlayer* mpPrevious;
+    std::unique_ptr<uCharacter> mUnits[cInfoGame::kObjectiveMarkerNum];
+};
+
+}  // namespace
+
+TEST(CockpitObjective, theNextObjectiveFollowsTheHighestOrderNearThePoint) {
+    CockpitFixture fixture;
+    ObjectiveMarkers markers(fixture.mPlayer);
+    sInfoManager& info = *sInfoManager::spInstance;
+    cInfoGame& game = info.mGame;
+    markers.add(0, 1, {100, 0, 0});
+    markers.add(1, 2, {9000, 0, 4000});  // within 10,000
+    markers.add(2, 3, {30000, 0, 0});
+    markers.add(3, 7, {20000, 0, 0});  // far: not the highest near
+    EXPECT_EQ(game.getNearObjectiveOrder({0, 0, 0}), 2);
+    ZeVector3 next;
+    ASSERT_TRUE(info.getNextObjectivePos(next, {0, 0, 0}));
+    EXPECT_EQ(next.x, 30000.0f);
+
+    const struct {
+        const char* mpName;
+        u32 mIndex;
+        u8 mShown, mFinished;
+        u8 mHighest;
+    } kCases[] = {{"a finished marker does not count", 1, 1, 1, 1},
+                  {"a hidden marker does not count", 1, 0, 0, 1},
+                  {"shown again", 1, 1, 0, 2}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        game.mObjectiveMarker[c.mIndex].mIsShown = c.mShown;
+        game.mObjectiveMarker[c.mIndex].mIsFinished = c.mFinished;
+        EXPECT_EQ(game.getNearObjectiveOrder({0, 0, 0}), c.mHighest);
+    }
+    EXPECT_EQ(game.getNearObjectiveOrder({0, 0, -10000}), 255) << "exactly 10,000 away is not near";
+    EXPECT_FALSE(info.getObjectivePos(next, 0x83)) << "bit 0x80";
+    EXPECT_FALSE(info.getObjectivePos(next, 5)) << "no such order";
+    markers.mUnits[2]->setState(cUnit::StateKillRequested);
+    EXPECT_FALSE(info.getNextObjectivePos(next, {0, 0, 0})) << "the next one is gone";
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+    EXPECT_EQ(game.getNearObjectiveOrder({0, 0, 0}), 255) << "online";
+    sNetwork::spInstance->mNetFlags = 0;
+    cPlayer::getSlot(0)->mInfo.mPlayStatus &= ~u32(cPlayer::StatusActive);
+    EXPECT_FALSE(info.getObjectivePos(next, 1)) << "no local player";
+}
+
+TEST(CockpitObjective, theOfflineArrowFadesInToAtMost224AndNeedsAChapter) {
+    CockpitFixture fixture(0, {{"109_mokutekichi", 30, 0, 0}});
+    TestCockpit& cockpit = fixture.cockpit();
+    ObjectiveMarkers markers(fixture.mPlayer);
+    markers.add(0, 1, {100, 0, 0});
+    markers.add(1, 2, {0, 0, 15000});  // the next one, beyond the near range
+    const uSprMap& arrow = fixture.item("109_mokutekichi");
+    s32 previous = 0;
+    for (s32 i = 0; i < 40; ++i) {
+        fixture.frame();
+        EXPECT_EQ(arrow.mIsDisp, 1);
+        EXPECT_LE(cockpit.mObjectiveAlpha, 224);
+        EXPECT_EQ(cockpit.mObjectiveAlpha, std::min(previous + 8, 224));
+        EXPECT_EQ(arrow.mColor >> 24, cockpit.mObjectiveAlpha);
+        previous = cockpit.mObjectiveAlpha;
+    }
+    const u16 ahead = arrow.mRot;
+    markers.mUnits[1]->setPos({0, 0, -15000});
+    fixture.frame();
+    EXPECT_NEAR((arrow.mRot - ahead) & 0xFFF, 2048, 1) << "a target behind turns the arrow half round";
+
+    const struct {
+        const char* mpName;
+        u32 mWord;
+    } kHidden[] = {{"chapter bits 0", 0x000100}, {"stage 0x401", 0x140100}, {"stage 0x402", 0x140200}};
+    for (const auto& c : kHidden) {
+        SCOPED_TRACE(c.mpName);
+        aVelderGame::mMissionStageNo = c.mWord;
+        for (s32 i = 0; i < 40; ++i)
+            fixture.frame();
+        EXPECT_EQ(arrow.mIsDisp, 0);
+        EXPECT_EQ(cockpit.mObjectiveAlpha, 0);
+        aVelderGame::mMissionStageNo = 0x100100;
+        fixture.frame();
+        EXPECT_EQ(cockpit.mObjectiveAlpha, 8);
+        EXPECT_EQ(arrow.mIsDisp, 1);
+    }
+}
+
+TEST(CockpitObjective, onlineUnderRuleSixTheArrowPointsAtOrderZeroWithItsHeightFactor) {
+    CockpitFixture fixture(0, {{"109_mokutekichi", 30, 0, 0}});
+    TestCockpit& cockpit = fixture.cockpit();
+    ObjectiveMarkers markers(fixture.mPlayer);
+    uCharacter& goal = markers.add(0, 0, {0, 0, 3000});
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+    sNetRuleMediator::spInstance->mSessionRule.gameRule = 6;
+    const struct {
+        f32 mHeight;
+        u8 mAlpha;
+    } kCases[] = {{0.0f, 255}, {-799.0f, 255}, {2900.0f, 127}, {-5000.0f, 51}, {9000.0f, 51}};
+    const uSprMap& arrow = fixture.item("109_mokutekichi");
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mHeight);
+        goal.setPos({0, c.mHeight, 3000});
+        fixture.frame();
+        EXPECT_EQ(cockpit.mObjectiveAlpha, c.mAlpha);
+        EXPECT_EQ(arrow.mIsDisp, 1);
+    }
+    sNetRuleMediator::spInstance->mSessionRule.gameRule = 5;
+    fixture.frame();
+    EXPECT_EQ(arrow.mIsDisp, 0) << "other rules have no target";
+    sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
+    sNetwork::spInstance->mNetFlags = 0;
+}
+
+TEST(CockpitTeamPanel, teamTimesRankLowestFirstAndANewHolderOfPostZeroBlinks) {
+    PanelFixture fixture(6, 4);
+    PanelCockpit& panel = fixture.panel();
+    const f32 times[4] = {900.0f, 300.0f, 600.0f, 0.0f};
+    std::copy(times, times + 4, fixture.info().mGame.mTeamKeepTime);
+    sNetRuleMediator::spInstance->mSessionRule.teamMemberNum[2] = 0;  // an absent team ranks last
+    panel.mPostNum = 1;
+    panel.mPostTeam[0] = 1;
+    for (s32 i = 0; i < 200; ++i)
+        fixture.step();
+    const u8 kRanks[4] = {2, 1, 3, 0};
+    for (u32 k = 0; k < 4; ++k)
+        EXPECT_EQ(panel.mTeamRank[k], kRanks[k]) << k;
+    EXPECT_EQ(panel.mTeamRowOffset[0], 2 * 32);
+    EXPECT_EQ(panel.mTeamItem[2][uIdCockpit00::TeamMarkItem].mIsDisp, 0);
+    EXPECT_EQ(panel.mTeamItem[1][uIdCockpit00::TeamMarkItem].mSprId, 216) << "the holder's row";
+    EXPECT_EQ(panel.mTeamItem[0][uIdCockpit00::TeamMarkItem].mSprId, 38);
+    EXPECT_EQ(panel.mPanelBlinkTimer, 0.0f) << "the first holder's blink is over";
+
+    panel.mPostTeam[0] = 3;
+    fixture.step();
+    EXPECT_EQ(panel.mPanelBlinkTimer, uIdCockpit00::kPanelBlinkTime);
+    s32 yellow = 0;
+    for (s32 i = 0; i < 20; ++i) {
+        fixture.step();
+        yellow += panel.mTeamItem[3][uIdCockpit00::TeamMarkItem].mColor == 0xFFE0E040u ? 1 : 0;
+        EXPECT_EQ(panel.mTeamItem[3][uIdCockpit00::TeamMarkItem].mSprId, 216);
+    }
+    EXPECT_EQ(yellow, 8);
+    sNetRuleMediator::spInstance->mSessionRule.teamMemberNum[2] = 1;
+    for (f32& time : fixture.info().mGame.mTeamKeepTime)
+        time = 0.0f;
+}
+
+TEST(CockpitObjective, theDataPostRulesAimAtThePostOrTheTeamsGoal) {
+    CockpitFixture fixture(0, {{"109_mokutekichi", 30, 0, 0}});
+    TestCockpit& cockpit = fixture.cockpit();
+    ObjectiveMarkers markers(fixture.mPlayer);
+    sItemManager& items = *sItemManager::spInstance;
+    sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+    cPersonalRule me;
+    me.isValid = 1;
+    me.teamKind = 1;
+    sNetRuleMediator::spInstance->setPersonalRule(me, 0);
+    auto post = makeWeapon(100, 1);
+    post->setPos({0, 0, 4000});
+    post->setUserWork(0, 2);  // team 1's
+    ASSERT_TRUE(items.setItem(sItemManager::TableWeapon, 5, post.get()));
+    uCharacter goal;
+    goal.setState(cUnit::StateAlive);
+    goal.mId = 0x71;
+    goal.mType = 7;
+    goal.setUserWork(0, 2);
+    goal.setPos({4000, 0, 0});
+    ASSERT_TRUE(items.setItem(sItemManager::TableObject, 3, &goal));
+    uCharacter holder;
+    const uSprMap& arrow = fixture.item("109_mokutekichi");
+
+    const struct {
+        const char* mpName;
+        s32 mRule;
+        bool mHeld, mCarrying;
+        u32 mPostTeamWork;
+        bool mShown;
+        f32 mTargetX;  // the target's x: 0 the post, 4000 the goal
+    } kCases[] = {
+        {"rule 10: a free post", 10, false, false, 2, true, 0.0f},
+        {"rule 11: a held post while not carrying", 11, true, false, 2, true, 0.0f},
+        {"rule 10: the carrier has no target", 10, true, true, 2, false, 0.0f},
+        {"rule 9: the own team's post", 9, false, false, 2, true, 0.0f},
+        {"rule 9: another team's post", 9, false, false, 3, false, 0.0f},
+        {"rule 9: a carrier aims at its goal", 9, true, true, 2, true, 4000.0f},
+        {"rule 8 has no target", 8, false, false, 2, false, 0.0f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = c.mRule;
+        post->mpHolder = c.mHeld ? &holder : nullptr;
+        post->setUserWork(0, c.mPostTeamWork);
+        fixture.mpChar->mpWp[0] = c.mCarrying ? post.get() : nullptr;
+        fixture.frame();
+        EXPECT_EQ(arrow.mIsDisp, c.mShown ? 1 : 0);
+        if (c.mShown) {
+            EXPECT_EQ(cockpit.mObjectiveAlpha, 255);
+            // The arrow turns as the yaw toward the target does.
+            const u16 rot = arrow.mRot;
+            goal.setPos({-c.mTargetX, 0, 0});
+            post->setPos({0, 0, c.mTargetX == 0.0f ? -4000.0f : 4000.0f});
+            fixture.frame();
+            EXPECT_NE(arrow.mRot, rot);
+            goal.setPos({4000, 0, 0});
+            post->setPos({0, 0, 4000});
+        }
+    }
+    fixture.mpChar->mpWp[0] = nullptr;
+    items.setItem(sItemManager::TableWeapon, 5, nullptr);
+    items.setItem(sItemManager::TableObject, 3, nullptr);
+    sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
+    sNetwork::spInstance->mNetFlags = 0;
 }
