@@ -47,6 +47,17 @@ constexpr std::array<u8, N * 4> packIds(const u32 (&ids)[N]) {
 /// 3, the effect list, the spawned classes, then the common set; the first failure ends it and gives back
 /// what the chain took.
 bool requestResources(cResMan& set, const GharlModelFiles& files);
+/// A spawned object class's set requested for a creature's chain: a request that stops partway gives its
+/// loads back at once when no other holder had filled the set, so the chain never keeps a half set.
+template <class Object>
+bool requestSpawnSet() {
+    const bool isFresh = Object::sResMan.getItem() == nullptr;
+    if (Object::requestResources())
+        return true;
+    if (isFresh)
+        Object::sResMan.release();
+    return false;
+}
 /// The chain, marked as held by the creature, then the set's model, push-apart, hit, motion bank 0 and
 /// sound slots 0 and 3 bound.
 bool bindResources(uGharl& creature, cResMan& set, const GharlModelFiles& files);

@@ -23,8 +23,9 @@ namespace {
 
 constexpr auto kEffects = gharl_model::packIds(uGh00::kEffectIds);
 
-bool (*const kSpawnRequest[])() = {&uOm4007::requestResources, &uOm4008::requestResources,
-                                   &uOm4016::requestResources, &uOm4021::requestResources};
+bool (*const kSpawnRequest[])() = {
+    gharl_model::requestSpawnSet<uOm4007>, gharl_model::requestSpawnSet<uOm4008>,
+    gharl_model::requestSpawnSet<uOm4016>, gharl_model::requestSpawnSet<uOm4021>};
 void (*const kSpawnRelease[])() = {&uOm4007::releaseResources, &uOm4008::releaseResources,
                                    &uOm4016::releaseResources, &uOm4021::releaseResources};
 

@@ -71,7 +71,7 @@ constexpr u32 kEffectIds[uGh04::kEffectNum] = {
     0x41,      0x42,      0x3e,      0x40000fb, 0x400007e, 0x12a,     0x12b};
 constexpr auto kEffects = gharl_model::packIds(kEffectIds);
 
-bool (*const kSpawnRequest[])() = {uOm4013::requestResources, uShellModelA9::requestResources};
+bool (*const kSpawnRequest[])() = {gharl_model::requestSpawnSet<uOm4013>, uShellModelA9::requestResources};
 void (*const kSpawnRelease[])() = {uOm4013::releaseResources, uShellModelA9::releaseResources};
 
 // The tints: entry 2 the whole body, 3-7 parts 0-4, 8 part 6, 9 part 5.

@@ -81,7 +81,7 @@ const ZeVector3 kBoxReturn(-15000.0f, 24000.0f, -8000.0f);
 constexpr u32 kAppearMode = 2, kAppearAction = 2;
 
 bool (*const kSpawnRequest[])() = {uShellEffectA8::requestResources, uShellModelA8::requestResources,
-                                   uShellModelBC::requestResources, uOm4024::requestResources};
+                                   uShellModelBC::requestResources, gharl_model::requestSpawnSet<uOm4024>};
 void (*const kSpawnRelease[])() = {uShellEffectA8::releaseResources, uShellModelA8::releaseResources,
                                    uShellModelBC::releaseResources, uOm4024::releaseResources};
 

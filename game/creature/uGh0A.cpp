@@ -14,7 +14,6 @@
 #include <cmath>
 #include <iterator>
 
-
 namespace {
 
 constexpr u32 kEffectIds[] = {0x77,      0x400006C, 0x400006D, 0x400006E, 0x400006F, 0x4000070, 0x4000071,
@@ -27,12 +26,12 @@ constexpr auto kEffects = gharl_model::packIds(kEffectIds);
 
 // The stage objects and shells the creature spawns, requested and released with its set.
 bool (*const kSpawnRequest[])() = {
-    uOm4012::requestResources,
-    uOm4022::requestResources,
-    uOm8304::requestResources,
-    uOm8308::requestResources,
-    uOm8309::requestResources,
-    uOm830B::requestResources,
+    gharl_model::requestSpawnSet<uOm4012>,
+    gharl_model::requestSpawnSet<uOm4022>,
+    gharl_model::requestSpawnSet<uOm8304>,
+    gharl_model::requestSpawnSet<uOm8308>,
+    gharl_model::requestSpawnSet<uOm8309>,
+    gharl_model::requestSpawnSet<uOm830B>,
     [] { return uShellEffectA0::requestResources(0); },
     [] { return uShellEffectA0::requestResources(2); },
     [] { return uShellEffectA0::requestResources(1); },

@@ -8,14 +8,13 @@
 
 #include <algorithm>
 
-
 namespace {
 
 constexpr u32 kEffectIds[uGh0B::kEffectNum] = {0x78,      0x79,      0x7A,      0x5000058,
                                                0x700000F, 0x9000002, 0x8000019, 0x800001A,
                                                0xA000003, 0xA000004, 0x5000119, 0x400013C};
 constexpr auto kEffects = gharl_model::packIds(kEffectIds);
-bool (*const kSpawnRequest[])() = {uOm4006::requestResources};
+bool (*const kSpawnRequest[])() = {gharl_model::requestSpawnSet<uOm4006>};
 void (*const kSpawnRelease[])() = {uOm4006::releaseResources};
 
 constexpr u32 kShockEffects[] = {121, 122};

@@ -3,7 +3,6 @@
 #include "uOm4006.h"
 #include "uShellModelB6.h"
 
-
 namespace {
 
 constexpr const char* kMotion = "motion\\gh\\gh0B\\gh0B";
@@ -22,9 +21,9 @@ constexpr auto kEffects0B = gharl_model::packIds(kEffectIds0B);
 constexpr auto kEffects17 = gharl_model::packIds(kEffectIds17);
 constexpr auto kEffects1C = gharl_model::packIds(kEffectIds1C);
 
-bool (*const kRequest8B[])() = {uOm4006::requestResources};
+bool (*const kRequest8B[])() = {gharl_model::requestSpawnSet<uOm4006>};
 void (*const kRelease8B[])() = {uOm4006::releaseResources};
-bool (*const kRequest17[])() = {uOm401C::requestResources, uShellModelB6::requestResources};
+bool (*const kRequest17[])() = {gharl_model::requestSpawnSet<uOm401C>, uShellModelB6::requestResources};
 void (*const kRelease17[])() = {uOm401C::releaseResources, uShellModelB6::releaseResources};
 
 /// The wall walker's record with a variant's life, energy and ranges.

@@ -29,7 +29,8 @@ constexpr auto kEffects = gharl_model::packIds(kEffectIds);
 
 bool requestBreath() { return uShellEffectA0::requestResources(6); }
 void releaseBreath() { uShellEffectA0::releaseResources(6); }
-bool (*const kSpawnRequest[])() = {uShellModelB0::requestResources, uOm4020::requestResources, requestBreath};
+bool (*const kSpawnRequest[])() = {uShellModelB0::requestResources, gharl_model::requestSpawnSet<uOm4020>,
+                                   requestBreath};
 void (*const kSpawnRelease[])() = {uShellModelB0::releaseResources, uOm4020::releaseResources, releaseBreath};
 
 constexpr u32 kEffectLine = 18;

@@ -116,18 +116,8 @@ cObjSetRecord dropRecord() {
     return r;
 }
 
-/// The dropped shell's set; a request that stops partway gives back a set nobody else held.
-bool requestDropSet() {
-    const bool isFresh = uOm401A::sResMan.getItem() == nullptr;
-    if (uOm401A::requestResources())
-        return true;
-    if (isFresh)
-        uOm401A::releaseResources();
-    return false;
-}
-
 // The dropped shell's set is part of the chain of both classes.
-bool (*const kSpawnRequests[])() = {requestDropSet};
+bool (*const kSpawnRequests[])() = {gharl_model::requestSpawnSet<uOm401A>};
 void (*const kSpawnReleases[])() = {uOm401A::releaseResources};
 
 GharlModelFiles files(const char* motion, const char* collision, const char* sound, const u8* effectList,

@@ -129,9 +129,12 @@ constexpr u32 kEffectIds[uGh13::kEffectNum] = {
     0x08000042, 0x08000043, 0x08000044, 0x08000045, 0x0500011D, 0x0500011E, 0x04000101, 0x0400008A};
 constexpr auto kEffects = gharl_model::packIds(kEffectIds);
 
-bool (*const kSpawnRequest[])() = {uGh1C::requestResources,         uOm4019::requestResources,
-                                   uOm4025::requestResources,       uShellModelAA::requestResources,
-                                   uShellModelAB::requestResources, uShellModelAC::requestResources};
+bool (*const kSpawnRequest[])() = {uGh1C::requestResources,
+                                   gharl_model::requestSpawnSet<uOm4019>,
+                                   gharl_model::requestSpawnSet<uOm4025>,
+                                   uShellModelAA::requestResources,
+                                   uShellModelAB::requestResources,
+                                   uShellModelAC::requestResources};
 void (*const kSpawnRelease[])() = {uGh1C::releaseResources,         uOm4019::releaseResources,
                                    uOm4025::releaseResources,       uShellModelAA::releaseResources,
                                    uShellModelAB::releaseResources, uShellModelAC::releaseResources};

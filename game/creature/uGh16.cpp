@@ -47,8 +47,9 @@ static_assert(sizeof(kEffectIdsA1) / sizeof(kEffectIdsA1[0]) == 69,
               "the armoured player form's 69 effect ids");
 constexpr auto kEffectsA1 = gharl_model::packIds(kEffectIdsA1);
 
-bool (*const kSpawnRequest[])() = {&uOm401E::requestResources, &uOm401F::requestResources,
-                                   &uOm4016::requestResources, &uOm4021::requestResources};
+bool (*const kSpawnRequest[])() = {
+    gharl_model::requestSpawnSet<uOm401E>, gharl_model::requestSpawnSet<uOm401F>,
+    gharl_model::requestSpawnSet<uOm4016>, gharl_model::requestSpawnSet<uOm4021>};
 void (*const kSpawnRelease[])() = {&uOm401E::releaseResources, &uOm401F::releaseResources,
                                    &uOm4016::releaseResources, &uOm4021::releaseResources};
 

@@ -34,10 +34,8 @@ constexpr u32 kEffectIds[] = {0xBD,       0xBE,       0x040000B1, 0x040000B2, 0x
                               0x040000B4, 0x06000059, 0x0600005A, 0x05000160};
 constexpr auto kEffects = gharl_model::packIds(kEffectIds);
 
-bool requestDebris() { return uOmRgParts3a::requestResources(); }
-void releaseDebris() { uOmRgParts3a::releaseResources(); }
-constexpr bool (*kSpawnRequests[])() = {requestDebris};
-constexpr void (*kSpawnReleases[])() = {releaseDebris};
+constexpr bool (*kSpawnRequests[])() = {gharl_model::requestSpawnSet<uOmRgParts3a>};
+constexpr void (*kSpawnReleases[])() = {uOmRgParts3a::releaseResources};
 
 // Values the arm's records leave open: a heavy limb with one armour part.
 cCharParamData makeParam() {

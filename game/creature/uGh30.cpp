@@ -1,4 +1,5 @@
 #include "uGh30.h"
+#include "GharlModel.h"
 
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
@@ -9,6 +10,8 @@
 #include "uWeapon.h"
 #include "uWp49.h"
 #include "uWp4A.h"
+
+#include <iterator>
 
 namespace {
 
@@ -26,6 +29,15 @@ constexpr u32 kStatusWeaponEnemy = 1u << 31;
 constexpr u32 kCarriedOwner = uWeapon::OwnerMech, kCarriedHand = 1;
 // Ring slots that carry the two guns of a weapon ring.
 constexpr u32 kArmedSlots[2] = {0, 2};
+
+// The sets the controller's rings, walls and guns use, requested and released with its own.
+bool (*const kSpawnRequest[])() = {gharl_model::requestSpawnSet<uOmEvWall>,
+                                   gharl_model::requestSpawnSet<uOmEvRing>,
+                                   gharl_model::requestSpawnSet<uWp49>, gharl_model::requestSpawnSet<uWp4A>,
+                                   [] { return uShellEffect00::requestResources(kShellType); }};
+void (*const kSpawnRelease[])() = {uOmEvWall::releaseResources, uOmEvRing::releaseResources,
+                                   [] { uWp49::sResMan.release(); }, [] { uWp4A::sResMan.release(); },
+                                   [] { uShellEffect00::releaseResources(kShellType); }};
 
 // Values the controller's records leave open: a body that nothing reaches.
 cCharParamData makeParam() {
@@ -92,21 +104,23 @@ uGh30::~uGh30() {
 bool uGh30::requestResources() {
     if (!sResMan.create(0))
         return false;
-    if (!sResMan.setSe(kCommonBank, kCommonSoundSlot)) {
-        sResMan.release();
-        return false;
-    }
-    return uOmEvWall::requestResources() && uOmEvRing::requestResources() && uWp49::requestResources() &&
-           uWp4A::requestResources() && uShellEffect00::requestResources(kShellType);
+    bool isTaken = sResMan.setSe(kCommonBank, kCommonSoundSlot);
+    u32 spawned = 0;
+    while (isTaken && spawned < std::size(kSpawnRequest) && kSpawnRequest[spawned]())
+        ++spawned;
+    if (isTaken && spawned == std::size(kSpawnRequest))
+        return true;
+    // A missing file stops every controller alike, so the loads taken so far are this chain's.
+    for (u32 n = 0; n < spawned; ++n)
+        kSpawnRelease[n]();
+    sResMan.release();
+    return false;
 }
 
 void uGh30::releaseResources() {
     sResMan.release();
-    uOmEvWall::releaseResources();
-    uOmEvRing::releaseResources();
-    uWp49::sResMan.release();
-    uWp4A::sResMan.release();
-    uShellEffect00::releaseResources(kShellType);
+    for (auto release : kSpawnRelease)
+        release();
 }
 
 bool uGh30::bindResources() {

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <iterator>
 
-
 namespace {
 
 constexpr u32 kAttrAction = uModel::Motion::AttrNoLoop;
@@ -36,7 +35,8 @@ constexpr u32 kEffectIds40[] = {0x4000096, 0x40000FF, 0x2,       0x73,      0x19
 static_assert(std::size(kEffectIds40) == 18);
 constexpr auto kEffects40 = gharl_model::packIds(kEffectIds40);
 
-bool (*const kSpawnRequest[])() = {uOm862e::requestResources, uOm4023::requestResources};
+bool (*const kSpawnRequest[])() = {gharl_model::requestSpawnSet<uOm862e>,
+                                   gharl_model::requestSpawnSet<uOm4023>};
 void (*const kSpawnRelease[])() = {uOm862e::releaseResources, uOm4023::releaseResources};
 
 uCharacter* localChar() {

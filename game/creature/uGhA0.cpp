@@ -29,8 +29,9 @@ constexpr u32 kEffectIdsA0[] = {
 static_assert(sizeof(kEffectIdsA0) / sizeof(kEffectIdsA0[0]) == 67, "the player form's 67 effect ids");
 constexpr auto kEffectsA0 = gharl_model::packIds(kEffectIdsA0);
 
-bool (*const kSpawnRequest[])() = {&uOm4007::requestResources, &uOm4008::requestResources,
-                                   &uOm4016::requestResources, &uOm4021::requestResources};
+bool (*const kSpawnRequest[])() = {
+    gharl_model::requestSpawnSet<uOm4007>, gharl_model::requestSpawnSet<uOm4008>,
+    gharl_model::requestSpawnSet<uOm4016>, gharl_model::requestSpawnSet<uOm4021>};
 void (*const kSpawnRelease[])() = {&uOm4007::releaseResources, &uOm4008::releaseResources,
                                    &uOm4016::releaseResources, &uOm4021::releaseResources};
 

@@ -181,4 +181,13 @@ TEST_F(Gh30Test, shotOrdersOutsideTheRingsOrToMissingRingsDoNothing) {
     delete gun;
 }
 
+TEST_F(Gh30Test, aChainThatStopsAtTheWallsHalfSetGivesBackEverySetItTook) {
+    writeCommon();
+    writeModel("model\\om\\om0003\\om0003");  // the wall's collision is missing
+    EXPECT_FALSE(uGh30::requestResources());
+    EXPECT_EQ(uGh30::sResMan.getItem(), nullptr);
+    EXPECT_EQ(uOmEvWall::sResMan.getItem(), nullptr) << "no half set of the wall kept";
+    EXPECT_EQ(uOmEvRing::sResMan.getItem(), nullptr) << "never requested";
+}
+
 }  // namespace

@@ -1,6 +1,12 @@
+#include "GharlModel.h"
 #include "GharlRig.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "uOm4013.h"
+#include "uOm4019.h"
+#include "uOmBossDieIce.h"
+#include "uOmEvWall.h"
+#include "uOmKamaBreakParts.h"
 
 #include <functional>
 #include <memory>
@@ -261,6 +267,54 @@ TEST_F(GharlResourceTest, TheWaterDeathEndsTheCreatureAfterThirtyFramesAndTheSho
     EXPECT_EQ(creature->mJump.mRno, cJump::PhaseGround);
     EXPECT_TRUE(takeEffects().empty()) << "no splash without water of abyss type 255";
     remove(creature);
+}
+
+TEST_F(GharlResourceTest, ASpawnedSetThatStopsPartwayLeavesNoHalfSetInTheChain) {
+    const struct {
+        const char* mName;
+        const char* mModel;  // the set's first file; the rest are missing
+        cResMan* mpSet;
+        bool (*mRequest)();
+        void (*mRelease)();
+    } cases[] = {
+        {"arm piece: layout missing", uOm4007::kModel, &uOm4007::sResMan,
+         gharl_model::requestSpawnSet<uOm4007>, uOm4007::releaseResources},
+        {"blade: effect missing", "model\\gh\\gh04\\om4013", &uOm4013::sResMan,
+         gharl_model::requestSpawnSet<uOm4013>, uOm4013::releaseResources},
+        {"dropped shell: motion missing", "model\\gh\\gh11\\om401A", &uOm401A::sResMan,
+         gharl_model::requestSpawnSet<uOm401A>, uOm401A::releaseResources},
+        {"ice pieces: layouts missing", "model\\gh\\gh10\\om4020", &uOm4020::sResMan,
+         gharl_model::requestSpawnSet<uOm4020>, uOm4020::releaseResources},
+        {"wall: collision missing", "model\\om\\om0003\\om0003", &uOmEvWall::sResMan,
+         gharl_model::requestSpawnSet<uOmEvWall>, uOmEvWall::releaseResources},
+    };
+    writeCommon();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        writeModel(c.mModel);
+        cResMan own;
+        GharlModelFiles files;
+        files.mppSpawnRequest = &c.mRequest;
+        files.mppSpawnRelease = &c.mRelease;
+        files.mSpawnNum = 1;
+        for (const bool isHeldElsewhere : {false, true}) {
+            SCOPED_TRACE(isHeldElsewhere ? "another holder filled the set" : "a fresh set");
+            if (isHeldElsewhere) {
+                ASSERT_TRUE(c.mpSet->create(0) && c.mpSet->setModel(c.mModel));
+            }
+            EXPECT_FALSE(gharl_model::requestResources(own, files));
+            EXPECT_EQ(own.getItem(), nullptr);
+            EXPECT_EQ(uGharl::mResMan.getItem(), nullptr);
+            if (!isHeldElsewhere) {
+                EXPECT_EQ(c.mpSet->getItem(), nullptr) << "the half set given back";
+                continue;
+            }
+            ASSERT_NE(c.mpSet->getItem(), nullptr) << "the other holder's set stays";
+            EXPECT_NE(c.mpSet->getItem()->mpModel, nullptr);
+            while (c.mpSet->getItem())
+                c.mpSet->release();
+        }
+    }
 }
 
 }  // namespace
