@@ -1,5 +1,6 @@
 #include "uIdInterMission00.h"
 
+#include "BriefingGrid.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cTrans.h"
@@ -24,7 +25,6 @@ constexpr s32 kMusicChannel = -1;
 constexpr u32 kGrey = 0xFFC0C0C0, kWhite = 0xFFFFFFFF;
 constexpr u32 kPadDecide = 0x4000;
 constexpr u32 kActionLeftClick = 14;
-constexpr s32 kLineMove = 160, kSweepMove = 128;
 
 constexpr const char* kMarks[3] = {"022_mark0", "023_mark1", "024_mark2"};
 constexpr const char* kSubtitles[3] = {"004_subtitle0", "005_subtitle1", "007_subtitle3"};
@@ -149,24 +149,7 @@ bool uIdInterMission00::timerDone() {
 void uIdInterMission00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
         setItemDisp(i, false);
-    for (u32 i = 0; i < kVLineNum; ++i) {
-        uSprMap& line = mDataVLine[i];
-        line.mPosHDTV = {s32(16 * i), -720 - s32(32 * i)};
-        line.mIsDisp = 1;
-        line.mPrio += 128;
-    }
-    for (u32 j = 0; j < kHLineNum; ++j) {
-        uSprMap& line = mDataHLine[j];
-        line.mPosHDTV = {-1280 - s32(32 * j), s32(16 * j)};
-        line.mIsDisp = 1;
-        line.mPrio += 128;
-    }
-    for (const char* name : {"015_line1", "016_line2"}) {
-        if (uSprMap* line = findItem(ZeText(name))) {
-            line->mPosHDTV.mX += 1280;
-            line->mIsDisp = 1;
-        }
-    }
+    briefing::placeGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum, false);
     mMissionNo = u16((aVelderGame::mMissionStageNo >> 20) & 0xF);
     if (uSprMap* tens = findItem(ZeText("020_suuji2")))
         tens->mSprId = u16(mMissionNo / 10 + 17);
@@ -206,15 +189,11 @@ void uIdInterMission00::present() {
         }
         break;
     case 1:
-        for (uSprMap& line : mDataVLine)
-            line.mPosHDTV.mY = std::min(line.mPosHDTV.mY + kLineMove, 0);
-        if (mDataVLine[kVLineNum - 1].mPosHDTV.mY >= 0)
+        if (briefing::slideVertical(mDataVLine, kVLineNum))
             setStep(2);
         break;
     case 2:
-        for (uSprMap& line : mDataHLine)
-            line.mPosHDTV.mX = std::min(line.mPosHDTV.mX + kLineMove, 0);
-        if (mDataHLine[kHLineNum - 1].mPosHDTV.mX >= 0)
+        if (briefing::slideHorizontal(mDataHLine, kHLineNum))
             setStep(3);
         break;
     case 3: {
@@ -222,16 +201,7 @@ void uIdInterMission00::present() {
             playSound(25);
             setSub(1);
         }
-        bool arrived = false;
-        for (const char* name : {"015_line1", "016_line2"}) {
-            if (uSprMap* line = findItem(ZeText(name))) {
-                line->mPosHDTV.mX = std::max(line->mPosHDTV.mX - kSweepMove, 0);
-                arrived = arrived || line->mPosHDTV.mX == 0;
-            } else {
-                arrived = true;
-            }
-        }
-        if (arrived)
+        if (briefing::sweepLines(*this))
             setStep(4);
         break;
     }

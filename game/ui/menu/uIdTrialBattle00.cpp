@@ -1,5 +1,6 @@
 #include "uIdTrialBattle00.h"
 
+#include "BriefingGrid.h"
 #include "ZeProperty.h"
 #include "cInfoGame.h"
 #include "cTrans.h"
@@ -33,7 +34,6 @@ constexpr u32 kRight = 0x4800;
 constexpr u32 kPadDecide = 0x4000, kPadOnline = 0x8000, kPadChoiceKeys = 0x6000;
 constexpr u32 kActionLeftClick = 14;
 constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyX = 88;
-constexpr s32 kLineMove = 160, kSweepMove = 128;
 
 constexpr const char* kRootNames[uIdTrialBattle00::kBattleNum] = {
     "028_root01a", "030_root02b", "029_root02a", "033_root03c", "032_root03b", "031_root03a", "038_root04e",
@@ -317,28 +317,10 @@ void uIdTrialBattle00::readTrial(const cInfoGame& info) {
 void uIdTrialBattle00::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
         setItemDisp(i, false);
-    for (u32 i = 0; i < kVLineNum; ++i) {
-        uSprMap& line = mDataVLine[i];
-        line.mPosHDTV = {s32(16 * i), -720 - s32(32 * i)};
-        line.mScaleHDTV.mW *= 2;
-        line.mIsDisp = 1;
-        line.mPrio += 128;
-    }
-    for (u32 j = 0; j < kHLineNum; ++j) {
-        uSprMap& line = mDataHLine[j];
-        line.mPosHDTV = {-1280 - s32(32 * j), s32(16 * j)};
-        line.mIsDisp = 1;
-        line.mPrio += 128;
-    }
+    briefing::placeGrid(*this, mDataVLine, kVLineNum, mDataHLine, kHLineNum, true);
     for (u32 i = 0; i < kBattleNum; ++i) {
         mDataRoot[i].mIsDisp = 0;
         mDataLine[i].mIsDisp = 1;
-    }
-    for (const char* name : {"015_line1", "016_line2"}) {
-        if (uSprMap* line = findItem(ZeText(name))) {
-            line->mPosHDTV.mX += 1280;
-            line->mIsDisp = 1;
-        }
     }
     mOnlineRequest = 0;
     if (const sInfoManager* info = sInfoManager::spInstance)
@@ -382,15 +364,11 @@ void uIdTrialBattle00::present() {
         }
         return;
     case 1:
-        for (uSprMap& line : mDataVLine)
-            line.mPosHDTV.mY = std::min(line.mPosHDTV.mY + kLineMove, 0);
-        if (mDataVLine[kVLineNum - 1].mPosHDTV.mY >= 0)
+        if (briefing::slideVertical(mDataVLine, kVLineNum))
             setStep(2);
         return;
     case 2:
-        for (uSprMap& line : mDataHLine)
-            line.mPosHDTV.mX = std::min(line.mPosHDTV.mX + kLineMove, 0);
-        if (mDataHLine[kHLineNum - 1].mPosHDTV.mX >= 0)
+        if (briefing::slideHorizontal(mDataHLine, kHLineNum))
             setStep(3);
         return;
     case 3: {
@@ -398,16 +376,7 @@ void uIdTrialBattle00::present() {
             playSound(25);
             setSub(1);
         }
-        bool arrived = false;
-        for (const char* name : {"015_line1", "016_line2"}) {
-            if (uSprMap* line = findItem(ZeText(name))) {
-                line->mPosHDTV.mX = std::max(line->mPosHDTV.mX - kSweepMove, 0);
-                arrived = arrived || line->mPosHDTV.mX == 0;
-            } else {
-                arrived = true;
-            }
-        }
-        if (arrived)
+        if (briefing::sweepLines(*this))
             setStep(4);
         return;
     }

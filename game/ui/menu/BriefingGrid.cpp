@@ -1,0 +1,65 @@
+#include "BriefingGrid.h"
+
+#include "ZeText.h"
+
+#include <algorithm>
+
+namespace briefing {
+
+namespace {
+
+constexpr s32 kLineMove = 160, kSweepMove = 128;
+constexpr const char* kSweepLines[2] = {"015_line1", "016_line2"};
+
+}  // namespace
+
+void placeGrid(uSprLayout& screen, uSprMap* vertical, u32 verticalNum, uSprMap* horizontal, u32 horizontalNum,
+               bool wideVertical) {
+    for (u32 i = 0; i < verticalNum; ++i) {
+        uSprMap& line = vertical[i];
+        line.mPosHDTV = {s32(16 * i), -720 - s32(32 * i)};
+        if (wideVertical)
+            line.mScaleHDTV.mW *= 2;
+        line.mIsDisp = 1;
+        line.mPrio += 128;
+    }
+    for (u32 j = 0; j < horizontalNum; ++j) {
+        uSprMap& line = horizontal[j];
+        line.mPosHDTV = {-1280 - s32(32 * j), s32(16 * j)};
+        line.mIsDisp = 1;
+        line.mPrio += 128;
+    }
+    for (const char* name : kSweepLines) {
+        if (uSprMap* line = screen.findItem(ZeText(name))) {
+            line->mPosHDTV.mX += 1280;
+            line->mIsDisp = 1;
+        }
+    }
+}
+
+bool slideVertical(uSprMap* lines, u32 count) {
+    for (u32 i = 0; i < count; ++i)
+        lines[i].mPosHDTV.mY = std::min(lines[i].mPosHDTV.mY + kLineMove, 0);
+    return count == 0 || lines[count - 1].mPosHDTV.mY >= 0;
+}
+
+bool slideHorizontal(uSprMap* lines, u32 count) {
+    for (u32 i = 0; i < count; ++i)
+        lines[i].mPosHDTV.mX = std::min(lines[i].mPosHDTV.mX + kLineMove, 0);
+    return count == 0 || lines[count - 1].mPosHDTV.mX >= 0;
+}
+
+bool sweepLines(uSprLayout& screen) {
+    bool arrived = false;
+    for (const char* name : kSweepLines) {
+        if (uSprMap* line = screen.findItem(ZeText(name))) {
+            line->mPosHDTV.mX = std::max(line->mPosHDTV.mX - kSweepMove, 0);
+            arrived = arrived || line->mPosHDTV.mX == 0;
+        } else {
+            arrived = true;
+        }
+    }
+    return arrived;
+}
+
+}  // namespace briefing
