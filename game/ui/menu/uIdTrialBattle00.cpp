@@ -280,21 +280,22 @@ bool uIdTrialBattle00::timerDone() {
     return mFTimer <= 0.0f;
 }
 
-const s32* uIdTrialBattle00::getLines(u32& count) const {
-    static s32 between[kLineNum];
-    if (mTrialBattleNo == KindFirst) {
-        count = u32(std::size(kFirstLines));
-        return kFirstLines;
-    }
-    if (mTrialBattleNo == KindLast) {
-        count = u32(std::size(kLastLines));
-        return kLastLines;
-    }
-    const NextList& next = nextList(mNextMissionNo);
-    std::copy(std::begin(kRecordLines), std::end(kRecordLines), between);
-    std::copy(next.mLine, next.mLine + next.mCount, between + kRecordLineNum);
-    count = kRecordLineNum + next.mCount;
-    return between;
+u32 uIdTrialBattle00::getLineNum() const {
+    if (mTrialBattleNo == KindFirst)
+        return u32(std::size(kFirstLines));
+    if (mTrialBattleNo == KindLast)
+        return u32(std::size(kLastLines));
+    return kRecordLineNum + nextList(mNextMissionNo).mCount;
+}
+
+s32 uIdTrialBattle00::getLine(u32 line) const {
+    if (line >= getLineNum())
+        return -1;
+    if (mTrialBattleNo == KindFirst)
+        return kFirstLines[line];
+    if (mTrialBattleNo == KindLast)
+        return kLastLines[line];
+    return line < kRecordLineNum ? kRecordLines[line] : nextList(mNextMissionNo).mLine[line - kRecordLineNum];
 }
 
 bool uIdTrialBattle00::isOnlineOffered() {
@@ -557,9 +558,7 @@ bool uIdTrialBattle00::revealBlock(u32 block) {
         mDrawMessIdx = range.mFirst;
     if (mDrawMessIdx > last)
         return true;
-    u32 count = 0;
-    const s32* lines = getLines(count);
-    s32 checked = lines[mDrawMessIdx];
+    s32 checked = getLine(mDrawMessIdx);
     if (mTrialBattleNo != KindFirst && mTrialBattleNo != KindLast && block == 5 && mNextMissionNo != 4) {
         const u32 entry = mDrawMessIdx - kRecordLineNum;
         checked = entry < std::size(kNextCheck) ? kNextCheck[entry] : checked;
@@ -883,14 +882,13 @@ void uIdTrialBattle00::drawRouteMap(cTrans* context, bool dimmed) {
 
 void uIdTrialBattle00::drawLine(cTrans* context, u32 line, f32 x, f32 y, u32 colour, u32 flags) {
     sMessage* message = sMessage::spInstance;
-    u32 count = 0;
-    const s32* lines = getLines(count);
-    if (!message || line >= count)
+    const s32 offset = getLine(line);
+    if (!message || offset < 0)
         return;
     sMessage::TextStyle style;
     style.mColour = colour;
     style.mFlags = flags;
-    message->drawMessageOffset(context, kMessageBase, lines[line], {x, y, 24.0f, 24.0f}, style);
+    message->drawMessageOffset(context, kMessageBase, offset, {x, y, 24.0f, 24.0f}, style);
 }
 
 void uIdTrialBattle00::drawValue(cTrans* context, s32 value, f32 x, f32 y) {

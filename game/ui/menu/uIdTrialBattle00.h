@@ -51,8 +51,10 @@ public:
     virtual void playSound(s32 number);
 
     u32 getStep() const { return (getRno() >> 8) & 0xFF; }
-    /// Message offsets from base 420 of the kind's lines; `count` receives how many there are.
-    const s32* getLines(u32& count) const;
+    /// The number of the kind's text lines.
+    u32 getLineNum() const;
+    /// The message offset from base 420 of text line `line`; -1 past the kind's lines.
+    s32 getLine(u32 line) const;
     /// Option 2 (the online path) is offered: not on easy, the link up and signed in online.
     static bool isOnlineOffered();
     /// `mMissionNo`, `mNextMissionNo` and `mTrialBattleNo` from the trial's work.

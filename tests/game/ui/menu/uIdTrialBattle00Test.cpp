@@ -120,11 +120,10 @@ TEST(TrialBattle, betweenBattlesTheMarksRiseByKindAndTheNextBattlesListIsChosenB
         ListeningTrial& screen = *fixture.mpScreen;
         ASSERT_TRUE(fixture.toChoice());
         EXPECT_EQ(screen.mDrawMessIdx, c.mLines);
-        u32 count = 0;
-        const s32* lines = screen.getLines(count);
+        const u32 count = screen.getLineNum();
         EXPECT_EQ(count, c.mLines);
-        EXPECT_EQ(lines[5], 1506);
-        EXPECT_EQ(lines[count - 1], 1530);
+        EXPECT_EQ(screen.getLine(5), 1506);
+        EXPECT_EQ(screen.getLine(count - 1), 1530);
         const uSprMap* mark = screen.findItem(ZeText("023_mark1"));
         EXPECT_EQ(mark->mIsDisp, 1);
         EXPECT_EQ(mark->mPosHDTV.mY, 200 + c.mFirstMark);
