@@ -22,6 +22,13 @@ T* find(const char* name) {
     return typed;
 }
 
+/// The movie left on disk ("wmv") or, without one, read into memory ("mem.wmv").
+rMovie* findMovie(const char* name) {
+    if (rMovie* movie = find<rMovieOnDisk>(name))
+        return movie;
+    return find<rMovieOnMemory>(name);
+}
+
 }  // namespace
 
 bool isLive(const cUnit* unit) {
@@ -41,7 +48,7 @@ bool open(const char* name, uMovie*& movie, uImagePlaneFilter*& plane) {
     if (!units)
         return false;
     rRenderTargetTexture* target = find<rRenderTargetTexture>(kTarget);
-    rMovie* clip = find<rMovie>(name);
+    rMovie* clip = findMovie(name);
     if (target && clip) {
         movie = new uMovie;
         plane = new uImagePlaneFilter;

@@ -200,6 +200,7 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     ramp.setLevel(0, 0, texels.data(), u32(texels.size()));
     files.insert(files.end(), {{nativeDataPath("system\\filter\\thermo", "tex"), ramp.bytes()},
                                {nativeDataPath("system\\filter\\CvTempTexture00", "rtex"), screenTarget()},
+                               {nativeDataPath("movie\\fullscreen", "rtex"), screenTarget()},
                                {nativeDataPath("message\\font_tex\\font_eng_BM", "tex"), systemFont()},
                                {nativeDataPath("message\\mes_usa\\msg_eng_00", "msg"), englishMessages()},
                                {nativeDataPath("etc\\fade\\fade_in", "sdl"), fadeTimeline()},

@@ -22,6 +22,7 @@ std::string folder(const char* path) { return std::string("Z:") + path; }
 TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) {
     const char* const shared[] = {"nativePC/system/filter/thermo.tex",
                                   "nativePC/system/filter/CvTempTexture00.rtex",
+                                  "nativePC/movie/fullscreen.rtex",
                                   "nativePC/message/font_tex/font_eng_BM.tex",
                                   "nativePC/message/mes_usa/msg_eng_00.msg",
                                   "nativePC/etc/fade/fade_in.sdl",
