@@ -74,17 +74,19 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         }
     }
 
-    // The render target: one level of the screen's size, relative.
-    rTexture::Header target;
-    ASSERT_EQ(files[2].mBytes.size(), sizeof(target));
-    std::memcpy(&target, files[2].mBytes.data(), sizeof(target));
-    EXPECT_EQ(target.mMagic, rRenderTargetTexture::kMagic);
-    EXPECT_EQ(target.mFlags, rRenderTargetTexture::FlagRelative | rRenderTargetTexture::FlagRenderTarget);
-    EXPECT_EQ(target.mWidth, 4096);
-    EXPECT_EQ(target.mHeight, 4096);
+    // The render targets of the filter and the full-screen movies: one level of the screen's size, relative.
+    for (size_t i : {2u, 3u}) {
+        rTexture::Header target;
+        ASSERT_EQ(files[i].mBytes.size(), sizeof(target)) << files[i].mPath;
+        std::memcpy(&target, files[i].mBytes.data(), sizeof(target));
+        EXPECT_EQ(target.mMagic, rRenderTargetTexture::kMagic);
+        EXPECT_EQ(target.mFlags, rRenderTargetTexture::FlagRelative | rRenderTargetTexture::FlagRenderTarget);
+        EXPECT_EQ(target.mWidth, 4096);
+        EXPECT_EQ(target.mHeight, 4096);
+    }
 
     // The coating textures read as 16 x 16 textures of one level (the device's format test aside).
-    for (size_t i = 7; i < 13; ++i) {
+    for (size_t i = 8; i < 14; ++i) {
         ZeMemoryStream stream(files[i].mBytes.data(), u32(files[i].mBytes.size()),
                               ZeMemoryStream::AccessRead);
         rTexture::FileLayout layout;
@@ -95,7 +97,7 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
     }
 
     // The fades' timelines: 30 frames without tracks.
-    for (size_t i : {5u, 6u}) {
+    for (size_t i : {6u, 7u}) {
         auto* timeline = new rScheduler;
         ZeMemoryStream stream(files[i].mBytes.data(), u32(files[i].mBytes.size()),
                               ZeMemoryStream::AccessRead);
