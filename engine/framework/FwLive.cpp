@@ -340,6 +340,33 @@ void fwLiveCloseListener(intptr_t) {
 
 void fwLiveInjectNotification(u32 id, uintptr_t param) { notify(id, param); }
 
+namespace {
+
+FwLiveGuideRequest sGuide;
+
+s32 showPage(u32 user, u32 page) {
+    if (const s32 forced = fwLiveConfig().mGuideResult)
+        return forced;
+    notify(kFwLiveNotifyGuide, 1);
+    sGuide.mUser = user;
+    sGuide.mPage = page;
+    ++sGuide.mCount;
+    notify(kFwLiveNotifyGuide, 0);
+    return 0;
+}
+
+}  // namespace
+
+s32 fwLiveShowGuideUI(u32 user) { return showPage(user, FwLiveGuideRequest::PageGuide); }
+
+s32 fwLiveShowAchievementsUI(u32 user) {
+    if (liveUser(user).mSignInState == kFwLiveSignedOut)
+        return kFwLiveFail;
+    return showPage(user, FwLiveGuideRequest::PageAchievements);
+}
+
+FwLiveGuideRequest fwLiveLastGuide() { return sGuide; }
+
 s32 fwLiveShowMessageBox(u32, const wchar_t* title, const wchar_t* text, const wchar_t* first,
                          const wchar_t* second, u32& button, FwLiveOverlapped& overlapped) {
     const FwLiveConfig& config = fwLiveConfig();

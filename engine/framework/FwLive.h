@@ -116,6 +116,7 @@ struct FwLiveConfig {
     u32 mBoxPendingPolls = 0;                 // polls that still see the box open
     ZePadDriver* mpPadDriver = nullptr;       // the controllers the listener watches; the system's when null
     const wchar_t* mpUpdateFolder = nullptr;  // a title update waits in this folder
+    s32 mGuideResult = 0;                     // not 0: the guide and achievements pages answer this
 };
 FwLiveConfig& fwLiveConfig();
 
@@ -182,6 +183,21 @@ bool fwLivePollListener(intptr_t listener, u32& id, uintptr_t& param);
 void fwLiveCloseListener(intptr_t listener);
 /// Hands a notification to the open listener; nothing when none is open.
 void fwLiveInjectNotification(u32 id, uintptr_t param);
+
+/// The platform's guide and its achievements page for user `user`. Nothing is drawn here: each answers
+/// shown (0) with the guide's opened and closed notifications around it, and the request is recorded. The
+/// achievements page fails (kFwLiveFail) for a user who is not signed in; the test configuration's
+/// `mGuideResult` fails both.
+s32 fwLiveShowGuideUI(u32 user);
+s32 fwLiveShowAchievementsUI(u32 user);
+/// The last page shown and the number shown so far.
+struct FwLiveGuideRequest {
+    enum Page : u32 { PageGuide, PageAchievements };
+    u32 mUser = 0;
+    u32 mPage = PageGuide;
+    u32 mCount = 0;
+};
+FwLiveGuideRequest fwLiveLastGuide();
 
 /// The state of an operation that runs on.
 struct FwLiveOverlapped {

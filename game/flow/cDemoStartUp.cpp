@@ -196,6 +196,11 @@ void cDemoStartUp::moveMenu() {
         if (mpScreen->mIsCancel)
             pressed |= PadCancel;
     }
+    if (mpScreen && mpScreen->mIsHelpHover && mpScreen->mIsDecide) {
+        // The screen's help mark opens the platform's guide.
+        fwLiveShowGuideUI(userIndex());
+        return;
+    }
     switch (subState()) {
     case SubOpen:
         if (!mpScreen)
@@ -445,6 +450,7 @@ void cDemoStartUp::decideItem() {
             setSub(SubBenchmark);
         } else if (mItemNo == 3) {
             playSound(SoundDecide);
+            fwLiveShowGuideUI(userIndex());
             setSub(SubOverlay);
         } else {
             fadeOutTo(PhaseLeave);
@@ -455,7 +461,9 @@ void cDemoStartUp::decideItem() {
             playSound(SoundDecide);
             setSub(mItemNo == 2 ? SubSwitchA : SubSwitchB);
         } else if (mItemNo == 4) {
-            if (sStorage::spInstance && sStorage::spInstance->getUserIndex() >= 0) {
+            const bool hasUser = sStorage::spInstance && sStorage::spInstance->getUserIndex() >= 0;
+            const s32 shown = hasUser ? fwLiveShowAchievementsUI(userIndex()) : kFwLiveFail;
+            if (shown == 0 || shown == kFwLiveRetry) {
                 playSound(SoundDecide);
                 setSub(SubOverlay);
             } else {

@@ -153,6 +153,36 @@ TEST(Live, theListenerReportsTheSignInTheBoxAndNewControllers) {
     fwLiveConfig() = FwLiveConfig{};
 }
 
+TEST(Live, theGuideAndTheAchievementsPageOpenAndCloseAtOnceAndAreRecorded) {
+    fwLiveConfig() = FwLiveConfig{};
+    fwLiveConfig().mIsSet = true;
+    fwLiveConfig().mUser[1].mSignInState = kFwLiveLocalProfile;
+    const intptr_t handle = fwLiveCreateListener(0);
+    drain(handle);
+    using Seen = std::vector<std::pair<u32, uintptr_t>>;
+    const Seen aroundIt = {{kFwLiveNotifyGuide, 1}, {kFwLiveNotifyGuide, 0}};
+    const u32 before = fwLiveLastGuide().mCount;
+    EXPECT_EQ(fwLiveShowGuideUI(2), 0) << "the guide needs no one signed in";
+    EXPECT_EQ(drain(handle), aroundIt);
+    EXPECT_EQ(fwLiveLastGuide().mPage, u32(FwLiveGuideRequest::PageGuide));
+    EXPECT_EQ(fwLiveLastGuide().mUser, 2u);
+    EXPECT_EQ(fwLiveShowAchievementsUI(1), 0);
+    EXPECT_EQ(drain(handle), aroundIt);
+    EXPECT_EQ(fwLiveLastGuide().mPage, u32(FwLiveGuideRequest::PageAchievements));
+    EXPECT_EQ(fwLiveLastGuide().mUser, 1u);
+    EXPECT_EQ(fwLiveLastGuide().mCount, before + 2);
+    // A signed-out user has no achievements page; a forced result fails both pages.
+    EXPECT_EQ(fwLiveShowAchievementsUI(0), kFwLiveFail);
+    EXPECT_EQ(fwLiveShowAchievementsUI(7), kFwLiveFail);
+    fwLiveConfig().mGuideResult = kFwLiveRetry;
+    EXPECT_EQ(fwLiveShowGuideUI(1), kFwLiveRetry);
+    EXPECT_EQ(fwLiveShowAchievementsUI(1), kFwLiveRetry);
+    EXPECT_TRUE(drain(handle).empty());
+    EXPECT_EQ(fwLiveLastGuide().mCount, before + 2);
+    fwLiveCloseListener(handle);
+    fwLiveConfig() = FwLiveConfig{};
+}
+
 TEST(Live, aProfileReadAnswersEveryAskedSettingInOrderFromTheStore) {
     FwLiveProfileStore& store = fwLiveProfileStore();
     store = {};

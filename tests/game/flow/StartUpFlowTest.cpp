@@ -1,9 +1,11 @@
 #include "FrontEndRig.h"
+#include "FwLive.h"
 #include "aVelderGame.h"
 #include "cDemoStartUp.h"
 #include "sInfoManager.h"
 #include "sVelderMain.h"
 #include "sVelderStorage.h"
+#include "uIdStartUp00.h"
 #include "vdNetModule.h"
 
 #include <gtest/gtest.h>
@@ -243,4 +245,79 @@ TEST(StartUpFlow, theBackgroundMoviesRunInTurnFromTheFourthWithTheBenchmarkBit) 
     EXPECT_EQ(flow.mMovieState, 5) << "without the movie the background pauses";
     for (const auto& [preference, difficulty] : {std::pair{1, 0}, {2, 2}, {0, 1}, {-1, 1}, {3, 1}})
         EXPECT_EQ(cDemoStartUp::preferredDifficulty(preference), difficulty) << preference;
+}
+
+TEST(StartUpFlow, theGuideAndTheAchievementsPageOpenForTheUserAndAFailedPageIsRefused) {
+    using F = cDemoStartUp;
+    const std::vector<u32> achievements = {kUp, kEnter, kDown, kDown, kDown, kDown, kEnter};
+    const struct {
+        const char* mName;
+        u32 mSignIn;
+        s32 mForced;  // the layer's forced answer, 0 for none
+        std::vector<u32> mKeys;
+        u8 mMenu, mItem;
+        u32 mShown;  // pages shown
+        u32 mPage;
+        s32 mAlert;
+    } cases[] = {
+        {"the settings' guide",
+         0,
+         0,
+         {kUp, kUp, kEnter, kDown, kDown, kDown, kEnter},
+         2,
+         3,
+         1,
+         FwLiveGuideRequest::PageGuide,
+         0},
+        {"the records' achievements", 1, 0, achievements, 3, 4, 1, FwLiveGuideRequest::PageAchievements, 0},
+        {"achievements signed out", 0, 0, achievements, 3, 4, 0, 0, 25},
+        {"achievements that ask to retry", 1, kFwLiveRetry, achievements, 3, 4, 0, 0, 0},
+        {"achievements that fail", 1, kFwLiveFail, achievements, 3, 4, 0, 0, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        MenuRig rig;
+        storage().mSignInState = c.mSignIn;
+        storage().mUserIndex = c.mSignIn ? 0 : -1;
+        rig.areas().mDemoParam = F::kNone;
+        fwLiveConfig().mGuideResult = c.mForced;
+        const u32 before = fwLiveLastGuide().mCount;
+        cDemoStartUp* flow = rig.start();
+        rig.keys(*flow, c.mKeys);
+        rig.run(*flow, 4);
+        fwLiveConfig().mGuideResult = 0;
+        EXPECT_EQ(flow->mMenuNo, c.mMenu);
+        EXPECT_EQ(flow->mItemNo, c.mItem);
+        EXPECT_EQ(flow->subState(), F::SubItem) << "back once the overlay has closed";
+        EXPECT_EQ(fwLiveLastGuide().mCount - before, c.mShown);
+        if (c.mShown) {
+            EXPECT_EQ(fwLiveLastGuide().mPage, c.mPage);
+        }
+        EXPECT_EQ(flow->mPendingAlert, c.mAlert);
+        delete flow;
+    }
+}
+
+TEST(StartUpFlow, aClickOnTheScreensHelpMarkOpensTheGuideAndTheMenuStaysWhereItIs) {
+    MenuRig rig;
+    rig.areas().mDemoParam = cDemoStartUp::kNone;
+    cDemoStartUp* flow = rig.start();
+    rig.keys(*flow, {kUp});
+    uIdStartUp00 screen;
+    screen.setState(cUnit::StateAlive);
+    flow->mpScreen = &screen;
+    const u32 before = fwLiveLastGuide().mCount;
+    screen.mIsHelpHover = true;
+    screen.mIsDecide = true;
+    flow->move();
+    EXPECT_EQ(fwLiveLastGuide().mCount, before + 1);
+    EXPECT_EQ(fwLiveLastGuide().mPage, u32(FwLiveGuideRequest::PageGuide));
+    EXPECT_EQ(flow->subState(), cDemoStartUp::SubCategory);
+    EXPECT_EQ(flow->mMenuNo, 3) << "the click decided nothing";
+    screen.mIsHelpHover = false;
+    flow->move();
+    EXPECT_EQ(flow->subState(), cDemoStartUp::SubItem) << "a click elsewhere decides";
+    EXPECT_EQ(fwLiveLastGuide().mCount, before + 1);
+    flow->mpScreen = nullptr;
+    delete flow;
 }
