@@ -1,6 +1,7 @@
 #include "OnlineTestSupport.h"
 #include "cHitParam.h"
 #include "cInfoGame.h"
+#include "sVelderPad.h"
 #include "uFighter.h"
 
 #include <vector>
@@ -130,6 +131,14 @@ TEST_F(OnlineMissionTest, endReasonsComeInTheirOrderAndEachIsRaisedOnce) {
     // On the stack: every row runs in a fresh main object, whose heaps the vector would live in.
     const Case cases[] = {
         {"the match goes on", [](OnlineMissionTest&) {}, 0},
+        {"a system key while the lobby's session runs",
+         [](OnlineMissionTest& t) {
+             t.mpNetwork->mNetFlags |= 0x4;
+             sVelderPad::spVelderInstance->mIsAltEnter = 1;
+             t.mpMain->move();
+             vdNet::current().mMemberCount = 1;
+         },
+         17},
         {"one member", [](OnlineMissionTest&) { vdNet::current().mMemberCount = 1; }, 7},
         {"one member with the environment finished",
          [](OnlineMissionTest& t) {
