@@ -68,6 +68,8 @@ protected:
             SharedRender::hide();
         } else
             delete mpRender;
+        // The window stays for the next device test; a main object made after this test finds none.
+        sApp::spMainWindow = nullptr;
         gZeRegistry.setPath(ZeRegistry::KindIni);
     }
 

@@ -97,6 +97,8 @@ protected:
             mpRender->cleanup();
         } else
             delete mpRender;
+        // The window stays for the next device test; a main object made after this test finds none.
+        sApp::spMainWindow = nullptr;
         gZeRegistry.setPath(ZeRegistry::KindIni);
     }
     void set(const char* section, const char* key, const char* value) {
