@@ -1,4 +1,5 @@
 #include "uGh0B.h"
+#include "ColQuery.h"
 #include "GharlRig.h"
 #include "SbcBuilder.h"
 #include "ZeProperty.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -776,5 +778,87 @@ TEST_F(Gh0BTest, theLeapTheSettleAndTheDropEndHeldOnTheSurface) {
         } else {
             EXPECT_TRUE(unit->mUCharFlag1 & uCharacter::Flag1Bit4);
         }
+    }
+}
+
+TEST_F(Gh0BTest, theWalkerAndTheNestsStepOnTheGroundWithinTwoHundred) {
+    constexpr u32 kEventDown = 1u << 3;
+    writeEffects({0x4000039, 0x40000FD});
+    SbcBuilder b;
+    b.addPart();
+    floorAt(b, 0.0f, -4000.0f, 4000.0f, -4000.0f, 4000.0f, 0x2000);
+    mpMain->getCollision()->clearLists();
+    mpMesh = std::make_unique<MeshRef>(loadMesh(b));
+    ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 3, false), nullptr);
+    const struct {
+        const char* mpName;
+        std::unique_ptr<uGharl> (*mMake)();
+        u32 mEffect;
+    } kCases[] = {
+        {"the wall walker", [] { return std::unique_ptr<uGharl>(std::make_unique<uGh0B>()); }, 0x40000FD},
+        {"the nest of model 0D", [] { return std::unique_ptr<uGharl>(std::make_unique<uGh0D>()); },
+         0x4000039},
+        {"the nest of model 0E", [] { return std::unique_ptr<uGharl>(std::make_unique<uGh0E>()); },
+         0x4000039},
+    };
+    for (const auto& c : kCases) {
+        for (const f32 height : {190.0f, 210.0f}) {
+            SCOPED_TRACE(std::string(c.mpName) + " at " + std::to_string(height));
+            const std::string model = "model\\gh\\step0b_" + std::to_string(int(height));
+            writeJointModel(model, {0xFF}, {ZeVector3(0.0f, height, 0.0f)});
+            std::unique_ptr<uGharl> unit = c.mMake();
+            ASSERT_TRUE(unit->loadModel(model.c_str()));
+            unit->updateWorldMatrix();
+            unit->mMotPrevSeqTri[1] = kEventDown;
+            unit->downEffect();
+            EXPECT_EQ(takeEffects(), height < 200.0f ? std::vector<std::string>{effectFile(c.mEffect)}
+                                                     : std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(Gh0BTest, noFrameOfTheAttachmentQueriesTheStageMoreThanItsBudget) {
+    // Three probe rays with a retry each, one edge push, and the background sweep's capsule and ray.
+    constexpr u32 kBudget = 3 * 2 + 1 + 2;
+    const struct {
+        const char* mpName;
+        void (*mBuild)(SbcBuilder& b);
+        f32 mPush;  // walked along the facing before each frame
+    } kCases[] = {
+        {"up a wall onto the ceiling",
+         [](SbcBuilder& b) {
+             floorAt(b, 0.0f, -2000.0f, 2000.0f, -2000.0f, 600.0f, kClimb);
+             wallAt(b, 600.0f, 0.0f, 1000.0f, kClimb, true);
+             floorAt(b, 1000.0f, -2000.0f, 2000.0f, -2000.0f, 600.0f, kClimb, false);
+         },
+         6.0f},
+        {"over a ledge onto the lower face",
+         [](SbcBuilder& b) {
+             floorAt(b, 0.0f, -2000.0f, 2000.0f, -2000.0f, 100.0f, kClimb);
+             wallAt(b, 100.0f, -1000.0f, 0.0f, kClimb, false);
+         },
+         0.0f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        SbcBuilder b;
+        b.addPart();
+        c.mBuild(b);
+        addStage(b);
+        auto unit = walker(ZeVector3(0.0f, 0.0f, 0.0f));
+        unit->mScrAdjRno = 1;
+        u32 most = 0;
+        for (u32 f = 0; f < 300; ++f) {
+            unit->setPos(unit->getPos() + forwardOf(*unit) * c.mPush);
+            const u32 state = unit->mScrAdjRno;
+            const u32 before = colQueryNum();
+            step(*unit);
+            if (state == 8 || state == 13)
+                continue;
+            const u32 made = colQueryNum() - before;
+            EXPECT_LE(made, kBudget) << "frame " << f << " in state " << state;
+            most = std::max(most, made);
+        }
+        EXPECT_GE(most, 3u) << "every held frame probes its three feet";
     }
 }
