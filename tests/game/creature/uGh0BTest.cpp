@@ -862,3 +862,51 @@ TEST_F(Gh0BTest, noFrameOfTheAttachmentQueriesTheStageMoreThanItsBudget) {
         EXPECT_GE(most, 3u) << "every held frame probes its three feet";
     }
 }
+
+TEST_F(Gh0BTest, eachFrameTheSurfaceStateDecidesRootMotionAndTheFreeBitsSwapTheNodeSets) {
+    constexpr u32 kFree0 = 1u << 0, kFree1 = 1u << 1;
+    struct Case {
+        u32 mState;
+        u32 mSeq;
+        bool mIsRooted;  // the motion's root movement moves the body
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{8, kFree1, true}, Case{12, kFree0, true},
+                          Case{0, kFree0 | kFree1, false}, Case{2, 0, false}, Case{13, kFree1, false}}) {
+        SCOPED_TRACE(testing::Message() << "state " << c.mState << " bits " << c.mSeq);
+        auto unit = walker();
+        ASSERT_TRUE(unit->mHit.init(unit.get(), 7, true));
+        for (u32 n = 0; n < 7; ++n)
+            ASSERT_NE(unit->mHit.addNode(cHitTree::Node::TypeDamage, 0), nullptr);
+        ASSERT_TRUE(unit->mObjAdj.init(unit.get(), 2));
+        for (u32 n = 0; n < 2; ++n)
+            ASSERT_NE(unit->mObjAdj.addNode(0, 0), nullptr);
+        unit->mScrAdjRno = c.mState;
+        unit->mRno3 = 1;  // the idle motion already runs
+        unit->mMotPrevSeq[0] = c.mSeq;
+        const f32 alive = unit->mAliveTimer;
+        unit->update();
+        EXPECT_EQ((unit->getMotion(0).mAttr & uModel::Motion::AttrNoRoot) == 0, c.mIsRooted);
+        const bool isFree1 = (c.mSeq & kFree1) != 0;
+        for (u32 n : {0u, 6u})
+            EXPECT_EQ(unit->mHit.getNode(n)->mEntry, !isFree1) << "hit node " << n;
+        for (u32 n : {1u, 3u, 4u, 5u})
+            EXPECT_EQ(unit->mHit.getNode(n)->mEntry, isFree1) << "hit node " << n;
+        const bool isFree0 = (c.mSeq & kFree0) != 0;
+        EXPECT_EQ(unit->mObjAdj.getNode(0)->mEntry, !isFree0);
+        EXPECT_EQ(unit->mObjAdj.getNode(1)->mEntry, isFree0);
+        EXPECT_FLOAT_EQ(unit->mAliveTimer - alive, 1.0f) << "one tick at normal speed";
+    }
+
+    // Without every node of a set, that set is left as it is.
+    auto thin = walker();
+    ASSERT_TRUE(thin->mHit.init(thin.get(), 6, true));
+    for (u32 n = 0; n < 6; ++n)
+        thin->mHit.addNode(cHitTree::Node::TypeDamage, 0)->mEntry = true;
+    ASSERT_TRUE(thin->mObjAdj.init(thin.get(), 1));
+    thin->mObjAdj.addNode(0, 0)->mEntry = false;
+    thin->mMotPrevSeq[0] = 0;
+    thin->update();
+    for (u32 n = 0; n < 6; ++n)
+        EXPECT_TRUE(thin->mHit.getNode(n)->mEntry) << n;
+    EXPECT_FALSE(thin->mObjAdj.getNode(0)->mEntry);
+}
