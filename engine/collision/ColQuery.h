@@ -3,6 +3,10 @@
 // per-triangle test starts from.
 #include "sCollision.h"
 
+/// The walks of the stage lists made so far by every collision system: one for each segment, sphere,
+/// sweep and capsule query that reaches them.
+u32 colQueryNum();
+
 inline ZeAabb colWiden(const ZeAabb& box, f32 margin) {
     const ZeVector3 m(margin, margin, margin);
     return ZeAabb(box.min - m, box.max + m);

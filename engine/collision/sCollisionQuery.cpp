@@ -3,6 +3,8 @@
 #include "ZeCollide.h"
 #include "sCollision.h"
 
+#include <atomic>
+
 // Every query keeps its state in a work record on the caller's stack and takes no lock.
 
 namespace {
@@ -10,6 +12,8 @@ namespace {
 using HitInfo = sCollision::HitInfo;
 using Query = sCollision::Query;
 using Node = rCollision::Node;
+
+std::atomic<u32> sQueryNum{0};  // the walks of the lists, by every collision system
 
 constexpr f32 kParallel = 0.0001f;  // |segment · normal| below this misses the plane
 
@@ -319,7 +323,10 @@ u32 sCollision::classify(f32 ny) const {
     return zeAbs(ny) < mWallCos ? HitWall : HitCeiling;
 }
 
+u32 colQueryNum() { return sQueryNum.load(std::memory_order_relaxed); }
+
 u32 sCollision::queryLists(const ZeAabb& box, const Query& query, u32 mask) const {
+    sQueryNum.fetch_add(1, std::memory_order_relaxed);
     const ZeAabb queryBox = colWiden(box, 1.0f);
     u32 result = 0;
     for (const List& list : mSbcList) {

@@ -84,6 +84,8 @@ public:
     u32 getFootJointL() const override { return 8; }
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }
+    s32 getDownEffectId(u32 /*kind*/) const override { return 0x40000FD; }
+    f32 getDownEffectRange() const override { return 200.0f; }
     /// Synchro bit 31 and general effects 121 and 122 on the creature.
     void onShock() override;
 

@@ -47,6 +47,7 @@ public:
     u32 getFootJointL() const override { return 8; }
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }
+    f32 getDownEffectRange() const override { return 200.0f; }
     /// Sixteen pick-ups of amount / 16 flying up and away from `direction`.
     void dropPickups(const ZeVector3& direction, f32 amount) override;
 
@@ -107,6 +108,7 @@ public:
     u32 getFootJointL() const override { return 8; }
     u32 getFootJointR() const override { return 4; }
     f32 getFootEffectScale() const override { return 100.0f; }
+    f32 getDownEffectRange() const override { return 200.0f; }
     void dropPickups(const ZeVector3& direction, f32 amount) override;
 
     u8 mGeneratorType = 0;

@@ -1,5 +1,7 @@
+#include "ColQuery.h"
 #include "CollisionTestSupport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -307,6 +309,48 @@ TEST_F(CollisionQueries, sweptSpheresStopAtTheFirstSurface) {
         EXPECT_EQ(mSystem.sweepSphere(position, c.mStart, c.mSphere, param), c.mResult) << c.mpWhat;
         expectVector(position, c.mPosition, c.mpWhat);
         EXPECT_EQ(recorder.mValues.size(), c.mResult ? 1u : 0u) << c.mpWhat;
+    }
+}
+
+TEST_F(CollisionQueries, everyQueryOverTheListsCountsOnceHitOrMiss) {
+    const ZeLineSegment down({60, 50, -40}, {60, -50, -40});
+    const ZeLineSegment miss({60, 500, -40}, {60, 400, -40});
+    sCollision::CheckParam param;
+    param.mListMask = 1;
+    const struct {
+        const char* mpWhat;
+        std::function<void()> mQuery;
+    } cases[] = {
+        {"a segment",
+         [&] { mSystem.checkSegment(down, nullptr, nullptr, nullptr, 0, rCollision::kTypeMask); }},
+        {"a segment that misses",
+         [&] { mSystem.checkSegment(miss, nullptr, nullptr, nullptr, 0, rCollision::kTypeMask); }},
+        {"a segment test", [&] { mSystem.isSegmentHit(down, nullptr, 0, rCollision::kTypeMask); }},
+        {"segment information", [&] { sCollision::checkSegmentInfo(param, down, mSystem, nullptr); }},
+        {"a sphere",
+         [&] {
+             mSystem.checkSphere(sphereAt(60, 5, -40, 10), nullptr, nullptr, nullptr, 0,
+                                 rCollision::kTypeMask);
+         }},
+        {"a sphere overlap", [&] { mSystem.overlapSphere(sphereAt(60, 5, -40, 10), param); }},
+        {"a swept sphere",
+         [&] {
+             ZeVector3 position(60, -50, -40);
+             mSystem.sweepSphere(position, {60, 50, -40}, sphereAt(0, 0, 0, 10), param);
+         }},
+        {"a capsule move",
+         [&] {
+             const ZeCapsule old({60, 50, -40}, {60, 80, -40}, 10);
+             ZeCapsule capsule({60, -5, -40}, {60, 25, -40}, 10);
+             sCollision::MoveParam move;
+             move.mListMask = 1;
+             mSystem.moveCapsule(old, capsule, 0, move, rCollision::kTypeMask, true);
+         }},
+    };
+    for (const auto& c : cases) {
+        const u32 before = colQueryNum();
+        c.mQuery();
+        EXPECT_EQ(colQueryNum() - before, 1u) << c.mpWhat;
     }
 }
 

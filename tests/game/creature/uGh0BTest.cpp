@@ -1,4 +1,5 @@
 #include "uGh0B.h"
+#include "ColQuery.h"
 #include "GharlRig.h"
 #include "SbcBuilder.h"
 #include "ZeProperty.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -777,4 +779,134 @@ TEST_F(Gh0BTest, theLeapTheSettleAndTheDropEndHeldOnTheSurface) {
             EXPECT_TRUE(unit->mUCharFlag1 & uCharacter::Flag1Bit4);
         }
     }
+}
+
+TEST_F(Gh0BTest, theWalkerAndTheNestsStepOnTheGroundWithinTwoHundred) {
+    constexpr u32 kEventDown = 1u << 3;
+    writeEffects({0x4000039, 0x40000FD});
+    SbcBuilder b;
+    b.addPart();
+    floorAt(b, 0.0f, -4000.0f, 4000.0f, -4000.0f, 4000.0f, 0x2000);
+    mpMain->getCollision()->clearLists();
+    mpMesh = std::make_unique<MeshRef>(loadMesh(b));
+    ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 3, false), nullptr);
+    const struct {
+        const char* mpName;
+        std::unique_ptr<uGharl> (*mMake)();
+        u32 mEffect;
+    } kCases[] = {
+        {"the wall walker", [] { return std::unique_ptr<uGharl>(std::make_unique<uGh0B>()); }, 0x40000FD},
+        {"the nest of model 0D", [] { return std::unique_ptr<uGharl>(std::make_unique<uGh0D>()); },
+         0x4000039},
+        {"the nest of model 0E", [] { return std::unique_ptr<uGharl>(std::make_unique<uGh0E>()); },
+         0x4000039},
+    };
+    for (const auto& c : kCases) {
+        for (const f32 height : {190.0f, 210.0f}) {
+            SCOPED_TRACE(std::string(c.mpName) + " at " + std::to_string(height));
+            const std::string model = "model\\gh\\step0b_" + std::to_string(int(height));
+            writeJointModel(model, {0xFF}, {ZeVector3(0.0f, height, 0.0f)});
+            std::unique_ptr<uGharl> unit = c.mMake();
+            ASSERT_TRUE(unit->loadModel(model.c_str()));
+            unit->updateWorldMatrix();
+            unit->mMotPrevSeqTri[1] = kEventDown;
+            unit->downEffect();
+            EXPECT_EQ(takeEffects(), height < 200.0f ? std::vector<std::string>{effectFile(c.mEffect)}
+                                                     : std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(Gh0BTest, noFrameOfTheAttachmentQueriesTheStageMoreThanItsBudget) {
+    // Three probe rays with a retry each, one edge push, and the background sweep's capsule and ray.
+    constexpr u32 kBudget = 3 * 2 + 1 + 2;
+    const struct {
+        const char* mpName;
+        void (*mBuild)(SbcBuilder& b);
+        f32 mPush;  // walked along the facing before each frame
+    } kCases[] = {
+        {"up a wall onto the ceiling",
+         [](SbcBuilder& b) {
+             floorAt(b, 0.0f, -2000.0f, 2000.0f, -2000.0f, 600.0f, kClimb);
+             wallAt(b, 600.0f, 0.0f, 1000.0f, kClimb, true);
+             floorAt(b, 1000.0f, -2000.0f, 2000.0f, -2000.0f, 600.0f, kClimb, false);
+         },
+         6.0f},
+        {"over a ledge onto the lower face",
+         [](SbcBuilder& b) {
+             floorAt(b, 0.0f, -2000.0f, 2000.0f, -2000.0f, 100.0f, kClimb);
+             wallAt(b, 100.0f, -1000.0f, 0.0f, kClimb, false);
+         },
+         0.0f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        SbcBuilder b;
+        b.addPart();
+        c.mBuild(b);
+        addStage(b);
+        auto unit = walker(ZeVector3(0.0f, 0.0f, 0.0f));
+        unit->mScrAdjRno = 1;
+        u32 most = 0;
+        for (u32 f = 0; f < 300; ++f) {
+            unit->setPos(unit->getPos() + forwardOf(*unit) * c.mPush);
+            const u32 state = unit->mScrAdjRno;
+            const u32 before = colQueryNum();
+            step(*unit);
+            if (state == 8 || state == 13)
+                continue;
+            const u32 made = colQueryNum() - before;
+            EXPECT_LE(made, kBudget) << "frame " << f << " in state " << state;
+            most = std::max(most, made);
+        }
+        EXPECT_GE(most, 3u) << "every held frame probes its three feet";
+    }
+}
+
+TEST_F(Gh0BTest, eachFrameTheSurfaceStateDecidesRootMotionAndTheFreeBitsSwapTheNodeSets) {
+    constexpr u32 kFree0 = 1u << 0, kFree1 = 1u << 1;
+    struct Case {
+        u32 mState;
+        u32 mSeq;
+        bool mIsRooted;  // the motion's root movement moves the body
+    };
+    for (const Case& c : {Case{1, 0, true}, Case{8, kFree1, true}, Case{12, kFree0, true},
+                          Case{0, kFree0 | kFree1, false}, Case{2, 0, false}, Case{13, kFree1, false}}) {
+        SCOPED_TRACE(testing::Message() << "state " << c.mState << " bits " << c.mSeq);
+        auto unit = walker();
+        ASSERT_TRUE(unit->mHit.init(unit.get(), 7, true));
+        for (u32 n = 0; n < 7; ++n)
+            ASSERT_NE(unit->mHit.addNode(cHitTree::Node::TypeDamage, 0), nullptr);
+        ASSERT_TRUE(unit->mObjAdj.init(unit.get(), 2));
+        for (u32 n = 0; n < 2; ++n)
+            ASSERT_NE(unit->mObjAdj.addNode(0, 0), nullptr);
+        unit->mScrAdjRno = c.mState;
+        unit->mRno3 = 1;  // the idle motion already runs
+        unit->mMotPrevSeq[0] = c.mSeq;
+        const f32 alive = unit->mAliveTimer;
+        unit->update();
+        EXPECT_EQ((unit->getMotion(0).mAttr & uModel::Motion::AttrNoRoot) == 0, c.mIsRooted);
+        const bool isFree1 = (c.mSeq & kFree1) != 0;
+        for (u32 n : {0u, 6u})
+            EXPECT_EQ(unit->mHit.getNode(n)->mEntry, !isFree1) << "hit node " << n;
+        for (u32 n : {1u, 3u, 4u, 5u})
+            EXPECT_EQ(unit->mHit.getNode(n)->mEntry, isFree1) << "hit node " << n;
+        const bool isFree0 = (c.mSeq & kFree0) != 0;
+        EXPECT_EQ(unit->mObjAdj.getNode(0)->mEntry, !isFree0);
+        EXPECT_EQ(unit->mObjAdj.getNode(1)->mEntry, isFree0);
+        EXPECT_FLOAT_EQ(unit->mAliveTimer - alive, 1.0f) << "one tick at normal speed";
+    }
+
+    // Without every node of a set, that set is left as it is.
+    auto thin = walker();
+    ASSERT_TRUE(thin->mHit.init(thin.get(), 6, true));
+    for (u32 n = 0; n < 6; ++n)
+        thin->mHit.addNode(cHitTree::Node::TypeDamage, 0)->mEntry = true;
+    ASSERT_TRUE(thin->mObjAdj.init(thin.get(), 1));
+    thin->mObjAdj.addNode(0, 0)->mEntry = false;
+    thin->mMotPrevSeq[0] = 0;
+    thin->update();
+    for (u32 n = 0; n < 6; ++n)
+        EXPECT_TRUE(thin->mHit.getNode(n)->mEntry) << n;
+    EXPECT_FALSE(thin->mObjAdj.getNode(0)->mEntry);
 }
