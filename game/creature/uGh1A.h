@@ -88,6 +88,7 @@ public:
     /// Only for the core.
     s16 filterBlown(s16 value, u32 node, const cHitParam& record) override;
     bool isPartHit(u32 kind) const override;
+    bool isCoreHit(u32 node) const override { return node == kCoreKind; }
     u32 getPartsNum() const override { return kPartNum; }
     bool hasBreakableParts() const override { return true; }
     bool isCockpitChar() const override { return true; }

@@ -56,6 +56,7 @@ public:
     /// 0.3 times for the body during the guard.
     s32 filterDamageByNode(s32 damage, u32 node, const cHitParam& record) override;
     bool isPartHit(u32 kind) const override;
+    bool isCoreHit(u32 node) const override { return node == kCoreKind; }
     u32 getPartsNum() const override { return kPartNum; }
     bool hasBreakableParts() const override { return true; }
     bool acceptsHitBack() const override { return false; }

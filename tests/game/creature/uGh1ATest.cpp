@@ -1,14 +1,18 @@
 #include "uGh1A.h"
 #include "GharlRig.h"
 #include "cObjSetControl.h"
+#include "sInfoManager.h"
 #include "uGh01.h"
 #include "uGh05.h"
+#include "uGh18.h"
 #include "uOmRgParts.h"
 #include "uShellModelBB.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -405,6 +409,97 @@ TEST_F(Gh1ATest, aDissolvingArmWaitsForItsCoresDissolve) {
     for (u32 f = 0; f < 5; ++f)
         orphan->modeHandler4();
     EXPECT_EQ(orphan->mRno3, 1u) << "an arm without a core waits too";
+}
+
+TEST_F(Gh1ATest, aCountedArmEndsAfterItsFadeWithoutABossDefeat) {
+    sInfoManager* info = sInfoManager::spInstance;
+    ASSERT_NE(info, nullptr);
+    const u32 defeats = info->mBossDefeatNum;
+    for (const bool isCounted : {true, false}) {
+        SCOPED_TRACE(isCounted);
+        auto limb = arm(0);
+        limb->mRno1 = 4;
+        limb->mRno2 = 14;
+        limb->mRno3 = 2;
+        limb->mUCharFlag0 |= (1u << 2) | (1u << 31);  // faded out, on the radar
+        if (isCounted)
+            limb->mStatus |= 1u << 28;
+        limb->modeHandler4();
+        EXPECT_EQ(limb->mRno0 == uCharacter::RoutineDie, isCounted) << "the counted arm ends at once";
+        EXPECT_EQ((limb->mUCharFlag0 & (1u << 31)) != 0, isCounted) << "the other leaves the radar";
+        EXPECT_EQ(limb->mFTimer0, isCounted ? 0.0f : 450.0f);
+    }
+    EXPECT_EQ(info->mBossDefeatNum, defeats) << "an arm is no boss";
+}
+
+TEST_F(Gh1ATest, theCoreNodesOfTheCoreTheArmAndTheRouteFlyer) {
+    uGh1A core;
+    uGh1B limb;
+    uGh18 flyer;
+    const struct {
+        const uCharacter* mpUnit;
+        u32 mCore;
+    } cases[] = {{&core, 17}, {&limb, 19}, {&flyer, 5}};
+    for (const auto& c : cases) {
+        for (u32 node = 0; node < 40; ++node) {
+            EXPECT_EQ(c.mpUnit->isCoreHit(node), node == c.mCore) << c.mCore << " " << node;
+            EXPECT_EQ(c.mpUnit->isPriorityNode(node), node == c.mCore) << c.mCore << " " << node;
+        }
+    }
+}
+
+TEST_F(Gh1ATest, theCoreStartsWithItsFirstNodesHeightsExchanged) {
+    auto unit = core();
+    ASSERT_TRUE(unit->mHit.init(unit.get(), 21, true));
+    for (u32 i = 0; i < 21; ++i)
+        ASSERT_NE(unit->mHit.addNode(cHitTree::Node::TypeDamage, 0), nullptr);
+    cHitTree::Node* first = unit->mHit.getNode(0);
+    first->mX0 = 1.0f, first->mY0 = 2.0f, first->mZ0 = 3.0f;
+    first->mX1 = 4.0f, first->mY1 = 5.0f, first->mZ1 = 6.0f;
+    unit->mHit.getNode(1)->mY0 = 7.0f;
+    unit->initRoutine();
+    EXPECT_EQ(first->mY0, 5.0f);
+    EXPECT_EQ(first->mY1, 2.0f);
+    EXPECT_EQ(first->mX0, 1.0f);
+    EXPECT_EQ(first->mZ1, 6.0f);
+    EXPECT_EQ(unit->mHit.getNode(1)->mY0, 7.0f) << "only the first node";
+    EXPECT_NE(unit->mHit.getNode(20)->mAttr & 0x200u, 0u);
+    removeCharacters();
+}
+
+TEST_F(Gh1ATest, breakingAMouthOrTheArmourSoundsTheCommonHitAtItsJoint) {
+    writeJointModel("model\\gh\\gh1A\\joints", std::vector<u8>(31, 0xFF),
+                    std::vector<ZeVector3>(31, ZeVector3(0.0f, 10.0f, 0.0f)));
+    const rSoundRequest* common = writeSound(uGharl::kCommonBank, 64);
+    const rSoundRequest* own = writeSound("GH\\GH_1B00\\GH_1B00", 8);
+    cResMan set;
+    ASSERT_TRUE(set.create(0) && set.setSe("GH\\GH_1B00\\GH_1B00", 0) &&
+                set.setSe(uGharl::kCommonBank, uGharl::kCommonSoundSlot));
+    using Plays = std::vector<std::pair<const cResource*, s32>>;
+    auto unit = core();
+    unit->mpResMan = &set;
+    ASSERT_TRUE(unit->loadModel("model\\gh\\gh1A\\joints"));
+    unit->updateWorldMatrix();
+    takeSounds();
+    unit->mIsPartsBreakReq[1] = true;
+    unit->breakParts();
+    EXPECT_EQ(takeSounds(), (Plays{{common, 17}, {common, 50}})) << "kind 12, then the mouth's own";
+
+    auto limb = arm(0);
+    limb->mpResMan = &set;
+    ASSERT_TRUE(limb->loadModel("model\\gh\\gh1A\\joints"));
+    limb->updateWorldMatrix();
+    limb->mIsPartsBreakReq[0] = true;
+    limb->breakParts();
+    Plays expected{{common, 17}, {own, 3}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(takeSounds(), expected);
+    limb->breakParts();
+    EXPECT_EQ(takeSounds(), (Plays{})) << "no request: no sound";
+    removeCharacters();
+    unit.reset();
+    limb.reset();
+    set.release();
 }
 
 TEST_F(Gh1ATest, theArmsOperationsForItsThink) {
