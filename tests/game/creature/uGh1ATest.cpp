@@ -1,7 +1,12 @@
 #include "uGh1A.h"
 #include "GharlRig.h"
+#include "aVelderGame.h"
+#include "cChapterBase.h"
+#include "cMissionBase.h"
 #include "cObjSetControl.h"
+#include "sAreaManager.h"
 #include "sInfoManager.h"
+#include "sVelderMain.h"
 #include "uGh01.h"
 #include "uGh05.h"
 #include "uGh18.h"
@@ -409,6 +414,65 @@ TEST_F(Gh1ATest, aDissolvingArmWaitsForItsCoresDissolve) {
     for (u32 f = 0; f < 5; ++f)
         orphan->modeHandler4();
     EXPECT_EQ(orphan->mRno3, 1u) << "an arm without a core waits too";
+}
+
+/// A game area running a chapter with its mission while in scope, on stage number `stage`.
+class RunningMission {
+public:
+    explicit RunningMission(u32 stage) {
+        mpGame->mpChapter = new cChapterBase;
+        mpGame->mpChapter->mpMission = new cMissionBase;
+        sAreaManager::getInstance()->mpArea = mpGame.get();
+        aVelderGame::mMissionStageNo = stage;
+        sVelderMain::getInstance()->mMissionEventFlag[kStoryWord] = 0;
+    }
+    ~RunningMission() {
+        sAreaManager::getInstance()->mpArea = nullptr;
+        aVelderGame::mMissionStageNo = 0;
+        sVelderMain::getInstance()->mMissionEventFlag[kStoryWord] = 0;
+    }
+    cMissionBase& mission() const { return *mpGame->mpChapter->mpMission; }
+    static u32 storyBits() { return sVelderMain::getInstance()->mMissionEventFlag[kStoryWord]; }
+    static constexpr u32 bit(u32 n) { return 1u << (31 - n); }
+
+    static constexpr u32 kStoryWord = 8;
+    static constexpr u32 kChapterTen = 0x00A00100, kChapterThree = 0x00300100;
+
+private:
+    std::unique_ptr<aVelderGame> mpGame = std::make_unique<aVelderGame>(0x00230100);
+};
+
+TEST_F(Gh1ATest, theStoryBitsGoUpInChapterTenOnlyAndTheArmourBitsOnlyOnce) {
+    for (const u32 stage : {RunningMission::kChapterTen, RunningMission::kChapterThree}) {
+        SCOPED_TRACE(stage);
+        const bool isTen = stage == RunningMission::kChapterTen;
+        RunningMission running(stage);
+        auto unit = core();
+        unit->mRno1 = 0;
+        unit->mRno2 = 5;
+        unit->mRno3 = 0;
+        for (u32 f = 0; f < 122 && unit->mRno3 < 3; ++f)
+            unit->modeAction();
+        const u32 rise = RunningMission::bit(16) | RunningMission::bit(18) | RunningMission::bit(20);
+        EXPECT_EQ(RunningMission::storyBits(), isTen ? rise : 0u) << "after the 120-frame hold";
+        unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+        unit->modeAction();
+        EXPECT_EQ(RunningMission::storyBits(), isTen ? rise | RunningMission::bit(0) : 0u) << "risen";
+
+        running.mission().mPendingMessage = 141;
+        auto first = arm(0);
+        first->mIsPartsBreakReq[0] = true;
+        first->breakParts();
+        const u32 armour = RunningMission::bit(1) | RunningMission::bit(2);
+        EXPECT_EQ(RunningMission::storyBits() & armour, isTen ? armour : 0u);
+        EXPECT_EQ(running.mission().mPendingMessage, -1) << "bit 1 drops the pending message in any chapter";
+        running.mission().mPendingMessage = 141;
+        auto second = arm(1);
+        second->mIsPartsBreakReq[0] = true;
+        second->breakParts();
+        EXPECT_EQ(running.mission().mPendingMessage, isTen ? 141 : -1) << "the second arm raises nothing";
+        removeCharacters();
+    }
 }
 
 TEST_F(Gh1ATest, aCountedArmEndsAfterItsFadeWithoutABossDefeat) {
