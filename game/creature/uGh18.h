@@ -202,6 +202,10 @@ public:
     s32 getBodyDamage(u32 node, s32 damage) const override;
     bool hasBreakableParts() const override { return true; }
     bool isCoreHit(u32 node) const override { return node == kCoreNode; }
+    /// The motion's damage table 0 (the triple) for nodes 0-2 and the core.
+    bool isTableNode(u32 value, u32 node) const override {
+        return value == 0 && (node <= 2 || node == kCoreNode);
+    }
     void breakParts() override;
     void onHit(cHitTree::Node* node) override;
     f32 getDieFadeValueIce() const override { return 2.4f; }
