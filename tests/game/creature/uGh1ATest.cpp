@@ -496,19 +496,32 @@ TEST_F(Gh1ATest, aCountedArmEndsAfterItsFadeWithoutABossDefeat) {
     EXPECT_EQ(info->mBossDefeatNum, defeats) << "an arm is no boss";
 }
 
-TEST_F(Gh1ATest, theCoreNodesOfTheCoreTheArmAndTheRouteFlyer) {
+TEST_F(Gh1ATest, theCoreNodesAndSharedAnswersOfTheCoreTheArmAndTheRouteFlyer) {
     uGh1A core;
     uGh1B limb;
     uGh18 flyer;
     const struct {
-        const uCharacter* mpUnit;
+        const char* mName;
+        const uGharl* mpUnit;
         u32 mCore;
-    } cases[] = {{&core, 17}, {&limb, 19}, {&flyer, 5}};
+        bool mIsLarge;  // counts as a boss defeat and prefers its core nodes
+        bool mHasSizes;
+    } cases[] = {
+        {"core", &core, 17, true, true}, {"arm", &limb, 19, false, true}, {"flyer", &flyer, 5, false, false}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
         for (u32 node = 0; node < 40; ++node) {
-            EXPECT_EQ(c.mpUnit->isCoreHit(node), node == c.mCore) << c.mCore << " " << node;
-            EXPECT_EQ(c.mpUnit->isPriorityNode(node), node == c.mCore) << c.mCore << " " << node;
+            EXPECT_EQ(c.mpUnit->isCoreHit(node), node == c.mCore) << node;
+            EXPECT_EQ(c.mpUnit->isPriorityNode(node), node == c.mCore) << node;
         }
+        EXPECT_EQ(c.mpUnit->countsBossDefeat(), c.mIsLarge);
+        EXPECT_EQ(c.mpUnit->prefersPriorityNodes(), c.mIsLarge);
+        if (!c.mHasSizes)
+            continue;
+        EXPECT_EQ(c.mpUnit->getFootJointL(), 8u);
+        EXPECT_EQ(c.mpUnit->getFootJointR(), 4u);
+        EXPECT_EQ(c.mpUnit->getFootEffectScale(), 100.0f);
+        EXPECT_EQ(c.mpUnit->getDownEffectRange(), 200.0f);
     }
 }
 
