@@ -811,13 +811,13 @@ void uGh1B::breakParts() {
         uOmRgParts::spawnFromCharacter(this, u8(n + 1), kDebrisSize, *joint);
     }
     playOwnSeJoint(3, kBreakJoint);
-    const ZeMatrix* at = getWorldMatrix(s32(kBreakJoint));
-    playCommonSe(kBreakHitKind, at ? at->row(3) : getPos());
     for (u32 n = kFirstArmourNode; n <= kLastArmourNode; ++n)
         setHitNodeState(n, 0, false, false, 0);
     if (sVelderEffect* fx = sVelderEffect::getInstance())
         fx->requestEffect(189, nullptr, nullptr, this, 0, 2, 0, 0);
     setSynchroFlag(2);
+    const ZeMatrix* at = getWorldMatrix(s32(kBreakJoint));
+    playCommonSe(kBreakHitKind, at ? at->row(3) : getPos());
     sVelderMain* main = sVelderMain::getInstance();
     if (main && (main->mMissionEventFlag[kMissionBankArmour] & kArmourBrokenBit))
         return;
