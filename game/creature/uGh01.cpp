@@ -209,7 +209,8 @@ void uGh01::updateWingPattern() {
     for (u32 i = 0; i < kWingPartNum; ++i)
         setPartsDisp(kWingPartFirst + i, false);
     mWingPatternTimer += mWingPatternSpeed * getFrameStep();
-    const u32 n = u32(s64(mWingPatternTimer) % kWingPartNum);
+    const s64 whole = s64(mWingPatternTimer) % s64(kWingPartNum);
+    const u32 n = u32(whole < 0 ? whole + s64(kWingPartNum) : whole);  // a clock running backwards too
     setPartsDisp(kWingPartFirst + n, true);
 }
 

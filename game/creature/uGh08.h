@@ -67,7 +67,7 @@ public:
         /// One frame of the current state on the creature's position and orientation.
         void move(ZeVector3& position, ZeQuaternion& orientation, const uCharacter* target);
 
-        /// The hover bob's peak vertical speed.
+        /// The hover bob's peak vertical speed; 0 for a bob height of 0 or below.
         static f32 getWaitSpeed();
         /// The point the homing heads for: above the ground under the target, or the destination.
         ZeVector3 getHomingPoint(const uCharacter* target) const;

@@ -124,7 +124,9 @@ void uGh08::Fly::startRecoil() {
     mTackleEndTimer = mTackleEndTimerMax;
 }
 
-f32 uGh08::Fly::getWaitSpeed() { return zeSqrt(mWaitMoveHeight * 4.0f / kZePi); }
+f32 uGh08::Fly::getWaitSpeed() {
+    return mWaitMoveHeight > 0.0f ? zeSqrt(mWaitMoveHeight * 4.0f / kZePi) : 0.0f;
+}
 
 ZeVector3 uGh08::Fly::getHomingPoint(const uCharacter* target) const {
     if (!target)

@@ -76,6 +76,7 @@ public:
     static constexpr u32 kTintNum = 2;
     static constexpr u32 kAttackNum = 2;
     static constexpr u32 kShotLine = 17;
+    static constexpr u32 kCoreNode = 5;
     static constexpr f32 kMechLift = 300.0f;
     static constexpr f32 kNearVertex = 100.0f;
     static constexpr f32 kWallFrames = 5.0f;
@@ -200,6 +201,11 @@ public:
     /// Three times the damage of nodes 1, 2 and 5 once part 0 or 1 is broken.
     s32 getBodyDamage(u32 node, s32 damage) const override;
     bool hasBreakableParts() const override { return true; }
+    bool isCoreHit(u32 node) const override { return node == kCoreNode; }
+    /// The motion's damage table 0 (the triple) for nodes 0-2 and the core.
+    bool isTableNode(u32 value, u32 node) const override {
+        return value == 0 && (node <= 2 || node == kCoreNode);
+    }
     void breakParts() override;
     void onHit(cHitTree::Node* node) override;
     f32 getDieFadeValueIce() const override { return 2.4f; }

@@ -18,12 +18,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 constexpr u32 kShellLine = 17;
 constexpr u32 kOwnBank = 0;
 constexpr s32 kMouthBreakSe = 50;  // of the common bank
+constexpr u32 kBreakHitKind = 12;  // the common hit sound of a breaking part
 constexpr u32 kFlag1Fall = 1u << 5, kFlag1Down = 1u << 4;
 constexpr u32 kFlag0Dissolved = 1u << 2, kFlag0Radar = 1u << 31;
 constexpr u32 kMomentSleepHit = 0x200;
@@ -264,6 +266,8 @@ void uGh1A::initRoutine() {
         if (cHitTree::Node* node = mHit.getNode(n))
             node->mAttr |= kHitNodeFlag;
     }
+    if (cHitTree::Node* node = mHit.getNode(0))
+        std::swap(node->mY0, node->mY1);
     requestAction(0, 5);
     startMotion(4, 0.0f, 0.0f, 1.0f, 0x10);
     spawnArm(0);
@@ -627,6 +631,7 @@ void uGh1A::breakParts() {
         mMouthState[i] = MouthBreaking;
         const ZeMatrix* matrix = getWorldMatrix(s32(joint));
         const ZeVector3 at = matrix ? matrix->row(3) : getPos();
+        playCommonSe(kBreakHitKind, at);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeAt(getCommonSeBank(), kMouthBreakSe, this, at, this, 0);
         ZeQuaternion lift = ZeQuaternion::identity();

@@ -4,6 +4,7 @@
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "cMissionBase.h"
+#include "sInfoManager.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 #include "sVelderSound.h"
@@ -27,6 +28,7 @@ constexpr u32 kStoryChapter = 10;
 constexpr s16 kTurnHalf = 2048;
 constexpr u32 kArmourPartFirst = 1, kArmourPartLast = 7;
 constexpr u8 kDebrisSize = 2;
+constexpr u32 kBreakJoint = 12, kBreakHitKind = 12;  // the common hit sound where the armour breaks
 constexpr f32 kDangerHoldFrames = 4.0f;
 constexpr f32 kGuardEnd = 244.0f;
 
@@ -717,7 +719,10 @@ void uGh1B::actDissolve() {
         if (!(mUCharFlag0 & kFlag0Dissolved))
             break;
         if (mStatus & kStatusCounted) {
+            if (sInfoManager* info = sInfoManager::spInstance; info && countsBossDefeat())
+                info->addBossDefeat();
             mRno3 = 5;
+            end();
             break;
         }
         mUCharFlag0 &= ~kFlag0Radar;
@@ -805,12 +810,14 @@ void uGh1B::breakParts() {
             break;
         uOmRgParts::spawnFromCharacter(this, u8(n + 1), kDebrisSize, *joint);
     }
-    playOwnSeJoint(3, 12);
+    playOwnSeJoint(3, kBreakJoint);
     for (u32 n = kFirstArmourNode; n <= kLastArmourNode; ++n)
         setHitNodeState(n, 0, false, false, 0);
     if (sVelderEffect* fx = sVelderEffect::getInstance())
         fx->requestEffect(189, nullptr, nullptr, this, 0, 2, 0, 0);
     setSynchroFlag(2);
+    const ZeMatrix* at = getWorldMatrix(s32(kBreakJoint));
+    playCommonSe(kBreakHitKind, at ? at->row(3) : getPos());
     sVelderMain* main = sVelderMain::getInstance();
     if (main && (main->mMissionEventFlag[kMissionBankArmour] & kArmourBrokenBit))
         return;

@@ -56,8 +56,13 @@ public:
     /// 0.3 times for the body during the guard.
     s32 filterDamageByNode(s32 damage, u32 node, const cHitParam& record) override;
     bool isPartHit(u32 kind) const override;
+    bool isCoreHit(u32 node) const override { return node == kCoreKind; }
     u32 getPartsNum() const override { return kPartNum; }
     bool hasBreakableParts() const override { return true; }
+    u32 getFootJointL() const override { return 8; }
+    u32 getFootJointR() const override { return 4; }
+    f32 getFootEffectScale() const override { return 100.0f; }
+    f32 getDownEffectRange() const override { return 200.0f; }
     bool acceptsHitBack() const override { return false; }
     f32 getDieFadeValueCarbon() const override { return 2.8f; }
     /// The armour bursts into debris; the first arm to lose it raises the story bits.

@@ -187,3 +187,42 @@ TEST(Gh08Downdraft, noDustOrWindAtRestDuringFallsOrWithoutGroundBelow) {
         EXPECT_FLOAT_EQ(creature->mGroundWindTimer, 2.5f);
     }
 }
+
+TEST(Gh08Damage, aHitReactionBlendsByTheHitsDirectionAndWithoutARecordPlaysTheFrontMotionOnly) {
+    struct Case {
+        const char* mName;
+        u8 mAction;
+        bool mHasRecord;
+        ZeVector3 mDir;  // the hit's direction of travel
+        u32 mLayer0;
+        u32 mLayer1;  // 0: layer 1 left alone
+        f32 mWeight;
+    };
+    const Case cases[] = {
+        {"no record", 1, false, {0.0f, 0.0f, 1.0f}, 96, 0, 0.0f},
+        {"no record, action 2", 2, false, {0.0f, 0.0f, 1.0f}, 101, 0, 0.0f},
+        {"from the front", 1, true, {0.0f, 0.0f, -1.0f}, 96, 99, 0.0f},
+        {"from behind", 1, true, {0.0f, 0.0f, 1.0f}, 97, 98, 0.0f},
+        {"from behind, action 2", 2, true, {0.0f, 0.0f, 1.0f}, 102, 103, 0.0f},
+        {"from the left", 1, true, {1.0f, 0.0f, 0.0f}, 96, 98, 1.0f},
+        {"from the right, action 2", 2, true, {-1.0f, 0.0f, 0.0f}, 102, 104, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        ASSERT_TRUE(creature->mHit.init(creature.get(), 1, true));
+        ASSERT_NE(creature->mHit.mpDmgInfo, nullptr);
+        creature->mHit.mpDmgInfo->Flag = c.mHasRecord;
+        creature->mHit.mpDmgInfo->DmgVec = c.mDir;
+        const u32 layer1 = creature->getMotion(1).getMotionNo();
+        const f32 weight1 = creature->getMotion(1).mBlend;
+        creature->mRno1 = 3;
+        creature->mRno2 = c.mAction;
+        creature->mRno3 = 0;
+        creature->modeHandler3();
+        EXPECT_EQ(creature->mRno3, 1u);
+        EXPECT_EQ(creature->getMotion(0).getMotionNo(), c.mLayer0);
+        EXPECT_EQ(creature->getMotion(1).getMotionNo(), c.mLayer1 ? c.mLayer1 : layer1);
+        EXPECT_NEAR(creature->getMotion(1).mBlend, c.mLayer1 ? c.mWeight : weight1, 1.0e-4f);
+    }
+}

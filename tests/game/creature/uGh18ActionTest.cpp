@@ -283,6 +283,25 @@ TEST(Gh18Action, theFallingDeathLandsWaitsThirtyFramesAndEntersTheDieState) {
     EXPECT_EQ(creature->mEffectVariant, 0);
 }
 
+TEST(Gh18Damage, aMotionsDamageTableTriplesTheHitsOnTheFirstThreeNodesAndTheCore) {
+    auto creature = makeFlyer();
+    constexpr u32 kDamageTableBit = 1u << 18;
+    for (const bool isMarked : {false, true}) {
+        if (isMarked)
+            creature->getMotion(0).mSequence[0] |= kDamageTableBit;  // table 0: no motion gives another
+        for (u32 node = 0; node < 40; ++node) {
+            const bool isTable = isMarked && (node <= 2 || node == 5);
+            EXPECT_EQ(creature->getDamageTableIndex(node), isTable ? 0 : -1) << isMarked << " " << node;
+        }
+    }
+    EXPECT_FALSE(creature->isTableNode(1, 0)) << "only table 0";
+    EXPECT_FALSE(creature->isTableNode(0xFFFF, 5));
+    EXPECT_EQ(creature->scaleDamage(0, 100), 300);
+    EXPECT_EQ(creature->scaleShrink(0, 10), 50);
+    EXPECT_EQ(creature->scaleBlown(0, 10), 30);
+    EXPECT_EQ(creature->scaleDamage(1, 100), 100) << "no second table";
+}
+
 TEST(Gh18Damage, kindsThreeAndFourCostLifeOnlyOnTheBreakingHitAndABrokenPartTriplesTheRest) {
     auto creature = makeFlyer();
     struct Case {

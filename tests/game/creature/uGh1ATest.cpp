@@ -1,14 +1,23 @@
 #include "uGh1A.h"
 #include "GharlRig.h"
+#include "aVelderGame.h"
+#include "cChapterBase.h"
+#include "cMissionBase.h"
 #include "cObjSetControl.h"
+#include "sAreaManager.h"
+#include "sInfoManager.h"
+#include "sVelderMain.h"
 #include "uGh01.h"
 #include "uGh05.h"
+#include "uGh18.h"
 #include "uOmRgParts.h"
 #include "uShellModelBB.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -405,6 +414,169 @@ TEST_F(Gh1ATest, aDissolvingArmWaitsForItsCoresDissolve) {
     for (u32 f = 0; f < 5; ++f)
         orphan->modeHandler4();
     EXPECT_EQ(orphan->mRno3, 1u) << "an arm without a core waits too";
+}
+
+/// A game area running a chapter with its mission while in scope, on stage number `stage`.
+class RunningMission {
+public:
+    explicit RunningMission(u32 stage) {
+        mpGame->mpChapter = new cChapterBase;
+        mpGame->mpChapter->mpMission = new cMissionBase;
+        sAreaManager::getInstance()->mpArea = mpGame.get();
+        aVelderGame::mMissionStageNo = stage;
+        sVelderMain::getInstance()->mMissionEventFlag[kStoryWord] = 0;
+    }
+    ~RunningMission() {
+        sAreaManager::getInstance()->mpArea = nullptr;
+        aVelderGame::mMissionStageNo = 0;
+        sVelderMain::getInstance()->mMissionEventFlag[kStoryWord] = 0;
+    }
+    cMissionBase& mission() const { return *mpGame->mpChapter->mpMission; }
+    static u32 storyBits() { return sVelderMain::getInstance()->mMissionEventFlag[kStoryWord]; }
+    static constexpr u32 bit(u32 n) { return 1u << (31 - n); }
+
+    static constexpr u32 kStoryWord = 8;
+    static constexpr u32 kChapterTen = 0x00A00100, kChapterThree = 0x00300100;
+
+private:
+    std::unique_ptr<aVelderGame> mpGame = std::make_unique<aVelderGame>(0x00230100);
+};
+
+TEST_F(Gh1ATest, theStoryBitsGoUpInChapterTenOnlyAndTheArmourBitsOnlyOnce) {
+    for (const u32 stage : {RunningMission::kChapterTen, RunningMission::kChapterThree}) {
+        SCOPED_TRACE(stage);
+        const bool isTen = stage == RunningMission::kChapterTen;
+        RunningMission running(stage);
+        auto unit = core();
+        unit->mRno1 = 0;
+        unit->mRno2 = 5;
+        unit->mRno3 = 0;
+        for (u32 f = 0; f < 122 && unit->mRno3 < 3; ++f)
+            unit->modeAction();
+        const u32 rise = RunningMission::bit(16) | RunningMission::bit(18) | RunningMission::bit(20);
+        EXPECT_EQ(RunningMission::storyBits(), isTen ? rise : 0u) << "after the 120-frame hold";
+        unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+        unit->modeAction();
+        EXPECT_EQ(RunningMission::storyBits(), isTen ? rise | RunningMission::bit(0) : 0u) << "risen";
+
+        running.mission().mPendingMessage = 141;
+        auto first = arm(0);
+        first->mIsPartsBreakReq[0] = true;
+        first->breakParts();
+        const u32 armour = RunningMission::bit(1) | RunningMission::bit(2);
+        EXPECT_EQ(RunningMission::storyBits() & armour, isTen ? armour : 0u);
+        EXPECT_EQ(running.mission().mPendingMessage, -1) << "bit 1 drops the pending message in any chapter";
+        running.mission().mPendingMessage = 141;
+        auto second = arm(1);
+        second->mIsPartsBreakReq[0] = true;
+        second->breakParts();
+        EXPECT_EQ(running.mission().mPendingMessage, isTen ? 141 : -1) << "the second arm raises nothing";
+        removeCharacters();
+    }
+}
+
+TEST_F(Gh1ATest, aCountedArmEndsAfterItsFadeWithoutABossDefeat) {
+    sInfoManager* info = sInfoManager::spInstance;
+    ASSERT_NE(info, nullptr);
+    const u32 defeats = info->mBossDefeatNum;
+    for (const bool isCounted : {true, false}) {
+        SCOPED_TRACE(isCounted);
+        auto limb = arm(0);
+        limb->mRno1 = 4;
+        limb->mRno2 = 14;
+        limb->mRno3 = 2;
+        limb->mUCharFlag0 |= (1u << 2) | (1u << 31);  // faded out, on the radar
+        if (isCounted)
+            limb->mStatus |= 1u << 28;
+        limb->modeHandler4();
+        EXPECT_EQ(limb->mRno0 == uCharacter::RoutineDie, isCounted) << "the counted arm ends at once";
+        EXPECT_EQ((limb->mUCharFlag0 & (1u << 31)) != 0, isCounted) << "the other leaves the radar";
+        EXPECT_EQ(limb->mFTimer0, isCounted ? 0.0f : 450.0f);
+    }
+    EXPECT_EQ(info->mBossDefeatNum, defeats) << "an arm is no boss";
+}
+
+TEST_F(Gh1ATest, theCoreNodesAndSharedAnswersOfTheCoreTheArmAndTheRouteFlyer) {
+    uGh1A core;
+    uGh1B limb;
+    uGh18 flyer;
+    const struct {
+        const char* mName;
+        const uGharl* mpUnit;
+        u32 mCore;
+        bool mIsLarge;  // counts as a boss defeat and prefers its core nodes
+        bool mHasSizes;
+    } cases[] = {
+        {"core", &core, 17, true, true}, {"arm", &limb, 19, false, true}, {"flyer", &flyer, 5, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        for (u32 node = 0; node < 40; ++node) {
+            EXPECT_EQ(c.mpUnit->isCoreHit(node), node == c.mCore) << node;
+            EXPECT_EQ(c.mpUnit->isPriorityNode(node), node == c.mCore) << node;
+        }
+        EXPECT_EQ(c.mpUnit->countsBossDefeat(), c.mIsLarge);
+        EXPECT_EQ(c.mpUnit->prefersPriorityNodes(), c.mIsLarge);
+        if (!c.mHasSizes)
+            continue;
+        EXPECT_EQ(c.mpUnit->getFootJointL(), 8u);
+        EXPECT_EQ(c.mpUnit->getFootJointR(), 4u);
+        EXPECT_EQ(c.mpUnit->getFootEffectScale(), 100.0f);
+        EXPECT_EQ(c.mpUnit->getDownEffectRange(), 200.0f);
+    }
+}
+
+TEST_F(Gh1ATest, theCoreStartsWithItsFirstNodesHeightsExchanged) {
+    auto unit = core();
+    ASSERT_TRUE(unit->mHit.init(unit.get(), 21, true));
+    for (u32 i = 0; i < 21; ++i)
+        ASSERT_NE(unit->mHit.addNode(cHitTree::Node::TypeDamage, 0), nullptr);
+    cHitTree::Node* first = unit->mHit.getNode(0);
+    first->mX0 = 1.0f, first->mY0 = 2.0f, first->mZ0 = 3.0f;
+    first->mX1 = 4.0f, first->mY1 = 5.0f, first->mZ1 = 6.0f;
+    unit->mHit.getNode(1)->mY0 = 7.0f;
+    unit->initRoutine();
+    EXPECT_EQ(first->mY0, 5.0f);
+    EXPECT_EQ(first->mY1, 2.0f);
+    EXPECT_EQ(first->mX0, 1.0f);
+    EXPECT_EQ(first->mZ1, 6.0f);
+    EXPECT_EQ(unit->mHit.getNode(1)->mY0, 7.0f) << "only the first node";
+    EXPECT_NE(unit->mHit.getNode(20)->mAttr & 0x200u, 0u);
+    removeCharacters();
+}
+
+TEST_F(Gh1ATest, breakingAMouthOrTheArmourSoundsTheCommonHitAtItsJoint) {
+    writeJointModel("model\\gh\\gh1A\\joints", std::vector<u8>(31, 0xFF),
+                    std::vector<ZeVector3>(31, ZeVector3(0.0f, 10.0f, 0.0f)));
+    const rSoundRequest* common = writeSound(uGharl::kCommonBank, 64);
+    const rSoundRequest* own = writeSound("GH\\GH_1B00\\GH_1B00", 8);
+    cResMan set;
+    ASSERT_TRUE(set.create(0) && set.setSe("GH\\GH_1B00\\GH_1B00", 0) &&
+                set.setSe(uGharl::kCommonBank, uGharl::kCommonSoundSlot));
+    using Plays = std::vector<std::pair<const cResource*, s32>>;
+    auto unit = core();
+    unit->mpResMan = &set;
+    ASSERT_TRUE(unit->loadModel("model\\gh\\gh1A\\joints"));
+    unit->updateWorldMatrix();
+    takeSounds();
+    unit->mIsPartsBreakReq[1] = true;
+    unit->breakParts();
+    EXPECT_EQ(takeSounds(), (Plays{{common, 17}, {common, 50}})) << "kind 12, then the mouth's own";
+
+    auto limb = arm(0);
+    limb->mpResMan = &set;
+    ASSERT_TRUE(limb->loadModel("model\\gh\\gh1A\\joints"));
+    limb->updateWorldMatrix();
+    limb->mIsPartsBreakReq[0] = true;
+    limb->breakParts();
+    Plays expected{{common, 17}, {own, 3}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(takeSounds(), expected);
+    limb->breakParts();
+    EXPECT_EQ(takeSounds(), (Plays{})) << "no request: no sound";
+    removeCharacters();
+    unit.reset();
+    limb.reset();
+    set.release();
 }
 
 TEST_F(Gh1ATest, theArmsOperationsForItsThink) {
