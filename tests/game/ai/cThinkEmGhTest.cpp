@@ -599,6 +599,44 @@ TEST_F(CreatureFamilyTest, chargerMarksACoreKillAndAnElectricDeathWhenItChoosesI
     }
 }
 
+// The down reaction marks a freezing kill with status bit 4 before it asks the think; bit 6 is the death
+// dissolve's look, set only once the dissolve starts, so it alone chooses no frozen down.
+TEST_F(CreatureFamilyTest, aFreezingKillTakesTheFrozenDownWhileTheDissolveLookBitAloneDoesNot) {
+    constexpr u32 kMomentFreeze = 1u << 4;
+    constexpr u32 kStatusFreeze = 1u << 4;
+    constexpr u32 kStatusDissolveLook = 1u << 6;
+    const struct {
+        const char* mName;
+        bool mIsFreezingHit;
+        u32 mStatus;
+        u8 mAction;
+    } kRows[] = {
+        {"a freezing kill", true, 0, 15},
+        {"the dissolve's look alone", false, kStatusDissolveLook, 0},
+        {"a plain kill", false, 0, 0},
+    };
+    for (const auto& row : kRows) {
+        for (const bool isShell : {true, false}) {
+            SCOPED_TRACE(std::string(row.mName) + (isShell ? " (0F)" : " (14)"));
+            if (isShell) {
+                makeCreature<uGh0f>(0x0F);
+                makeThink<cThinkEmGh0F>(0x1A030F00);
+            } else {
+                makeCreature<uGh14>(0x14);
+                makeThink<cThinkEmGh14>(0x1A031400);
+            }
+            cHit::DmgInfo* record = hit();
+            record->mUnused = 1;  // the 14's plain down is 0 for record kind 1
+            mpCreature->mStatus |= row.mStatus;
+            if (row.mIsFreezingHit)
+                mpCreature->mMomentFlag |= kMomentFreeze;
+            EXPECT_TRUE(mpThink->onDown(mpCreature.get()));
+            EXPECT_EQ(requestOf(mpCreature->mActReqNo), "4," + std::to_string(row.mAction));
+            EXPECT_EQ((mpCreature->mStatus & kStatusFreeze) != 0, row.mIsFreezingHit);
+        }
+    }
+}
+
 // ---- cThinkEmGh0A
 
 TEST_F(CreatureFamilyTest, armouredBossStartsItsPhasesWithItsWaitingTimeAndScalesItsLimitsByDifficulty) {
