@@ -5,8 +5,6 @@
 
 HV_THINK_EM_GH_DEFINE(cThinkEmGh12, cThinkEnemy, 0x1A031200)
 
-u8 cThinkEmGh12::sRouteAlertFlag[kRouteFlagNum] = {};
-
 namespace {
 
 using namespace cThinkEmGhCommon;
@@ -72,6 +70,13 @@ bool cThinkEmGh12::isPost(const uCharacter* character) {
     return character->mKind >= 6 && character->mKind <= 8;
 }
 
+u8* cThinkEmGh12::routeAlertFlag(s32 route) {
+    constexpr s32 kTableNum = s32(sizeof(uGh12::sThinkTable));
+    if (route < 0 || route >= s32(kRouteFlagNum))
+        return nullptr;
+    return route < kTableNum ? &uGh12::sThinkTable[route] : &uGh12::sThinkByte;
+}
+
 s32 cThinkEmGh12::routeIndex(const uCharacter* character) {
     const u32 index = character->getUserWork(9);
     return index < kRouteFlagNum ? s32(index) : -1;
@@ -81,9 +86,10 @@ bool cThinkEmGh12::think(uCharacter* character) {
     auto* unit = zeCast<uGh12>(character);
     if (unit && !isPost(unit)) {
         const s32 route = routeIndex(unit);
-        if (route >= 0 && unit->mPatrolKind == kPatrolRouteKind && unit->mIsAlert)
-            sRouteAlertFlag[route] = route != 0;
-        if (route >= 0 && !unit->mIsAlert && sRouteAlertFlag[route] && !unit->isDyingOrDead()) {
+        u8* flag = routeAlertFlag(route);
+        if (flag && unit->mPatrolKind == kPatrolRouteKind && unit->mIsAlert)
+            *flag = route != 0;
+        if (flag && !unit->mIsAlert && *flag && !unit->isDyingOrDead()) {
             requestAct(unit, 0, 21);
             mThinkScript.restart();
             unit->mStatus &= ~kStatusBusy;
@@ -155,8 +161,8 @@ u8 cThinkEmGh12::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case kRoutePatrol:
         return unit->mPatrolKind == kPatrolRouteKind;
     case kRouteFlag: {
-        const s32 route = routeIndex(unit);
-        return route >= 0 && sRouteAlertFlag[route];
+        const u8* flag = routeAlertFlag(routeIndex(unit));
+        return flag && *flag;
     }
     default:
         return 0;  // the unit's sight, counter, flags and link answer no until the unit gives them

@@ -42,8 +42,9 @@ public:
     /// The route index of user slot 9 when it is 0 to 4, else -1.
     static s32 routeIndex(const uCharacter* character);
 
-    /// The route alerted flags every sentry shares, by route index.
-    static u8 sRouteAlertFlag[kRouteFlagNum];
+    /// The route alerted flag of `route` in the sentries' shared table (four bytes, then the further
+    /// byte); null outside 0 to 4.
+    static u8* routeAlertFlag(s32 route);
 
     static constexpr f32 kReturnTime = 45.0f;  // game ticks
     static constexpr s16 kAlarmStart = 50;

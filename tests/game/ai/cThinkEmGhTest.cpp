@@ -599,6 +599,44 @@ TEST_F(CreatureFamilyTest, chargerMarksACoreKillAndAnElectricDeathWhenItChoosesI
     }
 }
 
+// The down reaction marks a freezing kill with status bit 4 before it asks the think; bit 6 is the death
+// dissolve's look, set only once the dissolve starts, so it alone chooses no frozen down.
+TEST_F(CreatureFamilyTest, aFreezingKillTakesTheFrozenDownWhileTheDissolveLookBitAloneDoesNot) {
+    constexpr u32 kMomentFreeze = 1u << 4;
+    constexpr u32 kStatusFreeze = 1u << 4;
+    constexpr u32 kStatusDissolveLook = 1u << 6;
+    const struct {
+        const char* mName;
+        bool mIsFreezingHit;
+        u32 mStatus;
+        u8 mAction;
+    } kRows[] = {
+        {"a freezing kill", true, 0, 15},
+        {"the dissolve's look alone", false, kStatusDissolveLook, 0},
+        {"a plain kill", false, 0, 0},
+    };
+    for (const auto& row : kRows) {
+        for (const bool isShell : {true, false}) {
+            SCOPED_TRACE(std::string(row.mName) + (isShell ? " (0F)" : " (14)"));
+            if (isShell) {
+                makeCreature<uGh0f>(0x0F);
+                makeThink<cThinkEmGh0F>(0x1A030F00);
+            } else {
+                makeCreature<uGh14>(0x14);
+                makeThink<cThinkEmGh14>(0x1A031400);
+            }
+            cHit::DmgInfo* record = hit();
+            record->mUnused = 1;  // the 14's plain down is 0 for record kind 1
+            mpCreature->mStatus |= row.mStatus;
+            if (row.mIsFreezingHit)
+                mpCreature->mMomentFlag |= kMomentFreeze;
+            EXPECT_TRUE(mpThink->onDown(mpCreature.get()));
+            EXPECT_EQ(requestOf(mpCreature->mActReqNo), "4," + std::to_string(row.mAction));
+            EXPECT_EQ((mpCreature->mStatus & kStatusFreeze) != 0, row.mIsFreezingHit);
+        }
+    }
+}
+
 // ---- cThinkEmGh0A
 
 TEST_F(CreatureFamilyTest, armouredBossStartsItsPhasesWithItsWaitingTimeAndScalesItsLimitsByDifficulty) {
@@ -760,22 +798,24 @@ TEST_F(CreatureFamilyTest, spawnerCountsDownOnlyWhileItsUnitIsReadyAndPeriodZero
 }
 
 TEST_F(CreatureFamilyTest, aSentryIsAlertedByTheRouteFlagAnotherSentryOfItsRouteRaised) {
-    std::fill(std::begin(cThinkEmGh12::sRouteAlertFlag), std::end(cThinkEmGh12::sRouteAlertFlag), u8(0));
+    auto second = std::make_unique<uGh12>();  // the stage's sentries are made before any is alerted
+    second->setState(cUnit::StateAlive);
+    second->mKind = 1;
+    second->mUserWork[9] = 2;
     auto* first = makeCreature<uGh12>(0x12, 1);
     first->mUserWork[9] = 2;
     first->mPatrolKind = 1;
     first->mIsAlert = true;
     makeThink<cThinkEmGh12>(0x1A031200);
     step();
-    EXPECT_TRUE(cThinkEmGh12::sRouteAlertFlag[2]);
+    EXPECT_TRUE(*cThinkEmGh12::routeAlertFlag(2));
+    EXPECT_EQ(uGh12::sThinkTable[2], 1) << "the flags are the sentries' shared table";
 
-    auto* second = makeCreature<uGh12>(0x12, 1);
-    second->mUserWork[9] = 2;
-    auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+    auto think = std::make_unique<cThinkEmGh12>();
     second->mActReqNo = C::kNoAction;
     second->mStatus |= E::kStatusBusy;
     second->mUCharFlag1 |= C::Flag1SkipThink;  // no mode work after the alert
-    think->think(second);
+    think->think(second.get());
     EXPECT_TRUE(second->mIsAlarmMark);
     EXPECT_FALSE(second->mStatus & E::kStatusBusy);
     EXPECT_EQ(requestOf(second->mActReqNo), "0,21");
@@ -785,7 +825,32 @@ TEST_F(CreatureFamilyTest, aSentryIsAlertedByTheRouteFlagAnotherSentryOfItsRoute
     makeThink<cThinkEmGh12>(0x1A031200);
     step();
     EXPECT_FALSE(other->mIsAlarmMark) << "another route";
-    std::fill(std::begin(cThinkEmGh12::sRouteAlertFlag), std::end(cThinkEmGh12::sRouteAlertFlag), u8(0));
+}
+
+// The route flags live in the sentries' shared table, so the sentries of a new stage start unalerted
+// unless the table is kept.
+TEST_F(CreatureFamilyTest, aNewSentryClearsTheRouteFlagsOfTheSentriesBeforeItUnlessTheTableIsKept) {
+    constexpr u32 kRouteFlagCondition = 20;
+    for (const u8 keep : {u8(0), u8(1)}) {
+        SCOPED_TRACE(int(keep));
+        auto* old = makeCreature<uGh12>(0x12, 1);
+        old->mUserWork[9] = 4;
+        old->mPatrolKind = 1;
+        old->mIsAlert = true;
+        makeThink<cThinkEmGh12>(0x1A031200);
+        step();
+        ASSERT_TRUE(*cThinkEmGh12::routeAlertFlag(4));
+        EXPECT_EQ(uGh12::sThinkByte, 1) << "route 4 is the byte after the four";
+        uGh12::sIsKeepTable = keep;
+        auto* fresh = makeCreature<uGh12>(0x12, 1);
+        fresh->mUserWork[9] = 4;
+        auto* think = makeThink<cThinkEmGh12>(0x1A031200);
+        EXPECT_EQ(think->checkCondition(fresh, kRouteFlagCondition, 0), keep);
+        uGh12::sIsKeepTable = 0;
+    }
+    EXPECT_EQ(cThinkEmGh12::routeAlertFlag(-1), nullptr);
+    EXPECT_EQ(cThinkEmGh12::routeAlertFlag(5), nullptr);
+    makeCreature<uGh12>(0x12, 1);  // leaves the table clear
 }
 
 TEST_F(CreatureFamilyTest, aSentryThatSeesThePlayerReturnsAndTakesItInCombatWhenItsCountdownEnds) {
