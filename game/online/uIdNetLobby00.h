@@ -171,6 +171,10 @@ public:
     // Sequences and checks.
     void runEnterSequence();
     void runLeaveSequence();
+    /// The session system reset, its online and lobby-mode bits kept.
+    static void resetNetwork();
+    /// The session system's invitation flag and the pending invite cleared.
+    static void clearInvitation();
     void checkConnection();
     void refreshUser() const;
     void showPlayerCard(s32 row) const;
@@ -459,6 +463,9 @@ public:
 
     // Entry and menus: the first frame, the rematch entry, the top menus and the match-type menu.
     void onFirstFrame() override;
+    /// The join of the session an accepted invitation names, by S2: the host's rule awaited and checked,
+    /// then the member list; a refusal's message until decide, then the top menu.
+    void runInvitationJoin();
     void runRematchEntry();
     void runOpening();
     void runFirstCharSelect();
@@ -470,6 +477,11 @@ public:
     bool isHostingOffered() const;
     /// The leaderboard groups, their boards and the board screen between two fades.
     void leaderboardMenu();
+    /// The leaderboard screen of `EachMenu` 3 is open (S3 4-6).
+    bool isRankingOpen() const;
+    /// The backdrop suspended while a character select exists, else shown unless an invitation runs, the
+    /// leaderboard is open or its unit is left in the error state.
+    void updateBackdropFlags();
     /// The character select from the top menu, the screen's units of lines 18-20 ended meanwhile.
     void characterSelect();
     /// The quick search's start: the rule reset, the content check, the least gap between searches and

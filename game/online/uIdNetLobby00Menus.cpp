@@ -63,12 +63,7 @@ s32 menuRowUnderMouse(s32 row, u32 count) {
 
 void uIdNetLobby00::enterTopMenu() {
     vdNet::enterIdle();
-    if (sNetwork* net = sNetwork::spInstance) {
-        // The reset clears the flag word; the running lobby keeps its mode.
-        const u32 kept = net->mNetFlags & (sNetwork::NetFlagOnline | sNetwork::NetFlagLobbyMask);
-        net->reset();
-        net->mNetFlags |= kept;
-    }
+    resetNetwork();
     refreshUser();
     mDrawMode = 1;
     mMessageA |= MessageDecide | MessageBack;

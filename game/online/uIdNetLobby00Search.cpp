@@ -82,8 +82,7 @@ void resetRules(uIdNetLobby00& lobby) {
 }
 
 void resetSessionSystem() {
-    if (sNetwork* network = sNetwork::spInstance)
-        network->reset();
+    uIdNetLobby00::resetNetwork();
     if (sNetRuleMediator* mediator = rules())
         mediator->reset();
 }

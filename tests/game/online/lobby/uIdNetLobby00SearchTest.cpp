@@ -297,6 +297,19 @@ TEST(NetLobbySearch, aFailedJoinRemovesTheSessionAndReturnsToTheList) {
     EXPECT_EQ(lobby.mSearchData.Cnt, 0);
 }
 
+TEST(NetLobbySearch, aFailedJoinKeepsTheLobbyModeThroughTheSessionSystemsReset) {
+    for (const u32 mode : {uIdNetLobby00::ModeLive, uIdNetLobby00::ModeLink, uIdNetLobby00::ModeServer}) {
+        LobbyFixture fixture(mode);
+        ListeningLobby& lobby = fixture.lobby();
+        enterSearchStep(lobby, 1, 5);
+        fillResults(lobby, 2);
+        lobby.setStep(4);
+        fixture.frame();
+        EXPECT_EQ(lobby.getStep(), 5u);
+        EXPECT_EQ(sNetwork::spInstance->mNetFlags, sNetwork::NetFlagOnline | mode) << mode;
+    }
+}
+
 TEST(NetLobbySearch, versionsFormatDigitByDigit) {
     const std::pair<s32, const char*> cases[] = {{0, " 0.000"},      {7, " 0.007"},     {10, " 0.010"},
                                                  {1001, " 1.001"},   {12345, "12.345"}, {99999, "99.999"},
