@@ -309,7 +309,11 @@ void uIdNetLobby00::checkSearchResults() {
         break;
     case 1:
         if (mSearchData.Cnt < mSearchData.FoundCnt) {
-            mSearchData.fetchSessionRule(mSearchDataTemp);
+            // The servers' answers carry their records: the whole list is filled at once.
+            if (isLobbyMode(ModeServer))
+                fillServerList();
+            else
+                mSearchData.fetchSessionRule(mSearchDataTemp);
             break;
         }
         if (mSearchData.FoundCnt > 0) {

@@ -58,12 +58,16 @@ struct ServerFixture : LobbyFixture {
         // Its memory belongs to the fixture's heaps: released, not only emptied.
         std::vector<u8>().swap(net().mServerBuffer);
     }
-    void answer(const std::vector<FwLiveServer>& servers, s32 found = -1) {
+    /// The answer waiting in the layer, `found` (or the servers' count) as the search's count.
+    void offer(const std::vector<FwLiveServer>& servers, s32 found = -1) {
         net().mServerEnumerator = 1;
         net().mServerBuffer.assign(servers.size() * sizeof(FwLiveServer), 0);
         if (!servers.empty())
             std::memcpy(net().mServerBuffer.data(), servers.data(), net().mServerBuffer.size());
         lobby().mSearchData.FoundCnt = found < 0 ? s32(servers.size()) : found;
+    }
+    void answer(const std::vector<FwLiveServer>& servers, s32 found = -1) {
+        offer(servers, found);
         lobby().fillServerList();
     }
 };
@@ -440,6 +444,29 @@ TEST(NetLobbyServerList, theCustomSearchKeepsOnlyTheAskedGoldKind) {
         for (u32 n = u32(c.kept.size()); n < 16; ++n)
             EXPECT_EQ(lobby.mPageRows[0][n].mSessionId[0], 0);
     }
+}
+
+TEST(NetLobbyServerList, theSearchChecksTheServersAnswerAsAWholeInsteadOfQueryingEachSession) {
+    ServerFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    std::vector<FwLiveProperty> a = {intProperty(0x10008210, 1001)};
+    std::vector<FwLiveProperty> none;
+    fixture.offer({server(1, a), server(2, none), server(3, a)});
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    lobby.setSubState(2);
+    lobby.EachMenu = 0;
+    lobby.setSubSubState(2);
+    fixture.frame();
+    ASSERT_EQ(lobby.getStep(), 1u);
+    fixture.frame();
+    EXPECT_NE(fixture.net().mState, vdNet::StateQuerying) << "no session data asked for";
+    ASSERT_EQ(lobby.mSearchData.FoundCnt, 2);
+    EXPECT_EQ(lobby.mSearchData.Cnt, 2);
+    EXPECT_EQ(lobby.mSearchData.mEntry[0].mSessionId[0], 1);
+    EXPECT_EQ(lobby.mSearchData.mEntry[1].mSessionId[0], 3);
+    EXPECT_EQ(lobby.mServerRows[1].mSessionId[0], 3);
+    fixture.frame();
+    EXPECT_EQ(lobby.getStep(), 2u) << "the list is shown";
 }
 
 TEST(NetLobbyServerList, aFoundCountAboveSixteenIsTakenAsSixteen) {
