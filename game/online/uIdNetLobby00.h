@@ -441,6 +441,21 @@ public:
     /// the item at `mMenuIdx` when asked. The rows drawn.
     s32 drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x, f32 y, f32 valueOffset, f32 pitch,
                      u32 selector, bool help);
+    /// One text the lobby draws: a message of set 0 at (x, y) with its alignment flags.
+    struct ScreenText {
+        s32 mMessage = -1;
+        f32 mX = 0.0f;
+        f32 mY = 0.0f;
+        u32 mFlags = 0;
+    };
+    static constexpr u32 kScreenTextMax = 48;
+    /// The message window's texts by the two message words: the back and decide hints unless the main
+    /// object is busy, then the texts of each set bit.
+    u32 getPromptTexts(ScreenText (&out)[kScreenTextMax]) const;
+    /// The headings of the header bits.
+    u32 getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const;
+    void drawPrompts(cTrans* context);
+    void drawHeaders(cTrans* context);
     /// A row of `rule` drawn in the locked colour.
     bool isRuleRowLocked(const cSessionRule& rule, u32 item) const;
     void drawCurrentRule(cTrans* context);

@@ -366,6 +366,8 @@ bool uIdNetLobby00::canDraw(cTrans* context) {
         return false;
     if ((mpRanking && getLobbyState() == StateError) || mpCharSelect)
         return false;
+    if (mIsOverWindow)
+        drawPrompts(context);
     switch (mDrawMode) {
     case 4:
         drawSessionList(context);
@@ -382,6 +384,7 @@ bool uIdNetLobby00::canDraw(cTrans* context) {
     default:
         break;
     }
+    drawHeaders(context);
     if (!mpResource)
         return true;
     const sVelderMain* main = sVelderMain::getInstance();

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -177,4 +178,72 @@ TEST(NetLobbyDraw, theDetailFlagIsTheServerModesAlone) {
     fixture.lobby().pageTypeB();
     fixture.release();
     EXPECT_EQ(fixture.lobby().mDetailFlag, 1u);
+}
+
+namespace {
+
+std::vector<std::tuple<s32, s32, s32>> screenTexts(const uIdNetLobby00::ScreenText* texts, u32 count) {
+    std::vector<std::tuple<s32, s32, s32>> out;
+    for (u32 i = 0; i < count; ++i)
+        out.emplace_back(texts[i].mMessage, s32(texts[i].mX), s32(texts[i].mY));
+    return out;
+}
+
+}  // namespace
+
+TEST(NetLobbyDraw, theMessageWindowsTextsFollowTheTwoMessageWords) {
+    using T = std::vector<std::tuple<s32, s32, s32>>;
+    struct Case {
+        u32 a, b;
+        bool busy;
+        T texts;
+    };
+    const Case cases[] = {
+        {0x2, 0, false, {{67, 1152, 608}}},
+        {0x6, 0, true, {}},
+        {0x400, 0, false, {{744, 640, 316}, {751, 560, 412}, {752, 720, 412}}},
+        {0x200000, 0x20, false, {{1042, 640, 316}, {67, 640, 412}, {1658, 640, 348}}},
+        {0x1000000, 0x100, false, {{848, 640, 316}, {67, 640, 412}, {141, 640, 316}}},
+        {0x800000, 0x2, false, {{1405, 640, 348}, {1649, 640, 348}}},
+        {0, 0x8, false, {{1656, 640, 316}}},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture;
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.mMessageA = c.a;
+        lobby.mMessageB = c.b;
+        fixture.mMain.mSystemFlag = c.busy ? 0x1000000 : 0;
+        uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+        EXPECT_EQ(screenTexts(texts, lobby.getPromptTexts(texts)), c.texts) << std::hex << c.a << " " << c.b;
+        fixture.mMain.mSystemFlag = 0;
+    }
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mMessageA = 0x6;
+    uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+    ASSERT_EQ(lobby.getPromptTexts(texts), 2u);
+    EXPECT_EQ(texts[0].mMessage, 1153);
+    EXPECT_FLOAT_EQ(texts[0].mX, 1152.0f);
+    EXPECT_EQ(texts[1].mMessage, 67);
+    EXPECT_LT(texts[1].mX, 1152.0f - 32.0f) << "decide ends 32 left of back's start";
+    lobby.mMessageA = lobby.mMessageB = ~0u;
+    EXPECT_LE(lobby.getPromptTexts(texts), uIdNetLobby00::kScreenTextMax);
+}
+
+TEST(NetLobbyDraw, theHeadingsFollowTheHeaderBitsOfEachMenu) {
+    using T = std::vector<std::tuple<s32, s32, s32>>;
+    const std::pair<u32, T> cases[] = {
+        {0x2 | 0x100, {{770, 152, 148}, {790, 168, 196}}},  // rank match, quick search
+        {0x90, {{2163, 152, 148}, {2168, 168, 196}}},       // server mode, custom search
+        {0x4 | 0x400, {{720, 152, 148}, {798, 168, 196}}},  // player match, hosting
+        {0x800, {{771, 168, 196}}},
+        {0, {}},
+    };
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    for (const auto& [bits, expected] : cases) {
+        lobby.mHeaderBits = bits;
+        uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+        EXPECT_EQ(screenTexts(texts, lobby.getHeaderTexts(texts)), expected) << std::hex << bits;
+    }
 }
