@@ -382,6 +382,7 @@ bool uIdNetLobby00::canDraw(cTrans* context) {
         drawTeamMembers(context);
         break;
     default:
+        drawMenuTexts(context);
         break;
     }
     drawHeaders(context);

@@ -1,7 +1,10 @@
-// The lobby's message-window texts by its two message words and its headings by the header bits.
+// The lobby's message-window texts by its two message words, its headings by the header bits and the
+// entries of its menu pages.
 #include "sMessage.h"
 #include "sVelderMain.h"
 #include "uIdNetLobby00.h"
+
+#include <iterator>
 
 namespace {
 
@@ -41,6 +44,32 @@ constexpr HeaderBit kHeaderBits[] = {{0x2, 770, 0},   {0x4, 720, 0},   {0x8, 722
                                      {0x20, 2169, 1}, {0x40, 2173, 1}, {0x80, 2168, 1}, {0x100, 790, 1},
                                      {0x200, 791, 1}, {0x400, 798, 1}, {0x800, 771, 1}};
 constexpr f32 kHeaderPlace[][2] = {{152.0f, 148.0f}, {168.0f, 196.0f}, {184.0f, 244.0f}, {200.0f, 292.0f}};
+
+constexpr f32 kMenuX = 584.0f, kMenuY = 100.0f, kMenuStep = 32.0f;
+constexpr f32 kDescriptionY = 468.0f;  // below the longest list
+constexpr s32 kRuleBase = 720;
+constexpr s32 kOption[] = {1894, 1895, 1896}, kOptionHelp[] = {1897, 1898, 1899};
+constexpr s32 kFilter[] = {880, 881, 1915}, kFilterHelp[] = {900, 901, 1916};
+// The boards of each filter kind and their descriptions.
+constexpr s32 kBoards0[] = {1917, 886},
+              kBoards1[] = {840, 1818, 1817, 851, 1819, 1822, 2100, 841, 2099, 852, 1820},
+              kBoards2[] = {1918, 1922};
+constexpr s32 kBoardsHelp0[] = {902, 906},
+              kBoardsHelp1[] = {909, 1886, 1885, 910, 1887, 1890, 1892, 908, 1891, 911, 1888};
+struct Boards {
+    const s32* mpNames;
+    const s32* mpHelp;
+    u32 mCount;
+};
+constexpr Boards kBoards[] = {
+    {kBoards0, kBoardsHelp0, 2}, {kBoards1, kBoardsHelp1, 11}, {kBoards2, kBoardsHelp0, 2}};
+// The match-type rows' texts by `EachMenu`.
+constexpr s32 kMatchType[] = {790, 791, 798, 771}, kMatchTypeHelp[] = {792, 793, 799, 775};
+
+template <class T, u32 N>
+s32 pick(const T (&table)[N], u32 index) {
+    return index < N ? table[index] : -1;
+}
 
 f32 messageWidth(s32 message, f32 x, f32 y, u32 flags) {
     sMessage* m = sMessage::spInstance;
@@ -99,16 +128,80 @@ u32 uIdNetLobby00::getPromptTexts(ScreenText (&out)[kScreenTextMax]) const {
 
 u32 uIdNetLobby00::getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const {
     u32 count = 0;
+    const auto add = [&](s32 message, u32 place) {
+        if (message >= 0 && count < kScreenTextMax)
+            out[count++] = {message, kHeaderPlace[place][0], kHeaderPlace[place][1], kLeft};
+    };
     for (const HeaderBit& bit : kHeaderBits) {
-        if ((mHeaderBits & bit.mBit) && count < kScreenTextMax)
-            out[count++] = {bit.mText, kHeaderPlace[bit.mPlace][0], kHeaderPlace[bit.mPlace][1], kLeft};
+        if (mHeaderBits & bit.mBit)
+            add(bit.mText, bit.mPlace);
     }
+    if (mHeaderBits & 0x8000)
+        add(pick(kOption, MissionMenu), 2);
+    if (mHeaderBits & 0x20000)
+        add(pick(kFilter, RankMenu), 2);
+    return count;
+}
+
+u32 uIdNetLobby00::getMenuTexts(ScreenText (&out)[kScreenTextMax]) const {
+    u32 count = 0;
+    const auto entry = [&](s32 message) {
+        if (message >= 0 && count < kScreenTextMax) {
+            out[count] = {message, kMenuX, kMenuY + kMenuStep * f32(count), kLeft};
+            ++count;
+        }
+    };
+    s32 help = -1;
+    switch (mDrawMode) {
+    case 2: {
+        // Rank match: all four; player match: three with hosting, else quick search and hosting.
+        const u32 rows = LobbyMenu == 0 ? 4 : isHostingOffered() ? 3 : 2;
+        for (u32 row = 0; row < rows; ++row)
+            entry(kMatchType[rows == 2 && row == 1 ? 2 : row]);
+        help = pick(kMatchTypeHelp, EachMenu);
+        break;
+    }
+    case 5:
+        for (const s32 message : kOption)
+            entry(message);
+        help = pick(kOptionHelp, MissionMenu);
+        break;
+    case 6: {
+        for (u32 row = 0; row < ruleMenuRows(MissionMenu); ++row)
+            entry(kRuleBase + kRuleTable[ruleMenuRule(MissionMenu, row)].mName);
+        const s32 rule = ruleMenuRule(MissionMenu, MissionMenuSub);
+        help = rule >= 0 ? kRuleBase + kRuleTable[rule].mDescription : -1;
+        break;
+    }
+    case 14:
+        for (const s32 message : kFilter)
+            entry(message);
+        help = pick(kFilterHelp, RankMenu);
+        break;
+    case 15:
+        if (RankMenu < std::size(kBoards)) {
+            const Boards& boards = kBoards[RankMenu];
+            for (u32 n = 0; n < boards.mCount; ++n)
+                entry(boards.mpNames[n]);
+            help = RankMenuSub < boards.mCount ? boards.mpHelp[RankMenuSub] : -1;
+        }
+        break;
+    default:
+        break;
+    }
+    if (help >= 0 && count < kScreenTextMax)
+        out[count++] = {help, kMenuX, kDescriptionY, kLeft};
     return count;
 }
 
 void uIdNetLobby00::drawPrompts(cTrans* context) {
     ScreenText texts[kScreenTextMax];
     drawTexts(context, texts, getPromptTexts(texts));
+}
+
+void uIdNetLobby00::drawMenuTexts(cTrans* context) {
+    ScreenText texts[kScreenTextMax];
+    drawTexts(context, texts, getMenuTexts(texts));
 }
 
 void uIdNetLobby00::drawHeaders(cTrans* context) {
