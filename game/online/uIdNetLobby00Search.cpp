@@ -1,6 +1,7 @@
 // The lobby's session search: the condition menu, the checking of the found sessions, the result list with
 // its scroll window and the join of the chosen session.
 #include "uIdNetLobby00.h"
+#include "uIdNetLobby01.h"
 
 #include "FwLive.h"
 #include "sInfoManager.h"
@@ -351,6 +352,9 @@ void uIdNetLobby00::checkSearchResults() {
         mLocalRno &= 0x00FF0000u;
         setSubSubState(custom ? 4 : 3);
         mFTimer0 = 30.0f;
+        // The backdrop's shooting stars grow with the players found.
+        if (auto* backdrop = zeCast<uIdNetLobby01>(mpBackdrop))
+            backdrop->mPlayerSum = sumFoundPlayers();
         break;
     }
 }

@@ -1,6 +1,7 @@
 #include "FwLiveNet.h"
 #include "LobbyTestSupport.h"
 #include "sInfoManager.h"
+#include "uIdNetLobby01.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,22 @@ TEST(NetLobbySearch, theListWindowsScrollBarFollowsTheCount) {
         EXPECT_EQ(highlight->mPosHDTV.mY, highlight->mBasePosHDTV.mY);
         EXPECT_EQ(bar->mIsDisp, 0);
     }
+}
+
+TEST(NetLobbySearch, theListsFirstFrameGivesTheBackdropThePlayersFound) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    enterSearchStep(lobby, 0, 2);
+    fillResults(lobby, 3);
+    lobby.mSearchData.mEntry[1].mFilled = 2;
+    lobby.mSearchData.mEntry[2].mFilled = 4;
+    lobby.setStep(2);
+    for (u32 i = 0; i < 200 && lobby.getSubSubState() == 2; ++i)
+        fixture.frame();
+    ASSERT_EQ(lobby.getSubSubState(), 3u);
+    auto* backdrop = zeCast<uIdNetLobby01>(lobby.mpBackdrop);
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->mPlayerSum, 7);
 }
 
 TEST(NetLobbySearch, theResultListDecidesRefusesAndPages) {
