@@ -2,6 +2,7 @@
 // The online lobby screen: the menus before a match, the data they share, the member list and the routines
 // that keep the session rule and the players' personal rules in step. Its state S (byte 1 of the routine
 // word) tells the chapter the result: 12 start, 13 and 14 leave, 15 a network error.
+#include "FwLiveNet.h"
 #include "cPersonalRule.h"
 #include "cSearchCondition.h"
 #include "cSessionRule.h"
@@ -15,7 +16,6 @@ class cPlayer;
 struct FwLiveServer;
 class rTexture;
 class uFade;
-struct FwLiveServer;
 
 /// One row of the lobby's member display.
 struct memberDisplayEntry {
@@ -268,6 +268,8 @@ public:
     void fillServerList();
     /// Locator result `result` into entry, record and row `index` of the lists and of page P.
     void convertServerResult(const FwLiveServer& result, u32 index);
+    /// Server row `index` and its session removed from the visible rows; the later ones move down.
+    void removeServerRow(u32 index);
     std::vector<cSessionSearchList> mPageLists = std::vector<cSessionSearchList>(kPageNum);
 
     u32 mMessageA = 0;
@@ -349,6 +351,11 @@ public:
     s32 mPageShown = 0;
     vdNet::SearchRecord mServerRows[kPageNum];
     vdNet::SearchRecord mPageRows[kPageNum][kPageNum];
+    // Each server row's session: what a join of it hands to the layer. The pages' copies live outside the
+    // unit, as the other page stores do.
+    std::vector<FwLiveSessionInfo> mServerInfo = std::vector<FwLiveSessionInfo>(kPageNum);
+    std::vector<std::array<FwLiveSessionInfo, kPageNum>> mPageServerInfo =
+        std::vector<std::array<FwLiveSessionInfo, kPageNum>>(kPageNum);
     s32 mPageRowCount = 0;  // rows of the visible list
     s32 mRingPos = 0;       // the page being collected
     s32 mRingFirst = 0;

@@ -508,7 +508,7 @@ void uIdNetLobby00::enterSession() {
         showBusyCircles(true);
         mMessageB |= 0x8;
         mFTimer0 = 15.0f;
-        vdNet::setJoinSessionInfo(nullptr);
+        vdNet::setJoinSessionInfo(isLobbyMode(ModeServer) && hasEntry ? &mServerInfo[index] : nullptr);
         mSearchDataTemp = mSearchData;
         break;
     case 1: {
@@ -603,6 +603,8 @@ void uIdNetLobby00::enterSession() {
         setSubSubState(custom ? 4 : 3);
         mLocalRno &= 0x00FF0000u;
         mSessionId = 0;
+        if (isLobbyMode(ModeServer) && s32(index) < list.FoundCnt)
+            removeServerRow(index);
         list.remove(index);
         list.Cnt = 0;
         mSearchDataTemp.FoundCnt =

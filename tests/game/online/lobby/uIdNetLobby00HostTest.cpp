@@ -469,6 +469,43 @@ TEST(NetLobbyServerList, theSearchChecksTheServersAnswerAsAWholeInsteadOfQueryin
     EXPECT_EQ(lobby.getStep(), 2u) << "the list is shown";
 }
 
+TEST(NetLobbyServerList, joiningAServerHandsItsSessionToTheLayerAndAFailedOneLeavesTheRows) {
+    ServerFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    std::vector<FwLiveProperty> a = {intProperty(0x10008210, 1001)};
+    std::vector<FwLiveServer> servers = {server(1, a), server(2, a), server(3, a)};
+    for (u8 n = 0; n < 3; ++n) {
+        servers[n].mAddress.mBytes[0] = u8(101 + n);
+        servers[n].mKey.mBytes[15] = u8(201 + n);
+    }
+    fixture.answer(servers);
+    ASSERT_EQ(lobby.mSearchData.FoundCnt, 3);
+    EXPECT_EQ(lobby.mPageServerInfo[0][2].mHostAddress.mBytes[0], 103);
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    lobby.setSubState(2);
+    lobby.EachMenu = 1;
+    lobby.setSubSubState(5);
+    lobby.mSearchData.Cnt = 1;
+    fixture.frame();
+    ASSERT_TRUE(fixture.net().mHasJoinInfo);
+    EXPECT_EQ(fixture.net().mJoinInfo.mSessionId.mBytes[0], 2);
+    EXPECT_EQ(fixture.net().mJoinInfo.mHostAddress.mBytes[0], 102);
+    EXPECT_EQ(fixture.net().mJoinInfo.mKey.mBytes[15], 202);
+    lobby.setStep(5);
+    fixture.frame({kKeyEnter});
+    ASSERT_EQ(lobby.mSearchData.FoundCnt, 2);
+    EXPECT_EQ(lobby.mServerRows[1].mSessionId[0], 3) << "the failed server's row is gone with its entry";
+    EXPECT_EQ(lobby.mServerInfo[1].mHostAddress.mBytes[0], 103);
+    EXPECT_EQ(lobby.mServerRows[2].mSessionId[0], 0);
+    // A replayed page brings its sessions back with its rows.
+    lobby.mRingPos = 0;
+    lobby.mIsFromRing = 1;
+    lobby.mSearchData.FoundCnt = 3;
+    lobby.fillServerList();
+    EXPECT_EQ(lobby.mServerInfo[1].mHostAddress.mBytes[0], 102);
+    EXPECT_EQ(lobby.mServerInfo[2].mKey.mBytes[15], 203);
+}
+
 TEST(NetLobbyServerList, aFoundCountAboveSixteenIsTakenAsSixteen) {
     ServerFixture fixture;
     std::vector<FwLiveProperty> a = {intProperty(0x10008210, 1001)};
