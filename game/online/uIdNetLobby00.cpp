@@ -532,7 +532,10 @@ void uIdNetLobby00::runMatchMenus() {
                 else
                     quickSearch();
             } else if (EachMenu == 1) {
-                runSearchFlow();
+                if (step == 0 || step == 2 || step == 6)
+                    customSearch();
+                else
+                    runSearchFlow();
             } else if (EachMenu == 2) {
                 if (step == 2 || step == 3)
                     runHostFlow();

@@ -139,8 +139,8 @@ public:
     s32 searchSessions();
     /// The session's version, country and rule settings as locator properties (lobby mode 0x10 only).
     void describeSession(const cSessionRule& rule);
-    /// Moves the visible session list to the asked page.
-    bool updateSessionList();
+    /// Moves the visible session list to the asked page: 1, or the layer's answer to a new search.
+    s32 updateSessionList();
     /// The found sessions' players.
     s32 sumFoundPlayers();
     bool isTeamRule(s32 rule) const;
@@ -515,6 +515,14 @@ public:
     void quickSearch();
     /// The installed downloaded-content ids into `mDlContentId`; false while the storage still lists them.
     bool readContentList();
+    /// Until the content list is read once: asked each call with the main object's busy flags raised
+    /// while it waits; true once read.
+    bool checkInstalledContent();
+    /// The search start of the quick (S3 1) or custom (S3 2) search: its parameters, the least gap between
+    /// searches and the layer's search or, in lobby mode 0x10, the page store's step.
+    void searchStart(bool custom);
+    /// The custom search's set-up (S3 0), its search start (S3 2) and the way back from the list (S3 6).
+    void customSearch();
     /// The hosting flow's set-up, its host-type menu and the way into the waiting room.
     void hostingSteps();
     /// The three rule lists (`MissionMenu`): 0 running, 1 go on, 2 back.

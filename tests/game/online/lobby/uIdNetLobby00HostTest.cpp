@@ -506,6 +506,34 @@ TEST(NetLobbyServerList, joiningAServerHandsItsSessionToTheLayerAndAFailedOneLea
     EXPECT_EQ(lobby.mServerInfo[2].mKey.mBytes[15], 203);
 }
 
+TEST(NetLobbyServerList, aPageStepOfTheSearchIsAnsweredFromThePageStore) {
+    ServerFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    for (u8 n = 0; n < 2; ++n) {
+        lobby.mPageRows[1][n].mSessionId[0] = u8(40 + n);
+        lobby.mPageLists[1].mEntry[n].mSessionId[0] = u8(40 + n);
+    }
+    lobby.mPage = 1;
+    lobby.mPageShown = 0;
+    lobby.mRingPos = 1;
+    lobby.mRingLast = 5;
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    lobby.setSubState(2);
+    lobby.EachMenu = 0;
+    lobby.setSubSubState(1);
+    lobby.setStep(2);
+    fixture.frame();
+    ASSERT_EQ(lobby.getSubSubState(), 2u) << "answered at once";
+    EXPECT_NE(fixture.net().mState, vdNet::StateSearching) << "no new search";
+    EXPECT_EQ(lobby.mSearchData.FoundCnt, 2);
+    EXPECT_EQ(lobby.mPageShown, 1);
+    fixture.frame();
+    fixture.frame();
+    EXPECT_EQ(lobby.mSearchData.mEntry[1].mSessionId[0], 41) << "the stored page replayed";
+    EXPECT_EQ(lobby.mServerRows[0].mSessionId[0], 40);
+    EXPECT_EQ(lobby.mRingPos, 2);
+}
+
 TEST(NetLobbyServerList, aFoundCountAboveSixteenIsTakenAsSixteen) {
     ServerFixture fixture;
     std::vector<FwLiveProperty> a = {intProperty(0x10008210, 1001)};
