@@ -173,6 +173,8 @@ public:
     void runLeaveSequence();
     /// The session system reset, its online and lobby-mode bits kept.
     static void resetNetwork();
+    /// An accepted invitation waits: the session system's invitation flag, or an invite its pump took.
+    static bool hasInvitation();
     /// The session system's invitation flag and the pending invite cleared.
     static void clearInvitation();
     void checkConnection();

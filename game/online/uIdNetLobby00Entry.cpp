@@ -82,9 +82,8 @@ void uIdNetLobby00::onFirstFrame() {
         if (uSprMap* item = findItem(ZeText(name)))
             item->mPrio = prio;
     showItem("000_backbar1", true);
-    sNetwork* net = network();
     const bool server = isLobbyMode(ModeServer);
-    if (net && net->mPendingInvitation) {
+    if (hasInvitation()) {
         enterState(StateInvitation);
         mIsInvitedProc = true;
         mIsRetry = mIsRetryMem = false;
@@ -116,6 +115,14 @@ void uIdNetLobby00::resetNetwork() {
         net->reset();
         net->mNetFlags |= kept;
     }
+}
+
+bool uIdNetLobby00::hasInvitation() {
+    const sNetwork* net = network();
+    if (!net)
+        return false;
+    const auto* velder = zeCast<sVelderNetwork>(net);
+    return net->mPendingInvitation || (velder && velder->mIsInviteReq);
 }
 
 void uIdNetLobby00::clearInvitation() {

@@ -203,6 +203,20 @@ TEST(NetLobbyEntry, theBackdropIsSuspendedUnderTheCharacterSelectAndHiddenForAnI
     EXPECT_TRUE(backdrop->mIsVisible);
 }
 
+TEST(NetLobbyEntry, anInviteTakenByTheSessionSystemsPumpStartsTheJoinAndTheJoinClearsIt) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLive);
+    ListeningLobby& lobby = fixture.lobby();
+    auto& network = *zeCast<sVelderNetwork>(sNetwork::spInstance);
+    network.mIsInviteReq = true;
+    lobby.onFirstFrame();
+    EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateInvitation));
+    fixture.frame();
+    answerJoin(fixture, false, vdNet::ErrorFull);
+    fixture.frame();
+    EXPECT_FALSE(network.mIsInviteReq) << "the next invite can be taken";
+    EXPECT_EQ(lobby.getSubState(), 10u);
+}
+
 TEST(NetLobbyEntry, theFirstFramePicksTheStateAndTheModeByRetryAndInvitation) {
     struct Case {
         u32 mode;
