@@ -468,6 +468,9 @@ public:
     u32 getMenuTexts(ScreenText (&out)[kScreenTextMax]) const;
     void drawMenuTexts(cTrans* context);
     void drawPrompts(cTrans* context);
+    /// The hint highlight over the hovered rectangle in 0x805200, its alpha pulsing with the frame count.
+    void drawCursor(cTrans* context);
+    static u32 cursorColour(u32 tick);
     void drawHeaders(cTrans* context);
     /// A row of `rule` drawn in the locked colour.
     bool isRuleRowLocked(const cSessionRule& rule, u32 item) const;

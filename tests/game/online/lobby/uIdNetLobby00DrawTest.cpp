@@ -331,3 +331,11 @@ TEST(NetLobbyDraw, theThirdHeadingNamesTheChosenHostTypeOrLeaderboardGroup) {
     lobby.RankMenu = 3;
     EXPECT_EQ(lobby.getHeaderTexts(texts), 1u) << "a group past the three has no label";
 }
+
+TEST(NetLobbyDraw, theHintHighlightPulsesOverNinetyFrames) {
+    const std::pair<u32, u32> cases[] = {{0, 40}, {20, 114}, {47, 158}, {90, 40}, {140, 158}};
+    for (const auto& [tick, alpha] : cases) {
+        EXPECT_EQ(uIdNetLobby00::cursorColour(tick) >> 24, alpha) << tick;
+        EXPECT_EQ(uIdNetLobby00::cursorColour(tick) & 0xFFFFFF, 0x805200u);
+    }
+}
