@@ -65,6 +65,9 @@ void copyRowSprites(const uSprLayout& layout, const char* name, uSprMap (&copies
 
 uIdNetLobby00::uIdNetLobby00(bool retry, u32 ignored) : mIsRetry(retry), mIsRetryMem(retry) {
     (void)ignored;
+    if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
+        network->mIsOwnPlayerLeft = false;
+    loadFilter();
     if (!setup())
         return;
     copyRowSprites(*this, "020_listbar", mListBar, 40);

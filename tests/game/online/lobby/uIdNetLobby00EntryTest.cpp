@@ -217,6 +217,22 @@ TEST(NetLobbyEntry, anInviteTakenByTheSessionSystemsPumpStartsTheJoinAndTheJoinC
     EXPECT_EQ(lobby.getSubState(), 10u);
 }
 
+TEST(NetLobbyEntry, aNewLobbyForgetsTheRemovedPlayerAndTakesTheStoredSearchConditions) {
+    LobbyFixture fixture;
+    cSearchCondition stored;
+    stored.rule = 9;
+    stored.timeLimit = 10;
+    fixture.info().setLobbyFilter(stored);
+    auto& network = *zeCast<sVelderNetwork>(sNetwork::spInstance);
+    network.mIsOwnPlayerLeft = true;
+    ListeningLobby lobby;
+    EXPECT_FALSE(network.mIsOwnPlayerLeft);
+    EXPECT_EQ(lobby.mSearchCondition.rule, 9);
+    EXPECT_EQ(lobby.mSearchCondition.timeLimit, 10);
+    EXPECT_EQ(lobby.mRuleIndex, 5) << "rule 9's place in the display order";
+    lobby.kill();
+}
+
 TEST(NetLobbyEntry, theFirstFramePicksTheStateAndTheModeByRetryAndInvitation) {
     struct Case {
         u32 mode;
