@@ -578,6 +578,7 @@ void uIdNetLobby00::enterSession() {
         if (mFTimer0 > 0.0f)
             break;
         mDetailFlag = 1;
+        showTypeBRows();
         setSubSubState(custom ? 7 : 6);
         showListWindow(false, 0, 0, 0);
         setStep(0);

@@ -534,6 +534,23 @@ TEST(NetLobbyServerList, aPageStepOfTheSearchIsAnsweredFromThePageStore) {
     EXPECT_EQ(lobby.mRingPos, 2);
 }
 
+TEST(NetLobbyServerList, aJoinedServerTurnsTheListBackToItsDetailForm) {
+    ServerFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    lobby.setSubState(2);
+    lobby.EachMenu = 0;
+    lobby.setSubSubState(4);
+    lobby.setStep(3);
+    lobby.mDetailFlag = 0;
+    lobby.mFTimer0 = 0.0f;
+    fixture.frame();
+    EXPECT_EQ(lobby.getSubSubState(), 6u);
+    EXPECT_EQ(lobby.mDetailFlag, 1u);
+    EXPECT_EQ(lobby.findItem(ZeText("015_typeB_window_0"))->mIsDisp, 1);
+    EXPECT_EQ(lobby.findItem(ZeText("073_listplayleft01"))->mIsDisp, 0) << "the wide list's arrows hidden";
+}
+
 TEST(NetLobbyServerList, aFoundCountAboveSixteenIsTakenAsSixteen) {
     ServerFixture fixture;
     std::vector<FwLiveProperty> a = {intProperty(0x10008210, 1001)};
