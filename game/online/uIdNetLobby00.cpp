@@ -9,6 +9,7 @@
 #include "sVelderSound.h"
 #include "uBrnLogo.h"
 #include "uFade.h"
+#include "uIdNetCountry.h"
 #include "uIdNetLobby01.h"
 #include "uIdNetStgSelect.h"
 
@@ -64,6 +65,9 @@ void copyRowSprites(const uSprLayout& layout, const char* name, uSprMap (&copies
 
 uIdNetLobby00::uIdNetLobby00(bool retry, u32 ignored) : mIsRetry(retry), mIsRetryMem(retry) {
     (void)ignored;
+    if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
+        network->mIsOwnPlayerLeft = false;
+    loadFilter();
     if (!setup())
         return;
     copyRowSprites(*this, "020_listbar", mListBar, 40);
@@ -83,6 +87,12 @@ uIdNetLobby00::uIdNetLobby00(bool retry, u32 ignored) : mIsRetry(retry), mIsRetr
         } else {
             delete stages;
         }
+        auto* country = new uIdNetCountry();
+        country->mpOwner = this;
+        if (units->addUnit(kPanelLine, country))
+            mpCountry = country;
+        else
+            delete country;
         mpFade = new uFade(uFade::TypeIn, kFadeLength);
         if (!units->addUnit(kFadeLine, mpFade)) {
             delete mpFade;
@@ -175,6 +185,7 @@ void uIdNetLobby00::move3() {
     forgetIfGone(mpBackdrop);
     forgetIfGone(mpCharSelect);
     forgetIfGone(mpStageSelect);
+    forgetIfGone(mpCountry);
     forgetIfGone(mpRanking);
 }
 
@@ -339,6 +350,8 @@ s32 uIdNetLobby00::stepStage(s32 value, s32 min, s32 rule, const char* rightItem
     if (step == 0)
         return value;
     playSound(SoundCursor);
+    if (auto* panel = zeCast<uIdNetStgSelect>(mpStageSelect))
+        panel->mSwapTimer = uIdNetStgSelect::kSwapTime;
     if (step > 0) {
         value = value < kStageMax ? value + 1 : min;
         if (value == 1)
@@ -408,6 +421,7 @@ void uIdNetLobby00::update() {
         mCountdown = 0.0f;
     checkConnection();
     runState();
+    updateBackdropFlags();
     mBlinkAlpha += s32(f32(mBlinkVal) * frameTime());
     if (mBlinkAlpha < kBlinkMin) {
         mBlinkAlpha = kBlinkMin;
@@ -418,6 +432,26 @@ void uIdNetLobby00::update() {
     }
 }
 
+void uIdNetLobby00::updateBackdropFlags() {
+    auto* backdrop = zeCast<uIdNetLobby01>(mpBackdrop);
+    if (!backdrop)
+        return;
+    if (mpCharSelect) {
+        backdrop->mIsSuspend = true;
+        return;
+    }
+    backdrop->mIsSuspend = false;
+    if (mIsInvitedProc || (mpRanking && getLobbyState() == StateError))
+        backdrop->mIsVisible = false;
+    else
+        backdrop->mIsVisible = !isRankingOpen();
+}
+
+bool uIdNetLobby00::isRankingOpen() const {
+    const u32 step = getSubSubState();
+    return EachMenu == 3 && step >= 4 && step <= 6;
+}
+
 u32 uIdNetLobby00::getTeamColour(s32 team) {
     return team >= 0 && team < s32(std::size(kTeamColours)) ? kTeamColours[team] : 0xFFFFFFFF;
 }
@@ -426,6 +460,9 @@ void uIdNetLobby00::runState() {
     switch (getLobbyState()) {
     case StateOpening:
         runOpening();
+        break;
+    case StateInvitation:
+        runInvitationJoin();
         break;
     case StateRematch:
         runRematchEntry();
@@ -498,7 +535,10 @@ void uIdNetLobby00::runMatchMenus() {
                 else
                     quickSearch();
             } else if (EachMenu == 1) {
-                runSearchFlow();
+                if (step == 0 || step == 2 || step == 6)
+                    customSearch();
+                else
+                    runSearchFlow();
             } else if (EachMenu == 2) {
                 if (step == 2 || step == 3)
                     runHostFlow();

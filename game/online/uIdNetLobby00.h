@@ -2,6 +2,7 @@
 // The online lobby screen: the menus before a match, the data they share, the member list and the routines
 // that keep the session rule and the players' personal rules in step. Its state S (byte 1 of the routine
 // word) tells the chapter the result: 12 start, 13 and 14 leave, 15 a network error.
+#include "FwLiveNet.h"
 #include "cPersonalRule.h"
 #include "cSearchCondition.h"
 #include "cSessionRule.h"
@@ -15,7 +16,6 @@ class cPlayer;
 struct FwLiveServer;
 class rTexture;
 class uFade;
-struct FwLiveServer;
 
 /// One row of the lobby's member display.
 struct memberDisplayEntry {
@@ -139,8 +139,8 @@ public:
     s32 searchSessions();
     /// The session's version, country and rule settings as locator properties (lobby mode 0x10 only).
     void describeSession(const cSessionRule& rule);
-    /// Moves the visible session list to the asked page.
-    bool updateSessionList();
+    /// Moves the visible session list to the asked page: 1, or the layer's answer to a new search.
+    s32 updateSessionList();
     /// The found sessions' players.
     s32 sumFoundPlayers();
     bool isTeamRule(s32 rule) const;
@@ -171,6 +171,12 @@ public:
     // Sequences and checks.
     void runEnterSequence();
     void runLeaveSequence();
+    /// The session system reset, its online and lobby-mode bits kept.
+    static void resetNetwork();
+    /// An accepted invitation waits: the session system's invitation flag, or an invite its pump took.
+    static bool hasInvitation();
+    /// The session system's invitation flag and the pending invite cleared.
+    static void clearInvitation();
     void checkConnection();
     void refreshUser() const;
     void showPlayerCard(s32 row) const;
@@ -264,6 +270,8 @@ public:
     void fillServerList();
     /// Locator result `result` into entry, record and row `index` of the lists and of page P.
     void convertServerResult(const FwLiveServer& result, u32 index);
+    /// Server row `index` and its session removed from the visible rows; the later ones move down.
+    void removeServerRow(u32 index);
     std::vector<cSessionSearchList> mPageLists = std::vector<cSessionSearchList>(kPageNum);
 
     u32 mMessageA = 0;
@@ -345,6 +353,11 @@ public:
     s32 mPageShown = 0;
     vdNet::SearchRecord mServerRows[kPageNum];
     vdNet::SearchRecord mPageRows[kPageNum][kPageNum];
+    // Each server row's session: what a join of it hands to the layer. The pages' copies live outside the
+    // unit, as the other page stores do.
+    std::vector<FwLiveSessionInfo> mServerInfo = std::vector<FwLiveSessionInfo>(kPageNum);
+    std::vector<std::array<FwLiveSessionInfo, kPageNum>> mPageServerInfo =
+        std::vector<std::array<FwLiveSessionInfo, kPageNum>>(kPageNum);
     s32 mPageRowCount = 0;  // rows of the visible list
     s32 mRingPos = 0;       // the page being collected
     s32 mRingFirst = 0;
@@ -437,6 +450,28 @@ public:
     /// the item at `mMenuIdx` when asked. The rows drawn.
     s32 drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x, f32 y, f32 valueOffset, f32 pitch,
                      u32 selector, bool help);
+    /// One text the lobby draws: a message of set 0 at (x, y) with its alignment flags.
+    struct ScreenText {
+        s32 mMessage = -1;
+        f32 mX = 0.0f;
+        f32 mY = 0.0f;
+        u32 mFlags = 0;
+    };
+    static constexpr u32 kScreenTextMax = 48;
+    /// The message window's texts by the two message words: the back and decide hints unless the main
+    /// object is busy, then the texts of each set bit.
+    u32 getPromptTexts(ScreenText (&out)[kScreenTextMax]) const;
+    /// The headings of the header bits, with the chosen host type's and leaderboard group's labels.
+    u32 getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const;
+    /// The entries of the menu page of draw mode D (match type 2, host type 5, rules 6, leaderboard groups 14
+    /// and boards 15) from (584, 100) every 32, then the description of the selected entry.
+    u32 getMenuTexts(ScreenText (&out)[kScreenTextMax]) const;
+    void drawMenuTexts(cTrans* context);
+    void drawPrompts(cTrans* context);
+    /// The hint highlight over the hovered rectangle in 0x805200, its alpha pulsing with the frame count.
+    void drawCursor(cTrans* context);
+    static u32 cursorColour(u32 tick);
+    void drawHeaders(cTrans* context);
     /// A row of `rule` drawn in the locked colour.
     bool isRuleRowLocked(const cSessionRule& rule, u32 item) const;
     void drawCurrentRule(cTrans* context);
@@ -459,6 +494,9 @@ public:
 
     // Entry and menus: the first frame, the rematch entry, the top menus and the match-type menu.
     void onFirstFrame() override;
+    /// The join of the session an accepted invitation names, by S2: the host's rule awaited and checked,
+    /// then the member list; a refusal's message until decide, then the top menu.
+    void runInvitationJoin();
     void runRematchEntry();
     void runOpening();
     void runFirstCharSelect();
@@ -470,6 +508,11 @@ public:
     bool isHostingOffered() const;
     /// The leaderboard groups, their boards and the board screen between two fades.
     void leaderboardMenu();
+    /// The leaderboard screen of `EachMenu` 3 is open (S3 4-6).
+    bool isRankingOpen() const;
+    /// The backdrop suspended while a character select exists, else shown unless an invitation runs, the
+    /// leaderboard is open or its unit is left in the error state.
+    void updateBackdropFlags();
     /// The character select from the top menu, the screen's units of lines 18-20 ended meanwhile.
     void characterSelect();
     /// The quick search's start: the rule reset, the content check, the least gap between searches and
@@ -477,6 +520,14 @@ public:
     void quickSearch();
     /// The installed downloaded-content ids into `mDlContentId`; false while the storage still lists them.
     bool readContentList();
+    /// Until the content list is read once: asked each call with the main object's busy flags raised
+    /// while it waits; true once read.
+    bool checkInstalledContent();
+    /// The search start of the quick (S3 1) or custom (S3 2) search: its parameters, the least gap between
+    /// searches and the layer's search or, in lobby mode 0x10, the page store's step.
+    void searchStart(bool custom);
+    /// The custom search's set-up (S3 0), its search start (S3 2) and the way back from the list (S3 6).
+    void customSearch();
     /// The hosting flow's set-up, its host-type menu and the way into the waiting room.
     void hostingSteps();
     /// The three rule lists (`MissionMenu`): 0 running, 1 go on, 2 back.

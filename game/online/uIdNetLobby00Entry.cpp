@@ -1,14 +1,19 @@
-// The lobby's first frame and its rematch entry.
+// The lobby's first frame, its invitation join and its rematch entry.
 #include "cInfoGame.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sUnit.h"
+#include "sVelderMain.h"
+#include "sVelderNetwork.h"
 #include "sVelderStorage.h"
 #include "uFade.h"
 #include "uIdNetLobby00.h"
 #include "uIdNetLobby02.h"
 #include "vdNet.h"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -16,6 +21,14 @@ constexpr u32 kMessageHostGone = 0x800000;
 constexpr f32 kMemberListWait = 90.0f;
 constexpr u32 kMessageUnlockCharacter = 0x4000, kMessageUnlockPattern = 0x8000;
 constexpr u32 kCharSelectLine = 27;
+constexpr u32 kBusyFlags = 0x1000000 | 0x40;
+constexpr u32 kMessageJoining = 0x8;
+constexpr u32 kMessageFull = 0x100000, kMessageClosed = 0x200000, kMessageJoinFailed = 0x400000;
+constexpr u32 kMessageBadStage = 0x1000000, kMessageMember = 0x20, kMessageOtherVersion = 0x100;
+constexpr f32 kJoinMessageTime = 15.0f, kRuleWait = 300.0f, kFadeLength = 30.0f;
+constexpr s32 kStageLimit = 23;
+constexpr u32 kPeerNum = 16;
+constexpr char kVersion[] = " 1.001";
 
 sNetwork* network() { return sNetwork::spInstance; }
 
@@ -36,6 +49,24 @@ void setTimeouts(bool link) {
     vdNet::setQueryTimeout(link ? 0.8f : 1.0f);
 }
 
+void setBusy(bool busy) {
+    if (sVelderMain* main = sVelderMain::getInstance()) {
+        if (busy)
+            main->setSystemFlag(kBusyFlags);
+        else
+            main->clearSystemFlag(kBusyFlags);
+    }
+}
+
+void setPeerVoices(bool on) {
+    for (u32 peer = 0; peer < kPeerNum; ++peer) {
+        vdNet::setVoiceEnabled(s32(peer), on ? 1 : 0);
+        vdNet::setPeerVoiceLevel(s32(peer), 0, on ? 1.0f : 0.0f);
+    }
+}
+
+f32 frameTime() { return sVelderMain::getStepDelta(); }
+
 }  // namespace
 
 void uIdNetLobby00::onFirstFrame() {
@@ -51,9 +82,8 @@ void uIdNetLobby00::onFirstFrame() {
         if (uSprMap* item = findItem(ZeText(name)))
             item->mPrio = prio;
     showItem("000_backbar1", true);
-    sNetwork* net = network();
     const bool server = isLobbyMode(ModeServer);
-    if (net && net->mPendingInvitation) {
+    if (hasInvitation()) {
         enterState(StateInvitation);
         mIsInvitedProc = true;
         mIsRetry = mIsRetryMem = false;
@@ -76,6 +106,32 @@ void uIdNetLobby00::onFirstFrame() {
     showTitle(true);
     if (sVelderStorage* save = storage())
         save->requestSaveLoad(1);
+}
+
+void uIdNetLobby00::resetNetwork() {
+    if (sNetwork* net = network()) {
+        // The reset clears the flag word; the running lobby keeps its mode.
+        const u32 kept = net->mNetFlags & (sNetwork::NetFlagOnline | sNetwork::NetFlagLobbyMask);
+        net->reset();
+        net->mNetFlags |= kept;
+    }
+}
+
+bool uIdNetLobby00::hasInvitation() {
+    const sNetwork* net = network();
+    if (!net)
+        return false;
+    const auto* velder = zeCast<sVelderNetwork>(net);
+    return net->mPendingInvitation || (velder && velder->mIsInviteReq);
+}
+
+void uIdNetLobby00::clearInvitation() {
+    sNetwork* net = network();
+    if (!net)
+        return;
+    net->mPendingInvitation = 0;
+    if (auto* velder = zeCast<sVelderNetwork>(net))
+        velder->mIsInviteReq = velder->mNowInvite = false;
 }
 
 u32 uIdNetLobby00::topMenuState() {
@@ -256,6 +312,183 @@ void uIdNetLobby00::runRematchEntry() {
             playSound(SoundCancel);
             enterState(StateBackToLobby);
         }
+        break;
+    default:
+        break;
+    }
+}
+
+void uIdNetLobby00::runInvitationJoin() {
+    sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
+    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameTime()); };
+    const auto fail = [this] {
+        startFade(uFade::TypeIn, kFadeLength);
+        setBusy(false);
+        mWindowScale = 1.0f;
+        openWindow(0);
+        showTitle(true);
+        clearInvitation();
+        setSubState(10);
+    };
+    const auto refuse = [this, &fail](u32 messageA, u32 messageB) {
+        vdNet::leave();
+        showConfirmWindow(true);
+        mMessageA |= messageA;
+        mMessageB |= messageB;
+        fail();
+    };
+    switch (getSubState()) {
+    case 0: {
+        vdNet::enterIdle();
+        resetNetwork();
+        refreshUser();
+        setDefaultSessionRule();
+        if (mediator)
+            mediator->resetPersonalRules();
+        if (mpFade)
+            mpFade->kill();
+        mpFade = nullptr;
+        setBusy(true);
+        mSelectMember = mSelectDispNo = 0;
+        LobbyMenu = 1;
+        EachMenu = MissionMenu = 0;
+        setSearchContexts();
+        if (mediator) {
+            // An empty rule: none has come from the host yet.
+            cSessionRule rule = mediator->mSessionRule;
+            rule.teamNum = 0;
+            mediator->setSessionRule(rule);
+        }
+        showConfirmWindow(true);
+        showBusyCircles(true);
+        mMessageB |= kMessageJoining;
+        setSessionMode();
+        mFTimer0 = kJoinMessageTime;
+        setSubState(1);
+        break;
+    }
+    case 1: {
+        tick();
+        const s32 answer = vdNet::joinSession(nullptr, 1);
+        if (answer == 0)
+            break;
+        if (answer == 1) {
+            setSubState(2);
+            break;
+        }
+        showBusyCircles(false);
+        mMessageB &= ~kMessageJoining;
+        showConfirmWindow(true);
+        const s32 error = vdNet::getErrorCode();
+        if (error == vdNet::ErrorMember)
+            mMessageB |= kMessageMember;
+        else
+            mMessageA |= error == vdNet::ErrorFull     ? kMessageFull
+                         : error == vdNet::ErrorClosed ? kMessageClosed
+                                                       : kMessageJoinFailed;
+        fail();
+        break;
+    }
+    case 2: {
+        if (mFTimer0 > 0.0f) {
+            tick();
+            if (mFTimer0 > 0.0f)
+                break;
+        }
+        for (memberDisplayEntry& entry : mMemberDisp)
+            entry = memberDisplayEntry();
+        mMemberDispNum = mMemberDispNumOld = 0;
+        cPersonalRule own = myPersonalRule();
+        own.isValid = 0;
+        if (const sInfoManager* info = sInfoManager::spInstance)
+            own.countryFlagNo = u8(info->getCountryIndex());
+        storeMyPersonalRule(own);
+        if (mediator)
+            mediator->requestSendMyPersonalRule();
+        setPeerVoices(false);
+        clearInvitation();
+        showConfirmWindow(false);
+        showBusyCircles(false);
+        mMessageB &= ~kMessageJoining;
+        setSubState(3);
+        break;
+    }
+    case 3:
+        if (readContentList()) {
+            mIsDLDataCheckFinished = true;
+            mFTimer0 = kRuleWait;
+            setSubState(4);
+        }
+        break;
+    case 4: {
+        tick();
+        if (mFTimer0 <= 0.0f) {
+            setPeerVoices(true);
+            MissionMenu = 0;
+            refuse(kMessageJoinFailed, 0);
+            break;
+        }
+        const cSessionRule rule = mediator ? mediator->mSessionRule : cSessionRule();
+        if (rule.teamNum == 0)
+            break;
+        const bool server = rule.hostModeFlag == 1;
+        setLobbyMode(server ? ModeServer : ModeLive);
+        vdNet::setServerMode(server ? 1 : 0);
+        if (std::memcmp(rule.versionText, kVersion, sizeof(kVersion)) != 0) {
+            refuse(0, kMessageOtherVersion);
+            break;
+        }
+        if (u32(rule.playStage) >= u32(kStageLimit)) {
+            refuse(kMessageBadStage, 0);
+            break;
+        }
+        sVelderStorage* save = storage();
+        bool invited = save && save->mInviteFlag;
+        if (invited) {
+            u32 openPublic = 0, openPrivate = 0, ownPrivate = 0;
+            vdNet::getOpenSlots(openPublic, openPrivate, ownPrivate);
+            if (ownPrivate == 0) {
+                invited = save->mInviteFlag = false;
+                clearInvitation();
+            }
+        }
+        initMyPersonalRule(invited);
+        mWindowScale = 1.0f;
+        openWindow(1);
+        showListHeader(true);
+        mDrawMode = 8;
+        onMemberCountChange();
+        buildMemberDisplay();
+        startFade(uFade::TypeIn, kFadeLength);
+        setBusy(false);
+        setSubState(5);
+        break;
+    }
+    case 5:
+        onMemberCountChange();
+        buildMemberDisplay();
+        mIsInvitedProc = false;
+        if (!waitFadeEnd())
+            break;
+        enterState(StateMemberList);
+        mFTimer0 = kMemberListWait;
+        break;
+    case 10:
+        mIsInvitedProc = false;
+        if (waitFadeEnd())
+            setSubState(11);
+        break;
+    case 11:
+        if (!isDecideInput())
+            break;
+        vdNet::reset();
+        showConfirmWindow(false);
+        mMessageA &= ~(kMessageFull | kMessageClosed | kMessageJoinFailed | kMessageBadStage | 0x80u);
+        mMessageB &= ~(kMessageOtherVersion | kMessageMember);
+        playSound(SoundCancel);
+        LobbyMenu = 0;
+        enterState(isLobbyMode(ModeServer) ? StateTopMenuServer : StateTopMenu);
+        EachMenu = MissionMenu = 0;
         break;
     default:
         break;

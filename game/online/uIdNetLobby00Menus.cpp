@@ -63,12 +63,7 @@ s32 menuRowUnderMouse(s32 row, u32 count) {
 
 void uIdNetLobby00::enterTopMenu() {
     vdNet::enterIdle();
-    if (sNetwork* net = sNetwork::spInstance) {
-        // The reset clears the flag word; the running lobby keeps its mode.
-        const u32 kept = net->mNetFlags & (sNetwork::NetFlagOnline | sNetwork::NetFlagLobbyMask);
-        net->reset();
-        net->mNetFlags |= kept;
-    }
+    resetNetwork();
     refreshUser();
     mDrawMode = 1;
     mMessageA |= MessageDecide | MessageBack;
@@ -448,6 +443,115 @@ bool uIdNetLobby00::readContentList() {
     return true;
 }
 
+bool uIdNetLobby00::checkInstalledContent() {
+    if (mIsDLDataCheckFinished)
+        return true;
+    sVelderMain* main = sVelderMain::getInstance();
+    if (!readContentList()) {
+        if (main)
+            main->setSystemFlag(kBusyFlags);
+        return false;
+    }
+    if (main)
+        main->clearSystemFlag(kBusyFlags);
+    mIsDLDataCheckFinished = true;
+    return true;
+}
+
+void uIdNetLobby00::searchStart(bool custom) {
+    constexpr u32 kHeaderServerSearch = 0x20, kHeaderSearch = 0x100, kHeaderServerCustom = 0x80,
+                  kHeaderCustom = 0x200;
+    if (getStep() == 0) {
+        if (custom)
+            setConditionSearch();
+        else
+            setSearchContexts();
+        vdNet::setSearchFilter(0);
+        setStep(1);
+    } else if (getStep() == 1) {
+        if (mCountdown > 0.001f)
+            return;
+        setStep(2);
+        // The least gap between two searches.
+        mCountdown = isLobbyMode(ModeLink) && !custom ? 3.0f : 150.0f;
+    } else if (getStep() == 2) {
+        if (vdNet::getState() == vdNet::StateFailed)
+            return;
+        s32 result = 0;
+        u32 found = 0;
+        if (isLobbyMode(ModeServer)) {
+            result = updateSessionList();
+            found = u32(std::max(mPageRowCount, 0));
+        } else {
+            result = vdNet::search(mSearchData.mEntry, cSessionSearchList::kEntryNum, found);
+        }
+        if (result == 1) {
+            mSearchData.FoundCnt = s32(std::min<u32>(found, cSessionSearchList::kEntryNum));
+            setSubSubState(custom ? 3 : 2);
+            setStep(0);
+        } else if (result == -1) {
+            vdNet::leave();
+            vdNet::clearSession();
+            showConfirmWindow(false);
+            mHeaderBits &=
+                custom ? ~(kHeaderServerCustom | kHeaderCustom) : ~(kHeaderServerSearch | kHeaderSearch);
+            mDrawMode = 2;
+            Status = StatusTopMenu;
+            playSound(SoundCancel);
+            setStep(0);
+        }
+    }
+}
+
+void uIdNetLobby00::customSearch() {
+    switch (getSubSubState()) {
+    case 0:
+        if (getStep() == 0) {
+            showMenuFrame(1);
+            mHeaderBits |=
+                isLobbyMode(ModeServer) ? 0x90u : 0x200u | (LobbyMenu == 0 ? kHeaderRank : kHeaderPlayer);
+            mSessionId = 0;
+            mSearchData = cSessionSearchList();
+            mSearchDataTemp = cSessionSearchList();
+            CustomMenu = 0;
+            loadFilter();
+            mSelectDispNo = 0;
+            setDefaultSessionRule();
+            if (sNetRuleMediator* mediator = sNetRuleMediator::spInstance)
+                mediator->resetPersonalRules();
+            mDrawMode = 3;
+            placeSelectBar(s32(kMenuRowX), 96 + 32 * s32(CustomMenu), true, false);
+            placeSideArrows(96 + 32 * s32(CustomMenu), true, 6);
+            setCircleCursor(564, 112 + 32 * s32(CustomMenu), true);
+            setStep(1);
+            if (isLobbyMode(ModeServer))
+                setRefreshFlag(false);
+        } else if (checkInstalledContent()) {
+            setSubSubState(1);
+            setStep(0);
+        }
+        break;
+    case 2:
+        searchStart(true);
+        break;
+    case 6:
+        if (getStep() == 0) {
+            showListHeader(false);
+            if (closeWindow(1)) {
+                setStep(1);
+                mWindowScale = 0.005f;
+            }
+        } else if (openWindow(0)) {
+            mMessageA |= MessageDecide | MessageBack;
+            setSubSubState(0);
+            setStep(0);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 void uIdNetLobby00::quickSearch() {
     constexpr u32 kHeaderServerSearch = 0x20, kHeaderSearch = 0x100;
     const bool server = isLobbyMode(ModeServer);
@@ -482,36 +586,7 @@ void uIdNetLobby00::quickSearch() {
         }
         break;
     case 1:
-        if (getStep() == 0) {
-            setSearchContexts();
-            vdNet::setSearchFilter(0);
-            setStep(1);
-        } else if (getStep() == 1) {
-            if (mCountdown > 0.001f)
-                break;
-            setStep(2);
-            // The least gap between two searches.
-            mCountdown = isLobbyMode(ModeLink) ? 3.0f : 150.0f;
-        } else if (getStep() == 2) {
-            if (vdNet::getState() == vdNet::StateFailed)
-                break;
-            u32 found = 0;
-            const s32 result = vdNet::search(mSearchData.mEntry, cSessionSearchList::kEntryNum, found);
-            if (result == 1) {
-                mSearchData.FoundCnt = s32(std::min<u32>(found, cSessionSearchList::kEntryNum));
-                setSubSubState(2);
-                setStep(0);
-            } else if (result == -1) {
-                vdNet::leave();
-                vdNet::clearSession();
-                showConfirmWindow(false);
-                mHeaderBits &= ~(kHeaderServerSearch | kHeaderSearch);
-                mDrawMode = 2;
-                Status = StatusTopMenu;
-                playSound(SoundCancel);
-                setStep(0);
-            }
-        }
+        searchStart(false);
         break;
     case 5:
         if (getStep() == 0) {
@@ -557,16 +632,8 @@ void uIdNetLobby00::hostingSteps() {
     case 0:
         if (getStep() == 0)
             setStep(1);
-        if (!mIsDLDataCheckFinished) {
-            if (!readContentList()) {
-                if (sVelderMain* main = sVelderMain::getInstance())
-                    main->setSystemFlag(kBusyFlags);
-                break;
-            }
-            if (sVelderMain* main = sVelderMain::getInstance())
-                main->clearSystemFlag(kBusyFlags);
-            mIsDLDataCheckFinished = true;
-        }
+        if (!checkInstalledContent())
+            break;
         setStep(0);
         setDefaultSessionRule();
         if (sNetRuleMediator* mediator = sNetRuleMediator::spInstance)

@@ -1,6 +1,7 @@
 // The lobby's session search: the condition menu, the checking of the found sessions, the result list with
 // its scroll window and the join of the chosen session.
 #include "uIdNetLobby00.h"
+#include "uIdNetLobby01.h"
 
 #include "FwLive.h"
 #include "sInfoManager.h"
@@ -82,8 +83,7 @@ void resetRules(uIdNetLobby00& lobby) {
 }
 
 void resetSessionSystem() {
-    if (sNetwork* network = sNetwork::spInstance)
-        network->reset();
+    uIdNetLobby00::resetNetwork();
     if (sNetRuleMediator* mediator = rules())
         mediator->reset();
 }
@@ -310,7 +310,11 @@ void uIdNetLobby00::checkSearchResults() {
         break;
     case 1:
         if (mSearchData.Cnt < mSearchData.FoundCnt) {
-            mSearchData.fetchSessionRule(mSearchDataTemp);
+            // The servers' answers carry their records: the whole list is filled at once.
+            if (isLobbyMode(ModeServer))
+                fillServerList();
+            else
+                mSearchData.fetchSessionRule(mSearchDataTemp);
             break;
         }
         if (mSearchData.FoundCnt > 0) {
@@ -348,6 +352,9 @@ void uIdNetLobby00::checkSearchResults() {
         mLocalRno &= 0x00FF0000u;
         setSubSubState(custom ? 4 : 3);
         mFTimer0 = 30.0f;
+        // The backdrop's shooting stars grow with the players found.
+        if (auto* backdrop = zeCast<uIdNetLobby01>(mpBackdrop))
+            backdrop->mPlayerSum = sumFoundPlayers();
         break;
     }
 }
@@ -501,7 +508,7 @@ void uIdNetLobby00::enterSession() {
         showBusyCircles(true);
         mMessageB |= 0x8;
         mFTimer0 = 15.0f;
-        vdNet::setJoinSessionInfo(nullptr);
+        vdNet::setJoinSessionInfo(isLobbyMode(ModeServer) && hasEntry ? &mServerInfo[index] : nullptr);
         mSearchDataTemp = mSearchData;
         break;
     case 1: {
@@ -571,6 +578,7 @@ void uIdNetLobby00::enterSession() {
         if (mFTimer0 > 0.0f)
             break;
         mDetailFlag = 1;
+        showTypeBRows();
         setSubSubState(custom ? 7 : 6);
         showListWindow(false, 0, 0, 0);
         setStep(0);
@@ -596,6 +604,8 @@ void uIdNetLobby00::enterSession() {
         setSubSubState(custom ? 4 : 3);
         mLocalRno &= 0x00FF0000u;
         mSessionId = 0;
+        if (isLobbyMode(ModeServer) && s32(index) < list.FoundCnt)
+            removeServerRow(index);
         list.remove(index);
         list.Cnt = 0;
         mSearchDataTemp.FoundCnt =

@@ -12,11 +12,12 @@ namespace {
 u8 clampByte(u32 value) { return u8(std::min<u32>(value, 255)); }
 
 /// Removes entry `index` of `count` from the rows; the later ones move down and the last is cleared.
-void removeRow(vdNet::SearchRecord* rows, u32 index, u32 count) {
+template <class Row>
+void removeRow(Row* rows, u32 index, u32 count) {
     for (u32 n = index; n + 1 < count; ++n)
         rows[n] = rows[n + 1];
     if (count > 0)
-        rows[count - 1] = vdNet::SearchRecord();
+        rows[count - 1] = Row();
 }
 
 }  // namespace
@@ -54,6 +55,16 @@ void uIdNetLobby00::convertServerResult(const FwLiveServer& result, u32 index) {
     }
     mServerRows[index] = entry;
     mPageRows[page][index] = entry;
+    FwLiveSessionInfo info;
+    info.mSessionId = result.mKeyId;
+    info.mHostAddress = result.mAddress;
+    info.mKey = result.mKey;
+    mServerInfo[index] = mPageServerInfo[page][index] = info;
+}
+
+void uIdNetLobby00::removeServerRow(u32 index) {
+    removeRow(mServerRows, index, kPageNum);
+    removeRow(mServerInfo.data(), index, kPageNum);
 }
 
 void uIdNetLobby00::fillServerList() {
@@ -67,6 +78,7 @@ void uIdNetLobby00::fillServerList() {
             mSearchDataTemp.mRecord[n] = stored.mRecord[n];
             mSearchDataTemp.mEntry[n] = stored.mEntry[n];
             mServerRows[n] = mPageRows[page][n];
+            mServerInfo[n] = mPageServerInfo[page][n];
             mSearchData.mRecord[n] = mSearchDataTemp.mRecord[n];
             mSearchData.mEntry[n] = mSearchDataTemp.mEntry[n];
             mSearchData.Cnt = s32(n + 1);
@@ -104,6 +116,8 @@ void uIdNetLobby00::fillServerList() {
                 list->remove(n);
             removeRow(mServerRows, n, count);
             removeRow(mPageRows[page], n, count);
+            removeRow(mServerInfo.data(), n, count);
+            removeRow(mPageServerInfo[page].data(), n, count);
             --count;
         }
         mSearchData.FoundCnt = mSearchData.Cnt = s32(count);
@@ -112,6 +126,7 @@ void uIdNetLobby00::fillServerList() {
     stored.FoundCnt = s32(count);
     for (u32 n = count; n < cSessionSearchList::kEntryNum; ++n) {
         mPageRows[page][n] = vdNet::SearchRecord();
+        mPageServerInfo[page][n] = FwLiveSessionInfo();
         stored.mEntry[n] = vdNet::SearchRecord();
         stored.mRecord[n] = cSessionRule();
     }

@@ -1046,6 +1046,72 @@ const std::map<s32, std::string>& screenTexts2() {
     return kTexts;
 }
 
+/// `texts` with the online lobby's message-window texts, headings and menu pages.
+std::map<s32, std::string> withLobbyMenuTexts(std::map<s32, std::string> texts) {
+    static const std::pair<s32, const char*> kLobby[] = {
+        {141, "The session offers a stage this game does not have."},
+        {744, "Leave the session?"},
+        {745, "Start the match?"},
+        {746, "Close the session?"},
+        {764, "A new character is available."},
+        {787, "A new pattern is available."},
+        {800, "Searching for sessions..."},
+        {801, "Checking the sessions..."},
+        {848, "No session was found."},
+        {1041, "The session is full."},
+        {1042, "The session is closed to new players."},
+        {1648, "Creating the session..."},
+        {1649, "Please wait..."},
+        {1650, "The session could not be created."},
+        {1656, "Joining the session..."},
+        {1657, "The session is starting."},
+        {1658, "The session could not be joined."},
+        {720, "PLAYER MATCH"},
+        {722, "SYSTEM LINK"},
+        {770, "RANK MATCH"},
+        {2163, "SERVER MATCH"},
+        {2168, "CUSTOM MATCH"},
+        {2169, "QUICK MATCH"},
+        {2173, "HOST A MATCH"},
+        {790, "Quick match"},
+        {791, "Custom match"},
+        {798, "Host a match"},
+        {771, "Leaderboards"},
+        {792, "Join the first sessions found."},
+        {793, "Search with your own conditions."},
+        {799, "Set the rules and wait for players."},
+        {775, "See the online rankings."},
+        {1894, "Team rules"},
+        {1895, "Solo rules"},
+        {1896, "Fox rules"},
+        {1897, "Matches between teams."},
+        {1898, "Every player for themselves."},
+        {1899, "One team against the fox team."},
+        {880, "Points"},
+        {881, "Rules"},
+        {1915, "Kills"},
+        {900, "Rankings by points."},
+        {901, "Rankings by rule."},
+        {1916, "Rankings by kills."},
+        {902, "Ranked over all players."},
+        {906, "Ranked by wins."},
+        {909, "The ranking of team battle."},
+        {1886, "The ranking of egg keep."},
+        {1885, "The ranking of mech battle."},
+        {910, "The ranking of base capture."},
+        {1887, "The ranking of data raid."},
+        {1890, "The ranking of carry battle."},
+        {1892, "The ranking of survival."},
+        {908, "The ranking of free for all."},
+        {1891, "The ranking of data hunt."},
+        {911, "The ranking of fox hunt."},
+        {1888, "The ranking of fox run."},
+    };
+    for (const auto& [number, text] : kLobby)
+        texts.emplace(number, text);
+    return texts;
+}
+
 /// `texts` with the host's rule menus: each rule's name and description (base 720).
 std::map<s32, std::string> withHostRuleTexts(std::map<s32, std::string> texts) {
     static const std::pair<s32, const char*> kRules[] = {
@@ -1644,7 +1710,8 @@ const std::map<s32, std::string>& screenTexts() {
         {2146, "Medal 19 of the online matches"},
         {2147, "Medal 20 of the online matches"},
     }));
-    return kTexts;
+    static const std::map<s32, std::string> kWithLobby = withLobbyMenuTexts(kTexts);
+    return kWithLobby;
 }
 
 // The scope: the ring and its centre circle over the aiming point, four black masks around it.

@@ -357,6 +357,25 @@ void uIdNetLobby00::pageTypeB() {
     showTypeBRows();
 }
 
+u32 uIdNetLobby00::cursorColour(u32 tick) {
+    const f32 angle = f32((tick % 90) * 22) * 2.0f * 3.14159265f / 4096.0f;
+    return u32(s32(std::sin(angle) * 119.0f + 40.0f)) << 24 | 0x805200u;
+}
+
+void uIdNetLobby00::drawCursor(cTrans* context) {
+    constexpr s32 kCursorLayer = 5;
+    constexpr u16 kCursorPriority = 256;
+    sPrim* prim = sPrim::spInstance;
+    if (!prim || !context)
+        return;
+    const sVelderMain* main = sVelderMain::getInstance();
+    const u32 tick = main ? u32(main->mSystemTimerVF) : 0;
+    if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
+        batch->addQuad(scaleX(mHoverRect[0]), scaleY(mHoverRect[1]), scaleX(mHoverRect[2]),
+                       scaleY(mHoverRect[3]), 1.0f, cursorColour(tick), sPrim::sDefaultQuadHeader,
+                       kCursorLayer, kCursorPriority);
+}
+
 bool uIdNetLobby00::canDraw(cTrans* context) {
     if (!context)
         return true;
@@ -366,6 +385,10 @@ bool uIdNetLobby00::canDraw(cTrans* context) {
         return false;
     if ((mpRanking && getLobbyState() == StateError) || mpCharSelect)
         return false;
+    if (mIsOverWindow)
+        drawPrompts(context);
+    if (mIsHover)
+        drawCursor(context);
     switch (mDrawMode) {
     case 4:
         drawSessionList(context);
@@ -380,8 +403,10 @@ bool uIdNetLobby00::canDraw(cTrans* context) {
         drawTeamMembers(context);
         break;
     default:
+        drawMenuTexts(context);
         break;
     }
+    drawHeaders(context);
     if (!mpResource)
         return true;
     const sVelderMain* main = sVelderMain::getInstance();

@@ -208,7 +208,7 @@ void uIdNetLobby00::describeSession(const cSessionRule& rule) {
     }
 }
 
-bool uIdNetLobby00::updateSessionList() {
+s32 uIdNetLobby00::updateSessionList() {
     mIsFromRing = 0;
     const auto wrap = [](s32 position) { return (position % s32(kPageNum) + s32(kPageNum)) % s32(kPageNum); };
     if (mPage < mPageShown && wrap(mRingPos) != wrap(mRingFirst + 1)) {
@@ -216,7 +216,7 @@ bool uIdNetLobby00::updateSessionList() {
         mPageRowCount = kPageNum;
         mPageShown = mPage;
         mRingPos = wrap(mRingPos - 2);
-        return true;
+        return 1;
     }
     if (mPage > mPageShown) {
         if (wrap(mRingPos) != wrap(mRingLast + 1)) {
@@ -232,14 +232,14 @@ bool uIdNetLobby00::updateSessionList() {
             mPageRowCount = s32(count);
         }
         mPageShown = mPage;
-        return true;
+        return 1;
     }
     u32 count = 0;
     const s32 result = vdNet::search(mServerRows, kPageNum, count);
     mPageRowCount = s32(count);
     mRingPos = mRingFirst = mRingLast = 0;
     mPage = mPageShown = 0;
-    return result > 0;
+    return result;
 }
 
 s32 uIdNetLobby00::sumFoundPlayers() {

@@ -423,7 +423,7 @@ void uIdNetLobby00::checkConnection() {
         mpFade->kill();
     mpFade = nullptr;
     vdNet::cancelSearch();
-    network->mIsInviteReq = network->mNowInvite = false;
+    clearInvitation();
 }
 
 void uIdNetLobby00::refreshUser() const { vdNet::refreshUser(userIndex()); }

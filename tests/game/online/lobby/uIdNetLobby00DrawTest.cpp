@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -177,4 +178,164 @@ TEST(NetLobbyDraw, theDetailFlagIsTheServerModesAlone) {
     fixture.lobby().pageTypeB();
     fixture.release();
     EXPECT_EQ(fixture.lobby().mDetailFlag, 1u);
+}
+
+namespace {
+
+std::vector<std::tuple<s32, s32, s32>> screenTexts(const uIdNetLobby00::ScreenText* texts, u32 count) {
+    std::vector<std::tuple<s32, s32, s32>> out;
+    for (u32 i = 0; i < count; ++i)
+        out.emplace_back(texts[i].mMessage, s32(texts[i].mX), s32(texts[i].mY));
+    return out;
+}
+
+}  // namespace
+
+TEST(NetLobbyDraw, theMessageWindowsTextsFollowTheTwoMessageWords) {
+    using T = std::vector<std::tuple<s32, s32, s32>>;
+    struct Case {
+        u32 a, b;
+        bool busy;
+        T texts;
+    };
+    const Case cases[] = {
+        {0x2, 0, false, {{67, 1152, 608}}},
+        {0x6, 0, true, {}},
+        {0x400, 0, false, {{744, 640, 316}, {751, 560, 412}, {752, 720, 412}}},
+        {0x200000, 0x20, false, {{1042, 640, 316}, {67, 640, 412}, {1658, 640, 348}}},
+        {0x1000000, 0x100, false, {{848, 640, 316}, {67, 640, 412}, {141, 640, 316}}},
+        {0x800000, 0x2, false, {{1405, 640, 348}, {1649, 640, 348}}},
+        {0, 0x8, false, {{1656, 640, 316}}},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture;
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.mMessageA = c.a;
+        lobby.mMessageB = c.b;
+        fixture.mMain.mSystemFlag = c.busy ? 0x1000000 : 0;
+        uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+        EXPECT_EQ(screenTexts(texts, lobby.getPromptTexts(texts)), c.texts) << std::hex << c.a << " " << c.b;
+        fixture.mMain.mSystemFlag = 0;
+    }
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mMessageA = 0x6;
+    uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+    ASSERT_EQ(lobby.getPromptTexts(texts), 2u);
+    EXPECT_EQ(texts[0].mMessage, 1153);
+    EXPECT_FLOAT_EQ(texts[0].mX, 1152.0f);
+    EXPECT_EQ(texts[1].mMessage, 67);
+    EXPECT_LT(texts[1].mX, 1152.0f - 32.0f) << "decide ends 32 left of back's start";
+    lobby.mMessageA = lobby.mMessageB = ~0u;
+    EXPECT_LE(lobby.getPromptTexts(texts), uIdNetLobby00::kScreenTextMax);
+}
+
+TEST(NetLobbyDraw, theHeadingsFollowTheHeaderBitsOfEachMenu) {
+    using T = std::vector<std::tuple<s32, s32, s32>>;
+    const std::pair<u32, T> cases[] = {
+        {0x2 | 0x100, {{770, 152, 148}, {790, 168, 196}}},  // rank match, quick search
+        {0x90, {{2163, 152, 148}, {2168, 168, 196}}},       // server mode, custom search
+        {0x4 | 0x400, {{720, 152, 148}, {798, 168, 196}}},  // player match, hosting
+        {0x800, {{771, 168, 196}}},
+        {0, {}},
+    };
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    for (const auto& [bits, expected] : cases) {
+        lobby.mHeaderBits = bits;
+        uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+        EXPECT_EQ(screenTexts(texts, lobby.getHeaderTexts(texts)), expected) << std::hex << bits;
+    }
+}
+
+TEST(NetLobbyDraw, theMenuPagesListTheirEntriesEvery32AndDescribeTheSelectedOne) {
+    struct Case {
+        const char* what;
+        u32 drawMode, lobbyMenu, each, mission, missionSub, rank, rankSub;
+        std::vector<s32> entries;
+        s32 description;
+    };
+    const Case cases[] = {
+        {"rank match", 2, 0, 3, 0, 0, 0, 0, {790, 791, 798, 771}, 775},
+        {"player match with hosting", 2, 1, 1, 0, 0, 0, 0, {790, 791, 798}, 793},
+        {"host types", 5, 0, 2, 2, 0, 0, 0, {1894, 1895, 1896}, 1899},
+        {"rules of list 0", 6, 0, 2, 0, 1, 0, 0, {840, 1818, 1817, 851, 1819, 1822, 1824}, 1826},
+        {"rules of list 2", 6, 0, 2, 2, 1, 0, 0, {852, 1820}, 1828},
+        {"leaderboard groups", 14, 0, 3, 0, 0, 2, 0, {880, 881, 1915}, 1916},
+        {"rule boards",
+         15,
+         0,
+         3,
+         0,
+         0,
+         1,
+         6,
+         {840, 1818, 1817, 851, 1819, 1822, 2100, 841, 2099, 852, 1820},
+         1892},
+        {"a board past the group", 15, 0, 3, 0, 0, 2, 5, {1918, 1922}, -1},
+        {"a group past the three", 15, 0, 3, 0, 0, 3, 0, {}, -1},
+        {"the session list", 4, 0, 0, 0, 0, 0, 0, {}, -1},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture;
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.mDrawMode = c.drawMode;
+        lobby.LobbyMenu = c.lobbyMenu;
+        lobby.EachMenu = c.each;
+        lobby.MissionMenu = c.mission;
+        lobby.MissionMenuSub = c.missionSub;
+        lobby.RankMenu = c.rank;
+        lobby.RankMenuSub = c.rankSub;
+        uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+        const u32 count = lobby.getMenuTexts(texts);
+        const u32 rows = u32(c.entries.size());
+        ASSERT_EQ(count, rows + (c.description >= 0 ? 1 : 0)) << c.what;
+        for (u32 n = 0; n < rows; ++n) {
+            EXPECT_EQ(texts[n].mMessage, c.entries[n]) << c.what << " " << n;
+            EXPECT_FLOAT_EQ(texts[n].mX, 584.0f);
+            EXPECT_FLOAT_EQ(texts[n].mY, 100.0f + 32.0f * f32(n));
+        }
+        if (c.description >= 0) {
+            EXPECT_EQ(texts[rows].mMessage, c.description) << c.what;
+        }
+    }
+}
+
+TEST(NetLobbyDraw, thePlayerMatchWithoutHostingListsQuickSearchAndHosting) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLink);
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.mDrawMode = 2;
+    lobby.LobbyMenu = 1;
+    lobby.EachMenu = 2;
+    uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+    ASSERT_EQ(lobby.getMenuTexts(texts), 3u);
+    EXPECT_EQ(texts[0].mMessage, 790);
+    EXPECT_EQ(texts[1].mMessage, 798);
+    EXPECT_EQ(texts[2].mMessage, 799) << "the second row's description";
+}
+
+TEST(NetLobbyDraw, theThirdHeadingNamesTheChosenHostTypeOrLeaderboardGroup) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    uIdNetLobby00::ScreenText texts[uIdNetLobby00::kScreenTextMax];
+    lobby.mHeaderBits = 0x400 | 0x8000;
+    lobby.MissionMenu = 1;
+    ASSERT_EQ(lobby.getHeaderTexts(texts), 2u);
+    EXPECT_EQ(texts[1].mMessage, 1895);
+    EXPECT_FLOAT_EQ(texts[1].mX, 184.0f);
+    EXPECT_FLOAT_EQ(texts[1].mY, 244.0f);
+    lobby.mHeaderBits = 0x800 | 0x20000;
+    lobby.RankMenu = 2;
+    ASSERT_EQ(lobby.getHeaderTexts(texts), 2u);
+    EXPECT_EQ(texts[1].mMessage, 1915);
+    lobby.RankMenu = 3;
+    EXPECT_EQ(lobby.getHeaderTexts(texts), 1u) << "a group past the three has no label";
+}
+
+TEST(NetLobbyDraw, theHintHighlightPulsesOverNinetyFrames) {
+    const std::pair<u32, u32> cases[] = {{0, 40}, {20, 114}, {47, 158}, {90, 40}, {140, 158}};
+    for (const auto& [tick, alpha] : cases) {
+        EXPECT_EQ(uIdNetLobby00::cursorColour(tick) >> 24, alpha) << tick;
+        EXPECT_EQ(uIdNetLobby00::cursorColour(tick) & 0xFFFFFF, 0x805200u);
+    }
 }

@@ -2,13 +2,19 @@
 #include "sInfoManager.h"
 #include "sStorage.h"
 #include "sUnit.h"
+#include "sVelderNetwork.h"
+#include "sVelderStorage.h"
 #include "uFade.h"
+#include "uIdNetCountry.h"
+#include "uIdNetLobby01.h"
 #include "uIdNetLobby02.h"
 #include "uIdNetStgSelect.h"
 #include "uIdRanking.h"
 #include "vdNet.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
@@ -26,7 +32,206 @@ cSessionRule randomRule() {
     return rule;
 }
 
+/// The lobby opened by an accepted invitation, its join started.
+void startInvitation(LobbyFixture& fixture) {
+    sNetwork::spInstance->mPendingInvitation = 1;
+    fixture.lobby().onFirstFrame();
+    fixture.frame();
+}
+
+/// The layer's join answering `joined`, else failing with `error`.
+void answerJoin(LobbyFixture& fixture, bool joined, s32 error = vdNet::ErrorNone) {
+    fixture.net().mState = vdNet::StateJoining;
+    fixture.net().mStep = joined ? 3 : 2;
+    fixture.net().mError = error;
+}
+
+/// Frames until the sub-state leaves `step` (at most `limit`).
+void runWhile(LobbyFixture& fixture, u32 step, u32 limit) {
+    for (u32 i = 0; i < limit && fixture.lobby().getSubState() == step; ++i)
+        fixture.frame();
+}
+
+cSessionRule hostRule() {
+    cSessionRule rule;
+    std::memcpy(rule.versionText, " 1.001", 7);
+    rule.teamNum = 2;
+    rule.playStage = 22;
+    return rule;
+}
+
 }  // namespace
+
+TEST(NetLobbyEntry, anInvitationJoinsWaitsForTheHostsRuleAndOpensTheMemberList) {
+    for (const bool keepsPrivateSlot : {true, false}) {
+        LobbyFixture fixture(uIdNetLobby00::ModeLink);
+        ListeningLobby& lobby = fixture.lobby();
+        auto& storage = *zeCast<sVelderStorage>(sStorage::spInstance);
+        storage.mInviteFlag = true;
+        startInvitation(fixture);
+        EXPECT_EQ(lobby.getSubState(), 1u);
+        EXPECT_EQ(uIdNetLobby00::getLobbyMode(), u32(uIdNetLobby00::ModeLive)) << "the reset keeps the mode";
+        EXPECT_EQ(fixture.rules().mSessionRule.teamNum, 0) << "no rule from the host yet";
+        EXPECT_EQ(lobby.mMessageB & 0x8, 0x8u);
+        EXPECT_EQ(fixture.mMain.mSystemFlag & 0x1000040, 0x1000040u);
+        answerJoin(fixture, true);
+        fixture.frame();
+        ASSERT_EQ(lobby.getSubState(), 2u);
+        u32 frames = 0;
+        for (; frames < 30 && lobby.getSubState() == 2; ++frames)
+            fixture.frame();
+        EXPECT_EQ(frames, 14u) << "the join's message stays 15 frames";
+        EXPECT_EQ(sNetwork::spInstance->mPendingInvitation, 0);
+        EXPECT_EQ(lobby.mMessageB & 0x8, 0u);
+        runWhile(fixture, 3, 5);
+        ASSERT_EQ(lobby.getSubState(), 4u);
+        for (u32 i = 0; i < 100; ++i)
+            fixture.frame();
+        EXPECT_EQ(lobby.getSubState(), 4u) << "waits for the host's rule";
+        fixture.net().mOwnPrivate = keepsPrivateSlot ? 1 : 0;
+        fixture.rules().mSessionRule = hostRule();
+        fixture.frame();
+        EXPECT_EQ(lobby.getSubState(), 5u);
+        EXPECT_EQ(lobby.mDrawMode, 8u);
+        EXPECT_EQ(fixture.mMain.mSystemFlag & 0x1000000, 0u);
+        const cPersonalRule own = fixture.rules().getPersonalRule(0);
+        EXPECT_EQ(own.isValid, 1);
+        EXPECT_EQ(own.isInvited, keepsPrivateSlot ? 1 : 0);
+        EXPECT_EQ(storage.mInviteFlag, keepsPrivateSlot);
+        runWhile(fixture, 5, 60);
+        EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateMemberList));
+        EXPECT_FLOAT_EQ(lobby.mFTimer0, 90.0f);
+        EXPECT_FALSE(lobby.mIsInvitedProc);
+        EXPECT_EQ(uIdNetLobby00::getLobbyMode(), u32(uIdNetLobby00::ModeLive));
+        storage.mInviteFlag = false;
+    }
+}
+
+TEST(NetLobbyEntry, aRefusedInvitationShowsItsMessageUntilDecideThenTheTopMenu) {
+    struct Case {
+        const char* what;
+        bool joined;
+        s32 error;
+        const char* version;  // null: no rule arrives
+        s32 stage;
+        u8 hostMode;
+        u32 messageA, messageB, topMenu;
+    };
+    const Case cases[] = {
+        {"session full", false, vdNet::ErrorFull, nullptr, 0, 0, 0x100000, 0, uIdNetLobby00::StateTopMenu},
+        {"closed to joins", false, vdNet::ErrorClosed, nullptr, 0, 0, 0x200000, 0,
+         uIdNetLobby00::StateTopMenu},
+        {"already a member", false, vdNet::ErrorMember, nullptr, 0, 0, 0, 0x20, uIdNetLobby00::StateTopMenu},
+        {"another failure", false, vdNet::ErrorNone, nullptr, 0, 0, 0x400000, 0, uIdNetLobby00::StateTopMenu},
+        {"no rule in 300 frames", true, 0, nullptr, 0, 0, 0x400000, 0, uIdNetLobby00::StateTopMenu},
+        {"another version", true, 0, " 1.000", 2, 0, 0, 0x100, uIdNetLobby00::StateTopMenu},
+        {"another version, server host", true, 0, " 1.002", 2, 1, 0, 0x100,
+         uIdNetLobby00::StateTopMenuServer},
+        {"stage 23", true, 0, " 1.001", 23, 0, 0x1000000, 0, uIdNetLobby00::StateTopMenu},
+        {"negative stage", true, 0, " 1.001", -1, 0, 0x1000000, 0, uIdNetLobby00::StateTopMenu},
+    };
+    for (const Case& c : cases) {
+        LobbyFixture fixture(uIdNetLobby00::ModeLive);
+        ListeningLobby& lobby = fixture.lobby();
+        startInvitation(fixture);
+        answerJoin(fixture, c.joined, c.error);
+        fixture.frame();
+        if (c.joined) {
+            for (u32 i = 0; i < 30 && lobby.getSubState() < 4; ++i)
+                fixture.frame();
+            if (c.version) {
+                cSessionRule rule = hostRule();
+                std::memcpy(rule.versionText, c.version, 7);
+                rule.playStage = c.stage;
+                rule.hostModeFlag = c.hostMode;
+                fixture.rules().mSessionRule = rule;
+            }
+            u32 frames = 0;
+            for (; frames < 400 && lobby.getSubState() == 4; ++frames)
+                fixture.frame();
+            EXPECT_EQ(frames, c.version ? 1u : 300u) << c.what;
+        }
+        EXPECT_EQ(lobby.getSubState(), 10u) << c.what;
+        EXPECT_EQ(lobby.mMessageA & 0x1700000, c.messageA) << c.what;
+        EXPECT_EQ(lobby.mMessageB & 0x120, c.messageB) << c.what;
+        EXPECT_EQ(sNetwork::spInstance->mPendingInvitation, 0) << c.what;
+        runWhile(fixture, 10, 60);
+        for (u32 i = 0; i < 5; ++i)
+            fixture.frame();
+        EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateInvitation))
+            << c.what << ": waits for decide";
+        lobby.mSounds.clear();
+        fixture.frame({kKeyEnter});
+        EXPECT_EQ(lobby.getLobbyState(), c.topMenu) << c.what;
+        EXPECT_EQ(lobby.mMessageA & 0x1700000, 0u) << c.what;
+        EXPECT_EQ(lobby.mMessageB & 0x120, 0u) << c.what;
+        EXPECT_EQ(lobby.mSounds, std::vector<s32>{uIdNetLobby00::SoundCancel}) << c.what;
+        EXPECT_EQ(fixture.mMain.mSystemFlag & 0x1000000, 0u) << c.what;
+    }
+}
+
+TEST(NetLobbyEntry, theBackdropIsSuspendedUnderTheCharacterSelectAndHiddenForAnInvitationOrTheLeaderboard) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    auto* backdrop = zeCast<uIdNetLobby01>(lobby.mpBackdrop);
+    ASSERT_NE(backdrop, nullptr);
+    ASSERT_NE(zeCast<uIdNetCountry>(lobby.mpCountry), nullptr);
+    EXPECT_EQ(static_cast<uIdNetCountry*>(lobby.mpCountry)->mpOwner, &lobby);
+    lobby.enterState(uIdNetLobby00::StateTopMenu);
+    fixture.frame();
+    EXPECT_TRUE(backdrop->mIsVisible);
+    EXPECT_FALSE(backdrop->mIsSuspend);
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    lobby.setSubState(2);
+    lobby.EachMenu = 3;
+    lobby.setSubSubState(5);
+    lobby.updateBackdropFlags();
+    EXPECT_FALSE(backdrop->mIsVisible) << "the leaderboard is open";
+    lobby.mIsInvitedProc = true;
+    lobby.EachMenu = 0;
+    lobby.updateBackdropFlags();
+    EXPECT_FALSE(backdrop->mIsVisible);
+    lobby.mIsInvitedProc = false;
+    cUnit select;
+    lobby.mpCharSelect = &select;
+    lobby.updateBackdropFlags();
+    EXPECT_TRUE(backdrop->mIsSuspend);
+    EXPECT_FALSE(backdrop->mIsVisible) << "left as it was";
+    lobby.mpCharSelect = nullptr;
+    lobby.updateBackdropFlags();
+    EXPECT_FALSE(backdrop->mIsSuspend);
+    EXPECT_TRUE(backdrop->mIsVisible);
+}
+
+TEST(NetLobbyEntry, anInviteTakenByTheSessionSystemsPumpStartsTheJoinAndTheJoinClearsIt) {
+    LobbyFixture fixture(uIdNetLobby00::ModeLive);
+    ListeningLobby& lobby = fixture.lobby();
+    auto& network = *zeCast<sVelderNetwork>(sNetwork::spInstance);
+    network.mIsInviteReq = true;
+    lobby.onFirstFrame();
+    EXPECT_EQ(lobby.getLobbyState(), u32(uIdNetLobby00::StateInvitation));
+    fixture.frame();
+    answerJoin(fixture, false, vdNet::ErrorFull);
+    fixture.frame();
+    EXPECT_FALSE(network.mIsInviteReq) << "the next invite can be taken";
+    EXPECT_EQ(lobby.getSubState(), 10u);
+}
+
+TEST(NetLobbyEntry, aNewLobbyForgetsTheRemovedPlayerAndTakesTheStoredSearchConditions) {
+    LobbyFixture fixture;
+    cSearchCondition stored;
+    stored.rule = 9;
+    stored.timeLimit = 10;
+    fixture.info().setLobbyFilter(stored);
+    auto& network = *zeCast<sVelderNetwork>(sNetwork::spInstance);
+    network.mIsOwnPlayerLeft = true;
+    ListeningLobby lobby;
+    EXPECT_FALSE(network.mIsOwnPlayerLeft);
+    EXPECT_EQ(lobby.mSearchCondition.rule, 9);
+    EXPECT_EQ(lobby.mSearchCondition.timeLimit, 10);
+    EXPECT_EQ(lobby.mRuleIndex, 5) << "rule 9's place in the display order";
+    lobby.kill();
+}
 
 TEST(NetLobbyEntry, theFirstFramePicksTheStateAndTheModeByRetryAndInvitation) {
     struct Case {

@@ -58,12 +58,16 @@ struct ServerFixture : LobbyFixture {
         // Its memory belongs to the fixture's heaps: released, not only emptied.
         std::vector<u8>().swap(net().mServerBuffer);
     }
-    void answer(const std::vector<FwLiveServer>& servers, s32 found = -1) {
+    /// The answer waiting in the layer, `found` (or the servers' count) as the search's count.
+    void offer(const std::vector<FwLiveServer>& servers, s32 found = -1) {
         net().mServerEnumerator = 1;
         net().mServerBuffer.assign(servers.size() * sizeof(FwLiveServer), 0);
         if (!servers.empty())
             std::memcpy(net().mServerBuffer.data(), servers.data(), net().mServerBuffer.size());
         lobby().mSearchData.FoundCnt = found < 0 ? s32(servers.size()) : found;
+    }
+    void answer(const std::vector<FwLiveServer>& servers, s32 found = -1) {
+        offer(servers, found);
         lobby().fillServerList();
     }
 };
@@ -440,6 +444,111 @@ TEST(NetLobbyServerList, theCustomSearchKeepsOnlyTheAskedGoldKind) {
         for (u32 n = u32(c.kept.size()); n < 16; ++n)
             EXPECT_EQ(lobby.mPageRows[0][n].mSessionId[0], 0);
     }
+}
+
+TEST(NetLobbyServerList, theSearchChecksTheServersAnswerAsAWholeInsteadOfQueryingEachSession) {
+    ServerFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    std::vector<FwLiveProperty> a = {intProperty(0x10008210, 1001)};
+    std::vector<FwLiveProperty> none;
+    fixture.offer({server(1, a), server(2, none), server(3, a)});
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    lobby.setSubState(2);
+    lobby.EachMenu = 0;
+    lobby.setSubSubState(2);
+    fixture.frame();
+    ASSERT_EQ(lobby.getStep(), 1u);
+    fixture.frame();
+    EXPECT_NE(fixture.net().mState, vdNet::StateQuerying) << "no session data asked for";
+    ASSERT_EQ(lobby.mSearchData.FoundCnt, 2);
+    EXPECT_EQ(lobby.mSearchData.Cnt, 2);
+    EXPECT_EQ(lobby.mSearchData.mEntry[0].mSessionId[0], 1);
+    EXPECT_EQ(lobby.mSearchData.mEntry[1].mSessionId[0], 3);
+    EXPECT_EQ(lobby.mServerRows[1].mSessionId[0], 3);
+    fixture.frame();
+    EXPECT_EQ(lobby.getStep(), 2u) << "the list is shown";
+}
+
+TEST(NetLobbyServerList, joiningAServerHandsItsSessionToTheLayerAndAFailedOneLeavesTheRows) {
+    ServerFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    std::vector<FwLiveProperty> a = {intProperty(0x10008210, 1001)};
+    std::vector<FwLiveServer> servers = {server(1, a), server(2, a), server(3, a)};
+    for (u8 n = 0; n < 3; ++n) {
+        servers[n].mAddress.mBytes[0] = u8(101 + n);
+        servers[n].mKey.mBytes[15] = u8(201 + n);
+    }
+    fixture.answer(servers);
+    ASSERT_EQ(lobby.mSearchData.FoundCnt, 3);
+    EXPECT_EQ(lobby.mPageServerInfo[0][2].mHostAddress.mBytes[0], 103);
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    lobby.setSubState(2);
+    lobby.EachMenu = 1;
+    lobby.setSubSubState(5);
+    lobby.mSearchData.Cnt = 1;
+    fixture.frame();
+    ASSERT_TRUE(fixture.net().mHasJoinInfo);
+    EXPECT_EQ(fixture.net().mJoinInfo.mSessionId.mBytes[0], 2);
+    EXPECT_EQ(fixture.net().mJoinInfo.mHostAddress.mBytes[0], 102);
+    EXPECT_EQ(fixture.net().mJoinInfo.mKey.mBytes[15], 202);
+    lobby.setStep(5);
+    fixture.frame({kKeyEnter});
+    ASSERT_EQ(lobby.mSearchData.FoundCnt, 2);
+    EXPECT_EQ(lobby.mServerRows[1].mSessionId[0], 3) << "the failed server's row is gone with its entry";
+    EXPECT_EQ(lobby.mServerInfo[1].mHostAddress.mBytes[0], 103);
+    EXPECT_EQ(lobby.mServerRows[2].mSessionId[0], 0);
+    // A replayed page brings its sessions back with its rows.
+    lobby.mRingPos = 0;
+    lobby.mIsFromRing = 1;
+    lobby.mSearchData.FoundCnt = 3;
+    lobby.fillServerList();
+    EXPECT_EQ(lobby.mServerInfo[1].mHostAddress.mBytes[0], 102);
+    EXPECT_EQ(lobby.mServerInfo[2].mKey.mBytes[15], 203);
+}
+
+TEST(NetLobbyServerList, aPageStepOfTheSearchIsAnsweredFromThePageStore) {
+    ServerFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    for (u8 n = 0; n < 2; ++n) {
+        lobby.mPageRows[1][n].mSessionId[0] = u8(40 + n);
+        lobby.mPageLists[1].mEntry[n].mSessionId[0] = u8(40 + n);
+    }
+    lobby.mPage = 1;
+    lobby.mPageShown = 0;
+    lobby.mRingPos = 1;
+    lobby.mRingLast = 5;
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    lobby.setSubState(2);
+    lobby.EachMenu = 0;
+    lobby.setSubSubState(1);
+    lobby.setStep(2);
+    fixture.frame();
+    ASSERT_EQ(lobby.getSubSubState(), 2u) << "answered at once";
+    EXPECT_NE(fixture.net().mState, vdNet::StateSearching) << "no new search";
+    EXPECT_EQ(lobby.mSearchData.FoundCnt, 2);
+    EXPECT_EQ(lobby.mPageShown, 1);
+    fixture.frame();
+    fixture.frame();
+    EXPECT_EQ(lobby.mSearchData.mEntry[1].mSessionId[0], 41) << "the stored page replayed";
+    EXPECT_EQ(lobby.mServerRows[0].mSessionId[0], 40);
+    EXPECT_EQ(lobby.mRingPos, 2);
+}
+
+TEST(NetLobbyServerList, aJoinedServerTurnsTheListBackToItsDetailForm) {
+    ServerFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    lobby.enterState(uIdNetLobby00::StateMenu);
+    lobby.setSubState(2);
+    lobby.EachMenu = 0;
+    lobby.setSubSubState(4);
+    lobby.setStep(3);
+    lobby.mDetailFlag = 0;
+    lobby.mFTimer0 = 0.0f;
+    fixture.frame();
+    EXPECT_EQ(lobby.getSubSubState(), 6u);
+    EXPECT_EQ(lobby.mDetailFlag, 1u);
+    EXPECT_EQ(lobby.findItem(ZeText("015_typeB_window_0"))->mIsDisp, 1);
+    EXPECT_EQ(lobby.findItem(ZeText("073_listplayleft01"))->mIsDisp, 0) << "the wide list's arrows hidden";
 }
 
 TEST(NetLobbyServerList, aFoundCountAboveSixteenIsTakenAsSixteen) {

@@ -1,6 +1,7 @@
 #include "FwLiveNet.h"
 #include "LobbyTestSupport.h"
 #include "sInfoManager.h"
+#include "uIdNetLobby01.h"
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,88 @@ TEST(NetLobbySearch, theListWindowsScrollBarFollowsTheCount) {
     }
 }
 
+TEST(NetLobbySearch, theCustomMatchLoadsItsConditionsSearchesWithThemAndComesBackWhenNothingIsFound) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    cSearchCondition stored;
+    stored.rule = 3;
+    stored.stage = 7;
+    fixture.info().setLobbyFilter(stored);
+    lobby.mHeaderBits = 0;
+    enterSearchStep(lobby, 1, 0);
+    fixture.frame();
+    EXPECT_EQ(lobby.mDrawMode, 3u);
+    EXPECT_EQ(lobby.mHeaderBits, 0x202u) << "custom search of a rank match";
+    EXPECT_EQ(lobby.mSearchCondition.rule, 3);
+    EXPECT_EQ(lobby.mSearchCondition.stage, 7);
+    fixture.frame();
+    ASSERT_EQ(lobby.getSubSubState(), 1u) << "the condition menu";
+    fixture.frame({kKeyEnter});
+    ASSERT_EQ(lobby.getSubSubState(), 2u) << "the search start";
+    for (u32 i = 0; i < 5 && fixture.net().mState != vdNet::StateSearching; ++i)
+        fixture.frame();
+    ASSERT_EQ(fixture.net().mState, vdNet::StateSearching) << "the layer searches";
+    EXPECT_FLOAT_EQ(lobby.mCountdown, 150.0f - 1.0f);
+    fixture.net().mStep = -1;
+    fixture.frame();
+    ASSERT_EQ(lobby.getSubSubState(), 3u) << "the results are checked";
+    fixture.frame();
+    fixture.frame();
+    EXPECT_EQ(lobby.mMessageB & 0x100, 0x100u) << "no session";
+    fixture.frame({kKeyEnter});
+    EXPECT_EQ(lobby.getSubSubState(), 1u) << "back to the conditions";
+}
+
+TEST(NetLobbySearch, theCustomSearchWaits150FramesBetweenSearchesInEveryModeAndTheQuickOne3InTheSystemLink) {
+    struct Case {
+        u32 mode, each;
+        f32 gap;
+    };
+    const Case cases[] = {{uIdNetLobby00::ModeLink, 0, 3.0f},
+                          {uIdNetLobby00::ModeLink, 1, 150.0f},
+                          {uIdNetLobby00::ModeLive, 0, 150.0f},
+                          {uIdNetLobby00::ModeLive, 1, 150.0f}};
+    for (const Case& c : cases) {
+        LobbyFixture fixture(c.mode);
+        ListeningLobby& lobby = fixture.lobby();
+        enterSearchStep(lobby, c.each, c.each == 1 ? 2 : 1);
+        fixture.frame();
+        fixture.frame();
+        EXPECT_EQ(lobby.getStep(), 2u);
+        EXPECT_FLOAT_EQ(lobby.mCountdown, c.gap) << c.mode << " " << c.each;
+    }
+}
+
+TEST(NetLobbySearch, backFromTheCustomListTheWindowsChangeAndTheConditionsOpenAgain) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    enterSearchStep(lobby, 1, 6);
+    for (u32 i = 0; i < 120 && lobby.getSubSubState() == 6; ++i)
+        fixture.frame();
+    ASSERT_EQ(lobby.getSubSubState(), 0u) << "the set-up again";
+    EXPECT_EQ(lobby.mMessageA & 0x6, 0x6u);
+    fixture.frame();
+    fixture.frame();
+    EXPECT_EQ(lobby.getSubSubState(), 1u) << "the condition menu";
+    EXPECT_EQ(lobby.mDrawMode, 3u);
+}
+
+TEST(NetLobbySearch, theListsFirstFrameGivesTheBackdropThePlayersFound) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    enterSearchStep(lobby, 0, 2);
+    fillResults(lobby, 3);
+    lobby.mSearchData.mEntry[1].mFilled = 2;
+    lobby.mSearchData.mEntry[2].mFilled = 4;
+    lobby.setStep(2);
+    for (u32 i = 0; i < 200 && lobby.getSubSubState() == 2; ++i)
+        fixture.frame();
+    ASSERT_EQ(lobby.getSubSubState(), 3u);
+    auto* backdrop = zeCast<uIdNetLobby01>(lobby.mpBackdrop);
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_EQ(backdrop->mPlayerSum, 7);
+}
+
 TEST(NetLobbySearch, theResultListDecidesRefusesAndPages) {
     {
         LobbyFixture fixture(uIdNetLobby00::ModeServer);
@@ -295,6 +378,19 @@ TEST(NetLobbySearch, aFailedJoinRemovesTheSessionAndReturnsToTheList) {
     EXPECT_EQ(lobby.mSearchData.mEntry[1].mSessionId[0], 3) << "the later entry moved down";
     EXPECT_EQ(lobby.mSearchDataTemp.FoundCnt, 2);
     EXPECT_EQ(lobby.mSearchData.Cnt, 0);
+}
+
+TEST(NetLobbySearch, aFailedJoinKeepsTheLobbyModeThroughTheSessionSystemsReset) {
+    for (const u32 mode : {uIdNetLobby00::ModeLive, uIdNetLobby00::ModeLink, uIdNetLobby00::ModeServer}) {
+        LobbyFixture fixture(mode);
+        ListeningLobby& lobby = fixture.lobby();
+        enterSearchStep(lobby, 1, 5);
+        fillResults(lobby, 2);
+        lobby.setStep(4);
+        fixture.frame();
+        EXPECT_EQ(lobby.getStep(), 5u);
+        EXPECT_EQ(sNetwork::spInstance->mNetFlags, sNetwork::NetFlagOnline | mode) << mode;
+    }
 }
 
 TEST(NetLobbySearch, versionsFormatDigitByDigit) {

@@ -2,6 +2,7 @@
 #include "ZeProperty.h"
 #include "sVelderMain.h"
 #include "uFade.h"
+#include "uIdNetStgSelect.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,22 @@ TEST(NetLobby, theStageCursorSkipsStageOneAndTheRulesStages) {
             EXPECT_NE(value, 22);
         }
     }
+}
+
+TEST(NetLobby, aStageStepShowsTheStagePanelForEightFrames) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    auto* panel = zeCast<uIdNetStgSelect>(lobby.mpStageSelect);
+    ASSERT_NE(panel, nullptr);
+    panel->mSwapTimer = 0.0f;
+    lobby.update();
+    lobby.stepStage(2, 0, 0, nullptr, nullptr, true);
+    EXPECT_FLOAT_EQ(panel->mSwapTimer, 0.0f) << "no step, no timer";
+    fixture.press({kKeyRight});
+    lobby.update();
+    EXPECT_EQ(lobby.stepStage(2, 0, 0, nullptr, nullptr, true), 3);
+    fixture.release();
+    EXPECT_FLOAT_EQ(panel->mSwapTimer, 8.0f);
 }
 
 TEST(NetLobby, theBlinkRunsBetween64And255) {

@@ -1,0 +1,210 @@
+// The lobby's message-window texts by its two message words, its headings by the header bits and the
+// entries of its menu pages.
+#include "sMessage.h"
+#include "sVelderMain.h"
+#include "uIdNetLobby00.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr u32 kLeft = 0x4000, kRight = 0x4800, kCentred = 0x5000;
+constexpr u32 kBusyFlag = 0x1000000;
+constexpr f32 kCell = 24.0f;
+constexpr f32 kHintRight = 1152.0f, kHintY = 608.0f, kHintGap = 32.0f;
+constexpr f32 kCentreX = 640.0f, kTextY = 316.0f, kSubTextY = 348.0f, kButtonY = 412.0f;
+constexpr s32 kMessageDecide = 67, kMessageBack = 1153, kMessageYes = 751, kMessageNo = 752;
+
+/// A bit of the first (`mIsB` false) or second message word, its text at y 316 and a further text.
+struct PromptBit {
+    bool mIsB;
+    u32 mBit;
+    s32 mText;     // at (640, 316); -1 none
+    s32 mFurther;  // -1 none; the decide text or a line at y 348
+};
+enum : s32 { kNone = -1, kYesNo = -2 };
+constexpr PromptBit kPromptBits[] = {
+    {false, 0x20, kNone, 800},    {false, 0x40, kNone, 801},   {false, 0x80, kNone, 848},
+    {true, 0x100, 848, 67},       {false, 0x400, 744, kYesNo}, {false, 0x800, 745, kYesNo},
+    {false, 0x1000, 746, kYesNo}, {false, 0x4000, 764, 67},    {false, 0x8000, 787, 67},
+    {false, 0x10000, 1403, 67},   {false, 0x20000, 1403, 67},  {false, 0x100000, 1041, 67},
+    {false, 0x200000, 1042, 67},  {false, 0x400000, 1043, 67}, {false, 0x800000, kNone, 1405},
+    {true, 0x200, 1405, 67},      {true, 0x80, kNone, 1410},   {false, 0x1000000, 141, kNone},
+    {true, 0x1, 1648, kNone},     {true, 0x2, kNone, 1649},    {true, 0x4, 1650, 67},
+    {true, 0x8, 1656, kNone},     {true, 0x10, kNone, 1657},   {true, 0x20, kNone, 1658},
+};
+
+/// A header bit, its heading and its place (0-3: A-D).
+struct HeaderBit {
+    u32 mBit;
+    s32 mText;
+    u32 mPlace;
+};
+constexpr HeaderBit kHeaderBits[] = {{0x2, 770, 0},   {0x4, 720, 0},   {0x8, 722, 0},   {0x10, 2163, 0},
+                                     {0x20, 2169, 1}, {0x40, 2173, 1}, {0x80, 2168, 1}, {0x100, 790, 1},
+                                     {0x200, 791, 1}, {0x400, 798, 1}, {0x800, 771, 1}};
+constexpr f32 kHeaderPlace[][2] = {{152.0f, 148.0f}, {168.0f, 196.0f}, {184.0f, 244.0f}, {200.0f, 292.0f}};
+
+constexpr f32 kMenuX = 584.0f, kMenuY = 100.0f, kMenuStep = 32.0f;
+constexpr f32 kDescriptionY = 468.0f;  // below the longest list
+constexpr s32 kRuleBase = 720;
+constexpr s32 kOption[] = {1894, 1895, 1896}, kOptionHelp[] = {1897, 1898, 1899};
+constexpr s32 kFilter[] = {880, 881, 1915}, kFilterHelp[] = {900, 901, 1916};
+// The boards of each filter kind and their descriptions.
+constexpr s32 kBoards0[] = {1917, 886},
+              kBoards1[] = {840, 1818, 1817, 851, 1819, 1822, 2100, 841, 2099, 852, 1820},
+              kBoards2[] = {1918, 1922};
+constexpr s32 kBoardsHelp0[] = {902, 906},
+              kBoardsHelp1[] = {909, 1886, 1885, 910, 1887, 1890, 1892, 908, 1891, 911, 1888};
+struct Boards {
+    const s32* mpNames;
+    const s32* mpHelp;
+    u32 mCount;
+};
+constexpr Boards kBoards[] = {
+    {kBoards0, kBoardsHelp0, 2}, {kBoards1, kBoardsHelp1, 11}, {kBoards2, kBoardsHelp0, 2}};
+// The match-type rows' texts by `EachMenu`.
+constexpr s32 kMatchType[] = {790, 791, 798, 771}, kMatchTypeHelp[] = {792, 793, 799, 775};
+
+template <class T, u32 N>
+s32 pick(const T (&table)[N], u32 index) {
+    return index < N ? table[index] : -1;
+}
+
+f32 messageWidth(s32 message, f32 x, f32 y, u32 flags) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return 0.0f;
+    sMessage::Box box;
+    m->getMessageLengthOffset(0, message, box, {x, y, kCell, kCell}, flags);
+    return box.w;
+}
+
+void drawTexts(cTrans* context, const uIdNetLobby00::ScreenText* texts, u32 count) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    for (u32 i = 0; i < count; ++i) {
+        sMessage::TextStyle style;
+        style.mFlags = texts[i].mFlags;
+        m->drawMessageNo(context, texts[i].mMessage, {texts[i].mX, texts[i].mY, kCell, kCell}, style);
+    }
+}
+
+}  // namespace
+
+u32 uIdNetLobby00::getPromptTexts(ScreenText (&out)[kScreenTextMax]) const {
+    u32 count = 0;
+    const auto add = [&](s32 message, f32 x, f32 y, u32 flags) {
+        if (count < kScreenTextMax)
+            out[count++] = {message, x, y, flags};
+    };
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (!main || !(main->mSystemFlag & kBusyFlag)) {
+        f32 x = kHintRight;
+        if (mMessageA & MessageBack) {
+            add(kMessageBack, x, kHintY, kRight);
+            x -= messageWidth(kMessageBack, x, kHintY, kRight) + kHintGap;
+        }
+        if (mMessageA & MessageDecide)
+            add(kMessageDecide, x, kHintY, kRight);
+    }
+    for (const PromptBit& bit : kPromptBits) {
+        if (!((bit.mIsB ? mMessageB : mMessageA) & bit.mBit))
+            continue;
+        if (bit.mText != kNone)
+            add(bit.mText, kCentreX, kTextY, kCentred);
+        if (bit.mFurther == kYesNo) {
+            add(kMessageYes, 560.0f, kButtonY, kCentred);
+            add(kMessageNo, 720.0f, kButtonY, kCentred);
+        } else if (bit.mFurther == kMessageDecide) {
+            add(kMessageDecide, kCentreX, kButtonY, kCentred);
+        } else if (bit.mFurther != kNone) {
+            add(bit.mFurther, kCentreX, kSubTextY, kCentred);
+        }
+    }
+    return count;
+}
+
+u32 uIdNetLobby00::getHeaderTexts(ScreenText (&out)[kScreenTextMax]) const {
+    u32 count = 0;
+    const auto add = [&](s32 message, u32 place) {
+        if (message >= 0 && count < kScreenTextMax)
+            out[count++] = {message, kHeaderPlace[place][0], kHeaderPlace[place][1], kLeft};
+    };
+    for (const HeaderBit& bit : kHeaderBits) {
+        if (mHeaderBits & bit.mBit)
+            add(bit.mText, bit.mPlace);
+    }
+    if (mHeaderBits & 0x8000)
+        add(pick(kOption, MissionMenu), 2);
+    if (mHeaderBits & 0x20000)
+        add(pick(kFilter, RankMenu), 2);
+    return count;
+}
+
+u32 uIdNetLobby00::getMenuTexts(ScreenText (&out)[kScreenTextMax]) const {
+    u32 count = 0;
+    const auto entry = [&](s32 message) {
+        if (message >= 0 && count < kScreenTextMax) {
+            out[count] = {message, kMenuX, kMenuY + kMenuStep * f32(count), kLeft};
+            ++count;
+        }
+    };
+    s32 help = -1;
+    switch (mDrawMode) {
+    case 2: {
+        // Rank match: all four; player match: three with hosting, else quick search and hosting.
+        const u32 rows = LobbyMenu == 0 ? 4 : isHostingOffered() ? 3 : 2;
+        for (u32 row = 0; row < rows; ++row)
+            entry(kMatchType[rows == 2 && row == 1 ? 2 : row]);
+        help = pick(kMatchTypeHelp, EachMenu);
+        break;
+    }
+    case 5:
+        for (const s32 message : kOption)
+            entry(message);
+        help = pick(kOptionHelp, MissionMenu);
+        break;
+    case 6: {
+        for (u32 row = 0; row < ruleMenuRows(MissionMenu); ++row)
+            entry(kRuleBase + kRuleTable[ruleMenuRule(MissionMenu, row)].mName);
+        const s32 rule = ruleMenuRule(MissionMenu, MissionMenuSub);
+        help = rule >= 0 ? kRuleBase + kRuleTable[rule].mDescription : -1;
+        break;
+    }
+    case 14:
+        for (const s32 message : kFilter)
+            entry(message);
+        help = pick(kFilterHelp, RankMenu);
+        break;
+    case 15:
+        if (RankMenu < std::size(kBoards)) {
+            const Boards& boards = kBoards[RankMenu];
+            for (u32 n = 0; n < boards.mCount; ++n)
+                entry(boards.mpNames[n]);
+            help = RankMenuSub < boards.mCount ? boards.mpHelp[RankMenuSub] : -1;
+        }
+        break;
+    default:
+        break;
+    }
+    if (help >= 0 && count < kScreenTextMax)
+        out[count++] = {help, kMenuX, kDescriptionY, kLeft};
+    return count;
+}
+
+void uIdNetLobby00::drawPrompts(cTrans* context) {
+    ScreenText texts[kScreenTextMax];
+    drawTexts(context, texts, getPromptTexts(texts));
+}
+
+void uIdNetLobby00::drawMenuTexts(cTrans* context) {
+    ScreenText texts[kScreenTextMax];
+    drawTexts(context, texts, getMenuTexts(texts));
+}
+
+void uIdNetLobby00::drawHeaders(cTrans* context) {
+    ScreenText texts[kScreenTextMax];
+    drawTexts(context, texts, getHeaderTexts(texts));
+}
