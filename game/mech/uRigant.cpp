@@ -13,6 +13,7 @@
 #include "sUnit.h"
 #include "sVelderSound.h"
 #include "uWeapon.h"
+#include "uWp61.h"
 
 #include <cmath>
 
@@ -445,6 +446,9 @@ void uRigant::afterMode() {
     for (u32 i = 0; i < kWeaponSlotNum; ++i) {
         auto* weapon = zeCast<uWeapon>(mpWp[i]);
         if (!weapon)
+            continue;
+        // A missile pod runs its own launch sequence; requests wait until it ends.
+        if (const auto* pod = zeCast<uWp61>(weapon); pod && pod->mIsLaunchReq)
             continue;
         const u8 bit = u8(1u << i);
         if (mReloadReq & bit) {
