@@ -478,6 +478,11 @@ void uRigant::preUpdate() {
         updateBrokenPartSmoke();
 }
 
+void uRigant::downEffect() {
+    uFighter::downEffect();
+    updateDamageSmoke();
+}
+
 void uRigant::updateSynchroHook() {
     if (mIsDamageSynchroEffect)
         mSynchroFlag |= kSynchroDamage;

@@ -670,6 +670,19 @@ TEST_F(MechTest, ReceivedHitShowsItsSparkOnlyWhenItsRecordAsks) {
 
 namespace {
 
+TEST_F(MechTest, DamageSmokeRunsEveryFrameUnlessAHitStopFreezesTheMech) {
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen);
+        auto m = mech();
+        m->mLifeMax = 1000.0f;
+        m->mLife = 200.0f;
+        m->mHitStopTimer = frozen ? 5.0f : 0.0f;
+        m->preUpdate();
+        EXPECT_EQ(m->mIsDamageSynchroEffect, !frozen);
+        EXPECT_EQ((m->mSynchroFlag & uRigant::kSynchroDamage) != 0, !frozen);
+    }
+}
+
 TEST_F(MechTest, DamageSmokeFollowsTheWaterAndItsBubblesRunEveryEightFrames) {
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
     setStageWater(true, 500.0f);
