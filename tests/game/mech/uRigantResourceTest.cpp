@@ -9,6 +9,8 @@
 #include "uRg02.h"
 #include "uRg04.h"
 #include "uRgE0.h"
+#include "uRgE3.h"
+#include "uRgFB.h"
 
 #include <algorithm>
 #include <vector>
@@ -611,6 +613,57 @@ TEST_F(MechResourceTest, LandingDustTakesItsWaterFormByTheDepthTheVariantAsks) {
         remove(unit);
     }
     setStageWater(false);
+}
+
+TEST_F(MechResourceTest, FixedObjectVariantShowsItsOwnModelWithTheSharedCollision) {
+    writeCommon();
+    writeModel("model\\rg\\rge3\\rge3", 4);
+    writeCollision("collision\\rg\\rge3\\rge3", 4);
+    writeCollision("collision\\rg\\rge3\\rge7", 7);  // a collision of the variant's own name
+    for (const bool ownModel : {false, true}) {
+        SCOPED_TRACE(ownModel);
+        if (ownModel)
+            writeModel("model\\rg\\rge3\\rge7", 6);
+        auto* variant = zeCast<uRgE7>(uCharacter::createByClassId(0x02E70000));
+        ASSERT_NE(variant, nullptr);
+        variant->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        cUnit* unit = variant;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
+        frame();
+        EXPECT_EQ(unit->getState() == cUnit::StateAlive, ownModel);
+        if (ownModel) {
+            EXPECT_NE(variant->getJoint(5), nullptr);
+            EXPECT_EQ(variant->mHit.getNum(), 4u);
+            EXPECT_LT(variant->mObjAdj.getNum(), 7u);
+        }
+        remove(unit);
+        EXPECT_EQ(uRgE7::sResMan.getItem(), nullptr);
+    }
+}
+
+TEST_F(MechResourceTest, LoaderMechLoadsItsFilesDirectlyAndPlaysTheCommonSounds) {
+    writeCommon();
+    writeModel("model\\rg\\rgfb\\rgfb", 40);
+    writeMotion("motion\\rg\\rgfb\\rgfb");
+    writeCollision("collision\\rg\\rgfb\\rgfb", 4);
+    cUnit* unit = uCharacter::createByClassId(uRgFB::kClassId);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
+    frame();
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    auto* loader = static_cast<uRgFB*>(unit);
+    EXPECT_NE(loader->getJoint(39), nullptr);
+    const cResItem* item = uRigant::mResMan.getItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->mLoadSoundNum[3], 1u);
+    takeSounds();
+    loader->playImpactSe(loader->getPos());
+    const auto plays = takeSounds();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].first, item->mpSound[3]);
+    EXPECT_EQ(plays[0].second, 89);
+    remove(unit);
+    EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
 }
 
 }  // namespace
