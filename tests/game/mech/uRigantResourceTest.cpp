@@ -666,4 +666,40 @@ TEST_F(MechResourceTest, LoaderMechLoadsItsFilesDirectlyAndPlaysTheCommonSounds)
     EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
 }
 
+TEST_F(MechResourceTest, HitSoundsPlayTheirCommonEntriesAndTheBladeMechsOwnEntry) {
+    writeCommon();
+    const rSoundRequest* blade = writeSound("RG\\RG07\\RG_0700", 128);
+    TestRigMech* unit = placeMech();
+    frame();
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    const rSoundRequest* common = TestRigMech::sResMan.getSound(uRigant::kCommonSoundSlot);
+    ASSERT_NE(common, nullptr);
+    using Play = void (uRigant::*)(s32);
+    struct Case {
+        const char* name;
+        Play play;
+        s32 se;
+        bool bladeOwn;  // model 0x07 plays SE 113 of its own bank instead
+    };
+    const Case cases[] = {
+        {"armour", &uRigant::playHitSeArmour, 75, false}, {"weak", &uRigant::playHitSeWeak, 85, false},
+        {"small", &uRigant::playHitSeSmall, 25, true},    {"medium", &uRigant::playHitSeMedium, 26, true},
+        {"large", &uRigant::playHitSeLarge, 27, true},
+    };
+    takeSounds();
+    for (const Case& c : cases) {
+        for (const u8 id : {u8(0xFE), u8(0x07)}) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << int(id));
+            unit->mId = id;
+            (unit->*c.play)(0);
+            const auto plays = takeSounds();
+            ASSERT_EQ(plays.size(), 1u);
+            const bool own = id == 0x07 && c.bladeOwn;
+            EXPECT_EQ(plays[0].first, own ? blade : common);
+            EXPECT_EQ(plays[0].second, own ? 113 : c.se);
+        }
+    }
+    remove(unit);
+}
+
 }  // namespace
