@@ -320,7 +320,7 @@ bool cThink::onDown(uCharacter* character) {
 void cThink::applyReaction(uCharacter* character, const cHit::DmgInfo* record, const Reaction& values,
                            bool down) {
     character->mMutekiTimer = std::max(character->mMutekiTimer, values.mMuteki);
-    if (const auto* creature = zeCast<uGharl>(character); creature && !creature->acceptsHitBack())
+    if (!character->acceptsHitBack())
         return;
     const bool puppet = (character->mUCharFlag0 & uCharacter::Flag0Puppet) != 0;
     if ((character->mMomentFlag & kMomentNoHitStop) || mActKind == ActKnockOff) {

@@ -753,6 +753,8 @@ public:
     }
     /// Whether the character keeps the hit-back a think's damage reaction would give it.
     virtual bool isHitBackPermitted() const { return false; }
+    /// False: a damage reaction sets no hit-stop or hit-back values.
+    virtual bool acceptsHitBack() const { return true; }
 
     /// The post-move pass: links checked, the members' resolves, the battle system and the friendly boxes,
     /// then the frame's vibration and shake requests sent.

@@ -192,8 +192,6 @@ public:
     bool isPriorityNode(u32 index) const override { return isCoreHit(index); }
     bool prefersPriorityNodes() const override { return countsBossDefeat(); }
 
-    /// False: a damage reaction sets no hit-stop or hit-back values.
-    virtual bool acceptsHitBack() const { return true; }
     /// Called with the active damage record before the think's damage reaction.
     virtual void onDamageRecord(const cHit::DmgInfo* record) { (void)record; }
     /// Mode 3's action 7: the busy bit cleared.

@@ -22,7 +22,7 @@ constinit ZeClassRecord<uRg16> uRg16::sClassRecord{"uRg16", &uRg06::sClassRecord
                                                    uRg16::kClassId, 0};
 constinit ZeClassRecord<uRg56> uRg56::sClassRecord{"uRg56", &uRg06::sClassRecord, ZeHeapSlot::Unit,
                                                    uRg56::kClassId, 0};
-constinit ZeClassRecord<uRg66> uRg66::sClassRecord{"uRg66", &uRg56::sClassRecord, ZeHeapSlot::Unit,
+constinit ZeClassRecord<uRg66> uRg66::sClassRecord{"uRg66", &uRg06::sClassRecord, ZeHeapSlot::Unit,
                                                    uRg66::kClassId, 0};
 cResMan uRg06::sResMan;
 cResMan uRg16::sResMan;
@@ -1691,24 +1691,25 @@ bool uRg56::requestResources() { return rigant_model::requestResources(sResMan, 
 
 bool uRg56::bindResources() { return bindClassSet(sResMan, files()); }
 
-void uRg56::registerOnlinePages(ZePropertyList& list, const char* page, const char* paramPage, cResMan& set) {
+void uRg56::registerOnlinePages(ZeObject* owner, RigantOnline& online, ZePropertyList& list, const char* page,
+                                const char* paramPage, cResMan& set) {
     using P = ZeProperty;
-    list.add(P(page, P::TypePageBegin, 6, this));
-    list.add(P(paramPage, P::TypePageBegin, 2, this));
-    list.add(P("Online", P::TypePageBegin, 2, this));
-    list.add(P("mIsTeamLightEfcReq", P::TypeBool, 0, this, &mOnline.mIsTeamLightEfcReq));
-    list.add(P("mIsTeamLightEfc", P::TypeBool, 0, this, &mOnline.mIsTeamLightEfc));
-    list.add(P("mTeamLightEfcType", P::TypeS8, 0, this, &mOnline.mTeamLightEfcType));
-    list.add(P("mTeamLightEfcChangeTimer", P::TypeF32, 0, this, &mOnline.mTeamLightEfcChangeTimer));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
-    list.add(P("mResMan", P::TypeClass, 0, this, &set));
-    list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
+    list.add(P(page, P::TypePageBegin, 6, owner));
+    list.add(P(paramPage, P::TypePageBegin, 2, owner));
+    list.add(P("Online", P::TypePageBegin, 2, owner));
+    list.add(P("mIsTeamLightEfcReq", P::TypeBool, 0, owner, &online.mIsTeamLightEfcReq));
+    list.add(P("mIsTeamLightEfc", P::TypeBool, 0, owner, &online.mIsTeamLightEfc));
+    list.add(P("mTeamLightEfcType", P::TypeS8, 0, owner, &online.mTeamLightEfcType));
+    list.add(P("mTeamLightEfcChangeTimer", P::TypeF32, 0, owner, &online.mTeamLightEfcChangeTimer));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, owner));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, owner));
+    list.add(P("mResMan", P::TypeClass, 0, owner, &set));
+    list.add(P("", P::TypePageEnd, P::FlagNoWrite, owner));
 }
 
 void uRg56::registerProperties(ZePropertyList& list) {
     uRg06::registerProperties(list);
-    registerOnlinePages(list, "uRg56", "uRg56 Param", sResMan);
+    registerOnlinePages(this, mOnline, list, "uRg56", "uRg56 Param", sResMan);
 }
 
 uRg66::uRg66() {
@@ -1733,5 +1734,5 @@ bool uRg66::bindResources() { return bindClassSet(sResMan, files()); }
 
 void uRg66::registerProperties(ZePropertyList& list) {
     uRg06::registerProperties(list);
-    registerOnlinePages(list, "uRg66", "uRg66 Param", sResMan);
+    uRg56::registerOnlinePages(this, mOnline, list, "uRg66", "uRg66 Param", sResMan);
 }

@@ -291,14 +291,14 @@ public:
 
     RigantOnline mOnline;  // only its team-light fields are published
 
-protected:
-    /// The class's pages with the four team-light fields on "Online", and its set.
-    void registerOnlinePages(ZePropertyList& list, const char* page, const char* paramPage, cResMan& set);
+    /// An online model's pages with the four team-light fields of `online` on "Online", and its set.
+    static void registerOnlinePages(ZeObject* owner, RigantOnline& online, ZePropertyList& list,
+                                    const char* page, const char* paramPage, cResMan& set);
 };
 
 /// The online standing-only model.
-class uRg66 : public uRg56 {
-    ZE_CLASS(uRg66, uRg56)
+class uRg66 : public uRg06 {
+    ZE_CLASS(uRg66, uRg06)
 public:
     static constexpr u32 kClassId = 0x02660000;
     static cResMan sResMan;
@@ -310,4 +310,8 @@ public:
     static bool requestResources();
     bool bindResources() override;
     void registerProperties(ZePropertyList& list) override;
+    void setTeamLightType(s8 type) override { mOnline.setTeamLightType(type); }
+    void updateOnline2() override { mOnline.updateOnline2(*this, uRg56::kLights); }
+
+    RigantOnline mOnline;  // only its team-light fields are published
 };

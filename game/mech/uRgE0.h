@@ -26,6 +26,7 @@ public:
     bool isCoreHit(u32 node) const override { return node == 5; }
     bool hasBreakableParts() const override { return true; }
     bool isCoreBroken() const override { return mIsPartsBreakEnd[0]; }
+    bool acceptsHitBack() const override { return false; }
     void getEyeOffset(ZeVector3& out) const override { out = ZeVector3(0.0f, 180.0f, 180.0f); }
     s32 getBodyHitNode() const override { return 8; }
     u32 getShockEffectId() const override { return 24; }

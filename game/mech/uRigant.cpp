@@ -13,6 +13,7 @@
 #include "sUnit.h"
 #include "sVelderSound.h"
 #include "uWeapon.h"
+#include "uWp61.h"
 
 #include <cmath>
 
@@ -446,6 +447,9 @@ void uRigant::afterMode() {
         auto* weapon = zeCast<uWeapon>(mpWp[i]);
         if (!weapon)
             continue;
+        // A missile pod runs its own launch sequence; requests wait until it ends.
+        if (const auto* pod = zeCast<uWp61>(weapon); pod && pod->mIsLaunchReq)
+            continue;
         const u8 bit = u8(1u << i);
         if (mReloadReq & bit) {
             weapon->mReloadReq |= bit;
@@ -472,6 +476,11 @@ void uRigant::preUpdate() {
     updateSynchroHook();
     if (!frozen)
         updateBrokenPartSmoke();
+}
+
+void uRigant::downEffect() {
+    uFighter::downEffect();
+    updateDamageSmoke();
 }
 
 void uRigant::updateSynchroHook() {

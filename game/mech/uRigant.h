@@ -114,6 +114,8 @@ public:
     /// The synchro bit of the damage smoke, before the frame's update.
     void preUpdate() override;
     void updateSynchroHook();
+    /// The character's per-frame effect hook, with the damage smoke after the base's.
+    void downEffect() override;
 
     // The action request and the after-glow layers.
     bool applyActionRequest() override;

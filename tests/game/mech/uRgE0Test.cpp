@@ -1,5 +1,6 @@
 #include "uRgE0.h"
 #include "MechTestSupport.h"
+#include "cThink.h"
 
 #include <cmath>
 
@@ -217,6 +218,34 @@ TEST_F(MechTest, CannonPartIsBreakableAndItsBreakIsTheCore) {
     EXPECT_TRUE(cannon.isCoreBroken());
     cannon.onStartUp();
     EXPECT_FALSE(cannon.isCoreBroken()) << "boarding repairs it";
+}
+
+TEST_F(MechTest, CannonTakesNoHitStopOrHitBackFromADamageReaction) {
+    uRgE0 cannon;
+    TestRigMech other;
+    struct Case {
+        const char* name;
+        uRigant* mech;
+        f32 hitStop;
+        f32 hitBack;
+    };
+    const Case cases[] = {{"cannon", &cannon, 0.0f, 0.0f}, {"other mech", &other, 6.0f, 9.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.mech->mHit.init(c.mech, 1, true));
+        cHit::DmgInfo* record = c.mech->mHit.mpDmgInfo;
+        record->Flag = true;
+        record->MutekiTimer = 20;
+        record->HitStopTimer = 6;
+        record->HitBackTimer = 9;
+        record->HitBackSpeed = 4.0f;
+        record->DmgVec = ZeVector3(1.0f, 0.0f, 0.0f);
+        cThink think;
+        think.onDamage(c.mech);
+        EXPECT_FLOAT_EQ(c.mech->mMutekiTimer, 20.0f);
+        EXPECT_FLOAT_EQ(c.mech->mHitStopTimer, c.hitStop);
+        EXPECT_FLOAT_EQ(c.mech->mHitBackTimer, c.hitBack);
+    }
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "GameAreaSupport.h"
 #include "MechTestSupport.h"
 #include "OmTestRig.h"
 #include "rHavokConstraintLayout.h"
@@ -8,6 +9,8 @@
 #include "uRg02.h"
 #include "uRg04.h"
 #include "uRgE0.h"
+#include "uRgE3.h"
+#include "uRgFB.h"
 
 #include <algorithm>
 #include <vector>
@@ -89,6 +92,17 @@ protected:
         sUnit::spInstance->removeUnit(unit);
         delete unit;
     }
+    /// Every triangle of the stage's physics floor at y = 0 of `material`.
+    void setFloorMaterial(u32 material) {
+        std::fill(std::begin(mFloorMaterials), std::end(mFloorMaterials), material);
+        sHavok::spInstance->setStageMaterials(mFloorMaterials, 4);
+    }
+    /// How many of `files` are the file of effect `id`.
+    static size_t countOf(const std::vector<std::string>& files, u32 id) {
+        return size_t(std::count(files.begin(), files.end(), effectFile(id)));
+    }
+
+    u32 mFloorMaterials[4] = {};
 };
 
 TEST_F(MechResourceTest, TwoMechsShareTheCommonSetAndTheLastReleasesIt) {
@@ -512,6 +526,180 @@ TEST_F(MechResourceTest, ChainSawMechsLoadEachOthersModelFileAndCarryTheirSaws) 
         remove(mech);
         EXPECT_EQ(c.set->getItem(), nullptr);
     }
+}
+
+TEST_F(MechResourceTest, AbyssDeathSplashesOnceOnlyOverWaterOfTheWaterAbyss) {
+    writeEffects({0x4000008});
+    struct Case {
+        s32 abyss;
+        u32 floor;
+        size_t splashes;
+    };
+    const Case cases[] = {{255, 255, 1}, {255, 0, 0}, {0, 255, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.abyss << " " << c.floor);
+        setFloorMaterial(c.floor);
+        TestRigMech* unit = placeMech();
+        unit->mRunsReactions = true;
+        unit->mAbyssType = c.abyss;
+        unit->setPos({0.0f, 500.0f, 0.0f});
+        unit->mOldPos = unit->getPos();
+        EXPECT_FALSE(unit->dieAbyss());
+        EXPECT_EQ(countOf(takeMechEffects(), 0x4000008), c.splashes);
+        u32 frames = 1;
+        while (!unit->dieAbyss() && frames < 100)
+            ++frames;
+        EXPECT_EQ(frames, 30u);
+        EXPECT_TRUE(takeMechEffects().empty());
+        remove(unit);
+    }
+}
+
+TEST_F(MechResourceTest, HoverOverLavaSplashesEveryFrame) {
+    writeEffects({0x4000163, 0x4000167});
+    struct Case {
+        u8 id;
+        u32 floor;
+        u32 splash;  // 0: none
+    };
+    const Case cases[] = {{0xFE, 19, 0x4000163}, {0x03, 19, 0x4000167}, {0xFE, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.id) << " " << c.floor);
+        setFloorMaterial(c.floor);
+        TestRigMech* unit = placeMech();
+        unit->mId = c.id;
+        unit->setPos({0.0f, 300.0f, 0.0f});
+        unit->mJump.mRno = cJump::PhaseRise;
+        unit->mRno1 = 0;
+        unit->mRno2 = 9;
+        unit->mRno3 = 0;
+        for (u32 frame = 0; frame < 5; ++frame) {
+            unit->dispatchAction();
+            const auto files = takeMechEffects();
+            EXPECT_EQ(countOf(files, 0x4000163) + countOf(files, 0x4000167), c.splash ? 1u : 0u) << frame;
+            if (c.splash) {
+                EXPECT_EQ(countOf(files, c.splash), 1u) << frame;
+            }
+        }
+        remove(unit);
+    }
+}
+
+TEST_F(MechResourceTest, LandingDustTakesItsWaterFormByTheDepthTheVariantAsks) {
+    writeEffects({0x400011F, 0x4000004});
+    ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
+    struct Case {
+        const char* name;
+        bool water;
+        f32 surface;
+        u32 variant;
+        u32 effect;
+    };
+    constexpr u32 kDust = uRigant::LandingDust;
+    const Case cases[] = {
+        {"dry", false, 0.0f, kDust, 0x4000004},
+        {"deep", true, 500.0f, kDust, 0x400011F},
+        {"shallow, deep asked", true, 50.0f, kDust, 0x4000004},
+        {"shallow, shallow asked", true, 50.0f, kDust | uRigant::LandingShallow, 0x400011F},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setStageWater(c.water, c.surface);
+        TestRigMech* unit = placeMech();
+        unit->playLandingSequence(c.variant, 0);
+        const auto files = takeMechEffects();
+        EXPECT_EQ(countOf(files, c.effect), 1u);
+        EXPECT_EQ(countOf(files, 0x400011F) + countOf(files, 0x4000004), 1u);
+        remove(unit);
+    }
+    setStageWater(false);
+}
+
+TEST_F(MechResourceTest, FixedObjectVariantShowsItsOwnModelWithTheSharedCollision) {
+    writeCommon();
+    writeModel("model\\rg\\rge3\\rge3", 4);
+    writeCollision("collision\\rg\\rge3\\rge3", 4);
+    writeCollision("collision\\rg\\rge3\\rge7", 7);  // a collision of the variant's own name
+    for (const bool ownModel : {false, true}) {
+        SCOPED_TRACE(ownModel);
+        if (ownModel)
+            writeModel("model\\rg\\rge3\\rge7", 6);
+        auto* variant = zeCast<uRgE7>(uCharacter::createByClassId(0x02E70000));
+        ASSERT_NE(variant, nullptr);
+        variant->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        cUnit* unit = variant;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
+        frame();
+        EXPECT_EQ(unit->getState() == cUnit::StateAlive, ownModel);
+        if (ownModel) {
+            EXPECT_NE(variant->getJoint(5), nullptr);
+            EXPECT_EQ(variant->mHit.getNum(), 4u);
+            EXPECT_LT(variant->mObjAdj.getNum(), 7u);
+        }
+        remove(unit);
+        EXPECT_EQ(uRgE7::sResMan.getItem(), nullptr);
+    }
+}
+
+TEST_F(MechResourceTest, LoaderMechLoadsItsFilesDirectlyAndPlaysTheCommonSounds) {
+    writeCommon();
+    writeModel("model\\rg\\rgfb\\rgfb", 40);
+    writeMotion("motion\\rg\\rgfb\\rgfb");
+    writeCollision("collision\\rg\\rgfb\\rgfb", 4);
+    cUnit* unit = uCharacter::createByClassId(uRgFB::kClassId);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, unit));
+    frame();
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    auto* loader = static_cast<uRgFB*>(unit);
+    EXPECT_NE(loader->getJoint(39), nullptr);
+    const cResItem* item = uRigant::mResMan.getItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->mLoadSoundNum[3], 1u);
+    takeSounds();
+    loader->playImpactSe(loader->getPos());
+    const auto plays = takeSounds();
+    ASSERT_EQ(plays.size(), 1u);
+    EXPECT_EQ(plays[0].first, item->mpSound[3]);
+    EXPECT_EQ(plays[0].second, 89);
+    remove(unit);
+    EXPECT_EQ(uRigant::mResMan.getItem(), nullptr);
+}
+
+TEST_F(MechResourceTest, HitSoundsPlayTheirCommonEntriesAndTheBladeMechsOwnEntry) {
+    writeCommon();
+    const rSoundRequest* blade = writeSound("RG\\RG07\\RG_0700", 128);
+    TestRigMech* unit = placeMech();
+    frame();
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    const rSoundRequest* common = TestRigMech::sResMan.getSound(uRigant::kCommonSoundSlot);
+    ASSERT_NE(common, nullptr);
+    using Play = void (uRigant::*)(s32);
+    struct Case {
+        const char* name;
+        Play play;
+        s32 se;
+        bool bladeOwn;  // model 0x07 plays SE 113 of its own bank instead
+    };
+    const Case cases[] = {
+        {"armour", &uRigant::playHitSeArmour, 75, false}, {"weak", &uRigant::playHitSeWeak, 85, false},
+        {"small", &uRigant::playHitSeSmall, 25, true},    {"medium", &uRigant::playHitSeMedium, 26, true},
+        {"large", &uRigant::playHitSeLarge, 27, true},
+    };
+    takeSounds();
+    for (const Case& c : cases) {
+        for (const u8 id : {u8(0xFE), u8(0x07)}) {
+            SCOPED_TRACE(testing::Message() << c.name << " " << int(id));
+            unit->mId = id;
+            (unit->*c.play)(0);
+            const auto plays = takeSounds();
+            ASSERT_EQ(plays.size(), 1u);
+            const bool own = id == 0x07 && c.bladeOwn;
+            EXPECT_EQ(plays[0].first, own ? blade : common);
+            EXPECT_EQ(plays[0].second, own ? 113 : c.se);
+        }
+    }
+    remove(unit);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "cHitParam.h"
 #include "sNetwork.h"
 #include "uWeapon.h"
+#include "uWp61.h"
 
 #include <cmath>
 #include <cstring>
@@ -212,6 +213,25 @@ TEST_F(MechTest, AfterModePassesRequestsToTheCarriedWeapons) {
     EXPECT_EQ(m->mShotCnt[5], 4);  // an empty slot
     for (u32 slot : slots)
         m->mpWp[slot] = nullptr;
+}
+
+TEST_F(MechTest, AfterModeSkipsAMissilePodWhileItsLaunchRuns) {
+    auto m = mech();
+    for (bool launching : {true, false}) {
+        SCOPED_TRACE(launching);
+        uWp61 pod;
+        pod.mIsLaunchReq = launching ? 1 : 0;
+        m->mpWp[2] = &pod;
+        m->mReloadReq = m->mChargeReq = m->mShotReq = 0x04;
+        m->mShotCnt[2] = 3;
+        m->mIsReloaded = false;
+        m->afterMode();
+        EXPECT_EQ(pod.mShotReq, launching ? 0 : 0x04);
+        EXPECT_EQ(pod.mShotReadyReq, !launching);
+        EXPECT_EQ(m->mIsReloaded, !launching);
+        EXPECT_EQ(m->mShotCnt[2], launching ? 3 : 2);
+        m->mpWp[2] = nullptr;
+    }
 }
 
 TEST_F(MechTest, RespawnResetLeavesTheFlagsOfItsSteps) {
@@ -649,6 +669,19 @@ TEST_F(MechTest, ReceivedHitShowsItsSparkOnlyWhenItsRecordAsks) {
 }  // namespace
 
 namespace {
+
+TEST_F(MechTest, DamageSmokeRunsEveryFrameUnlessAHitStopFreezesTheMech) {
+    for (const bool frozen : {false, true}) {
+        SCOPED_TRACE(frozen);
+        auto m = mech();
+        m->mLifeMax = 1000.0f;
+        m->mLife = 200.0f;
+        m->mHitStopTimer = frozen ? 5.0f : 0.0f;
+        m->preUpdate();
+        EXPECT_EQ(m->mIsDamageSynchroEffect, !frozen);
+        EXPECT_EQ((m->mSynchroFlag & uRigant::kSynchroDamage) != 0, !frozen);
+    }
+}
 
 TEST_F(MechTest, DamageSmokeFollowsTheWaterAndItsBubblesRunEveryEightFrames) {
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));

@@ -1,0 +1,97 @@
+#include "MechTestSupport.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Row {
+    const char* mpName;
+    const char* mpParent;
+    u32 mId;  // 0: the abstract base, whose id is the hash of its name
+};
+
+// The family's records, in the table's order.
+const Row kRows[] = {
+    {"uRigant", "uFighter", 0},       {"uRg00", "uRigant", 0x02000000}, {"uRg50", "uRg00", 0x02500000},
+    {"uRg01", "uRigant", 0x02010000}, {"uRg51", "uRg01", 0x02510000},   {"uRg02", "uRigant", 0x02020000},
+    {"uRg03", "uRigant", 0x02030000}, {"uRg13", "uRg03", 0x02130000},   {"uRg53", "uRg03", 0x02530000},
+    {"uRg04", "uRigant", 0x02040000}, {"uRg54", "uRg04", 0x02540000},   {"uRg05", "uRigant", 0x02050000},
+    {"uRg55", "uRg05", 0x02550000},   {"uRg20", "uRigant", 0x02200000}, {"uRg06", "uRigant", 0x02060000},
+    {"uRg16", "uRg06", 0x02160000},   {"uRg56", "uRg06", 0x02560000},   {"uRg66", "uRg06", 0x02660000},
+    {"uRg07", "uRigant", 0x02070000}, {"uRg08", "uRg00", 0x02080000},   {"uRg30", "uRg01", 0x02300000},
+    {"uRg80", "uRg30", 0x02800000},   {"uRg31", "uRg04", 0x02310000},   {"uRg81", "uRg31", 0x02810000},
+    {"uRg32", "uRg04", 0x02320000},   {"uRg82", "uRg32", 0x02820000},   {"uRg33", "uRg03", 0x02330000},
+    {"uRg34", "uRg01", 0x02340000},   {"uRg84", "uRg34", 0x02840000},   {"uRg40", "uRigant", 0x02400000},
+    {"uRg41", "uRigant", 0x02410000}, {"uRg42", "uRigant", 0x02420000}, {"uRgE0", "uRigant", 0x02E00000},
+    {"uRgE1", "uRigant", 0x02E10000}, {"uRgE2", "uRigant", 0x02E20000}, {"uRgE3", "uRigant", 0x02E30000},
+    {"uRgE4", "uRgE3", 0x02E40000},   {"uRgE7", "uRgE3", 0x02E70000},   {"uRgE8", "uRgE3", 0x02E80000},
+    {"uRgFB", "uRigant", 0x02FB0000},
+};
+
+bool isListed(const char* name) {
+    for (const Row& row : kRows) {
+        if (std::string(row.mpName) == name)
+            return true;
+    }
+    return false;
+}
+
+/// The listed children of every listed parent as registered, taken before any test makes a main object,
+/// which sorts every child list by name.
+class MechRegistrationOrder : public testing::Environment {
+public:
+    void SetUp() override {
+        for (const Row& row : kRows) {
+            const ZeClassInfo* parent = ZeClassInfo::findByName(row.mpName);
+            std::vector<std::string>& names = sChildren[row.mpName];
+            for (const ZeClassInfo* child = parent ? parent->getFirstChild() : nullptr; child;
+                 child = child->getNextSibling()) {
+                if (isListed(child->getName()))
+                    names.emplace_back(child->getName());
+            }
+        }
+    }
+    static inline std::map<std::string, std::vector<std::string>> sChildren;
+};
+
+testing::Environment* const gMechRegistrationOrder =
+    testing::AddGlobalTestEnvironment(new MechRegistrationOrder);
+
+TEST_F(MechTest, EveryFamilyRecordStandsUnderItsParentWithItsIdAndCreatesItsOwnClass) {
+    for (const Row& row : kRows) {
+        SCOPED_TRACE(row.mpName);
+        const ZeClassInfo* record = ZeClassInfo::findByName(row.mpName);
+        ASSERT_NE(record, nullptr);
+        ASSERT_NE(record->getParent(), nullptr);
+        EXPECT_STREQ(record->getParent()->getName(), row.mpParent);
+        const u32 id = row.mId ? row.mId : ZeClassInfo::hashName(row.mpName);
+        EXPECT_EQ(record->getId(), id);
+        EXPECT_EQ(ZeClassInfo::findById(id), record);
+        std::unique_ptr<ZeObject> made(record->create());
+        if (!row.mId) {
+            EXPECT_EQ(made, nullptr) << "abstract";
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getClassInfo(), record);
+        EXPECT_EQ(static_cast<uRigant*>(made.get())->mId, u8(row.mId >> 16));
+    }
+}
+
+TEST_F(MechTest, TheChildrenOfEachFamilyRecordWereRegisteredInTheTablesOrder) {
+    ASSERT_FALSE(MechRegistrationOrder::sChildren.empty());
+    for (const Row& parent : kRows) {
+        SCOPED_TRACE(parent.mpName);
+        std::vector<std::string> expected;
+        for (const Row& row : kRows) {
+            if (std::string(row.mpParent) == parent.mpName)
+                expected.emplace_back(row.mpName);
+        }
+        EXPECT_EQ(MechRegistrationOrder::sChildren[parent.mpName], expected);
+    }
+}
+
+}  // namespace
