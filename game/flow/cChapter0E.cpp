@@ -1062,6 +1062,9 @@ void cChapter0E::moveHalfEnd() {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->stopBgm(-1, 0, 30, 0);
         killScreens();
+        // The half-time screen stays into the next phase, in its waiting look.
+        if (auto* halfEnd = zeCast<uIdNetHalfEnd>(mpIdNetHalfEnd))
+            halfEnd->setWaiting(1);
         const sDvdQueue* queue = sDvdQueue::spInstance;
         vdNet::setFlag(kHalfTimeFlag, 0, !(queue && queue->getState() == 1));
         mSyncTimeOutFrame = kSyncTime;

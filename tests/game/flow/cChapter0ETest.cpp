@@ -6,6 +6,8 @@
 #include "sDvdQueue.h"
 #include "sVelderStorage.h"
 #include "uIdGetReady00.h"
+#include "uIdNetHalfEnd.h"
+#include "uIdNetHalfEnd.h"
 #include "uIdNetLobby00.h"
 #include "uIdNetResult00.h"
 #include "uIdNetRetry00.h"
@@ -620,7 +622,8 @@ TEST_F(MatchEndTest, theHalfTimeRunsIntoTheSecondHalfWhoseEndAddsTheFirstHalfsCo
     finishBanner();
     runUntil([&] { return mpChapter->getPhase() == cChapter0E::PhaseHalfTime; });
     ASSERT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseHalfTime));
-    EXPECT_NE(mpChapter->mpIdNetHalfEnd, nullptr) << "the half-time screen stays";
+    ASSERT_NE(mpChapter->mpIdNetHalfEnd, nullptr) << "the half-time screen stays";
+    EXPECT_EQ(zeCast<uIdNetHalfEnd>(mpChapter->mpIdNetHalfEnd)->mIsWaiting, 1u) << "in its waiting look";
     EXPECT_EQ(mpChapter->mpMission, nullptr);
     EXPECT_TRUE(vdNet::hasFlag(0, 2));
     EXPECT_EQ(mpChapter->mFirstHalfNetWork.killCountEnemy[1], 3);
