@@ -740,7 +740,7 @@ TEST_F(LargeMechFortyTwoTest, HomingLasersByUseArmAndCastOff) {
         static constexpr s32 kJoints[] = {77, 73, 29, 61, 57, 17, 13, 65, 64, 24, 6, 2};
         for (const uShellEffect09* laser : lasers) {
             EXPECT_EQ(laser->mShellType, 3);
-            EXPECT_NE(std::find(std::begin(kJoints), std::end(kJoints), laser->mTargetJntNo),
+            EXPECT_NE(std::find(std::begin(kJoints), std::end(kJoints), laser->mTargetJoint),
                       std::end(kJoints));
         }
     }
