@@ -2,6 +2,7 @@
 #include "EffectDrawFrameFixture.h"
 #include "sVelderCollision.h"
 #include "uShellEffect02.h"
+#include "uShellEffect09.h"
 #include "uShellEffect12.h"
 #include "uShellEffect13.h"
 #include "uVelderEffectBlur.h"
@@ -263,4 +264,37 @@ TEST_F(VelderEffectFrame, aTracerStreakAndABeamShellDrawTheirSpritesAlongTheirLi
         mpUnits->removeUnit(shell);  // before the collision system it has nodes in
         delete shell;
     }
+}
+
+TEST_F(VelderEffectFrame, aSwarmMissileFlyingAcrossTheViewLeavesItsRibbonsColourAlongItsPath) {
+    writeStreak();
+    std::unique_ptr<sVelderCollision> collision;
+    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
+        collision = std::make_unique<sVelderCollision>();
+    auto* missile =
+        place(new uShellEffect09({-20, 0, 0}, {1000, 0, 0}, {1, 0, 0}, nullptr, 0, nullptr, nullptr, 0));
+    ASSERT_NE(missile->mpTrailTexture, nullptr);
+    // The path it flew, from x 20 (the newest) back to x -16, faded so that the overlapping sprites add
+    // up short of white.
+    for (u32 i = 0; i < uShellEffect09::kTrailNum; ++i)
+        missile->mTrailPoints[i] = ZeVector3(20.0f - 12.0f * f32(i < 3 ? i : 3), 0, 0);
+    missile->mPointCount = 4;
+    missile->mFade = 0.3f;
+    const std::vector<u32> picture = draw();
+    for (s32 y = 0; y < 64; ++y) {
+        for (s32 x = 0; x < 64; ++x) {
+            if (isBackground(picture, x, y))
+                continue;
+            EXPECT_TRUE(y >= 28 && y <= 36 && x >= 12 && x <= 56) << x << "," << y << ": off the path";
+            const u32 p = at(picture, x, y);
+            const s32 r = s32((p >> 16) & 0xFF), g = s32((p >> 8) & 0xFF), b = s32(p & 0xFF);
+            EXPECT_TRUE(b > g && g > r)
+                << x << "," << y << ": " << std::hex << p << " is not the ribbon's blue";
+        }
+    }
+    for (s32 x : {18, 28, 40, 50})
+        EXPECT_FALSE(isBackground(picture, x, 32)) << x;
+    EXPECT_TRUE(isBackground(picture, 60, 32)) << "nothing ahead of the missile";
+    mpUnits->removeUnit(missile);  // before the collision system it has nodes in
+    delete missile;
 }
