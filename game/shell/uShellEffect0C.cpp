@@ -2,6 +2,8 @@
 
 #include "EffectDirection.h"
 #include "EffectFile.h"
+#include "EffectPrimAdd.h"
+#include "EffectTrail.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "rEffectAnimation.h"
@@ -29,8 +31,11 @@ constexpr u32 kAnimName = 192;       // the element's pattern animation
 constexpr u32 kAnimNumber = 0x110;   // u16, the animation of the texture frame
 constexpr u32 kPatternMode = 0x114;  // u8 and its random mask
 constexpr u32 kPatternMask = 0x115;
-constexpr u32 kSpriteSize = 0x120;  // f32
-constexpr u32 kScaleValue = 0x130;  // f32
+constexpr u32 kSpriteSize = 0x120;    // f32, sprites
+constexpr u32 kGradientMode = 0x120;  // u8, then the curve (u8) and its start (u16), ribbons
+constexpr u32 kSecondPair = 0x128;    // u32 x 2, ribbons
+constexpr u32 kRibbonWidth = 0x130;   // f32, ribbons
+constexpr u32 kRibbonPoints = 8;
 
 constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, f32 radius, f32 reach) {
     cShellParam r = {};
@@ -374,8 +379,9 @@ void uShellEffect0C::draw(cTrans* context) {
         return;
     ZeByteSpan block;
     ElementParam::Layout layout;
-    if (!list->getBlock(mBeamEntry, block, layout) || read<u8>(block, P::kType) != 0)
-        return;  // only sprite beams are drawn
+    const u8 kind = list->getBlock(mBeamEntry, block, layout) ? read<u8>(block, P::kType) : u8(0xFF);
+    if (kind > 1)
+        return;  // other kinds draw no beam
     u32 first = 0;
     const rEffectAnimation::FrameEntry* frame =
         mpLaserAnim->getFirstFrame(read<u16>(block, kAnimNumber), first) ? mpLaserAnim->getFrameEntry(first)
@@ -391,12 +397,35 @@ void uShellEffect0C::draw(cTrans* context) {
     const u32 key =
         effectPackKey(mode, read<u8>(block, P::kKeyBytes), read<u8>(block, P::kKeyBytes + 1),
                       read<u8>(block, P::kKeyBytes + 2), mode, getPrimFlags(block.data()) & 0xFFFF);
-    const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
-    const f32 size = read<f32>(block, kSpriteSize);
-    const u32 color = read<u32>(block, P::kColorPair);
-    const s16 scale = s16(read<f32>(block, kScaleValue) * 256.0f);
+    const s16 scale = s16(read<f32>(block, P::kRadius) * 256.0f);
     const s16 word = read<s16>(block, P::kPrimitiveWord);
-    forEachSprite(f32(cell->mW) * size * 0.5f, [&](const ZeVector3& at) {
-        batch->addSprite(at, 0, rect, color, scale, size, 1.0f, key, 0, word, -1);
-    });
+    if (kind == 0) {
+        const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
+        const f32 size = read<f32>(block, kSpriteSize);
+        const u32 color = read<u32>(block, P::kColorPair);
+        forEachSprite(f32(cell->mW) * size * 0.5f, [&](const ZeVector3& at) {
+            batch->addSprite(at, 0, rect, color, scale, size, 1.0f, key, 0, word, -1);
+        });
+        return;
+    }
+    if (length(mLaserPos - mMuzzlePos) <= 0.0f)
+        return;
+    const u8 colorMode = read<u8>(block, P::kColorRandomMask);
+    const u32 firstPair[2] = {read<u32>(block, P::kColorPair), read<u32>(block, P::kColorPair + 4)};
+    const u32 a = randomColor(firstPair, colorMode);
+    const u8 gradient = read<u8>(block, kGradientMode);
+    const u32 secondPair[2] = {read<u32>(block, kSecondPair), read<u32>(block, kSecondPair + 4)};
+    const u32 b = gradient ? randomColor(secondPair, colorMode) : a;
+    const f32 width = read<f32>(block, kRibbonWidth);
+    EffectPrimVertex points[kRibbonPoints];
+    for (u32 i = 0; i < kRibbonPoints; ++i) {
+        const f32 t = f32(i) / f32(kRibbonPoints - 1);
+        const f32 f = effectTrailCurve(gradient, read<u8>(block, kGradientMode + 1),
+                                       read<u16>(block, kGradientMode + 2), kRibbonPoints - 1, i);
+        effectFillPrim(points[i], mMuzzlePos * (1.0f - t) + mLaserPos * t, effectLerpColor(a, b, f), 0.0f,
+                       0.0f, width, scale, ZeVector3(), ZeVector3());
+        points[i].mByte = 0;
+    }
+    const s32 depth = s32(batch->depthKey(mMuzzlePos));
+    effectAddRibbon(*batch, points, kRibbonPoints, 0, *cell, key, word, depth < 0 ? 0 : depth);
 }

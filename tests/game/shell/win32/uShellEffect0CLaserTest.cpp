@@ -18,7 +18,7 @@ using namespace effect_test;
 namespace {
 
 constexpr u32 kSpriteSize = 0x120;
-constexpr u32 kScaleValue = 0x130;
+constexpr u32 kScaleValue = ElementParam::kRadius;
 
 /// A live character with one damage sphere, counting the hits it takes.
 class LaserTarget : public uCharacter {
@@ -250,4 +250,38 @@ TEST_F(ShellEffect0CLaserTest, theBeamDrawsItsSpritesFromTheMuzzleToItsEndUntilI
     EXPECT_EQ(at.front(), shot->mMuzzlePos);
     EXPECT_NEAR(at.back().x, 5000.0f, 1e-2f);
     EXPECT_EQ(shot->forEachSprite(6000.0f, [](const ZeVector3&) {}), 0u) << "sprites wider than the beam";
+}
+
+TEST_F(ShellEffect0CLaserTest, bothBeamKindsDrawAlongTheLaserOnTheDeviceAndNothingOnceItIsCut) {
+    // Type 1's beam entry as a ribbon of width 4.
+    BlockDesc ribbon;
+    ribbon.mType = 1;
+    ribbon.mTextureSetNum = 1;
+    ribbon.mTextures = {"cells", "", ""};
+    ribbon.mNames = {{192, "beamcells"}};
+    std::string ribbonBlock = oneParticleBlock(ribbon, 0xFFFFFFFF);
+    setAt(ribbonBlock, 0x130, 4.0f);
+    writeList(0x0B000006, {ribbonBlock, glow()});
+    for (u8 type : {u8(0), u8(1)}) {
+        SCOPED_TRACE(int(type));
+        uShellEffect0C* shot = laser(type, nullptr, ZeVector3(-20, 0, 0));
+        ASSERT_NE(shot->mpLaserTexture, nullptr);
+        shot->mMuzzleDir = ZeVector3(1, 0, 0);
+        ASSERT_TRUE(shot->moveShell());
+        const std::vector<u32> picture = draw();
+        const u32 background = texel(kBackground) | 0xFF000000;
+        for (s32 x : {14, 24, 40, 60})
+            EXPECT_FALSE(near2(at(picture, x, 32), background)) << x << ": on the beam";
+        for (s32 x : {2, 5})
+            EXPECT_TRUE(near2(at(picture, x, 32), background)) << x << ": behind the muzzle";
+        for (s32 y : {4, 60})
+            EXPECT_TRUE(near2(at(picture, 40, y), background)) << y << ": off the beam";
+        shot->mSynchroFlag = 1;
+        shot->mpAttachUnit = &mTarget;  // holds no bit: cut at once
+        ASSERT_TRUE(shot->moveShell());
+        ASSERT_TRUE(shot->isEnded());
+        EXPECT_TRUE(near2(at(draw(), 40, 32), background)) << "no beam once cut";
+        mpUnits->removeUnit(shot);
+        delete shot;
+    }
 }
