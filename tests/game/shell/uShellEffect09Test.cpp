@@ -258,3 +258,26 @@ TEST_F(ShellEffect09Test, aHitStopsTheMissileAtTheContactAndTheTrailFadesTwiceAs
         ++fade;
     EXPECT_EQ(fade, 10u);
 }
+
+TEST_F(ShellEffect09Test, aZeroDirectionADeadTargetOrAnAimAtTheStartNeverBreaksTheFlight) {
+    ShellTarget& dead = *targetAt(ZeVector3(0, 0, 3000));
+    dead.setState(cUnit::StateDying);
+    const struct {
+        const char* mpName;
+        ZeVector3 mDir, mAim;
+        cUnit* mpTarget;
+    } cases[] = {{"zero direction", ZeVector3(), ZeVector3(0, 0, 3000), nullptr},
+                 {"dead target", ZeVector3(0, 0, 1), ZeVector3(0, 0, 3000), &dead},
+                 {"aim on the start", ZeVector3(0, 0, 1), ZeVector3(), nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        uShellEffect09* shot = missile(0, c.mAim, c.mDir, c.mpTarget);
+        ASSERT_EQ(shot->getState(), u32(cUnit::StateCreated));
+        EXPECT_EQ(shot->mpTarget, nullptr);
+        for (u32 i = 0; i < 10; ++i) {
+            ASSERT_TRUE(shot->moveShell());
+            const ZeVector3 p = shot->getPos();
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << i;
+        }
+    }
+}
