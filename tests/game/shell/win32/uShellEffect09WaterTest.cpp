@@ -1,5 +1,5 @@
 // The swarm missile and the tracer crossing the stage water, over the game's sound front end: the splash
-// effect at the crossing and the missile's splash sounds above and below it.
+// effect at the crossing and the missile's splash sounds above and below it; the missile's own sounds.
 #include "GameAreaSupport.h"
 #include "OmTestRig.h"
 #include "uShellEffect09.h"
@@ -81,6 +81,32 @@ TEST_F(ShellWaterCrossingTest, aMissileOrATracerDivingThroughTheSurfaceSplashesO
             EXPECT_EQ(waterSounds(), c.mWater);
         }
     }
+}
+
+TEST_F(ShellWaterCrossingTest, theMissileLoopsItsFlightSoundAndASceneHitPlaysTheImpactTwice) {
+    rSoundRequest* missileSe = writeSound("SH\\SH_0947\\SH_0947", 2);
+    uShellEffect09::requestResources(0);  // the trail's texture may be missing; the sound slot is filled
+    auto shot = std::make_unique<uShellEffect09>(ZeVector3(0, 2000, 0), ZeVector3(0, 2000, 5000),
+                                                 ZeVector3(0, 0, 1), nullptr, 0, nullptr, nullptr, 1);
+    auto numbers = [&] {
+        std::vector<s32> played;
+        for (const auto& [request, no] : takeSounds()) {
+            if (request == missileSe)
+                played.push_back(no);
+        }
+        return played;
+    };
+    numbers();
+    ASSERT_TRUE(shot->moveShell());
+    EXPECT_EQ(numbers(), (std::vector<s32>{0})) << "the loop starts in the first frame";
+    ASSERT_TRUE(shot->moveShell());
+    EXPECT_TRUE(numbers().empty()) << "and only then";
+    shot->onHitCharacter(ZeVector3(0, 2000, 500), ZeVector3(0, 0, -1), nullptr, 0);
+    EXPECT_EQ(numbers(), (std::vector<s32>{1}));
+    shot->onHitGeometry(ZeVector3(0, 2000, 500), ZeVector3(0, 0, -1), 0, 0);
+    EXPECT_EQ(numbers(), (std::vector<s32>{1, 1})) << "a scene hit plays the impact twice";
+    shot.reset();
+    uShellEffect09::releaseResources(0);
 }
 
 }  // namespace
