@@ -1,11 +1,13 @@
 #include "uShellEffect15.h"
 
 #include "EffectPrim.h"
+#include "EffectRibbon.h"
 #include "EffectTrailStrip.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "rEffectSetDataList.h"
+#include "sEffect.h"
 #include "sResource.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -15,6 +17,7 @@
 #include "uVelderActorModel.h"
 #include "uVelderEffectBlur.h"
 
+#include <algorithm>
 #include <utility>
 
 ZE_CLASS_DEFINE(uShellEffect15, uShellEffect, Effect)
@@ -471,15 +474,41 @@ void uShellEffect15::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
         playHitSound(pos);
 }
 
-void uShellEffect15::draw(cTrans* context) {
-    if (getSleep() || getElementNum() == 0)
+void uShellEffect15::drawBlade(cTrans* context, cEffectRenderer& renderer,
+                               const cEffectRenderer::View& view) {
+    Element* blade = getElement(0);
+    if (!blade || mBladeAlpha <= 0.0f || !effectElementVisible(*blade, view))
         return;
-    const cEffectRenderer* renderer = cEffectRenderer::spInstance;
-    if (getBladeState() != BladeOff && mBladeAlpha > 0.0f)
-        uShellEffect::draw(context);
+    // A strip's colours fade with the blade for this draw only.
+    constexpr u32 kFadedMax = 16;
+    Particle* faded[kFadedMax] = {};
+    u32 kept[kFadedMax][4] = {};
+    u32 n = 0;
+    for (Particle* p = blade->mpActiveTop; blade->mType == 1 && p && n < kFadedMax; p = p->mpNext, ++n) {
+        u32* color = &EffectRibbon::part(*p).mColor[0][0];
+        faded[n] = p;
+        for (u32 k = 0; k < 4; ++k) {
+            kept[n][k] = color[k];
+            color[k] = (color[k] & 0x00FFFFFFu) | u32(f32(color[k] >> 24) * mBladeAlpha) << 24;
+        }
+    }
+    u8* scratch = getDrawWorkSize() && sEffect::spInstance
+                      ? static_cast<u8*>(sEffect::spInstance->getWorkSlice(view.mJobNo, getDrawWorkSize()))
+                      : nullptr;
+    renderer.drawElement(*this, context, *blade, scratch, (getEditFlag() & EditFraction) != 0);
+    for (u32 i = 0; i < n; ++i)
+        std::copy(kept[i], kept[i] + 4, &EffectRibbon::part(*faded[i]).mColor[0][0]);
+}
+
+void uShellEffect15::draw(cTrans* context) {
+    cEffectRenderer* renderer = cEffectRenderer::spInstance;
+    if (getSleep() || getElementNum() == 0 || !renderer)
+        return;
+    const cEffectRenderer::View view = renderer->getView(context);
+    if (mIsEffectOn && getBladeState() != BladeOff)
+        drawBlade(context, *renderer, view);
     Element* blur = getElement(1);
-    if (getBlurState() != BlurOff && blur && mpSweep && renderer &&
-        effectElementVisible(*blur, renderer->getView(context)))
+    if (getBlurState() != BlurOff && blur && mpSweep && effectElementVisible(*blur, view))
         uVelderEffectBlur::drawRibbon(context, *this, *blur, mpSweep, mpSweep + mSweepNum, mSweepNum,
                                       mSweepStart, mSweepEnd, kBlurSubdivisions, mBlurAlpha * mBladeAlpha, 0);
 }

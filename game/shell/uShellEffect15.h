@@ -86,6 +86,8 @@ private:
     /// The blade's base and tip this frame; the newest history entries when the effect shows none.
     void getBladeLine(ZeVector3& base, ZeVector3& tip) const;
     void placeNodes(const ZeVector3& base, const ZeVector3& tip);
+    /// The first element alone, its strip's colours faded by the blade's alpha.
+    void drawBlade(cTrans* context, cEffectRenderer& renderer, const cEffectRenderer::View& view);
     bool isSweepEqual(u32 a, u32 b) const;
     void playHitSound(const ZeVector3& pos);
     static void onBladeAppear(ZeObject* owner, u32);
