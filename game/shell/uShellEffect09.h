@@ -124,7 +124,7 @@ u32 uShellEffect09::forEachSprite(F&& sprite) const {
     const u32 n = mPointCount < kTrailNum ? mPointCount : kTrailNum;
     u32 placed = 0;
     for (u32 i = 0; i + 1 < n; ++i) {
-        // A window of four points around the piece; with three points the last piece's window starts at
+        // A window of four points around the segment; with three points the last segment's window starts at
         // point 0 instead of before it. Slots past the count hold older positions.
         u32 a = i == 0 ? 0 : (i == n - 2 ? 2 : 1);
         if (a > i)

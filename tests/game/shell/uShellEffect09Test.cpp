@@ -198,7 +198,7 @@ TEST_F(ShellEffect09Test, theTrailHoldsAtMostTwentyPointsNewestFirstAndShortensA
     EXPECT_EQ(shot->mTrailPoints[0], shot->getPos());
 }
 
-TEST_F(ShellEffect09Test, theRibbonDrawsTenSpritesAPieceAndNothingBelowTwoPointsAndThreePointsStayInside) {
+TEST_F(ShellEffect09Test, theRibbonDrawsTenSpritesASegmentAndNothingBelowTwoPointsAndThreePointsStayInside) {
     const struct { u32 mPoints, mSprites; } cases[] = {{0, 0}, {1, 0}, {2, 10}, {3, 20}, {4, 30}, {20, 190}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mPoints);
@@ -218,7 +218,7 @@ TEST_F(ShellEffect09Test, theRibbonDrawsTenSpritesAPieceAndNothingBelowTwoPoints
         });
         EXPECT_EQ(placed, c.mSprites);
         if (c.mPoints >= 2) {
-            EXPECT_EQ(end, shot->mTrailPoints[c.mPoints - 1]) << "the last piece ends at the oldest point";
+            EXPECT_EQ(end, shot->mTrailPoints[c.mPoints - 1]) << "the last segment ends at the oldest point";
         }
     }
 }
