@@ -1,5 +1,6 @@
 // The muzzle laser on the Wine device, where the beam's texture loads: its reach, attachment, cut and end,
 // its strikes, and the sprites it draws.
+#include "CollisionTestSupport.h"
 #include "EffectDrawFrameFixture.h"
 #include "sVelderCollision.h"
 #include "sVelderEffect.h"
@@ -284,4 +285,26 @@ TEST_F(ShellEffect0CLaserTest, bothBeamKindsDrawAlongTheLaserOnTheDeviceAndNothi
         mpUnits->removeUnit(shot);
         delete shot;
     }
+}
+
+TEST_F(ShellEffect0CLaserTest, aBeamMeetingAFloorEndsThereWithItsGlowAndLosesTheGlowOnceItMissesIt) {
+    SbcBuilder builder;
+    builder.addPart();
+    addFloor(builder, 0.0f, 2000.0f, 500.0f, -100.0f, false, 0x1000);  // z from 1500 to 2500
+    MeshRef mesh = loadMesh(builder);
+    ASSERT_NE(mpCollision->addList(mesh.get(), 3, false), nullptr);
+    uShellEffect0C* shot = laser(0);
+    shot->mMuzzleDir = normalize(ZeVector3(0, -0.05f, 1));  // down onto the floor at z 2000
+    ASSERT_TRUE(shot->moveShell());
+    EXPECT_NEAR(shot->mLaserPos.y, -100.0f, 0.1f);
+    EXPECT_NEAR(shot->mLaserPos.z, 2000.0f, 1.0f);
+    EXPECT_TRUE(shot->isGlowShown());
+    EXPECT_TRUE(shot->mIsEffectOn);
+    EXPECT_EQ(shot->getPos(), shot->mLaserPos) << "the glow at the end";
+    EXPECT_NEAR(shot->getDir().y, 1.0f, 1e-3f) << "facing along the floor's normal";
+    shot->mMuzzleDir = ZeVector3(0, 0, 1);
+    ASSERT_TRUE(shot->moveShell());
+    EXPECT_FALSE(shot->isGlowShown());
+    EXPECT_EQ(shot->mLaserPos, ZeVector3(0, 0, 5000));
+    mpCollision->clearLists();
 }
