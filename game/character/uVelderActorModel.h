@@ -59,6 +59,13 @@ public:
     u8 mFlagByte[kFlagByteNum] = {};  // the last two: flags the game's freeze effect reads and clears
     u8 mIsBlurAppearReq = 0;          // read and cleared by the blade blur on this model
     u8 mIsBlurOffReq = 0;
+    // Blade requests, read and cleared by the blade shells: entry 0 for blade type 0, entry 1 the others.
+    u8 mIsBladeAppearReq[2] = {};
+    u8 mIsBladeOffReq[2] = {};
+    u8 mIsBladeBlurAppearReq[2] = {};
+    u8 mIsBladeBlurOffReq[2] = {};
+    u8 mBladeType = 0;
+    f32 mBladeLength = 500.0f;  // centimetres
 
     /// The pass's two render-state words of the coating.
     static constexpr u32 kCoatingDepth = 0x27D042A5;

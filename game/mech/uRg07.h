@@ -119,6 +119,10 @@ public:
     bool canFireValcan() const { return mValcanInterval <= 0.0f; }
     void requestValcan();
     bool isVulcanReady() const override { return canFireValcan(); }
+    /// In the battle mode with a blade action running.
+    bool isBladeAttack() const override {
+        return mRno1 == 1 && ((mRno2 >= 7 && mRno2 <= 12) || mRno2 == 14 || mRno2 == 15);
+    }
     void startVulcan() override { requestValcan(); }
     void setHoverDashThrust(u32 direction) override;
     void updateHoverDashThrust(u32 direction) override;

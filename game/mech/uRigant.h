@@ -515,6 +515,8 @@ public:
     virtual bool clearChainAtkEnd() { return false; }
     virtual bool clearChainAtkEnd2() { return false; }
     virtual bool isChainSawAttack() const { return false; }
+    /// A blade attack is running: the blade shells play their hit effects.
+    virtual bool isBladeAttack() const { return false; }
     virtual bool isChainSawDash() const { return false; }
     virtual bool isChainSawHitFrame() const { return false; }
     virtual f32 getBladeTimeScale(u32 kind) const {

@@ -124,7 +124,7 @@ void uPublicReq::raiseTrail() {
     if (!mIsCreated) {
         if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffect15))) {
             auto* trail = new (memory) uShellEffect15(model, 1, u8(mParam[0]));
-            trail->mIsBladeShown = false;
+            trail->bladeOff();
             sUnit::spInstance->addUnit(kTrailLine, trail);
             mpTrail = trail;
             mIsCreated = 1;

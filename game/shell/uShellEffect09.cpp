@@ -1,41 +1,453 @@
 #include "uShellEffect09.h"
 
-#include "cResMan.h"
+#include "EffectDirection.h"
+#include "rEffectAnimation.h"
+#include "rTexture.h"
+#include "sAreaManager.h"
+#include "sBattle.h"
+#include "sNetwork.h"
+#include "sPrim.h"
+#include "sResource.h"
+#include "sSoundN.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderSound.h"
+#include "uModel.h"
+
+#include <algorithm>
+#include <cmath>
 
 ZE_CLASS_DEFINE(uShellEffect09, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffects[] = {0x0200000A, 0x0300001F, 0x04000112};
-cResMan sResMan;
+constexpr u32 kEffectLine = 18;
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr f32 kDegree = 0.017453292f;
+constexpr u32 kStartEffect = 0x0200000A;
+constexpr u32 kImpactEffect = 0x0300001F;
+constexpr u32 kWaterEffect = 0x04000112;
+constexpr s32 kWaterMaterial = 9;
+constexpr s32 kLoopSound = 0;
+constexpr s32 kImpactSound = 1;
+constexpr s32 kShotKind = 4;
+constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
+
+constexpr cShell09Param row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, s16 muteki, u64 attribute,
+                            f32 timer, f32 speed, f32 maxSpeed, f32 turn, f32 cone, f32 retarget, f32 delay,
+                            f32 ramp) {
+    cShell09Param r = {};
+    r.mParam.Point = point;
+    r.mParam.ShrinkPoint = shrink;
+    r.mParam.BlownPoint = blown;
+    r.mParam.HitStopTimer = stop;
+    r.mParam.HitBackTimer = back;
+    r.mParam.HitBackSpeed = 8.0f;
+    r.mParam.MutekiTimer = muteki;
+    r.mParam.Attribute = attribute;
+    r.mParam.DestructionLevel = 32;
+    r.mMoveTimer = timer;
+    r.mHitRadius = 12.0f;
+    r.mSpeed = speed;
+    r.mMaxSpeed = maxSpeed;
+    r.mTurnRate = turn;
+    r.mConeAngle = cone;
+    r.mRetargetInterval = retarget;
+    r.mHomingDelay = delay;
+    r.mRampTime = ramp;
+    return r;
+}
+
+constexpr cShell09Param kRows[uShellEffect09::kTypeNum] = {
+    row(500, 600, 300, 2, 2, 0, 0x40000000001, 100, 80, 180, 20, 360, 1, 1, 60),
+    row(400, 600, 300, 2, 2, 0, 0x1, 100, 80, 180, 20, 360, 1, 1, 60),
+    row(200, 150, 200, 0, 0, 10, 0x1, 40, 80, 220, 20, 180, 1, 8, 40),
+    row(2800, 4000, 4000, 0, 2, 0, 0x1, 30, 20, 180, 10, 360, 5, 5, 50),
+};
+constexpr cSwarmPhaseParam kPhases[uShellEffect09::kTypeNum] = {
+    {30, 20, 180, 3}, {30, 20, 180, 3}, {45, 1, 90, 5}, {10, 5, 90, 3}};
+constexpr cTrailStyleParam kStyles[2] = {{0.05f, 16.0f, 9, 0.52f, 0.0625f}, {0.05f, 16.0f, 9, 1.0f, 0.0625f}};
+constexpr u32 kTrailColors[2] = {0x785799FD, 0x78FF5A00};
+
+constexpr u32 kEffects[] = {kStartEffect, kImpactEffect, kWaterEffect};
+const ShellResOther kOthers[2] = {{&rTexture::sClassRecord, uShellEffect09::kTrailTexture},
+                                  {&rEffectAnimation::sClassRecord, uShellEffect09::kTrailAnim}};
+cResMan sSets[1];
+const ShellResDesc kDescs[1] = {{nullptr, {"SH\\SH_0947\\SH_0947"}, kEffects, 3, kOthers, 2}};
+const ShellResType kTypes[uShellEffect09::kTypeNum] = {{0}, {0}, {0}, {0}};
+const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+
+bool isLive(const cUnit* unit) {
+    const u32 state = unit->getState();
+    return state == cUnit::StateCreated || state == cUnit::StateAlive;
+}
+
+ZeVector3 normalised(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
+u32 randomValue() {
+    sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->rand() : 10u;
+}
+
+rSoundRequest* setSound() {
+    cResMan* set = sResSets.getSet(0);
+    return set && set->getItem() ? set->getSound(0) : nullptr;
+}
 
 }  // namespace
 
-uShellEffect09::uShellEffect09(const ZeVector3& launch, const ZeVector3& aim, const ZeVector3& direction,
-                               cUnit* target, s32 targetJoint, cUnit* owner, cUnit* parent, u8 netMode)
-    : mAimPos(aim), mDir(direction), mpTarget(target), mTargetJntNo(targetJoint), mpParentUnit(parent),
-      mNetMode(netMode) {
-    mStartPos = launch;
-    mpOwner = owner;
-    mShellType = netMode;
-    setPos(launch);
-    if (netMode >= kTypeNum)
+uShellEffect09::uShellEffect09()
+    : uShellEffect09(ZeVector3(), ZeVector3(0, 0, 1), ZeVector3(0, 0, 1), nullptr, 0, nullptr, nullptr, 0) {}
+
+uShellEffect09::uShellEffect09(const ZeVector3& start, const ZeVector3& target, const ZeVector3& dir,
+                               cUnit* targetUnit, s32 targetJoint, cUnit* owner, cUnit* group, u8 type) {
+    if (!setup(start, target, dir, targetUnit, targetJoint, owner, group, type))
         kill();
 }
 
-bool uShellEffect09::requestResources(u8 type) {
-    if (type >= kTypeNum)
-        return true;
-    u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < sizeof(kEffects) / sizeof(u32); ++i) {
-        for (u32 b = 0; b < 4; ++b)
-            list[4 * i + b] = u8(kEffects[i] >> (8 * b));
-    }
-    return sResMan.create(2) && sResMan.setSe("SH\\SH_0947\\SH_0947", 0) &&
-           sResMan.setEffectList(list, sizeof(list));
+uShellEffect09::~uShellEffect09() {
+    stopLoopSound();
+    if (mpTrailTexture)
+        mpTrailTexture->release();
+    if (mpTrailAnim)
+        mpTrailAnim->release();
 }
 
-void uShellEffect09::releaseResources(u8 type) {
-    if (type < kTypeNum)
-        sResMan.release();
+bool uShellEffect09::requestResources(u8 type) { return sResSets.request(type); }
+void uShellEffect09::releaseResources(u8 type) { sResSets.release(type); }
+const cShell09Param& uShellEffect09::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
+const cSwarmPhaseParam& uShellEffect09::getPhase(u8 type) { return kPhases[type < kTypeNum ? type : 0]; }
+const cTrailStyleParam& uShellEffect09::getStyle(u8 style) { return kStyles[style < 2 ? style : 0]; }
+u32 uShellEffect09::getTrailColor(u8 color) { return kTrailColors[color < 2 ? color : 0]; }
+bool uShellEffect09::isReady() { return mShellType < kTypeNum && mHold.bind(sResSets, mShellType, this); }
+
+bool uShellEffect09::setup(const ZeVector3& start, const ZeVector3& target, const ZeVector3& dir,
+                           cUnit* targetUnit, s32 targetJoint, cUnit* owner, cUnit* group, u8 type) {
+    mStartPos = start;
+    setTransMode(3);
+    std::fill(std::begin(mTrailPoints), std::end(mTrailPoints), start);
+    mPointCount = 1;
+    if (type >= kTypeNum) {
+        mShellType = type;
+        return false;  // no row to read
+    }
+    const cShell09Param& r = kRows[type];
+    if (!setupHit(start, &r, type, owner, group))
+        return false;
+    setPos(start);
+    setDir(normalised(dir));
+    mpTarget = targetUnit && isLive(targetUnit) ? targetUnit : nullptr;
+    mTargetJoint = targetJoint;
+    mTargetPos = target;
+    mIsHoming = true;
+    mRetargetTimer = 0.0f;
+    mTrailStyle = type == 3 ? 1 : 0;
+    mPhaseCount = type == 3 ? 5 : (type == 1 ? 0 : 1);
+    mTurnRate = r.mTurnRate;
+    mConeAngle = r.mConeAngle;
+    mRetargetInterval = r.mRetargetInterval;
+    mHomingDelay = r.mHomingDelay;
+    mMoveTimer = r.mMoveTimer;
+    mRampTimer = 0.0f;
+    mFade = 1.0f;
+    setMoveState(MoveStart);
+    mTimer = u32(getStyle(mTrailStyle).mEffectTimer);
+    mWobbleTimer = f32(6 + (randomValue() & 15));
+    mPointTimer = 0.0f;
+    mTrailColor = type == 3 ? 1 : 0;
+    mpTrailTexture = static_cast<rTexture*>(
+        velderLoadOptional(&rTexture::sClassRecord, kTrailTexture, sResource::RequestLoad));
+    mpTrailAnim = static_cast<rEffectAnimation*>(
+        velderLoadOptional(&rEffectAnimation::sClassRecord, kTrailAnim, sResource::RequestLoad));
+    return true;
+}
+
+void uShellEffect09::stopLoopSound() {
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && mShellType < kTypeNum) {
+        if (rSoundRequest* request = setSound())
+            sound->stopSe(request, kLoopSound, this);
+    }
+}
+
+void uShellEffect09::dropDeadTarget() {
+    if (mpTarget && !isLive(mpTarget))
+        mpTarget = nullptr;
+}
+
+void uShellEffect09::refreshTarget() {
+    if (!mpTarget)
+        return;
+    const auto* model = zeCast<uModel>(mpTarget);
+    if (model && mTargetJoint >= 0 && model->getJoint(u32(mTargetJoint)))
+        model->getJointWorldPos(mTargetPos, u32(mTargetJoint));
+    else if (const auto* coord = zeCast<uCoord>(mpTarget))
+        mTargetPos = coord->getOwnWorldMatrix().translation();
+}
+
+bool uShellEffect09::fadeTrail() {
+    stopLoopSound();
+    mFade -= getDeltaTime() * getStyle(mTrailStyle).mFadeRate;
+    if (mFade < 0.0f) {
+        mFade = 0.0f;
+        return false;
+    }
+    return true;
+}
+
+bool uShellEffect09::moveShell() {
+    sSoundN* soundN = sSoundN::spInstance;
+    switch (getMoveState()) {
+    case MoveStart:
+        if (sVelderEffect* effect = sVelderEffect::getInstance())
+            effect->requestEffectKind2(kStartEffect, &mPos, &mDir, nullptr, 0, 0, u8(getMoveLine() + 1), 0,
+                                       kEffectLine, -1);
+        setMoveState(MoveFlight);
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            if (rSoundRequest* request = setSound()) {
+                sound->playSeAt(request, kLoopSound, this, mPos, nullptr, 0);
+                sound->setSeParam14(request, kLoopSound, this, 10.0f, 0);
+            }
+        }
+        [[fallthrough]];
+    case MoveFlight:
+        if (rSoundRequest* request = soundN ? setSound() : nullptr)
+            soundN->setPosition(request, kLoopSound, this, mPos);
+        flyStep();
+        if (rSoundRequest* request = soundN ? setSound() : nullptr)
+            soundN->setPosition(request, kLoopSound, this, mPos);
+        break;
+    case MoveHit:
+        // After a hit the trail fades twice a frame.
+        if (!fadeTrail() || !fadeTrail())
+            return false;
+        break;
+    case MoveSpent:
+        if (!fadeTrail())
+            return false;
+        break;
+    }
+    mPointTimer -= sVelderMain::getStepDelta();
+    if (mPointTimer <= 0.0f) {
+        pushTrailPoint();
+        mPointTimer = 1.0f;
+    } else {
+        mTrailPoints[0] = mPos;
+    }
+    return true;
+}
+
+void uShellEffect09::endFlight() {
+    if (cHitTree::Node* node = mHit.getNode(0))
+        node->mEntry = false;
+    setMoveState(MoveSpent);
+}
+
+bool uShellEffect09::nextPhase() {
+    if (mPhaseCount == 0 || mShellType == 1)
+        return false;
+    if (mPhaseCount & 1) {
+        const cSwarmPhaseParam& phase = getPhase(mShellType);
+        mMoveTimer += phase.mAddFrames;
+        mRetargetInterval += phase.mAddRetargetInterval;
+        mTurnRate = phase.mTurnRate;
+        mConeAngle = phase.mConeAngle;
+    } else {
+        const cShell09Param& r = getRow(mShellType);
+        mMoveTimer += r.mMoveTimer;
+        mRetargetInterval += r.mRetargetInterval;
+        mTurnRate = r.mTurnRate;
+        mConeAngle = r.mConeAngle;
+        if (mShellType == 3) {
+            mMoveTimer += f32(randomValue() % 30);
+            mTurnRate += f32(randomValue() % 5);
+            mConeAngle += f32(randomValue() % 100);
+            mRetargetInterval += f32(randomValue() & 3);
+            veer(mDir);
+        }
+    }
+    --mPhaseCount;
+    return mMoveTimer > 0.0f;
+}
+
+void uShellEffect09::veer(const ZeVector3& around) {
+    const f32 x = 50.0f - f32(randomValue() % 100);
+    const f32 y = 50.0f - f32(randomValue() % 100);
+    const f32 z = 50.0f - f32(randomValue() % 100);
+    const ZeVector3 off = normalised(ZeVector3(x, y, z));
+    const f32 distance = length(mTargetPos - mPos);
+    setDir(normalised(around * distance + off * 80.0f));
+}
+
+void uShellEffect09::flyStep() {
+    const f32 dt = getDeltaTime();
+    const cShell09Param& r = getRow(mShellType);
+    cHitTree::Node* node = mHit.getNode(0);
+    const bool attacks =
+        node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
+    if (attacks && node->mActiveOld && node->mResult) {
+        if (const cAtckParam* record = node->getAtckParam()) {
+            setPos(record->mPos);
+            node->mEntry = false;
+            setMoveState(MoveHit);
+            return;
+        }
+    }
+    if (mMoveTimer > 0.0f) {
+        mMoveTimer -= dt;
+    } else if (!nextPhase()) {
+        endFlight();
+        return;
+    }
+    if (mRampTimer < r.mRampTime)
+        mRampTimer += dt;
+    else
+        mRampTimer = r.mRampTime;
+    const f32 k = r.mRampTime != 0.0f ? mRampTimer / r.mRampTime : 1.0f;
+    if (mHomingDelay <= 0.0f) {
+        mIsHoming = true;
+    } else {
+        mHomingDelay -= dt;
+        mIsHoming = false;
+    }
+    if (mIsHoming) {
+        if (mRetargetTimer <= 0.0f) {
+            refreshTarget();
+            mRetargetTimer += mRetargetInterval;
+        } else {
+            mRetargetTimer -= dt;
+        }
+        const ZeVector3 w = normalised(mTargetPos - mPos);
+        const f32 c = std::clamp(dot(mDir, w), -1.0f, 1.0f);
+        if (w.x == 0.0f && w.y == 0.0f && w.z == 0.0f) {
+            mIsHoming = false;
+        } else if (c < (90.0f - mConeAngle) * 0.011111111f) {
+            mIsHoming = false;
+        } else {
+            const f32 a = std::fabs(std::acos(c));
+            const f32 m = k * mTurnRate * kDegree;
+            if (a > m) {
+                const f32 t = m / a;
+                setDir(normalised(mDir * (1.0f - t) + w * t));
+            } else if (mShellType != 3) {
+                setDir(w);
+            } else {
+                if (mWobbleTimer <= 0.0f) {
+                    veer(w);
+                    mWobbleTimer += f32(6 + (randomValue() & 15));
+                } else {
+                    setDir(w);
+                }
+                mWobbleTimer -= dt;
+            }
+        }
+    }
+    const f32 speed = r.mSpeed + (r.mMaxSpeed - r.mSpeed) * k;
+    const ZeVector3 old = mPos;
+    const ZeVector3 next = old + mDir * (speed * dt);
+    if (attacks && node->getAtckParam()) {
+        node->setPoint(0, old);
+        node->setPoint(1, next);
+        node->setAtckVec(mDir);
+    }
+    setPos(next);
+    const sAreaManager* areas = sAreaManager::getInstance();
+    ZeVector3 at;
+    if (areas && areas->hasWater() && areas->getWaterCrossing(at, old, next)) {
+        if (sVelderEffect* effect = sVelderEffect::getInstance())
+            effect->requestEffectKind4(kWaterEffect, kWaterMaterial, &at, nullptr, nullptr, 0, 0, 0,
+                                       kEffectLine);
+        if (sVelderSound* sound = sVelderSound::spInstance) {
+            sound->playSeByNameAt(kWaterSound, 21, this, at + ZeVector3(0, 10, 0), nullptr, 0);
+            sound->playSeByNameAt(kWaterSound, 32, this, at - ZeVector3(0, 10, 0), nullptr, 0);
+        }
+    }
+}
+
+void uShellEffect09::pushTrailPoint() {
+    ZeVector3 kept[kTrailNum];
+    std::copy(std::begin(mTrailPoints), std::end(mTrailPoints), kept);
+    if (getMoveState() == MoveFlight && mPointCount < kTrailNum)
+        ++mPointCount;
+    else if (getMoveState() == MoveHit && mPointCount > 0)
+        --mPointCount;
+    mTrailPoints[0] = mPos;
+    for (u32 i = 1; i < mPointCount; ++i)
+        mTrailPoints[i] = kept[i - 1];
+}
+
+void uShellEffect09::move3() {
+    uShellEffect::move3();
+    dropDeadTarget();
+    const sNetwork* network = sNetwork::spInstance;
+    if (getMoveState() == MoveFlight && !(network && network->mIsInNetPlay)) {
+        if (sBattle* battle = sBattle::spInstance) {
+            sBattle::Shot shot;
+            shot.mpOwner = mpOwner;
+            shot.mKind = kShotKind;
+            shot.mLife = 1.0f;
+            shot.mPosition = mPos;
+            shot.mDirection = mDir;
+            battle->addShot(shot, false);
+        }
+    }
+}
+
+void uShellEffect09::fetchForce() {
+    uShellEffect::fetchForce();
+    dropDeadTarget();
+}
+
+void uShellEffect09::playImpactSound(const ZeVector3& pos) {
+    sVelderSound* sound = sVelderSound::spInstance;
+    if (rSoundRequest* request = sound ? setSound() : nullptr)
+        sound->playSeAt(request, kImpactSound, this, pos, nullptr, 0);
+}
+
+void uShellEffect09::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
+                                    u8 material) {
+    (void)unit;
+    (void)material;
+    if (sVelderEffect* effect = sVelderEffect::getInstance())
+        effect->requestEffectKind3(kImpactEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
+    const sAreaManager* areas = sAreaManager::getInstance();
+    if (areas && areas->hasWater() && areas->isUnderWater(pos)) {
+        if (sVelderSound* sound = sVelderSound::spInstance)
+            sound->playSeByNameAt(kWaterSound, 28, this, pos + ZeVector3(0, 1, 0), nullptr, 0);
+    }
+    playImpactSound(pos);
+}
+
+void uShellEffect09::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
+    (void)attr;
+    onHitCharacter(pos, normal, nullptr, material);
+    playImpactSound(pos);
+}
+
+void uShellEffect09::draw(cTrans* context) {
+    sPrim* prim = sPrim::spInstance;
+    if (!mpTrailTexture || !mpTrailAnim || !prim || !context || mPointCount < 2)
+        return;
+    sPrim::Batch* batch = prim->beginSimple(context, 1, this);
+    if (!batch)
+        return;
+    batch->setTextureSet(prim->getTextureSetId(mpTrailTexture, nullptr, nullptr));
+    const cTrailStyleParam& style = getStyle(mTrailStyle);
+    u32 first = 0;
+    const rEffectAnimation::FrameEntry* entry =
+        mpTrailAnim->getFirstFrame(style.mAnimEntry, first) ? mpTrailAnim->getFrameEntry(first) : nullptr;
+    const rEffectAnimation::Pattern* cell = entry ? mpTrailAnim->getPattern(entry->mPattern) : nullptr;
+    if (!cell)
+        return;
+    const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
+    // The table is ARGB; the batch takes red in the low byte.
+    const u32 argb = getTrailColor(mTrailColor);
+    const u32 color = (argb & 0x0000FF00u) | (argb >> 16 & 0xFFu) | (argb & 0xFFu) << 16 |
+                      u32(f32(argb >> 24) * mFade) << 24;
+    const u32 key = effectPackKey(0, 4, 1, 0, 0, 0);
+    forEachSprite([&](const ZeVector3& from, const ZeVector3& to) {
+        batch->addSprite((from + to) * 0.5f, 0, rect, color, 256, style.mSpriteSize, 1.0f, key, 0, 0, -1);
+    });
 }

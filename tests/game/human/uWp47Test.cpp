@@ -35,7 +35,7 @@ TEST_F(HomingLaserTest, aTapFiresOneQuickShotAtTheCurrentLockTarget) {
     const auto shots = missiles();
     ASSERT_EQ(shots.size(), 1u);
     EXPECT_EQ(shots[0]->mpTarget, target);
-    EXPECT_EQ(shots[0]->mTargetJntNo, 2);
+    EXPECT_EQ(shots[0]->mTargetJoint, 2);
     EXPECT_EQ(weapon->mChargeLevel, 1);
     EXPECT_EQ(weapon->mReaction, 2);
     EXPECT_EQ(shots[0]->mControlStatus, uCharacter::ControlPlayer);
@@ -81,8 +81,8 @@ TEST_F(HomingLaserTest, aHolderThatIsNoPlayerFiresEveryMissileAtItsTarget) {
     ASSERT_EQ(shots.size(), 3u);
     for (const uShellEffect09* shot : shots) {
         EXPECT_EQ(shot->mpTarget, target);
-        EXPECT_EQ(shot->mTargetJntNo, 0);
-        EXPECT_EQ(shot->mNetMode, 2) << "an enemy's";
+        EXPECT_EQ(shot->mTargetJoint, 0);
+        EXPECT_EQ(shot->mShellType, 2) << "an enemy's";
     }
 }
 

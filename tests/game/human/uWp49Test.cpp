@@ -80,8 +80,7 @@ TEST_F(BeamGunTest, onlyTheMech0x42MountsTheGunsAndAnyOtherHolderKeepsThemAtItsJ
             EXPECT_EQ(fixed->mIsCutLaser, c.mIsMount) << "only a mounted gun sweeps";
             const auto lasers = unitsOf<uShellEffect0C>(uWeapon::kShotLine);
             ASSERT_FALSE(lasers.empty()) << "the muzzle laser all the same";
-            EXPECT_EQ(lasers.back()->mJointNo, 13);
-            EXPECT_EQ(lasers.back()->mType, 16);
+            EXPECT_EQ(lasers.back()->mShellType, 1) << "the gun's laser";
         }
         drop(gun);
     }

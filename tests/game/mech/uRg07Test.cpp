@@ -373,49 +373,30 @@ TEST_F(BladeMechTest, SecondDeathExplosionThirtyFramesAfterTheFirstAndTheEndFive
 }
 
 TEST_F(BladeMechTest, BladeGrowsToFourThousandThenShrinksAndRetractsOnlyAtFiveHundred) {
+    // The blade shells that take these requests are tested with the shells.
     auto unit = mech();
     unit->mSynchroFlag |= uRg07::kTrailLink;
-    uShellEffect15 left(unit.get(), uRg07::kTrailLink, 1);
-    uShellEffect15 right(unit.get(), uRg07::kTrailLink, 0);
     unit->setState(cUnit::StateAlive);
     unit->getMotion(0).mSequence[1] = 0x10;  // EFC_FREE0: the left blade
     for (const f32 expected : {1500.0f, 2500.0f, 3500.0f, 4000.0f, 4000.0f}) {
         unit->updateBlades();
         EXPECT_FLOAT_EQ(unit->mBladeLength, expected);
-        left.move();
-        right.move();
     }
     EXPECT_TRUE(unit->mIsBladeOn[0]);
     EXPECT_FALSE(unit->mIsBladeOn[1]);
-    EXPECT_TRUE(left.mIsBladeShown && left.mIsBlurOn);
-    EXPECT_FALSE(right.mIsBladeShown);
-    EXPECT_FALSE(unit->mIsBladeAppearReq[0] || unit->mIsBladeBlurAppearReq[0]) << "consumed by the trail";
-    EXPECT_FLOAT_EQ(left.mLength, 4000.0f);
+    EXPECT_TRUE(unit->mIsBladeAppearReq[0] && unit->mIsBladeBlurAppearReq[0]);
+    EXPECT_FALSE(unit->mIsBladeAppearReq[1]);
     unit->getMotion(0).mSequence[1] = 0;
     for (u32 frame = 1; frame <= 8; ++frame) {
         unit->updateBlades();
         EXPECT_FLOAT_EQ(unit->mBladeLength, 4000.0f - 400.0f * f32(frame));
         EXPECT_TRUE(unit->mIsBladeOn[0]) << frame;
-        left.move();
     }
     unit->updateBlades();
     EXPECT_FLOAT_EQ(unit->mBladeLength, 500.0f);
     EXPECT_FALSE(unit->mIsBladeOn[0]);
     EXPECT_TRUE(unit->mIsBladeOffReq[0] && unit->mIsBladeBlurOffReq[0]);
     EXPECT_FALSE(unit->mIsBladeOffReq[1]) << "the right blade was never out";
-    left.move();
-    EXPECT_FALSE(unit->mIsBladeOffReq[0] || unit->mIsBladeBlurOffReq[0]);
-    EXPECT_FALSE(left.mIsBladeShown || left.mIsBlurOn);
-    EXPECT_FLOAT_EQ(left.mLength, 500.0f);
-    // A trail type its owner has no blade for takes nothing; without its link bits a trail ends.
-    uShellEffect15 other(unit.get(), uRg07::kTrailLink, 4);
-    unit->mIsBladeOffReq[1] = true;
-    other.move();
-    EXPECT_TRUE(unit->mIsBladeOffReq[1]);
-    unit->mSynchroFlag = 0;
-    left.setState(cUnit::StateAlive);
-    left.move();
-    EXPECT_EQ(left.getState(), u32(cUnit::StateKillRequested));
 }
 
 TEST_F(MechTest, SearchRequestIsIgnoredDuringASearchAndItsCoolDown) {

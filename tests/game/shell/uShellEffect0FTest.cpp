@@ -144,3 +144,25 @@ TEST_F(ShellEffect0FTest, aTargetThatDiesIsDroppedInThePostMoveAndTheMissileKeep
     EXPECT_EQ(shot->mAimPos, aim);
     EXPECT_EQ(missile(0, ZeVector3(), &target)->mpTarget, nullptr) << "a dead target is never taken";
 }
+
+TEST_F(ShellEffect0FTest, withoutTurboATurnStepWaitsForAWholeFrameOfGameTime) {
+    const struct {
+        f32 mDelta;
+        std::vector<u32> mTurns;
+    } cases[] = {{0.5f, {2, 4, 6}}, {1.0f, {1, 2, 3, 4, 5, 6}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mDelta);
+        mpMain->mIsUseTurbo = false;
+        mpMain->setDelta(c.mDelta);
+        uShellEffect0F* shot = missile(0, ZeVector3(100000, 0, 0));
+        std::vector<u32> turns;
+        ZeVector3 before = shot->mFlyDir;
+        for (u32 frame = 1; frame <= 6; ++frame) {
+            ASSERT_TRUE(shot->moveShell());
+            if (!(shot->mFlyDir == before))
+                turns.push_back(frame);
+            before = shot->mFlyDir;
+        }
+        EXPECT_EQ(turns, c.mTurns);
+    }
+}

@@ -149,3 +149,20 @@ TEST_F(ShellEffect12Test, theStreakRunsBackFromTheBulletInStepsOfOneOverASixteen
             EXPECT_NEAR(at[i - 1].z - at[i].z, step, 1e-3f);
     }
 }
+
+TEST_F(ShellEffect12Test, aTracerThroughARealTargetStrikesItOnceAndStopsInsideItsSphere) {
+    ShellTarget target;
+    ASSERT_TRUE(target.place(ZeVector3(0, 0, 1500), 100.0f));
+    uShellEffect12* shot = bullet(0);
+    for (u32 frame = 0; frame < 8 && shot->getMoveState() != uShellEffect12::MoveFade; ++frame)
+        hitFrame(*shot, {&target});
+    ASSERT_EQ(shot->getMoveState(), uShellEffect12::MoveFade);
+    EXPECT_EQ(target.mHits, 1u);
+    EXPECT_EQ(target.mpAttacker, shot);
+    EXPECT_LE(length(shot->getPos() - ZeVector3(0, 0, 1500)), 100.0f + 30.0f) << "at the reported contact";
+    for (u32 frame = 0; frame < 3; ++frame)
+        hitFrame(*shot, {&target});
+    EXPECT_EQ(target.mHits, 1u) << "a fading tracer strikes no more";
+    clearLine(kShellLine);
+    target.mHit.release();
+}

@@ -2,8 +2,10 @@
 #include "EffectDrawFrameFixture.h"
 #include "sVelderCollision.h"
 #include "uShellEffect02.h"
+#include "uShellEffect09.h"
 #include "uShellEffect12.h"
 #include "uShellEffect13.h"
+#include "uShellEffect15.h"
 #include "uVelderEffectBlur.h"
 #include "uVelderEffectLaserSight.h"
 #include "uVelderEffectMark.h"
@@ -263,4 +265,79 @@ TEST_F(VelderEffectFrame, aTracerStreakAndABeamShellDrawTheirSpritesAlongTheirLi
         mpUnits->removeUnit(shell);  // before the collision system it has nodes in
         delete shell;
     }
+}
+
+TEST_F(VelderEffectFrame, aSwarmMissileFlyingAcrossTheViewLeavesItsRibbonsColourAlongItsPath) {
+    writeStreak();
+    std::unique_ptr<sVelderCollision> collision;
+    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
+        collision = std::make_unique<sVelderCollision>();
+    auto* missile =
+        place(new uShellEffect09({-20, 0, 0}, {1000, 0, 0}, {1, 0, 0}, nullptr, 0, nullptr, nullptr, 0));
+    ASSERT_NE(missile->mpTrailTexture, nullptr);
+    // The path it flew, from x 20 (the newest) back to x -16, faded so that the overlapping sprites add
+    // up short of white.
+    for (u32 i = 0; i < uShellEffect09::kTrailNum; ++i)
+        missile->mTrailPoints[i] = ZeVector3(20.0f - 12.0f * f32(i < 3 ? i : 3), 0, 0);
+    missile->mPointCount = 4;
+    missile->mFade = 0.3f;
+    const std::vector<u32> picture = draw();
+    for (s32 y = 0; y < 64; ++y) {
+        for (s32 x = 0; x < 64; ++x) {
+            if (isBackground(picture, x, y))
+                continue;
+            EXPECT_TRUE(y >= 28 && y <= 36 && x >= 12 && x <= 56) << x << "," << y << ": off the path";
+            const u32 p = at(picture, x, y);
+            const s32 r = s32((p >> 16) & 0xFF), g = s32((p >> 8) & 0xFF), b = s32(p & 0xFF);
+            EXPECT_TRUE(b > g && g > r)
+                << x << "," << y << ": " << std::hex << p << " is not the ribbon's blue";
+        }
+    }
+    for (s32 x : {18, 28, 40, 50})
+        EXPECT_FALSE(isBackground(picture, x, 32)) << x;
+    EXPECT_TRUE(isBackground(picture, 60, 32)) << "nothing ahead of the missile";
+    mpUnits->removeUnit(missile);  // before the collision system it has nodes in
+    delete missile;
+}
+
+TEST_F(VelderEffectFrame, aMechBladesBlurAppearsBetweenItsLastTwoSweeps) {
+    // The blade element draws nothing here; the blur element is the oriented quad with the red cell.
+    BlockDesc bladeDesc;
+    bladeDesc.mType = 4;
+    std::string blurBlock = cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
+    setAt<f32>(blurBlock, EffectQuad::kUScale, 1.0f / 16.0f);
+    setAt<f32>(blurBlock, EffectQuad::kVScale, 1.0f / 16.0f);
+    setAt<f32>(blurBlock, 184, 1.0f);
+    setAt<f32>(blurBlock, 288, 1.0f);
+    setAt<f32>(blurBlock, 296, 1.0f);
+    writeList("effect\\sl_RG\\rg0720", {oneParticleBlock(bladeDesc, 0xFFFFFFFF), blurBlock});
+    std::unique_ptr<sVelderCollision> collision;
+    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
+        collision = std::make_unique<sVelderCollision>();
+    auto* blade = place(new uShellEffect15(nullptr, 0, 0));
+    ASSERT_NE(blade->getState(), u32(cUnit::StateKillRequested));
+    blade->move();
+    ASSERT_NE(blade->getElement(1)->mpActiveTop, nullptr);
+    // The blade stood upright from y -8 to 8 at x -8 a sweep ago and at x 8 now.
+    for (u32 i = 0; i < blade->mSweepNum; ++i) {
+        const f32 x = i == 0 ? 8.0f : -8.0f;
+        blade->base(i) = ZeVector4(x, -8, 0, 0);
+        blade->tip(i) = ZeVector4(x, 8, 0, 0);
+    }
+    blade->mSweepStart = 0;
+    blade->mSweepEnd = 1;
+    blade->blurAppear();
+    blade->mBlurAlpha = blade->mBladeAlpha = 1.0f;
+    const std::vector<u32> picture = draw();
+    for (const auto& [x, y] : {std::pair{32, 32}, {26, 26}, {38, 38}, {26, 38}})
+        EXPECT_TRUE(near2(at(picture, x, y), texel(kCells[0]) | 0xFF000000))
+            << x << "," << y << ": " << std::hex << at(picture, x, y);
+    for (const auto& [x, y] : {std::pair{16, 32}, {48, 32}, {32, 16}, {32, 48}})
+        EXPECT_TRUE(isBackground(picture, x, y)) << x << "," << y << ": outside the last sweep";
+
+    // Without the blade shown, no blur.
+    blade->mBladeAlpha = 0.0f;
+    EXPECT_TRUE(isBackground(draw(), 32, 32));
+    mpUnits->removeUnit(blade);  // before the collision system it has nodes in
+    delete blade;
 }

@@ -123,8 +123,8 @@ TEST_F(PublicReqTest, theTrailAndTheBlurLiveOnlyWhileRaisedEveryFrame) {
             EXPECT_EQ(effect->getMoveLine(), c.mLine);
             last = effect;
             mpReq->move3();
-            // The blur without its effect set ends itself at once and is forgotten; the trail lives on.
-            EXPECT_EQ(effect != nullptr, c.mReqId == uPublicReq::ReqTrail);
+            // Without their effect sets the blur and the blade end themselves at once and are forgotten.
+            EXPECT_EQ(effect, nullptr);
             frame(true);
             EXPECT_EQ(mpReq->mIsCreated, 1) << "no second effect while raised";
             frame(false);
