@@ -7,6 +7,7 @@
 #include "uWp02.h"
 #include "uWp03.h"
 #include "uWp04.h"
+#include "uWp0F.h"
 #include "uWp41.h"
 #include "uWp42.h"
 
@@ -306,6 +307,106 @@ TEST_F(VulcanRigTest, reloadDropEquipAndLossOfControlPlayTheSpinDownSound) {
         EXPECT_EQ(takeGunSound(2), 0) << c.mpName << ": a still gun is quiet";
         gun->mControlStatus = uCharacter::ControlPlayer;
         dropSoldier(gun);
+    }
+}
+
+TEST_F(VulcanRigTest, twoVulcansSpinningOnOneMechPlayTheirSpinSoundAtSevenTenths) {
+    auto* mech = new TestFighter;
+    mech->mGroup = uCharacter::GroupMech;
+    mech->mControlStatus = uCharacter::ControlEnemy;
+    mech->mUCharFlag0 |= uCharacter::Flag0NoCull;
+    mech->setState(cUnit::StateAlive);
+    mech->mpWepJointTable = kJointTable;
+    ASSERT_TRUE(mech->loadModel("chara\\soldier"));
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, mech));
+    uWp41* guns[2] = {};
+    for (uWp41*& gun : guns) {
+        gun = zeCast<uWp41>(uCharacter::createByClassId(0x04410000));
+        ASSERT_NE(gun, nullptr);
+        gun->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, gun));
+    }
+    frame(2);
+    for (u32 slot = 0; slot < 2; ++slot) {
+        ASSERT_EQ(guns[slot]->getState(), cUnit::StateAlive);
+        mech->equipWeapon(guns[slot], slot);
+    }
+    frame();
+    takeSounds();
+    // The level of each voice of the spin sound (0) that `gun` started.
+    const auto spinLevels = [this](const uWp41* gun) {
+        sVelderSound& sound = *sVelderSound::spInstance;
+        sound.move();
+        std::vector<s32> levels;
+        const sSoundN& voices = *sound.getSoundN();
+        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+            const sSoundN::Voice& voice = voices.getSeVoice(v);
+            if (voice.isAlive() && voice.mpRequest == mpBank && voice.mRequestNo == 0 && voice.mpOwner == gun)
+                levels.push_back(voice.mVolume);
+        }
+        sound.stopAllSe();
+        sound.move();
+        return levels;
+    };
+    const struct {
+        const char* mName;
+        u8 mOtherSpin;
+        s32 mLevel;
+    } cases[] = {{"the other gun still", 0, 127}, {"both spinning", 1, s32(127 * uWp41::kPairVolume)}};
+    for (const auto& c : cases) {
+        for (u32 slot = 0; slot < 2; ++slot) {
+            SCOPED_TRACE(testing::Message() << c.mName << ", slot " << slot);
+            uWp41& gun = *guns[slot];
+            uWp41& other = *guns[1 - slot];
+            EXPECT_EQ(gun.mOwnerKind, uWeapon::OwnerMech);
+            EXPECT_EQ(gun.mHandType, slot == 0 ? 1u : 0u);
+            gun.mIsSpin = 1;
+            other.mIsSpin = c.mOtherSpin;
+            gun.mShootInterval = 3.0f;
+            gun.updateHeldIdle();
+            EXPECT_EQ(spinLevels(&gun), std::vector<s32>{c.mLevel});
+        }
+    }
+    for (uWp41* gun : guns)
+        gun->mIsSpin = 0;
+    mech->kill();
+    frame(2);
+    takeEffects();
+    takeEffects(kMuzzleLine);
+}
+
+TEST_F(WeaponRigTest, theBurnersShotIsSilentAndOnlyItsFlameLoopAndEndSoundByTheParentsKind) {
+    writeModel("model\\wp\\Wp0F\\Wp0F", 2);
+    writeMotion("motion\\wp\\Wp0F\\Wp0f");
+    writeCollision("collision\\wp\\Wp0F\\Wp0f");
+    rSoundRequest* bank = writeSound("WP\\WP_0F00\\WP_0F00", 16);
+    writeEffects({0x0200003F, 0x02000064, 0x05000199, 0x060000FB, 0x0B000024, 0x0B000025});
+    const struct {
+        const char* mName;
+        u8 mControl;
+        s32 mLoop, mEnd;
+    } cases[] = {{"the local player", uCharacter::ControlPlayer, 0, 2},
+                 {"an enemy", uCharacter::ControlEnemy, 1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* burner = zeCast<uWp0F>(heldWeapon(0x040F0000, c.mControl, ZeVector3()));
+        ASSERT_NE(burner, nullptr);
+        burner->fire();
+        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{})) << "no shot sound";
+        burner->beginSustainedShot();
+        burner->updateSustainedShot();
+        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{})) << "step 0 only moves on";
+        burner->updateSustainedShot();
+        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{bank, c.mLoop}}))
+            << "the loop";
+        burner->finishSustainedShot();
+        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{bank, c.mEnd}})) << "the end";
+        zeCast<uCharacter>(burner->getParent())->kill();
+        frame(2);
+        takeEffects();
+        takeEffects(kMuzzleLine);
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
     }
 }
 
