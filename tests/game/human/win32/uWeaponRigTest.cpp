@@ -4,6 +4,7 @@
 #include "OmTestRig.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "uWp00.h"
 #include "uWp02.h"
 #include "uWp03.h"
 #include "uWp04.h"
@@ -12,6 +13,7 @@
 #include "uWp42.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -407,6 +409,107 @@ TEST_F(WeaponRigTest, theBurnersShotIsSilentAndOnlyItsFlameLoopAndEndSoundByTheP
         takeEffects(kMuzzleLine);
         if (cPlayer* slot = cPlayer::getLocal())
             slot->mpCtrlPl = nullptr;
+    }
+}
+
+/// The anchor's files besides the rifle's, and a floor whose triangles carry materials.
+class AnchorRigTest : public WeaponRigTest {
+protected:
+    void SetUp() override {
+        WeaponRigTest::SetUp();
+        writeModel("model\\wp\\wp00\\wp00", uWp00::kRopePointNum + 1);
+        writeSound("WP\\WP_0000\\WP_0000", 16);
+        writeEffects({0x040000CC});
+        sHavok::spInstance->setStageMaterials(kMaterials, 4);
+    }
+    void TearDown() override {
+        sHavok::spInstance->setStageMaterials(nullptr, 0);
+        WeaponRigTest::TearDown();
+    }
+    /// A bound anchor in slot 6 of an enemy soldier: an anchor without a holder ends on its first frame.
+    uWp00* heldAnchor() {
+        auto* soldier = new TestFighter;
+        soldier->mGroup = uCharacter::GroupHuman;
+        soldier->mControlStatus = uCharacter::ControlEnemy;
+        soldier->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        soldier->setState(cUnit::StateAlive);
+        soldier->mpWepJointTable = kJointTable;
+        EXPECT_TRUE(soldier->loadModel("chara\\soldier"));
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, soldier));
+        auto* anchor = zeCast<uWp00>(uCharacter::createByClassId(uWp00::kClassId));
+        EXPECT_NE(anchor, nullptr);
+        if (!anchor)
+            return nullptr;
+        anchor->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, anchor));
+        soldier->equipWeapon(anchor, 6);
+        frame(2);
+        EXPECT_EQ(anchor->getState(), cUnit::StateAlive) << "the anchor bound its files";
+        takeSounds();
+        return anchor;
+    }
+    /// (bank, number, level) of the voices of `banks` started since the last call; then silence.
+    static std::vector<std::tuple<const cResource*, s32, s32>>
+    takeLevels(std::initializer_list<const cResource*> banks) {
+        sVelderSound& sound = *sVelderSound::spInstance;
+        sound.move();
+        std::vector<std::tuple<const cResource*, s32, s32>> levels;
+        const sSoundN& voices = *sound.getSoundN();
+        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+            const sSoundN::Voice& voice = voices.getSeVoice(v);
+            if (voice.isAlive() && std::find(banks.begin(), banks.end(), voice.mpRequest) != banks.end())
+                levels.push_back({voice.mpRequest, voice.mRequestNo, voice.mVolume});
+        }
+        sound.stopAllSe();
+        sound.move();
+        return levels;
+    }
+
+    static constexpr u32 kMaterials[4] = {7, 8, 9, 10};  // towards +x, +z, -x and -z
+};
+
+TEST_F(AnchorRigTest, aStickingAnchorPlaysTheHitSoundOfTheMaterialItMeetsAtEightTenths) {
+    uWp00* anchor = heldAnchor();
+    ASSERT_NE(anchor, nullptr);
+    rSoundRequest* stone = writeSound("SE\\MATERIAL_07", 8);
+    rSoundRequest* plain = writeSound("SE\\MATERIAL_00", 8);
+    sVelderSound& sound = *sVelderSound::spInstance;
+    ASSERT_NE(sound.registerSeTable0(7, stone), 0u);
+    ASSERT_NE(sound.registerSeTable0(0, plain), 0u);
+    const struct {
+        const char* mName;
+        ZeVector3 mPoint;
+        const cResource* mpBank;
+    } cases[] = {{"on the +x triangle", ZeVector3(500.0f, 0.0f, 0.0f), stone},
+                 {"off the floor: material 0", ZeVector3(5000.0f, 0.0f, 0.0f), plain}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        takeSounds();
+        anchor->mHitVec = ZeVector3(0.0f, -1.0f, 0.0f);
+        anchor->mSpd = ZeVector3(0.0f, -120.0f, 0.0f);
+        anchor->stickToSurface(3, uWp00::StickWall, c.mPoint, ZePlane());
+        const std::vector<std::tuple<const cResource*, s32, s32>> expected = {{c.mpBank, 6, s32(127 * 0.8f)}};
+        EXPECT_EQ(takeLevels({stone, plain}), expected) << "number 6 of the material's bank alone";
+        EXPECT_EQ(anchor->mStickType, u32(uWp00::StickWall));
+    }
+}
+
+TEST_F(AnchorRigTest, theAnchorsMaterialsTakeItsTransparencyOnlyOnARopeCrossedSurface) {
+    uWp00* anchor = heldAnchor();
+    ASSERT_NE(anchor, nullptr);
+    ASSERT_GT(anchor->getMaterialNum(), 0u);
+    const struct {
+        u32 mStickType;
+        f32 mTransparency;
+        f32 mDrawn;
+    } cases[] = {
+        {uWp00::StickNone, 0.4f, 1.0f}, {uWp00::StickWall, 0.25f, 1.0f}, {uWp00::StickRope, 0.4f, 0.4f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mStickType);
+        anchor->mStickType = c.mStickType;
+        anchor->mTransparency = c.mTransparency;
+        anchor->applyTransparency();
+        EXPECT_FLOAT_EQ(anchor->getMaterial(0)->getTransparency(), c.mDrawn);
     }
 }
 
