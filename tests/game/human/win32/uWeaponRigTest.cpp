@@ -13,6 +13,7 @@
 #include "uWp42.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -152,6 +153,38 @@ TEST_F(WeaponRigTest, firePointTwoStartsTheShotAtTheLocalPlayersEyeJoint) {
     cPlayer::getLocal()->mpCtrlCam = nullptr;
     rifle->getAimPos(origin);
     EXPECT_TRUE(nearVec(origin, muzzle, 1e-4f)) << "without the player's camera";
+}
+
+TEST_F(WeaponRigTest, aGrenadeStartsOverTheCharacterAtItsEyeHeightUnlessItsStatusOrKindSaysOtherwise) {
+    const ZeVector3 position(100.0f, 0.0f, 50.0f);
+    uWp02* rifle = heldRifle(uCharacter::ControlPlayer, position);
+    auto* soldier = zeCast<uCharacter>(rifle->getParent());
+    ASSERT_NE(soldier, nullptr);
+    ZeMatrix lean;
+    lean.setRotationXYZ(ZeVector3(0.0f, 0.0f, 0.7853982f));
+    soldier->setQuat(matrixToQuat(lean));
+    frame();
+    const ZeVector3 eye = soldier->getJoint(kEyeJoint)->mWorldMat.translation();
+    ASSERT_GT(std::fabs(eye.x - position.x), 10.0f) << "the leaning soldier's eye is not above its feet";
+    ZeVector3 muzzle;
+    rifle->getMuzzlePos(muzzle);
+    rifle->mId = 0x08;  // the rule is the hand grenade's weapon number's
+    const struct {
+        const char* mName;
+        u8 mKind;
+        u32 mStatus;
+        ZeVector3 mOrigin;
+    } cases[] = {{"over the feet at the eye's height", 0, 0, ZeVector3(position.x, eye.y, position.z)},
+                 {"status bit 9: the eye", 0, 1u << 9, eye},
+                 {"kind 7: the muzzle", 7, 0, muzzle}};
+    for (const auto& c : cases) {
+        rifle->mKind = c.mKind;
+        soldier->mStatus = (soldier->mStatus & ~(1u << 9)) | c.mStatus;
+        ZeVector3 origin;
+        rifle->getAimPos(origin);
+        EXPECT_TRUE(nearVec(origin, c.mOrigin, 1e-3f)) << c.mName;
+    }
+    rifle->mId = 0x02;
 }
 
 /// The energy gun's files besides the rifle's.
