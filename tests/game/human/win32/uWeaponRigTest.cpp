@@ -451,7 +451,7 @@ protected:
     void SetUp() override {
         WeaponRigTest::SetUp();
         writeModel("model\\wp\\wp00\\wp00", uWp00::kRopePointNum + 1);
-        writeSound("WP\\WP_0000\\WP_0000", 16);
+        mpAnchorBank = writeSound("WP\\WP_0000\\WP_0000", 16);
         writeEffects({0x040000CC});
         sHavok::spInstance->setStageMaterials(kMaterials, 4);
     }
@@ -499,7 +499,31 @@ protected:
     }
 
     static constexpr u32 kMaterials[4] = {7, 8, 9, 10};  // towards +x, +z, -x and -z
+    rSoundRequest* mpAnchorBank = nullptr;
 };
+
+TEST_F(AnchorRigTest, aThrowPastItsRangeReelsInWithTheMissSoundWhileTheRangeReportsTwelveHundred) {
+    uWp00* anchor = heldAnchor();
+    ASSERT_NE(anchor, nullptr);
+    anchor->mTargetPos = anchor->getHandPos() + ZeVector3(0.0f, 0.0f, 5000.0f);
+    anchor->requestActionForce(uCharacter::ModeAction, uWp00::ActionThrow);
+    anchor->update();
+    takeSounds();
+    const struct {
+        f32 mDistance;
+        u16 mAction;
+        std::vector<std::pair<const cResource*, s32>> mSounds;
+    } steps[] = {{1200.0f, u16(uWp00::ActionThrow << 8), {}},
+                 {1201.0f, u16(uWp00::ActionReelIn << 8), {{mpAnchorBank, uWp00::kSoundMiss}}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.mDistance);
+        anchor->setPos(anchor->getHandPos() + ZeVector3(0.0f, 0.0f, step.mDistance));
+        anchor->update();
+        EXPECT_EQ(anchor->mActReqNo, step.mAction);
+        EXPECT_EQ(takeSounds(), step.mSounds);
+        EXPECT_EQ(anchor->getRange(), 1200.0f);
+    }
+}
 
 TEST_F(AnchorRigTest, aStickingAnchorPlaysTheHitSoundOfTheMaterialItMeetsAtEightTenths) {
     uWp00* anchor = heldAnchor();
