@@ -169,7 +169,7 @@ TEST_F(HumanAnchorTest, theFlightEndsByItsContactsOrWhenItsTimeRunsOut) {
     }
 }
 
-TEST_F(HumanAnchorTest, aPushApartArrivalBlockedNearTheHookStopsAtTheWallAndSettlesTheNextFrame) {
+TEST_F(HumanAnchorTest, anArrivalBlockedNearTheHookStopsByTheWallAndOneBlockedFarEndsWhereItIs) {
     // A wall across each lane, seen from both sides, within the flight's segment mask.
     SbcBuilder stage;
     stage.addPart();
@@ -181,18 +181,26 @@ TEST_F(HumanAnchorTest, aPushApartArrivalBlockedNearTheHookStopsAtTheWallAndSett
     };
     wall(0.0f, 180.0f);
     wall(1000.0f, 100.0f);
+    wall(2000.0f, 150.0f);
+    wall(3000.0f, 100.0f);
     addStage(stage);
     const struct {
         const char* mName;
         f32 mX;
-        f32 mEndZ;  // where the human stands as the contact ends the flight
+        bool mIsScrContact;  // else a push-apart contact
+        f32 mEndZ;           // where the human stands as the contact ends the flight
         u8 mKind;
         f32 mPlacedZ;
         bool mIsBusyAfterEnd;
     } cases[] = {
-        {"a wall 20 before the hook: placed on it, step 4 next", 0.0f, 190.0f, uHuman::kFlyTarget, 180.0f,
-         true},
-        {"a wall 100 before the hook: kind 4 where it is", 1000.0f, 0.0f, uHuman::kFlyNone, 0.0f, false},
+        {"push-apart, a wall 20 before the hook: on it, step 4 next", 0.0f, false, 190.0f, uHuman::kFlyTarget,
+         180.0f, true},
+        {"push-apart, a wall 100 before the hook: kind 4 where it is", 1000.0f, false, 0.0f, uHuman::kFlyNone,
+         0.0f, false},
+        {"screen-adjust, a wall 50 before the hook: one radius before it, step 4 next", 2000.0f, true, 0.0f,
+         uHuman::kFlyWall, 120.0f, true},
+        {"screen-adjust, a wall 100 before the hook: kind 4 where it is", 3000.0f, true, 0.0f,
+         uHuman::kFlyNone, 0.0f, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
@@ -205,7 +213,8 @@ TEST_F(HumanAnchorTest, aPushApartArrivalBlockedNearTheHookStopsAtTheWallAndSett
         request(unit, uHuman::ModeMove, 37);
         unit->runMode();  // off toward the hook
         unit->runMode();  // the pull
-        unit->mObjAdj.mAdjNum = 1;
+        unit->mScrAdj.mHitFlag = c.mIsScrContact ? 1u : 0u;
+        unit->mObjAdj.mAdjNum = c.mIsScrContact ? 0u : 1u;
         unit->mObjAdj.mAdjVec = ZeVector3(0.0f, 0.0f, -1.0f);
         unit->setPos(ZeVector3(c.mX, 0.0f, c.mEndZ));
         unit->runMode();
