@@ -7,7 +7,6 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 
-ZE_CLASS_DEFINE_EX(uHm00, uHuman, Unit, 0x01000000, 0)
 cResMan uHm00::sResMan;
 
 namespace {

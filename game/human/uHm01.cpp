@@ -3,12 +3,6 @@
 #include "cHmResources.h"
 #include "cResMan.h"
 
-ZE_CLASS_DEFINE_EX(uHm01, uHuman, Unit, 0x01010000, 0)
-ZE_CLASS_DEFINE_EX(uHm02, uHuman, Unit, 0x01020000, 0)
-ZE_CLASS_DEFINE_EX(uHm03, uHuman, Unit, 0x01030000, 0)
-ZE_CLASS_DEFINE_EX(uHm06, uHuman, Unit, 0x01060000, 0)
-ZE_CLASS_DEFINE_EX(uHm08, uHuman, Unit, 0x01080000, 0)
-ZE_CLASS_DEFINE_EX(uHm09, uHuman, Unit, 0x01090000, 0)
 cResMan uHm01::sResMan;
 cResMan uHm02::sResMan;
 cResMan uHm03::sResMan;

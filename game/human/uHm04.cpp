@@ -5,8 +5,6 @@
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
 
-ZE_CLASS_DEFINE_EX(uHm04, uHuman, Unit, 0x01040000, 0)
-ZE_CLASS_DEFINE_EX(uHm41, uHuman, Unit, 0x01410000, 0)
 cResMan uHm04::sResMan;
 cResMan uHm41::sResMan;
 

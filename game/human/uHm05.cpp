@@ -6,7 +6,6 @@
 
 #include <cmath>
 
-ZE_CLASS_DEFINE_EX(uHm05, uHuman, Unit, 0x01050000, 0)
 cResMan uHm05::sResMan;
 
 namespace {

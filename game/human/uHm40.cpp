@@ -15,9 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 
-ZE_CLASS_DEFINE_EX(uHm40, uHuman, Unit, 0x01400000, 0)
-ZE_CLASS_DEFINE_EX(uHm42, uHm40, Unit, 0x01420000, 0)
-ZE_CLASS_DEFINE_EX(uHm43, uHm40, Unit, 0x01430000, 0)
 cResMan uHm40::sResMan;
 cResMan uHm42::sResMan;
 cResMan uHm43::sResMan;

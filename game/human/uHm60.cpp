@@ -11,22 +11,6 @@
 #include "sVelderSound.h"
 #include "uOmRgParts.h"
 
-ZE_CLASS_DEFINE_EX(uHm60, uHuman, Unit, 0x01600000, 0)
-ZE_CLASS_DEFINE_EX(uHm61, uHuman, Unit, 0x01610000, 0)
-ZE_CLASS_DEFINE_EX(uHm62, uHuman, Unit, 0x01620000, 0)
-ZE_CLASS_DEFINE_EX(uHm63, uHuman, Unit, 0x01630000, 0)
-ZE_CLASS_DEFINE_EX(uHm64, uHuman, Unit, 0x01640000, 0)
-ZE_CLASS_DEFINE_EX(uHm65, uHuman, Unit, 0x01650000, 0)
-ZE_CLASS_DEFINE_EX(uHm66, uHuman, Unit, 0x01660000, 0)
-ZE_CLASS_DEFINE_EX(uHm67, uHuman, Unit, 0x01670000, 0)
-ZE_CLASS_DEFINE_EX(uHm68, uHuman, Unit, 0x01680000, 0)
-ZE_CLASS_DEFINE_EX(uHm69, uHuman, Unit, 0x01690000, 0)
-ZE_CLASS_DEFINE_EX(uHm6A, uHuman, Unit, 0x016A0000, 0)
-ZE_CLASS_DEFINE_EX(uHm70, uHuman, Unit, 0x01700000, 0)
-ZE_CLASS_DEFINE_EX(uHm71, uHuman, Unit, 0x01710000, 0)
-ZE_CLASS_DEFINE_EX(uHm72, uHuman, Unit, 0x01720000, 0)
-ZE_CLASS_DEFINE_EX(uHm73, uHuman, Unit, 0x01730000, 0)
-
 namespace {
 
 constexpr u32 kEffectGroup = 18;

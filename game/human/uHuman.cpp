@@ -16,8 +16,6 @@
 #include "uRigant.h"
 #include "uWeapon.h"
 
-ZE_CLASS_DEFINE_EX(uHuman, uFighter, Unit, 0, ZeClassInfo::FlagAbstract)
-
 namespace {
 
 cResMan sResMan;

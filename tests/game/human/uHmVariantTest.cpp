@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -98,6 +99,27 @@ TEST_F(HmVariantTest, eachIdMakesItsClassWithItsRecordJointsAndEnergy) {
         EXPECT_EQ(jointOf(human->mpWepJointTable, 7), c.mJoint7) << c.mpName;
         EXPECT_EQ(human->mScrAdj.mHeight, 100.0f) << c.mpName;
     }
+}
+
+TEST(HmRegistration, theModelClassesAreListedUnderTheirParentsInTheFamilysOrder) {
+    // The model classes among the children of `parent`, in the registry's order.
+    const auto modelChildren = [](const ZeClassInfo& parent) {
+        std::vector<std::string> names;
+        for (const ZeClassInfo* child = parent.getFirstChild(); child; child = child->getNextSibling()) {
+            if (std::string(child->getName()).rfind("uHm", 0) == 0)
+                names.push_back(child->getName());
+        }
+        return names;
+    };
+    const std::vector<std::string> humans = {"uHm00", "uHm01", "uHm02", "uHm03", "uHm04", "uHm05", "uHm06",
+                                             "uHm08", "uHm09", "uHm40", "uHm41", "uHm60", "uHm61", "uHm62",
+                                             "uHm63", "uHm64", "uHm65", "uHm66", "uHm67", "uHm68", "uHm69",
+                                             "uHm6A", "uHm70", "uHm71", "uHm72", "uHm73"};
+    EXPECT_EQ(modelChildren(uHuman::sClassRecord), humans);
+    EXPECT_EQ(modelChildren(uHm40::sClassRecord), (std::vector<std::string>{"uHm42", "uHm43"}));
+    EXPECT_TRUE(uHuman::sClassRecord.isAbstract());
+    EXPECT_EQ(ZeClassInfo::findByName("uHuman"), &uHuman::sClassRecord);
+    EXPECT_EQ(uHuman::sClassRecord.create(), nullptr);
 }
 
 TEST_F(HmVariantTest, aNewSoldierStartsFromTheMaximaOfItsRecord) {

@@ -1,4 +1,5 @@
 #include "HumanJointSupport.h"
+#include "SbcBuilder.h"
 #include "WeaponTestSupport.h"
 #include "uHuman.h"
 #include "uWp00.h"
@@ -164,6 +165,64 @@ TEST_F(HumanAnchorTest, theFlightEndsByItsContactsOrWhenItsTimeRunsOut) {
         if (c.mKind == uHuman::kFlyTarget) {
             EXPECT_NEAR(unit->getPos().z, c.mHookZ - 1.05f * 30.0f, 1e-3f);
         }
+        unit->kill();
+    }
+}
+
+TEST_F(HumanAnchorTest, anArrivalBlockedNearTheHookStopsByTheWallAndOneBlockedFarEndsWhereItIs) {
+    // A wall across each lane, seen from both sides, within the flight's segment mask.
+    SbcBuilder stage;
+    stage.addPart();
+    const auto wall = [&stage](f32 x, f32 z) {
+        const ZeVector3 a(x - 50.0f, -100.0f, z), b(x - 50.0f, 100.0f, z), c(x + 50.0f, 100.0f, z),
+            d(x + 50.0f, -100.0f, z);
+        stage.addQuad(a, b, c, d, 0x1000);
+        stage.addQuad(a, d, c, b, 0x1000);
+    };
+    wall(0.0f, 180.0f);
+    wall(1000.0f, 100.0f);
+    wall(2000.0f, 150.0f);
+    wall(3000.0f, 100.0f);
+    addStage(stage);
+    const struct {
+        const char* mName;
+        f32 mX;
+        bool mIsScrContact;  // else a push-apart contact
+        f32 mEndZ;           // where the human stands as the contact ends the flight
+        u8 mKind;
+        f32 mPlacedZ;
+        bool mIsBusyAfterEnd;
+    } cases[] = {
+        {"push-apart, a wall 20 before the hook: on it, step 4 next", 0.0f, false, 190.0f, uHuman::kFlyTarget,
+         180.0f, true},
+        {"push-apart, a wall 100 before the hook: kind 4 where it is", 1000.0f, false, 0.0f, uHuman::kFlyNone,
+         0.0f, false},
+        {"screen-adjust, a wall 50 before the hook: one radius before it, step 4 next", 2000.0f, true, 0.0f,
+         uHuman::kFlyWall, 120.0f, true},
+        {"screen-adjust, a wall 100 before the hook: kind 4 where it is", 3000.0f, true, 0.0f,
+         uHuman::kFlyNone, 0.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        RopeHuman* unit = soldier();
+        unit->setPos(ZeVector3(c.mX, 0.0f, 0.0f));
+        mpAnchor->setPos(ZeVector3(c.mX, 0.0f, 200.0f));
+        mpAnchor->mStatus |= uWp00::kStatusStuck;
+        mpAnchor->mStickType = uWp00::StickWall;
+        unit->mScrAdj.mRadius = 30.0f;
+        request(unit, uHuman::ModeMove, 37);
+        unit->runMode();  // off toward the hook
+        unit->runMode();  // the pull
+        unit->mScrAdj.mHitFlag = c.mIsScrContact ? 1u : 0u;
+        unit->mObjAdj.mAdjNum = c.mIsScrContact ? 0u : 1u;
+        unit->mObjAdj.mAdjVec = ZeVector3(0.0f, 0.0f, -1.0f);
+        unit->setPos(ZeVector3(c.mX, 0.0f, c.mEndZ));
+        unit->runMode();
+        EXPECT_EQ(unit->mAnchorFlyKind, c.mKind);
+        EXPECT_NEAR(unit->getPos().z, c.mPlacedZ, 1e-3f);
+        EXPECT_EQ((unit->mStatus & uHuman::kStatusBusy) != 0, c.mIsBusyAfterEnd);
+        unit->runMode();
+        EXPECT_EQ(unit->mStatus & uHuman::kStatusBusy, 0u) << "finished by the next frame";
         unit->kill();
     }
 }

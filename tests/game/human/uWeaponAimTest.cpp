@@ -1,5 +1,9 @@
+#include "CollisionTestSupport.h"
+#include "HumanJointSupport.h"
+#include "SbcBuilder.h"
 #include "WeaponTestSupport.h"
 #include "ZeMatrix.h"
+#include "uCtrlCamera.h"
 #include "uRgE0.h"
 
 #include <cmath>
@@ -140,4 +144,50 @@ TEST_F(WeaponAimTest, aMountedWeaponPitchesTowardItsTargetAtItsTurnRate) {
     EXPECT_FALSE(weapon->mIsAimTurning);
     const ZeVector3 facing = quatToMatrix(weapon->getQuat()).row(2);
     EXPECT_NEAR(std::fabs(std::atan2(facing.y, facing.z)), pitch, 1e-3f);
+}
+
+TEST_F(WeaponAimTest, aGrenadesEyeSegmentMeetingTheStageStartsHalfwayToTheHit) {
+    SbcBuilder stage;
+    stage.addPart();
+    addFloor(stage, 0.0f, 0.0f, 100.0f, 100.0f, true, 0x1000);    // within the segment test's mask
+    addFloor(stage, 1000.0f, 0.0f, 100.0f, 100.0f, true, 0x100);  // outside it
+    addStage(stage);
+    cPlayer* slot = cPlayer::activate(0);
+    ASSERT_NE(slot, nullptr);
+    auto* player = new JointedHuman<TestFighter>;
+    player->mGroup = uCharacter::GroupHuman;
+    player->mControlStatus = uCharacter::ControlPlayer;
+    player->setState(cUnit::StateAlive);
+    player->giveJoints(std::vector<ZeMatrix>(11, ZeMatrix::identity()));
+    sUnit::spInstance->addUnit(12, player);
+    auto* controller = new uCtrlPlayer;
+    controller->mpChar = player;
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, controller);
+    slot->mpCtrlPl = controller;
+    auto* camera = new uCtrlCamera(0);
+    camera->setState(cUnit::StateAlive);
+    sUnit::spInstance->addUnit(cPlayer::kCameraLine, camera);
+    slot->mpCtrlCam = camera;
+    auto* grenade = new TestGun;
+    sUnit::spInstance->addUnit(13, grenade);
+    grenade->mId = 0x08;
+    for (cWeaponParam& record : grenade->mTable)
+        record.FirePoint = 2;
+    grenade->setParamTable(grenade->mTable);
+    grenade->mpHolderLink = grenade->mpHolder = player;
+    const struct {
+        const char* mName;
+        f32 mX;
+        ZeVector3 mOrigin;
+    } cases[] = {{"a ceiling in the mask: halfway from the feet to the hit", 0.0f,
+                  ZeVector3(100.0f / 6.0f, 50.0f, 0.0f)},
+                 {"a ceiling outside the mask: over the feet", 1000.0f, ZeVector3(1000.0f, 150.0f, 0.0f)}};
+    for (const auto& c : cases) {
+        player->setPos(ZeVector3(c.mX, 0.0f, 0.0f));
+        player->joint(10).mWorldMat = placedAt(ZeVector3(c.mX + 50.0f, 150.0f, 0.0f));
+        ZeVector3 origin;
+        grenade->getAimPos(origin);
+        EXPECT_TRUE(nearVec(origin, c.mOrigin, 1e-2f))
+            << c.mName << ": " << origin.x << ", " << origin.y << ", " << origin.z;
+    }
 }

@@ -1,5 +1,6 @@
 #include "uWp41.h"
 #include "WeaponTestSupport.h"
+#include "cHitParam.h"
 #include "uOm8201.h"
 #include "uShellEffect00.h"
 #include "uShellModelB4.h"
@@ -177,5 +178,64 @@ TEST_F(MechWeaponTest, theLauncherShowsTheLoadedMissileOfItsHoldOnlyWithRounds) 
         launcher->update();
         EXPECT_EQ(shownParts(*launcher) & kAllLoaded, 0u) << "no rounds";
         drop(launcher);
+    }
+}
+
+TEST_F(MechWeaponTest, setHitEnableArmsTheUpperOrLowerNodeWithTheRecordOfThePlayOrSwitchesBothOff) {
+    const struct {
+        const char* mName;
+        bool mIsEnable;
+        u32 mMode;
+        u8 mControl;
+        bool mIsOnline;
+        s32 mPoint;  // of the node switched on; 0 when both go off
+    } cases[] = {
+        {"local, upper", true, 1, uCharacter::ControlPlayer, false, 500},
+        {"online, upper", true, 1, uCharacter::ControlPlayer, true, 350},
+        {"enemy, upper", true, 1, uCharacter::ControlEnemy, false, 200},
+        {"local, lower", true, 0, uCharacter::ControlPlayer, false, 600},
+        {"online, lower", true, 0, uCharacter::ControlEnemy, true, 450},
+        {"enemy, lower", true, 0, uCharacter::ControlEnemy, false, 250},
+        {"off", false, 1, uCharacter::ControlPlayer, false, 0},
+        {"off, lower mode", false, 0, uCharacter::ControlPlayer, true, 0},
+    };
+    for (u32 code : {0x04410000u, 0x04420000u, 0x04430000u}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << std::hex << code << " " << c.mName);
+            auto* weapon = heldOn<uWeapon>(1, code);
+            ASSERT_TRUE(weapon->mHit.init(weapon, 5, false));
+            for (u32 n = 0; n < 5; ++n) {
+                cHitTree::Node* node =
+                    weapon->mHit.addNode(cHitTree::Node::TypeContact, cHitTree::Node::ShapeSphere);
+                ASSERT_NE(node, nullptr);
+                node->mEntry = n < 3 || !c.mIsEnable;  // the mech nodes start in the other state
+            }
+            const u32 keptId = 77;
+            weapon->mHit.getNode(4)->mUniqueID = keptId;
+            weapon->mControlStatus = c.mControl;
+            setOnline(c.mIsOnline);
+            weapon->setHitEnable(c.mIsEnable, c.mMode);
+            setOnline(false);
+            const cHitTree::Node* upper = weapon->mHit.getNode(3);
+            const cHitTree::Node* lower = weapon->mHit.getNode(4);
+            EXPECT_TRUE(weapon->mHit.getNode(0)->mEntry) << "node 0 is not the mech weapons'";
+            if (c.mIsEnable) {
+                const cHitTree::Node* armed = c.mMode ? upper : lower;
+                const cHitTree::Node* other = c.mMode ? lower : upper;
+                EXPECT_TRUE(armed->mEntry);
+                EXPECT_FALSE(other->mEntry) << "the other node is left as it was";
+                EXPECT_EQ(armed->getAtckParam()->mParam.Point, c.mPoint);
+                EXPECT_EQ(armed->getAtckParam()->mParam.MutekiTimer, code == 0x04410000u ? 3 : 1);
+                if (c.mMode) {
+                    EXPECT_NE(upper->mUniqueID, 0u) << "a new hit id";
+                } else {
+                    EXPECT_EQ(lower->mUniqueID, keptId) << "an id it has is kept";
+                }
+            } else {
+                EXPECT_FALSE(upper->mEntry);
+                EXPECT_FALSE(lower->mEntry);
+            }
+            drop(weapon);
+        }
     }
 }

@@ -1,4 +1,5 @@
 #include "OmTestRig.h"
+#include "cHit.h"
 #include "cResMan.h"
 #include "cTransTexture.h"
 #include "rTexture.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -37,7 +39,7 @@ protected:
         for (u32 id : kSharedEffects)
             writeEffects({id});
         writeModel("model\\om\\omc003\\omc003", 1);
-        writeSound("HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", 40);
+        mpCommon = writeSound("HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", 40);
         writeMotion("motion\\hm\\hm00\\hm00_motion");
         writeCollision("collision\\hm\\hm00\\hm00");
     }
@@ -47,7 +49,36 @@ protected:
         unit->setControlStatus(uCharacter::ControlEnemy);
         return unit;
     }
+
+    rSoundRequest* mpCommon = nullptr;
 };
+
+TEST_F(HmRigTest, aRecordedHitPlaysTheSoundOfItsAttackFlagsFromTheCommonBank) {
+    writeModel("model\\hm\\hm02\\hm02", 30);
+    auto* unit = soldier<uHm02>();
+    frame(2);
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive) << "bound from its files";
+    cHit::DmgInfo* info = unit->mHit.mpDmgInfo;
+    ASSERT_NE(info, nullptr);
+    takeSounds();
+    const struct {
+        const char* mName;
+        u32 mAttribute;
+        bool mIsFlag;
+        std::vector<std::pair<const cResource*, s32>> mSounds;
+    } cases[] = {{"flag bit 0x10", 0x10, true, {{mpCommon, 1}}},
+                 {"flag bit 0x1", 0x1, true, {{mpCommon, 0}}},
+                 {"no recorded hit", 0x10, false, {}},
+                 {"flags without a sound", 0, true, {}}};
+    for (const auto& c : cases) {
+        info->Flag = c.mIsFlag;
+        info->Attribute = c.mAttribute;
+        info->DmgPos = ZeVector3(10.0f, 20.0f, 30.0f);
+        unit->onHitFlag();
+        EXPECT_EQ(takeSounds(), c.mSounds) << c.mName;
+    }
+    info->Flag = false;
+}
 
 TEST_F(HmRigTest, twoSoldiersOfOneClassShareOneSetAndTheFirstGoingKeepsIt) {
     writeModel("model\\hm\\hm02\\hm02", 30);

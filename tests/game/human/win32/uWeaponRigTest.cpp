@@ -4,13 +4,17 @@
 #include "OmTestRig.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "uWp00.h"
 #include "uWp02.h"
 #include "uWp03.h"
 #include "uWp04.h"
+#include "uWp0F.h"
 #include "uWp41.h"
 #include "uWp42.h"
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -149,6 +153,38 @@ TEST_F(WeaponRigTest, firePointTwoStartsTheShotAtTheLocalPlayersEyeJoint) {
     cPlayer::getLocal()->mpCtrlCam = nullptr;
     rifle->getAimPos(origin);
     EXPECT_TRUE(nearVec(origin, muzzle, 1e-4f)) << "without the player's camera";
+}
+
+TEST_F(WeaponRigTest, aGrenadeStartsOverTheCharacterAtItsEyeHeightUnlessItsStatusOrKindSaysOtherwise) {
+    const ZeVector3 position(100.0f, 0.0f, 50.0f);
+    uWp02* rifle = heldRifle(uCharacter::ControlPlayer, position);
+    auto* soldier = zeCast<uCharacter>(rifle->getParent());
+    ASSERT_NE(soldier, nullptr);
+    ZeMatrix lean;
+    lean.setRotationXYZ(ZeVector3(0.0f, 0.0f, 0.7853982f));
+    soldier->setQuat(matrixToQuat(lean));
+    frame();
+    const ZeVector3 eye = soldier->getJoint(kEyeJoint)->mWorldMat.translation();
+    ASSERT_GT(std::fabs(eye.x - position.x), 10.0f) << "the leaning soldier's eye is not above its feet";
+    ZeVector3 muzzle;
+    rifle->getMuzzlePos(muzzle);
+    rifle->mId = 0x08;  // the rule is the hand grenade's weapon number's
+    const struct {
+        const char* mName;
+        u8 mKind;
+        u32 mStatus;
+        ZeVector3 mOrigin;
+    } cases[] = {{"over the feet at the eye's height", 0, 0, ZeVector3(position.x, eye.y, position.z)},
+                 {"status bit 9: the eye", 0, 1u << 9, eye},
+                 {"kind 7: the muzzle", 7, 0, muzzle}};
+    for (const auto& c : cases) {
+        rifle->mKind = c.mKind;
+        soldier->mStatus = (soldier->mStatus & ~(1u << 9)) | c.mStatus;
+        ZeVector3 origin;
+        rifle->getAimPos(origin);
+        EXPECT_TRUE(nearVec(origin, c.mOrigin, 1e-3f)) << c.mName;
+    }
+    rifle->mId = 0x02;
 }
 
 /// The energy gun's files besides the rifle's.
@@ -306,6 +342,231 @@ TEST_F(VulcanRigTest, reloadDropEquipAndLossOfControlPlayTheSpinDownSound) {
         EXPECT_EQ(takeGunSound(2), 0) << c.mpName << ": a still gun is quiet";
         gun->mControlStatus = uCharacter::ControlPlayer;
         dropSoldier(gun);
+    }
+}
+
+TEST_F(VulcanRigTest, twoVulcansSpinningOnOneMechPlayTheirSpinSoundAtSevenTenths) {
+    auto* mech = new TestFighter;
+    mech->mGroup = uCharacter::GroupMech;
+    mech->mControlStatus = uCharacter::ControlEnemy;
+    mech->mUCharFlag0 |= uCharacter::Flag0NoCull;
+    mech->setState(cUnit::StateAlive);
+    mech->mpWepJointTable = kJointTable;
+    ASSERT_TRUE(mech->loadModel("chara\\soldier"));
+    ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, mech));
+    uWp41* guns[2] = {};
+    for (uWp41*& gun : guns) {
+        gun = zeCast<uWp41>(uCharacter::createByClassId(0x04410000));
+        ASSERT_NE(gun, nullptr);
+        gun->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        ASSERT_TRUE(sUnit::spInstance->addUnit(kObjectLine, gun));
+    }
+    frame(2);
+    for (u32 slot = 0; slot < 2; ++slot) {
+        ASSERT_EQ(guns[slot]->getState(), cUnit::StateAlive);
+        mech->equipWeapon(guns[slot], slot);
+    }
+    frame();
+    takeSounds();
+    // The level of each voice of the spin sound (0) that `gun` started.
+    const auto spinLevels = [this](const uWp41* gun) {
+        sVelderSound& sound = *sVelderSound::spInstance;
+        sound.move();
+        std::vector<s32> levels;
+        const sSoundN& voices = *sound.getSoundN();
+        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+            const sSoundN::Voice& voice = voices.getSeVoice(v);
+            if (voice.isAlive() && voice.mpRequest == mpBank && voice.mRequestNo == 0 && voice.mpOwner == gun)
+                levels.push_back(voice.mVolume);
+        }
+        sound.stopAllSe();
+        sound.move();
+        return levels;
+    };
+    const struct {
+        const char* mName;
+        u8 mOtherSpin;
+        s32 mLevel;
+    } cases[] = {{"the other gun still", 0, 127}, {"both spinning", 1, s32(127 * uWp41::kPairVolume)}};
+    for (const auto& c : cases) {
+        for (u32 slot = 0; slot < 2; ++slot) {
+            SCOPED_TRACE(testing::Message() << c.mName << ", slot " << slot);
+            uWp41& gun = *guns[slot];
+            uWp41& other = *guns[1 - slot];
+            EXPECT_EQ(gun.mOwnerKind, uWeapon::OwnerMech);
+            EXPECT_EQ(gun.mHandType, slot == 0 ? 1u : 0u);
+            gun.mIsSpin = 1;
+            other.mIsSpin = c.mOtherSpin;
+            gun.mShootInterval = 3.0f;
+            gun.updateHeldIdle();
+            EXPECT_EQ(spinLevels(&gun), std::vector<s32>{c.mLevel});
+        }
+    }
+    for (uWp41* gun : guns)
+        gun->mIsSpin = 0;
+    mech->kill();
+    frame(2);
+    takeEffects();
+    takeEffects(kMuzzleLine);
+}
+
+TEST_F(WeaponRigTest, theBurnersShotIsSilentAndOnlyItsFlameLoopAndEndSoundByTheParentsKind) {
+    writeModel("model\\wp\\Wp0F\\Wp0F", 2);
+    writeMotion("motion\\wp\\Wp0F\\Wp0f");
+    writeCollision("collision\\wp\\Wp0F\\Wp0f");
+    rSoundRequest* bank = writeSound("WP\\WP_0F00\\WP_0F00", 16);
+    writeEffects({0x0200003F, 0x02000064, 0x05000199, 0x060000FB, 0x0B000024, 0x0B000025});
+    const struct {
+        const char* mName;
+        u8 mControl;
+        s32 mLoop, mEnd;
+    } cases[] = {{"the local player", uCharacter::ControlPlayer, 0, 2},
+                 {"an enemy", uCharacter::ControlEnemy, 1, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* burner = zeCast<uWp0F>(heldWeapon(0x040F0000, c.mControl, ZeVector3()));
+        ASSERT_NE(burner, nullptr);
+        burner->fire();
+        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{})) << "no shot sound";
+        burner->beginSustainedShot();
+        burner->updateSustainedShot();
+        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{})) << "step 0 only moves on";
+        burner->updateSustainedShot();
+        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{bank, c.mLoop}}))
+            << "the loop";
+        burner->finishSustainedShot();
+        EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{bank, c.mEnd}})) << "the end";
+        zeCast<uCharacter>(burner->getParent())->kill();
+        frame(2);
+        takeEffects();
+        takeEffects(kMuzzleLine);
+        if (cPlayer* slot = cPlayer::getLocal())
+            slot->mpCtrlPl = nullptr;
+    }
+}
+
+/// The anchor's files besides the rifle's, and a floor whose triangles carry materials.
+class AnchorRigTest : public WeaponRigTest {
+protected:
+    void SetUp() override {
+        WeaponRigTest::SetUp();
+        writeModel("model\\wp\\wp00\\wp00", uWp00::kRopePointNum + 1);
+        mpAnchorBank = writeSound("WP\\WP_0000\\WP_0000", 16);
+        writeEffects({0x040000CC});
+        sHavok::spInstance->setStageMaterials(kMaterials, 4);
+    }
+    void TearDown() override {
+        sHavok::spInstance->setStageMaterials(nullptr, 0);
+        WeaponRigTest::TearDown();
+    }
+    /// A bound anchor in slot 6 of an enemy soldier: an anchor without a holder ends on its first frame.
+    uWp00* heldAnchor() {
+        auto* soldier = new TestFighter;
+        soldier->mGroup = uCharacter::GroupHuman;
+        soldier->mControlStatus = uCharacter::ControlEnemy;
+        soldier->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        soldier->setState(cUnit::StateAlive);
+        soldier->mpWepJointTable = kJointTable;
+        EXPECT_TRUE(soldier->loadModel("chara\\soldier"));
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, soldier));
+        auto* anchor = zeCast<uWp00>(uCharacter::createByClassId(uWp00::kClassId));
+        EXPECT_NE(anchor, nullptr);
+        if (!anchor)
+            return nullptr;
+        anchor->mUCharFlag0 |= uCharacter::Flag0NoCull;
+        EXPECT_TRUE(sUnit::spInstance->addUnit(kObjectLine, anchor));
+        soldier->equipWeapon(anchor, 6);
+        frame(2);
+        EXPECT_EQ(anchor->getState(), cUnit::StateAlive) << "the anchor bound its files";
+        takeSounds();
+        return anchor;
+    }
+    /// (bank, number, level) of the voices of `banks` started since the last call; then silence.
+    static std::vector<std::tuple<const cResource*, s32, s32>>
+    takeLevels(std::initializer_list<const cResource*> banks) {
+        sVelderSound& sound = *sVelderSound::spInstance;
+        sound.move();
+        std::vector<std::tuple<const cResource*, s32, s32>> levels;
+        const sSoundN& voices = *sound.getSoundN();
+        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+            const sSoundN::Voice& voice = voices.getSeVoice(v);
+            if (voice.isAlive() && std::find(banks.begin(), banks.end(), voice.mpRequest) != banks.end())
+                levels.push_back({voice.mpRequest, voice.mRequestNo, voice.mVolume});
+        }
+        sound.stopAllSe();
+        sound.move();
+        return levels;
+    }
+
+    static constexpr u32 kMaterials[4] = {7, 8, 9, 10};  // towards +x, +z, -x and -z
+    rSoundRequest* mpAnchorBank = nullptr;
+};
+
+TEST_F(AnchorRigTest, aThrowPastItsRangeReelsInWithTheMissSoundWhileTheRangeReportsTwelveHundred) {
+    uWp00* anchor = heldAnchor();
+    ASSERT_NE(anchor, nullptr);
+    anchor->mTargetPos = anchor->getHandPos() + ZeVector3(0.0f, 0.0f, 5000.0f);
+    anchor->requestActionForce(uCharacter::ModeAction, uWp00::ActionThrow);
+    anchor->update();
+    takeSounds();
+    const struct {
+        f32 mDistance;
+        u16 mAction;
+        std::vector<std::pair<const cResource*, s32>> mSounds;
+    } steps[] = {{1200.0f, u16(uWp00::ActionThrow << 8), {}},
+                 {1201.0f, u16(uWp00::ActionReelIn << 8), {{mpAnchorBank, uWp00::kSoundMiss}}}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.mDistance);
+        anchor->setPos(anchor->getHandPos() + ZeVector3(0.0f, 0.0f, step.mDistance));
+        anchor->update();
+        EXPECT_EQ(anchor->mActReqNo, step.mAction);
+        EXPECT_EQ(takeSounds(), step.mSounds);
+        EXPECT_EQ(anchor->getRange(), 1200.0f);
+    }
+}
+
+TEST_F(AnchorRigTest, aStickingAnchorPlaysTheHitSoundOfTheMaterialItMeetsAtEightTenths) {
+    uWp00* anchor = heldAnchor();
+    ASSERT_NE(anchor, nullptr);
+    rSoundRequest* stone = writeSound("SE\\MATERIAL_07", 8);
+    rSoundRequest* plain = writeSound("SE\\MATERIAL_00", 8);
+    sVelderSound& sound = *sVelderSound::spInstance;
+    ASSERT_NE(sound.registerSeTable0(7, stone), 0u);
+    ASSERT_NE(sound.registerSeTable0(0, plain), 0u);
+    const struct {
+        const char* mName;
+        ZeVector3 mPoint;
+        const cResource* mpBank;
+    } cases[] = {{"on the +x triangle", ZeVector3(500.0f, 0.0f, 0.0f), stone},
+                 {"off the floor: material 0", ZeVector3(5000.0f, 0.0f, 0.0f), plain}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        takeSounds();
+        anchor->mHitVec = ZeVector3(0.0f, -1.0f, 0.0f);
+        anchor->mSpd = ZeVector3(0.0f, -120.0f, 0.0f);
+        anchor->stickToSurface(3, uWp00::StickWall, c.mPoint, ZePlane());
+        const std::vector<std::tuple<const cResource*, s32, s32>> expected = {{c.mpBank, 6, s32(127 * 0.8f)}};
+        EXPECT_EQ(takeLevels({stone, plain}), expected) << "number 6 of the material's bank alone";
+        EXPECT_EQ(anchor->mStickType, u32(uWp00::StickWall));
+    }
+}
+
+TEST_F(AnchorRigTest, theAnchorsMaterialsTakeItsTransparencyOnlyOnARopeCrossedSurface) {
+    uWp00* anchor = heldAnchor();
+    ASSERT_NE(anchor, nullptr);
+    ASSERT_GT(anchor->getMaterialNum(), 0u);
+    const struct {
+        u32 mStickType;
+        f32 mTransparency;
+        f32 mDrawn;
+    } cases[] = {
+        {uWp00::StickNone, 0.4f, 1.0f}, {uWp00::StickWall, 0.25f, 1.0f}, {uWp00::StickRope, 0.4f, 0.4f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mStickType);
+        anchor->mStickType = c.mStickType;
+        anchor->mTransparency = c.mTransparency;
+        anchor->applyTransparency();
+        EXPECT_FLOAT_EQ(anchor->getMaterial(0)->getTransparency(), c.mDrawn);
     }
 }
 
