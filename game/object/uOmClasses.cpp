@@ -6,6 +6,7 @@
 #include "cThinkOm7002.h"
 #include "cThinkOm7100.h"
 #include "cThinkOm8619.h"
+#include "cThinkOm8663.h"
 #include "uOm.h"
 #include "uOm0002.h"
 #include "uOm4006.h"
@@ -30,6 +31,7 @@
 #include "uOm831d.h"
 #include "uOm8619.h"
 #include "uOm863f.h"
+#include "uOm8663.h"
 #include "uOmBases.h"
 #include "uOmBossDieIce.h"
 #include "uOmC003.h"
@@ -174,6 +176,9 @@ OM_CLASS(8619, uOm86XX)
 OM_CLASS(866b, uOm86XX)
 // The letter plate, with the id of the 70xx family.
 OM_CLASS_ID(uOm7003, uOm86XX, 0x06700300)
+// The crumbling concrete props.
+OM_CLASS(8663, uOm86XX)
+OM_CLASS(8664, uOm86XX)
 
 OM_CLASS_ID(uOmCater13, uOmCater, 0x06002400)
 OM_RG_PARTS(30)
@@ -213,6 +218,9 @@ OM_BRAIN(830a, cThinkOm)
 // The toppling wooden structures' brains.
 OM_BRAIN(8619, cThinkOm)
 OM_BRAIN(866b, cThinkOm)
+// The crumbling concrete props' brains.
+OM_BRAIN(8663, cThinkOm)
+OM_BRAIN(8664, cThinkOm)
 
 OM_BRAIN(401C, cThinkOm4006)
 OM_BRAIN(4016, cThinkOmKamaIceBreak)

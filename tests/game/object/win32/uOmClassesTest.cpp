@@ -26,6 +26,7 @@
 #include "uOm831d.h"
 #include "uOm8619.h"
 #include "uOm863f.h"
+#include "uOm8663.h"
 #include "uOmBossDieIce.h"
 #include "uOmC003.h"
 #include "uOmCater.h"
@@ -150,6 +151,8 @@ const Row kRows[] = {
     {"uOm8619", "uOm86XX", 0x06861900, false},
     {"uOm866b", "uOm86XX", 0x06866B00, false},
     {"uOm7003", "uOm86XX", 0x06700300, false},
+    {"uOm8663", "uOm86XX", 0x06866300, false},
+    {"uOm8664", "uOm86XX", 0x06866400, false},
     {"uOmCater13", "uOmCater", 0x06002400, false},
     {"uOmRgParts30", "uOmRgParts", 0x06003000, false},
     {"uOmRgParts31", "uOmRgParts", 0x06003100, false},
@@ -194,6 +197,8 @@ const Row kRows[] = {
     {"cThinkOm4025", "cThinkOmBossDieIce", 0x1B064025, false},
     {"cThinkOm8619", "cThinkOm", 0x1B068619, false},
     {"cThinkOm866b", "cThinkOm", 0x1B06866B, false},
+    {"cThinkOm8663", "cThinkOm", 0x1B068663, false},
+    {"cThinkOm8664", "cThinkOm", 0x1B068664, false},
     {"cThinkOm8212", "cThinkOm86xx", 0x1B068212, false},
     {"cThinkOm7100", "cThinkOm86xx", 0x1B067100, false},
     {"cThinkOm830d", "cThinkOm86xx", 0x1B06830D, false},
@@ -284,7 +289,7 @@ const SetRow kSets[] = {
     OM_SET_ROW(uOmRgParts35), OM_SET_ROW(uOmRgParts36),  OM_SET_ROW(uOmRgParts37),   OM_SET_ROW(uOmRgParts38),
     OM_SET_ROW(uOmRgParts39), OM_SET_ROW(uOmRgParts3a),  OM_SET_ROW(uOmRgParts3b),   OM_SET_ROW(uOmRgParts3c),
     OM_SET_ROW(uOmRgParts3d), OM_SET_ROW(uOmRgParts3e),  OM_SET_ROW(uOm7107),        OM_SET_ROW(uOm8619),
-    OM_SET_ROW(uOm866b),      OM_SET_ROW(uOm7003),
+    OM_SET_ROW(uOm866b),      OM_SET_ROW(uOm7003),       OM_SET_ROW(uOm8663),        OM_SET_ROW(uOm8664),
 };
 
 #undef OM_SET_ROW
@@ -337,6 +342,6 @@ TEST_F(OmClassesTest, everyConcreteClassButFiveHasAResourceSetOfItsOwn) {
     for (const Row& row : kRows)
         concrete += row.mIsAbstract ? 0 : 1;
     const u32 bare = 5;  // uOm8220, uOm8307, uOm830a, uOm831f and uOmRgParts
-    const u32 brains = 33;
+    const u32 brains = 35;
     EXPECT_EQ(u32(std::size(kSets)), concrete - bare - brains) << "every listed class is in the table";
 }
