@@ -43,6 +43,14 @@ class cThinkOm7003 : public cThinkOm86xx {
     ZE_CLASS(cThinkOm7003, cThinkOm86xx)
 };
 
+class cThinkOm8607 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8607, cThinkOm86xx)
+};
+
+class cThinkOm865c : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm865c, cThinkOm86xx)
+};
+
 /// The nest's brain (shared with another nest): a hit requests mode 3, else idle.
 class cThinkOm8300 : public cThinkOm {
     ZE_CLASS(cThinkOm8300, cThinkOm)

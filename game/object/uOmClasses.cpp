@@ -29,6 +29,7 @@
 #include "uOm8306.h"
 #include "uOm830d.h"
 #include "uOm831d.h"
+#include "uOm8607.h"
 #include "uOm8619.h"
 #include "uOm863f.h"
 #include "uOm8663.h"
@@ -179,7 +180,10 @@ OM_CLASS_ID(uOm7003, uOm86XX, 0x06700300)
 // The crumbling concrete props.
 OM_CLASS(8663, uOm86XX)
 OM_CLASS(8664, uOm86XX)
+// The damage-staged soft-metal tanks.
+OM_CLASS(8607, uOm86XX)
 
+OM_CLASS(865c, uOm8607)
 OM_CLASS_ID(uOmCater13, uOmCater, 0x06002400)
 OM_RG_PARTS(30)
 OM_RG_PARTS(31)
@@ -236,6 +240,8 @@ OM_BRAIN(7100, cThinkOm86xx)
 OM_BRAIN(830d, cThinkOm86xx)
 OM_BRAIN(8606, cThinkOm86xx)
 OM_BRAIN(7003, cThinkOm86xx)
+OM_BRAIN(8607, cThinkOm86xx)
+OM_BRAIN(865c, cThinkOm86xx)
 OM_BRAIN(7101, cThinkOm7100)
 OM_BRAIN(7105, cThinkOm7101)
 OM_BRAIN(830e, cThinkOm8301)
