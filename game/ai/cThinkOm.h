@@ -51,6 +51,14 @@ class cThinkOm865c : public cThinkOm86xx {
     ZE_CLASS(cThinkOm865c, cThinkOm86xx)
 };
 
+class cThinkOm8636 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8636, cThinkOm86xx)
+};
+
+class cThinkOm8645 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8645, cThinkOm86xx)
+};
+
 /// The nest's brain (shared with another nest): a hit requests mode 3, else idle.
 class cThinkOm8300 : public cThinkOm {
     ZE_CLASS(cThinkOm8300, cThinkOm)

@@ -31,6 +31,7 @@
 #include "uOm831d.h"
 #include "uOm8607.h"
 #include "uOm8619.h"
+#include "uOm8636.h"
 #include "uOm863f.h"
 #include "uOm8663.h"
 #include "uOmBases.h"
@@ -182,6 +183,8 @@ OM_CLASS(8663, uOm86XX)
 OM_CLASS(8664, uOm86XX)
 // The damage-staged soft-metal tanks.
 OM_CLASS(8607, uOm86XX)
+OM_CLASS(8636, uOm86XX)
+OM_CLASS(8645, uOm86XX)
 
 OM_CLASS(865c, uOm8607)
 OM_CLASS_ID(uOmCater13, uOmCater, 0x06002400)
@@ -242,6 +245,8 @@ OM_BRAIN(8606, cThinkOm86xx)
 OM_BRAIN(7003, cThinkOm86xx)
 OM_BRAIN(8607, cThinkOm86xx)
 OM_BRAIN(865c, cThinkOm86xx)
+OM_BRAIN(8636, cThinkOm86xx)
+OM_BRAIN(8645, cThinkOm86xx)
 OM_BRAIN(7101, cThinkOm7100)
 OM_BRAIN(7105, cThinkOm7101)
 OM_BRAIN(830e, cThinkOm8301)

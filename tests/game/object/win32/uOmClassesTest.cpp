@@ -26,6 +26,7 @@
 #include "uOm831d.h"
 #include "uOm8607.h"
 #include "uOm8619.h"
+#include "uOm8636.h"
 #include "uOm863f.h"
 #include "uOm8663.h"
 #include "uOmBossDieIce.h"
@@ -155,6 +156,8 @@ const Row kRows[] = {
     {"uOm8663", "uOm86XX", 0x06866300, false},
     {"uOm8664", "uOm86XX", 0x06866400, false},
     {"uOm8607", "uOm86XX", 0x06860700, false},
+    {"uOm8636", "uOm86XX", 0x06863600, false},
+    {"uOm8645", "uOm86XX", 0x06864500, false},
     {"uOm865c", "uOm8607", 0x06865C00, false},
     {"uOmCater13", "uOmCater", 0x06002400, false},
     {"uOmRgParts30", "uOmRgParts", 0x06003000, false},
@@ -209,6 +212,8 @@ const Row kRows[] = {
     {"cThinkOm7003", "cThinkOm86xx", 0x1B067003, false},
     {"cThinkOm8607", "cThinkOm86xx", 0x1B068607, false},
     {"cThinkOm865c", "cThinkOm86xx", 0x1B06865C, false},
+    {"cThinkOm8636", "cThinkOm86xx", 0x1B068636, false},
+    {"cThinkOm8645", "cThinkOm86xx", 0x1B068645, false},
     {"cThinkOm7101", "cThinkOm7100", 0x1B067101, false},
     {"cThinkOm7105", "cThinkOm7101", 0x1B067105, false},
     {"cThinkOm830e", "cThinkOm8301", 0x1B06830E, false},
@@ -295,7 +300,7 @@ const SetRow kSets[] = {
     OM_SET_ROW(uOmRgParts39), OM_SET_ROW(uOmRgParts3a),  OM_SET_ROW(uOmRgParts3b),   OM_SET_ROW(uOmRgParts3c),
     OM_SET_ROW(uOmRgParts3d), OM_SET_ROW(uOmRgParts3e),  OM_SET_ROW(uOm7107),        OM_SET_ROW(uOm8619),
     OM_SET_ROW(uOm866b),      OM_SET_ROW(uOm7003),       OM_SET_ROW(uOm8663),        OM_SET_ROW(uOm8664),
-    OM_SET_ROW(uOm8607),      OM_SET_ROW(uOm865c),
+    OM_SET_ROW(uOm8607),      OM_SET_ROW(uOm865c),       OM_SET_ROW(uOm8636),        OM_SET_ROW(uOm8645),
 };
 
 #undef OM_SET_ROW
@@ -348,6 +353,6 @@ TEST_F(OmClassesTest, everyConcreteClassButFiveHasAResourceSetOfItsOwn) {
     for (const Row& row : kRows)
         concrete += row.mIsAbstract ? 0 : 1;
     const u32 bare = 5;  // uOm8220, uOm8307, uOm830a, uOm831f and uOmRgParts
-    const u32 brains = 37;
+    const u32 brains = 39;
     EXPECT_EQ(u32(std::size(kSets)), concrete - bare - brains) << "every listed class is in the table";
 }
