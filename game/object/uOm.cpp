@@ -135,7 +135,7 @@ bool uOm::spawnPickups(const ZeVector3& position, u32 amount, const ZeVector3& v
 bool uOm::spawnOne(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
                    bool special) {
     const sVelderMain* main = sVelderMain::getInstance();
-    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
+    const bool online = sNetwork::isOnlinePlay();
     if (online && sNetRuleMediator::spInstance &&
         sNetRuleMediator::spInstance->mSessionRule.gameRule == kRuleNoPickups &&
         !(main && (main->mSystemFlag & kSystemPickupsAllowed)))
