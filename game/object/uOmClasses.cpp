@@ -29,6 +29,7 @@
 #include "uOm8306.h"
 #include "uOm830d.h"
 #include "uOm831d.h"
+#include "uOm8602.h"
 #include "uOm8607.h"
 #include "uOm8619.h"
 #include "uOm8636.h"
@@ -185,6 +186,12 @@ OM_CLASS(8664, uOm86XX)
 OM_CLASS(8607, uOm86XX)
 OM_CLASS(8636, uOm86XX)
 OM_CLASS(8645, uOm86XX)
+// The soft-metal props with damage stages.
+OM_CLASS(8602, uOm86XX)
+OM_CLASS(8613, uOm86XX)
+OM_CLASS(8614, uOm86XX)
+OM_CLASS(8615, uOm86XX)
+OM_CLASS(8644, uOm86XX)
 
 OM_CLASS(865c, uOm8607)
 OM_CLASS_ID(uOmCater13, uOmCater, 0x06002400)
@@ -247,6 +254,11 @@ OM_BRAIN(8607, cThinkOm86xx)
 OM_BRAIN(865c, cThinkOm86xx)
 OM_BRAIN(8636, cThinkOm86xx)
 OM_BRAIN(8645, cThinkOm86xx)
+OM_BRAIN(8602, cThinkOm86xx)
+OM_BRAIN(8613, cThinkOm86xx)
+OM_BRAIN(8614, cThinkOm86xx)
+OM_BRAIN(8615, cThinkOm86xx)
+OM_BRAIN(8644, cThinkOm86xx)
 OM_BRAIN(7101, cThinkOm7100)
 OM_BRAIN(7105, cThinkOm7101)
 OM_BRAIN(830e, cThinkOm8301)

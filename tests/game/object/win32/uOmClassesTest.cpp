@@ -24,6 +24,7 @@
 #include "uOm8306.h"
 #include "uOm830d.h"
 #include "uOm831d.h"
+#include "uOm8602.h"
 #include "uOm8607.h"
 #include "uOm8619.h"
 #include "uOm8636.h"
@@ -158,6 +159,11 @@ const Row kRows[] = {
     {"uOm8607", "uOm86XX", 0x06860700, false},
     {"uOm8636", "uOm86XX", 0x06863600, false},
     {"uOm8645", "uOm86XX", 0x06864500, false},
+    {"uOm8602", "uOm86XX", 0x06860200, false},
+    {"uOm8613", "uOm86XX", 0x06861300, false},
+    {"uOm8614", "uOm86XX", 0x06861400, false},
+    {"uOm8615", "uOm86XX", 0x06861500, false},
+    {"uOm8644", "uOm86XX", 0x06864400, false},
     {"uOm865c", "uOm8607", 0x06865C00, false},
     {"uOmCater13", "uOmCater", 0x06002400, false},
     {"uOmRgParts30", "uOmRgParts", 0x06003000, false},
@@ -214,6 +220,11 @@ const Row kRows[] = {
     {"cThinkOm865c", "cThinkOm86xx", 0x1B06865C, false},
     {"cThinkOm8636", "cThinkOm86xx", 0x1B068636, false},
     {"cThinkOm8645", "cThinkOm86xx", 0x1B068645, false},
+    {"cThinkOm8602", "cThinkOm86xx", 0x1B068602, false},
+    {"cThinkOm8613", "cThinkOm86xx", 0x1B068613, false},
+    {"cThinkOm8614", "cThinkOm86xx", 0x1B068614, false},
+    {"cThinkOm8615", "cThinkOm86xx", 0x1B068615, false},
+    {"cThinkOm8644", "cThinkOm86xx", 0x1B068644, false},
     {"cThinkOm7101", "cThinkOm7100", 0x1B067101, false},
     {"cThinkOm7105", "cThinkOm7101", 0x1B067105, false},
     {"cThinkOm830e", "cThinkOm8301", 0x1B06830E, false},
@@ -301,6 +312,8 @@ const SetRow kSets[] = {
     OM_SET_ROW(uOmRgParts3d), OM_SET_ROW(uOmRgParts3e),  OM_SET_ROW(uOm7107),        OM_SET_ROW(uOm8619),
     OM_SET_ROW(uOm866b),      OM_SET_ROW(uOm7003),       OM_SET_ROW(uOm8663),        OM_SET_ROW(uOm8664),
     OM_SET_ROW(uOm8607),      OM_SET_ROW(uOm865c),       OM_SET_ROW(uOm8636),        OM_SET_ROW(uOm8645),
+    OM_SET_ROW(uOm8602),      OM_SET_ROW(uOm8613),       OM_SET_ROW(uOm8614),        OM_SET_ROW(uOm8615),
+    OM_SET_ROW(uOm8644),
 };
 
 #undef OM_SET_ROW
@@ -353,6 +366,6 @@ TEST_F(OmClassesTest, everyConcreteClassButFiveHasAResourceSetOfItsOwn) {
     for (const Row& row : kRows)
         concrete += row.mIsAbstract ? 0 : 1;
     const u32 bare = 5;  // uOm8220, uOm8307, uOm830a, uOm831f and uOmRgParts
-    const u32 brains = 39;
+    const u32 brains = 44;
     EXPECT_EQ(u32(std::size(kSets)), concrete - bare - brains) << "every listed class is in the table";
 }
