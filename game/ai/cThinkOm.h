@@ -79,6 +79,14 @@ class cThinkOm8644 : public cThinkOm86xx {
     ZE_CLASS(cThinkOm8644, cThinkOm86xx)
 };
 
+class cThinkOm8604 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8604, cThinkOm86xx)
+};
+
+class cThinkOm862c : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm862c, cThinkOm86xx)
+};
+
 /// The nest's brain (shared with another nest): a hit requests mode 3, else idle.
 class cThinkOm8300 : public cThinkOm {
     ZE_CLASS(cThinkOm8300, cThinkOm)

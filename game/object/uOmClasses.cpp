@@ -30,6 +30,7 @@
 #include "uOm830d.h"
 #include "uOm831d.h"
 #include "uOm8602.h"
+#include "uOm8604.h"
 #include "uOm8607.h"
 #include "uOm8619.h"
 #include "uOm8636.h"
@@ -192,8 +193,11 @@ OM_CLASS(8613, uOm86XX)
 OM_CLASS(8614, uOm86XX)
 OM_CLASS(8615, uOm86XX)
 OM_CLASS(8644, uOm86XX)
+// The collapsing concrete structure.
+OM_CLASS(8604, uOm86XX)
 
 OM_CLASS(865c, uOm8607)
+OM_CLASS(862c, uOm8604)
 OM_CLASS_ID(uOmCater13, uOmCater, 0x06002400)
 OM_RG_PARTS(30)
 OM_RG_PARTS(31)
@@ -259,6 +263,8 @@ OM_BRAIN(8613, cThinkOm86xx)
 OM_BRAIN(8614, cThinkOm86xx)
 OM_BRAIN(8615, cThinkOm86xx)
 OM_BRAIN(8644, cThinkOm86xx)
+OM_BRAIN(8604, cThinkOm86xx)
+OM_BRAIN(862c, cThinkOm86xx)
 OM_BRAIN(7101, cThinkOm7100)
 OM_BRAIN(7105, cThinkOm7101)
 OM_BRAIN(830e, cThinkOm8301)

@@ -25,6 +25,7 @@
 #include "uOm830d.h"
 #include "uOm831d.h"
 #include "uOm8602.h"
+#include "uOm8604.h"
 #include "uOm8607.h"
 #include "uOm8619.h"
 #include "uOm8636.h"
@@ -164,7 +165,9 @@ const Row kRows[] = {
     {"uOm8614", "uOm86XX", 0x06861400, false},
     {"uOm8615", "uOm86XX", 0x06861500, false},
     {"uOm8644", "uOm86XX", 0x06864400, false},
+    {"uOm8604", "uOm86XX", 0x06860400, false},
     {"uOm865c", "uOm8607", 0x06865C00, false},
+    {"uOm862c", "uOm8604", 0x06862C00, false},
     {"uOmCater13", "uOmCater", 0x06002400, false},
     {"uOmRgParts30", "uOmRgParts", 0x06003000, false},
     {"uOmRgParts31", "uOmRgParts", 0x06003100, false},
@@ -225,6 +228,8 @@ const Row kRows[] = {
     {"cThinkOm8614", "cThinkOm86xx", 0x1B068614, false},
     {"cThinkOm8615", "cThinkOm86xx", 0x1B068615, false},
     {"cThinkOm8644", "cThinkOm86xx", 0x1B068644, false},
+    {"cThinkOm8604", "cThinkOm86xx", 0x1B068604, false},
+    {"cThinkOm862c", "cThinkOm86xx", 0x1B06862C, false},
     {"cThinkOm7101", "cThinkOm7100", 0x1B067101, false},
     {"cThinkOm7105", "cThinkOm7101", 0x1B067105, false},
     {"cThinkOm830e", "cThinkOm8301", 0x1B06830E, false},
@@ -313,7 +318,7 @@ const SetRow kSets[] = {
     OM_SET_ROW(uOm866b),      OM_SET_ROW(uOm7003),       OM_SET_ROW(uOm8663),        OM_SET_ROW(uOm8664),
     OM_SET_ROW(uOm8607),      OM_SET_ROW(uOm865c),       OM_SET_ROW(uOm8636),        OM_SET_ROW(uOm8645),
     OM_SET_ROW(uOm8602),      OM_SET_ROW(uOm8613),       OM_SET_ROW(uOm8614),        OM_SET_ROW(uOm8615),
-    OM_SET_ROW(uOm8644),
+    OM_SET_ROW(uOm8644),      OM_SET_ROW(uOm8604),       OM_SET_ROW(uOm862c),
 };
 
 #undef OM_SET_ROW
@@ -366,6 +371,6 @@ TEST_F(OmClassesTest, everyConcreteClassButFiveHasAResourceSetOfItsOwn) {
     for (const Row& row : kRows)
         concrete += row.mIsAbstract ? 0 : 1;
     const u32 bare = 5;  // uOm8220, uOm8307, uOm830a, uOm831f and uOmRgParts
-    const u32 brains = 44;
+    const u32 brains = 46;
     EXPECT_EQ(u32(std::size(kSets)), concrete - bare - brains) << "every listed class is in the table";
 }
