@@ -175,8 +175,8 @@ TEST_F(Om8602Test, aKillingHitThrowsThePiecesAwayFromIt) {
     EXPECT_EQ(bodies(*p), 7u) << "joints 1-5, 12 and 13";
     EXPECT_NE(p->mpPieceBody[12], nullptr);
     EXPECT_EQ(bodyNum() - worldBodies, 7u);
-    sUnit::spInstance->removeUnit(p);
-    delete p;
+    p->kill();
+    frame(3);
     EXPECT_EQ(bodyNum(), worldBodies);
 }
 

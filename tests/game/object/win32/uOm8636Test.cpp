@@ -133,8 +133,8 @@ TEST_F(Om8636Test, onlyJointsThreeToNineFlyAndTheBlastCarriesTheTanksRecord) {
         EXPECT_EQ(b->getRow()->mParam.MutekiTimer, 20);
         EXPECT_LT(length(b->getPos() - (t->getPos() + ZeVector3(0.0f, 50.0f, 0.0f))), 0.01f);
         takeEffects(17);
-        sUnit::spInstance->removeUnit(t);
-        delete t;
+        t->kill();
+        frame(3);
         EXPECT_EQ(bodyNum(), worldBodies);
     }
 }

@@ -125,8 +125,8 @@ TEST_F(Om8663Test, theKillingHitsStrengthChoosesThePushAndTheFragmentsFlyAlongIt
         EXPECT_GT(v.x, 0.0f);
         EXPECT_LT(v.x, previous) << "a weaker class pushes less";
         previous = v.x;
-        sUnit::spInstance->removeUnit(prop);
-        delete prop;
+        prop->kill();
+        frame(3);
         EXPECT_EQ(bodyNum(), worldBodies - 1) << "the destructor removes every body";
     }
 }
@@ -147,8 +147,8 @@ TEST_F(Om8663Test, attacksOfDestructionBit100NeitherDamageNorShowAHitEffect) {
         const std::vector<std::string> effects = takeEffects(uOm::kEffectLine);
         EXPECT_EQ(effects.size(), c.mIsCounted ? 1u : 0u)
             << "the base's skip of the no-effect bit is not taken";
-        sUnit::spInstance->removeUnit(prop);
-        delete prop;
+        prop->kill();
+        frame(3);
     }
 }
 
