@@ -33,11 +33,6 @@ constexpr u8 kModeReact = 3;
 constexpr u8 kModeBreak = 4;
 constexpr u32 kStatusBusy = 0x100;  // the object's action runs
 
-bool isNetPlay() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 }  // namespace
 
 bool cThinkOm::think(uCharacter* character) {
@@ -49,7 +44,7 @@ bool cThinkOm::thinkStandard(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
     auto* object = zeCast<uOm>(character);
-    if (object && isNetPlay() && object->mNetFlag == 1 && object->mReceiveFlag == 1) {
+    if (object && sNetwork::isOnlinePlay() && object->mNetFlag == 1 && object->mReceiveFlag == 1) {
         object->mReceiveFlag = 0;
         if (object->mReceiveData[0] == kWordBreak) {
             character->requestAction(kModeBreak, 0);
@@ -66,7 +61,7 @@ bool cThinkOm::thinkStandard(uCharacter* character) {
         character->requestAction(kModeReact, 0);
         return false;
     }
-    if (object && isNetPlay() && object->mNetFlag == 1) {
+    if (object && sNetwork::isOnlinePlay() && object->mNetFlag == 1) {
         const u32 block[uOm::kDataWordNum] = {kWordBreak, 0, 0, 0, 0};
         if (sItemManager* items = sItemManager::spInstance)
             items->requestObjectData(object, uOm::kSubCodeState, block);
@@ -140,7 +135,7 @@ bool cThinkOm830a::think(uCharacter* character) {
     if (cThinkOm::think(character))
         return true;
     auto* object = zeCast<uOm>(character);
-    if (object && isNetPlay() && object->mReceiveFlag == 1) {
+    if (object && sNetwork::isOnlinePlay() && object->mReceiveFlag == 1) {
         object->mReceiveFlag = 0;
         if (object->mReceiveData[0] == kWordBreak) {
             character->requestAction(kModeBreak, 0);
@@ -153,7 +148,7 @@ bool cThinkOm830a::think(uCharacter* character) {
             character->requestAction(kModeReact, 0);
             return false;
         }
-        if (object && isNetPlay()) {
+        if (object && sNetwork::isOnlinePlay()) {
             const u32 block[uOm::kDataWordNum] = {kWordBreak, 0, 0, 0, 0};
             if (sItemManager* items = sItemManager::spInstance)
                 items->requestObjectData(object, uOm::kSubCodeState, block);

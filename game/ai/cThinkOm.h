@@ -43,6 +43,50 @@ class cThinkOm7003 : public cThinkOm86xx {
     ZE_CLASS(cThinkOm7003, cThinkOm86xx)
 };
 
+class cThinkOm8607 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8607, cThinkOm86xx)
+};
+
+class cThinkOm865c : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm865c, cThinkOm86xx)
+};
+
+class cThinkOm8636 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8636, cThinkOm86xx)
+};
+
+class cThinkOm8645 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8645, cThinkOm86xx)
+};
+
+class cThinkOm8602 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8602, cThinkOm86xx)
+};
+
+class cThinkOm8613 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8613, cThinkOm86xx)
+};
+
+class cThinkOm8614 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8614, cThinkOm86xx)
+};
+
+class cThinkOm8615 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8615, cThinkOm86xx)
+};
+
+class cThinkOm8644 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8644, cThinkOm86xx)
+};
+
+class cThinkOm8604 : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm8604, cThinkOm86xx)
+};
+
+class cThinkOm862c : public cThinkOm86xx {
+    ZE_CLASS(cThinkOm862c, cThinkOm86xx)
+};
+
 /// The nest's brain (shared with another nest): a hit requests mode 3, else idle.
 class cThinkOm8300 : public cThinkOm {
     ZE_CLASS(cThinkOm8300, cThinkOm)

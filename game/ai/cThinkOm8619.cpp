@@ -9,11 +9,6 @@ namespace {
 constexpr u32 kStatusBusy = 0x100;
 constexpr u32 kBitWhole = 0x1;
 
-bool isNetPlay() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 u32 breakWord(u8 power, u16 direction) { return u32(power) << 16 | direction; }
 
 }  // namespace
@@ -25,7 +20,7 @@ bool cThinkOm8619::think(uCharacter* character) {
         wood = zeCast<uOm866b>(character);
     if (!wood || mDone)
         return false;
-    const bool isSynced = isNetPlay() && wood->mNetFlag;
+    const bool isSynced = sNetwork::isOnlinePlay() && wood->mNetFlag;
     if (isSynced && wood->mReceiveFlag) {
         wood->mReceiveFlag = false;
         const u32 bits = wood->mReceiveData[1];

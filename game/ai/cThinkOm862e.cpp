@@ -23,11 +23,6 @@ constexpr u8 kModeIdle = 0;
 constexpr u8 kModeShake = 3;
 constexpr u8 kModeBreak = 4;
 
-bool isNetPlay() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 f32 wordFloat(u32 word) {
     f32 value = 0.0f;
     std::memcpy(&value, &word, sizeof(value));
@@ -48,7 +43,7 @@ bool cThinkOm862e::think(uCharacter* character) {
     auto* rock = zeCast<uOm862e>(character);
     if (!rock || (rock->mUserWork[2] & uOm862e::WorkNoThink))
         return false;
-    if (isNetPlay() && rock->mReceiveFlag == 1) {
+    if (sNetwork::isOnlinePlay() && rock->mReceiveFlag == 1) {
         rock->mReceiveFlag = 0;
         if (rock->mReceiveData[0] == uOm862e::kWordStart) {
             const ZeVector3 at(wordFloat(rock->mReceiveData[1]), wordFloat(rock->mReceiveData[2]),
@@ -73,7 +68,7 @@ bool cThinkOm862e::think(uCharacter* character) {
         rock->requestAction(kModeBreak, 0);
         if (rock->mFallState != uOm862e::FallWaiting)
             return false;
-        if (isNetPlay() && rock->mNetFlag == 1) {
+        if (sNetwork::isOnlinePlay() && rock->mNetFlag == 1) {
             const ZeVector3 at = rock->getPos();
             const u32 block[uOm::kDataWordNum] = {uOm862e::kWordStart, floatWord(at.x), floatWord(at.y),
                                                   floatWord(at.z), 0};

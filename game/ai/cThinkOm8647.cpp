@@ -12,18 +12,13 @@ namespace {
 
 constexpr u32 kStatusBusy = 0x100;
 
-bool isNetPlay() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 }  // namespace
 
 bool cThinkOm8647::think(uCharacter* character) {
     auto* glass = zeCast<uOm8647>(character);
     if (!glass || (mPart0Synced && mPart1Synced))
         return false;
-    const bool isSynced = isNetPlay() && glass->mNetFlag;
+    const bool isSynced = sNetwork::isOnlinePlay() && glass->mNetFlag;
     if (!isSynced) {
         if (!(glass->mStatus & kStatusBusy))
             glass->requestAction(0, 0);

@@ -18,11 +18,6 @@ namespace {
 
 constexpr u8 kModeBreak = 4;
 
-bool isNetPlay() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 void send(uOm864a& window, u32 word0, u32 word1) {
     const u32 block[uOm::kDataWordNum] = {word0, word1, 0, 0, 0};
     if (sItemManager* items = sItemManager::spInstance)
@@ -38,7 +33,7 @@ bool cThinkOm864a::think(uCharacter* character) {
         window = zeCast<uOm864b>(character);
     if (mSyncDone || !window)
         return false;
-    const bool isSynced = isNetPlay() && window->mNetFlag;
+    const bool isSynced = sNetwork::isOnlinePlay() && window->mNetFlag;
     if (isSynced && window->mReceiveFlag) {
         window->mReceiveFlag = 0;
         if (window->mReceiveData[0] == kWordShattered) {

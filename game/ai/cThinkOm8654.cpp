@@ -17,11 +17,6 @@ constexpr u8 kModeIdle = 0;
 constexpr u8 kModeBreak = 3;
 constexpr u32 kStatusBusy = 0x100;
 
-bool isNetPlay() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 }  // namespace
 
 bool cThinkOm8654::think(uCharacter* character) {
@@ -32,7 +27,7 @@ bool cThinkOm8654::think(uCharacter* character) {
     if (!rock)
         return false;
     const u32 sections = rock->rock().mSectionNum;
-    const bool isSynced = isNetPlay() && rock->mNetFlag;
+    const bool isSynced = sNetwork::isOnlinePlay() && rock->mNetFlag;
     bool isRequested = false;
     if (isSynced && rock->mReceiveFlag) {
         rock->mReceiveFlag = 0;

@@ -13,18 +13,13 @@ namespace {
 constexpr u32 kWordSounded = 2;
 constexpr u32 kStatusBusy = 0x100;
 
-bool isNetPlay() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 }  // namespace
 
 bool cThinkOm866c::think(uCharacter* character) {
     auto* prop = zeCast<uOm866c>(character);
     if (!prop)
         return false;
-    if (isNetPlay() && prop->mNetFlag && prop->mReceiveFlag) {
+    if (sNetwork::isOnlinePlay() && prop->mNetFlag && prop->mReceiveFlag) {
         prop->mReceiveFlag = 0;
         if (prop->mReceiveData[0] == kWordSounded) {
             prop->trigger();
@@ -33,7 +28,7 @@ bool cThinkOm866c::think(uCharacter* character) {
     }
     if (prop->mSendTrigger) {
         prop->mSendTrigger = 0;
-        if (isNetPlay() && prop->mNetFlag) {
+        if (sNetwork::isOnlinePlay() && prop->mNetFlag) {
             const u32 block[uOm::kDataWordNum] = {kWordSounded, 0, 0, 0, 0};
             if (sItemManager* items = sItemManager::spInstance)
                 items->requestObjectData(prop, uOm::kSubCodeState, block);

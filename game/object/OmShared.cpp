@@ -225,8 +225,7 @@ bool towerSplash(uOm& object, bool isSecondSound) {
 }
 
 void startBlast(uOm& object, const ZeVector3& at, const cShellA3Param& offline, const cShellA3Param& online) {
-    const sNetwork* network = sNetwork::spInstance;
-    const cShellA3Param& row = network && network->isOnlineMode() ? online : offline;
+    const cShellA3Param& row = sNetwork::isOnlinePlay() ? online : offline;
     sUnit* units = sUnit::spInstance;
     void* memory = units ? uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3)) : nullptr;
     if (!memory)

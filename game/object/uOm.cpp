@@ -135,7 +135,7 @@ bool uOm::spawnPickups(const ZeVector3& position, u32 amount, const ZeVector3& v
 bool uOm::spawnOne(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
                    bool special) {
     const sVelderMain* main = sVelderMain::getInstance();
-    const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
+    const bool online = sNetwork::isOnlinePlay();
     if (online && sNetRuleMediator::spInstance &&
         sNetRuleMediator::spInstance->mSessionRule.gameRule == kRuleNoPickups &&
         !(main && (main->mSystemFlag & kSystemPickupsAllowed)))
@@ -229,11 +229,13 @@ void uOm::updateTransparency() {
         setDrawAlpha(mOmTransparency, true);
 }
 
-void uOm::onHit(cHitTree::Node* node) {
+void uOm::onHit(cHitTree::Node* node) { requestHitEffect(node, kHitAttrNoEffect, 0); }
+
+void uOm::requestHitEffect(cHitTree::Node* node, u64 skipAttributes, u32 quietLevels) {
     if (!node || node->mType != cHitTree::Node::TypeDamage || !node->mpAtckParam)
         return;
     const cHitParam& hit = *node->mpAtckParam;
-    if ((hit.mParam.Attribute & kHitAttrNoEffect) || mHit.indexOf(node) < 0)
+    if ((hit.mParam.Attribute & skipAttributes) || mHit.indexOf(node) < 0)
         return;
     u32 word = (hit.mParam.DestructionLevel & kMechDestruction) ? mDmgRgEfc : mDmgHmEfc;
     const bool dead = isDeadState();
@@ -254,7 +256,7 @@ void uOm::onHit(cHitTree::Node* node) {
         return;
     const u32 index = word & EffectIndexMask;
     if (word & EffectGeneral) {
-        if (dead)
+        if (dead || (hit.mParam.DestructionLevel & quietLevels))
             return;
         if (word & EffectAttached)
             effects->requestEffect(index, nullptr, nullptr, this, 0, 0, 0, kEffectLine);

@@ -160,6 +160,11 @@ public:
     u16 mScoreValue = 5;
     bool mIsSetHeld = false;  // this object's request of its class set completed: its release is owed
 
+protected:
+    /// The hit effect of `onHit` for a damage node struck by an attack whose attribute has none of
+    /// `skipAttributes`; general-table words request nothing for an attack of any of `quietLevels`.
+    void requestHitEffect(cHitTree::Node* node, u64 skipAttributes, u32 quietLevels);
+
 private:
     static bool spawnOne(const ZeVector3& position, u32 amount, const ZeVector3& velocity, u16 lifetime,
                          bool special);

@@ -76,8 +76,6 @@ void requestAttached(u32 id, cUnit* owner) {
         effects->requestEffectKind5(id, nullptr, nullptr, owner, kNoJoint, 0, 0, kEffectLine, 0);
 }
 
-bool isOnlineChapter() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-
 }  // namespace
 
 u32 uOm7002::getPickupEffectId(const uCharacter& character) {
@@ -141,7 +139,7 @@ void uOm7002::modeAction() {
         requestAttached(getPickupEffectId(*character), character);
         mActNo = mActReqNo = ModeDie;
         mRno2 = mRno3 = 0;
-        if (isOnlineChapter()) {
+        if (sNetwork::isOnlinePlay()) {
             setTrans(false);
             mActNo = mActReqNo = kModeRespawn;
             mRno1 = kModeRespawn;
@@ -164,7 +162,7 @@ void uOm7002::modeHandler10() {
     if (!sNetwork::spInstance || !sNetwork::spInstance->isHost())
         return;
     ZeVector3 position = getPos();
-    pickNetSpawnPos(position, 1);
+    pickNetObjSpawnPos(position, 1);
     setPos(position);
     if (sItemManager* items = sItemManager::spInstance)
         items->requestResetPos(this, position);

@@ -123,7 +123,6 @@ bool bindSet(cResMan& set, uOm7100& post, bool commonSound) {
 u32 missionMode() { return aVelderGame::mMissionStageNo >> 30; }
 u32 chapter() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
 bool isOnlineMission() { return missionMode() == 1; }
-bool isOnlineChapter() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 s32 sessionRule() {
     return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
 }
@@ -207,7 +206,7 @@ s32 uOm7100::postBit() const {
 
 void uOm7100::initRoutine() {
     const sInfoManager* info = sInfoManager::spInstance;
-    if (!(!isOnlineChapter() && isTrialBattle()) && info && info->mGame.mSingleWork.mDifficulty == 3 &&
+    if (!(!sNetwork::isOnlinePlay() && isTrialBattle()) && info && info->mGame.mSingleWork.mDifficulty == 3 &&
         chapter() != 0) {
         end();
         return;
@@ -272,7 +271,7 @@ void uOm7100::modeHandler3() {
         const s32 local = cPlayer::getLocalNo();
         bool applied = false;
         u32 counted = 0;
-        if (!isOnlineChapter()) {
+        if (!sNetwork::isOnlinePlay()) {
             counted = hitStep(local);
             applied = true;
         }
@@ -434,7 +433,7 @@ void uOm7100::update() {
         uCharacter* character = player ? player->getChar() : nullptr;
         sVelderMain* main = sVelderMain::getInstance();
         if (player && character) {
-            if (isOnlineChapter()) {
+            if (sNetwork::isOnlinePlay()) {
                 if (isSameSide(mNowOccupiesPlayer, local) &&
                     length(character->getPos() - getPos()) < kRewardRange) {
                     rewardLocal(character);
@@ -555,7 +554,7 @@ void uOm7100::receiveObjectData(u32 subCode, const u32* words) {
 }
 
 bool uOm7100::isUsable() const {
-    if (isOnlineChapter() && isGameFinished())
+    if (sNetwork::isOnlinePlay() && isGameFinished())
         return false;
     if (mNowOccupiesPlayer == kNoPlayer)
         return true;

@@ -32,8 +32,6 @@ bool isLive(const cUnit* unit) {
     return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
-bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-
 bool requestCover(cResMan& set, const char* model, const char* collision, const char* bank,
                   const char* material) {
     return set.create(1) && set.setModel(model) && set.setObjAdj(collision) && set.setHit(collision) &&
@@ -102,7 +100,7 @@ void uOm8100::initRoutine() {
 f32 uOm8100::groupScale() const { return mTargetGroup == 4 || mTargetGroup == 6 ? kSmallScale : 1.0f; }
 
 void uOm8100::update() {
-    if (isSession() && mReceiveFlag) {
+    if (sNetwork::isOnlinePlay() && mReceiveFlag) {
         mReceiveFlag = false;
         if (mReceiveData[0] == kDataDamage) {
             mUCharFlag0 |= Flag0Damaged;
@@ -115,7 +113,7 @@ void uOm8100::update() {
     if (mUCharFlag0 & Flag0Damaged) {
         mUCharFlag0 &= ~Flag0Damaged;
         const bool broken = (mUCharFlag0 & Flag0LifeOut) != 0;
-        if (!mIsRemoteDamage && isSession()) {
+        if (!mIsRemoteDamage && sNetwork::isOnlinePlay()) {
             const u32 words[sItemManager::kObjectDataWordNum] = {kDataDamage, u32(s32(mLife)),
                                                                  broken ? 1u : 0u, 0, 0};
             if (sItemManager* items = sItemManager::spInstance)

@@ -64,8 +64,6 @@ constexpr u32 kFlag0Debris = 1u << 30;
 constexpr f32 kSmallScale = 0.5f;
 constexpr f32 kDegrees = 0.017453292f;
 
-bool isOnlineChapter() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-
 /// The other slot of a type's model.
 u32 modelSlot(u8 type) {
     switch (type) {
@@ -84,7 +82,7 @@ u32 modelSlot(u8 type) {
     case 15:
         return 3;
     case 24:
-        return isOnlineChapter() ? kOnlineModelSlot : 0;
+        return sNetwork::isOnlinePlay() ? kOnlineModelSlot : 0;
     default:
         return 0;
     }
@@ -139,7 +137,7 @@ bool uOm8201::spawnAtYaw(u8 type, const ZeVector3& position, f32 yaw, bool virtu
 }
 
 bool uOm8201::requestResources() {
-    const u32 models = isOnlineChapter() ? kOfflineModelNum + 1 : kOfflineModelNum;
+    const u32 models = sNetwork::isOnlinePlay() ? kOfflineModelNum + 1 : kOfflineModelNum;
     if (!sResMan.create(models))
         return false;
     for (u32 i = 0; i < models; ++i) {

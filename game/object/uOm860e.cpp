@@ -90,11 +90,6 @@ constexpr u32 k860eShadowStages[] = {0x102, 0x104, 0x105, 0x106, 0x121, 0x124, 0
                                      0x211, 0x221, 0x401, 0x413, 0x601, 0x602, 0x611};
 constexpr u32 k8639ShadowStages[] = {0x106, 0x121, 0x123, 0x124, 0x132, 0x141, 0x204, 0x221, 0x413, 0x611};
 
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 bool isMissionBit(u32 word, u32 number) {
     const sVelderMain* main = sVelderMain::getInstance();
     return main && word < sVelderMain::kMissionEventNum &&
@@ -248,19 +243,19 @@ void uOm860e::update() {
     if (mRno1 == ModeDie)
         return;
     const u32 linked = mUserWork[kLinkedWork];
-    if (linked > 0 && isMissionBit(kLinkWord, linked) && !isOnline() && !mpHavokBody)
+    if (linked > 0 && isMissionBit(kLinkWord, linked) && !sNetwork::isOnlinePlay() && !mpHavokBody)
         createBody();
 }
 
 void uOm860e::modeAction() {
-    if (isMissionBit(kWakeWord, mUserWork[2]) && !isOnline() && !mpHavokBody)
+    if (isMissionBit(kWakeWord, mUserWork[2]) && !sNetwork::isOnlinePlay() && !mpHavokBody)
         createBody();
     setShadowByStage(*this, k860eShadowStages);
 }
 
 void uOm860e::modeHandler3() {
     if (mRno2 == 0) {
-        if (!isOnline()) {
+        if (!sNetwork::isOnlinePlay()) {
             if (!mpHavokBody && mKind == 0) {
                 createBody();
                 const u32 link = mUserWork[kLinkWork];
@@ -413,7 +408,7 @@ void uOm8639::update() {
     if (mRno1 == ModeDie)
         return;
     const u32 linked = mUserWork[kLinkedWork];
-    if (linked > 0 && isMissionBit(kLinkWord, linked) && !isOnline() && !mpHavokBody)
+    if (linked > 0 && isMissionBit(kLinkWord, linked) && !sNetwork::isOnlinePlay() && !mpHavokBody)
         mpHavokBody = makeBody(*this, mpLinkLayout);
 }
 
@@ -522,7 +517,7 @@ void uOm864d::onPhysicsContact(const void* record, u32 /*step*/) {
 void uOm864d::modeHandler3() {
     if (mRno2 == 0) {
         sHavok* havok = sHavok::spInstance;
-        if (havok && !isOnline()) {
+        if (havok && !sNetwork::isOnlinePlay()) {
             if (!mpHavokBody && mKind == 0)
                 mpHavokBody = makeBody(*this, mpLinkLayout);
             if (mpHavokBody) {
@@ -575,7 +570,7 @@ void uOm864d::modeHandler4() {
         if (mFTimer0 > 0.0f)
             break;
         setTrans(false);
-        if (isOnline()) {
+        if (sNetwork::isOnlinePlay()) {
             mFTimer0 = kHiddenFrames;
             mRno2 = 2;
         } else {

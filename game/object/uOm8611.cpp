@@ -185,11 +185,6 @@ void setupMember(uOm8611& prop, cResMan& set, u32 id, bool isRaised) {
     prop.mGITK = id;
 }
 
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 bool missionBit(u32 word, u32 bit) {
     const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mMissionEventFlag[word] & bit);
@@ -379,7 +374,8 @@ void uOm8668::update() {
         setPos(mInitPos);
     }
     const u32 word = getUserWork(8);
-    if (word == 0 || !missionBit(kDropWord, om86::missionEventBit(word)) || isOnline() || mpHavokBody)
+    if (word == 0 || !missionBit(kDropWord, om86::missionEventBit(word)) || sNetwork::isOnlinePlay() ||
+        mpHavokBody)
         return;
     OmShared::playSetSound(*this, kDropSound, getPos(), 0);
     mpHavokBody = makeBody(mpLinkLayout, false);

@@ -6,6 +6,7 @@
 #include "cThinkOm7002.h"
 #include "cThinkOm7100.h"
 #include "cThinkOm8619.h"
+#include "cThinkOm8663.h"
 #include "uOm.h"
 #include "uOm0002.h"
 #include "uOm4006.h"
@@ -28,8 +29,13 @@
 #include "uOm8306.h"
 #include "uOm830d.h"
 #include "uOm831d.h"
+#include "uOm8602.h"
+#include "uOm8604.h"
+#include "uOm8607.h"
 #include "uOm8619.h"
+#include "uOm8636.h"
 #include "uOm863f.h"
+#include "uOm8663.h"
 #include "uOmBases.h"
 #include "uOmBossDieIce.h"
 #include "uOmC003.h"
@@ -174,7 +180,24 @@ OM_CLASS(8619, uOm86XX)
 OM_CLASS(866b, uOm86XX)
 // The letter plate, with the id of the 70xx family.
 OM_CLASS_ID(uOm7003, uOm86XX, 0x06700300)
+// The crumbling concrete props.
+OM_CLASS(8663, uOm86XX)
+OM_CLASS(8664, uOm86XX)
+// The damage-staged soft-metal tanks.
+OM_CLASS(8607, uOm86XX)
+OM_CLASS(8636, uOm86XX)
+OM_CLASS(8645, uOm86XX)
+// The soft-metal props with damage stages.
+OM_CLASS(8602, uOm86XX)
+OM_CLASS(8613, uOm86XX)
+OM_CLASS(8614, uOm86XX)
+OM_CLASS(8615, uOm86XX)
+OM_CLASS(8644, uOm86XX)
+// The collapsing concrete structure.
+OM_CLASS(8604, uOm86XX)
 
+OM_CLASS(865c, uOm8607)
+OM_CLASS(862c, uOm8604)
 OM_CLASS_ID(uOmCater13, uOmCater, 0x06002400)
 OM_RG_PARTS(30)
 OM_RG_PARTS(31)
@@ -213,6 +236,9 @@ OM_BRAIN(830a, cThinkOm)
 // The toppling wooden structures' brains.
 OM_BRAIN(8619, cThinkOm)
 OM_BRAIN(866b, cThinkOm)
+// The crumbling concrete props' brains.
+OM_BRAIN(8663, cThinkOm)
+OM_BRAIN(8664, cThinkOm)
 
 OM_BRAIN(401C, cThinkOm4006)
 OM_BRAIN(4016, cThinkOmKamaIceBreak)
@@ -228,6 +254,17 @@ OM_BRAIN(7100, cThinkOm86xx)
 OM_BRAIN(830d, cThinkOm86xx)
 OM_BRAIN(8606, cThinkOm86xx)
 OM_BRAIN(7003, cThinkOm86xx)
+OM_BRAIN(8607, cThinkOm86xx)
+OM_BRAIN(865c, cThinkOm86xx)
+OM_BRAIN(8636, cThinkOm86xx)
+OM_BRAIN(8645, cThinkOm86xx)
+OM_BRAIN(8602, cThinkOm86xx)
+OM_BRAIN(8613, cThinkOm86xx)
+OM_BRAIN(8614, cThinkOm86xx)
+OM_BRAIN(8615, cThinkOm86xx)
+OM_BRAIN(8644, cThinkOm86xx)
+OM_BRAIN(8604, cThinkOm86xx)
+OM_BRAIN(862c, cThinkOm86xx)
 OM_BRAIN(7101, cThinkOm7100)
 OM_BRAIN(7105, cThinkOm7101)
 OM_BRAIN(830e, cThinkOm8301)

@@ -22,11 +22,6 @@ constexpr u32 kFlag0Bit31 = 1u << 31;
 
 u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
 
-bool isNetPlay() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 }  // namespace
 
 void uOm8307::update() {
@@ -128,7 +123,7 @@ void uOm830a::modeHandler4() {
         mRno2 = 1;
     } else if (mRno2 == 1) {
         mFTimer0 -= om86::gameSpeed();
-        if (mFTimer0 <= 0.0f && !isNetPlay())
+        if (mFTimer0 <= 0.0f && !sNetwork::isOnlinePlay())
             end();
     }
 }

@@ -51,6 +51,8 @@ public:
     /// Records a failure of the network layer with its `code`, under the lock.
     void recordNetError(s32 code);
     bool isOnlineMode() const { return (mNetFlags & NetFlagOnline) != 0; }
+    /// True while the network system exists and is in online mode.
+    static bool isOnlinePlay() { return spInstance && spInstance->isOnlineMode(); }
     u32 getSendNum() const { return mSendNum; }
     const SendEntry& getSendEntry(u32 index) const { return mSendQueue[index % kSendQueueSize]; }
 

@@ -1,6 +1,7 @@
 #include "NetSpawnPos.h"
 #include "OnlineTestSupport.h"
 #include "cStageBase.h"
+#include "uOm7002.h"
 #include "uWeapon.h"
 
 #include <cmath>
@@ -244,6 +245,18 @@ TEST_F(NetSpawnTest, mechAndObjectPickersPreferKeyOneEntries) {
     ASSERT_NE(pickNetObjSpawnPos(out, 2), nullptr);
     EXPECT_EQ(out.x, 7.0f + 10.0f) << "no key-1 object: the key-0 ones";
     EXPECT_EQ(pickNetObjSpawnPos(out, 5), nullptr);
+}
+
+TEST_F(NetSpawnTest, aRecoveryItemRespawnsAtAStageObjectEntryNotAtAWeaponEntry) {
+    entry(4, 0, 5000.0f, 0.0f);
+    entry(3, 0, 7.0f, 0.0f);
+    load();
+    uOm7002 item;
+    item.setPos({-1.0f, 0.0f, 0.0f});
+    item.modeHandler10();
+    EXPECT_GE(item.getPos().x, 7.0f);
+    EXPECT_LT(item.getPos().x, 7.0f + 100.0f);
+    EXPECT_TRUE(item.getAttr() & cUnit::AttrTrans);
 }
 
 TEST_F(NetSpawnTest, findStartPointCopiesTheFirstEntryOfTheKindOrZeroes) {

@@ -24,8 +24,13 @@
 #include "uOm8306.h"
 #include "uOm830d.h"
 #include "uOm831d.h"
+#include "uOm8602.h"
+#include "uOm8604.h"
+#include "uOm8607.h"
 #include "uOm8619.h"
+#include "uOm8636.h"
 #include "uOm863f.h"
+#include "uOm8663.h"
 #include "uOmBossDieIce.h"
 #include "uOmC003.h"
 #include "uOmCater.h"
@@ -150,6 +155,19 @@ const Row kRows[] = {
     {"uOm8619", "uOm86XX", 0x06861900, false},
     {"uOm866b", "uOm86XX", 0x06866B00, false},
     {"uOm7003", "uOm86XX", 0x06700300, false},
+    {"uOm8663", "uOm86XX", 0x06866300, false},
+    {"uOm8664", "uOm86XX", 0x06866400, false},
+    {"uOm8607", "uOm86XX", 0x06860700, false},
+    {"uOm8636", "uOm86XX", 0x06863600, false},
+    {"uOm8645", "uOm86XX", 0x06864500, false},
+    {"uOm8602", "uOm86XX", 0x06860200, false},
+    {"uOm8613", "uOm86XX", 0x06861300, false},
+    {"uOm8614", "uOm86XX", 0x06861400, false},
+    {"uOm8615", "uOm86XX", 0x06861500, false},
+    {"uOm8644", "uOm86XX", 0x06864400, false},
+    {"uOm8604", "uOm86XX", 0x06860400, false},
+    {"uOm865c", "uOm8607", 0x06865C00, false},
+    {"uOm862c", "uOm8604", 0x06862C00, false},
     {"uOmCater13", "uOmCater", 0x06002400, false},
     {"uOmRgParts30", "uOmRgParts", 0x06003000, false},
     {"uOmRgParts31", "uOmRgParts", 0x06003100, false},
@@ -194,11 +212,24 @@ const Row kRows[] = {
     {"cThinkOm4025", "cThinkOmBossDieIce", 0x1B064025, false},
     {"cThinkOm8619", "cThinkOm", 0x1B068619, false},
     {"cThinkOm866b", "cThinkOm", 0x1B06866B, false},
+    {"cThinkOm8663", "cThinkOm", 0x1B068663, false},
+    {"cThinkOm8664", "cThinkOm", 0x1B068664, false},
     {"cThinkOm8212", "cThinkOm86xx", 0x1B068212, false},
     {"cThinkOm7100", "cThinkOm86xx", 0x1B067100, false},
     {"cThinkOm830d", "cThinkOm86xx", 0x1B06830D, false},
     {"cThinkOm8606", "cThinkOm86xx", 0x1B068606, false},
     {"cThinkOm7003", "cThinkOm86xx", 0x1B067003, false},
+    {"cThinkOm8607", "cThinkOm86xx", 0x1B068607, false},
+    {"cThinkOm865c", "cThinkOm86xx", 0x1B06865C, false},
+    {"cThinkOm8636", "cThinkOm86xx", 0x1B068636, false},
+    {"cThinkOm8645", "cThinkOm86xx", 0x1B068645, false},
+    {"cThinkOm8602", "cThinkOm86xx", 0x1B068602, false},
+    {"cThinkOm8613", "cThinkOm86xx", 0x1B068613, false},
+    {"cThinkOm8614", "cThinkOm86xx", 0x1B068614, false},
+    {"cThinkOm8615", "cThinkOm86xx", 0x1B068615, false},
+    {"cThinkOm8644", "cThinkOm86xx", 0x1B068644, false},
+    {"cThinkOm8604", "cThinkOm86xx", 0x1B068604, false},
+    {"cThinkOm862c", "cThinkOm86xx", 0x1B06862C, false},
     {"cThinkOm7101", "cThinkOm7100", 0x1B067101, false},
     {"cThinkOm7105", "cThinkOm7101", 0x1B067105, false},
     {"cThinkOm830e", "cThinkOm8301", 0x1B06830E, false},
@@ -284,7 +315,10 @@ const SetRow kSets[] = {
     OM_SET_ROW(uOmRgParts35), OM_SET_ROW(uOmRgParts36),  OM_SET_ROW(uOmRgParts37),   OM_SET_ROW(uOmRgParts38),
     OM_SET_ROW(uOmRgParts39), OM_SET_ROW(uOmRgParts3a),  OM_SET_ROW(uOmRgParts3b),   OM_SET_ROW(uOmRgParts3c),
     OM_SET_ROW(uOmRgParts3d), OM_SET_ROW(uOmRgParts3e),  OM_SET_ROW(uOm7107),        OM_SET_ROW(uOm8619),
-    OM_SET_ROW(uOm866b),      OM_SET_ROW(uOm7003),
+    OM_SET_ROW(uOm866b),      OM_SET_ROW(uOm7003),       OM_SET_ROW(uOm8663),        OM_SET_ROW(uOm8664),
+    OM_SET_ROW(uOm8607),      OM_SET_ROW(uOm865c),       OM_SET_ROW(uOm8636),        OM_SET_ROW(uOm8645),
+    OM_SET_ROW(uOm8602),      OM_SET_ROW(uOm8613),       OM_SET_ROW(uOm8614),        OM_SET_ROW(uOm8615),
+    OM_SET_ROW(uOm8644),      OM_SET_ROW(uOm8604),       OM_SET_ROW(uOm862c),
 };
 
 #undef OM_SET_ROW
@@ -337,6 +371,6 @@ TEST_F(OmClassesTest, everyConcreteClassButFiveHasAResourceSetOfItsOwn) {
     for (const Row& row : kRows)
         concrete += row.mIsAbstract ? 0 : 1;
     const u32 bare = 5;  // uOm8220, uOm8307, uOm830a, uOm831f and uOmRgParts
-    const u32 brains = 33;
+    const u32 brains = 46;
     EXPECT_EQ(u32(std::size(kSets)), concrete - bare - brains) << "every listed class is in the table";
 }

@@ -54,6 +54,17 @@ TEST_F(SessionTest, OwnIndexFollowsOnlineModeAndKeepsTheLastIndexTheLayerHad) {
     EXPECT_EQ(net().getMyIndex(), 0u);
 }
 
+TEST_F(SessionTest, OnlinePlayNeedsTheNetworkSystemInOnlineMode) {
+    net().mNetFlags = 0;
+    EXPECT_FALSE(sNetwork::isOnlinePlay());
+    net().mNetFlags = sNetwork::NetFlagOnline;
+    EXPECT_TRUE(sNetwork::isOnlinePlay());
+    sNetwork* const saved = sNetwork::spInstance;
+    sNetwork::spInstance = nullptr;
+    EXPECT_FALSE(sNetwork::isOnlinePlay());
+    sNetwork::spInstance = saved;
+}
+
 TEST_F(SessionTest, SentMessagesCarryTheirTypesBodyLengthInNetworkOrder) {
     setMembers(2, 0, 1);
     net().setSynchronized(true);

@@ -1,0 +1,252 @@
+#include "uOm8607.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cHit.h"
+#include "cResMan.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "uShellEffectA3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr uOmInitParam kInitParam = {900, 350, 3, 0x04017FFF, 21, 20};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kOtherNum = 32;
+constexpr u32 kMaterialSlot = 31;
+constexpr u32 kMaterialTable = 21;
+constexpr u32 kDamageEffect = 0x80000023;
+constexpr u32 kDieEffect = 0x800000C1;
+constexpr u32 kStatusBusy = 0x100;
+constexpr u32 kBodyFlags = 0x200;
+constexpr f32 kPushTime = 30.0f;
+constexpr f32 kStrongPush = 10.0f;
+constexpr f32 kPush = 4.7f;
+constexpr f32 kBlastHeight = 50.0f;
+constexpr s32 kContactSteps = 5;
+constexpr u32 kPartsCleared = 100;
+
+constexpr cShellA3Param tankBlast() {
+    cShellA3Param row{};
+    row.mParam.Point = 500;
+    row.mParam.ShrinkPoint = 3000;
+    row.mParam.BlownPoint = 3000;
+    row.mParam.HitStopTimer = 6;
+    row.mParam.HitBackTimer = 20;
+    row.mParam.HitBackSpeed = 5.0f;
+    row.mParam.MutekiTimer = 10;
+    row.mParam.Attribute = 0x23;
+    row.mParam.DestructionLevel = 0x40;
+    row.mMoveTimer = 8.0f;
+    row.mHitRadius = 100.0f;
+    row.mSpeed = 40.0f;
+    return row;
+}
+
+bool requestTank(cResMan& set, const char* model, const u32 (&effects)[3]) {
+    u8 list[12] = {};
+    for (u32 k = 0; k < 3; ++k) {
+        for (u32 b = 0; b < 4; ++b)
+            list[k * 4 + b] = u8(effects[k] >> (8 * b));
+    }
+    if (!set.create(kOtherNum) || !set.setArchive("om8607") || !set.setModel(model) ||
+        !set.setObjAdj("collision\\om\\om8607\\om8607") || !set.setHit("collision\\om\\om8607\\om8607") ||
+        !set.setSe("OM\\om_8607\\om_8607", 0))
+        return false;
+    for (u32 slot = uOm8607::kFirstLayout; slot < uOm8607::kFirstLayout + uOm8607::kLayoutNum; ++slot) {
+        char layout[64];
+        std::snprintf(layout, sizeof(layout), "tool\\Havok\\LinkCollision\\om8607_%02u", slot);
+        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
+            return false;
+    }
+    return set.setOtherSe(kMaterialSlot, "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL") &&
+           set.setEffectList(list, sizeof(list));
+}
+
+}  // namespace
+
+const cShellA3Param uOm8607::kBlast = tankBlast();
+
+uOm8607::uOm8607() : uOm8607(sResMan, sClassRecord.getId()) {}
+
+uOm8607::uOm8607(cResMan& set, u32 id) {
+    mpResMan = &set;
+    mScrAdj.setup(30.0f, 50.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mUCharFlag1 &= ~Flag1Alive;
+    mDmgHmEfc = mDmgRgEfc = kDamageEffect;
+    mDieEfc = kDieEffect;
+    mGITK = id;
+}
+
+uOm8607::~uOm8607() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+    releaseHeldSet(*mpResMan);
+}
+
+bool uOm8607::requestResources() {
+    return requestTank(sResMan, "model\\om\\om8607\\om8607", {kStageEffect, 35, kWreckEffect});
+}
+
+bool uOm865c::requestResources() {
+    return requestTank(sResMan, "model\\om\\om8607\\om865c", {35, kStageEffect, kWreckEffect});
+}
+
+bool uOm8607::bindResources() {
+    cResMan& set = *mpResMan;
+    const bool second = &set == &uOm865c::sResMan;
+    if (!requestHeldSet(set, second ? uOm865c::requestResources : uOm8607::requestResources) ||
+        !set.applyModel(this) || !set.applyObjAdj(this) || !set.applyHit(this) || !set.applySound(this, 0))
+        return false;
+    for (u32 k = 0; k < kLayoutNum; ++k) {
+        cResource* layout = nullptr;
+        set.getOtherHavokLinkCollisionLayout(kFirstLayout + k, &layout);
+        mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
+    }
+    return set.registerOtherSe(kMaterialSlot, this, kMaterialTable);
+}
+
+u16 uOm8607::partFlags(u32 i) {
+    if (i <= 2)
+        return PartIntact;
+    if (i == 3)
+        return PartIntact | PartStage1 | PartStage2;
+    if (i <= 6)
+        return PartStage2;
+    if (i <= 24)
+        return PartWreck;
+    if (i >= 36 && i < kTablePartNum)
+        return PartStage1;
+    return 0;
+}
+
+void uOm8607::showPart(u32 i, bool on) {
+    // A variant word of any value names no part past the mask.
+    const u64 part = u64(getUserWork(kVariantWord)) * kVariantParts + i;
+    if (part < kPartMax)
+        uModel::setPartsDisp(u32(part), on);
+}
+
+void uOm8607::showState(u16 state) {
+    for (u32 i = 0; i < kTablePartNum; ++i)
+        showPart(i, (partFlags(i) & state) != 0);
+}
+
+u32 uOm8607::pieceJointNum() const { return std::min(getJointNum(), kJointMax); }
+
+void uOm8607::initRoutine() {
+    mRno0 = RoutineUpdate;
+    uOm::initRoutine();
+    uCharacter::setPartsDisp(false, 0, kPartsCleared - 1);
+    if (mType == kSecondModelType)
+        setUserWork(kVariantWord, 1);
+    for (u32 i = 0; i < kTablePartNum; ++i) {
+        if (partFlags(i) & PartIntact)
+            showPart(i, true);
+    }
+    setInitParam(&kInitParam);
+    if (const u32 damage = getUserWork(kPreDamageWord)) {
+        mStatus |= kStatusBusy;
+        mLife = f32(damage) * mLifeMax * 0.01f;
+        requestAction(3, 0);
+        mIsSilentReaction = 1;
+    }
+}
+
+void uOm8607::modeAction() { mIsSilentReaction = 0; }
+
+void uOm8607::modeHandler3() {
+    if (mRno2 != 0) {
+        mIsSilentReaction = 0;
+        mStatus &= ~kStatusBusy;
+        return;
+    }
+    if (!mIsSilentReaction) {
+        const ZeVector3 size(3.0f, 3.0f, 3.0f);
+        startQuake(4.0f, &size, QuakePosition);
+        mMutekiTimer = std::fmax(mMutekiTimer, 5.0f);
+    }
+    sVelderEffect* effects = sVelderEffect::getInstance();
+    const auto enterStage = [&](f32 share, u32 from, s32 sound) {
+        if (mLife >= share * mLifeMax || mDamageStage != from)
+            return;
+        OmShared::playSetSound(*this, sound, getPos(), 0);
+        mDamageStage = from + 1;
+        if (!mIsSilentReaction && effects)
+            effects->requestEffect(kStageEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    };
+    enterStage(0.75f, 0, kStage1Sound);
+    enterStage(0.35f, 1, kStage2Sound);
+    showState(u16(1u << (4 * mDamageStage)));
+    mStatus |= kStatusBusy;
+    mRno2 = 1;
+}
+
+void uOm8607::startWreck() {
+    OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffect(kWreckEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    showState(PartWreck);
+    const cHit::DmgInfo* hit = mHit.mpDmgInfo;
+    sHavok* havok = sHavok::spInstance;
+    if (hit && hit->Flag && havok) {
+        const ZeVector3 push = hit->DmgVec * ((hit->AtckDestructionLevel & 0x2460) ? kStrongPush : kPush);
+        const ZeVector3 origin = hit->DmgPos;
+        for (u32 j = 1; j < pieceJointNum(); ++j) {
+            if (j % 2) {
+                if (partFlags(j) & PartWreck)
+                    showPart(j, false);
+                continue;
+            }
+            const Joint* joint = getJoint(j);
+            if (!joint)
+                continue;
+            mpPieceBody[j] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[j - 1], -1.0f,
+                                                    joint->mWorldMat.translation(), getAngle(), kBodyFlags,
+                                                    -1.0f, -1.0f, -1.0f, -1.0f);
+            if (mpPieceBody[j]) {
+                havok->addContactListener(mpPieceBody[j], this, 1, 0);
+                havok->applyForce(push, origin, kPushTime, mpPieceBody[j]);
+            }
+        }
+    }
+    const ZeVector3 at = getPos() + ZeVector3(0.0f, kBlastHeight, 0.0f);
+    OmShared::startBlast(*this, at, kBlast, kBlast);
+    mStatus |= kStatusBusy;
+    mFTimer0 = kWreckFrames;
+    mHit.mSleep = true;
+    mObjAdj.mSleep = true;
+    mRno2 = 1;
+}
+
+void uOm8607::modeHandler4() {
+    if (mRno2 == 0) {
+        startWreck();
+        return;
+    }
+    for (u32 j = 0; j < pieceJointNum(); ++j)
+        OmShared::followBody(*this, j, mpPieceBody[j]);
+    mFTimer0 -= om86::gameSpeed();
+    if (mFTimer0 <= 0.0f)
+        end();
+    else if (mFTimer0 < om86::kFadeFrames)
+        scaleTransparency(om86::kFadeFactor);
+}
+
+void uOm8607::onPhysicsContact(const void* record, u32 /*step*/) {
+    OmShared::contactImpactEffect(*this, record, kContactSteps);
+}
+
+void uOm8607::updateWorldMatrix() {
+    OmShared::keepPiecePoses(*this, mpPieceBody, pieceJointNum());
+    uOm86XX::updateWorldMatrix();
+}
+
+uOm865c::uOm865c() : uOm8607(sResMan, sClassRecord.getId()) {}

@@ -1,0 +1,298 @@
+#include "uOm8636.h"
+
+#include "Om86Family.h"
+#include "OmShared.h"
+#include "cHit.h"
+#include "cResMan.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "sHavok.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "uShellEffectA3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr uOmInitParam k8636Param = {1000, 500, 3, 0x04017FFF, 21, 20};
+constexpr uOmInitParam k8645Param = {1000, 500, 3, 0x04017FFF, 35, 20};
+constexpr u32 kScrAdjAttribute = 0x18F400;
+constexpr u32 kOtherNum = 23;
+constexpr u32 kMaterialSlot = 22;
+constexpr u32 kFirstSlot = 3;
+constexpr u32 kLastSlot = 21;
+constexpr u32 kDamageEffect = 0x80000023;
+constexpr u32 kDieEffect = 0x800000C0;
+constexpr u32 kStatusBusy = 0x100;
+constexpr u32 kBodyFlags = 0x200;
+constexpr f32 kPushTime = 30.0f;
+constexpr f32 kStrongPush = 0.2f;
+constexpr f32 kPush = 0.1f;
+constexpr f32 kBlastHeight = 50.0f;
+constexpr s32 kContactSteps = 5;
+constexpr u32 kPartsCleared = 100;
+
+constexpr cShellA3Param tankBlast(s16 blownPoint) {
+    cShellA3Param row{};
+    row.mParam.Point = 500;
+    row.mParam.ShrinkPoint = 3000;
+    row.mParam.BlownPoint = blownPoint;
+    row.mParam.HitStopTimer = 6;
+    row.mParam.HitBackTimer = 10;
+    row.mParam.HitBackSpeed = 5.0f;
+    row.mParam.MutekiTimer = 20;
+    row.mParam.Attribute = 0x23;
+    row.mParam.DestructionLevel = 0x40;
+    row.mMoveTimer = 8.0f;
+    row.mHitRadius = 100.0f;
+    row.mSpeed = 40.0f;
+    return row;
+}
+
+bool requestTank(cResMan& set, const Om8636Tank& t) {
+    const u32 effects[3] = {35, t.mStageEffect, uOm8607::kWreckEffect};
+    u8 list[12] = {};
+    for (u32 k = 0; k < 3; ++k) {
+        for (u32 b = 0; b < 4; ++b)
+            list[k * 4 + b] = u8(effects[k] >> (8 * b));
+    }
+    if (!set.create(kOtherNum) || !set.setArchive(t.mpArchive) || !set.setModel(t.mpModel) ||
+        !set.setObjAdj(t.mpCollision) || !set.setHit(t.mpCollision) || !set.setSe(t.mpBank, 0))
+        return false;
+    if (t.mpWholeLayout && !set.setOther(0, &rHavokLinkCollisionLayout::sClassRecord, t.mpWholeLayout))
+        return false;
+    for (u32 slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+        char layout[64];
+        std::snprintf(layout, sizeof(layout), t.mpPiecePattern, slot);
+        if (!set.setOther(slot, &rHavokLinkCollisionLayout::sClassRecord, layout))
+            return false;
+    }
+    return set.setOtherSe(kMaterialSlot, t.mpMaterialBank) && set.setEffectList(list, sizeof(list));
+}
+
+const Om8636Tank k8636 = {
+    "om8636",
+    "model\\om\\om8636\\om8636",
+    "collision\\om\\om8636\\om8636",
+    "OM\\OM_8636\\OM_8636",
+    nullptr,
+    "tool\\Havok\\LinkCollision\\om8636_%02u",
+    "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL",
+    21,
+    283,
+    3,
+    &k8636Param,
+    &uOm8636::kBlast,
+    false,
+};
+
+const Om8636Tank k8645 = {
+    "om8645",
+    "model\\om\\om8645\\om8645",
+    "collision\\om\\om8645\\om8645",
+    "OM\\OM_8645\\OM_8645",
+    "tool\\Havok\\LinkCollision\\om8645",
+    "tool\\Havok\\LinkCollision\\om8645_%02u",
+    "MT\\MT_HAVOK_TANK\\MT_TANK",
+    35,
+    284,
+    0,
+    &k8645Param,
+    &uOm8645::kBlast,
+    true,
+};
+
+}  // namespace
+
+const cShellA3Param uOm8636::kBlast = tankBlast(4000);
+const cShellA3Param uOm8645::kBlast = tankBlast(3000);
+
+uOm8636::uOm8636() : uOm8636(sResMan, sClassRecord.getId()) {}
+
+uOm8636::uOm8636(cResMan& set, u32 id) : uOm8607(set, id) {
+    mDieEfc = kDieEffect;
+    mDmgHmEfc = mDmgRgEfc = kDamageEffect;
+}
+
+uOm8636::~uOm8636() {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (cPhysicsBody*& body : mpPieceBody)
+            havok->removeBody(&body);
+    }
+}
+
+const Om8636Tank& uOm8636::tank() const { return k8636; }
+
+bool uOm8636::requestResources() { return requestTank(sResMan, k8636); }
+
+bool uOm8636::bindResources() {
+    const Om8636Tank& t = tank();
+    cResMan& set = *mpResMan;
+    if (!requestHeldSet(set, [&] { return requestTank(set, t); }) || !set.applyModel(this) ||
+        !set.applyObjAdj(this) || !set.applyHit(this) || !set.applySound(this, 0))
+        return false;
+    for (u32 slot = t.mpWholeLayout ? 0 : kFirstSlot; slot <= kLastSlot; ++slot) {
+        if (slot > 0 && slot < kFirstSlot)
+            continue;
+        cResource* layout = nullptr;
+        set.getOtherHavokLinkCollisionLayout(slot, &layout);
+        mpPieceLayout[slot - (slot ? t.mEntryShift : 0)] = static_cast<rHavokLinkCollisionLayout*>(layout);
+    }
+    return set.registerOtherSe(kMaterialSlot, this, t.mMaterialTable);
+}
+
+u16 uOm8636::partFlags(u32 i) {
+    if (i <= 9)
+        return PartIntact;
+    if (i <= 19)
+        return PartStage1;
+    if (i <= 29)
+        return PartStage2;
+    if (i <= 36)
+        return PartWreck;
+    return 0;
+}
+
+void uOm8636::showState(u16 state) {
+    for (u32 i = 0; i < kTablePartNum; ++i)
+        uModel::setPartsDisp(i, (partFlags(i) & state) != 0);
+}
+
+u32 uOm8636::pieceJointNum() const { return std::min(getJointNum(), kJointMax); }
+
+void uOm8636::initRoutine() {
+    uOm8607::initRoutine();
+    uCharacter::setPartsDisp(false, 0, kPartsCleared - 1);
+    for (u32 i = 0; i < kTablePartNum; ++i) {
+        if (partFlags(i) & PartIntact)
+            uModel::setPartsDisp(i, true);
+    }
+    setInitParam(tank().mpParam);
+    if (const u32 damage = getUserWork(kPreDamageWord)) {
+        mStatus |= kStatusBusy;
+        mLife = f32(damage) * mLifeMax * 0.01f;
+        requestAction(3, 0);
+        mIsSilentReaction = 1;
+    }
+}
+
+void uOm8636::modeHandler3() {
+    if (mRno2 != 0) {
+        mStatus &= ~kStatusBusy;
+        mIsSilentReaction = 0;
+        mSpd = ZeVector3();
+        return;
+    }
+    if (!mIsSilentReaction) {
+        const ZeVector3 size(3.0f, 3.0f, 3.0f);
+        startQuake(4.0f, &size, QuakePosition);
+        mMutekiTimer = std::fmax(mMutekiTimer, 5.0f);
+    }
+    sVelderEffect* effects = sVelderEffect::getInstance();
+    const auto enterStage = [&](f32 share, u32 from, s32 sound) {
+        if (mLife >= share * mLifeMax || mDamageStage != from)
+            return;
+        if (effects)
+            effects->requestEffect(tank().mStageEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+        OmShared::playSetSound(*this, sound, getPos(), 0);
+        mDamageStage = from + 1;
+    };
+    enterStage(0.75f, 0, kStage1Sound);
+    enterStage(0.35f, 1, kStage2Sound);
+    showState(u16(1u << (4 * mDamageStage)));
+    mStatus |= kStatusBusy;
+    mRno2 = 1;
+}
+
+void uOm8636::startWreck() {
+    const Om8636Tank& t = tank();
+    OmShared::playSetSound(*this, kWreckSound, getPos(), 0);
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffect(kWreckEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
+    showState(PartWreck);
+    const cHit::DmgInfo* hit = mHit.mpDmgInfo;
+    sHavok* havok = sHavok::spInstance;
+    if (hit && hit->Flag && havok) {
+        const ZeVector3 push = hit->DmgVec * ((hit->AtckDestructionLevel & 0x2460) ? kStrongPush : kPush);
+        for (u32 j = kFirstFlyingJoint; j < pieceJointNum() && j < kFlyingJointEnd; ++j) {
+            const Joint* joint = getJoint(j);
+            if (!joint)
+                continue;
+            mpPieceBody[j] = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[j - t.mEntryShift],
+                                                    -1.0f, joint->mWorldMat.translation(), getAngle(),
+                                                    kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+            if (!mpPieceBody[j])
+                continue;
+            if (j % 2)
+                havok->addContactListener(mpPieceBody[j], this, 1, 0);
+            havok->applyForce(push, hit->DmgPos, kPushTime, mpPieceBody[j]);
+        }
+    }
+    OmShared::startBlast(*this, getPos() + ZeVector3(0.0f, kBlastHeight, 0.0f), *t.mpBlast, *t.mpBlast);
+    mStatus |= kStatusBusy;
+    mFTimer0 = kWreckFrames;
+    mHit.mSleep = true;
+    mObjAdj.mSleep = true;
+    mRno2 = 1;
+}
+
+void uOm8636::modeHandler4() {
+    if (mRno2 == 0) {
+        startWreck();
+        return;
+    }
+    for (u32 j = 0; j < pieceJointNum(); ++j)
+        OmShared::followBody(*this, j, mpPieceBody[j]);
+    mFTimer0 -= om86::gameSpeed();
+    if (mFTimer0 <= 0.0f)
+        end();
+    else if (mFTimer0 < om86::kFadeFrames)
+        scaleTransparency(om86::kFadeFactor);
+}
+
+void uOm8636::onPhysicsContact(const void* record, u32 /*step*/) {
+    if (tank().mIsContactSound)
+        OmShared::contactImpactSound(*this, record);
+    else
+        OmShared::contactImpactEffect(*this, record, kContactSteps);
+}
+
+void uOm8636::updateWorldMatrix() {
+    OmShared::keepPiecePoses(*this, mpPieceBody, pieceJointNum());
+    uOm8607::updateWorldMatrix();
+}
+
+uOm8645::uOm8645() : uOm8636(sResMan, sClassRecord.getId()) {}
+
+bool uOm8645::requestResources() { return requestTank(sResMan, k8645); }
+
+const Om8636Tank& uOm8645::tank() const { return k8645; }
+
+void uOm8645::update() {
+    readBodyTransform();
+    uOm::update();
+    if (mRno1 == 4)
+        return;
+    const u32 word = getUserWork(kEventWord);
+    const sVelderMain* main = sVelderMain::getInstance();
+    if (!word || mpHavokBody || !main ||
+        !(main->mMissionEventFlag[kMissionWord] & om86::missionEventBit(word)))
+        return;
+    sHavok* havok = sHavok::spInstance;
+    if (!havok)
+        return;
+    mpHavokBody = havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[0], -1.0f, getPos(), getAngle(),
+                                         kBodyFlags, -1.0f, -1.0f, -1.0f, -1.0f);
+    if (mpHavokBody)
+        havok->addContactListener(mpHavokBody, this, 2, 0);
+}
+
+void uOm8645::modeHandler4() {
+    if (mRno2 == 0) {
+        if (sHavok* havok = sHavok::spInstance)
+            havok->removeBody(&mpHavokBody);
+    }
+    uOm8636::modeHandler4();
+}
