@@ -300,24 +300,25 @@ TEST(StartUpFlow, theGuideAndTheAchievementsPageOpenForTheUserAndAFailedPageIsRe
 
 TEST(StartUpFlow, aClickOnTheScreensHelpMarkOpensTheGuideAndTheMenuStaysWhereItIs) {
     MenuRig rig;
+    sResource::spInstance->setRootDirectory(HV_DATA_FOLDER);  // the screen's layout
     rig.areas().mDemoParam = cDemoStartUp::kNone;
     cDemoStartUp* flow = rig.start();
+    rig.run(*flow, 20);  // the fade-in
     rig.keys(*flow, {kUp});
-    uIdStartUp00 screen;
-    screen.setState(cUnit::StateAlive);
-    flow->mpScreen = &screen;
+    uIdStartUp00* screen = flow->mpScreen;
+    ASSERT_NE(screen, nullptr);
     const u32 before = fwLiveLastGuide().mCount;
-    screen.mIsHelpHover = true;
-    screen.mIsDecide = true;
+    // The screen raises its flags from the mouse in its own update; the test raises them between.
+    screen->mIsHelpHover = true;
+    screen->mIsDecide = true;
     flow->move();
     EXPECT_EQ(fwLiveLastGuide().mCount, before + 1);
     EXPECT_EQ(fwLiveLastGuide().mPage, u32(FwLiveGuideRequest::PageGuide));
     EXPECT_EQ(flow->subState(), cDemoStartUp::SubCategory);
     EXPECT_EQ(flow->mMenuNo, 3) << "the click decided nothing";
-    screen.mIsHelpHover = false;
+    screen->mIsHelpHover = false;
     flow->move();
     EXPECT_EQ(flow->subState(), cDemoStartUp::SubItem) << "a click elsewhere decides";
     EXPECT_EQ(fwLiveLastGuide().mCount, before + 1);
-    flow->mpScreen = nullptr;
     delete flow;
 }
