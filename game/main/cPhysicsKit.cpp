@@ -18,7 +18,11 @@ btQuaternion toBt(const ZeQuaternion& q) { return btQuaternion(q.x, q.y, q.z, q.
 ZeQuaternion fromBt(const btQuaternion& q) { return ZeQuaternion(q.x(), q.y(), q.z(), q.w()); }
 
 void* kitAlloc(size_t size, int alignment) {
-    return zeAlloc(ZeHeapSlot::System, size, u32(alignment < 16 ? 16 : alignment));
+    const u32 align = u32(alignment < 16 ? 16 : alignment);
+    // The solver cannot take a failed allocation: past the system heap it takes the process's memory.
+    if (void* block = zeAlloc(ZeHeapSlot::System, size, align))
+        return block;
+    return zeAlloc(ZeHeapSlot::Static, size, align);
 }
 void kitFree(void* block) { zeFree(block); }
 void* kitAllocPlain(size_t size) { return kitAlloc(size, 16); }

@@ -1,6 +1,7 @@
 #include "FwTestMain.h"
 #include "LayoutFill.h"
 #include "VelderTestMain.h"
+#include "ZeMemory.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHavokVertexLayout.h"
 #include "sVelderHavok.h"
@@ -84,6 +85,28 @@ TEST(Havok, theWorldStartsWithItsBoundariesAndBodiesFallAndRest) {
     EXPECT_LE(fallen, -480.0f);
     EXPECT_LE(worst, 1.0f);
     EXPECT_EQ(havok->getStepCounter(), 300u);
+}
+
+TEST(Havok, aWorldWhoseHeapIsFullStillStepsItsBodies) {
+    auto main = std::make_unique<VelderTestMain>();
+    ASSERT_NE(sHavok::spInstance, nullptr);
+    sHavok& havok = *sHavok::spInstance;
+    std::vector<void*> taken;
+    for (u32 size = 1u << 20; size >= 64; size /= 2) {
+        while (void* block = zeAlloc(ZeHeapSlot::System, size))
+            taken.push_back(block);
+    }
+    ASSERT_EQ(zeAlloc(ZeHeapSlot::System, 64), nullptr) << "the system heap is full";
+    fixedBox(havok, {500.0f, 100.0f, 500.0f}, {0.0f, -100.0f, 0.0f});
+    std::vector<cPhysicsBody*> pile;
+    for (u32 i = 0; i < 64; ++i)
+        pile.push_back(sphere(havok, 10.0f, {f32(i % 8) * 25.0f, 10.0f + f32(i / 8) * 25.0f, 0.0f}));
+    for (u32 step = 0; step < 60; ++step)
+        havok.move();
+    for (cPhysicsBody* body : pile)
+        EXPECT_GE(positionOf(havok, body).y, -1.0f) << "on the box";
+    for (void* block : taken)
+        zeFree(block);
 }
 
 TEST(Havok, cleanupKeepsTheWorldForTwoFramesAndCreateWorldMakesANewOne) {
