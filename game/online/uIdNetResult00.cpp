@@ -16,6 +16,7 @@
 
 #include <FwLive.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -51,6 +52,17 @@ constexpr const char* kSetD[] = {"079_design1_0", "080_design1_1",  "081_design1
 constexpr const char* kAwardWindow[] = {"046_kunsho_jyuyo_bg", "047_kunsho_jyuyo_mark"};
 constexpr u16 kAwardMarks[uIdNetResult00::kAwardNum] = {190, 183, 184, 192, 189, 188,
                                                         185, 193, 186, 191, 187};
+constexpr u16 kAwardIcons[uIdNetResult00::kAwardNum] = {201, 194, 195, 203, 200, 199,
+                                                        196, 204, 197, 202, 198};
+constexpr u16 kCharacterMarks[] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
+constexpr u16 kFoxMarks[] = {158, 159, 160, 161, 162};
+constexpr u16 kMedalSprite = 205, kCountryMarkBase = 50;
+constexpr u16 kLoseSprites[2] = {168, 167}, kTeamLoseSprites[2] = {171, 172};
+constexpr u32 kPersonalWin = 0xFF106080, kPersonalLose = 0xFF9D1010, kBannerGrey = 0xFFDEDEDE;
+constexpr const char* kFourTeamBacks[] = {"072_team4_r", "074_team4_b", "073_team4_g", "071_team4_y"};
+constexpr s32 kFourTeamBannerPos[4][2] = {{1092, 168}, {850, 216}, {1092, 216}, {850, 168}};
+constexpr const char* kOwnPanel[] = {"026_charmark",  "025_countrymark", "009_icon0_player",
+                                     "075_team_icon", "028_classmeter0", "029_classmeter1"};
 
 /// Message, position and base of each button's text.
 struct ButtonText {
@@ -122,6 +134,14 @@ uIdNetResult00::~uIdNetResult00() {
     for (uSprMap& ghost : mGhost)
         ghost.mSprStr.release();
     mZoom.mSprStr.release();
+    for (uSprMap& cell : mMedalCell)
+        cell.mSprStr.release();
+    for (uSprMap& icon : mAwardIcon)
+        icon.mSprStr.release();
+    for (u32 t = 0; t < kTeamNum; ++t) {
+        mTeamWin[t].mSprStr.release();
+        mTeamLose[t].mSprStr.release();
+    }
 }
 
 void uIdNetResult00::registerProperties(ZePropertyList& list) {
@@ -201,6 +221,218 @@ void uIdNetResult00::onFirstFrame() {
         tile.mPosHDTV = {s32(128 * (i % 10)), s32(128 * (i / 10))};
         tile.mIsDisp = 1;
     }
+    setupCopies();
+}
+
+u16 uIdNetResult00::getCharacterMark(const cPersonalRule& record, s32 gameRule, s32 foxTeam) {
+    if (gameRule == 7 && record.teamKind == foxTeam)
+        return record.roleNo >= 0 && record.roleNo < s32(std::size(kFoxMarks)) ? kFoxMarks[record.roleNo] : 0;
+    return record.modelNo < std::size(kCharacterMarks) ? kCharacterMarks[record.modelNo] : 0;
+}
+
+void uIdNetResult00::setupCopies() {
+    if (const uSprMap* medal = findItem(ZeText("030_get_kunsho_0"))) {
+        for (uSprMap& cell : mMedalCell) {
+            cell.copyFrom(*medal);
+            cell.mIsDisp = 0;
+        }
+        for (u32 k = 0; k < kAwardNum; ++k) {
+            mAwardIcon[k].copyFrom(*medal);
+            mAwardIcon[k].mSprId = kAwardIcons[k];
+            mAwardIcon[k].mIsDisp = 0;
+        }
+    }
+    s32 n = 0;
+    for (u32 k = 0; k < kAwardNum; ++k) {
+        if (mIsGetMedal[k])
+            mAwardIcon[k].mPosHDTV = {1134 - 32 * n++, 100};
+    }
+    const uSprMap* win = findItem(ZeText("067_vs_win0"));
+    const uSprMap* lose = findItem(ZeText("068_vs_win1"));
+    for (u32 t = 0; t < kTeamNum; ++t) {
+        if (win)
+            mTeamWin[t].copyFrom(*win);
+        if (lose)
+            mTeamLose[t].copyFrom(*lose);
+        mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 0;
+    }
+    if (const uSprMap* item = findItem(ZeText("065_you_win0")))
+        mWinSprite[0] = item->mSprId;
+    if (const uSprMap* item = findItem(ZeText("066_you_win1")))
+        mWinSprite[1] = item->mSprId;
+    const s32 own = ownSlot();
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const u16 character = getCharacterMark(mRecord[own], mGameRule, rules ? rules->mSessionRule.foxTeam : -1);
+    if (uSprMap* item = findItem(ZeText("026_charmark")))
+        item->mSprId = character;
+    if (uSprMap* item = findItem(ZeText("025_countrymark")))
+        item->mSprId = u16(mRecord[own].countryFlagNo + kCountryMarkBase);
+}
+
+u32 uIdNetResult00::getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const {
+    if (slot < 0 || slot >= s32(kPlayerNum))
+        return 0;
+    u32 count = 0;
+    for (u32 k = 0; k < kMedalNum; ++k) {
+        if (mMedal[slot][k])
+            kinds[count++] = u8(k);
+    }
+    return count;
+}
+
+void uIdNetResult00::layoutTitleGrid() {
+    for (uSprMap& cell : mMedalCell)
+        cell.mIsDisp = 0;
+    uSprMap* rowCursor = findItem(ZeText("094_design4_0"));
+    uSprMap* cellCursor = findItem(ZeText("095_design5_0"));
+    if (rowCursor)
+        rowCursor->mIsDisp = 0;
+    if (cellCursor)
+        cellCursor->mIsDisp = 0;
+    if (mResultMode != PageTitles || !cellCursor)
+        return;
+    const sprMap::Point origin = cellCursor->mBasePosHDTV;
+    for (u32 row = 0; row < kTitleRows; ++row) {
+        const s32 entry = mTitlePageTopY + s32(row);
+        if (entry < 0 || entry >= s32(mRankNum))
+            break;
+        u8 kinds[kMedalNum];
+        const u32 count = getWonMedals(mRankList[entry].mSlot, kinds);
+        const s32 first = count > kTitleColumns ? std::max(mTitlePageTopX, 0) : 0;
+        for (u32 j = 0; j < kTitleColumns && first + s32(j) < s32(count); ++j) {
+            uSprMap& cell = mMedalCell[row * kTitleColumns + j];
+            cell.mSprId = u16(kMedalSprite + kinds[first + s32(j)]);
+            cell.mPosHDTV = {origin.mX + 44 * s32(j) - 16, origin.mY + 32 * s32(row) - 16};
+            cell.mIsDisp = 1;
+        }
+    }
+    const s32 row = mTitleCursorY - mTitlePageTopY;
+    if (row < 0 || row >= s32(kTitleRows))
+        return;
+    cellCursor->mPosHDTV = {origin.mX + 44 * (mTitleCursorX - mTitlePageTopX), origin.mY + 32 * row};
+    cellCursor->mIsDisp = 1;
+    if (rowCursor) {
+        rowCursor->mPosHDTV.mY = rowCursor->mBasePosHDTV.mY + 32 * row;
+        rowCursor->mIsDisp = 1;
+    }
+}
+
+void uIdNetResult00::showOwnPanel() {
+    const s32 own = ownSlot();
+    const bool listed = isListed(u32(own));
+    const bool ranked = isRankedMatch();
+    const cPersonalRule& record = mRecord[own];
+    const s32 team = record.teamKind;
+    for (const char* name : kOwnPanel) {
+        if (uSprMap* item = findItem(ZeText(name)))
+            item->mIsDisp = listed ? 1 : 0;
+    }
+    if (!listed)
+        return;
+    if (uSprMap* icon = findItem(ZeText("075_team_icon"))) {
+        icon->mIsDisp = mIsTeamBattle && team >= 0 && team < s32(kTeamNum) ? 1 : 0;
+        if (icon->mIsDisp)
+            icon->mColor = kTeamColours[team];
+    }
+    if (uSprMap* mark = findItem(ZeText("026_charmark")))
+        mark->mIsDisp = mark->mSprId != 0 ? 1 : 0;
+    uSprMap* frame = findItem(ZeText("028_classmeter0"));
+    uSprMap* bar = findItem(ZeText("029_classmeter1"));
+    if (frame)
+        frame->mIsDisp = ranked ? 1 : 0;
+    if (bar) {
+        bar->mIsDisp = ranked ? 1 : 0;
+        const f32 fraction = getClassMeter();
+        bar->mScaleHDTV.mW = s32(f32(bar->mBaseScaleHDTV.mW) * fraction);
+        bar->mColor = fraction >= 1.0f && record.skarrowRank >= s32(kMaxClassRank)
+                          ? (bar->mBaseColor & 0xFF000000) | (bar->mBaseColor >> 1 & 0x7F7F7F)
+                          : bar->mBaseColor;
+    }
+    for (u32 k = 0; k < kAwardNum; ++k)
+        mAwardIcon[k].mIsDisp = mIsGetMedal[k] && mStep >= StepAward ? 1 : 0;
+}
+
+void uIdNetResult00::showWinBanners() {
+    uSprMap* win = findItem(ZeText("065_you_win0"));
+    uSprMap* lose = findItem(ZeText("066_you_win1"));
+    const char* const twoTeams[] = {"070_team2_r", "069_team2_b"};
+    for (uSprMap* item : {win, lose}) {
+        if (item)
+            item->mIsDisp = 0;
+    }
+    for (const char* name : twoTeams) {
+        if (uSprMap* item = findItem(ZeText(name)))
+            item->mIsDisp = 0;
+    }
+    for (const char* name : kFourTeamBacks) {
+        if (uSprMap* item = findItem(ZeText(name)))
+            item->mIsDisp = 0;
+    }
+    for (u32 t = 0; t < kTeamNum; ++t)
+        mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 0;
+    if (mResultMode != PageRanking || mGameRule < 0 || mGameRule > kMaxGameRule)
+        return;
+    const s32 own = ownSlot();
+    const s32 ownTeam = mRecord[own].teamKind;
+    const auto personal = [&](u32 colour, bool lost) {
+        if (win) {
+            win->mIsDisp = 1;
+            win->mColor = colour;
+            win->mSprId = lost ? kLoseSprites[0] : mWinSprite[0];
+        }
+        if (lose) {
+            lose->mIsDisp = 1;
+            lose->mColor = kBannerGrey;
+            lose->mSprId = lost ? kLoseSprites[1] : mWinSprite[1];
+        }
+    };
+    const auto teamBanner = [&](u32 t, s32 x, s32 y) {
+        const bool lost = mEnvironment.teamRanking[t] != 0;
+        mTeamWin[t].mPosHDTV = {x, y};
+        mTeamLose[t].mPosHDTV = {x, y};
+        mTeamWin[t].mColor = kTeamColours[t];
+        mTeamLose[t].mColor = kBannerGrey;
+        mTeamWin[t].mSprId = lost ? kTeamLoseSprites[0] : mWinSprite[0];
+        mTeamLose[t].mSprId = lost ? kTeamLoseSprites[1] : mWinSprite[1];
+        mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 1;
+    };
+    if (mGameRule == 1 || mGameRule == 10) {
+        personal(mEnvironment.personalRanking[own] == 0 ? kPersonalWin : kPersonalLose,
+                 mEnvironment.personalRanking[own] != 0);
+        return;
+    }
+    if (mGameRule == 3 || mGameRule == 7) {
+        if (ownTeam >= 0 && ownTeam < s32(kTeamNum))
+            personal(kTeamColours[ownTeam], mEnvironment.teamRanking[ownTeam] != 0);
+        return;
+    }
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const u32 teams = rules ? rules->mSessionRule.teamNum : 0;
+    if (teams == 2) {
+        for (u32 t = 0; t < 2; ++t) {
+            if (uSprMap* back = findItem(ZeText(twoTeams[t])))
+                back->mIsDisp = 1;
+            teamBanner(t, t == 0 ? 1092 : 850, 190);
+        }
+        return;
+    }
+    if (teams < 3)
+        return;
+    for (u32 t = 0; t < kTeamNum; ++t) {
+        bool members = false;
+        for (u32 slot = 0; slot < kPlayerNum; ++slot)
+            members = members || (isListed(slot) && mRecord[slot].teamKind == s32(t));
+        if (!members)
+            continue;
+        if (uSprMap* back = findItem(ZeText(kFourTeamBacks[t])))
+            back->mIsDisp = 1;
+        teamBanner(t, kFourTeamBannerPos[t][0], kFourTeamBannerPos[t][1]);
+    }
+}
+
+u32 uIdNetResult00::getGlowAlpha(u32 frame) {
+    constexpr f32 kTwoPi = 6.28318530718f;
+    return u32(119.0f * std::sin(f32(frame % 90) * 22.0f * kTwoPi / 4096.0f) + 40.0f);
 }
 
 void uIdNetResult00::bookMatch() {
@@ -315,6 +547,11 @@ void uIdNetResult00::update() {
         browse();
         break;
     }
+    if (mIsExiting || mStep < StepWaitGauge)
+        return;
+    showOwnPanel();
+    showWinBanners();
+    layoutTitleGrid();
 }
 
 bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
@@ -354,12 +591,17 @@ bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
 void uIdNetResult00::hoverButtons() {
     const bool was = mIsHover;
     mIsHover = false;
+    mIsGlow = false;
     const sVelderPad* p = pad();
     for (u32 button = 0; button < kButtonNum; ++button) {
         f32 rect[4];
         mButtonHover[button] = p && (mStep == StepBrowse || button == ButtonLeave) &&
                                getButtonRect(button, rect) &&
                                p->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
+        if (mButtonHover[button]) {
+            std::copy(std::begin(rect), std::end(rect), mGlowRect);
+            mIsGlow = true;
+        }
         mIsHover = mIsHover || mButtonHover[button];
     }
     if (mIsHover && !was)
@@ -373,6 +615,13 @@ void uIdNetResult00::hideAll() {
         ghost.mIsDisp = 0;
     mZoom.mIsDisp = 0;
     mRankUpRno = 0;
+    for (uSprMap& cell : mMedalCell)
+        cell.mIsDisp = 0;
+    for (uSprMap& icon : mAwardIcon)
+        icon.mIsDisp = 0;
+    for (u32 t = 0; t < kTeamNum; ++t)
+        mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 0;
+    mIsGlow = false;
 }
 
 namespace {
@@ -729,6 +978,42 @@ void uIdNetResult00::drawRows(cTrans* context) {
     }
 }
 
+void uIdNetResult00::drawOwnPanel(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    const s32 own = ownSlot();
+    if (!m || !isListed(u32(own)))
+        return;
+    const cPersonalRule& record = mRecord[own];
+    sMessage::TextStyle style;
+    style.mFlags = kLeftAligned;
+    char name[cPersonalRule::kNameLength + 1] = {};
+    std::copy(std::begin(record.name), std::end(record.name), name);
+    m->drawText(context, name, {192.0f, 104.0f, 24.0f, 24.0f}, style);
+    if (!isRankedMatch())
+        return;
+    m->drawMessageOffset(context, 1130, 66, {528.0f, 104.0f, 24.0f, 24.0f}, style);
+    style.mFlags = kRightAligned;
+    m->drawNumber(context, record.skarrowRank + 1, {600.0f, 104.0f, 24.0f, 24.0f}, -1, style, false);
+}
+
+void uIdNetResult00::drawTitleTexts(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    if (!m || mResultMode != PageTitles || mStep < StepBrowse || mTitleCursorY < 0 ||
+        mTitleCursorY >= s32(mRankNum))
+        return;
+    u8 kinds[kMedalNum];
+    const u32 count = getWonMedals(mRankList[mTitleCursorY].mSlot, kinds);
+    if (count == 0)
+        return;
+    const u8 kind = kinds[std::clamp(mTitleCursorX, 0, s32(count) - 1)];
+    const u32 language = m->getLanguage();
+    const f32 width = language == 11 ? 21.6f : language == 12 ? 19.2f : 24.0f;
+    sMessage::TextStyle style;
+    style.mFlags = kLeftAligned;
+    m->drawMessageOffset(context, 2069, 32 + kind, {840.0f, 152.0f, width, 24.0f}, style);
+    m->drawMessageOffset(context, 2069, 59 + kind, {180.0f, 560.0f, 24.0f, 24.0f}, style);
+}
+
 void uIdNetResult00::drawButtons(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
@@ -765,6 +1050,23 @@ bool uIdNetResult00::canDraw(cTrans* context) {
     for (uSprMap& ghost : mGhost)
         drawSprMap(context, this, mpSprAnm, &ghost, mode, nullptr, 0.0f);
     drawSprMap(context, this, mpSprAnm, &mZoom, mode, nullptr, 0.0f);
+    if (mIsGlow && sPrim::spInstance) {
+        const sVelderMain* main = sVelderMain::getInstance();
+        const u32 colour = getGlowAlpha(main ? main->getFrameTimer() : 0) << 24 | 0x805200;
+        if (sPrim::Batch* batch = sPrim::spInstance->beginSimple(context, 2, this))
+            batch->addQuad(mGlowRect[0], mGlowRect[1], mGlowRect[2], mGlowRect[3], 1.0f, colour,
+                           sPrim::sDefaultQuadHeader, 4095, 10);
+    }
+    for (uSprMap* set : {mAwardIcon, mTeamWin, mTeamLose}) {
+        const u32 count = set == mAwardIcon ? kAwardNum : kTeamNum;
+        for (u32 i = 0; i < count; ++i)
+            drawSprMap(context, this, mpSprAnm, &set[i], mode, nullptr, 0.0f);
+    }
+    for (uSprMap& cell : mMedalCell)
+        drawSprMap(context, this, mpSprAnm, &cell, mode, nullptr, 0.0f);
+    if (mStep >= StepWaitGauge)
+        drawOwnPanel(context);
+    drawTitleTexts(context);
     sMessage* m = sMessage::spInstance;
     if (m && (mStep == StepGauge || mStep == StepAward) && isRankedMatch()) {
         sMessage::TextStyle style;

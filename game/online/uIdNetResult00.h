@@ -73,6 +73,13 @@ public:
     void drawButtons(cTrans* context);
     /// The class meter's fraction of the own player (1 at rank 199).
     f32 getClassMeter() const;
+    /// The character mark of `record`: by `modelNo`, the fox forms for the fox team under rule 7; 0 when
+    /// unknown.
+    static u16 getCharacterMark(const cPersonalRule& record, s32 gameRule, s32 foxTeam);
+    /// The won medal kinds of `slot` in medal order; their number.
+    u32 getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const;
+    /// The glow's alpha at the main object's frame count.
+    static u32 getGlowAlpha(u32 frame);
 
     /// Stable sort of `count` entries by their value, ascending when `ascending` is 1, else descending.
     static void sortResultEntries(ResultEntry* entries, u32 count, u32 ascending);
@@ -140,6 +147,17 @@ public:
     f32 mZoomScale = 0.0f;
     f32 mZoomAlpha = 0.0f;
     f32 mHoldTimer = 0.0f;
+    // The titles grid: 10 rows of 12 medal cells.
+    static constexpr u32 kTitleRows = 10, kTitleColumns = 12;
+    uSprMap mMedalCell[kTitleRows * kTitleColumns];
+    uSprMap mAwardIcon[kAwardNum];
+    // The per-team win or lose banners.
+    static constexpr u32 kTeamNum = 4;
+    uSprMap mTeamWin[kTeamNum];
+    uSprMap mTeamLose[kTeamNum];
+    u16 mWinSprite[2] = {};  // the layout's sprites of "065_you_win0" and "066_you_win1"
+    bool mIsGlow = false;
+    f32 mGlowRect[4] = {};
 
 private:
     /// `mTimer` over `wait`, and on the host over the host's wait too.
@@ -160,6 +178,16 @@ private:
     void slidePages();
     void moveSet(const char* const* names, u32 count, s32 dx);
     void showAwardWindow(bool shown);
+    /// The copies of the medal grid, the award icons and the team banners; the own marks.
+    void setupCopies();
+    /// The medal cells, the cell and row cursors of the titles page.
+    void layoutTitleGrid();
+    /// The own team and player icons and the class meter.
+    void showOwnPanel();
+    /// The personal or team win and lose banners, on the ranking page only.
+    void showWinBanners();
+    void drawOwnPanel(cTrans* context);
+    void drawTitleTexts(cTrans* context);
     void hideAll();
 
     /// The own slot's new rank and the others' after a ranked match; the ranked-stage mask.
