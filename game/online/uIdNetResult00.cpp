@@ -32,6 +32,7 @@ constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadY = 0x1000, kPadPage = 0x800;
 constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyRightShift = 0xA1, kKeyA = 65, kKeyB = 66, kKeyY = 89;
 constexpr u32 kActionLeftClick = 14, kActionRightClick = 15, kActionWheelUp = 12, kActionWheelDown = 13;
 constexpr u32 kPadUp = 0x10010, kPadDown = 0x40040, kStickUp = 0x100000, kStickDown = 0x400000;
+constexpr u32 kPadRight = 0x20020, kPadLeft = 0x80080, kStickRight = 0x200000, kStickLeft = 0x800000;
 constexpr u32 kCategoryNum = 8;
 constexpr u32 kLiveModes = 0x4 | 0x10;
 constexpr u32 kSlideFrames = 8;
@@ -739,6 +740,8 @@ void uIdNetResult00::browse() {
         switchCategory();
         moveRankingCursor();
     }
+    if (mResultMode == PageTitles && !isNetError())
+        moveTitleCursor();
     if (isLiveAvailable() && !isNetError() && mRankNum > 0) {
         const s32 row = mResultMode == PageRanking ? mCursor : mTitleCursorY;
         const s32 slot = mRankList[std::clamp(row, 0, s32(mRankNum) - 1)].mSlot;
@@ -820,6 +823,69 @@ void uIdNetResult00::moveRankingCursor() {
         up->mIsDisp = scrolls && mPageTop > 0 ? 1 : 0;
     if (uSprMap* down = findItem(ZeText("044_casor_bottom0")))
         down->mIsDisp = scrolls && mPageTop < count - s32(kRankingRows) ? 1 : 0;
+}
+
+void uIdNetResult00::moveTitleCursor() {
+    const s32 count = s32(mRankNum);
+    if (count == 0)
+        return;
+    const s32 beforeX = mTitleCursorX, beforeY = mTitleCursorY;
+    const sVelderPad* p = pad();
+    const uSprMap* bar = findItem(ZeText("004_rankingbar0"));
+    const uSprMap* cellCursor = findItem(ZeText("095_design5_0"));
+    if (p && p->isMouseActive()) {
+        const f32 x = bar ? f32(bar->mPosHDTV.mX) : 0.0f;
+        for (s32 row = 0; row < s32(kTitleRows) && mTitlePageTopY + row < count; ++row) {
+            const s32 entry = mTitlePageTopY + row;
+            if (p->isMouseInRect(x, 186.0f + 32.0f * f32(row), 506.0f, 32.0f)) {
+                mTitleCursorY = entry;
+                if (action(kActionWheelUp))
+                    mTitlePageTopY = std::max(mTitlePageTopY - 1, 0);
+                else if (action(kActionWheelDown))
+                    mTitlePageTopY = std::min(mTitlePageTopY + 1, std::max(count - s32(kTitleRows), 0));
+            }
+            u8 kinds[kMedalNum];
+            const s32 medals = s32(getWonMedals(mRankList[entry].mSlot, kinds));
+            const s32 first = medals > s32(kTitleColumns) ? std::max(mTitlePageTopX, 0) : 0;
+            for (s32 j = 0; cellCursor && j < s32(kTitleColumns) && first + j < medals; ++j) {
+                const f32 cx = f32(cellCursor->mBasePosHDTV.mX + 44 * j - 16);
+                const f32 cy = f32(cellCursor->mBasePosHDTV.mY + 32 * row - 16);
+                if (p->isMouseInRect(cx - 4.0f, cy - 2.0f, 40.0f, 30.0f)) {
+                    mTitleCursorY = entry;
+                    mTitleCursorX = first + j;
+                }
+            }
+        }
+    }
+    const u32 repeat = padRepeat();
+    if (repeat & (kPadUp | kStickUp))
+        mTitleCursorY = std::max(mTitleCursorY - 1, 0);
+    else if (repeat & (kPadDown | kStickDown))
+        mTitleCursorY = std::min(mTitleCursorY + 1, count - 1);
+    if (repeat & (kPadRight | kStickRight))
+        ++mTitleCursorX;
+    else if (repeat & (kPadLeft | kStickLeft))
+        mTitleCursorX = std::max(mTitleCursorX - 1, 0);
+    mTitleCursorY = std::clamp(mTitleCursorY, 0, count - 1);
+    u8 kinds[kMedalNum];
+    const s32 columns = std::max(s32(getWonMedals(mRankList[mTitleCursorY].mSlot, kinds)), 1);
+    mTitleCursorX = std::clamp(mTitleCursorX, 0, columns - 1);
+    if (mTitleCursorX != beforeX || mTitleCursorY != beforeY) {
+        playSound(kMenuBank, kSoundCursor);
+        mCursor = mTitleCursorY;
+    }
+    const s32 lastTopY = std::max(count - s32(kTitleRows), 0);
+    if (mTitleCursorY - mTitlePageTopY < 2)
+        mTitlePageTopY = std::max(mTitlePageTopY - 1, 0);
+    else if (mTitleCursorY - mTitlePageTopY > 8)
+        mTitlePageTopY = std::min(mTitlePageTopY + 1, lastTopY);
+    mTitlePageTopY = std::clamp(mTitlePageTopY, 0, lastTopY);
+    const s32 lastTopX = std::max(columns - s32(kTitleColumns), 0);
+    if (mTitleCursorX - mTitlePageTopX < 2)
+        mTitlePageTopX = std::max(mTitlePageTopX - 1, 0);
+    else if (mTitleCursorX - mTitlePageTopX > 10)
+        mTitlePageTopX = std::min(mTitlePageTopX + 1, lastTopX);
+    mTitlePageTopX = std::clamp(mTitlePageTopX, 0, lastTopX);
 }
 
 void uIdNetResult00::moveSet(const char* const* names, u32 count, s32 dx) {

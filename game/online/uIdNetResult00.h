@@ -171,6 +171,9 @@ private:
     void switchCategory();
     /// The ranking cursor, the list kept in view, the cursor item and the scroll gauge with its arrows.
     void moveRankingCursor();
+    /// The titles cursors by the mouse over rows and cells and by the pad; the view kept on the cursors and
+    /// the ranking cursor on the same player.
+    void moveTitleCursor();
     /// One frame of the rank-up effect by `mRankUpRno` (1 start, 2 banner in, 3 hold and zoom, 4 fade, 5
     /// end).
     void runRankUp();

@@ -454,8 +454,8 @@ TEST(NetResultScreen, theTitlesGridPacksEachPlayersMedalsAndScrollsOnlyPastTwelv
         for (const uSprMap& cell : screen.mMedalCell)
             EXPECT_EQ(cell.mIsDisp, 0) << "no grid on the ranking page";
         screen.mResultMode = uIdNetResult00::PageTitles;
-        screen.mTitleCursorY = 1;
-        screen.mTitleCursorX = 1;
+        screen.mTitleCursorY = 0;
+        screen.mTitleCursorX = 12;
         fixture.frame();
         const uSprMap& first = screen.mMedalCell[0];
         EXPECT_EQ(first.mIsDisp, 1);
@@ -470,14 +470,47 @@ TEST(NetResultScreen, theTitlesGridPacksEachPlayersMedalsAndScrollsOnlyPastTwelv
         EXPECT_EQ(second.mSprId, 205 + 4);
         EXPECT_EQ(second.mPosHDTV.mY, 204 + 32 - 16);
         EXPECT_EQ(screen.mMedalCell[13].mIsDisp, 0);
-        EXPECT_EQ(fixture.item("095_design5_0").mPosHDTV.mX, 660) << "cell cursor at the view's column";
-        EXPECT_EQ(fixture.item("095_design5_0").mPosHDTV.mY, 204 + 32);
-        EXPECT_EQ(fixture.item("094_design4_0").mPosHDTV.mY, 200 + 32);
+        EXPECT_EQ(screen.mTitlePageTopX, c.medals == 12 ? 0 : 1);
+        EXPECT_EQ(fixture.item("095_design5_0").mPosHDTV.mX, 660 + 44 * 11) << "cell cursor in the view";
+        EXPECT_EQ(fixture.item("095_design5_0").mPosHDTV.mY, 204);
+        EXPECT_EQ(fixture.item("094_design4_0").mPosHDTV.mY, 200);
         EXPECT_EQ(fixture.item("094_design4_0").mIsDisp, 1);
-        screen.mTitleCursorY = 11;
-        fixture.frame();
-        EXPECT_EQ(fixture.item("094_design4_0").mIsDisp, 0) << "row cursor outside the ten rows";
     }
+}
+
+TEST(NetResultScreen, theTitlesCursorsFollowTheMouseOverACellAndTheViewFollowsTheCursors) {
+    ResultFixture fixture(true, false, false, false);
+    startTwoPlayers(fixture, 2, [](sNetRuleMediator&) {});
+    ListeningResult& screen = *fixture.mpResult;
+    const s32 top = screen.mRankList[0].mSlot;
+    for (u32 k = 0; k < uIdNetResult00::kMedalNum; ++k) {
+        screen.mMedal[top][k] = k < 15 ? 1 : 0;
+        screen.mMedal[1 - top][k] = k == 2 ? 1 : 0;
+    }
+    screen.mStep = uIdNetResult00::StepBrowse;
+    screen.mResultMode = uIdNetResult00::PageTitles;
+    screen.mTitleCursorY = 1;
+    fixture.frame();
+    screen.mSounds.clear();
+    // Cell 3 of row 0 starts at (660 + 44 * 3 - 16, 204 - 16); its box reaches 4 left and 2 above.
+    fixture.pad().mIsNowMouseInput = true;
+    fixture.press({}, 660 + 44 * 3 - 16 - 2, 204 - 16);
+    screen.move();
+    fixture.release();
+    fixture.pad().mIsNowMouseInput = false;
+    EXPECT_EQ(screen.mTitleCursorY, 0);
+    EXPECT_EQ(screen.mTitleCursorX, 3);
+    EXPECT_EQ(screen.mCursor, 0) << "the ranking cursor on the same player";
+    EXPECT_TRUE(played(screen, 0));
+    screen.mTitleCursorX = 14;
+    for (u32 n = 0; n < 5; ++n)
+        fixture.frame();
+    EXPECT_EQ(screen.mTitlePageTopX, 3) << "columns scroll until the cursor is at most 10 from the left";
+    EXPECT_EQ(screen.mMedalCell[0].mSprId, 205 + 3);
+    screen.mTitleCursorY = 1;
+    fixture.frame();
+    EXPECT_EQ(screen.mTitleCursorX, 0) << "a player with one medal has one column";
+    EXPECT_EQ(screen.mMedalCell[uIdNetResult00::kTitleColumns].mSprId, 205 + 2);
 }
 
 TEST(NetResultScreen, theOwnPanelShowsTheOwnMarksTeamAndClassMeter) {
