@@ -57,7 +57,8 @@ constexpr u16 kAwardIcons[uIdNetResult00::kAwardNum] = {201, 194, 195, 203, 200,
                                                         196, 204, 197, 202, 198};
 constexpr u16 kCharacterMarks[] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
 constexpr u16 kFoxMarks[] = {158, 159, 160, 161, 162};
-constexpr u16 kMedalSprite = 205, kCountryMarkBase = 50;
+constexpr u16 kMedalSprite = 205, kCountryMarkBase = 50, kVoiceTalking = 163, kVoiceSilent = 164;
+constexpr u32 kVoiceFlag = 0x8;  // the network system's flag keeping voice hold counters
 constexpr u16 kLoseSprites[2] = {168, 167}, kTeamLoseSprites[2] = {171, 172};
 constexpr u32 kPersonalWin = 0xFF106080, kPersonalLose = 0xFF9D1010, kBannerGrey = 0xFFDEDEDE;
 constexpr const char* kFourTeamBacks[] = {"072_team4_r", "074_team4_b", "073_team4_g", "071_team4_y"};
@@ -139,6 +140,11 @@ uIdNetResult00::~uIdNetResult00() {
         cell.mSprStr.release();
     for (uSprMap& icon : mAwardIcon)
         icon.mSprStr.release();
+    for (u32 row = 0; row < kRankingRows; ++row) {
+        mRowCharacter[row].mSprStr.release();
+        mRowCountry[row].mSprStr.release();
+        mRowVoice[row].mSprStr.release();
+    }
     for (u32 t = 0; t < kTeamNum; ++t) {
         mTeamWin[t].mSprStr.release();
         mTeamLose[t].mSprStr.release();
@@ -256,6 +262,15 @@ void uIdNetResult00::setupCopies() {
         if (lose)
             mTeamLose[t].copyFrom(*lose);
         mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 0;
+    }
+    const char* const rowItems[] = {"031_charmark_1", "032_countrymark_1", "064_voice"};
+    uSprMap* const rowSets[] = {mRowCharacter, mRowCountry, mRowVoice};
+    for (u32 set = 0; set < std::size(rowSets); ++set) {
+        const uSprMap* item = findItem(ZeText(rowItems[set]));
+        for (u32 row = 0; item && row < kRankingRows; ++row) {
+            rowSets[set][row].copyFrom(*item);
+            rowSets[set][row].mIsDisp = 0;
+        }
     }
     if (const uSprMap* item = findItem(ZeText("065_you_win0")))
         mWinSprite[0] = item->mSprId;
@@ -431,6 +446,47 @@ void uIdNetResult00::showWinBanners() {
     }
 }
 
+void uIdNetResult00::layoutRowMarks() {
+    for (u32 row = 0; row < kRankingRows; ++row)
+        mRowCharacter[row].mIsDisp = mRowCountry[row].mIsDisp = mRowVoice[row].mIsDisp = 0;
+    const bool voice = sNetwork::spInstance && (sNetwork::spInstance->mNetFlags & kVoiceFlag) != 0;
+    for (u32 slot = 0; slot < kPlayerNum; ++slot) {
+        if (!voice)
+            mVoiceHold[slot] = 0;
+        else if (vdNet::isTalking(mRecord[slot].id))
+            mVoiceHold[slot] = 4;
+        else if (mVoiceHold[slot] > 0)
+            --mVoiceHold[slot];
+    }
+    if (mStep != StepBrowse || (mResultMode != PageRanking && mResultMode != PageTitles))
+        return;
+    const bool ranking = mResultMode == PageRanking;
+    const s32 top = std::max(ranking ? mPageTop : mTitlePageTopY, 0);
+    const s32 rows = ranking ? s32(kRankingRows) : s32(kTitleRows);
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const s32 foxTeam = rules ? rules->mSessionRule.foxTeam : -1;
+    for (s32 row = 0; row < rows && top + row < s32(mRankNum); ++row) {
+        const s32 slot = mRankList[top + row].mSlot;
+        if (!isListed(u32(slot)))
+            continue;
+        const cPersonalRule& record = mRecord[slot];
+        const s32 y = 194 + 32 * row;
+        uSprMap& character = mRowCharacter[row];
+        character.mSprId = getCharacterMark(record, mGameRule, foxTeam);
+        character.mPosHDTV = {468, y - 4};
+        character.mIsDisp = character.mSprId != 0 ? 1 : 0;
+        uSprMap& country = mRowCountry[row];
+        country.mSprId = u16(record.countryFlagNo + kCountryMarkBase);
+        country.mPosHDTV = {548, y - 4};
+        country.mIsDisp = 1;
+        uSprMap& icon = mRowVoice[row];
+        icon.mSprId = mVoiceHold[slot] > 0 ? kVoiceTalking : kVoiceSilent;
+        icon.mPosHDTV.mY = y + 12;
+        icon.mIsDisp =
+            record.isValid && record.isHeadsetPresent && vdNet::getPeerReadyValue(record.id) != 0 ? 1 : 0;
+    }
+}
+
 u32 uIdNetResult00::getGlowAlpha(u32 frame) {
     constexpr f32 kTwoPi = 6.28318530718f;
     return u32(119.0f * std::sin(f32(frame % 90) * 22.0f * kTwoPi / 4096.0f) + 40.0f);
@@ -553,6 +609,7 @@ void uIdNetResult00::update() {
     showOwnPanel();
     showWinBanners();
     layoutTitleGrid();
+    layoutRowMarks();
 }
 
 bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
@@ -622,6 +679,8 @@ void uIdNetResult00::hideAll() {
         icon.mIsDisp = 0;
     for (u32 t = 0; t < kTeamNum; ++t)
         mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 0;
+    for (u32 row = 0; row < kRankingRows; ++row)
+        mRowCharacter[row].mIsDisp = mRowCountry[row].mIsDisp = mRowVoice[row].mIsDisp = 0;
     mIsGlow = false;
 }
 
@@ -1130,6 +1189,11 @@ bool uIdNetResult00::canDraw(cTrans* context) {
     }
     for (uSprMap& cell : mMedalCell)
         drawSprMap(context, this, mpSprAnm, &cell, mode, nullptr, 0.0f);
+    for (u32 row = 0; row < kRankingRows; ++row) {
+        drawSprMap(context, this, mpSprAnm, &mRowCharacter[row], mode, nullptr, 0.0f);
+        drawSprMap(context, this, mpSprAnm, &mRowCountry[row], mode, nullptr, 0.0f);
+        drawSprMap(context, this, mpSprAnm, &mRowVoice[row], mode, nullptr, 0.0f);
+    }
     if (mStep >= StepWaitGauge)
         drawOwnPanel(context);
     drawTitleTexts(context);

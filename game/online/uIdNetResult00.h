@@ -156,6 +156,11 @@ public:
     uSprMap mTeamWin[kTeamNum];
     uSprMap mTeamLose[kTeamNum];
     u16 mWinSprite[2] = {};  // the layout's sprites of "065_you_win0" and "066_you_win1"
+    // Per list row: the character and country marks and the voice icon, with the voice hold counters.
+    uSprMap mRowCharacter[kRankingRows];
+    uSprMap mRowCountry[kRankingRows];
+    uSprMap mRowVoice[kRankingRows];
+    u8 mVoiceHold[kPlayerNum] = {};
     bool mIsGlow = false;
     f32 mGlowRect[4] = {};
 
@@ -189,6 +194,8 @@ private:
     void showOwnPanel();
     /// The personal or team win and lose banners, on the ranking page only.
     void showWinBanners();
+    /// The marks and voice icons of the shown rows.
+    void layoutRowMarks();
     void drawOwnPanel(cTrans* context);
     void drawTitleTexts(cTrans* context);
     void hideAll();

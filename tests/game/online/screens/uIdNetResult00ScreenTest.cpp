@@ -60,7 +60,10 @@ struct ResultFixture : ScreenSystems {
                                                               {"071_team4_y", 0, 850, 168},
                                                               {"072_team4_r", 0, 1092, 168},
                                                               {"073_team4_g", 0, 1092, 216},
-                                                              {"074_team4_b", 0, 850, 216}});
+                                                              {"074_team4_b", 0, 850, 216},
+                                                              {"031_charmark_1", 0, 0, 0},
+                                                              {"032_countrymark_1", 0, 0, 0},
+                                                              {"064_voice", 0, 600, 0}});
         start();
         sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
         vdNet::Module& net = vdNet::current();
@@ -511,6 +514,61 @@ TEST(NetResultScreen, theTitlesCursorsFollowTheMouseOverACellAndTheViewFollowsTh
     fixture.frame();
     EXPECT_EQ(screen.mTitleCursorX, 0) << "a player with one medal has one column";
     EXPECT_EQ(screen.mMedalCell[uIdNetResult00::kTitleColumns].mSprId, 205 + 2);
+}
+
+TEST(NetResultScreen, eachRowShowsItsPlayersMarksAndAVoiceIconHeldThreeFramesAfterTalking) {
+    ResultFixture fixture(true, false, false, false);
+    startTwoPlayers(fixture, 2, [](sNetRuleMediator& rules) {
+        for (u32 slot : {0u, 1u}) {
+            cPersonalRule rule = rules.getPersonalRule(slot);
+            rule.id = u8(slot);
+            rule.modelNo = u8(2 + slot);
+            rule.countryFlagNo = u8(3 + slot);
+            rule.isHeadsetPresent = slot == 0;
+            rules.setPersonalRule(rule, slot);
+        }
+        rules.mGameEnvironment.resultPoint[0] = 100;
+    });
+    vdNet::Module& net = vdNet::current();
+    net.mUsedSlots = 2;
+    for (u32 peer : {0u, 1u}) {
+        net.mPeer[peer].mState = 1;
+        net.mPeer[peer].mReadyValue = 1;
+    }
+    sNetwork::spInstance->mNetFlags |= 0x8;
+    ListeningResult& screen = *fixture.mpResult;
+    ASSERT_EQ(screen.mRankList[0].mSlot, 0);
+    screen.mStep = uIdNetResult00::StepBrowse;
+    net.mLivePeer[0].mIsTalking = true;
+    fixture.frame();
+    net.mLivePeer[0].mIsTalking = false;
+    struct Row {
+        u16 character, country;
+        u8 voice;
+    };
+    const Row rows[] = {{42, 53, 1}, {41, 54, 0}};
+    for (u32 row = 0; row < 2; ++row) {
+        EXPECT_EQ(screen.mRowCharacter[row].mSprId, rows[row].character) << row;
+        EXPECT_EQ(screen.mRowCharacter[row].mPosHDTV.mX, 468);
+        EXPECT_EQ(screen.mRowCharacter[row].mPosHDTV.mY, 194 + 32 * s32(row) - 4);
+        EXPECT_EQ(screen.mRowCountry[row].mSprId, rows[row].country) << row;
+        EXPECT_EQ(screen.mRowCountry[row].mPosHDTV.mX, 548);
+        EXPECT_EQ(screen.mRowVoice[row].mIsDisp, rows[row].voice) << "only with a headset; row " << row;
+    }
+    EXPECT_EQ(screen.mRowCharacter[2].mIsDisp, 0) << "no third player";
+    std::vector<u16> sprites = {screen.mRowVoice[0].mSprId};
+    for (u32 n = 0; n < 4; ++n) {
+        fixture.frame();
+        sprites.push_back(screen.mRowVoice[0].mSprId);
+    }
+    EXPECT_EQ(sprites, (std::vector<u16>{163, 163, 163, 163, 164}));
+    net.mPeer[0].mReadyValue = 0;
+    fixture.frame();
+    EXPECT_EQ(screen.mRowVoice[0].mIsDisp, 0) << "no icon for a peer whose ready value is 0";
+    for (u32 peer : {0u, 1u})
+        net.mPeer[peer] = {};
+    net.mUsedSlots = -1;
+    sNetwork::spInstance->mNetFlags &= ~0x8u;
 }
 
 TEST(NetResultScreen, theOwnPanelShowsTheOwnMarksTeamAndClassMeter) {
