@@ -368,6 +368,13 @@ void uIdNetResult00::showOwnPanel() {
         mAwardIcon[k].mIsDisp = mIsGetMedal[k] && mStep >= StepAward ? 1 : 0;
 }
 
+void uIdNetResult00::placeCategoryMarker() {
+    if (uSprMap* marker = findItem(ZeText("063_sentaku_result"))) {
+        marker->mPosHDTV.mY = 288 + 32 * std::clamp<s32>(mRankType, 0, kCategoryNum - 1);
+        marker->mIsDisp = mResultMode == PageRanking ? 1 : 0;
+    }
+}
+
 void uIdNetResult00::showWinBanners() {
     uSprMap* win = findItem(ZeText("065_you_win0"));
     uSprMap* lose = findItem(ZeText("066_you_win1"));
@@ -610,6 +617,7 @@ void uIdNetResult00::update() {
     showWinBanners();
     layoutTitleGrid();
     layoutRowMarks();
+    placeCategoryMarker();
 }
 
 bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
@@ -1121,6 +1129,33 @@ void uIdNetResult00::drawOwnPanel(cTrans* context) {
     m->drawNumber(context, record.skarrowRank + 1, {600.0f, 104.0f, 24.0f, 24.0f}, -1, style, false);
 }
 
+void uIdNetResult00::drawRightPanel(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    sMessage::TextStyle style;
+    style.mFlags = kLeftAligned;
+    const s32 rule = mGameRule >= 1 && mGameRule <= kMaxGameRule ? mGameRule : 0;
+    m->drawMessageOffset(context, 2069, 20 + rule, {240.0f, 46.0f, 24.0f, 24.0f}, style);
+    if (mResultMode == PageTitles) {
+        m->drawMessageOffset(context, 2069, 4, {612.0f, 152.0f, 24.0f, 24.0f}, style);
+        return;
+    }
+    if (mResultMode != PageRanking)
+        return;
+    static constexpr s32 kNames[kCategoryNum][2] = {{1130, 51}, {1130, 53}, {2069, 0}, {2069, 8},
+                                                    {2069, 9},  {2069, 11}, {2069, 7}, {2069, 10}};
+    static constexpr s32 kTitles[kCategoryNum] = {1181, 1183, 2069, 2077, 2078, 2080, 2076, 2079};
+    static constexpr s32 kHelps[kCategoryNum] = {12, 13, 14, 16, 17, 19, 15, 18};
+    m->drawMessageOffset(context, 2069, 5, {980.0f, 256.0f, 24.0f, 24.0f}, style);
+    for (u32 k = 0; k < kCategoryNum; ++k)
+        m->drawMessageOffset(context, kNames[k][0], kNames[k][1],
+                             {980.0f, 290.0f + 32.0f * f32(k), 24.0f, 24.0f}, style);
+    const u32 category = u32(std::clamp<s32>(mRankType, 0, kCategoryNum - 1));
+    m->drawMessageNo(context, kTitles[category], {755.0f, 152.0f, 24.0f, 24.0f}, style);
+    m->drawMessageOffset(context, 2069, kHelps[category], {980.0f, 560.0f, 24.0f, 24.0f}, style);
+}
+
 void uIdNetResult00::drawTitleTexts(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m || mResultMode != PageTitles || mStep < StepBrowse || mTitleCursorY < 0 ||
@@ -1209,6 +1244,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
         drawRows(context);
     if (mStep >= StepBrowse)
         drawButtons(context);
+    drawRightPanel(context);
     return true;
 }
 

@@ -71,6 +71,14 @@ public:
     /// The rows of the shown page: rank, name, class and the category value.
     void drawRows(cTrans* context);
     void drawButtons(cTrans* context);
+    /// The own name and class rank.
+    void drawOwnPanel(cTrans* context);
+    /// The medal name and description under the titles cursor.
+    void drawTitleTexts(cTrans* context);
+    /// The rule name; on the ranking page the categories with the chosen one's title and help, on the
+    /// titles page its heading.
+    void drawRightPanel(cTrans* context);
+    /// The medal name and description under the titles cursor.
     /// The class meter's fraction of the own player (1 at rank 199).
     f32 getClassMeter() const;
     /// The character mark of `record`: by `modelNo`, the fox forms for the fox team under rule 7; 0 when
@@ -196,8 +204,8 @@ private:
     void showWinBanners();
     /// The marks and voice icons of the shown rows.
     void layoutRowMarks();
-    void drawOwnPanel(cTrans* context);
-    void drawTitleTexts(cTrans* context);
+    /// "063_sentaku_result" on the chosen category's row, on the ranking page only.
+    void placeCategoryMarker();
     void hideAll();
 
     /// The own slot's new rank and the others' after a ranked match; the ranked-stage mask.

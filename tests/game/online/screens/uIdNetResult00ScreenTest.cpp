@@ -63,7 +63,8 @@ struct ResultFixture : ScreenSystems {
                                                               {"074_team4_b", 0, 850, 216},
                                                               {"031_charmark_1", 0, 0, 0},
                                                               {"032_countrymark_1", 0, 0, 0},
-                                                              {"064_voice", 0, 600, 0}});
+                                                              {"064_voice", 0, 600, 0},
+                                                              {"063_sentaku_result", 0, 760, 288}});
         start();
         sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
         vdNet::Module& net = vdNet::current();
@@ -352,6 +353,7 @@ TEST(NetResultScreen, recordsAndCountersFromTheHostOutOfRangeIndexNoTable) {
         rule.modelNo = u8(wild);
         rule.countryFlagNo = u8(wild);
         rule.roleNo = wild;
+        rule.isHeadsetPresent = u8(wild);
         std::memset(rule.name, 'x', sizeof(rule.name));  // no terminator
         rules.setPersonalRule(rule, slot);
         cGameEnvironment& e = rules.mGameEnvironment;
@@ -375,7 +377,11 @@ TEST(NetResultScreen, recordsAndCountersFromTheHostOutOfRangeIndexNoTable) {
         }
         for (s8 page : {s8(uIdNetResult00::PageRanking), s8(uIdNetResult00::PageTitles)}) {
             screen.mResultMode = page;
+            screen.mTitleCursorX = INT32_MAX;
             screen.drawRows(nullptr);
+            screen.drawOwnPanel(nullptr);
+            screen.drawTitleTexts(nullptr);
+            screen.drawRightPanel(nullptr);
         }
         fixture.frame();
     }
@@ -707,8 +713,10 @@ TEST(NetResultScreen, winBannersFollowTheRuleAndTheRankings) {
             EXPECT_EQ(screen.mTeamWin[1].mPosHDTV.mX, 850);
             EXPECT_EQ(screen.mTeamWin[1].mPosHDTV.mY, 216);
         }
+        EXPECT_EQ(fixture.item("063_sentaku_result").mPosHDTV.mY, 288) << "the marker on category 0";
         screen.mResultMode = uIdNetResult00::PageTitles;
         fixture.frame();
+        EXPECT_EQ(fixture.item("063_sentaku_result").mIsDisp, 0);
         EXPECT_EQ(personal.mIsDisp, 0) << c.what << ": hidden off the ranking page";
         EXPECT_EQ(screen.mTeamWin[0].mIsDisp, 0) << c.what;
     }
