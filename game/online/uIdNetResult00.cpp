@@ -860,6 +860,7 @@ void uIdNetResult00::moveRankingCursor() {
     if (count == 0)
         return;
     const s32 before = mCursor;
+    mouseRankingList();
     if ((padRepeat() & kPadUp) || action(kActionWheelUp))
         mCursor = std::max(mCursor - 1, 0);
     else if ((padRepeat() & kPadDown) || action(kActionWheelDown))
@@ -890,6 +891,47 @@ void uIdNetResult00::moveRankingCursor() {
         up->mIsDisp = scrolls && mPageTop > 0 ? 1 : 0;
     if (uSprMap* down = findItem(ZeText("044_casor_bottom0")))
         down->mIsDisp = scrolls && mPageTop < count - s32(kRankingRows) ? 1 : 0;
+}
+
+void uIdNetResult00::mouseRankingList() {
+    const sVelderPad* p = pad();
+    const s32 count = s32(mRankNum);
+    if (!p || !p->isMouseActive() || action(kActionWheelUp) || action(kActionWheelDown))
+        return;
+    const uSprMap* bar = findItem(ZeText("004_rankingbar0"));
+    const f32 x = bar ? f32(bar->mPosHDTV.mX) : 0.0f;
+    for (s32 row = 0; row < s32(kRankingRows) && mPageTop + row < count; ++row) {
+        if (p->isMouseInRect(x, 186.0f + 32.0f * f32(row), 628.0f, 32.0f))
+            mCursor = mPageTop + row;
+    }
+    if (count <= s32(kRankingRows))
+        return;
+    const s32 distance = mCursor - mPageTop;
+    constexpr f32 kGaugeX = 732.0f, kGaugeY = 234.0f, kGaugeW = 22.0f, kGaugeH = 310.0f;
+    if ((p->mMouseButton & sVelderPad::MouseLeft) && p->isMouseInRect(kGaugeX, kGaugeY, kGaugeW, kGaugeH)) {
+        const f32 fraction = (f32(p->mMousePos[1]) - kGaugeY) / kGaugeH;
+        mPageTop = fraction < 0.0f    ? 0
+                   : fraction >= 1.0f ? count - s32(kRankingRows)
+                                      : s32(f32(count - s32(kRankingRows) + 1) * fraction);
+        mPageTop = std::clamp(mPageTop, 0, count - s32(kRankingRows));
+        mCursor = mPageTop + distance;
+        return;
+    }
+    if (!action(kActionLeftClick))
+        return;
+    const auto clicked = [&](const char* name) {
+        const uSprMap* arrow = findItem(ZeText(name));
+        u32 w = 0, h = 0;
+        return arrow && arrow->mIsDisp == 1 && getItemSize(arrow, w, h) &&
+               p->isMouseInRect(f32(arrow->mPosHDTV.mX), f32(arrow->mPosHDTV.mY), f32(w), f32(h));
+    };
+    if (clicked("042_casor_top0") && mPageTop > 0) {
+        --mPageTop;
+        --mCursor;
+    } else if (clicked("044_casor_bottom0") && mPageTop + s32(kRankingRows) < count) {
+        ++mPageTop;
+        ++mCursor;
+    }
 }
 
 void uIdNetResult00::moveTitleCursor() {

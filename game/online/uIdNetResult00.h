@@ -184,6 +184,8 @@ private:
     void switchCategory();
     /// The ranking cursor, the list kept in view, the cursor item and the scroll gauge with its arrows.
     void moveRankingCursor();
+    /// The ranking rows under the mouse, the scroll gauge dragged with the left button and the arrows.
+    void mouseRankingList();
     /// The titles cursors by the mouse over rows and cells and by the pad; the view kept on the cursors and
     /// the ranking cursor on the same player.
     void moveTitleCursor();

@@ -338,6 +338,44 @@ TEST(NetResultScreen, theScrollGaugeShowsOnlyPastTwelveEntriesAndTheCursorKeepsI
     }
 }
 
+TEST(NetResultScreen, theMouseMovesTheRankingCursorAndDragsTheScrollGauge) {
+    ResultFixture fixture(false, false, false, false);
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    for (u32 slot = 0; slot < 16; ++slot) {
+        cPersonalRule rule = rules.getPersonalRule(slot);
+        rule.isValid = 1;
+        rules.setPersonalRule(rule, slot);
+        rules.mGameEnvironment.resultPoint[slot] = s32(100 - slot);
+    }
+    ListeningResult& screen = *fixture.mpResult;
+    screen.move();
+    screen.mStep = uIdNetResult00::StepBrowse;
+    sVelderPad& pad = fixture.pad();
+    pad.mIsNowMouseInput = true;
+    struct Case {
+        s32 x, y;
+        u32 held;
+        s32 top, cursor;
+    };
+    for (const Case& c :
+         {Case{110, 186 + 32 * 5 + 5, 0, 0, 5}, Case{740, 234 + 155, sVelderPad::MouseLeft, 2, 7},
+          Case{740, 234 + 310, sVelderPad::MouseLeft, 4, 9}, Case{740, 230, sVelderPad::MouseLeft, 4, 9}}) {
+        screen.mSounds.clear();
+        pad.mMouseButton = c.held;
+        fixture.press({}, c.x, c.y);
+        screen.move();
+        fixture.release();
+        EXPECT_EQ(screen.mPageTop, c.top) << c.x << ", " << c.y;
+        EXPECT_EQ(screen.mCursor, c.cursor) << c.x << ", " << c.y;
+        EXPECT_EQ(screen.mTitleCursorY, c.cursor) << "the titles cursor follows";
+        EXPECT_EQ(played(screen, 0), c.y != 230) << c.x << ", " << c.y;
+    }
+    pad.mMouseButton = 0;
+    pad.mIsNowMouseInput = false;
+    rules.resetPersonalRules();
+    rules.mGameEnvironment = cGameEnvironment();
+}
+
 TEST(NetResultScreen, recordsAndCountersFromTheHostOutOfRangeIndexNoTable) {
     ResultFixture fixture(true, false, false, false);
     sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
