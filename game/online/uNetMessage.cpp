@@ -368,6 +368,25 @@ void uNetMessage::checkWarnings() {
             mWPGRno = WarnDone;
         break;
     }
+    case 4: {
+        bool fighting[4] = {};
+        for (u32 i = 0; i < kPlayerNum; ++i) {
+            const s32 team = rules->getPersonalRule(i).teamKind;
+            if (!hasLiveCharacter(i) || team < 0 || team >= 4)
+                continue;
+            const uCharacter& character = *cPlayer::getSlot(s32(i))->mpCtrlPl->mpChar;
+            if (character.mLife <= 0.0f)
+                continue;
+            fighting[team] = true;
+            if (character.mLife < 0.2f * character.mLifeMax)
+                warn(4 + u32(team), team == localTeam, MsgLowLife, MsgLowLife, s32(i));
+        }
+        for (u32 t = 0; t < 4; ++t) {
+            if (fighting[t] && work.warPotentialTeam[t] <= kLowPoints)
+                warn(t, s32(t) == localTeam, MsgLowPointsOwn, MsgLowPointsTeam, s32(t));
+        }
+        break;
+    }
     case 10:
         for (u32 i = 0; i < kPlayerNum; ++i) {
             if (rules->getPersonalRule(i).isValid && f32(s32(work.GHEggKeepTime[i])) <= kEggKeepWarning)

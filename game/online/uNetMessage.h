@@ -29,6 +29,7 @@ public:
         MsgLowPointsTeam = 22,
         MsgLowPointsOwn = 23,
         MsgLowPointsPlayer = 24,
+        MsgLowLife = 53,
         MsgEggKeepPlayer = 57,
         MsgOtherDone = 25,
         MsgOwnDone = 26,

@@ -47,6 +47,18 @@ protected:
         SessionRig::TearDown();
     }
     void setRule(s32 rule) { mpRules->mSessionRule.gameRule = rule; }
+    /// The posts since the log was cleared: each message number, then its parameters.
+    static std::vector<std::vector<s32>> posted() {
+        std::vector<std::vector<s32>> posts;
+        for (u32 i = 0; i < uNetMessage::getPostNum(); ++i) {
+            const uNetMessage::Post& post = uNetMessage::getPost(i);
+            std::vector<s32> row = {s32(post.mNo)};
+            for (u32 a = 0; a < post.mArgNum; ++a)
+                row.push_back(post.mArg[a]);
+            posts.push_back(row);
+        }
+        return posts;
+    }
     /// Points and egg times far from every warning.
     void quietMatch() {
         cInfoGame::NetWork& work = mpInfo->mGame.mNetWork;
@@ -448,17 +460,42 @@ TEST_F(NetMessageTest, warningsComeOncePerSubjectAndHalfWithTheOwnMessageCued) {
         uNetMessage::clearPostLog();
         for (u32 f = 0; f < 3; ++f)
             mpMessage->move();
-        std::vector<std::vector<s32>> posts;
-        for (u32 i = 0; i < uNetMessage::getPostNum(); ++i) {
-            const uNetMessage::Post& post = uNetMessage::getPost(i);
-            std::vector<s32> row = {s32(post.mNo)};
-            for (u32 a = 0; a < post.mArgNum; ++a)
-                row.push_back(post.mArg[a]);
-            posts.push_back(row);
-        }
-        EXPECT_EQ(posts, c.posts) << "once in three frames";
+        EXPECT_EQ(posted(), c.posts) << "once in three frames";
     }
     mpRules->mSessionRule.teamNum = 0;
+}
+
+TEST_F(NetMessageTest, aTeamWhoseFighterIsLowOnLifeOrPointsIsWarnedInTheMechRule) {
+    setRule(4);
+    std::unique_ptr<uCtrlPlayer> controllers[3];
+    std::unique_ptr<uCharacter> characters[3];
+    for (u32 i = 0; i < 3; ++i) {
+        controllers[i] = std::make_unique<uCtrlPlayer>();
+        characters[i] = std::make_unique<uCharacter>();
+        characters[i]->mLifeMax = 100.0f;
+        characters[i]->mLife = 100.0f;
+        controllers[i]->mpChar = characters[i].get();
+        mSlots[i]->mpCtrlPl = controllers[i].get();
+    }
+    struct Case {
+        f32 life1;
+        s32 points1;
+        std::vector<std::vector<s32>> posts;
+    };
+    for (const Case& c : {Case{19.0f, 10000, {{53, 1}}}, Case{20.0f, 10000, {}}, Case{0.0f, 10000, {}},
+                          Case{100.0f, 750, {{22, 1}}}, Case{0.0f, 0, {}}}) {
+        SCOPED_TRACE(c.life1);
+        mpMessage->reset();
+        quietMatch();
+        characters[1]->mLife = c.life1;
+        mpInfo->mGame.mNetWork.warPotentialTeam[1] = c.points1;
+        uNetMessage::clearPostLog();
+        for (u32 f = 0; f < 2; ++f)
+            mpMessage->move();
+        EXPECT_EQ(posted(), c.posts);
+    }
+    for (const auto& slot : mSlots)
+        slot->mpCtrlPl = nullptr;
 }
 
 TEST_F(NetMessageTest, aSecondHalfWarnsAgainAndEveryWarnedPlayerEndsTheChecks) {
