@@ -305,6 +305,7 @@ void uIdNetResult00::layoutTitleGrid() {
         rowCursor->mIsDisp = 0;
     if (cellCursor)
         cellCursor->mIsDisp = 0;
+    showTitleGauges();
     if (mResultMode != PageTitles || !cellCursor)
         return;
     const sprMap::Point origin = cellCursor->mBasePosHDTV;
@@ -330,6 +331,45 @@ void uIdNetResult00::layoutTitleGrid() {
     if (rowCursor) {
         rowCursor->mPosHDTV.mY = rowCursor->mBasePosHDTV.mY + 32 * row;
         rowCursor->mIsDisp = 1;
+    }
+}
+
+void uIdNetResult00::showTitleGauges() {
+    const bool titles = mResultMode == PageTitles && mRankNum > 0;
+    u8 kinds[kMedalNum];
+    const s32 rows = s32(mRankNum);
+    const s32 columns =
+        titles
+            ? std::max(s32(getWonMedals(mRankList[std::clamp(mTitleCursorY, 0, rows - 1)].mSlot, kinds)), 1)
+            : 1;
+    struct Gauge {
+        const char* mBar;
+        const char* mBack;
+        const char* mOn;
+        s32 mTotal, mShown, mTop;
+        bool mVertical;
+    };
+    const Gauge gauges[] = {
+        {"083_design2_1", "084_design2_t0", "086_design2_b0", rows, s32(kTitleRows), mTitlePageTopY, true},
+        {"089_design3_1", "092_design3_l0", "090_design3_r0", columns, s32(kTitleColumns), mTitlePageTopX,
+         false},
+    };
+    for (const Gauge& g : gauges) {
+        const bool scrolls = titles && g.mTotal > g.mShown;
+        if (uSprMap* bar = findItem(ZeText(g.mBar))) {
+            bar->mIsDisp = scrolls ? 1 : 0;
+            if (scrolls && g.mVertical) {
+                bar->mPosHDTV.mY = bar->mBasePosHDTV.mY + g.mTop * 270 / g.mTotal;
+                bar->mScaleHDTV.mH = bar->mBaseScaleHDTV.mH * g.mShown / g.mTotal;
+            } else if (scrolls) {
+                bar->mPosHDTV.mX = bar->mBasePosHDTV.mX + g.mTop * 464 / g.mTotal;
+                bar->mScaleHDTV.mW = bar->mBaseScaleHDTV.mW * g.mShown / g.mTotal;
+            }
+        }
+        if (uSprMap* back = findItem(ZeText(g.mBack)))
+            back->mIsDisp = scrolls && g.mTop > 0 ? 1 : 0;
+        if (uSprMap* on = findItem(ZeText(g.mOn)))
+            on->mIsDisp = scrolls && g.mTop < g.mTotal - g.mShown ? 1 : 0;
     }
 }
 
@@ -934,6 +974,55 @@ void uIdNetResult00::mouseRankingList() {
     }
 }
 
+void uIdNetResult00::mouseTitleGauges(s32 count) {
+    const sVelderPad* p = pad();
+    u8 kinds[kMedalNum];
+    const s32 row = std::clamp(mTitleCursorY, 0, count - 1);
+    const s32 columns = std::max(s32(getWonMedals(mRankList[row].mSlot, kinds)), 1);
+    // The view's first row or column from the mouse along a gauge of `length` starting at `start`.
+    const auto follow = [&](f32 start, f32 length, f32 at, s32 total, s32 shown, s32& top, s32& cursor) {
+        if (total <= shown)
+            return;
+        const s32 distance = cursor - top;
+        const f32 fraction = (at - start) / length;
+        top = fraction < 0.0f ? 0 : fraction >= 1.0f ? total - shown : s32(f32(total - shown + 1) * fraction);
+        top = std::clamp(top, 0, total - shown);
+        cursor = top + distance;
+    };
+    if (p->mMouseButton & sVelderPad::MouseLeft) {
+        if (p->isMouseInRect(1156.0f, 232.0f, 20.0f, 270.0f))
+            follow(232.0f, 270.0f, f32(p->mMousePos[1]), count, s32(kTitleRows), mTitlePageTopY,
+                   mTitleCursorY);
+        else if (p->isMouseInRect(648.0f, 520.0f, 464.0f, 20.0f))
+            follow(648.0f, 464.0f, f32(p->mMousePos[0]), columns, s32(kTitleColumns), mTitlePageTopX,
+                   mTitleCursorX);
+        return;
+    }
+    if (!action(kActionLeftClick))
+        return;
+    const auto clicked = [&](const char* name) {
+        const uSprMap* arrow = findItem(ZeText(name));
+        u32 w = 0, h = 0;
+        return arrow && arrow->mIsDisp == 1 && getItemSize(arrow, w, h) &&
+               p->isMouseInRect(f32(arrow->mPosHDTV.mX), f32(arrow->mPosHDTV.mY), f32(w), f32(h));
+    };
+    const auto stepView = [](s32& top, s32& cursor, s32 by, s32 last) {
+        if (top + by < 0 || top + by > last)
+            return;
+        top += by;
+        cursor += by;
+    };
+    const s32 lastY = std::max(count - s32(kTitleRows), 0), lastX = std::max(columns - s32(kTitleColumns), 0);
+    if (clicked("084_design2_t0"))
+        stepView(mTitlePageTopY, mTitleCursorY, -1, lastY);
+    else if (clicked("086_design2_b0"))
+        stepView(mTitlePageTopY, mTitleCursorY, 1, lastY);
+    else if (clicked("092_design3_l0"))
+        stepView(mTitlePageTopX, mTitleCursorX, -1, lastX);
+    else if (clicked("090_design3_r0"))
+        stepView(mTitlePageTopX, mTitleCursorX, 1, lastX);
+}
+
 void uIdNetResult00::moveTitleCursor() {
     const s32 count = s32(mRankNum);
     if (count == 0)
@@ -966,6 +1055,8 @@ void uIdNetResult00::moveTitleCursor() {
             }
         }
     }
+    if (p && p->isMouseActive())
+        mouseTitleGauges(count);
     const u32 repeat = padRepeat();
     if (repeat & (kPadUp | kStickUp))
         mTitleCursorY = std::max(mTitleCursorY - 1, 0);

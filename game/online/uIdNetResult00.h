@@ -189,6 +189,10 @@ private:
     /// The titles cursors by the mouse over rows and cells and by the pad; the view kept on the cursors and
     /// the ranking cursor on the same player.
     void moveTitleCursor();
+    /// The titles page's gauges dragged with the left button and their arrows clicked.
+    void mouseTitleGauges(s32 count);
+    /// The titles page's scroll gauges and arrows, shown only when there is more to see.
+    void showTitleGauges();
     /// One frame of the rank-up effect by `mRankUpRno` (1 start, 2 banner in, 3 hold and zoom, 4 fade, 5
     /// end).
     void runRankUp();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -64,7 +65,13 @@ struct ResultFixture : ScreenSystems {
                                                               {"031_charmark_1", 0, 0, 0},
                                                               {"032_countrymark_1", 0, 0, 0},
                                                               {"064_voice", 0, 600, 0},
-                                                              {"063_sentaku_result", 0, 760, 288}});
+                                                              {"063_sentaku_result", 0, 760, 288},
+                                                              {"083_design2_1", 0, 1156, 232, 20, 270},
+                                                              {"084_design2_t0", 0, 1156, 212},
+                                                              {"086_design2_b0", 0, 1156, 504},
+                                                              {"089_design3_1", 0, 648, 520, 464, 20},
+                                                              {"090_design3_r0", 0, 1114, 520},
+                                                              {"092_design3_l0", 0, 626, 520}});
         start();
         sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
         vdNet::Module& net = vdNet::current();
@@ -372,6 +379,53 @@ TEST(NetResultScreen, theMouseMovesTheRankingCursorAndDragsTheScrollGauge) {
     }
     pad.mMouseButton = 0;
     pad.mIsNowMouseInput = false;
+    rules.resetPersonalRules();
+    rules.mGameEnvironment = cGameEnvironment();
+}
+
+TEST(NetResultScreen, theTitlesGaugesShowPastTenRowsOrTwelveMedalsAndFollowADrag) {
+    ResultFixture fixture(true, false, false, false);
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    for (u32 slot = 0; slot < 16; ++slot) {
+        cPersonalRule rule = rules.getPersonalRule(slot);
+        rule.isValid = 1;
+        rules.setPersonalRule(rule, slot);
+        rules.mGameEnvironment.resultPoint[slot] = s32(100 - slot);
+    }
+    ListeningResult& screen = *fixture.mpResult;
+    screen.move();
+    for (auto& medals : screen.mMedal)
+        std::fill(std::begin(medals), std::end(medals), u8(1));
+    screen.mStep = uIdNetResult00::StepBrowse;
+    screen.mResultMode = uIdNetResult00::PageTitles;
+    screen.mTitleCursorY = 4;
+    screen.mTitleCursorX = 4;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("083_design2_1").mIsDisp, 1) << "16 rows";
+    EXPECT_EQ(fixture.item("086_design2_b0").mIsDisp, 1);
+    EXPECT_EQ(fixture.item("084_design2_t0").mIsDisp, 0);
+    EXPECT_EQ(fixture.item("089_design3_1").mIsDisp, 1) << "20 medals in the cursor's row";
+    EXPECT_EQ(fixture.item("092_design3_l0").mIsDisp, 0);
+    EXPECT_EQ(fixture.item("090_design3_r0").mIsDisp, 1);
+    sVelderPad& pad = fixture.pad();
+    pad.mIsNowMouseInput = true;
+    pad.mMouseButton = sVelderPad::MouseLeft;
+    fixture.press({}, 1172, 232 + 270);
+    screen.move();
+    EXPECT_EQ(screen.mTitlePageTopY, 6) << "the last ten rows";
+    EXPECT_EQ(screen.mTitleCursorY, 10) << "the cursor keeps its row in the view";
+    fixture.press({}, 648 + 464, 525);
+    screen.move();
+    EXPECT_EQ(screen.mTitlePageTopX, 8) << "the last twelve of 20 medals";
+    EXPECT_EQ(screen.mTitleCursorX, 12);
+    EXPECT_EQ(fixture.item("090_design3_r0").mIsDisp, 0);
+    EXPECT_EQ(fixture.item("092_design3_l0").mIsDisp, 1);
+    pad.mMouseButton = 0;
+    pad.mIsNowMouseInput = false;
+    fixture.release();
+    screen.mResultMode = uIdNetResult00::PageRanking;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("083_design2_1").mIsDisp, 0) << "only on the titles page";
     rules.resetPersonalRules();
     rules.mGameEnvironment = cGameEnvironment();
 }
