@@ -16,6 +16,7 @@
 
 #include <FwLive.h>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -31,6 +32,7 @@ constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadY = 0x1000, kPadPage = 0x800;
 constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyRightShift = 0xA1, kKeyA = 65, kKeyB = 66, kKeyY = 89;
 constexpr u32 kActionLeftClick = 14, kActionRightClick = 15, kActionWheelUp = 12, kActionWheelDown = 13;
 constexpr u32 kPadUp = 0x10010, kPadDown = 0x40040, kStickUp = 0x100000, kStickDown = 0x400000;
+constexpr u32 kPadRight = 0x20020, kPadLeft = 0x80080, kStickRight = 0x200000, kStickLeft = 0x800000;
 constexpr u32 kCategoryNum = 8;
 constexpr u32 kLiveModes = 0x4 | 0x10;
 constexpr u32 kSlideFrames = 8;
@@ -51,6 +53,18 @@ constexpr const char* kSetD[] = {"079_design1_0", "080_design1_1",  "081_design1
 constexpr const char* kAwardWindow[] = {"046_kunsho_jyuyo_bg", "047_kunsho_jyuyo_mark"};
 constexpr u16 kAwardMarks[uIdNetResult00::kAwardNum] = {190, 183, 184, 192, 189, 188,
                                                         185, 193, 186, 191, 187};
+constexpr u16 kAwardIcons[uIdNetResult00::kAwardNum] = {201, 194, 195, 203, 200, 199,
+                                                        196, 204, 197, 202, 198};
+constexpr u16 kCharacterMarks[] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
+constexpr u16 kFoxMarks[] = {158, 159, 160, 161, 162};
+constexpr u16 kMedalSprite = 205, kCountryMarkBase = 50, kVoiceTalking = 163, kVoiceSilent = 164;
+constexpr u32 kVoiceFlag = 0x8;  // the network system's flag keeping voice hold counters
+constexpr u16 kLoseSprites[2] = {168, 167}, kTeamLoseSprites[2] = {171, 172};
+constexpr u32 kPersonalWin = 0xFF106080, kPersonalLose = 0xFF9D1010, kBannerGrey = 0xFFDEDEDE;
+constexpr const char* kFourTeamBacks[] = {"072_team4_r", "074_team4_b", "073_team4_g", "071_team4_y"};
+constexpr s32 kFourTeamBannerPos[4][2] = {{1092, 168}, {850, 216}, {1092, 216}, {850, 168}};
+constexpr const char* kOwnPanel[] = {"026_charmark",  "025_countrymark", "009_icon0_player",
+                                     "075_team_icon", "028_classmeter0", "029_classmeter1"};
 
 /// Message, position and base of each button's text.
 struct ButtonText {
@@ -122,6 +136,19 @@ uIdNetResult00::~uIdNetResult00() {
     for (uSprMap& ghost : mGhost)
         ghost.mSprStr.release();
     mZoom.mSprStr.release();
+    for (uSprMap& cell : mMedalCell)
+        cell.mSprStr.release();
+    for (uSprMap& icon : mAwardIcon)
+        icon.mSprStr.release();
+    for (u32 row = 0; row < kRankingRows; ++row) {
+        mRowCharacter[row].mSprStr.release();
+        mRowCountry[row].mSprStr.release();
+        mRowVoice[row].mSprStr.release();
+    }
+    for (u32 t = 0; t < kTeamNum; ++t) {
+        mTeamWin[t].mSprStr.release();
+        mTeamLose[t].mSprStr.release();
+    }
 }
 
 void uIdNetResult00::registerProperties(ZePropertyList& list) {
@@ -201,6 +228,315 @@ void uIdNetResult00::onFirstFrame() {
         tile.mPosHDTV = {s32(128 * (i % 10)), s32(128 * (i / 10))};
         tile.mIsDisp = 1;
     }
+    setupCopies();
+}
+
+u16 uIdNetResult00::getCharacterMark(const cPersonalRule& record, s32 gameRule, s32 foxTeam) {
+    if (gameRule == 7 && record.teamKind == foxTeam)
+        return record.roleNo >= 0 && record.roleNo < s32(std::size(kFoxMarks)) ? kFoxMarks[record.roleNo] : 0;
+    return record.modelNo < std::size(kCharacterMarks) ? kCharacterMarks[record.modelNo] : 0;
+}
+
+void uIdNetResult00::setupCopies() {
+    if (const uSprMap* medal = findItem(ZeText("030_get_kunsho_0"))) {
+        for (uSprMap& cell : mMedalCell) {
+            cell.copyFrom(*medal);
+            cell.mIsDisp = 0;
+        }
+        for (u32 k = 0; k < kAwardNum; ++k) {
+            mAwardIcon[k].copyFrom(*medal);
+            mAwardIcon[k].mSprId = kAwardIcons[k];
+            mAwardIcon[k].mIsDisp = 0;
+        }
+    }
+    s32 n = 0;
+    for (u32 k = 0; k < kAwardNum; ++k) {
+        if (mIsGetMedal[k])
+            mAwardIcon[k].mPosHDTV = {1134 - 32 * n++, 100};
+    }
+    const uSprMap* win = findItem(ZeText("067_vs_win0"));
+    const uSprMap* lose = findItem(ZeText("068_vs_win1"));
+    for (u32 t = 0; t < kTeamNum; ++t) {
+        if (win)
+            mTeamWin[t].copyFrom(*win);
+        if (lose)
+            mTeamLose[t].copyFrom(*lose);
+        mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 0;
+    }
+    const char* const rowItems[] = {"031_charmark_1", "032_countrymark_1", "064_voice"};
+    uSprMap* const rowSets[] = {mRowCharacter, mRowCountry, mRowVoice};
+    for (u32 set = 0; set < std::size(rowSets); ++set) {
+        const uSprMap* item = findItem(ZeText(rowItems[set]));
+        for (u32 row = 0; item && row < kRankingRows; ++row) {
+            rowSets[set][row].copyFrom(*item);
+            rowSets[set][row].mIsDisp = 0;
+        }
+    }
+    if (const uSprMap* item = findItem(ZeText("065_you_win0")))
+        mWinSprite[0] = item->mSprId;
+    if (const uSprMap* item = findItem(ZeText("066_you_win1")))
+        mWinSprite[1] = item->mSprId;
+    const s32 own = ownSlot();
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const u16 character = getCharacterMark(mRecord[own], mGameRule, rules ? rules->mSessionRule.foxTeam : -1);
+    if (uSprMap* item = findItem(ZeText("026_charmark")))
+        item->mSprId = character;
+    if (uSprMap* item = findItem(ZeText("025_countrymark")))
+        item->mSprId = u16(mRecord[own].countryFlagNo + kCountryMarkBase);
+}
+
+u32 uIdNetResult00::getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const {
+    if (slot < 0 || slot >= s32(kPlayerNum))
+        return 0;
+    u32 count = 0;
+    for (u32 k = 0; k < kMedalNum; ++k) {
+        if (mMedal[slot][k])
+            kinds[count++] = u8(k);
+    }
+    return count;
+}
+
+void uIdNetResult00::layoutTitleGrid() {
+    for (uSprMap& cell : mMedalCell)
+        cell.mIsDisp = 0;
+    uSprMap* rowCursor = findItem(ZeText("094_design4_0"));
+    uSprMap* cellCursor = findItem(ZeText("095_design5_0"));
+    if (rowCursor)
+        rowCursor->mIsDisp = 0;
+    if (cellCursor)
+        cellCursor->mIsDisp = 0;
+    showTitleGauges();
+    if (mResultMode != PageTitles || !cellCursor)
+        return;
+    const sprMap::Point origin = cellCursor->mBasePosHDTV;
+    for (u32 row = 0; row < kTitleRows; ++row) {
+        const s32 entry = mTitlePageTopY + s32(row);
+        if (entry < 0 || entry >= s32(mRankNum))
+            break;
+        u8 kinds[kMedalNum];
+        const u32 count = getWonMedals(mRankList[entry].mSlot, kinds);
+        const s32 first = count > kTitleColumns ? std::max(mTitlePageTopX, 0) : 0;
+        for (u32 j = 0; j < kTitleColumns && first + s32(j) < s32(count); ++j) {
+            uSprMap& cell = mMedalCell[row * kTitleColumns + j];
+            cell.mSprId = u16(kMedalSprite + kinds[first + s32(j)]);
+            cell.mPosHDTV = {origin.mX + 44 * s32(j) - 16, origin.mY + 32 * s32(row) - 16};
+            cell.mIsDisp = 1;
+        }
+    }
+    const s32 row = mTitleCursorY - mTitlePageTopY;
+    if (row < 0 || row >= s32(kTitleRows))
+        return;
+    cellCursor->mPosHDTV = {origin.mX + 44 * (mTitleCursorX - mTitlePageTopX), origin.mY + 32 * row};
+    cellCursor->mIsDisp = 1;
+    if (rowCursor) {
+        rowCursor->mPosHDTV.mY = rowCursor->mBasePosHDTV.mY + 32 * row;
+        rowCursor->mIsDisp = 1;
+    }
+}
+
+void uIdNetResult00::showTitleGauges() {
+    const bool titles = mResultMode == PageTitles && mRankNum > 0;
+    u8 kinds[kMedalNum];
+    const s32 rows = s32(mRankNum);
+    const s32 columns =
+        titles
+            ? std::max(s32(getWonMedals(mRankList[std::clamp(mTitleCursorY, 0, rows - 1)].mSlot, kinds)), 1)
+            : 1;
+    struct Gauge {
+        const char* mBar;
+        const char* mBack;
+        const char* mOn;
+        s32 mTotal, mShown, mTop;
+        bool mVertical;
+    };
+    const Gauge gauges[] = {
+        {"083_design2_1", "084_design2_t0", "086_design2_b0", rows, s32(kTitleRows), mTitlePageTopY, true},
+        {"089_design3_1", "092_design3_l0", "090_design3_r0", columns, s32(kTitleColumns), mTitlePageTopX,
+         false},
+    };
+    for (const Gauge& g : gauges) {
+        const bool scrolls = titles && g.mTotal > g.mShown;
+        if (uSprMap* bar = findItem(ZeText(g.mBar))) {
+            bar->mIsDisp = scrolls ? 1 : 0;
+            if (scrolls && g.mVertical) {
+                bar->mPosHDTV.mY = bar->mBasePosHDTV.mY + g.mTop * 270 / g.mTotal;
+                bar->mScaleHDTV.mH = bar->mBaseScaleHDTV.mH * g.mShown / g.mTotal;
+            } else if (scrolls) {
+                bar->mPosHDTV.mX = bar->mBasePosHDTV.mX + g.mTop * 464 / g.mTotal;
+                bar->mScaleHDTV.mW = bar->mBaseScaleHDTV.mW * g.mShown / g.mTotal;
+            }
+        }
+        if (uSprMap* back = findItem(ZeText(g.mBack)))
+            back->mIsDisp = scrolls && g.mTop > 0 ? 1 : 0;
+        if (uSprMap* on = findItem(ZeText(g.mOn)))
+            on->mIsDisp = scrolls && g.mTop < g.mTotal - g.mShown ? 1 : 0;
+    }
+}
+
+void uIdNetResult00::showOwnPanel() {
+    const s32 own = ownSlot();
+    const bool listed = isListed(u32(own));
+    const bool ranked = isRankedMatch();
+    const cPersonalRule& record = mRecord[own];
+    const s32 team = record.teamKind;
+    for (const char* name : kOwnPanel) {
+        if (uSprMap* item = findItem(ZeText(name)))
+            item->mIsDisp = listed ? 1 : 0;
+    }
+    if (!listed)
+        return;
+    if (uSprMap* icon = findItem(ZeText("075_team_icon"))) {
+        icon->mIsDisp = mIsTeamBattle && team >= 0 && team < s32(kTeamNum) ? 1 : 0;
+        if (icon->mIsDisp)
+            icon->mColor = kTeamColours[team];
+    }
+    if (uSprMap* mark = findItem(ZeText("026_charmark")))
+        mark->mIsDisp = mark->mSprId != 0 ? 1 : 0;
+    uSprMap* frame = findItem(ZeText("028_classmeter0"));
+    uSprMap* bar = findItem(ZeText("029_classmeter1"));
+    if (frame)
+        frame->mIsDisp = ranked ? 1 : 0;
+    if (bar) {
+        bar->mIsDisp = ranked ? 1 : 0;
+        const f32 fraction = getClassMeter();
+        bar->mScaleHDTV.mW = s32(f32(bar->mBaseScaleHDTV.mW) * fraction);
+        bar->mColor = fraction >= 1.0f && record.skarrowRank >= s32(kMaxClassRank)
+                          ? (bar->mBaseColor & 0xFF000000) | (bar->mBaseColor >> 1 & 0x7F7F7F)
+                          : bar->mBaseColor;
+    }
+    for (u32 k = 0; k < kAwardNum; ++k)
+        mAwardIcon[k].mIsDisp = mIsGetMedal[k] && mStep >= StepAward ? 1 : 0;
+}
+
+void uIdNetResult00::placeCategoryMarker() {
+    if (uSprMap* marker = findItem(ZeText("063_sentaku_result"))) {
+        marker->mPosHDTV.mY = 288 + 32 * std::clamp<s32>(mRankType, 0, kCategoryNum - 1);
+        marker->mIsDisp = mResultMode == PageRanking ? 1 : 0;
+    }
+}
+
+void uIdNetResult00::showWinBanners() {
+    uSprMap* win = findItem(ZeText("065_you_win0"));
+    uSprMap* lose = findItem(ZeText("066_you_win1"));
+    const char* const twoTeams[] = {"070_team2_r", "069_team2_b"};
+    for (uSprMap* item : {win, lose}) {
+        if (item)
+            item->mIsDisp = 0;
+    }
+    for (const char* name : twoTeams) {
+        if (uSprMap* item = findItem(ZeText(name)))
+            item->mIsDisp = 0;
+    }
+    for (const char* name : kFourTeamBacks) {
+        if (uSprMap* item = findItem(ZeText(name)))
+            item->mIsDisp = 0;
+    }
+    for (u32 t = 0; t < kTeamNum; ++t)
+        mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 0;
+    if (mResultMode != PageRanking || mGameRule < 0 || mGameRule > kMaxGameRule)
+        return;
+    const s32 own = ownSlot();
+    const s32 ownTeam = mRecord[own].teamKind;
+    const auto personal = [&](u32 colour, bool lost) {
+        if (win) {
+            win->mIsDisp = 1;
+            win->mColor = colour;
+            win->mSprId = lost ? kLoseSprites[0] : mWinSprite[0];
+        }
+        if (lose) {
+            lose->mIsDisp = 1;
+            lose->mColor = kBannerGrey;
+            lose->mSprId = lost ? kLoseSprites[1] : mWinSprite[1];
+        }
+    };
+    const auto teamBanner = [&](u32 t, s32 x, s32 y) {
+        const bool lost = mEnvironment.teamRanking[t] != 0;
+        mTeamWin[t].mPosHDTV = {x, y};
+        mTeamLose[t].mPosHDTV = {x, y};
+        mTeamWin[t].mColor = kTeamColours[t];
+        mTeamLose[t].mColor = kBannerGrey;
+        mTeamWin[t].mSprId = lost ? kTeamLoseSprites[0] : mWinSprite[0];
+        mTeamLose[t].mSprId = lost ? kTeamLoseSprites[1] : mWinSprite[1];
+        mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 1;
+    };
+    if (mGameRule == 1 || mGameRule == 10) {
+        personal(mEnvironment.personalRanking[own] == 0 ? kPersonalWin : kPersonalLose,
+                 mEnvironment.personalRanking[own] != 0);
+        return;
+    }
+    if (mGameRule == 3 || mGameRule == 7) {
+        if (ownTeam >= 0 && ownTeam < s32(kTeamNum))
+            personal(kTeamColours[ownTeam], mEnvironment.teamRanking[ownTeam] != 0);
+        return;
+    }
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const u32 teams = rules ? rules->mSessionRule.teamNum : 0;
+    if (teams == 2) {
+        for (u32 t = 0; t < 2; ++t) {
+            if (uSprMap* back = findItem(ZeText(twoTeams[t])))
+                back->mIsDisp = 1;
+            teamBanner(t, t == 0 ? 1092 : 850, 190);
+        }
+        return;
+    }
+    if (teams < 3)
+        return;
+    for (u32 t = 0; t < kTeamNum; ++t) {
+        bool members = false;
+        for (u32 slot = 0; slot < kPlayerNum; ++slot)
+            members = members || (isListed(slot) && mRecord[slot].teamKind == s32(t));
+        if (!members)
+            continue;
+        if (uSprMap* back = findItem(ZeText(kFourTeamBacks[t])))
+            back->mIsDisp = 1;
+        teamBanner(t, kFourTeamBannerPos[t][0], kFourTeamBannerPos[t][1]);
+    }
+}
+
+void uIdNetResult00::layoutRowMarks() {
+    for (u32 row = 0; row < kRankingRows; ++row)
+        mRowCharacter[row].mIsDisp = mRowCountry[row].mIsDisp = mRowVoice[row].mIsDisp = 0;
+    const bool voice = sNetwork::spInstance && (sNetwork::spInstance->mNetFlags & kVoiceFlag) != 0;
+    for (u32 slot = 0; slot < kPlayerNum; ++slot) {
+        if (!voice)
+            mVoiceHold[slot] = 0;
+        else if (vdNet::isTalking(mRecord[slot].id))
+            mVoiceHold[slot] = 4;
+        else if (mVoiceHold[slot] > 0)
+            --mVoiceHold[slot];
+    }
+    if (mStep != StepBrowse || (mResultMode != PageRanking && mResultMode != PageTitles))
+        return;
+    const bool ranking = mResultMode == PageRanking;
+    const s32 top = std::max(ranking ? mPageTop : mTitlePageTopY, 0);
+    const s32 rows = ranking ? s32(kRankingRows) : s32(kTitleRows);
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const s32 foxTeam = rules ? rules->mSessionRule.foxTeam : -1;
+    for (s32 row = 0; row < rows && top + row < s32(mRankNum); ++row) {
+        const s32 slot = mRankList[top + row].mSlot;
+        if (!isListed(u32(slot)))
+            continue;
+        const cPersonalRule& record = mRecord[slot];
+        const s32 y = 194 + 32 * row;
+        uSprMap& character = mRowCharacter[row];
+        character.mSprId = getCharacterMark(record, mGameRule, foxTeam);
+        character.mPosHDTV = {468, y - 4};
+        character.mIsDisp = character.mSprId != 0 ? 1 : 0;
+        uSprMap& country = mRowCountry[row];
+        country.mSprId = u16(record.countryFlagNo + kCountryMarkBase);
+        country.mPosHDTV = {548, y - 4};
+        country.mIsDisp = 1;
+        uSprMap& icon = mRowVoice[row];
+        icon.mSprId = mVoiceHold[slot] > 0 ? kVoiceTalking : kVoiceSilent;
+        icon.mPosHDTV.mY = y + 12;
+        icon.mIsDisp =
+            record.isValid && record.isHeadsetPresent && vdNet::getPeerReadyValue(record.id) != 0 ? 1 : 0;
+    }
+}
+
+u32 uIdNetResult00::getGlowAlpha(u32 frame) {
+    constexpr f32 kTwoPi = 6.28318530718f;
+    return u32(119.0f * std::sin(f32(frame % 90) * 22.0f * kTwoPi / 4096.0f) + 40.0f);
 }
 
 void uIdNetResult00::bookMatch() {
@@ -315,6 +651,13 @@ void uIdNetResult00::update() {
         browse();
         break;
     }
+    if (mIsExiting || mStep < StepWaitGauge)
+        return;
+    showOwnPanel();
+    showWinBanners();
+    layoutTitleGrid();
+    layoutRowMarks();
+    placeCategoryMarker();
 }
 
 bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
@@ -354,12 +697,17 @@ bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
 void uIdNetResult00::hoverButtons() {
     const bool was = mIsHover;
     mIsHover = false;
+    mIsGlow = false;
     const sVelderPad* p = pad();
     for (u32 button = 0; button < kButtonNum; ++button) {
         f32 rect[4];
         mButtonHover[button] = p && (mStep == StepBrowse || button == ButtonLeave) &&
                                getButtonRect(button, rect) &&
                                p->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
+        if (mButtonHover[button]) {
+            std::copy(std::begin(rect), std::end(rect), mGlowRect);
+            mIsGlow = true;
+        }
         mIsHover = mIsHover || mButtonHover[button];
     }
     if (mIsHover && !was)
@@ -373,6 +721,15 @@ void uIdNetResult00::hideAll() {
         ghost.mIsDisp = 0;
     mZoom.mIsDisp = 0;
     mRankUpRno = 0;
+    for (uSprMap& cell : mMedalCell)
+        cell.mIsDisp = 0;
+    for (uSprMap& icon : mAwardIcon)
+        icon.mIsDisp = 0;
+    for (u32 t = 0; t < kTeamNum; ++t)
+        mTeamWin[t].mIsDisp = mTeamLose[t].mIsDisp = 0;
+    for (u32 row = 0; row < kRankingRows; ++row)
+        mRowCharacter[row].mIsDisp = mRowCountry[row].mIsDisp = mRowVoice[row].mIsDisp = 0;
+    mIsGlow = false;
 }
 
 namespace {
@@ -490,6 +847,8 @@ void uIdNetResult00::browse() {
         switchCategory();
         moveRankingCursor();
     }
+    if (mResultMode == PageTitles && !isNetError())
+        moveTitleCursor();
     if (isLiveAvailable() && !isNetError() && mRankNum > 0) {
         const s32 row = mResultMode == PageRanking ? mCursor : mTitleCursorY;
         const s32 slot = mRankList[std::clamp(row, 0, s32(mRankNum) - 1)].mSlot;
@@ -541,6 +900,7 @@ void uIdNetResult00::moveRankingCursor() {
     if (count == 0)
         return;
     const s32 before = mCursor;
+    mouseRankingList();
     if ((padRepeat() & kPadUp) || action(kActionWheelUp))
         mCursor = std::max(mCursor - 1, 0);
     else if ((padRepeat() & kPadDown) || action(kActionWheelDown))
@@ -571,6 +931,161 @@ void uIdNetResult00::moveRankingCursor() {
         up->mIsDisp = scrolls && mPageTop > 0 ? 1 : 0;
     if (uSprMap* down = findItem(ZeText("044_casor_bottom0")))
         down->mIsDisp = scrolls && mPageTop < count - s32(kRankingRows) ? 1 : 0;
+}
+
+void uIdNetResult00::mouseRankingList() {
+    const sVelderPad* p = pad();
+    const s32 count = s32(mRankNum);
+    if (!p || !p->isMouseActive() || action(kActionWheelUp) || action(kActionWheelDown))
+        return;
+    const uSprMap* bar = findItem(ZeText("004_rankingbar0"));
+    const f32 x = bar ? f32(bar->mPosHDTV.mX) : 0.0f;
+    for (s32 row = 0; row < s32(kRankingRows) && mPageTop + row < count; ++row) {
+        if (p->isMouseInRect(x, 186.0f + 32.0f * f32(row), 628.0f, 32.0f))
+            mCursor = mPageTop + row;
+    }
+    if (count <= s32(kRankingRows))
+        return;
+    const s32 distance = mCursor - mPageTop;
+    constexpr f32 kGaugeX = 732.0f, kGaugeY = 234.0f, kGaugeW = 22.0f, kGaugeH = 310.0f;
+    if ((p->mMouseButton & sVelderPad::MouseLeft) && p->isMouseInRect(kGaugeX, kGaugeY, kGaugeW, kGaugeH)) {
+        const f32 fraction = (f32(p->mMousePos[1]) - kGaugeY) / kGaugeH;
+        mPageTop = fraction < 0.0f    ? 0
+                   : fraction >= 1.0f ? count - s32(kRankingRows)
+                                      : s32(f32(count - s32(kRankingRows) + 1) * fraction);
+        mPageTop = std::clamp(mPageTop, 0, count - s32(kRankingRows));
+        mCursor = mPageTop + distance;
+        return;
+    }
+    if (!action(kActionLeftClick))
+        return;
+    const auto clicked = [&](const char* name) {
+        const uSprMap* arrow = findItem(ZeText(name));
+        u32 w = 0, h = 0;
+        return arrow && arrow->mIsDisp == 1 && getItemSize(arrow, w, h) &&
+               p->isMouseInRect(f32(arrow->mPosHDTV.mX), f32(arrow->mPosHDTV.mY), f32(w), f32(h));
+    };
+    if (clicked("042_casor_top0") && mPageTop > 0) {
+        --mPageTop;
+        --mCursor;
+    } else if (clicked("044_casor_bottom0") && mPageTop + s32(kRankingRows) < count) {
+        ++mPageTop;
+        ++mCursor;
+    }
+}
+
+void uIdNetResult00::mouseTitleGauges(s32 count) {
+    const sVelderPad* p = pad();
+    u8 kinds[kMedalNum];
+    const s32 row = std::clamp(mTitleCursorY, 0, count - 1);
+    const s32 columns = std::max(s32(getWonMedals(mRankList[row].mSlot, kinds)), 1);
+    // The view's first row or column from the mouse along a gauge of `length` starting at `start`.
+    const auto follow = [&](f32 start, f32 length, f32 at, s32 total, s32 shown, s32& top, s32& cursor) {
+        if (total <= shown)
+            return;
+        const s32 distance = cursor - top;
+        const f32 fraction = (at - start) / length;
+        top = fraction < 0.0f ? 0 : fraction >= 1.0f ? total - shown : s32(f32(total - shown + 1) * fraction);
+        top = std::clamp(top, 0, total - shown);
+        cursor = top + distance;
+    };
+    if (p->mMouseButton & sVelderPad::MouseLeft) {
+        if (p->isMouseInRect(1156.0f, 232.0f, 20.0f, 270.0f))
+            follow(232.0f, 270.0f, f32(p->mMousePos[1]), count, s32(kTitleRows), mTitlePageTopY,
+                   mTitleCursorY);
+        else if (p->isMouseInRect(648.0f, 520.0f, 464.0f, 20.0f))
+            follow(648.0f, 464.0f, f32(p->mMousePos[0]), columns, s32(kTitleColumns), mTitlePageTopX,
+                   mTitleCursorX);
+        return;
+    }
+    if (!action(kActionLeftClick))
+        return;
+    const auto clicked = [&](const char* name) {
+        const uSprMap* arrow = findItem(ZeText(name));
+        u32 w = 0, h = 0;
+        return arrow && arrow->mIsDisp == 1 && getItemSize(arrow, w, h) &&
+               p->isMouseInRect(f32(arrow->mPosHDTV.mX), f32(arrow->mPosHDTV.mY), f32(w), f32(h));
+    };
+    const auto stepView = [](s32& top, s32& cursor, s32 by, s32 last) {
+        if (top + by < 0 || top + by > last)
+            return;
+        top += by;
+        cursor += by;
+    };
+    const s32 lastY = std::max(count - s32(kTitleRows), 0), lastX = std::max(columns - s32(kTitleColumns), 0);
+    if (clicked("084_design2_t0"))
+        stepView(mTitlePageTopY, mTitleCursorY, -1, lastY);
+    else if (clicked("086_design2_b0"))
+        stepView(mTitlePageTopY, mTitleCursorY, 1, lastY);
+    else if (clicked("092_design3_l0"))
+        stepView(mTitlePageTopX, mTitleCursorX, -1, lastX);
+    else if (clicked("090_design3_r0"))
+        stepView(mTitlePageTopX, mTitleCursorX, 1, lastX);
+}
+
+void uIdNetResult00::moveTitleCursor() {
+    const s32 count = s32(mRankNum);
+    if (count == 0)
+        return;
+    const s32 beforeX = mTitleCursorX, beforeY = mTitleCursorY;
+    const sVelderPad* p = pad();
+    const uSprMap* bar = findItem(ZeText("004_rankingbar0"));
+    const uSprMap* cellCursor = findItem(ZeText("095_design5_0"));
+    if (p && p->isMouseActive()) {
+        const f32 x = bar ? f32(bar->mPosHDTV.mX) : 0.0f;
+        for (s32 row = 0; row < s32(kTitleRows) && mTitlePageTopY + row < count; ++row) {
+            const s32 entry = mTitlePageTopY + row;
+            if (p->isMouseInRect(x, 186.0f + 32.0f * f32(row), 506.0f, 32.0f)) {
+                mTitleCursorY = entry;
+                if (action(kActionWheelUp))
+                    mTitlePageTopY = std::max(mTitlePageTopY - 1, 0);
+                else if (action(kActionWheelDown))
+                    mTitlePageTopY = std::min(mTitlePageTopY + 1, std::max(count - s32(kTitleRows), 0));
+            }
+            u8 kinds[kMedalNum];
+            const s32 medals = s32(getWonMedals(mRankList[entry].mSlot, kinds));
+            const s32 first = medals > s32(kTitleColumns) ? std::max(mTitlePageTopX, 0) : 0;
+            for (s32 j = 0; cellCursor && j < s32(kTitleColumns) && first + j < medals; ++j) {
+                const f32 cx = f32(cellCursor->mBasePosHDTV.mX + 44 * j - 16);
+                const f32 cy = f32(cellCursor->mBasePosHDTV.mY + 32 * row - 16);
+                if (p->isMouseInRect(cx - 4.0f, cy - 2.0f, 40.0f, 30.0f)) {
+                    mTitleCursorY = entry;
+                    mTitleCursorX = first + j;
+                }
+            }
+        }
+    }
+    if (p && p->isMouseActive())
+        mouseTitleGauges(count);
+    const u32 repeat = padRepeat();
+    if (repeat & (kPadUp | kStickUp))
+        mTitleCursorY = std::max(mTitleCursorY - 1, 0);
+    else if (repeat & (kPadDown | kStickDown))
+        mTitleCursorY = std::min(mTitleCursorY + 1, count - 1);
+    if (repeat & (kPadRight | kStickRight))
+        ++mTitleCursorX;
+    else if (repeat & (kPadLeft | kStickLeft))
+        mTitleCursorX = std::max(mTitleCursorX - 1, 0);
+    mTitleCursorY = std::clamp(mTitleCursorY, 0, count - 1);
+    u8 kinds[kMedalNum];
+    const s32 columns = std::max(s32(getWonMedals(mRankList[mTitleCursorY].mSlot, kinds)), 1);
+    mTitleCursorX = std::clamp(mTitleCursorX, 0, columns - 1);
+    if (mTitleCursorX != beforeX || mTitleCursorY != beforeY) {
+        playSound(kMenuBank, kSoundCursor);
+        mCursor = mTitleCursorY;
+    }
+    const s32 lastTopY = std::max(count - s32(kTitleRows), 0);
+    if (mTitleCursorY - mTitlePageTopY < 2)
+        mTitlePageTopY = std::max(mTitlePageTopY - 1, 0);
+    else if (mTitleCursorY - mTitlePageTopY > 8)
+        mTitlePageTopY = std::min(mTitlePageTopY + 1, lastTopY);
+    mTitlePageTopY = std::clamp(mTitlePageTopY, 0, lastTopY);
+    const s32 lastTopX = std::max(columns - s32(kTitleColumns), 0);
+    if (mTitleCursorX - mTitlePageTopX < 2)
+        mTitlePageTopX = std::max(mTitlePageTopX - 1, 0);
+    else if (mTitleCursorX - mTitlePageTopX > 10)
+        mTitlePageTopX = std::min(mTitlePageTopX + 1, lastTopX);
+    mTitlePageTopX = std::clamp(mTitlePageTopX, 0, lastTopX);
 }
 
 void uIdNetResult00::moveSet(const char* const* names, u32 count, s32 dx) {
@@ -729,6 +1244,69 @@ void uIdNetResult00::drawRows(cTrans* context) {
     }
 }
 
+void uIdNetResult00::drawOwnPanel(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    const s32 own = ownSlot();
+    if (!m || !isListed(u32(own)))
+        return;
+    const cPersonalRule& record = mRecord[own];
+    sMessage::TextStyle style;
+    style.mFlags = kLeftAligned;
+    char name[cPersonalRule::kNameLength + 1] = {};
+    std::copy(std::begin(record.name), std::end(record.name), name);
+    m->drawText(context, name, {192.0f, 104.0f, 24.0f, 24.0f}, style);
+    if (!isRankedMatch())
+        return;
+    m->drawMessageOffset(context, 1130, 66, {528.0f, 104.0f, 24.0f, 24.0f}, style);
+    style.mFlags = kRightAligned;
+    m->drawNumber(context, record.skarrowRank + 1, {600.0f, 104.0f, 24.0f, 24.0f}, -1, style, false);
+}
+
+void uIdNetResult00::drawRightPanel(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    sMessage::TextStyle style;
+    style.mFlags = kLeftAligned;
+    const s32 rule = mGameRule >= 1 && mGameRule <= kMaxGameRule ? mGameRule : 0;
+    m->drawMessageOffset(context, 2069, 20 + rule, {240.0f, 46.0f, 24.0f, 24.0f}, style);
+    if (mResultMode == PageTitles) {
+        m->drawMessageOffset(context, 2069, 4, {612.0f, 152.0f, 24.0f, 24.0f}, style);
+        return;
+    }
+    if (mResultMode != PageRanking)
+        return;
+    static constexpr s32 kNames[kCategoryNum][2] = {{1130, 51}, {1130, 53}, {2069, 0}, {2069, 8},
+                                                    {2069, 9},  {2069, 11}, {2069, 7}, {2069, 10}};
+    static constexpr s32 kTitles[kCategoryNum] = {1181, 1183, 2069, 2077, 2078, 2080, 2076, 2079};
+    static constexpr s32 kHelps[kCategoryNum] = {12, 13, 14, 16, 17, 19, 15, 18};
+    m->drawMessageOffset(context, 2069, 5, {980.0f, 256.0f, 24.0f, 24.0f}, style);
+    for (u32 k = 0; k < kCategoryNum; ++k)
+        m->drawMessageOffset(context, kNames[k][0], kNames[k][1],
+                             {980.0f, 290.0f + 32.0f * f32(k), 24.0f, 24.0f}, style);
+    const u32 category = u32(std::clamp<s32>(mRankType, 0, kCategoryNum - 1));
+    m->drawMessageNo(context, kTitles[category], {755.0f, 152.0f, 24.0f, 24.0f}, style);
+    m->drawMessageOffset(context, 2069, kHelps[category], {980.0f, 560.0f, 24.0f, 24.0f}, style);
+}
+
+void uIdNetResult00::drawTitleTexts(cTrans* context) {
+    sMessage* m = sMessage::spInstance;
+    if (!m || mResultMode != PageTitles || mStep < StepBrowse || mTitleCursorY < 0 ||
+        mTitleCursorY >= s32(mRankNum))
+        return;
+    u8 kinds[kMedalNum];
+    const u32 count = getWonMedals(mRankList[mTitleCursorY].mSlot, kinds);
+    if (count == 0)
+        return;
+    const u8 kind = kinds[std::clamp(mTitleCursorX, 0, s32(count) - 1)];
+    const u32 language = m->getLanguage();
+    const f32 width = language == 11 ? 21.6f : language == 12 ? 19.2f : 24.0f;
+    sMessage::TextStyle style;
+    style.mFlags = kLeftAligned;
+    m->drawMessageOffset(context, 2069, 32 + kind, {840.0f, 152.0f, width, 24.0f}, style);
+    m->drawMessageOffset(context, 2069, 59 + kind, {180.0f, 560.0f, 24.0f, 24.0f}, style);
+}
+
 void uIdNetResult00::drawButtons(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (!m)
@@ -765,6 +1343,28 @@ bool uIdNetResult00::canDraw(cTrans* context) {
     for (uSprMap& ghost : mGhost)
         drawSprMap(context, this, mpSprAnm, &ghost, mode, nullptr, 0.0f);
     drawSprMap(context, this, mpSprAnm, &mZoom, mode, nullptr, 0.0f);
+    if (mIsGlow && sPrim::spInstance) {
+        const sVelderMain* main = sVelderMain::getInstance();
+        const u32 colour = getGlowAlpha(main ? main->getFrameTimer() : 0) << 24 | 0x805200;
+        if (sPrim::Batch* batch = sPrim::spInstance->beginSimple(context, 2, this))
+            batch->addQuad(mGlowRect[0], mGlowRect[1], mGlowRect[2], mGlowRect[3], 1.0f, colour,
+                           sPrim::sDefaultQuadHeader, 4095, 10);
+    }
+    for (uSprMap* set : {mAwardIcon, mTeamWin, mTeamLose}) {
+        const u32 count = set == mAwardIcon ? kAwardNum : kTeamNum;
+        for (u32 i = 0; i < count; ++i)
+            drawSprMap(context, this, mpSprAnm, &set[i], mode, nullptr, 0.0f);
+    }
+    for (uSprMap& cell : mMedalCell)
+        drawSprMap(context, this, mpSprAnm, &cell, mode, nullptr, 0.0f);
+    for (u32 row = 0; row < kRankingRows; ++row) {
+        drawSprMap(context, this, mpSprAnm, &mRowCharacter[row], mode, nullptr, 0.0f);
+        drawSprMap(context, this, mpSprAnm, &mRowCountry[row], mode, nullptr, 0.0f);
+        drawSprMap(context, this, mpSprAnm, &mRowVoice[row], mode, nullptr, 0.0f);
+    }
+    if (mStep >= StepWaitGauge)
+        drawOwnPanel(context);
+    drawTitleTexts(context);
     sMessage* m = sMessage::spInstance;
     if (m && (mStep == StepGauge || mStep == StepAward) && isRankedMatch()) {
         sMessage::TextStyle style;
@@ -777,6 +1377,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
         drawRows(context);
     if (mStep >= StepBrowse)
         drawButtons(context);
+    drawRightPanel(context);
     return true;
 }
 

@@ -71,8 +71,23 @@ public:
     /// The rows of the shown page: rank, name, class and the category value.
     void drawRows(cTrans* context);
     void drawButtons(cTrans* context);
+    /// The own name and class rank.
+    void drawOwnPanel(cTrans* context);
+    /// The medal name and description under the titles cursor.
+    void drawTitleTexts(cTrans* context);
+    /// The rule name; on the ranking page the categories with the chosen one's title and help, on the
+    /// titles page its heading.
+    void drawRightPanel(cTrans* context);
+    /// The medal name and description under the titles cursor.
     /// The class meter's fraction of the own player (1 at rank 199).
     f32 getClassMeter() const;
+    /// The character mark of `record`: by `modelNo`, the fox forms for the fox team under rule 7; 0 when
+    /// unknown.
+    static u16 getCharacterMark(const cPersonalRule& record, s32 gameRule, s32 foxTeam);
+    /// The won medal kinds of `slot` in medal order; their number.
+    u32 getWonMedals(s32 slot, u8 (&kinds)[kMedalNum]) const;
+    /// The glow's alpha at the main object's frame count.
+    static u32 getGlowAlpha(u32 frame);
 
     /// Stable sort of `count` entries by their value, ascending when `ascending` is 1, else descending.
     static void sortResultEntries(ResultEntry* entries, u32 count, u32 ascending);
@@ -140,6 +155,22 @@ public:
     f32 mZoomScale = 0.0f;
     f32 mZoomAlpha = 0.0f;
     f32 mHoldTimer = 0.0f;
+    // The titles grid: 10 rows of 12 medal cells.
+    static constexpr u32 kTitleRows = 10, kTitleColumns = 12;
+    uSprMap mMedalCell[kTitleRows * kTitleColumns];
+    uSprMap mAwardIcon[kAwardNum];
+    // The per-team win or lose banners.
+    static constexpr u32 kTeamNum = 4;
+    uSprMap mTeamWin[kTeamNum];
+    uSprMap mTeamLose[kTeamNum];
+    u16 mWinSprite[2] = {};  // the layout's sprites of "065_you_win0" and "066_you_win1"
+    // Per list row: the character and country marks and the voice icon, with the voice hold counters.
+    uSprMap mRowCharacter[kRankingRows];
+    uSprMap mRowCountry[kRankingRows];
+    uSprMap mRowVoice[kRankingRows];
+    u8 mVoiceHold[kPlayerNum] = {};
+    bool mIsGlow = false;
+    f32 mGlowRect[4] = {};
 
 private:
     /// `mTimer` over `wait`, and on the host over the host's wait too.
@@ -153,6 +184,15 @@ private:
     void switchCategory();
     /// The ranking cursor, the list kept in view, the cursor item and the scroll gauge with its arrows.
     void moveRankingCursor();
+    /// The ranking rows under the mouse, the scroll gauge dragged with the left button and the arrows.
+    void mouseRankingList();
+    /// The titles cursors by the mouse over rows and cells and by the pad; the view kept on the cursors and
+    /// the ranking cursor on the same player.
+    void moveTitleCursor();
+    /// The titles page's gauges dragged with the left button and their arrows clicked.
+    void mouseTitleGauges(s32 count);
+    /// The titles page's scroll gauges and arrows, shown only when there is more to see.
+    void showTitleGauges();
     /// One frame of the rank-up effect by `mRankUpRno` (1 start, 2 banner in, 3 hold and zoom, 4 fade, 5
     /// end).
     void runRankUp();
@@ -160,6 +200,18 @@ private:
     void slidePages();
     void moveSet(const char* const* names, u32 count, s32 dx);
     void showAwardWindow(bool shown);
+    /// The copies of the medal grid, the award icons and the team banners; the own marks.
+    void setupCopies();
+    /// The medal cells, the cell and row cursors of the titles page.
+    void layoutTitleGrid();
+    /// The own team and player icons and the class meter.
+    void showOwnPanel();
+    /// The personal or team win and lose banners, on the ranking page only.
+    void showWinBanners();
+    /// The marks and voice icons of the shown rows.
+    void layoutRowMarks();
+    /// "063_sentaku_result" on the chosen category's row, on the ranking page only.
+    void placeCategoryMarker();
     void hideAll();
 
     /// The own slot's new rank and the others' after a ranked match; the ranked-stage mask.

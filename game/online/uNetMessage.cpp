@@ -13,6 +13,7 @@
 #include "sVelderSound.h"
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
+#include "vdNet.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,6 +28,9 @@ std::atomic<u32> uNetMessage::sPostNum{0};
 namespace {
 
 constexpr u32 kDefaultMsgCol[uNetMessage::kMsgColNum] = {7, 9, 0, 28, 17};
+constexpr s32 kWarningCue = 8;
+constexpr s32 kLowPoints = 750;
+constexpr f32 kEggKeepWarning = 899.097f;
 // Slot 8 is this program's white.
 constexpr u32 kColourSlots[uNetMessage::kColourSlotNum] = {
     0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0xFF00FF, 0xFFFFFF,
@@ -290,10 +294,12 @@ void uNetMessage::move() {
     if (std::exchange(mIsTakePending, u8(0)))
         postTakeMessage(mTaker, mLoser, mTakeObjectId);
     const f32 step = sVelderMain::getStepDelta();
-    if (mReviveFlag)
+    if (mReviveFlag) {
         countReentry(step);
-    else
+    } else {
+        checkWarnings();
         mReqTimer = std::max(mReqTimer - step, 0.0f);
+    }
     if (mSetNum == 0)
         return;
     if (mTimer > 0.0f) {
@@ -305,6 +311,91 @@ void uNetMessage::move() {
     mDispTop = (mDispTop + 1) % 2;
     if (mSetNum > 0)
         mTimer = showTime(mEntry[mDispTop].mWeight);
+}
+
+void uNetMessage::checkWarnings() {
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sInfoManager* info = sInfoManager::spInstance;
+    if (!rules || !info || mWPGRno == WarnDone)
+        return;
+    if (mWPGRno == WarnWaiting && rules->mSessionRule.isSecondBattle) {
+        mWPGFlag = 0;
+        mWPGRno = WarnChecking;
+    }
+    const cInfoGame::NetWork& work = info->mGame.mNetWork;
+    const s32 local = cPlayer::getLocalNo();
+    const s32 localTeam = isPlayerNo(local) ? rules->getPersonalRule(u32(local)).teamKind : -1;
+    // The own message 23 names nobody; every other warning names its player or team.
+    const auto warn = [&](u32 bit, bool own, s32 ownMsg, s32 otherMsg, s32 subject) {
+        if (mWPGFlag & 1u << bit)
+            return;
+        mWPGFlag |= 1u << bit;
+        if (own) {
+            if (sVelderSound* sound = sVelderSound::spInstance)
+                sound->playSeByName(kCueBank, kWarningCue, nullptr, nullptr, 1);
+        }
+        if (mReviveFlag)
+            return;
+        const s32 msgNo = own ? ownMsg : otherMsg;
+        if (msgNo == MsgLowPointsOwn)
+            postMessage(u32(msgNo), nullptr, 0);
+        else
+            postMessage(u32(msgNo), subject);
+    };
+    const s32 rule = rules->mSessionRule.gameRule;
+    const u32 teams = std::min<u32>(rules->mSessionRule.teamNum, 4);
+    switch (rule) {
+    case 0:
+        for (u32 t = 0; t < teams; ++t) {
+            if (work.warPotentialTeam[t] <= kLowPoints)
+                warn(t, s32(t) == localTeam, MsgLowPointsOwn, MsgLowPointsTeam, s32(t));
+        }
+        break;
+    case 1:
+    case 8: {
+        bool everyone = true;
+        for (u32 i = 0; i < kPlayerNum; ++i) {
+            const cPersonalRule& record = rules->getPersonalRule(i);
+            if (!record.isValid)
+                continue;
+            const s32 base = vdNet::getMatchType() != 0 ? s32(sInfoManager::calcBasePoint(record.skarrowRank))
+                                                        : kLowPoints;
+            if (std::max(work.warPotentialPerson[i], 0) <= base)
+                warn(i, s32(i) == local, MsgLowPointsOwn, MsgLowPointsPlayer, s32(i));
+            everyone = everyone && (mWPGFlag >> i & 1) != 0;
+        }
+        if (everyone)
+            mWPGRno = WarnDone;
+        break;
+    }
+    case 4: {
+        bool fighting[4] = {};
+        for (u32 i = 0; i < kPlayerNum; ++i) {
+            const s32 team = rules->getPersonalRule(i).teamKind;
+            if (!hasLiveCharacter(i) || team < 0 || team >= 4)
+                continue;
+            const uCharacter& character = *cPlayer::getSlot(s32(i))->mpCtrlPl->mpChar;
+            if (character.mLife <= 0.0f)
+                continue;
+            fighting[team] = true;
+            if (character.mLife < 0.2f * character.mLifeMax)
+                warn(4 + u32(team), team == localTeam, MsgLowLife, MsgLowLife, s32(i));
+        }
+        for (u32 t = 0; t < 4; ++t) {
+            if (fighting[t] && work.warPotentialTeam[t] <= kLowPoints)
+                warn(t, s32(t) == localTeam, MsgLowPointsOwn, MsgLowPointsTeam, s32(t));
+        }
+        break;
+    }
+    case 10:
+        for (u32 i = 0; i < kPlayerNum; ++i) {
+            if (rules->getPersonalRule(i).isValid && f32(s32(work.GHEggKeepTime[i])) <= kEggKeepWarning)
+                warn(i, s32(i) == local, MsgEggKeepPlayer, MsgEggKeepPlayer, s32(i));
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void uNetMessage::countReentry(f32 step) {

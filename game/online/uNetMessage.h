@@ -26,6 +26,11 @@ public:
     static constexpr const char* kCueBank = "SYSTEM\\SYSTEM_01\\SYSTEM_01";
     enum EntryState : u32 { StateNew, StateShown, StateLeaving, StateFading, StateFixed = 255 };
     enum Msg : s32 {
+        MsgLowPointsTeam = 22,
+        MsgLowPointsOwn = 23,
+        MsgLowPointsPlayer = 24,
+        MsgLowLife = 53,
+        MsgEggKeepPlayer = 57,
         MsgOtherDone = 25,
         MsgOwnDone = 26,
         MsgSideDone = 27,
@@ -134,7 +139,8 @@ public:
     u32 mSetNum = 0;
     Entry mEntry[2];
     u32 mTimeCount = 0;
-    u32 mWPGRno = 0;
+    enum WarningStep : u32 { WarnWaiting, WarnChecking, WarnDone };
+    u32 mWPGRno = WarnWaiting;
     u32 mWPGFlag = 0;
     u32 mReviveFlag = 0;
     f32 mReviveTimer = 0.0f;
@@ -157,6 +163,8 @@ public:
 private:
     /// Every 15 frames while the local player waits to re-enter: message 31 with the seconds left.
     void countReentry(f32 step);
+    /// Once per player, team or match and battle half: low points, short egg keep time; own ones cued.
+    void checkWarnings();
     static bool hasLiveCharacter(u32 player);
     void playCue(s32 number);
     static f32 showTime(s32 weight);

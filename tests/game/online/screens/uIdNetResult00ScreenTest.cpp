@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <functional>
@@ -42,7 +43,35 @@ struct ResultFixture : ScreenSystems {
                                                               {"037_levelup_1", 0, 540, 300},
                                                               {"041_scrbar_gage", 0, 734, 234, 32, 316},
                                                               {"042_casor_top0", 0, 734, 214},
-                                                              {"044_casor_bottom0", 0, 734, 548}});
+                                                              {"044_casor_bottom0", 0, 734, 548},
+                                                              {"030_get_kunsho_0", 0, 0, 0},
+                                                              {"094_design4_0", 0, 640, 200},
+                                                              {"095_design5_0", 0, 660, 204},
+                                                              {"026_charmark", 7, 40, 100},
+                                                              {"025_countrymark", 7, 80, 100},
+                                                              {"075_team_icon", 0, 20, 100},
+                                                              {"028_classmeter0", 0, 300, 130},
+                                                              {"029_classmeter1", 0, 300, 130, 400, 16},
+                                                              {"065_you_win0", 3, 976, 192},
+                                                              {"066_you_win1", 4, 976, 192},
+                                                              {"067_vs_win0", 3, 0, 0},
+                                                              {"068_vs_win1", 4, 0, 0},
+                                                              {"069_team2_b", 0, 850, 190},
+                                                              {"070_team2_r", 0, 1092, 190},
+                                                              {"071_team4_y", 0, 850, 168},
+                                                              {"072_team4_r", 0, 1092, 168},
+                                                              {"073_team4_g", 0, 1092, 216},
+                                                              {"074_team4_b", 0, 850, 216},
+                                                              {"031_charmark_1", 0, 0, 0},
+                                                              {"032_countrymark_1", 0, 0, 0},
+                                                              {"064_voice", 0, 600, 0},
+                                                              {"063_sentaku_result", 0, 760, 288},
+                                                              {"083_design2_1", 0, 1156, 232, 20, 270},
+                                                              {"084_design2_t0", 0, 1156, 212},
+                                                              {"086_design2_b0", 0, 1156, 504},
+                                                              {"089_design3_1", 0, 648, 520, 464, 20},
+                                                              {"090_design3_r0", 0, 1114, 520},
+                                                              {"092_design3_l0", 0, 626, 520}});
         start();
         sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
         vdNet::Module& net = vdNet::current();
@@ -316,6 +345,91 @@ TEST(NetResultScreen, theScrollGaugeShowsOnlyPastTwelveEntriesAndTheCursorKeepsI
     }
 }
 
+TEST(NetResultScreen, theMouseMovesTheRankingCursorAndDragsTheScrollGauge) {
+    ResultFixture fixture(false, false, false, false);
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    for (u32 slot = 0; slot < 16; ++slot) {
+        cPersonalRule rule = rules.getPersonalRule(slot);
+        rule.isValid = 1;
+        rules.setPersonalRule(rule, slot);
+        rules.mGameEnvironment.resultPoint[slot] = s32(100 - slot);
+    }
+    ListeningResult& screen = *fixture.mpResult;
+    screen.move();
+    screen.mStep = uIdNetResult00::StepBrowse;
+    sVelderPad& pad = fixture.pad();
+    pad.mIsNowMouseInput = true;
+    struct Case {
+        s32 x, y;
+        u32 held;
+        s32 top, cursor;
+    };
+    for (const Case& c :
+         {Case{110, 186 + 32 * 5 + 5, 0, 0, 5}, Case{740, 234 + 155, sVelderPad::MouseLeft, 2, 7},
+          Case{740, 234 + 310, sVelderPad::MouseLeft, 4, 9}, Case{740, 230, sVelderPad::MouseLeft, 4, 9}}) {
+        screen.mSounds.clear();
+        pad.mMouseButton = c.held;
+        fixture.press({}, c.x, c.y);
+        screen.move();
+        fixture.release();
+        EXPECT_EQ(screen.mPageTop, c.top) << c.x << ", " << c.y;
+        EXPECT_EQ(screen.mCursor, c.cursor) << c.x << ", " << c.y;
+        EXPECT_EQ(screen.mTitleCursorY, c.cursor) << "the titles cursor follows";
+        EXPECT_EQ(played(screen, 0), c.y != 230) << c.x << ", " << c.y;
+    }
+    pad.mMouseButton = 0;
+    pad.mIsNowMouseInput = false;
+    rules.resetPersonalRules();
+    rules.mGameEnvironment = cGameEnvironment();
+}
+
+TEST(NetResultScreen, theTitlesGaugesShowPastTenRowsOrTwelveMedalsAndFollowADrag) {
+    ResultFixture fixture(true, false, false, false);
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    for (u32 slot = 0; slot < 16; ++slot) {
+        cPersonalRule rule = rules.getPersonalRule(slot);
+        rule.isValid = 1;
+        rules.setPersonalRule(rule, slot);
+        rules.mGameEnvironment.resultPoint[slot] = s32(100 - slot);
+    }
+    ListeningResult& screen = *fixture.mpResult;
+    screen.move();
+    for (auto& medals : screen.mMedal)
+        std::fill(std::begin(medals), std::end(medals), u8(1));
+    screen.mStep = uIdNetResult00::StepBrowse;
+    screen.mResultMode = uIdNetResult00::PageTitles;
+    screen.mTitleCursorY = 4;
+    screen.mTitleCursorX = 4;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("083_design2_1").mIsDisp, 1) << "16 rows";
+    EXPECT_EQ(fixture.item("086_design2_b0").mIsDisp, 1);
+    EXPECT_EQ(fixture.item("084_design2_t0").mIsDisp, 0);
+    EXPECT_EQ(fixture.item("089_design3_1").mIsDisp, 1) << "20 medals in the cursor's row";
+    EXPECT_EQ(fixture.item("092_design3_l0").mIsDisp, 0);
+    EXPECT_EQ(fixture.item("090_design3_r0").mIsDisp, 1);
+    sVelderPad& pad = fixture.pad();
+    pad.mIsNowMouseInput = true;
+    pad.mMouseButton = sVelderPad::MouseLeft;
+    fixture.press({}, 1172, 232 + 270);
+    screen.move();
+    EXPECT_EQ(screen.mTitlePageTopY, 6) << "the last ten rows";
+    EXPECT_EQ(screen.mTitleCursorY, 10) << "the cursor keeps its row in the view";
+    fixture.press({}, 648 + 464, 525);
+    screen.move();
+    EXPECT_EQ(screen.mTitlePageTopX, 8) << "the last twelve of 20 medals";
+    EXPECT_EQ(screen.mTitleCursorX, 12);
+    EXPECT_EQ(fixture.item("090_design3_r0").mIsDisp, 0);
+    EXPECT_EQ(fixture.item("092_design3_l0").mIsDisp, 1);
+    pad.mMouseButton = 0;
+    pad.mIsNowMouseInput = false;
+    fixture.release();
+    screen.mResultMode = uIdNetResult00::PageRanking;
+    fixture.frame();
+    EXPECT_EQ(fixture.item("083_design2_1").mIsDisp, 0) << "only on the titles page";
+    rules.resetPersonalRules();
+    rules.mGameEnvironment = cGameEnvironment();
+}
+
 TEST(NetResultScreen, recordsAndCountersFromTheHostOutOfRangeIndexNoTable) {
     ResultFixture fixture(true, false, false, false);
     sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
@@ -330,6 +444,8 @@ TEST(NetResultScreen, recordsAndCountersFromTheHostOutOfRangeIndexNoTable) {
         rule.id = u8(wild);
         rule.modelNo = u8(wild);
         rule.countryFlagNo = u8(wild);
+        rule.roleNo = wild;
+        rule.isHeadsetPresent = u8(wild);
         std::memset(rule.name, 'x', sizeof(rule.name));  // no terminator
         rules.setPersonalRule(rule, slot);
         cGameEnvironment& e = rules.mGameEnvironment;
@@ -353,7 +469,11 @@ TEST(NetResultScreen, recordsAndCountersFromTheHostOutOfRangeIndexNoTable) {
         }
         for (s8 page : {s8(uIdNetResult00::PageRanking), s8(uIdNetResult00::PageTitles)}) {
             screen.mResultMode = page;
+            screen.mTitleCursorX = INT32_MAX;
             screen.drawRows(nullptr);
+            screen.drawOwnPanel(nullptr);
+            screen.drawTitleTexts(nullptr);
+            screen.drawRightPanel(nullptr);
         }
         fixture.frame();
     }
@@ -391,4 +511,328 @@ TEST(NetResultScreen, theRankUpEffectShowsTheBannerHoldsItsZoomAndEndsHidden) {
     for (const auto& sound : screen.mSounds)
         starts += sound.second == 27 ? 1 : 0;
     EXPECT_EQ(starts, 1u);
+}
+
+namespace {
+
+/// Players 0 and 1 listed in a ranked match, the own player 1; `setUp` edits the records before the first
+/// frame.
+void startTwoPlayers(ResultFixture& fixture, s32 gameRule,
+                     const std::function<void(sNetRuleMediator&)>& setUp) {
+    sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+    rules.resetPersonalRules();
+    rules.mGameEnvironment = cGameEnvironment();
+    rules.mSessionRule.gameRule = gameRule;
+    for (u32 slot : {0u, 1u}) {
+        cPersonalRule rule = rules.getPersonalRule(slot);
+        rule.isValid = 1;
+        rule.teamKind = s32(slot);
+        rules.setPersonalRule(rule, slot);
+    }
+    setUp(rules);
+    fixture.mpResult->move();
+}
+
+}  // namespace
+
+TEST(NetResultScreen, theTitlesGridPacksEachPlayersMedalsAndScrollsOnlyPastTwelve) {
+    struct Case {
+        u32 medals;
+        s32 firstKind;  // the kind in the first cell with the view one column on
+    };
+    for (const Case& c : {Case{12, 0}, Case{13, 1}}) {
+        ResultFixture fixture(true, false, false, false);
+        startTwoPlayers(fixture, 2, [](sNetRuleMediator&) {});
+        ListeningResult& screen = *fixture.mpResult;
+        const s32 top = screen.mRankList[0].mSlot;
+        for (u32 k = 0; k < uIdNetResult00::kMedalNum; ++k) {
+            screen.mMedal[top][k] = k < c.medals ? 1 : 0;
+            screen.mMedal[1 - top][k] = k == 4 ? 1 : 0;
+        }
+        screen.mStep = uIdNetResult00::StepBrowse;
+        screen.mTitlePageTopX = 1;
+        fixture.frame();
+        for (const uSprMap& cell : screen.mMedalCell)
+            EXPECT_EQ(cell.mIsDisp, 0) << "no grid on the ranking page";
+        screen.mResultMode = uIdNetResult00::PageTitles;
+        screen.mTitleCursorY = 0;
+        screen.mTitleCursorX = 12;
+        fixture.frame();
+        const uSprMap& first = screen.mMedalCell[0];
+        EXPECT_EQ(first.mIsDisp, 1);
+        EXPECT_EQ(first.mSprId, 205 + c.firstKind) << c.medals;
+        EXPECT_EQ(first.mPosHDTV.mX, 660 - 16);
+        EXPECT_EQ(first.mPosHDTV.mY, 204 - 16);
+        for (u32 j = 0; j < 12; ++j)
+            EXPECT_EQ(screen.mMedalCell[j].mIsDisp, 1) << c.medals << " column " << j;
+        EXPECT_EQ(screen.mMedalCell[11].mPosHDTV.mX, 660 + 44 * 11 - 16);
+        const uSprMap& second = screen.mMedalCell[12];
+        EXPECT_EQ(second.mIsDisp, 1) << "the second row packs its one medal left";
+        EXPECT_EQ(second.mSprId, 205 + 4);
+        EXPECT_EQ(second.mPosHDTV.mY, 204 + 32 - 16);
+        EXPECT_EQ(screen.mMedalCell[13].mIsDisp, 0);
+        EXPECT_EQ(screen.mTitlePageTopX, c.medals == 12 ? 0 : 1);
+        EXPECT_EQ(fixture.item("095_design5_0").mPosHDTV.mX, 660 + 44 * 11) << "cell cursor in the view";
+        EXPECT_EQ(fixture.item("095_design5_0").mPosHDTV.mY, 204);
+        EXPECT_EQ(fixture.item("094_design4_0").mPosHDTV.mY, 200);
+        EXPECT_EQ(fixture.item("094_design4_0").mIsDisp, 1);
+    }
+}
+
+TEST(NetResultScreen, theTitlesCursorsFollowTheMouseOverACellAndTheViewFollowsTheCursors) {
+    ResultFixture fixture(true, false, false, false);
+    startTwoPlayers(fixture, 2, [](sNetRuleMediator&) {});
+    ListeningResult& screen = *fixture.mpResult;
+    const s32 top = screen.mRankList[0].mSlot;
+    for (u32 k = 0; k < uIdNetResult00::kMedalNum; ++k) {
+        screen.mMedal[top][k] = k < 15 ? 1 : 0;
+        screen.mMedal[1 - top][k] = k == 2 ? 1 : 0;
+    }
+    screen.mStep = uIdNetResult00::StepBrowse;
+    screen.mResultMode = uIdNetResult00::PageTitles;
+    screen.mTitleCursorY = 1;
+    fixture.frame();
+    screen.mSounds.clear();
+    // Cell 3 of row 0 starts at (660 + 44 * 3 - 16, 204 - 16); its box reaches 4 left and 2 above.
+    fixture.pad().mIsNowMouseInput = true;
+    fixture.press({}, 660 + 44 * 3 - 16 - 2, 204 - 16);
+    screen.move();
+    fixture.release();
+    fixture.pad().mIsNowMouseInput = false;
+    EXPECT_EQ(screen.mTitleCursorY, 0);
+    EXPECT_EQ(screen.mTitleCursorX, 3);
+    EXPECT_EQ(screen.mCursor, 0) << "the ranking cursor on the same player";
+    EXPECT_TRUE(played(screen, 0));
+    screen.mTitleCursorX = 14;
+    for (u32 n = 0; n < 5; ++n)
+        fixture.frame();
+    EXPECT_EQ(screen.mTitlePageTopX, 3) << "columns scroll until the cursor is at most 10 from the left";
+    EXPECT_EQ(screen.mMedalCell[0].mSprId, 205 + 3);
+    screen.mTitleCursorY = 1;
+    fixture.frame();
+    EXPECT_EQ(screen.mTitleCursorX, 0) << "a player with one medal has one column";
+    EXPECT_EQ(screen.mMedalCell[uIdNetResult00::kTitleColumns].mSprId, 205 + 2);
+}
+
+TEST(NetResultScreen, eachRowShowsItsPlayersMarksAndAVoiceIconHeldThreeFramesAfterTalking) {
+    ResultFixture fixture(true, false, false, false);
+    startTwoPlayers(fixture, 2, [](sNetRuleMediator& rules) {
+        for (u32 slot : {0u, 1u}) {
+            cPersonalRule rule = rules.getPersonalRule(slot);
+            rule.id = u8(slot);
+            rule.modelNo = u8(2 + slot);
+            rule.countryFlagNo = u8(3 + slot);
+            rule.isHeadsetPresent = slot == 0;
+            rules.setPersonalRule(rule, slot);
+        }
+        rules.mGameEnvironment.resultPoint[0] = 100;
+    });
+    vdNet::Module& net = vdNet::current();
+    net.mUsedSlots = 2;
+    for (u32 peer : {0u, 1u}) {
+        net.mPeer[peer].mState = 1;
+        net.mPeer[peer].mReadyValue = 1;
+    }
+    sNetwork::spInstance->mNetFlags |= 0x8;
+    ListeningResult& screen = *fixture.mpResult;
+    ASSERT_EQ(screen.mRankList[0].mSlot, 0);
+    screen.mStep = uIdNetResult00::StepBrowse;
+    net.mLivePeer[0].mIsTalking = true;
+    fixture.frame();
+    net.mLivePeer[0].mIsTalking = false;
+    struct Row {
+        u16 character, country;
+        u8 voice;
+    };
+    const Row rows[] = {{42, 53, 1}, {41, 54, 0}};
+    for (u32 row = 0; row < 2; ++row) {
+        EXPECT_EQ(screen.mRowCharacter[row].mSprId, rows[row].character) << row;
+        EXPECT_EQ(screen.mRowCharacter[row].mPosHDTV.mX, 468);
+        EXPECT_EQ(screen.mRowCharacter[row].mPosHDTV.mY, 194 + 32 * s32(row) - 4);
+        EXPECT_EQ(screen.mRowCountry[row].mSprId, rows[row].country) << row;
+        EXPECT_EQ(screen.mRowCountry[row].mPosHDTV.mX, 548);
+        EXPECT_EQ(screen.mRowVoice[row].mIsDisp, rows[row].voice) << "only with a headset; row " << row;
+    }
+    EXPECT_EQ(screen.mRowCharacter[2].mIsDisp, 0) << "no third player";
+    std::vector<u16> sprites = {screen.mRowVoice[0].mSprId};
+    for (u32 n = 0; n < 4; ++n) {
+        fixture.frame();
+        sprites.push_back(screen.mRowVoice[0].mSprId);
+    }
+    EXPECT_EQ(sprites, (std::vector<u16>{163, 163, 163, 163, 164}));
+    net.mPeer[0].mReadyValue = 0;
+    fixture.frame();
+    EXPECT_EQ(screen.mRowVoice[0].mIsDisp, 0) << "no icon for a peer whose ready value is 0";
+    for (u32 peer : {0u, 1u})
+        net.mPeer[peer] = {};
+    net.mUsedSlots = -1;
+    sNetwork::spInstance->mNetFlags &= ~0x8u;
+}
+
+TEST(NetResultScreen, theOwnPanelShowsTheOwnMarksTeamAndClassMeter) {
+    for (bool ranked : {true, false}) {
+        ResultFixture fixture(ranked, false, false, false);
+        startTwoPlayers(fixture, 2, [](sNetRuleMediator& rules) {
+            cPersonalRule own = rules.getPersonalRule(1);
+            own.modelNo = 9;
+            own.countryFlagNo = 12;
+            rules.setPersonalRule(own, 1);
+        });
+        cInfoGame& game = fixture.info().mGame;
+        const s32 low = sNetRuleMediator::getRankPoints(9), high = sNetRuleMediator::getRankPoints(10);
+        game.writeSave<u32>(cInfoGame::kSkarrowRankOffset, 10);
+        game.writeSave<s32>(cInfoGame::kSkarrowRankPointOffset, low + (high - low) / 2);
+        ListeningResult& screen = *fixture.mpResult;
+        screen.mStep = uIdNetResult00::StepWaitGauge;
+        fixture.frame();
+        EXPECT_EQ(fixture.item("026_charmark").mSprId, 225);
+        EXPECT_EQ(fixture.item("026_charmark").mIsDisp, 1);
+        EXPECT_EQ(fixture.item("025_countrymark").mSprId, 62);
+        EXPECT_EQ(fixture.item("075_team_icon").mIsDisp, 1);
+        EXPECT_EQ(fixture.item("075_team_icon").mColor, 0xFF4198E1u) << "the own team blue";
+        const uSprMap& bar = fixture.item("029_classmeter1");
+        EXPECT_EQ(bar.mIsDisp, ranked ? 1 : 0) << "the class meter in ranked matches only";
+        if (ranked) {
+            EXPECT_NEAR(bar.mScaleHDTV.mW, 200, 2) << "half the layout width at half the rank's points";
+        }
+    }
+}
+
+TEST(NetResultScreen, characterMarksFollowTheModelOrTheFoxForm) {
+    struct Case {
+        s32 rule;
+        s32 team;
+        u8 model;
+        s32 form;
+        u16 mark;
+    };
+    for (const Case& c : {Case{2, 0, 0, 0, 38}, Case{2, 0, 5, 0, 43}, Case{2, 0, 10, 0, 182},
+                          Case{2, 0, 11, 0, 0}, Case{2, 0, 255, 0, 0}, Case{7, 1, 3, 2, 160},
+                          Case{7, 0, 3, 2, 41}, Case{7, 1, 3, 5, 0}, Case{7, 1, 3, -1, 0}}) {
+        cPersonalRule record;
+        record.teamKind = c.team;
+        record.modelNo = c.model;
+        record.roleNo = c.form;
+        EXPECT_EQ(uIdNetResult00::getCharacterMark(record, c.rule, 1), c.mark)
+            << c.rule << " " << c.team << " " << int(c.model) << " " << c.form;
+    }
+}
+
+TEST(NetResultScreen, winBannersFollowTheRuleAndTheRankings) {
+    struct Case {
+        const char* what;
+        s32 rule;
+        u8 teamNum;
+        std::function<void(cGameEnvironment&)> ranks;
+        u32 personalColour;  // 0: the personal banner hidden
+        u16 personalSprite;
+        std::vector<const char*> backs;
+        u32 teamShown;  // bit per team banner shown
+        u32 teamLost;   // bit per team banner with the lose sprites
+    };
+    const Case cases[] = {
+        {"own first, free for all", 1, 0, [](cGameEnvironment&) {}, 0xFF106080, 3, {}, 0, 0},
+        {"own second, free for all",
+         10,
+         0,
+         [](cGameEnvironment& e) { e.personalRanking[1] = 1; },
+         0xFF9D1010,
+         168,
+         {},
+         0,
+         0},
+        {"own team lost", 3, 2, [](cGameEnvironment& e) { e.teamRanking[1] = 1; }, 0xFF4198E1, 168, {}, 0, 0},
+        {"two teams, blue lost",
+         2,
+         2,
+         [](cGameEnvironment& e) { e.teamRanking[1] = 1; },
+         0,
+         0,
+         {"069_team2_b", "070_team2_r"},
+         0x3,
+         0x2},
+        {"four teams, red and blue played",
+         2,
+         4,
+         [](cGameEnvironment& e) { e.teamRanking[0] = 1; },
+         0,
+         0,
+         {"072_team4_r", "074_team4_b"},
+         0x3,
+         0x1},
+    };
+    const char* const allBacks[] = {"069_team2_b", "070_team2_r", "071_team4_y",
+                                    "072_team4_r", "073_team4_g", "074_team4_b"};
+    for (const Case& c : cases) {
+        ResultFixture fixture(true, false, false, false);
+        startTwoPlayers(fixture, c.rule, [&](sNetRuleMediator& rules) {
+            rules.mSessionRule.teamNum = c.teamNum;
+            c.ranks(rules.mGameEnvironment);
+        });
+        ListeningResult& screen = *fixture.mpResult;
+        screen.mStep = uIdNetResult00::StepBrowse;
+        fixture.frame();
+        const uSprMap& personal = fixture.item("065_you_win0");
+        EXPECT_EQ(personal.mIsDisp, c.personalColour ? 1 : 0) << c.what;
+        if (c.personalColour) {
+            EXPECT_EQ(personal.mColor, c.personalColour) << c.what;
+            EXPECT_EQ(personal.mSprId, c.personalSprite) << c.what;
+            EXPECT_EQ(fixture.item("066_you_win1").mColor, 0xFFDEDEDEu) << c.what;
+            EXPECT_EQ(fixture.item("066_you_win1").mSprId, c.personalSprite == 168 ? 167 : 4) << c.what;
+        }
+        for (const char* back : allBacks) {
+            const bool expected = std::find_if(c.backs.begin(), c.backs.end(), [&](const char* name) {
+                                      return std::string(name) == back;
+                                  }) != c.backs.end();
+            EXPECT_EQ(fixture.item(back).mIsDisp, expected ? 1 : 0) << c.what << " " << back;
+        }
+        for (u32 t = 0; t < 4; ++t) {
+            const bool shown = (c.teamShown >> t & 1) != 0, lost = (c.teamLost >> t & 1) != 0;
+            EXPECT_EQ(screen.mTeamWin[t].mIsDisp, shown ? 1 : 0) << c.what << " team " << t;
+            if (!shown)
+                continue;
+            EXPECT_EQ(screen.mTeamWin[t].mSprId, lost ? 171 : 3) << c.what << " team " << t;
+            EXPECT_EQ(screen.mTeamLose[t].mSprId, lost ? 172 : 4) << c.what << " team " << t;
+            EXPECT_EQ(screen.mTeamLose[t].mColor, 0xFFDEDEDEu);
+        }
+        if (c.teamNum == 2 && c.rule == 2) {
+            EXPECT_EQ(screen.mTeamWin[0].mPosHDTV.mX, 1092);
+            EXPECT_EQ(screen.mTeamWin[1].mPosHDTV.mX, 850);
+            EXPECT_EQ(screen.mTeamWin[1].mPosHDTV.mY, 190);
+            EXPECT_EQ(screen.mTeamWin[0].mColor, 0xFFF54A36u);
+        }
+        if (c.teamNum == 4) {
+            EXPECT_EQ(screen.mTeamWin[1].mPosHDTV.mX, 850);
+            EXPECT_EQ(screen.mTeamWin[1].mPosHDTV.mY, 216);
+        }
+        EXPECT_EQ(fixture.item("063_sentaku_result").mPosHDTV.mY, 288) << "the marker on category 0";
+        screen.mResultMode = uIdNetResult00::PageTitles;
+        fixture.frame();
+        EXPECT_EQ(fixture.item("063_sentaku_result").mIsDisp, 0);
+        EXPECT_EQ(personal.mIsDisp, 0) << c.what << ": hidden off the ranking page";
+        EXPECT_EQ(screen.mTeamWin[0].mIsDisp, 0) << c.what;
+    }
+}
+
+TEST(NetResultScreen, theGlowFollowsTheHoveredButtonAndPulsesBetween40And158) {
+    struct Case {
+        u32 frame;
+        u32 alpha;
+    };
+    for (const Case& c : {Case{0, 40}, Case{90, 40}, Case{47, 158}, Case{137, 158}, Case{89, 56}})
+        EXPECT_EQ(uIdNetResult00::getGlowAlpha(c.frame), c.alpha) << c.frame;
+    ResultFixture fixture(true, false);
+    ListeningResult& screen = *fixture.mpResult;
+    screen.mStep = uIdNetResult00::StepBrowse;
+    f32 rect[4];
+    ASSERT_TRUE(screen.getButtonRect(uIdNetResult00::ButtonLeave, rect));
+    fixture.press({}, s32(rect[0] + rect[2] / 2), s32(rect[1] + rect[3] / 2));
+    screen.move();
+    EXPECT_TRUE(screen.mIsGlow) << "over the leave button";
+    for (u32 i = 0; i < 4; ++i)
+        EXPECT_EQ(screen.mGlowRect[i], rect[i]);
+    fixture.press({}, 20, 20);
+    screen.move();
+    EXPECT_FALSE(screen.mIsGlow);
+    fixture.release();
 }

@@ -6,6 +6,9 @@
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -19,6 +22,7 @@ protected:
         SessionRig::SetUp();
         mpAreas = std::make_unique<sAreaManager>();
         mpInfo = std::make_unique<sInfoManager>();
+        quietMatch();
         for (u32 i = 0; i < 3; ++i) {
             mSlots[i] = std::make_unique<cPlayer>();
             mpAreas->mpPlayer[i] = mSlots[i].get();
@@ -43,6 +47,25 @@ protected:
         SessionRig::TearDown();
     }
     void setRule(s32 rule) { mpRules->mSessionRule.gameRule = rule; }
+    /// The posts since the log was cleared: each message number, then its parameters.
+    static std::vector<std::vector<s32>> posted() {
+        std::vector<std::vector<s32>> posts;
+        for (u32 i = 0; i < uNetMessage::getPostNum(); ++i) {
+            const uNetMessage::Post& post = uNetMessage::getPost(i);
+            std::vector<s32> row = {s32(post.mNo)};
+            for (u32 a = 0; a < post.mArgNum; ++a)
+                row.push_back(post.mArg[a]);
+            posts.push_back(row);
+        }
+        return posts;
+    }
+    /// Points and egg times far from every warning.
+    void quietMatch() {
+        cInfoGame::NetWork& work = mpInfo->mGame.mNetWork;
+        std::fill(std::begin(work.warPotentialPerson), std::end(work.warPotentialPerson), 10000);
+        std::fill(std::begin(work.warPotentialTeam), std::end(work.warPotentialTeam), 10000);
+        std::fill(std::begin(work.GHEggKeepTime), std::end(work.GHEggKeepTime), 5000.0f);
+    }
     /// One frame of the list and its animation.
     void frame() {
         mpMessage->move();
@@ -406,4 +429,90 @@ TEST_F(NetMessageTest, deathsShowByWhoKilledWhomAndByWhat) {
     }
     for (cPlayer* slot : {mSlots[0].get(), mSlots[1].get(), mSlots[2].get()})
         slot->mpCtrlPl = nullptr;
+}
+
+TEST_F(NetMessageTest, warningsComeOncePerSubjectAndHalfWithTheOwnMessageCued) {
+    struct Case {
+        s32 rule;
+        u8 teamNum;
+        std::function<void(cInfoGame::NetWork&)> lower;
+        std::vector<std::vector<s32>> posts;  // message number, then its parameters
+    };
+    const Case cases[] = {
+        {0, 2, [](cInfoGame::NetWork& w) { w.warPotentialTeam[1] = 750; }, {{22, 1}}},
+        {0, 2, [](cInfoGame::NetWork& w) { w.warPotentialTeam[0] = 100; }, {{23}}},
+        {0, 2, [](cInfoGame::NetWork& w) { w.warPotentialTeam[0] = 751; }, {}},
+        {0, 2, [](cInfoGame::NetWork& w) { w.warPotentialTeam[2] = 0; }, {}},
+        {1, 0, [](cInfoGame::NetWork& w) { w.warPotentialPerson[2] = -5; }, {{24, 2}}},
+        {8, 0, [](cInfoGame::NetWork& w) { w.warPotentialPerson[0] = 750; }, {{23}}},
+        {1, 0, [](cInfoGame::NetWork& w) { w.warPotentialPerson[5] = 0; }, {}},
+        {10, 0, [](cInfoGame::NetWork& w) { w.GHEggKeepTime[1] = 899.9f; }, {{57, 1}}},
+        {10, 0, [](cInfoGame::NetWork& w) { w.GHEggKeepTime[1] = 900.0f; }, {}},
+        {3, 2, [](cInfoGame::NetWork& w) { w.warPotentialTeam[1] = 0; }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        setRule(c.rule);
+        mpRules->mSessionRule.teamNum = c.teamNum;
+        mpMessage->reset();
+        quietMatch();
+        c.lower(mpInfo->mGame.mNetWork);
+        uNetMessage::clearPostLog();
+        for (u32 f = 0; f < 3; ++f)
+            mpMessage->move();
+        EXPECT_EQ(posted(), c.posts) << "once in three frames";
+    }
+    mpRules->mSessionRule.teamNum = 0;
+}
+
+TEST_F(NetMessageTest, aTeamWhoseFighterIsLowOnLifeOrPointsIsWarnedInTheMechRule) {
+    setRule(4);
+    std::unique_ptr<uCtrlPlayer> controllers[3];
+    std::unique_ptr<uCharacter> characters[3];
+    for (u32 i = 0; i < 3; ++i) {
+        controllers[i] = std::make_unique<uCtrlPlayer>();
+        characters[i] = std::make_unique<uCharacter>();
+        characters[i]->mLifeMax = 100.0f;
+        characters[i]->mLife = 100.0f;
+        controllers[i]->mpChar = characters[i].get();
+        mSlots[i]->mpCtrlPl = controllers[i].get();
+    }
+    struct Case {
+        f32 life1;
+        s32 points1;
+        std::vector<std::vector<s32>> posts;
+    };
+    for (const Case& c : {Case{19.0f, 10000, {{53, 1}}}, Case{20.0f, 10000, {}}, Case{0.0f, 10000, {}},
+                          Case{100.0f, 750, {{22, 1}}}, Case{0.0f, 0, {}}}) {
+        SCOPED_TRACE(c.life1);
+        mpMessage->reset();
+        quietMatch();
+        characters[1]->mLife = c.life1;
+        mpInfo->mGame.mNetWork.warPotentialTeam[1] = c.points1;
+        uNetMessage::clearPostLog();
+        for (u32 f = 0; f < 2; ++f)
+            mpMessage->move();
+        EXPECT_EQ(posted(), c.posts);
+    }
+    for (const auto& slot : mSlots)
+        slot->mpCtrlPl = nullptr;
+}
+
+TEST_F(NetMessageTest, aSecondHalfWarnsAgainAndEveryWarnedPlayerEndsTheChecks) {
+    setRule(1);
+    cInfoGame::NetWork& work = mpInfo->mGame.mNetWork;
+    work.warPotentialPerson[1] = 0;
+    uNetMessage::clearPostLog();
+    mpMessage->move();
+    EXPECT_EQ(uNetMessage::getPostNum(), 1u);
+    mpRules->mSessionRule.isSecondBattle = 1;
+    mpMessage->move();
+    EXPECT_EQ(uNetMessage::getPostNum(), 2u) << "the second half clears the given warnings once";
+    mpMessage->move();
+    EXPECT_EQ(uNetMessage::getPostNum(), 2u);
+    work.warPotentialPerson[0] = work.warPotentialPerson[2] = 0;
+    mpMessage->move();
+    EXPECT_EQ(mpMessage->mWPGRno, u32(uNetMessage::WarnDone)) << "every valid player warned";
+    EXPECT_EQ(uNetMessage::getPostNum(), 4u);
+    mpRules->mSessionRule.isSecondBattle = 0;
 }
