@@ -194,3 +194,21 @@ TEST_F(HVDx10FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
     ASSERT_NE(window, nullptr);
     expectTitleThenQuitConfirmation(spStart->program(), window);
 }
+
+/// HVDx10 started once windowed at 1280 x 720 over the generated data, with no save yet.
+class HVDx10FirstPlay : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        spStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
+                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
+    }
+    static void TearDownTestSuite() { spStart.reset(); }
+
+    static inline std::unique_ptr<SharedStart> spStart;
+};
+
+TEST_F(HVDx10FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenuAndAsksBeforeClosing) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(spStart->program(), window, spStart->folder());
+}
