@@ -195,8 +195,20 @@ TEST_F(HVDx09FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
     expectTitleThenQuitConfirmation(spStart->program(), window);
 }
 
-TEST_F(HVDx09FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenuAndAsksBeforeClosing) {
+TEST_F(HVDx09FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenu) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(spStart->program(), window, spStart->folder());
+    expectWalkFromTheTitleToTheStartUpMenu(window, spStart->folder());
+}
+
+TEST_F(HVDx09FirstPlay, savesChangedSettingsOnLeavingTheSettingsScreen) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectSettingsSavedOnLeaving(window, spStart->folder());
+}
+
+TEST_F(HVDx09FirstPlay, asksBeforeClosingFromTheStartUpMenu) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectQuitConfirmation(spStart->program(), window);
 }

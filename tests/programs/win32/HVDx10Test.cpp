@@ -47,6 +47,9 @@ std::vector<uint32_t> grabClient(HWND window, int& width, int& height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
+    // The fourth byte is not the screen's: some displays fill it.
+    for (uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
@@ -207,8 +210,20 @@ protected:
     static inline std::unique_ptr<SharedStart> spStart;
 };
 
-TEST_F(HVDx10FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenuAndAsksBeforeClosing) {
+TEST_F(HVDx10FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenu) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
-    expectWalkFromTheTitleToTheStartUpMenu(spStart->program(), window, spStart->folder());
+    expectWalkFromTheTitleToTheStartUpMenu(window, spStart->folder());
+}
+
+TEST_F(HVDx10FirstPlay, savesChangedSettingsOnLeavingTheSettingsScreen) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectSettingsSavedOnLeaving(window, spStart->folder());
+}
+
+TEST_F(HVDx10FirstPlay, asksBeforeClosingFromTheStartUpMenu) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectQuitConfirmation(spStart->program(), window);
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -162,7 +163,7 @@ inline std::vector<uint32_t> sampleClient(HWND window, int x, int y, int w, int 
 
 /// Presses Enter on the keyboard for the window, brought in front first, held long enough for a frame to
 /// see it. The key carries its scan code, by which DirectInput reads the keyboard.
-inline void pressEnter(HWND window) {
+inline void pressKey(HWND window, WORD code) {
     const DWORD target = GetWindowThreadProcessId(window, nullptr), self = GetCurrentThreadId();
     AttachThreadInput(self, target, TRUE);
     SetForegroundWindow(window);
@@ -171,13 +172,17 @@ inline void pressEnter(HWND window) {
     AttachThreadInput(self, target, FALSE);
     INPUT key = {};
     key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_RETURN;
-    key.ki.wScan = WORD(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC));
+    key.ki.wVk = code;
+    key.ki.wScan = WORD(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+    if (code >= VK_PRIOR && code <= VK_DOWN)
+        key.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
     SendInput(1, &key, sizeof(key));
     Sleep(150);
-    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    key.ki.dwFlags |= KEYEVENTF_KEYUP;
     SendInput(1, &key, sizeof(key));
 }
+
+inline void pressEnter(HWND window) { pressKey(window, VK_RETURN); }
 
 /// Asks the window to close, which brings up the game's quit confirmation, and answers it with Enter until
 /// the program ends; its exit code, or STILL_ACTIVE when it did not end in time.
@@ -244,29 +249,15 @@ inline void expectTitleThenQuitConfirmation(TestProgram& program, HWND window) {
 /// background and its label.
 constexpr uint32_t kHighlightA = 0xA04B00, kHighlightB = 0xF0F0F0;
 
-/// True when the save that the program writes for its user lies in a user folder below `folder`.
-inline bool hasWrittenSave(const ZeTestFolder& folder) {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path(), error)) {
-        if (entry.is_regular_file() && entry.path().filename() == "HVVestra.HVVestraSave-brannoc" &&
-            entry.path().parent_path() != folder.path())
-            return true;
-    }
-    return false;
-}
-
-/// The front end over the generated data with no save yet: on the title Enter signs the local user in
-/// and starts the load; each alert on the way (the offline profile's notice, the offer to create a save,
-/// the save's end) shows its text in white glyphs at (256, 224) and takes Enter, which answers its first
-/// button; so the save is written and the start-up menu shows its first entry selected: the background in
-/// highlight A with the label in highlight B on it.
-inline void expectWalkFromTheTitleToTheStartUpMenu(TestProgram& program, HWND window,
-                                                   const ZeTestFolder& folder) {
+/// Answers with Enter each alert that shows its text in white glyphs at (256, 224) (its first button)
+/// until `done`, pressing Enter also while the title's backdrop shows; the alerts answered, or -1 when
+/// `done` did not come within two minutes.
+template <class Done>
+int answerAlertsUntil(HWND window, Done done) {
     RECT client = {};
     GetClientRect(window, &client);
     const int cw = client.right, ch = client.bottom;
     const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
-    ASSERT_TRUE(waitFor([&] { return at(8, 8) == kTitleBackdrop; }, 120000)) << std::hex << at(8, 8);
     // Where the alert's text line shows white glyph pixels.
     const auto alertText = [&] {
         std::vector<uint32_t> white = sampleClient(window, 256, 226, 984, 36, 2);
@@ -274,11 +265,10 @@ inline void expectWalkFromTheTitleToTheStartUpMenu(TestProgram& program, HWND wi
             pixel = pixel == 0xFFFFFF ? 1 : 0;
         return white;
     };
-    const auto menuShown = [&] { return at(200, 200) == kHighlightA; };
     int answered = 0;
     const bool reached = waitFor(
         [&] {
-            if (menuShown())
+            if (done())
                 return true;
             if (at(8, 8) == kTitleBackdrop) {
                 // Until the title takes the press.
@@ -292,18 +282,85 @@ inline void expectWalkFromTheTitleToTheStartUpMenu(TestProgram& program, HWND wi
             pressEnter(window);
             ++answered;
             // The next look once this text has gone.
-            waitFor([&] { return menuShown() || alertText() != text; }, 10000);
+            waitFor([&] { return done() || alertText() != text; }, 10000);
             return false;
         },
         120000);
-    ASSERT_TRUE(reached) << std::hex << at(200, 200);
+    return reached ? answered : -1;
+}
+
+/// The bytes of the save that the program writes for its user in a user folder below `folder`; empty when
+/// there is none.
+inline std::string writtenSave(const ZeTestFolder& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path(), error)) {
+        if (entry.is_regular_file() && entry.path().filename() == "HVVestra.HVVestraSave-brannoc" &&
+            entry.path().parent_path() != folder.path()) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+    }
+    return {};
+}
+
+/// The front end over the generated data with no save yet: on the title Enter signs the local user in
+/// and starts the load; each alert on the way (the offline profile's notice, the offer to create a save,
+/// the save's end) shows its text in white glyphs at (256, 224) and takes Enter, which answers its first
+/// button; so the save is written and the start-up menu shows its first entry selected: the background in
+/// highlight A with the label in highlight B on it.
+inline void expectWalkFromTheTitleToTheStartUpMenu(HWND window, const ZeTestFolder& folder) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int cw = client.right, ch = client.bottom;
+    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    ASSERT_TRUE(waitFor([&] { return at(8, 8) == kTitleBackdrop; }, 120000)) << std::hex << at(8, 8);
+    const auto menuShown = [&] { return at(200, 200) == kHighlightA; };
+    const int answered = answerAlertsUntil(window, menuShown);
+    ASSERT_GE(answered, 0) << std::hex << at(200, 200);
     EXPECT_GE(answered, 1) << "an alert's text read back in white";
-    EXPECT_TRUE(hasWrittenSave(folder));
+    EXPECT_FALSE(writtenSave(folder).empty());
     // The label "CAMPAIGN" of the selected entry in highlight B within its background.
     const std::vector<uint32_t> label = sampleClient(window, 96, 120, 256, 80, 2);
     EXPECT_GT(std::count(label.begin(), label.end(), kHighlightB), 12);
     EXPECT_EQ(at(440, 280), kHighlightA) << std::hex << at(440, 280);
-    expectQuitConfirmation(program, window);
+}
+
+/// From the start-up menu with its first entry selected: Down twice and Enter open the options' list, Enter
+/// its first entry, the settings screen (its red lines at y 60 and 680). Down six times picks the BGM row,
+/// whose meter (from x 920, 256 wide) shows 75; Left five times lowers it to 70. Backspace leaves: the
+/// changed settings are saved (the save's bytes change) once the save question is answered, and the
+/// start-up menu shows again with the options entry selected.
+inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int cw = client.right, ch = client.bottom;
+    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    const std::string before = writtenSave(folder);
+    ASSERT_FALSE(before.empty());
+    for (WORD key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+        pressKey(window, key);
+        Sleep(300);
+    }
+    pressEnter(window);
+    constexpr uint32_t kRedLine = 0xC02010, kMeter = 0xFFA500, kMeterGround = 0x404040;
+    ASSERT_TRUE(waitFor([&] { return at(640, 61) == kRedLine && at(640, 681) == kRedLine; }))
+        << std::hex << at(640, 61);
+    for (int row = 0; row < 6; ++row) {
+        pressKey(window, VK_DOWN);
+        Sleep(100);
+    }
+    EXPECT_TRUE(waitFor([&] { return at(1105, 452) == kMeter; }, 5000)) << std::hex << at(1105, 452);
+    for (int step = 0; step < 5; ++step) {
+        pressKey(window, VK_LEFT);
+        Sleep(100);
+    }
+    EXPECT_TRUE(waitFor([&] { return at(1105, 452) == kMeterGround; }, 5000)) << std::hex << at(1105, 452);
+    pressKey(window, VK_BACK);
+    const int answered = answerAlertsUntil(window, [&] { return at(200, 360) == kHighlightA; });
+    ASSERT_GE(answered, 1) << std::hex << at(200, 360);
+    const std::string after = writtenSave(folder);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
 }
 
 /// True when there are pixels and red, green and blue of every one are each 64 within `tolerance`.
