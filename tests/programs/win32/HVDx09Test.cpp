@@ -207,6 +207,12 @@ TEST_F(HVDx09FirstPlay, savesChangedSettingsOnLeavingTheSettingsScreen) {
     expectSettingsSavedOnLeaving(window, spStart->folder());
 }
 
+TEST_F(HVDx09FirstPlay, showsThePcSettingsScreenAloneAndLeavesItUnchanged) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectPcSettingsShownAloneAndLeft(window);
+}
+
 TEST_F(HVDx09FirstPlay, asksBeforeClosingFromTheStartUpMenu) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);

@@ -222,6 +222,12 @@ TEST_F(HVDx10FirstPlay, savesChangedSettingsOnLeavingTheSettingsScreen) {
     expectSettingsSavedOnLeaving(window, spStart->folder());
 }
 
+TEST_F(HVDx10FirstPlay, showsThePcSettingsScreenAloneAndLeavesItUnchanged) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectPcSettingsShownAloneAndLeft(window);
+}
+
 TEST_F(HVDx10FirstPlay, asksBeforeClosingFromTheStartUpMenu) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);

@@ -363,6 +363,36 @@ inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder
     EXPECT_NE(after, before);
 }
 
+/// True when each of red, green and blue of `pixel` and `want` (0x00RRGGBB) differ by at most `tolerance`.
+inline bool isNear(uint32_t pixel, uint32_t want, int tolerance) {
+    for (uint32_t shift : {0u, 8u, 16u}) {
+        const int d = int((pixel >> shift) & 0xFF) - int((want >> shift) & 0xFF);
+        if (d < -tolerance || d > tolerance)
+            return false;
+    }
+    return true;
+}
+
+/// Back on the start-up menu from the settings screen, the options' list still entered: Down and Enter open
+/// the PC settings screen, which draws alone: its left and right frames (a quarter of 0x283848 over its
+/// 0x181818 ground) where the menu shows its selected entry's highlight and its list's ground. Backspace
+/// leaves it unchanged, straight back to the menu.
+inline void expectPcSettingsShownAloneAndLeft(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int cw = client.right, ch = client.bottom;
+    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    ASSERT_TRUE(waitFor([&] { return at(200, 360) == kHighlightA; })) << std::hex << at(200, 360);
+    pressKey(window, VK_DOWN);
+    Sleep(300);
+    pressEnter(window);
+    constexpr uint32_t kFrame = 0x1C2024;
+    EXPECT_TRUE(waitFor([&] { return isNear(at(200, 360), kFrame, 3) && isNear(at(900, 250), kFrame, 3); }))
+        << std::hex << at(200, 360) << " " << at(900, 250);
+    pressKey(window, VK_BACK);
+    EXPECT_TRUE(waitFor([&] { return at(200, 360) == kHighlightA; })) << std::hex << at(200, 360);
+}
+
 /// True when there are pixels and red, green and blue of every one are each 64 within `tolerance`.
 inline bool isClearColour(const std::vector<uint32_t>& pixels, int tolerance) {
     for (uint32_t pixel : pixels) {
