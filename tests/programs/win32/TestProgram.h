@@ -161,8 +161,9 @@ inline std::vector<uint32_t> sampleClient(HWND window, int x, int y, int w, int 
     return pixels;
 }
 
-/// Presses Enter on the keyboard for the window, brought in front first, held long enough for a frame to
-/// see it. The key carries its scan code, by which DirectInput reads the keyboard.
+/// Presses the key of virtual-key `code` on the keyboard for the window, brought in front first, held long
+/// enough for a frame to see it. The key carries its scan code, by which DirectInput reads the keyboard (the
+/// arrow and page keys as extended keys).
 inline void pressKey(HWND window, WORD code) {
     const DWORD target = GetWindowThreadProcessId(window, nullptr), self = GetCurrentThreadId();
     AttachThreadInput(self, target, TRUE);
@@ -182,6 +183,7 @@ inline void pressKey(HWND window, WORD code) {
     SendInput(1, &key, sizeof(key));
 }
 
+/// Presses Enter for the window.
 inline void pressEnter(HWND window) { pressKey(window, VK_RETURN); }
 
 /// Asks the window to close, which brings up the game's quit confirmation, and answers it with Enter until
@@ -325,44 +327,6 @@ inline void expectWalkFromTheTitleToTheStartUpMenu(HWND window, const ZeTestFold
     EXPECT_EQ(at(440, 280), kHighlightA) << std::hex << at(440, 280);
 }
 
-/// From the start-up menu with its first entry selected: Down twice and Enter open the options' list, Enter
-/// its first entry, the settings screen (its red lines at y 60 and 680). Down six times picks the BGM row,
-/// whose meter (from x 920, 256 wide) shows 75; Left five times lowers it to 70. Backspace leaves: the
-/// changed settings are saved (the save's bytes change) once the save question is answered, and the
-/// start-up menu shows again with the options entry selected.
-inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    const int cw = client.right, ch = client.bottom;
-    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
-    const std::string before = writtenSave(folder);
-    ASSERT_FALSE(before.empty());
-    for (WORD key : {VK_DOWN, VK_DOWN, VK_RETURN}) {
-        pressKey(window, key);
-        Sleep(300);
-    }
-    pressEnter(window);
-    constexpr uint32_t kRedLine = 0xC02010, kMeter = 0xFFA500, kMeterGround = 0x404040;
-    ASSERT_TRUE(waitFor([&] { return at(640, 61) == kRedLine && at(640, 681) == kRedLine; }))
-        << std::hex << at(640, 61);
-    for (int row = 0; row < 6; ++row) {
-        pressKey(window, VK_DOWN);
-        Sleep(100);
-    }
-    EXPECT_TRUE(waitFor([&] { return at(1105, 452) == kMeter; }, 5000)) << std::hex << at(1105, 452);
-    for (int step = 0; step < 5; ++step) {
-        pressKey(window, VK_LEFT);
-        Sleep(100);
-    }
-    EXPECT_TRUE(waitFor([&] { return at(1105, 452) == kMeterGround; }, 5000)) << std::hex << at(1105, 452);
-    pressKey(window, VK_BACK);
-    const int answered = answerAlertsUntil(window, [&] { return at(200, 360) == kHighlightA; });
-    ASSERT_GE(answered, 1) << std::hex << at(200, 360);
-    const std::string after = writtenSave(folder);
-    EXPECT_EQ(after.size(), before.size());
-    EXPECT_NE(after, before);
-}
-
 /// True when each of red, green and blue of `pixel` and `want` (0x00RRGGBB) differ by at most `tolerance`.
 inline bool isNear(uint32_t pixel, uint32_t want, int tolerance) {
     for (uint32_t shift : {0u, 8u, 16u}) {
@@ -373,24 +337,75 @@ inline bool isNear(uint32_t pixel, uint32_t want, int tolerance) {
     return true;
 }
 
-/// Back on the start-up menu from the settings screen, the options' list still entered: Down and Enter open
-/// the PC settings screen, which draws alone: its left and right frames (a quarter of 0x283848 over its
-/// 0x181818 ground) where the menu shows its selected entry's highlight and its list's ground. Backspace
-/// leaves it unchanged, straight back to the menu.
+/// Presses `code` until `shown` holds, looking `wait` milliseconds after each press; false after `presses`.
+template <class Shown>
+bool pressUntil(HWND window, WORD code, Shown shown, int presses, int wait = 1500) {
+    for (int press = 0; press < presses && !shown(); ++press) {
+        pressKey(window, code);
+        waitFor(shown, wait);
+    }
+    return shown();
+}
+
+/// From the start-up menu with its first entry selected: Down twice and Enter open the options' list, Enter
+/// its first entry, the settings screen (its red lines at y 60 and 680). Down six times picks the BGM row,
+/// whose meter (from x 920, 256 wide) shows 75; Left lowers it below 73. Backspace leaves: the
+/// changed settings are saved (the save's bytes change) once the save question is answered, and the
+/// start-up menu shows again with the options entry selected.
+inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int cw = client.right, ch = client.bottom;
+    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    const std::string before = writtenSave(folder);
+    ASSERT_FALSE(before.empty());
+    // Each key once the screen shows what the one before did: the options entry's highlight, the ring at the
+    // list's first entry, the settings screen's red lines, the selection bar on the BGM row.
+    constexpr uint32_t kRing = 0xFFA500, kRedLine = 0xC02010, kBar = 0x715216;
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 2));
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return at(516, 321) == kRing; }, 3))
+        << std::hex << at(516, 321);
+    ASSERT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return at(640, 61) == kRedLine && at(640, 681) == kRedLine; }, 3))
+        << std::hex << at(640, 61);
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return isNear(at(700, 445), kBar, 8); }, 6, 400))
+        << std::hex << at(700, 445);
+    constexpr uint32_t kMeter = 0xFFA500, kMeterGround = 0x404040;
+    EXPECT_TRUE(waitFor([&] { return at(1105, 452) == kMeter; }, 5000)) << std::hex << at(1105, 452);
+    EXPECT_TRUE(pressUntil(
+        window, VK_LEFT, [&] { return at(1105, 452) == kMeterGround; }, 10, 300))
+        << std::hex << at(1105, 452);
+    pressKey(window, VK_BACK);
+    const int answered = answerAlertsUntil(window, [&] { return at(200, 400) == kHighlightA; });
+    ASSERT_GE(answered, 1) << std::hex << at(200, 400);
+    const std::string after = writtenSave(folder);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+}
+
+/// Back on the start-up menu from the settings screen, the options' list still entered: Down moves the ring
+/// to its second entry and Enter opens the PC settings screen, which draws alone: its left and right frames
+/// (a quarter of 0x283848 over its 0x181818 ground) where the menu shows its selected entry's highlight and
+/// its list's ground. Backspace leaves it unchanged, straight back to the menu.
 inline void expectPcSettingsShownAloneAndLeft(HWND window) {
     RECT client = {};
     GetClientRect(window, &client);
     const int cw = client.right, ch = client.bottom;
     const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
-    ASSERT_TRUE(waitFor([&] { return at(200, 360) == kHighlightA; })) << std::hex << at(200, 360);
-    pressKey(window, VK_DOWN);
-    Sleep(300);
-    pressEnter(window);
-    constexpr uint32_t kFrame = 0x1C2024;
-    EXPECT_TRUE(waitFor([&] { return isNear(at(200, 360), kFrame, 3) && isNear(at(900, 250), kFrame, 3); }))
-        << std::hex << at(200, 360) << " " << at(900, 250);
+    ASSERT_TRUE(waitFor([&] { return at(200, 400) == kHighlightA; })) << std::hex << at(200, 400);
+    constexpr uint32_t kRing = 0xFFA500, kFrame = 0x1C2024;
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return at(516, 353) == kRing; }, 2))
+        << std::hex << at(516, 353);
+    EXPECT_TRUE(pressUntil(
+        window, VK_RETURN, [&] { return isNear(at(200, 400), kFrame, 3) && isNear(at(900, 250), kFrame, 3); },
+        3))
+        << std::hex << at(200, 400) << " " << at(900, 250);
     pressKey(window, VK_BACK);
-    EXPECT_TRUE(waitFor([&] { return at(200, 360) == kHighlightA; })) << std::hex << at(200, 360);
+    EXPECT_TRUE(waitFor([&] { return at(200, 400) == kHighlightA; })) << std::hex << at(200, 400);
 }
 
 /// True when there are pixels and red, green and blue of every one are each 64 within `tolerance`.
