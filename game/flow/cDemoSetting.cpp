@@ -48,8 +48,10 @@ void cDemoSetting::move() {
         mNextPhase = PhaseSave;
         if (areas && areas->mDemoParam == 0) {
             mpOption = open<uIdOption00>(kSettingsLine);
-            if (info)
-                info->mFlag &= ~kKeptFlags;
+            if (info) {
+                cSystemLock guard(*info);
+                info->mConfigChange &= ~kKeptFlags;
+            }
             if (sVelderStorage* s = storage())
                 s->mOptionsFlag = 0;
         } else if (areas && areas->mDemoParam == 1) {

@@ -704,7 +704,7 @@ void sInfoManager::setView(u32 value) {
 
 void sInfoManager::setOptionsChanged(bool changed) {
     cSystemLock guard(*this);
-    mFlag = changed ? mFlag | FlagOptionsChanged : mFlag & ~FlagOptionsChanged;
+    mConfigChange = changed ? mConfigChange | kChangeSave : mConfigChange & ~kChangeSave;
 }
 
 void sInfoManager::setContinuePos(const ZeVector3& position) {

@@ -33,9 +33,6 @@ public:
     static constexpr u32 kScreenLine = 26;
     static constexpr u32 kRegionSetting = 0x10040005;
     static constexpr s32 kNoCountry = 63;
-    /// Bits of the flag word.
-    enum Flag : u32 { FlagOptionsChanged = 0x1 };
-
     struct Exposition {
         u32 kind = ~0u;  // none
         bool dispFlag = false;
@@ -182,7 +179,8 @@ public:
     u32 getInMission() const { return mInMission; }
     u32 getView() const { return mView; }
     void setOptionsChanged(bool changed);
-    bool isOptionsChanged() const { return (mFlag & FlagOptionsChanged) != 0; }
+    /// The settings' save mark, bit 0x1 of `mConfigChange`, which the settings screens raise on leaving.
+    bool isOptionsChanged() const { return (mConfigChange & kChangeSave) != 0; }
     void setContinuePos(const ZeVector3& position);
     /// Radians.
     void setContinueAngle(const ZeVector3& rotation);
@@ -244,7 +242,6 @@ public:
     u8 mIsGh04Defeated = 0;
     s32 mSelection[kSelectionNum] = {};
     u8 mIsScreenCover = 0;  // the alert screen draws the stored frame over everything
-    u32 mFlag = 0;
     u32 mInMission = 0;
     u32 mView = 0;
     ZeVector3 mContinuePos;

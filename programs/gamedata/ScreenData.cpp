@@ -231,9 +231,10 @@ void addStartUp(std::vector<DataFile>& files) {
                               {"006_options_0", "007_options_1", "OPTIONS"},
                               {"008_records_0", "009_records_1", "RECORDS"}};
     const s32 mainY[4] = {104, 288, 376, 464};
+    // The selected pair's first item takes the background's colour, so the label is the second.
     for (u32 i = 0; i < 4; ++i) {
-        items.push_back({main[i][0], label(main[i][2]), 96, mainY[i] + 16, 256, 32});
-        items.push_back({main[i][1], 0, 96, mainY[i] + 52, 256, 4});
+        items.push_back({main[i][0], 0, 96, mainY[i] + 52, 256, 4});
+        items.push_back({main[i][1], label(main[i][2]), 96, mainY[i] + 16, 256, 32});
     }
     const char* subs[4][5][2] = {
         {{"010_newgame_0", "NEW GAME"},
@@ -1258,15 +1259,15 @@ const std::map<s32, std::string>& screenTexts() {
         {103, "The save file is damaged. Delete it?"},
         {105, "Delete"},
         {106, "Cancel"},
-        {109, "Load the saved game?"},
-        {113, "Save the game?"},
+        {109, "The saved game could not be read. Try again?"},
+        {113, "The game could not be saved. Try again?"},
         {114, "The profile changed. Back to the title."},
-        {115, "The game was saved."},
+        {115, "The saved game is damaged and cannot be used."},
         {116, "Yes"},
         {117, "No"},
-        {121, "The storage device was removed."},
-        {122, "There is not enough room to save."},
-        {123, "Go on without saving?"},
+        {121, "The saved game was loaded."},
+        {122, "The game was saved."},
+        {123, "Save the settings?"},
         {124, "Saving failed."},
         {125, "No storage device is chosen. Choose one?"},
         {126, "Loading failed."},
@@ -1277,7 +1278,7 @@ const std::map<s32, std::string>& screenTexts() {
         {134, "The session could not be joined."},
         {135, "Taking the invitation. Back to the title."},
         {136, "The game data could not be read."},
-        {137, "A newer version of the game is needed."},
+        {137, "The game data could not be written."},
         {138, "Choose the storage device again?"},
         {139, "Choose"},
         {140, "Keep"},
@@ -1295,19 +1296,19 @@ const std::map<s32, std::string>& screenTexts() {
         {1404, "The network service cannot be reached."},
         {1410, "The session has ended."},
         {1635, "The controller was disconnected."},
-        {1641, "Connecting..."},
-        {1642, "Searching for sessions..."},
+        {1641, "Saving. Do not turn off the computer."},
+        {1642, "Loading..."},
         {1643, "Please wait..."},
         {1644, "Achievements cannot be shown."},
         {1651, "Press any button."},
-        {1682, "Leave the session?"},
-        {1685, "Quit the match?"},
+        {1682, "Save the game?"},
+        {1685, "There is not enough free disk space. Try again?"},
         {1687, "This PC is slow: some effects are turned down."},
         {2179, "The download could not be finished."},
         {2181, "The session is full."},
         {2183, "Quit Halvorn Vestra?"},
-        {2184, "The settings were reset."},
-        {2301, "Save over the saved game?"},
+        {2184, "This profile is offline. The game is saved on this PC only."},
+        {2301, "No saved game was found. Create one?"},
         {2308, "Discard the changes?"},
         {2309, "The ranking could not be read."},
         {2311, "Joining a session. Back to the title."},

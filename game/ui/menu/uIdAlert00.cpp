@@ -18,6 +18,8 @@ constexpr u32 kWhite = 0xFFFFFFFF;
 constexpr u32 kGrey = 0xFF808080;
 constexpr u32 kPlainLayout = 0x4000;
 constexpr u32 kCentred = 0x1000;
+/// The dialog's texts lie in front of its backdrop (3), its lines (2) and its cursor and window (1).
+constexpr s32 kTextDepth = 0;
 constexpr u32 kDecide = 0x4000, kCancel = 0x2000, kLeft = 0x80080, kRight = 0x20020;
 constexpr u32 kAnyButton = 0xFF09;
 constexpr f32 kQuitFrames = 10.0f;
@@ -544,6 +546,7 @@ bool uIdAlert00::canDraw(cTrans* context) {
         sMessage::TextStyle style;
         style.mColour = quitUp ? kGrey : kWhite;
         style.mFlags = kPlainLayout;
+        style.mDepth = kTextDepth;
         message->drawMessageNo(context, type.mText, {256.0f, 224.0f, 32.0f, 32.0f}, style);
         for (u32 i = 0; i < 2; ++i) {
             if (type.mLabel[i] >= 0)
@@ -569,6 +572,7 @@ bool uIdAlert00::canDraw(cTrans* context) {
         sMessage::TextStyle style;
         style.mColour = kWhite;
         style.mFlags = kCentred;
+        style.mDepth = kTextDepth;
         message->drawMessageNo(context, 2183, {640.0f, 302.0f, 32.0f, 32.0f}, style);
         style.mFlags = kPlainLayout;
         message->drawMessageNo(context, 751, {496.0f, 396.0f, 24.0f, 24.0f}, style);

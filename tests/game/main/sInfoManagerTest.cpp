@@ -183,9 +183,10 @@ TEST(InfoManager, theFlowsWordsRaiseTheirChangeBitAndTheSavedValuesComeFromTheBl
     EXPECT_EQ(info.mConfigChange, 0x200u);
     info.setOptionsChanged(true);
     EXPECT_TRUE(info.isOptionsChanged());
-    EXPECT_EQ(info.mFlag, 1u);
+    EXPECT_EQ(info.mConfigChange, 0x201u) << "the settings screens' save mark beside the change bits";
     info.setOptionsChanged(false);
     EXPECT_FALSE(info.isOptionsChanged());
+    EXPECT_EQ(info.mConfigChange, 0x200u);
     info.setContinuePos(ZeVector3(1.0f, 2.0f, 3.0f));
     info.setContinueAngle(ZeVector3(0.0f, 1.5f, 0.0f));
     EXPECT_EQ(info.getContinuePos().z, 3.0f);

@@ -54,6 +54,7 @@ protected:
 constexpr char kWindowed[] = "FullScreen=OFF\r\nResolution=1280x720\r\n";
 constexpr char kFullScreen[] = "FullScreen=ON\r\nResolution=1280x720\r\n";
 constexpr char kFrontEnd[] = "FullScreen=OFF\r\nResolution=1280x720\r\n";
+constexpr char kFirstPlay[] = "FullScreen=OFF\r\nResolution=1280x720\r\n";
 constexpr char kRenderingThread[] =
     "FullScreen=OFF\r\nResolution=1280x720\r\n[CPU]\r\nRenderingThread=ON\r\n[GRAPHICS]\r\nFPS=ON\r\n";
 
@@ -67,6 +68,8 @@ using HVDx09FullScreen = HVDx09Start<kFullScreen>;
 using HVDx09OnTheRenderingThread = HVDx09Start<kRenderingThread>;
 /// Windowed at 1280 x 720, for the front end over the generated data.
 using HVDx09FrontEnd = HVDx09Start<kFrontEnd>;
+/// The same, for a first play over the generated data with no save yet.
+using HVDx09FirstPlay = HVDx09Start<kFirstPlay>;
 
 TEST_F(HVDx09Windowed, opensItsOwnClassWithItsTitle) {
     ASSERT_NE(spStart->window(), nullptr);
@@ -190,4 +193,16 @@ TEST_F(HVDx09FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
     expectTitleThenQuitConfirmation(spStart->program(), window);
+}
+
+TEST_F(HVDx09FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenu) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, spStart->folder());
+}
+
+TEST_F(HVDx09FirstPlay, asksBeforeClosingFromTheStartUpMenu) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectQuitConfirmation(spStart->program(), window);
 }

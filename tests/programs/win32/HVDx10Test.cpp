@@ -47,6 +47,9 @@ std::vector<uint32_t> grabClient(HWND window, int& width, int& height) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
+    // The fourth byte is not the screen's: some displays fill it.
+    for (uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
@@ -193,4 +196,28 @@ TEST_F(HVDx10FrontEnd, showsTheTitleAfterItsLogosAndAsksBeforeClosing) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);
     expectTitleThenQuitConfirmation(spStart->program(), window);
+}
+
+/// HVDx10 started once windowed at 1280 x 720 over the generated data, with no save yet.
+class HVDx10FirstPlay : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        spStart = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
+                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
+    }
+    static void TearDownTestSuite() { spStart.reset(); }
+
+    static inline std::unique_ptr<SharedStart> spStart;
+};
+
+TEST_F(HVDx10FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenu) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(window, spStart->folder());
+}
+
+TEST_F(HVDx10FirstPlay, asksBeforeClosingFromTheStartUpMenu) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectQuitConfirmation(spStart->program(), window);
 }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,9 +140,31 @@ inline uint32_t clientPixel(HWND window, int x, int y) {
     return uint32_t(GetRValue(pixel)) << 16 | uint32_t(GetGValue(pixel)) << 8 | GetBValue(pixel);
 }
 
-/// Presses Enter on the keyboard for the window, brought in front first, held long enough for a frame to
-/// see it. The key carries its scan code, by which DirectInput reads the keyboard.
-inline void pressEnter(HWND window) {
+/// Every `step`-th pixel across and down of the rectangle (x, y, w, h) in 1280 x 720 units of the client
+/// area as the screen shows it (0x00RRGGBB), read one by one: under this Wine a block copy of the screen
+/// misses a Direct3D 9 picture.
+inline std::vector<uint32_t> sampleClient(HWND window, int x, int y, int w, int h, int step) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    std::vector<uint32_t> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int py = y * client.bottom / 720; py < (y + h) * client.bottom / 720; py += step) {
+        for (int px = x * client.right / 1280; px < (x + w) * client.right / 1280; px += step) {
+            const COLORREF pixel = GetPixel(screen, origin.x + px, origin.y + py);
+            pixels.push_back(uint32_t(GetRValue(pixel)) << 16 | uint32_t(GetGValue(pixel)) << 8 |
+                             GetBValue(pixel));
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+/// Presses the key of virtual-key `code` on the keyboard for the window, brought in front first, held long
+/// enough for a frame to see it. The key carries its scan code, by which DirectInput reads the keyboard (the
+/// arrow and page keys as extended keys).
+inline void pressKey(HWND window, WORD code) {
     const DWORD target = GetWindowThreadProcessId(window, nullptr), self = GetCurrentThreadId();
     AttachThreadInput(self, target, TRUE);
     SetForegroundWindow(window);
@@ -150,13 +173,18 @@ inline void pressEnter(HWND window) {
     AttachThreadInput(self, target, FALSE);
     INPUT key = {};
     key.type = INPUT_KEYBOARD;
-    key.ki.wVk = VK_RETURN;
-    key.ki.wScan = WORD(MapVirtualKeyW(VK_RETURN, MAPVK_VK_TO_VSC));
+    key.ki.wVk = code;
+    key.ki.wScan = WORD(MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+    if (code >= VK_PRIOR && code <= VK_DOWN)
+        key.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
     SendInput(1, &key, sizeof(key));
     Sleep(150);
-    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    key.ki.dwFlags |= KEYEVENTF_KEYUP;
     SendInput(1, &key, sizeof(key));
 }
+
+/// Presses Enter for the window.
+inline void pressEnter(HWND window) { pressKey(window, VK_RETURN); }
 
 /// Asks the window to close, which brings up the game's quit confirmation, and answers it with Enter until
 /// the program ends; its exit code, or STILL_ACTIVE when it did not end in time.
@@ -217,6 +245,86 @@ inline void expectTitleThenQuitConfirmation(TestProgram& program, HWND window) {
         waitFor([&] { return at(8, 8) == kTitleBackdrop && at(116, 100) == kTitleLogoGround; }, 120000))
         << std::hex << at(8, 8) << " " << at(116, 100);
     expectQuitConfirmation(program, window);
+}
+
+/// The start-up menu's highlight colours over the starter data (0x00RRGGBB): the selected entry's
+/// background and its label.
+constexpr uint32_t kHighlightA = 0xA04B00, kHighlightB = 0xF0F0F0;
+
+/// Answers with Enter each alert that shows its text in white glyphs at (256, 224) (its first button)
+/// until `done`, pressing Enter also while the title's backdrop shows; the alerts answered, or -1 when
+/// `done` did not come within two minutes.
+template <class Done>
+int answerAlertsUntil(HWND window, Done done) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int cw = client.right, ch = client.bottom;
+    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    // Where the alert's text line shows white glyph pixels.
+    const auto alertText = [&] {
+        std::vector<uint32_t> white = sampleClient(window, 256, 226, 984, 36, 2);
+        for (uint32_t& pixel : white)
+            pixel = pixel == 0xFFFFFF ? 1 : 0;
+        return white;
+    };
+    int answered = 0;
+    const bool reached = waitFor(
+        [&] {
+            if (done())
+                return true;
+            if (at(8, 8) == kTitleBackdrop) {
+                // Until the title takes the press.
+                pressEnter(window);
+                Sleep(500);
+                return false;
+            }
+            const std::vector<uint32_t> text = alertText();
+            if (std::count(text.begin(), text.end(), 1u) < 25)
+                return false;
+            pressEnter(window);
+            ++answered;
+            // The next look once this text has gone.
+            waitFor([&] { return done() || alertText() != text; }, 10000);
+            return false;
+        },
+        120000);
+    return reached ? answered : -1;
+}
+
+/// The bytes of the save that the program writes for its user in a user folder below `folder`; empty when
+/// there is none.
+inline std::string writtenSave(const ZeTestFolder& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path(), error)) {
+        if (entry.is_regular_file() && entry.path().filename() == "HVVestra.HVVestraSave-brannoc" &&
+            entry.path().parent_path() != folder.path()) {
+            std::ifstream file(entry.path(), std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+    }
+    return {};
+}
+
+/// The front end over the generated data with no save yet: on the title Enter signs the local user in
+/// and starts the load; each alert on the way (the offline profile's notice, the offer to create a save,
+/// the save's end) shows its text in white glyphs at (256, 224) and takes Enter, which answers its first
+/// button; so the save is written and the start-up menu shows its first entry selected: the background in
+/// highlight A with the label in highlight B on it.
+inline void expectWalkFromTheTitleToTheStartUpMenu(HWND window, const ZeTestFolder& folder) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int cw = client.right, ch = client.bottom;
+    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    ASSERT_TRUE(waitFor([&] { return at(8, 8) == kTitleBackdrop; }, 120000)) << std::hex << at(8, 8);
+    const auto menuShown = [&] { return at(200, 200) == kHighlightA; };
+    const int answered = answerAlertsUntil(window, menuShown);
+    ASSERT_GE(answered, 0) << std::hex << at(200, 200);
+    EXPECT_GE(answered, 1) << "an alert's text read back in white";
+    EXPECT_FALSE(writtenSave(folder).empty());
+    // The label "CAMPAIGN" of the selected entry in highlight B within its background.
+    const std::vector<uint32_t> label = sampleClient(window, 96, 120, 256, 80, 2);
+    EXPECT_GT(std::count(label.begin(), label.end(), kHighlightB), 12);
+    EXPECT_EQ(at(440, 280), kHighlightA) << std::hex << at(440, 280);
 }
 
 /// True when there are pixels and red, green and blue of every one are each 64 within `tolerance`.
