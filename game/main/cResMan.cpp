@@ -238,11 +238,21 @@ bool cResMan::create(u32 otherCount) {
     mpItem = new cResItem();
     if (!mpItem)
         return false;
+    mpItem->mpOwner = this;
     if (otherCount == 0 || mpItem->allocOtherTable(otherCount))
         return true;
     delete mpItem;
     mpItem = nullptr;
     return false;
+}
+
+void cResMan::forgetItems() {
+    for (cResItem* item = cResItem::spTop; item; item = item->mpNext) {
+        if (item->mpOwner)
+            item->mpOwner->mpItem = nullptr;
+    }
+    cResItem::spTop = nullptr;
+    cResItem::spBottom = nullptr;
 }
 
 void cResMan::release() {

@@ -17,6 +17,8 @@ class uModel;
 
 /// The resources of one class with a load count per slot: a slot holds a resource exactly while its count
 /// is above 0, each counted load holds one reference, and a slot keeps its first resource.
+class cResMan;
+
 class cResItem : public ZeObject {
     ZE_CLASS(cResItem, ZeObject)
 public:
@@ -46,6 +48,7 @@ public:
 
     cResItem* mpPrev = nullptr;
     cResItem* mpNext = nullptr;
+    cResMan* mpOwner = nullptr;                // the set that made the item
     const ZeClassInfo* mpUnitClass = nullptr;  // of the unit that last bound a slot
     cResource* mpArchive = nullptr;
     rModel* mpModel = nullptr;
@@ -79,6 +82,8 @@ private:
 
     static cResItem* spTop;
     static cResItem* spBottom;
+
+    friend class cResMan;  // empties the list when the heaps go
 };
 
 /// A unit class's handle on its resource set; the loaders fill it in a chain, the units bind and release.
@@ -140,6 +145,9 @@ public:
     bool getOtherHavokVertexLayout(u32 index, cResource** out) const;
 
     cResItem* getItem() const { return mpItem; }
+    /// Every set forgets its item and the item list empties: the heap the items live in is going. The
+    /// main object calls it before it releases its heaps, so no set reaches into a released heap.
+    static void forgetItems();
 
     /// Installed by the game's effect system.
     static EffectPath spEffectPath;

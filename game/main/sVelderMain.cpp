@@ -6,6 +6,7 @@
 #include "aVelderGame.h"
 #include "cEffectDraw.h"
 #include "cModelEffectSource.h"
+#include "cResMan.h"
 #include "cResource.h"
 #include "cUnit.h"
 #include "cVelderStartup.h"
@@ -147,6 +148,7 @@ sVelderMain::~sVelderMain() {
     stopNetworkThread();
     deleteSystems();
     vdNet::closeNotifyListener();
+    cResMan::forgetItems();
     releaseHeaps();
 }
 

@@ -3,6 +3,7 @@
 #include "MotionBuilder.h"
 #include "SetDataBuilder.h"
 #include "VelderSoundFixture.h"
+#include "VelderTestMain.h"
 #include "rArchiveWriter.h"
 #include "rCloth.h"
 #include "rEffectSetDataList.h"
@@ -17,6 +18,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -319,4 +321,29 @@ TEST_F(ResManTest, hitAndObjectAdjustFilesBuildTheCharactersSets) {
     EXPECT_EQ(mResMan.getItem()->mpUnitClass, unit.getClassInfo());
     unit.mHit.release();
     EXPECT_EQ(refs(&rHit::sClassRecord, "hit\\h0"), 1);
+}
+
+TEST(ResManItems, aSetStillHoldingItsItemWhenTheMainObjectGoesForgetsIt) {
+    cResMan held;
+    cResMan released;
+    {
+        auto main = std::make_unique<VelderTestMain>();
+        ASSERT_TRUE(held.create(2));
+        ASSERT_TRUE(released.create(0));
+        released.release();
+        ASSERT_NE(cResItem::getTop(), nullptr);
+    }
+    EXPECT_EQ(held.getItem(), nullptr) << "its item lived in the released heap";
+    EXPECT_EQ(cResItem::getTop(), nullptr);
+    EXPECT_EQ(cResItem::getBottom(), nullptr);
+    // The next main object's sets (its own screens' first) link into a fresh list.
+    auto main = std::make_unique<VelderTestMain>();
+    ASSERT_TRUE(held.create(0));
+    EXPECT_EQ(cResItem::getBottom(), held.getItem());
+    u32 linked = 0;
+    for (const cResItem* item = cResItem::getTop(); item; item = item->mpNext)
+        linked += item == held.getItem();
+    EXPECT_EQ(linked, 1u);
+    held.release();
+    EXPECT_EQ(held.getItem(), nullptr);
 }
