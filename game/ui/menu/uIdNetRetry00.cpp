@@ -179,6 +179,8 @@ void uIdNetRetry00::update() {
                 mStatus = StatusImpossible;
                 setPhase(PhaseImpossible);
             } else {
+                // The session's match set-up again, so the same members can start the next one.
+                vdNet::nextMatch();
                 vdNet::setFlag(~0u, 0, 0);
                 playSound(1);
                 answer(true);

@@ -16,6 +16,7 @@
 #include "sVelderSound.h"
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
+#include "uCtrlEnemy.h"
 #include "uCtrlPlayer.h"
 #include "uFade.h"
 #include "uGh01.h"
@@ -110,7 +111,7 @@ cObjSetRecord makeRecord(u8 group, u8 id) {
     cObjSetRecord record;
     record.mEnabled = 1;
     record.mHasController = 1;
-    record.mControllerType = 1;
+    record.mControllerType = u8(uCtrlEnemy::kClassId >> 16);  // the enemies' controller
     record.mGroup = group;
     record.mId = id;
     record.mType = 0;

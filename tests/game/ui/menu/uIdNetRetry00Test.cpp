@@ -1,6 +1,7 @@
 #include "uIdNetRetry00.h"
 #include "ScreenTestSupport.h"
 #include "sNetRuleMediator.h"
+#include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +90,26 @@ TEST(NetRetry, cancelAnswersNo) {
     EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAnswered);
     EXPECT_FALSE(retry.mIsYes);
     EXPECT_EQ(retry.mSounds, std::vector<s32>({2}));
+}
+
+TEST(NetRetry, yesTakesASessionBetweenMatchesBackToItsMemberStateAndNoLeavesIt) {
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes);
+        auto module = std::make_unique<vdNet::Module>();
+        vdNet::ScopedModule scope(*module);
+        RetryFixture fixture(true);
+        // A client of host 0 whose match has ended; the machines stay connected.
+        module->mState = vdNet::StateBetweenMatches;
+        module->mHostIndex = 0;
+        module->mMyIndex = 1;
+        module->mPeer[1].mReadyValue = 3;
+        ListeningRetry& retry = *fixture.mpScreen;
+        while (retry.mStatus == uIdNetRetry00::StatusWaiting)
+            fixture.frame();
+        fixture.frame(yes ? kPadA : kPadB);
+        EXPECT_EQ(retry.mStatus, uIdNetRetry00::StatusAnswered);
+        EXPECT_EQ(retry.mIsYes, yes);
+        EXPECT_EQ(module->mState, yes ? vdNet::StateJoining : vdNet::StateBetweenMatches);
+        EXPECT_EQ(module->mPeer[1].mReadyValue, yes ? 0u : 3u);
+    }
 }
