@@ -828,6 +828,8 @@ public:
     /// Life and energy maxima from the record's first two values, then the record into the parameter
     /// block; false, with nothing changed, without a block or a record.
     bool applyCharParam(const cCharParamData* record);
+    /// The character's attribute word; bit 0x4000000 lets piercing shells pass through it.
+    virtual u32 getCharAttr() const { return mCharAttr; }
     /// Energy within 0..`mEnergyMax`; true while the sum stays above 0.
     bool addEnergy(f32 amount);
     /// Energy handed over gradually, and counted in the game info's energy total.
@@ -1228,7 +1230,8 @@ public:
     cHit mHit;
     cJump mJump;
     cItemStatus mItemStatus;
-    cCharParam* mpCharParam = nullptr;    // not owned
+    cCharParam* mpCharParam = nullptr;  // not owned
+    u32 mCharAttr = 0;
     uCloth* mpCloth = nullptr;            // made by createCloth, driven by the character; owned
     cTinyRandom* mpTinyRandom = nullptr;  // the controller's; not owned
 

@@ -114,6 +114,8 @@ public:
     virtual void hidePart(u32 part);
     virtual void hideAllParts();
     virtual f32 getRange() const { return mpParam ? mpParam->Range : -1.0f; }
+    /// The range of the parameter record; -1 without one.
+    virtual f32 getShotRange() const { return mpParam ? mpParam->Range : -1.0f; }
     virtual f32 getLockRange() const { return mpParam ? mpParam->LockRange : 0.0f; }
     virtual void cancelCharge();
     virtual void onChargeEnd() {}

@@ -1,4 +1,5 @@
 #include "uWp0E.h"
+#include "uShellModelB2.h"
 
 #include "cResMan.h"
 #include "sAreaManager.h"

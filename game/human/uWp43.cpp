@@ -67,7 +67,7 @@ uWp43::uWp43() {
 uWp43::~uWp43() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased)) {
-        uShellModelB4::releaseResources(0);
+        uShellModelB4::releaseResources();
     }
     releaseResourcesOnce(&sResMan);
 }
@@ -77,7 +77,7 @@ void uWp43::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp43::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellModelB4::requestResources(0);
+    return requestClassResources(sResMan, kFiles) && uShellModelB4::requestResources();
 }
 
 bool uWp43::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }

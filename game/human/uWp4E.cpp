@@ -70,7 +70,8 @@ bool uWp4E::requestResources() {
 
 bool uWp4E::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }
 
-void uWp4E::onNetCreate() { registerParamTable(&uShellModel40::getHitRow(uShellModelBA::kEntry)); }
+// Online the launcher fires selector 1.
+void uWp4E::onNetCreate() { registerParamTable(&uShellModel40::getHitRow(uShellModelBA::getTypeOf(1))); }
 
 void uWp4E::initRoutine() {
     ++mRno0;

@@ -1,4 +1,5 @@
 #include "uWp50.h"
+#include "uShellModelB2.h"
 
 #include "cResMan.h"
 #include "sAreaManager.h"

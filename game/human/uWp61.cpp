@@ -58,7 +58,7 @@ uWp61::uWp61() {
 uWp61::~uWp61() {
     stopClassSounds();
     if (!(mMomentFlag & kMomentSetReleased))
-        uShellModelB4::releaseResources(kMissileSelector);
+        uShellModelB4::releaseResources();
     releaseResourcesOnce(&sResMan);
 }
 
@@ -67,7 +67,7 @@ void uWp61::registerProperties(ZePropertyList& list) {
 }
 
 bool uWp61::requestResources() {
-    return requestClassResources(sResMan, kFiles) && uShellModelB4::requestResources(kMissileSelector);
+    return requestClassResources(sResMan, kFiles) && uShellModelB4::requestResources();
 }
 
 bool uWp61::bindResources() { return requestResources() && applyClassResources(sResMan, kFiles); }

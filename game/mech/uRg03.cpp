@@ -1,5 +1,6 @@
 // The drill mech's class: its files, tables, pages, start, frame and fixed answers, and its two variants.
 #include "uRg03.h"
+#include "uShellModelB2.h"
 
 #include "ZeProperty.h"
 #include "rHavokConstraintLayout.h"

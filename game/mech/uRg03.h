@@ -68,6 +68,8 @@ public:
     /// The launcher muzzle: joint 63 in the caterpillar form, 62 standing, 10 along the world Z axis.
     void getMuzzlePos(ZeVector3& out, bool caterpillar) const;
     f32 getAttackRange() const { return mMode == kModeStanding ? 5000.0f : 10000.0f; }
+    /// How far its piercing shells fly: shorter in any form but the caterpillar.
+    f32 getShellRange() const { return mMode != kModeCaterpillar ? 5000.0f : 10000.0f; }
     f32 getGaugeMax() const { return 60.0f; }
     bool isStanding() const { return mMode == kModeStanding; }
 

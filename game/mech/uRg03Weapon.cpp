@@ -1,6 +1,8 @@
 // The drill mech's built-in weapons: the three-barrel laser vulcan, the shell launcher, the missile, the
 // grenade and the vulcan, their timers, the standing form's arm poses and the laser sight.
 #include "uRg03.h"
+#include "uShellModel0A.h"
+#include "uShellModelB2.h"
 
 #include "GameMath.h"
 #include "sAreaManager.h"
@@ -170,7 +172,7 @@ void uRg03::fireMissile() {
 
 void uRg03::fireGrenade() {
     const ZeVector3 fire = getFirePoint(62);
-    if (auto* grenade = new uShellModel0A(fire, mShootTargetPos, this, mpTarget))
+    if (auto* grenade = new uShellModel0A(fire, mShootTargetPos, mpTarget, this, nullptr, 0))
         launchShell(*this, grenade);
     if (mId == 0x33) {
         if (sVelderSound* sound = sVelderSound::spInstance; sound && getBank())

@@ -1,6 +1,8 @@
 // The giant drill mech's class: its files, tables, pages, start, frame, appearance, weapons, death and
 // fixed answers.
 #include "uRg33.h"
+#include "uShellModel0A.h"
+#include "uShellModelB2.h"
 
 #include "GameMath.h"
 #include "ZeProperty.h"

@@ -1,4 +1,5 @@
 #include "uRg40.h"
+#include "uShellModelB5.h"
 
 #include "GameMath.h"
 #include "ZeProperty.h"

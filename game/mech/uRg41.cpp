@@ -1,4 +1,5 @@
 #include "uRg41.h"
+#include "uShellModel0A.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"

@@ -1,6 +1,7 @@
 // The large mech's launchers: the grenade salvo, the missile pair and dance and the vulcan burst; the
 // pillar squad, the barrier object and the summoned creatures.
 #include "uRg41.h"
+#include "uShellModel0A.h"
 
 #include "GameMath.h"
 #include "aVelderGame.h"
@@ -192,7 +193,7 @@ void uRg41::fireMissiles() {
             const ZeVector3 at = mControlStatus == ControlEnemy ? start + forward * reach : mShootTargetPos;
             aim = start + lookForward(start, at) * kFar;
         }
-        if (auto* missile = new uShellModel0A(start, aim, this, target))
+        if (auto* missile = new uShellModel0A(start, aim, target, this, this, 1))
             launch(missile, mControlStatus);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameAt(kBank, 105, this, start, this, 0);
@@ -225,7 +226,7 @@ void uRg41::updateMissileDance() {
     const ZeVector3 start = jointPos(joint) + local;
     const ZeVector3 at = mControlStatus == ControlEnemy ? start + local : mShootTargetPos;
     const ZeVector3 aim = start + lookForward(start, at) * kFar;
-    if (auto* missile = new uShellModel0A(start, aim, this, getShotTarget(true)))
+    if (auto* missile = new uShellModel0A(start, aim, getShotTarget(true), this, this, 1))
         launch(missile, mControlStatus);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameAt(kBank, 105, this, start, this, 0);

@@ -1,5 +1,6 @@
 // The largest mech's class: its files, tables, pages, start, frame order, parts, hits, survival and death.
 #include "uRg42.h"
+#include "uShellModel0A.h"
 
 #include "ZeProperty.h"
 #include "cObjSetControl.h"

@@ -2,6 +2,7 @@
 // and the carried weapons; the guard and barrier, the cast-off, the target point and the queries and
 // commands of its enemy think.
 #include "uRg42.h"
+#include "uShellModel0A.h"
 
 #include "cHitUniqueID.h"
 #include "sInfoManager.h"
@@ -152,7 +153,8 @@ void uRg42::fireMissiles() {
     for (const auto& launcher : launchers) {
         if (mIsPartsBreakEnd[launcher.mPart])
             continue;
-        if (auto* missile = new uShellModel0A(jointPos(launcher.mJoint), mTargetPos, this, mpTarget))
+        if (auto* missile =
+                new uShellModel0A(jointPos(launcher.mJoint), mTargetPos, mpTarget, this, nullptr, 2))
             launch(missile, mControlStatus);
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->playSeByNameJoint(kBankName, 88, this, this, -1, this, 0);
@@ -169,7 +171,7 @@ void uRg42::updateMissileSeries() {
     if (mIntMissileNum == 0 || mIntMissileInterval > 0.0f)
         return;
     const u32 joint = kMissileJoints[mIntMissilePod % 3];
-    if (auto* missile = new uShellModel0A(jointPos(joint), mTargetPos, this, mpTarget))
+    if (auto* missile = new uShellModel0A(jointPos(joint), mTargetPos, mpTarget, this, nullptr, 2))
         launch(missile, mControlStatus);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameJoint(kBankName, 88, this, this, -1, this, 0);

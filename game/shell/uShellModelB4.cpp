@@ -1,22 +1,45 @@
 #include "uShellModelB4.h"
 
-#include "cResMan.h"
+#include "uShellEffectAE.h"
 
 ZE_CLASS_DEFINE(uShellModelB4, uShellModel40, Unit)
 
 namespace {
 
-cResMan sMissileSet;  // type 4
-cResMan sPodSet;      // type 11
-
-cResMan& setOf(u8 selector) { return uShellModelB4::getTypeOf(selector) == 11 ? sPodSet : sMissileSet; }
+constexpr u8 kId = 0xB4;
+const u32 kEffects[] = {0x02000007, 0x0200006C, 0x03000018, 0x03000006, 0x03000007,
+                        0x040000D5, 0x040000D6, 0x04000129, 0x04000127};
+cResMan sSet[1];
+const ShellResDesc kDesc[1] = {
+    {"model\\sh\\sh40\\sh40",
+     {"SH\\SH_B443\\SH_B443", nullptr, nullptr, "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00"},
+     kEffects,
+     9,
+     nullptr,
+     0}};
+const ShellResChain kWaterBurst[1] = {
+    {&uShellEffectAE::requestResources, &uShellEffectAE::releaseResources, 3}};
+const ShellResType kType[1] = {{0, kWaterBurst, 1}};
+const cShellResSets sResSets(sSet, kDesc, kType, false);
 
 }  // namespace
 
+uShellModelB4::uShellModelB4() : uShellModelB4(ZeVector3(), ZeVector3(), nullptr, nullptr, 0) {}
+
 uShellModelB4::uShellModelB4(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group,
                              u8 selector)
-    : uShellModel40(start, aim, owner, group, getTypeOf(selector)) {}
+    : uShellModel40(kId, start, aim, owner, group, getTypeOf(selector)) {
+    mpResMan = &sSet[0];
+}
 
-bool uShellModelB4::requestResources(u8 selector) { return setOf(selector).create(0); }
+bool uShellModelB4::requestResources() { return sResSets.request(0); }
 
-void uShellModelB4::releaseResources(u8 selector) { setOf(selector).release(); }
+void uShellModelB4::releaseResources() { sResSets.release(0); }
+
+bool uShellModelB4::bindResources() { return bindSet(sResSets, 0); }
+
+void uShellModelB4::playHitSe(s32 no, const ZeVector3& pos) { playHitSeOf(&sSet[0], no, pos); }
+
+void uShellModelB4::startFlightSe() { startFlightSeOf(&sSet[0]); }
+
+void uShellModelB4::stopFlightSe() { stopFlightSeOf(&sSet[0]); }

@@ -1,19 +1,45 @@
 #include "uShellModelBA.h"
 
-#include "cResMan.h"
+#include "uShellEffectAE.h"
 
 ZE_CLASS_DEFINE(uShellModelBA, uShellModel40, Unit)
 
 namespace {
 
-cResMan sSet;
+constexpr u8 kId = 0xB4;
+const u32 kEffects[] = {0x02000007, 0x0200006C, 0x03000018, 0x03000006, 0x03000007,
+                        0x040000D5, 0x040000D6, 0x04000127, 0x04000129};
+cResMan sSet[1];
+const ShellResDesc kDesc[1] = {
+    {"model\\sh\\sh40\\sh40",
+     {"SH\\SH_B304\\SH_B304", nullptr, nullptr, "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00"},
+     kEffects,
+     9,
+     nullptr,
+     0}};
+const ShellResChain kWaterBurst[1] = {
+    {&uShellEffectAE::requestResources, &uShellEffectAE::releaseResources, 3}};
+const ShellResType kType[1] = {{0, kWaterBurst, 1}};
+const cShellResSets sResSets(sSet, kDesc, kType, false);
 
 }  // namespace
 
-uShellModelBA::uShellModelBA(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
-                             u8 netMode)
-    : uShellModel40(start, target, owner, group, kEntry), mNetMode(netMode) {}
+uShellModelBA::uShellModelBA() : uShellModelBA(ZeVector3(), ZeVector3(), nullptr, nullptr, 0) {}
 
-bool uShellModelBA::requestResources() { return sSet.create(0); }
+uShellModelBA::uShellModelBA(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group,
+                             u8 selector)
+    : uShellModel40(kId, start, aim, owner, group, getTypeOf(selector)) {
+    mpResMan = &sSet[0];
+}
 
-void uShellModelBA::releaseResources() { sSet.release(); }
+bool uShellModelBA::requestResources() { return sResSets.request(0); }
+
+void uShellModelBA::releaseResources() { sResSets.release(0); }
+
+bool uShellModelBA::bindResources() { return bindSet(sResSets, 0); }
+
+void uShellModelBA::playHitSe(s32 no, const ZeVector3& pos) { playHitSeOf(&sSet[0], no, pos); }
+
+void uShellModelBA::startFlightSe() { startFlightSeOf(&sSet[0]); }
+
+void uShellModelBA::stopFlightSe() { stopFlightSeOf(&sSet[0]); }

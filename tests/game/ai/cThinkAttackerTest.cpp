@@ -16,9 +16,12 @@
 #include "uShellModel03.h"
 #include "uShellModel06.h"
 #include "uShellModel08.h"
+#include "uShellModel0A.h"
 #include "uShellModel0B.h"
 #include "uShellModel0D.h"
 #include "uShellModel0E.h"
+#include "uShellModelB2.h"
+#include "uShellModelB3.h"
 #include "uWp4D.h"
 #include "uWp4E.h"
 #include "uWp4f.h"
@@ -160,11 +163,11 @@ TEST_F(ThinkAttackerTest, modelProjectilesGiveTheWeaponIdOfTheirClassAndType) {
         std::function<uShellModel*()> mMake;
         u32 mId;
     } kCases[] = {
-        {"40 type 1", [&] { return typed(new uShellModel40, 1); }, 4},
-        {"40 type 5", [&] { return typed(new uShellModel40, 5); }, 67},
-        {"40 type 8", [&] { return typed(new uShellModel40, 8); }, 78},
-        {"40 type 11", [&] { return typed(new uShellModel40, 11); }, 97},
-        {"40 other", [&] { return typed(new uShellModel40, 2); }, 65},
+        {"40 type 1", [&] { return typed(new uShellModelB3, 1); }, 4},
+        {"40 type 5", [&] { return typed(new uShellModelB3, 5); }, 67},
+        {"40 type 8", [&] { return typed(new uShellModelB3, 8); }, 78},
+        {"40 type 11", [&] { return typed(new uShellModelB3, 11); }, 97},
+        {"40 other", [&] { return typed(new uShellModelB3, 2); }, 65},
         {"B2 type 6", [&] { return typed(new uShellModelB2, 6); }, 14},
         {"B2 other", [&] { return typed(new uShellModelB2, 1); }, 78},
         {"03", modelOf<uShellModel03>(), 69},
@@ -198,7 +201,7 @@ TEST_F(ThinkAttackerTest, theAttackerOfAKnockDownIsCountedForItsPlayer) {
     work.mKillEmHm = 0;
 
     // A model projectile counts for its hit parent, with the projectile's weapon id.
-    uShellModel40 shell;
+    uShellModelB3 shell;
     shell.mShellType = 5;
     shell.mpHitParent = player;
     shell.setState(cUnit::StateAlive);

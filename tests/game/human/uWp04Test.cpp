@@ -1,6 +1,7 @@
 #include "uWp04.h"
 #include "WeaponTestSupport.h"
 #include "uShellModel.h"
+#include "uShellModelB2.h"
 #include "uShellModelB3.h"
 #include "uWp0E.h"
 
@@ -41,7 +42,7 @@ TEST_F(RocketTest, aRocketTakesTheSelectorOfThePlayAndTwoNetworkIds) {
         EXPECT_EQ(rocket.mShellType, c.mType);
         EXPECT_EQ(rocket.mControlStatus, c.mControl);
         EXPECT_TRUE(rocket.mStatus & uCharacter::StatusControlled);
-        EXPECT_EQ(rocket.mpOwnerUnit, mpHolder);
+        EXPECT_EQ(rocket.mpHitParent, mpHolder);
         EXPECT_EQ(rockets[before + 1]->mNetUniqueId, rocket.mNetUniqueId + 2)
             << "the blast takes the second id";
         mpHolder->mpWp[0] = nullptr;
@@ -60,6 +61,6 @@ TEST_F(RocketTest, aHandCannonBallFliesAtHalfScaleWithoutANetworkId) {
     EXPECT_EQ(ball.mNetUniqueId, 0u);
     EXPECT_EQ(ball.getScale(), ZeVector3(0.5f, 0.5f, 0.5f));
     EXPECT_FALSE(ball.isPartsDisp(1));
-    EXPECT_EQ(ball.mpOwnerUnit, mpHolder);
+    EXPECT_EQ(ball.mpHitParent, mpHolder);
     EXPECT_EQ(cannon->mReloadRno, 0);
 }

@@ -60,8 +60,8 @@ TEST_F(ArmWeaponTest, theLauncherCyclesItsFourTubesAndFiresOneMissileAShot) {
         }
         const auto missiles = unitsOf<uShellModelBA>(uWeapon::kShotLine);
         ASSERT_EQ(missiles.size(), before + 5);
-        EXPECT_EQ(missiles.back()->mpOwnerUnit, mpHolder);
-        EXPECT_EQ(missiles.back()->mNetMode, 0);
+        EXPECT_EQ(missiles.back()->mpHitParent, mpHolder);
+        EXPECT_EQ(missiles.back()->mShellType, 7);
         drop(launcher);
     }
 }

@@ -2,6 +2,7 @@
 #include "WeaponTestSupport.h"
 #include "sNetwork.h"
 #include "uShellModel.h"
+#include "uShellModelB2.h"
 
 namespace {
 

@@ -8,7 +8,9 @@
 #include "uOmCater.h"
 #include "uRg05.h"
 #include "uShellModel06.h"
+#include "uShellModel0A.h"
 #include "uShellModel0E.h"
+#include "uShellModelB2.h"
 
 #include <cmath>
 #include <cstring>

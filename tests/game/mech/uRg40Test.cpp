@@ -7,6 +7,7 @@
 #include "uRg07.h"
 #include "uRg41.h"
 #include "uShellModel.h"
+#include "uShellModelB5.h"
 
 #include <functional>
 #include <memory>

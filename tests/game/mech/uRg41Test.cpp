@@ -8,6 +8,7 @@
 #include "uOmRgParts.h"
 #include "uShellEffect00.h"
 #include "uShellModel.h"
+#include "uShellModel0A.h"
 
 #include <cstring>
 #include <memory>
@@ -371,9 +372,9 @@ TEST_F(LargeMechWeaponTest, MissilesWithoutATargetLeaveTheFrontJointsAimedUnlift
     for (u32 i = 0; i < 2; ++i) {
         auto* missile = zeCast<uShellModel0A>(shots[i].get());
         ASSERT_NE(missile, nullptr);
-        EXPECT_TRUE(nearVec(missile->mTargetPos, mpMech->mTargetPos, 0.0f)) << i;
+        EXPECT_TRUE(nearVec(missile->mAimPos, mpMech->mTargetPos, 0.0f)) << i;
         EXPECT_NEAR(missile->getPos().x, startX[i], 1e-3f) << i;
-        EXPECT_EQ(missile->mpTargetUnit, nullptr);
+        EXPECT_EQ(missile->mpTrackTarget, nullptr);
     }
     EXPECT_FLOAT_EQ(mpMech->mMissileInterval, 90.0f);
     // A mech behind: the back joints, the aim lifted by 200.
@@ -387,7 +388,7 @@ TEST_F(LargeMechWeaponTest, MissilesWithoutATargetLeaveTheFrontJointsAimedUnlift
     auto* back = zeCast<uShellModel0A>(shots[1].get());
     EXPECT_NEAR(back->getPos().x, 610.0f, 1e-3f);
     EXPECT_NEAR(back->getPos().z, -50.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(back->mTargetPos.y, 0.0f);
+    EXPECT_FLOAT_EQ(back->mAimPos.y, 0.0f);
     mpMech->mpTarget = nullptr;
 }
 

@@ -14,6 +14,7 @@
 #include "uShellEffect09.h"
 #include "uShellEffect15.h"
 #include "uShellModel.h"
+#include "uShellModel0A.h"
 #include "uShellModel11.h"
 #include "uWeapon.h"
 

@@ -577,6 +577,12 @@ TEST_F(WeaponRigTest, anOfflineRocketUsesTheDryEffectsEvenUnderWaterAndAnOnlineO
     writeSound("WP\\WP_0400\\WP_0400", 8);
     writeSound("EF\\EF_WATER\\EF_WATER", 32);
     writeEffects({0x02000046, 0x050000E5, 0x02000063, 0x05000116, 0x0500019B});
+    // The rocket's own set, which the launcher requests with its files.
+    writeModel("model\\sh\\sh07\\sh07");
+    writeSound("SH\\SH_B304\\SH_B304", 2);
+    writeSound("SH\\SH_AE00\\SH_AE00", 2);
+    writeEffects({0x02000045, 0x03000018, 0x040000E0, 0x040000DF, 0x04000125, 0x04000126, 0x0200006B,
+                  0x0B000020, 0x0B000021});
     ASSERT_TRUE(enterGameArea(*sAreaManager::getInstance()));
     const struct {
         const char* mpName;
