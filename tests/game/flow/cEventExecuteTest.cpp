@@ -1,6 +1,9 @@
 #include "cEventExecute.h"
 #include "GameAreaSupport.h"
+#include "SoundSystemSupport.h"
 #include "StageTestSupport.h"
+#include "VelderSoundFixture.h"
+#include "ZeTestFolder.h"
 #include "cEventExecPuppetDemo.h"
 #include "cObjSetControl.h"
 #include "cPlayer.h"
@@ -9,6 +12,9 @@
 #include "sCamera.h"
 #include "sInfoManager.h"
 #include "sPad.h"
+#include "sResource.h"
+#include "sSoundN.h"
+#include "sVelderSound.h"
 #include "sVelderStorage.h"
 #include "uFade.h"
 #include "uIdPda00.h"
@@ -341,4 +347,65 @@ TEST_F(EventTest, aPuppetDemoWithItsTimelineRunsToItsLastFrameOrEndsAtAButtonOrA
         sUnit::spInstance->move();
     }
     timeline->release();
+}
+
+TEST_F(EventTest, aPuppetDemosStreamStartEndsTheMusicWaitAndAStartAsTheWaitRunsOutAlsoSkipsTheRun) {
+    ZeTestFolder folder;
+    sResource::spInstance->setRootDirectory(folder.path().string().c_str());
+    writeBgmFile(folder.path().string(), 0x40);
+    sVelderSound* sound = sVelderSound::spInstance;
+    ASSERT_NE(sound, nullptr);
+    sSoundN* soundN = sound->getSoundN();
+    ASSERT_NE(soundN, nullptr);
+    holdWorkers(*soundN);
+    rSchedulerWriter writer;
+    writer.mFrameNum = 400;
+    ASSERT_NE(registerLoaded<rScheduler>("event\\d98x00\\d98x00", writer.build()), nullptr);
+
+    struct Run {
+        u32 mFirstStarted = 0;  // the frame of the music wait in which the stream first reported started
+        u32 mStepAfter = 0;     // the demo's step after that frame
+    };
+    // The stream is started in frame `startAt` of the music wait.
+    auto play = [&](u32 startAt) {
+        Run result;
+        EventCommand record = command("cEventExecPuppetDemo");
+        std::strcpy(reinterpret_cast<char*>(record.mParam), "event\\d98x00\\d98x00");
+        auto* execute = new cEventExecute;
+        DemoRun run{*execute, execute->add(record)};
+        u32 waited = 0;
+        for (u32 i = 0; i < 300 && !result.mFirstStarted; ++i) {
+            sUnit::spInstance->move();
+            const bool waiting = run.demo() && run.demo()->mStep == 4;
+            if (waiting && ++waited == startAt) {
+                EXPECT_TRUE(sound->prepareBgm(2, 0x40));
+                sound->startBgm(2, nullptr);
+            }
+            sound->move();
+            soundN->decodeStreams();
+            const bool started = waiting && sound->checkBgmState() == 1;
+            execute->exec();
+            if (started) {
+                result.mFirstStarted = waited;
+                result.mStepAfter = run.demo()->mStep;
+            }
+        }
+        delete execute;
+        sound->stopBgm(2, 0, 0, 0);
+        for (u32 i = 0; i < 4; ++i) {
+            sound->move();
+            soundN->decodeStreams();
+        }
+        return result;
+    };
+    // An early start leaves the wait for the timeline's run.
+    const Run early = play(30);
+    ASSERT_GE(early.mFirstStarted, 30u) << "the stream never reported started";
+    EXPECT_LT(early.mFirstStarted, 40u);
+    EXPECT_EQ(early.mStepAfter, 5u);
+    // A start reported in the frame the wait passes 89.9097 frames goes past the run at once.
+    const u32 latency = early.mFirstStarted - 30;
+    const Run late = play(90 - latency);
+    EXPECT_EQ(late.mFirstStarted, 90u);
+    EXPECT_EQ(late.mStepAfter, 6u);
 }

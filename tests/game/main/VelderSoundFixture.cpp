@@ -40,11 +40,16 @@ void VelderSoundTest::TearDown() {
     mpMain.reset();
 }
 
-void VelderSoundTest::writeData(const std::string& name, const std::string& ext, const std::string& bytes) {
-    const std::string path = mFolder.path().string() + "\\nativePC\\" + name + "." + ext;
+void writeDataFile(const std::string& root, const std::string& name, const std::string& ext,
+                   const std::string& bytes) {
+    const std::string path = root + "\\nativePC\\" + name + "." + ext;
     ZeFile::createDirectory(path.c_str());
     ZeFile file(path.c_str(), ZeFile::ModeWrite);
     file.write(bytes.data(), u32(bytes.size()));
+}
+
+void VelderSoundTest::writeData(const std::string& name, const std::string& ext, const std::string& bytes) {
+    writeDataFile(mFolder.path().string(), name, ext, bytes);
 }
 
 rSoundRequest* VelderSoundTest::writeRequest(const std::string& name,
@@ -92,11 +97,11 @@ void VelderSoundTest::drop(rSoundRequest* request) {
     }
 }
 
-std::string VelderSoundTest::writeBgm(s32 number) {
+std::string writeBgmFile(const std::string& root, s32 number) {
     char name[32];
     std::snprintf(name, sizeof(name), "SoundN\\BGM\\ogg\\tone%02x", number);
     const OggFile ogg = buildOgg(sineSignal(9600, {440.0f}, 0.5f), 48000, {"LoopStart=0", "LoopEnd=9000"});
-    writeData(name, "sngw", ogg.mBytes);
+    writeDataFile(root, name, "sngw", ogg.mBytes);
     cResource* source =
         sResource::spInstance->getResource(&rSoundSourceMusic::sClassRecord, name, sResource::RequestLoad);
     EXPECT_NE(source, nullptr);
@@ -120,9 +125,11 @@ std::string VelderSoundTest::writeBgm(s32 number) {
     source->release();
     std::snprintf(name, sizeof(name), "SoundN\\BGM\\BGM%05x", number);
     const std::string bytes = bytesOf(out);
-    writeData(name, "stq", bytes);
+    writeDataFile(root, name, "stq", bytes);
     return bytes;
 }
+
+std::string VelderSoundTest::writeBgm(s32 number) { return writeBgmFile(mFolder.path().string(), number); }
 
 void VelderSoundTest::frames(u32 count) {
     for (u32 i = 0; i < count; ++i) {

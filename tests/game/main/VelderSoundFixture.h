@@ -15,6 +15,13 @@
 
 class rSoundRequest;
 
+/// Writes "<name>.<ext>" under the native data folder of `root`.
+void writeDataFile(const std::string& root, const std::string& name, const std::string& ext,
+                   const std::string& bytes);
+/// "SoundN\BGM\BGM%05x.stq" under `root` (the resource root must be `root`): request 0 plays a tone, 1 fades
+/// to 0 and 2 to 127 at once; the file's bytes.
+std::string writeBgmFile(const std::string& root, s32 number);
+
 /// One request of a test table.
 struct TestRequest {
     u16 mNumber = 0;
