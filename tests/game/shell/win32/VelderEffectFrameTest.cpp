@@ -1,4 +1,5 @@
 // The game effect units drawn on the Wine device.
+#include "EffectDirection.h"
 #include "EffectDrawFrameFixture.h"
 #include "EffectTrailStrip.h"
 #include "sVelderCollision.h"
@@ -210,6 +211,38 @@ TEST_F(VelderEffectFrame, aBeamAcrossTheViewDrawsItsColourAlongItsBarAndNothingB
     // One unit a pixel from the middle: sprites at x 20, 5 and -10 of the bar from 20 back to -20.
     for (s32 x : {52, 37, 22})
         EXPECT_FALSE(isBackground(picture, x, 32)) << x;
+    mpUnits->removeUnit(beam);  // before the collision system it has nodes in
+    delete beam;
+}
+
+TEST_F(VelderEffectFrame, aBeamsSpritesCarryTheNoFogFlagOfItsKey) {
+    writeStreak();
+    std::unique_ptr<sVelderCollision> collision;
+    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
+        collision = std::make_unique<sVelderCollision>();
+    auto* beam = place(new uShellEffect02({-20, 0, 0}, {20, 0, 0}, nullptr, nullptr, 0));
+    ASSERT_NE(beam->mpBeamTexture, nullptr);
+    beam->setPos({20, 0, 0});
+    beam->mLength = 40.0f;
+    // One draw recorded into a context over plain memory.
+    std::vector<u8> memory(0x10000, 0);
+    cTrans trans;
+    trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
+                           nullptr, 0, 0);
+    trans.resetScene(2, 0);
+    trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 64, 64});
+    mpPrim->resetFrame();
+    sPrim::Batch& batch = mpPrim->getBatch(trans.getIndex());
+    const u32 before = batch.getCount();
+    beam->draw(&trans);
+    const u32 noFog = effectPackKey(0, 4, 1, 0, 0, 0x1000) ^ effectPackKey(0, 4, 1, 0, 0, 0);
+    ASSERT_NE(noFog, 0u);
+    ASSERT_EQ(batch.getCount() - before, beam->getSpriteNum());
+    for (u32 i = before; i < batch.getCount(); ++i) {
+        const auto* record = static_cast<const sPrim::Record*>(trans.getRecord(batch.getItems()[i]));
+        EXPECT_EQ(record->mFlags & noFog, noFog) << i;
+    }
+    mpPrim->resetFrame();
     mpUnits->removeUnit(beam);  // before the collision system it has nodes in
     delete beam;
 }
