@@ -3,6 +3,10 @@
 #include "ShellTestRig.h"
 #include "uShellEffect00.h"
 #include "uShellEffect02.h"
+#include "uShellEffect04.h"
+#include "uShellEffect09.h"
+#include "uShellEffect0F.h"
+#include "uShellEffect12.h"
 #include "uShellEffectA3.h"
 #include "uShellEffectAE.h"
 
@@ -90,6 +94,55 @@ TEST_F(ShellBadInputTest, badValuesFromCreatorsNeverReadPastATableAndEndOrFlyWit
         if (c.mEndsWithin) {
             EXPECT_FALSE(flying);
             EXPECT_LE(frames, c.mEndsWithin);
+        }
+        clearLine(kShellLine);
+        takeEffects();
+    }
+}
+
+TEST_F(ShellBadInputTest, guidedShotsTakeBadTypesDyingOrPlainTargetsAndZeroDirectionsWithoutBreaking) {
+    const ZeVector3 at(100, 200, 300), none;
+    ShellTarget dying;
+    dying.setState(cUnit::StateDying);
+    uCoord plain;
+    plain.setState(cUnit::StateAlive);
+    const struct {
+        const char* mpWhat;
+        std::function<uShellEffect*()> mFire;
+        bool mIsKilled;
+    } cases[] = {
+        {"homing shot type 9",
+         [&] { return fire<uShellEffect04>(0, 0, at, at, nullptr, -1, nullptr, nullptr, u8(9)); }, true},
+        {"homing shot at its start on a dying target",
+         [&] { return fire<uShellEffect04>(0, 0, at, at, &dying, 3, nullptr, nullptr, u8(0)); }, false},
+        {"homing shot on a plain unit's joint",
+         [&] { return fire<uShellEffect04>(0, 0, at, at, &plain, 40, nullptr, nullptr, u8(6)); }, false},
+        {"swarm missile type 4",
+         [&] { return fire<uShellEffect09>(0, 0, at, at, none, nullptr, 0, nullptr, nullptr, u8(4)); }, true},
+        {"swarm missile without a direction on a dying target",
+         [&] { return fire<uShellEffect09>(0, 0, at, at, none, &dying, 5, nullptr, nullptr, u8(3)); }, false},
+        {"homing missile type 4",
+         [&] { return fire<uShellEffect0F>(0, 0, at, none, at, nullptr, 0, nullptr, nullptr, u8(4)); }, true},
+        {"homing missile without a direction on a plain unit",
+         [&] { return fire<uShellEffect0F>(0, 0, at, none, at, &plain, 7, nullptr, nullptr, u8(2)); }, false},
+        {"tracer type 5", [&] { return fire<uShellEffect12>(0, 0, at, at, nullptr, nullptr, u8(5)); }, true},
+        {"tracer aimed at its start",
+         [&] { return fire<uShellEffect12>(0, 0, at, at, nullptr, nullptr, u8(0)); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        uShellEffect* shell = c.mFire();
+        ASSERT_NE(shell, nullptr);
+        if (c.mIsKilled) {
+            EXPECT_EQ(shell->getState(), u32(cUnit::StateKillRequested));
+            clearLine(kShellLine);
+            continue;
+        }
+        ASSERT_EQ(shell->getState(), u32(cUnit::StateCreated));
+        for (u32 frame = 0; frame < 200 && shell->moveShell(); ++frame) {
+            shell->fetchForce();
+            shell->move3();
+            ASSERT_TRUE(isFinite(shell->getPos())) << frame;
         }
         clearLine(kShellLine);
         takeEffects();
