@@ -156,6 +156,10 @@ u32 effectTrailSpanPoints(const Element& element, const Particle& particle, Effe
     return last - first + 1;
 }
 
+ZeVector3* effectTrailSlotPoints(const Element& element, Particle& particle, u32 slot) {
+    return const_cast<ZeVector3*>(slotPoints(element, particle, slot & 1));
+}
+
 void effectTrailPointsLerp(const uEffectEdit& unit, const Element& element, const Particle& particle,
                            EffectPrimVertex* points, u32 n) {
     const u32 c = particle.mCur & 1, s = c ^ 1;

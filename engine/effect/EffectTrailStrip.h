@@ -9,6 +9,9 @@ void effectTrailPoints(const uEffectEdit::Element& element, const uEffectEdit::P
 /// The previous slot's visible span moved to the front; its point count, 0 when there is none.
 u32 effectTrailSpanPoints(const uEffectEdit::Element& element, const uEffectEdit::Particle& particle,
                           EffectPrimVertex* points);
+/// The relative points of slot `slot` (0 or 1) of a particle's trail, for an owner that reshapes its strip.
+ZeVector3* effectTrailSlotPoints(const uEffectEdit::Element& element, uEffectEdit::Particle& particle,
+                                 u32 slot);
 /// Positions between the previous and the current slot by the unit's interpolation rate.
 void effectTrailPointsLerp(const uEffectEdit& unit, const uEffectEdit::Element& element,
                            const uEffectEdit::Particle& particle, EffectPrimVertex* points, u32 n);

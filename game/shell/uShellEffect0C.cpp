@@ -170,8 +170,18 @@ bool uShellEffect0C::takeBeamLook() {
         velderLoadOptional(&rEffectAnimation::sClassRecord, name, sResource::RequestLoad));
     if (!mpLaserAnim)
         return false;
-    // The first texture name of the entry's first set.
-    const ZeByteSpan names = block.sub(layout.mTextures, layout.mD - layout.mTextures);
+    // The base name of the texture set the beam frame's cell names, as the element draws bind it: with a
+    // single set, that one.
+    const u32 sets = read<u8>(block, P::kTextureSetNum);
+    u32 first = 0;
+    const rEffectAnimation::FrameEntry* frame =
+        mpLaserAnim->getFirstFrame(read<u16>(block, kAnimNumber), first) ? mpLaserAnim->getFrameEntry(first)
+                                                                         : nullptr;
+    const rEffectAnimation::Pattern* cell = frame ? mpLaserAnim->getPattern(frame->mPattern) : nullptr;
+    const u32 set = sets == 1 ? 0 : cell ? cell->mTextureSet : sets;
+    if (set >= sets)
+        return false;
+    const ZeByteSpan names = block.sub(layout.mTextures + set * P::kTextureSetSize, P::kTextureSetSize);
     if (effectNameAt(names, 0, name) != EffectName::Valid)
         return false;
     mpLaserTexture =

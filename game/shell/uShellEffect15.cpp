@@ -366,13 +366,18 @@ void uShellEffect15::move3() {
     uShellEffect::move3();
 }
 
-void uShellEffect15::getBladeLine(ZeVector3& b, ZeVector3& t) const {
+void uShellEffect15::getBladeLine(ZeVector3& b, ZeVector3& t) {
     b = toVector(base(0));
     t = toVector(tip(0));
     const Element* first = getElement(0);
     if (!first || first->mType != 1 || !(first->mState & StateUpdate) || !first->mpActiveTop ||
         !first->mpParam || first->mpParam[ElementParam::kTrailPointNum] < 2)
         return;
+    // The drawn blade has the blade's length in both slots the draw blends.
+    for (u32 slot = 0; slot < 2; ++slot) {
+        ZeVector3* points = effectTrailSlotPoints(*first, *first->mpActiveTop, slot);
+        points[1] = points[0] + normalised(points[1] - points[0]) * mBladeLength;
+    }
     EffectPrimVertex strip[2];
     effectTrailPointsLerp(*this, *first, *first->mpActiveTop, strip, 2);
     b = strip[0].mPos;

@@ -83,8 +83,9 @@ private:
     void takeRequests(cUnit& parent);
     void applyRequests(bool appear, bool off, bool blurOn, bool blurOff, f32 length);
     void setEntries(bool on);
-    /// The blade's base and tip this frame; the newest history entries when the effect shows none.
-    void getBladeLine(ZeVector3& base, ZeVector3& tip) const;
+    /// The blade's base and tip this frame, the strip's second point moved out to the blade's length; the
+    /// newest history entries when the effect shows none.
+    void getBladeLine(ZeVector3& base, ZeVector3& tip);
     void placeNodes(const ZeVector3& base, const ZeVector3& tip);
     /// The first element alone, its strip's colours faded by the blade's alpha.
     void drawBlade(cTrans* context, cEffectRenderer& renderer, const cEffectRenderer::View& view);

@@ -64,51 +64,53 @@ inline bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-3f) {
     return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
 }
 
-/// The rig of the bomb tests: every member's files, a thrower, and the lines the bombs use.
-class BombTestRig : public OmTestRig {
+/// The rig of the bomb tests over `Rig`: every member's files, a thrower, and the lines the bombs use.
+template <class Rig>
+class BombRig : public Rig {
 protected:
     void SetUp() override {
-        OmTestRig::SetUp();
+        Rig::SetUp();
         for (const char* model : {"model\\sh\\sh01\\sh01", "model\\sh\\sh14\\sh14", "model\\sh\\sh16\\sh16",
                                   "model\\sh\\sh08\\sh08", "model\\sh\\sh18\\sh18", "model\\sh\\sh19\\sh19"})
-            writeModel(model);
+            this->writeModel(model);
         for (const char* layout :
              {"tool\\Havok\\LinkCollision\\ShMod01_Heavy", "tool\\Havok\\LinkCollision\\ShMod01_Disc",
               "tool\\Havok\\LinkCollision\\ShMod01_Plasma"})
-            writeBoxLayout(layout, ZeVector3(5.0f, 5.0f, 5.0f), 1.0f);
+            this->writeBoxLayout(layout, ZeVector3(5.0f, 5.0f, 5.0f), 1.0f);
         for (const char* sound :
              {"SH\\SH_0808\\SH_0808", "MT\\MT_HAVOK_WP_0808\\MT_HAVOK_WP_0808", "SH\\SH_0818\\SH_0818",
               "WP\\WP_0818\\WP_0818", "MT\\MT_HAVOK_WP_0818\\MT_HAVOK_WP_0818", "SH\\SH_0819\\SH_0819",
               "WP\\WP_0819\\WP_0819", "MT\\MT_HAVOK_WP_0819\\MT_HAVOK_WP_0819"})
-            writeSound(sound, 16);
-        writeModel("model\\sh\\sh0B\\sh0B");
-        writeMotion("motion\\sh\\sh0B\\sh0B");
-        writeCollision("collision\\sh\\sh0b\\sh0b");
-        mpMineSe = writeSound("SH\\SH_0B08\\SH_0B08", 4);
-        mpMineBounceSe = writeSound("MT\\MT_HAVOK_WP_080B\\MT_HAVOK_WP_080B", 16);
+            this->writeSound(sound, 16);
+        this->writeModel("model\\sh\\sh0B\\sh0B");
+        this->writeMotion("motion\\sh\\sh0B\\sh0B");
+        this->writeCollision("collision\\sh\\sh0b\\sh0b");
+        mpMineSe = this->writeSound("SH\\SH_0B08\\SH_0B08", 4);
+        mpMineBounceSe = this->writeSound("MT\\MT_HAVOK_WP_080B\\MT_HAVOK_WP_080B", 16);
         for (u32 i = 0; i < 4; ++i)
-            writeTexture(std::string("model\\sh\\sh0b\\sh0b_BM-01_") + char('A' + i), u8(0x20 + 0x40 * i));
-        mpLandSe = writeSound("SH\\SH_0108\\SH_0108", 2);
-        writeSound("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 12);
-        writeSound("WP\\WP_0814\\WP_0814", 2);
-        writeSound("WP\\WP_0816\\WP_0816", 2);
-        writeSound("MT\\MT_HAVOK_WP_0814\\MT_HAVOK_WP_0814", 16);
-        writeSound("MT\\MT_HAVOK_WP_0816\\MT_HAVOK_WP_0816", 16);
-        writeSound("SH\\SH_AE00\\SH_AE00", 2);
-        writeEffects({0x040000B9, 0x040000D9, 0x040000DA, 0x03000013, 0x040000D7, 0x040000D8, 0x03000012,
-                      0x04000123, 0x04000124, 0x0400012A, 0x0600005F, 0x06000060, 0x06000061, 0x06000062,
-                      0x06000065, 0x06000066, 0x0B000020, 0x06000063, 0x06000064, 0x06000067, 0x06000068,
-                      0x040000DB, 0x040000DC, 0x040000DD, 0x040000DE, 0x03000014, 0x03000015, 0x060000EE,
-                      0x060000EF, 0x03000050, 0x03000051, 0x03000052, 0x03000053, 0x0400017D, 0x0400017E,
-                      0x0400017F, 0x04000180, 0x060000F0, 0x060000F1, 0x060000EC, 0x060000ED, 0x04000181,
-                      0x04000182, 0x03000054, 0x03000055, 0x02000008, 0x0200000C, 0x03000021, 0x040000E4,
-                      0x03000016, 0x03000022, 0x04000125, 0x04000129});
+            this->writeTexture(std::string("model\\sh\\sh0b\\sh0b_BM-01_") + char('A' + i),
+                               u8(0x20 + 0x40 * i));
+        mpLandSe = this->writeSound("SH\\SH_0108\\SH_0108", 2);
+        this->writeSound("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 12);
+        this->writeSound("WP\\WP_0814\\WP_0814", 2);
+        this->writeSound("WP\\WP_0816\\WP_0816", 2);
+        this->writeSound("MT\\MT_HAVOK_WP_0814\\MT_HAVOK_WP_0814", 16);
+        this->writeSound("MT\\MT_HAVOK_WP_0816\\MT_HAVOK_WP_0816", 16);
+        this->writeSound("SH\\SH_AE00\\SH_AE00", 2);
+        this->writeEffects(
+            {0x040000B9, 0x040000D9, 0x040000DA, 0x03000013, 0x040000D7, 0x040000D8, 0x03000012, 0x04000123,
+             0x04000124, 0x0400012A, 0x0600005F, 0x06000060, 0x06000061, 0x06000062, 0x06000065, 0x06000066,
+             0x0B000020, 0x06000063, 0x06000064, 0x06000067, 0x06000068, 0x040000DB, 0x040000DC, 0x040000DD,
+             0x040000DE, 0x03000014, 0x03000015, 0x060000EE, 0x060000EF, 0x03000050, 0x03000051, 0x03000052,
+             0x03000053, 0x0400017D, 0x0400017E, 0x0400017F, 0x04000180, 0x060000F0, 0x060000F1, 0x060000EC,
+             0x060000ED, 0x04000181, 0x04000182, 0x03000054, 0x03000055, 0x02000008, 0x0200000C, 0x03000021,
+             0x040000E4, 0x03000016, 0x03000022, 0x04000125, 0x04000129});
     }
     void TearDown() override {
-        setOnline(false);
-        takeEffects(kEffectLine);
-        takeEffects(kShotLine);
-        OmTestRig::TearDown();
+        Rig::setOnline(false);
+        Rig::takeEffects(kEffectLine);
+        Rig::takeEffects(kShotLine);
+        Rig::TearDown();
     }
 
     /// A bomb of `type` thrown from `start` toward `target` as the launcher throws it.
@@ -120,7 +122,7 @@ protected:
     /// A bomb of `type` past its first frame.
     uShellModel01* running(u8 type) {
         uShellModel01* bomb = launch(type);
-        frame();
+        this->frame();
         EXPECT_EQ(bomb->mRno0, uCharacter::RoutineUpdate) << u32(type);
         return bomb;
     }
@@ -139,12 +141,14 @@ protected:
         }
         return false;
     }
-    static std::vector<std::string> effectsOnLine() { return takeEffects(kEffectLine); }
+    static std::vector<std::string> effectsOnLine() { return Rig::takeEffects(kEffectLine); }
 
     Thrower mThrower;
     rSoundRequest* mpLandSe = nullptr;
     rSoundRequest* mpMineSe = nullptr;
     rSoundRequest* mpMineBounceSe = nullptr;
 };
+
+using BombTestRig = BombRig<OmTestRig>;
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The game effect units drawn on the Wine device.
+#include "EffectDirection.h"
 #include "EffectDrawFrameFixture.h"
+#include "EffectTrailStrip.h"
 #include "sVelderCollision.h"
 #include "uShellEffect02.h"
 #include "uShellEffect09.h"
@@ -213,6 +215,38 @@ TEST_F(VelderEffectFrame, aBeamAcrossTheViewDrawsItsColourAlongItsBarAndNothingB
     delete beam;
 }
 
+TEST_F(VelderEffectFrame, aBeamsSpritesCarryTheNoFogFlagOfItsKey) {
+    writeStreak();
+    std::unique_ptr<sVelderCollision> collision;
+    if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
+        collision = std::make_unique<sVelderCollision>();
+    auto* beam = place(new uShellEffect02({-20, 0, 0}, {20, 0, 0}, nullptr, nullptr, 0));
+    ASSERT_NE(beam->mpBeamTexture, nullptr);
+    beam->setPos({20, 0, 0});
+    beam->mLength = 40.0f;
+    // One draw recorded into a context over plain memory.
+    std::vector<u8> memory(0x10000, 0);
+    cTrans trans;
+    trans.setCommandMemory(memory.data(), u32(memory.size()), memory.data(), nullptr, nullptr, 0, 0, nullptr,
+                           nullptr, 0, 0);
+    trans.resetScene(2, 0);
+    trans.setCamera(ZeMatrix::identity(), ZeMatrix::identity(), {0, 0, 64, 64});
+    mpPrim->resetFrame();
+    sPrim::Batch& batch = mpPrim->getBatch(trans.getIndex());
+    const u32 before = batch.getCount();
+    beam->draw(&trans);
+    const u32 noFog = effectPackKey(0, 4, 1, 0, 0, 0x1000) ^ effectPackKey(0, 4, 1, 0, 0, 0);
+    ASSERT_NE(noFog, 0u);
+    ASSERT_EQ(batch.getCount() - before, beam->getSpriteNum());
+    for (u32 i = before; i < batch.getCount(); ++i) {
+        const auto* record = static_cast<const sPrim::Record*>(trans.getRecord(batch.getItems()[i]));
+        EXPECT_EQ(record->mFlags & noFog, noFog) << i;
+    }
+    mpPrim->resetFrame();
+    mpUnits->removeUnit(beam);  // before the collision system it has nodes in
+    delete beam;
+}
+
 TEST_F(VelderEffectFrame, aTracerStreakAndABeamShellDrawTheirSpritesAlongTheirLinesInTheirColours) {
     writeStreak();
     std::unique_ptr<sVelderCollision> collision;
@@ -340,4 +374,101 @@ TEST_F(VelderEffectFrame, aMechBladesBlurAppearsBetweenItsLastTwoSweeps) {
     EXPECT_TRUE(isBackground(draw(), 32, 32));
     mpUnits->removeUnit(blade);  // before the collision system it has nodes in
     delete blade;
+}
+
+namespace {
+
+/// Places a blade strip's two points at `from` and `to` in both slots of its particle.
+void setStrip(const uEffectEdit::Element& strip, const ZeVector3& from, const ZeVector3& to) {
+    uEffectEdit::Particle& particle = *strip.mpActiveTop;
+    for (u32 slot = 0; slot < 2; ++slot) {
+        ZeVector3* points = effectTrailSlotPoints(strip, particle, slot);
+        points[0] = from - particle.mPos[slot];
+        points[1] = to - particle.mPos[slot];
+    }
+}
+
+}  // namespace
+
+class VelderEffectBladeFrame : public VelderEffectFrame {
+protected:
+    /// A blade whose first element is a two-point ribbon strip over the red cell, half-width 4, blended by
+    /// its alpha; the blur second.
+    uShellEffect15* bladeWithStrip() {
+        std::string strip = cellBlock(1, {effectTestCell(0, 0, 8, 8)}, 4, 5, 0xFFFFFFFF);
+        strip[ElementParam::kTrailPointNum] = 2;
+        setAt<f32>(strip, 0x130, 4.0f);
+        BlockDesc blur;
+        blur.mType = 4;
+        writeList("effect\\sl_RG\\rg0720", {strip, oneParticleBlock(blur, 0xFFFFFFFF)});
+        if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
+            mpCollision = std::make_unique<sVelderCollision>();
+        auto* blade = place(new uShellEffect15(nullptr, 0, 0));
+        EXPECT_NE(blade->getState(), u32(cUnit::StateKillRequested));
+        blade->move();
+        return blade;
+    }
+    void TearDown() override {
+        VelderEffectFrame::TearDown();  // the units go before the collision system they have nodes in
+        mpCollision.reset();
+    }
+    std::unique_ptr<sVelderCollision> mpCollision;
+};
+
+TEST_F(VelderEffectBladeFrame, theLateMoveStretchesTheStripToTheBladesLengthAndSweepsAlongIt) {
+    uShellEffect15* blade = bladeWithStrip();
+    const uEffectEdit::Element* strip = blade->getElement(0);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(strip->mType, 1);
+    ASSERT_NE(strip->mpActiveTop, nullptr) << "the strip's particle";
+    for (const f32 length : {500.0f, 800.0f}) {
+        SCOPED_TRACE(length);
+        blade->setBladeLength(length);
+        setStrip(*strip, ZeVector3(10, 20, 30), ZeVector3(10, 120, 30));  // 100 long, up
+        ASSERT_TRUE(blade->moveLate());
+        for (u32 slot = 0; slot < 2; ++slot) {
+            const ZeVector3* points = effectTrailSlotPoints(*strip, *strip->mpActiveTop, slot);
+            const ZeVector3 span = points[1] - points[0];
+            EXPECT_NEAR(span.x, 0.0f, 1e-3f) << slot;
+            EXPECT_NEAR(span.y, length, 1e-2f) << slot << ": the drawn blade has the blade's length";
+            EXPECT_NEAR(span.z, 0.0f, 1e-3f) << slot;
+        }
+        EXPECT_NEAR(blade->base(0).y, 20.0f, 1e-2f);
+        EXPECT_NEAR(blade->tip(0).y, 20.0f + length, 1e-2f);
+        EXPECT_NEAR(blade->tip(0).x, 10.0f, 1e-3f);
+    }
+}
+
+TEST_F(VelderEffectBladeFrame, theBladeStripFadesWithTheBladesAlphaAndIsGoneAtZero) {
+    uShellEffect15* blade = bladeWithStrip();
+    const uEffectEdit::Element* strip = blade->getElement(0);
+    ASSERT_NE(strip->mpActiveTop, nullptr);
+    ASSERT_TRUE(blade->mIsEffectOn);
+    // Across the view from x -16 to 16 on row 32.
+    setStrip(*strip, ZeVector3(-16, 0, 0), ZeVector3(16, 0, 0));
+    const u32 background = texel(kBackground) | 0xFF000000;
+    std::vector<s32> red;
+    for (const f32 alpha : {1.0f, 0.5f, 0.0f}) {
+        SCOPED_TRACE(alpha);
+        blade->mBladeAlpha = alpha;
+        const std::vector<u32> picture = draw();
+        red.push_back(s32(at(picture, 32, 32) & 0xFF));
+        for (const auto& [x, y] : {std::pair{32, 20}, {32, 44}, {4, 32}, {60, 32}})
+            EXPECT_TRUE(near2(at(picture, x, y), background)) << x << "," << y << ": off the strip";
+        if (alpha == 1.0f) {
+            for (s32 x : {20, 32, 44})
+                EXPECT_TRUE(near2(at(picture, x, 32), texel(kCells[0]) | 0xFF000000))
+                    << x << ": " << std::hex << at(picture, x, 32);
+        }
+        if (alpha == 0.0f) {
+            for (s32 x : {20, 32, 44})
+                EXPECT_TRUE(near2(at(picture, x, 32), background)) << x << ": faded out";
+        }
+    }
+    const s32 full = red[0], none = red[2];
+    EXPECT_GT(red[1], none + (full - none) / 4) << "half faded lies between";
+    EXPECT_LT(red[1], full - (full - none) / 4);
+    // The strip's colours are the element's again after the draw.
+    blade->mBladeAlpha = 1.0f;
+    EXPECT_TRUE(near2(at(draw(), 32, 32), texel(kCells[0]) | 0xFF000000));
 }

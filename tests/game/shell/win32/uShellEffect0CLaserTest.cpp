@@ -242,6 +242,53 @@ TEST_F(ShellEffect0CLaserTest, badTypesMissingEntriesAndDyingOrPlainAttachUnitsN
     EXPECT_EQ(unplaced(1)->getState(), u32(cUnit::StateKillRequested)) << "a beam entry without texture";
 }
 
+TEST_F(ShellEffect0CLaserTest, theBeamTakesTheBaseTextureOfTheSetItsFrameCellNames) {
+    write("plain", "tex", cellTexture(mCell));
+    const struct {
+        const char* mpWhat;
+        u8 mSetNum;
+        u8 mCellSet;
+        const char* mpTexture;  // null: the set-up fails
+    } cases[] = {
+        {"the second of two sets", 2, 1, "cells"},
+        {"the first of two sets", 2, 0, "plain"},
+        {"the only set whatever the cell names", 1, 1, "plain"},
+        {"a set past the entry's", 2, 2, nullptr},
+    };
+    u32 n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpWhat);
+        // A fresh animation and list each, as the laser of the case before let go of its own.
+        const std::string anim = "cellset" + std::to_string(n++);
+        AnimationDesc cells;
+        rEffectAnimation::Pattern cell = effectTestCell(8, 8, 8, 8);
+        cell.mTextureSet = c.mCellSet;
+        std::array<u8, 16> bytes{};
+        std::memcpy(bytes.data(), &cell, 16);
+        cells.mPatterns = {bytes};
+        cells.mSeqTable = std::vector<u32>(4, 0);
+        cells.mFrames = {31u << 16};
+        write(anim, "efa", buildAnimation(cells));
+        BlockDesc d;
+        d.mType = 0;
+        d.mTextureSetNum = c.mSetNum;
+        d.mTextures = {"plain", "", ""};
+        if (c.mSetNum == 2)
+            d.mTextures.insert(d.mTextures.end(), {"cells", "", ""});
+        d.mNames = {{192, anim}};
+        writeList(0x0B000006, {oneParticleBlock(d, 0xFFFFFFFF), glow()});
+        const auto shot = std::make_unique<uShellEffect0C>(nullptr, 0, nullptr, ZeVector3(0, 0, 1), nullptr,
+                                                           nullptr, 0x10, 1);
+        if (!c.mpTexture) {
+            EXPECT_EQ(shot->getState(), u32(cUnit::StateKillRequested));
+            continue;
+        }
+        ASSERT_NE(shot->getState(), u32(cUnit::StateKillRequested));
+        ASSERT_NE(shot->mpLaserTexture, nullptr);
+        EXPECT_STREQ(shot->mpLaserTexture->getPath(), c.mpTexture);
+    }
+}
+
 TEST_F(ShellEffect0CLaserTest, theBeamDrawsItsSpritesFromTheMuzzleToItsEndUntilItIsCut) {
     uShellEffect0C* shot = laser(0, nullptr, ZeVector3(0, 0, -20));
     shot->mMuzzleDir = ZeVector3(1, 0, 0);

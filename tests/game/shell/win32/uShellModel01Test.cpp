@@ -1,6 +1,10 @@
 // The grenade launcher's bombs on the shared device with a physics world: the creation routine, the
 // set-up, the fuse and its effects, the ballistic step, landings, contacts, hits and the explosion.
 #include "BombTestRig.h"
+#include "CollisionTestSupport.h"
+#include "SbcBuilder.h"
+#include "sHavok.h"
+#include "uShellEffectAE.h"
 
 namespace {
 
@@ -410,6 +414,91 @@ TEST_F(ShellModel01Test, aBouncingBombCountsEachContactAsANewAttackAndTheOwnersU
     EXPECT_EQ(grenade->mpTarget, nullptr) << "a unit of the owner's";
     EXPECT_NE(requestedAction(*grenade), uShellModel01::ActStick);
     sUnit::spInstance->removeUnit(&victim);
+}
+
+TEST_F(ShellModel01Test, aBounceWhosePathCrossesTheStageEndsThreeOffItWithItsVelocityReflectedAgain) {
+    SbcBuilder builder;
+    builder.addPart();
+    addFloor(builder, 0.0f, 0.0f, 500.0f, 525.0f, false, 0x1000);
+    MeshRef mesh = loadMesh(builder);
+    ASSERT_NE(mpMain->getCollision()->addList(mesh.get(), 1, false), nullptr);  // the queries' default list
+    const struct {
+        const char* mName;
+        f32 mOldHeight;  // where the bomb was before the contact
+        f32 mHeight;
+        f32 mVelocity;
+    } cases[] = {
+        // The contact 30 under the unit's centre pushes the bomb 9.05 down, to 520.95: through the floor at
+        // 525 from above; (0, -10, 0) reflected on the unit's normal (0, -1, 0), then on the floor's.
+        {"crossing the floor", 550.0f, 528.0f, 2.7f},
+        {"staying under it", 522.0f, 520.95f, -9.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        Victim victim;
+        cHitTree::Node* body = victim.place(ZeVector3(100, 560, 37));
+        sUnit::spInstance->addUnit(kObjectLine, &victim);
+        uShellModel01* bomb = running(12);
+        ASSERT_NE(bomb->mpHavokBody, nullptr);
+        sHavok::spInstance->setLinearVelocity(ZeVector3(0, -10, 0), bomb->mpHavokBody);
+        bomb->mOldPos = ZeVector3(100, c.mOldHeight, 37);  // off the floor's diagonal
+        cHitTree::Node* attack = bomb->mHit.getNode(0);
+        cAtckParam& block = *attack->getAtckParam();
+        block.mpDmgNode = body;
+        block.mPos = ZeVector3(100, 530, 37);
+        bomb->onAttackContact(attack, body, &victim);
+        EXPECT_TRUE(closeTo(bomb->getPos(), ZeVector3(100, c.mHeight, 37), 1e-2f))
+            << bomb->getPos().x << "," << bomb->getPos().y << "," << bomb->getPos().z;
+        ZeVector3 velocity;
+        sHavok::spInstance->getLinearVelocity(velocity, bomb->mpHavokBody);
+        EXPECT_TRUE(closeTo(velocity, ZeVector3(0, c.mVelocity, 0), 1e-2f))
+            << velocity.x << "," << velocity.y << "," << velocity.z;
+        sUnit::spInstance->removeUnit(&victim);
+        bomb->kill();
+        frame();
+    }
+    mpMain->getCollision()->clearLists();
+}
+
+TEST_F(ShellModel01Test, onMaterial19TheExplosionIsTheWaterBurstSaveForThePlasmaBombs) {
+    cResource* layout = mpMain->getResource()->getResource(&rHavokLinkCollisionLayout::sClassRecord,
+                                                           "tool\\Havok\\LinkCollision\\ShMod01_Heavy",
+                                                           sResource::RequestLoad);
+    ASSERT_NE(layout, nullptr);
+    const struct {
+        u8 mType;
+        s32 mMaterial;
+        bool mIsBurst;
+        u8 mChain;
+    } cases[] = {
+        {0, 19, true, 0}, {12, 19, true, 0}, {19, 19, true, 0}, {22, 19, true, 0}, {3, 19, false, 0},
+        {0, 7, false, 1}, {12, 7, false, 1}, {22, 7, false, 1}, {3, 7, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << u32(c.mType) << " on " << c.mMaterial);
+        // A box around the ground from -4 to 4 under the bomb.
+        cPhysicsBody* ground = sHavok::spInstance->createShapeBody(
+            c.mMaterial, static_cast<rHavokLinkCollisionLayout*>(layout), 0.0f, ZeVector3(3000, 0, 3000),
+            ZeVector3(), 2, -1, -1, -1, -1);
+        ASSERT_NE(ground, nullptr);
+        uShellModel01* bomb = running(c.mType);
+        bomb->setPos(ZeVector3(3000, 30, 3000));
+        bomb->spawnBlast(0);
+        u32 bursts = 0;
+        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+            const auto* burst = zeCast<uShellEffectAE>(u);
+            bursts += burst && burst->mShellType == 2 ? 1 : 0;
+        }
+        const std::vector<uShellEffectA3*> made = blasts();
+        EXPECT_EQ(bursts, c.mIsBurst ? 1u : 0u);
+        ASSERT_EQ(made.size(), c.mIsBurst ? 0u : 1u);
+        if (!c.mIsBurst) {
+            EXPECT_EQ(made[0]->mIsChain, c.mChain);
+        }
+        takeEffects(kShotLine);  // the bomb with what it made
+        sHavok::spInstance->removeBody(&ground);
+    }
+    layout->release();
 }
 
 TEST_F(ShellModel01Test, theStandardGrenadeAndTheDiscHaveALandingSoundTheHeavyGrenadeNone) {

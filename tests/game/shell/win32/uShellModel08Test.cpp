@@ -2,7 +2,9 @@
 // detonations, blasts, effects and registration.
 #include "BombTestRig.h"
 #include "GameMath.h"
+#include "sHavok.h"
 #include "sItemManager.h"
+#include "sSoundNVoice.h"
 
 #include <algorithm>
 
@@ -157,6 +159,61 @@ TEST_F(ThrownBombTest, theHeavyBombsEffectsKeepToTheIdsOfTheirKind) {
             }
         }
     }
+}
+
+TEST_F(ThrownBombTest, theHeavyBombSoundsAtTheGroundBelowOrAtItselfAndOverMaterial19ShowsNoEffect) {
+    cResource* layout = mpMain->getResource()->getResource(&rHavokLinkCollisionLayout::sClassRecord,
+                                                           "tool\\Havok\\LinkCollision\\ShMod01_Heavy",
+                                                           sResource::RequestLoad);
+    ASSERT_NE(layout, nullptr);
+    const struct {
+        const char* mName;
+        s32 mMaterial;  // of the body below; -1 for none
+        f32 mSoundHeight;
+        bool mHasEffect;
+    } cases[] = {
+        {"ground below", 7, 4.0f, true},
+        {"nothing within 50 below", -1, 30.0f, true},
+        {"material 19 above the water", 19, 4.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        // A box whose top lies at 4, under the bomb at 30.
+        cPhysicsBody* ground = c.mMaterial < 0
+                                   ? nullptr
+                                   : sHavok::spInstance->createShapeBody(
+                                         c.mMaterial, static_cast<rHavokLinkCollisionLayout*>(layout), 0.0f,
+                                         ZeVector3(3000, 0, 3000), ZeVector3(), 2, -1, -1, -1, -1);
+        ASSERT_EQ(ground != nullptr, c.mMaterial >= 0);
+        uShellModel01* bomb = running(22);
+        effectsOnLine();
+        takeSounds();
+        bomb->mPadRequestAt.mActive = 0;
+        bomb->setPos(ZeVector3(3000, 30, 3000));
+        bomb->spawnExplosionEffects(0);
+        EXPECT_EQ(!effectsOnLine().empty(), c.mHasEffect);
+        EXPECT_TRUE(bomb->mPadRequestAt.mActive) << "the vibration";
+        sVelderSound::spInstance->move();
+        const rSoundRequest* explosion = bomb->mpResMan->getSound(0);
+        ASSERT_NE(explosion, nullptr);
+        const sSoundN& voices = *sVelderSound::spInstance->getSoundN();
+        u32 found = 0;
+        for (u32 v = 0; v < voices.getSeVoiceNum(); ++v) {
+            const sSoundN::Voice& voice = voices.getSeVoice(v);
+            if (!voice.isAlive() || voice.mpRequest != explosion || voice.mRequestNo != 0)
+                continue;
+            ++found;
+            EXPECT_NEAR(voice.mPosition.x, 3000.0f, 0.5f);
+            EXPECT_NEAR(voice.mPosition.y, c.mSoundHeight, 0.5f);
+            EXPECT_NEAR(voice.mPosition.z, 3000.0f, 0.5f);
+        }
+        EXPECT_EQ(found, 1u) << "the explosion sound";
+        takeSounds();
+        takeEffects(kShotLine);
+        if (ground)
+            sHavok::spInstance->removeBody(&ground);
+    }
+    layout->release();
 }
 
 TEST_F(ThrownBombTest, theHeavyBombKeepsTheFamilysBodyAndShowsOnlyItsFirstPart) {
