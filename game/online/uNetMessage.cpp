@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cChapter0E.h"
+#include "cMissionE0.h"
 #include "cNetMessageScript.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
@@ -34,6 +35,7 @@ constexpr u32 kDefaultMsgCol[uNetMessage::kMsgColNum] = {7, 9, 0, 28, 17};
 constexpr s32 kWarningCue = 8;
 constexpr s32 kLowPoints = 750;
 constexpr f32 kEggKeepWarning = 899.097f;
+constexpr u32 kMatchBits = 0xF0;  // the match's own warning shares bits 4-7
 // Slot 8 is this program's white.
 constexpr u32 kColourSlots[uNetMessage::kColourSlotNum] = {
     0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0xFF00FF, 0xFFFFFF,
@@ -328,11 +330,12 @@ void uNetMessage::checkWarnings() {
     const cInfoGame::NetWork& work = info->mGame.mNetWork;
     const s32 local = cPlayer::getLocalNo();
     const s32 localTeam = isPlayerNo(local) ? rules->getPersonalRule(u32(local)).teamKind : -1;
-    // The own message 23 names nobody; every other warning names its player or team.
-    const auto warn = [&](u32 bit, bool own, s32 ownMsg, s32 otherMsg, s32 subject) {
-        if (mWPGFlag & 1u << bit)
+    // The own message 23 and the overtime message 49 name nobody; every other warning names its player or
+    // team. A warning is given once per set of bits.
+    const auto warnOnce = [&](u32 bits, bool own, s32 ownMsg, s32 otherMsg, s32 subject) {
+        if ((mWPGFlag & bits) == bits)
             return;
-        mWPGFlag |= 1u << bit;
+        mWPGFlag |= bits;
         if (own) {
             if (sVelderSound* sound = sVelderSound::spInstance)
                 sound->playSeByName(kCueBank, kWarningCue, nullptr, nullptr, 1);
@@ -340,10 +343,20 @@ void uNetMessage::checkWarnings() {
         if (mReviveFlag)
             return;
         const s32 msgNo = own ? ownMsg : otherMsg;
-        if (msgNo == MsgLowPointsOwn)
+        if (msgNo == MsgLowPointsOwn || msgNo == MsgOvertime)
             postMessage(u32(msgNo), nullptr, 0);
         else
             postMessage(u32(msgNo), subject);
+    };
+    const auto warn = [&](u32 bit, bool own, s32 ownMsg, s32 otherMsg, s32 subject) {
+        warnOnce(1u << bit, own, ownMsg, otherMsg, subject);
+    };
+    // The egg held past the time limit: the mission holds the limit open.
+    const auto checkOvertime = [&] {
+        const auto* chapter = zeCast<cChapter0E>(aVelderGame::getChapter());
+        const auto* mission = chapter ? zeCast<cMissionE0>(chapter->mpMission) : nullptr;
+        if (mission && mission->mIsTimeHold && info->mGame.mSingleWork.mMissionTimer >= work.gameTimerMax)
+            warnOnce(kMatchBits, false, MsgOvertime, MsgOvertime, 0);
     };
     const s32 rule = rules->mSessionRule.gameRule;
     const u32 teams = std::min<u32>(rules->mSessionRule.teamNum, 4);
@@ -390,11 +403,32 @@ void uNetMessage::checkWarnings() {
         }
         break;
     }
+    case 6:
+    case 11: {
+        const s32 msgNo = rule == 6 ? MsgEggKeepTeam : MsgEggKeepTeamShared;
+        for (u32 t = 0; t < teams; ++t) {
+            if (f32(s32(info->mGame.mTeamKeepTime[t])) <= kEggKeepWarning)
+                warn(t, s32(t) == localTeam, msgNo, msgNo, s32(t));
+        }
+        checkOvertime();
+        break;
+    }
+    case 9: {
+        constexpr s32 kCarryGoals[] = {5, 10, 15, 20};
+        const s32 setting = rules->mCarryGoalSetting;
+        const s32 goal = setting >= 1 && setting <= 4 ? kCarryGoals[setting - 1] : 3;
+        for (u32 t = 0; t < teams; ++t) {
+            if (goal - work.GHEggCarryNumTeam[t] < 2)
+                warn(t, s32(t) == localTeam, MsgCarryGoalOwn, MsgCarryGoalTeam, s32(t));
+        }
+        break;
+    }
     case 10:
         for (u32 i = 0; i < kPlayerNum; ++i) {
             if (rules->getPersonalRule(i).isValid && f32(s32(work.GHEggKeepTime[i])) <= kEggKeepWarning)
                 warn(i, s32(i) == local, MsgEggKeepPlayer, MsgEggKeepPlayer, s32(i));
         }
+        checkOvertime();
         break;
     default:
         break;

@@ -1,6 +1,10 @@
 #include "uNetMessage.h"
+#include "GameAreaSupport.h"
 #include "MessageTestSupport.h"
 #include "SessionRig.h"
+#include "aVelderGame.h"
+#include "cChapter0E.h"
+#include "cMissionE0.h"
 #include "cPlayer.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
@@ -71,6 +75,7 @@ protected:
         std::fill(std::begin(work.warPotentialPerson), std::end(work.warPotentialPerson), 10000);
         std::fill(std::begin(work.warPotentialTeam), std::end(work.warPotentialTeam), 10000);
         std::fill(std::begin(work.GHEggKeepTime), std::end(work.GHEggKeepTime), 5000.0f);
+        std::fill(std::begin(mpInfo->mGame.mTeamKeepTime), std::end(mpInfo->mGame.mTeamKeepTime), 5000.0f);
     }
     /// One frame of the list and its animation.
     void frame() {
@@ -468,6 +473,101 @@ TEST_F(NetMessageTest, warningsComeOncePerSubjectAndHalfWithTheOwnMessageCued) {
             mpMessage->move();
         EXPECT_EQ(posted(), c.posts) << "once in three frames";
     }
+    mpRules->mSessionRule.teamNum = 0;
+}
+
+TEST_F(NetMessageTest, theEggRulesWarnOfShortKeepTimesNearCarryGoalsAndTheHeldTimeLimit) {
+    struct Case {
+        const char* what;
+        s32 rule;
+        std::function<void(cInfoGame&, sNetRuleMediator&)> lower;
+        std::vector<std::vector<s32>> posts;
+    };
+    const Case cases[] = {
+        {"an enemy team's egg time",
+         6,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mTeamKeepTime[1] = 899.9f; },
+         {{55, 1}}},
+        {"the own team's egg time",
+         11,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mTeamKeepTime[0] = 10.0f; },
+         {{56, 0}}},
+        {"a whole 900 frames left",
+         6,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mTeamKeepTime[1] = 900.0f; },
+         {}},
+        {"a team past the teams in play",
+         6,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mTeamKeepTime[2] = 0.0f; },
+         {}},
+        {"one egg short of the default goal 3",
+         9,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mNetWork.GHEggCarryNumTeam[1] = 2; },
+         {{58, 1}}},
+        {"two eggs short",
+         9,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mNetWork.GHEggCarryNumTeam[1] = 1; },
+         {}},
+        {"the own team near goal 20",
+         9,
+         [](cInfoGame& g, sNetRuleMediator& r) {
+             r.mCarryGoalSetting = 4;
+             g.mNetWork.GHEggCarryNumTeam[0] = 19;
+         },
+         {{59, 0}}},
+        {"18 of goal 20",
+         9,
+         [](cInfoGame& g, sNetRuleMediator& r) {
+             r.mCarryGoalSetting = 4;
+             g.mNetWork.GHEggCarryNumTeam[0] = 18;
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setRule(c.rule);
+        mpRules->mSessionRule.teamNum = 2;
+        mpRules->mCarryGoalSetting = 0;
+        mpMessage->reset();
+        quietMatch();
+        c.lower(mpInfo->mGame, *mpRules);
+        uNetMessage::clearPostLog();
+        for (u32 f = 0; f < 3; ++f)
+            mpMessage->move();
+        EXPECT_EQ(posted(), c.posts) << "once in three frames";
+    }
+
+    // The limit held open by the egg past the match time: message 49 once, in rules 6, 10 and 11.
+    ASSERT_TRUE(enterGameArea(*mpAreas));
+    aVelderGame* game = mpAreas->getGameArea();
+    auto* chapter = new cChapter0E;
+    auto* mission = new cMissionE0;
+    chapter->mpMission = mission;
+    game->mpChapter = chapter;
+    for (s32 rule : {6, 10, 11, 0}) {
+        for (bool held : {false, true}) {
+            SCOPED_TRACE(rule);
+            setRule(rule);
+            mpMessage->reset();
+            quietMatch();
+            mission->mIsTimeHold = held;
+            mpInfo->mGame.mNetWork.gameTimerMax = 100.0f;
+            mpInfo->mGame.mSingleWork.mMissionTimer = 100.0f;
+            uNetMessage::clearPostLog();
+            for (u32 f = 0; f < 3; ++f)
+                mpMessage->move();
+            const bool warned = held && rule != 0;
+            EXPECT_EQ(posted(),
+                      warned ? std::vector<std::vector<s32>>{{49}} : std::vector<std::vector<s32>>{});
+        }
+    }
+    mpInfo->mGame.mSingleWork.mMissionTimer = 99.0f;
+    mpMessage->reset();
+    uNetMessage::clearPostLog();
+    mpMessage->move();
+    EXPECT_EQ(uNetMessage::getPostNum(), 0u) << "before the limit";
+    delete game->mpChapter;
+    game->mpChapter = nullptr;
     mpRules->mSessionRule.teamNum = 0;
 }
 
