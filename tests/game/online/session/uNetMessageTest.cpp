@@ -829,3 +829,21 @@ TEST_F(NetMessageDrawTest, postsWithEveryParameterOutOfRangeMeasureAndDrawInside
     }
     EXPECT_EQ(mpMessage->getRank(16), 0);
 }
+
+TEST_F(NetMessageDrawTest, theWeaponMessageNeverShowsInTheLanguagesWithoutIt) {
+    setRule(0);
+    for (s32 language = 0; language <= 12; ++language) {
+        SCOPED_TRACE(language);
+        const bool without = language >= 3 && (language <= 6 || language >= 11);
+        mpText->mLanguage = language;
+        mpMessage->reset();
+        uNetMessage::postMessage(80, 0, 0x04020000);
+        EXPECT_EQ(mpMessage->mSetNum, without ? 0u : 1u);
+        if (!without) {
+            EXPECT_EQ(shown(0).mParams[0], 1081) << "the weapon's message id in place of the weapon";
+        }
+        mpMessage->reset();
+        uNetMessage::postMessage(86, 0, 0x04020000);
+        EXPECT_EQ(mpMessage->mSetNum, 1u) << "message 86 shows in every language";
+    }
+}
