@@ -16,6 +16,7 @@
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "uSprLayout.h"
 #include "vdNet.h"
 
 #include <algorithm>
@@ -817,6 +818,18 @@ constexpr u16 kFoxNameStart[13] = {999, 999, 999, 1001, 999, 999, 999, 999, 70, 
 constexpr u16 kFoxName[13] = {1000, 1000, 999, 1002, 1000, 1000, 1000, 999, 70, 70, 70, 1000, 1000};
 constexpr u16 kFoxRule7NameStart = 2007;
 constexpr u16 kFoxRule7Name = 2008;
+constexpr u32 kNoEnemyTags = 0x8000000;  // main object status: enemies' tags hidden
+constexpr u16 kBlinkCycle = 22;
+constexpr u16 kBlinkWhite = 9;
+constexpr s32 kVoiceHold = 3;
+constexpr u32 kSpriteTalking = 14, kSpriteSilent = 15;
+
+/// An enemy in one of these actions blinks its tag.
+bool isBlinkAction(const uCharacter& character) {
+    const u16 action = character.mActNo;
+    const u32 kind = (character.getClassInfo()->getId() >> 16) & 0xFF;
+    return action == 2256 || action == 2279 || action == 2289 || (action == 2286 && kind == 102);
+}
 
 /// The colour slot of a team; white for a player without one of the four teams.
 u32 teamColourOf(s32 team) {
@@ -1134,15 +1147,46 @@ void uNetMessage::draw(cTrans* context) {
         return body && body->isTrans() ? body : nullptr;
     };
     const cInfoGame::NetWork& work = info->mGame.mNetWork;
-    // Enemies' tags need the camera's target character, which the camera controller does not hold: only
-    // team-mates are tagged.
+    const sVelderMain* main = sVelderMain::getInstance();
+    const cPlayer* own = cPlayer::getSlot(local);
+    const uCtrlCamera* camera = own ? own->mpCtrlCam : nullptr;
+    // An enemy is tagged while the local player aims at him.
+    const s32 aimed = camera && !(main && (main->mStatusFlag & kNoEnemyTags)) && camera->mpFireUnit
+                          ? cPlayer::findNoByChar(camera->mpFireUnit)
+                          : -1;
     for (u32 player = 0; player < kPlayerNum; ++player) {
         f32 height = 0.0f, x = 0.0f, y = 0.0f;
         const uCharacter* body = s32(player) == local ? nullptr : bodyOf(s32(player), height);
-        if (!body || !rules->isSameTeam(u32(local), player, false) ||
-            !placeTag(context, *body, height, true, x, y))
+        const bool mate = body && rules->isSameTeam(u32(local), player, false);
+        if (!body || (!mate && s32(player) != aimed) || !placeTag(context, *body, height, true, x, y)) {
+            mTagBlink[player] = 0;
             continue;
-        drawNameTag(context, s32(player), x, y, 0xFF000000 | teamColourOf(rules->getTeamKind(player)));
+        }
+        u32 colour = 0xFF000000 | teamColourOf(rules->getTeamKind(player));
+        if (!mate) {
+            const uCharacter* character = cPlayer::getSlot(s32(player))->mpCtrlPl->mpChar;
+            if (character && isBlinkAction(*character)) {
+                mTagBlink[player] = u16((mTagBlink[player] + 1) % kBlinkCycle);
+                if (mTagBlink[player] <= kBlinkWhite)
+                    colour = 0xFF000000 | kWhite;
+            } else {
+                mTagBlink[player] = 0;
+            }
+        }
+        const s32 width = drawNameTag(context, s32(player), x, y, colour);
+        const cPersonalRule record = rules->getPersonalRule(player);
+        if (!mate && record.isValid && record.isHeadsetPresent && sMessage::spInstance) {
+            if (vdNet::isTalking(s32(record.id)))
+                mVoiceHold[player] = kVoiceHold;
+            const bool talking = mVoiceHold[player] > 0;
+            if (talking && !vdNet::isTalking(s32(record.id)))
+                --mVoiceHold[player];
+            const sMessage::Box rect{uSprLayout::scaleX(x - f32(width) * 0.5f - 40.0f),
+                                     uSprLayout::scaleY(y - 2.0f), uSprLayout::scaleX(32.0f),
+                                     uSprLayout::scaleY(24.0f)};
+            sMessage::spInstance->drawDesignSprite(context, talking ? kSpriteTalking : kSpriteSilent, rect, 0,
+                                                   0xFF000000 | kWhite, nullptr);
+        }
         if (sessionRule() == 5 && work.kfpCountPersonal[player] > 0 && sMessage::spInstance) {
             char count[16];
             std::snprintf(count, sizeof(count), "%d", work.kfpCountPersonal[player]);

@@ -79,7 +79,8 @@ public:
     void move() override;
     /// While the battle runs: the entry animation and the ranks.
     void move3() override;
-    /// While the battle runs: the list's entries, the team-mates' name tags and the own point tag.
+    /// While the battle runs: the list's entries, the name tags of team-mates and of the enemy the local
+    /// player aims at (blinking in some actions, with a talking marker), and the own point tag.
     void draw(cTrans* context) override;
 
     /// Posts message `no` with up to seven arguments (the rest are dropped) to the message list of the

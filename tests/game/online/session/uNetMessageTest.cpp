@@ -6,12 +6,16 @@
 #include "cChapter0E.h"
 #include "cMissionE0.h"
 #include "cPlayer.h"
+#include "cTrans.h"
 #include "sAreaManager.h"
+#include "sCamera.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sUnit.h"
 #include "uCharacter.h"
+#include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "vdNetModule.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -846,4 +850,96 @@ TEST_F(NetMessageDrawTest, theWeaponMessageNeverShowsInTheLanguagesWithoutIt) {
         uNetMessage::postMessage(86, 0, 0x04020000);
         EXPECT_EQ(mpMessage->mSetNum, 1u) << "message 86 shows in every language";
     }
+}
+
+TEST_F(NetMessageDrawTest, teamMatesAndTheAimedEnemyAreTaggedOverTheirHeadsAndTheOwnPointsOverTheOwn) {
+    sCamera camera;
+    camera.setScreenRect({0, 0, 1280, 720});
+    camera.move();
+    cTrans trans;
+    trans.getBlock().mViewProj = ZeMatrix::identity();
+    trans.getBlock().mViewportRect = {0, 0, 1280, 720};
+    ASSERT_TRUE(enterGameArea(*mpAreas));
+    aVelderGame* game = mpAreas->getGameArea();
+    auto* chapter = new cChapter0E;
+    chapter->mRno = 3 | 7 << 8;  // the battle runs
+    game->mpChapter = chapter;
+    ASSERT_TRUE(uNetMessage::isBattleRunning());
+    setMembers(3, 0, 0);
+    std::unique_ptr<uCtrlPlayer> controllers[3];
+    std::unique_ptr<uCharacter> characters[3];
+    for (u32 i = 0; i < 3; ++i) {
+        controllers[i] = std::make_unique<uCtrlPlayer>();
+        characters[i] = std::make_unique<uCharacter>();
+        characters[i]->setState(cUnit::StateAlive);
+        controllers[i]->setState(cUnit::StateAlive);
+        controllers[i]->mpChar = characters[i].get();
+        mSlots[i]->mpCtrlPl = controllers[i].get();
+        cPersonalRule rule = mpRules->getPersonalRule(i);
+        rule.id = u8(i);
+        rule.isHeadsetPresent = 1;
+        mpRules->setPersonalRule(rule, i);
+    }
+    auto ownCamera = std::make_unique<uCtrlCamera>();
+    ownCamera->setState(cUnit::StateAlive);
+    mSlots[0]->mpCtrlCam = ownCamera.get();
+    setRule(0);
+    // The head (no joints: the origin) raised by 60 lies at the screen's centre.
+    const auto tags = [&] {
+        gDrawnTexts.clear();
+        mpMessage->draw(&trans);
+        std::vector<std::string> out;
+        for (const DrawnText& text : gDrawnTexts)
+            out.push_back(text.mText);
+        return out;
+    };
+    EXPECT_EQ(tags(), std::vector<std::string>{"Cy"}) << "the team-mate only";
+    EXPECT_FLOAT_EQ(gDrawnTexts[0].mBox.x, f32(s32(640.0f - 1.0f)));
+    EXPECT_FLOAT_EQ(gDrawnTexts[0].mBox.y, 360.0f);
+    EXPECT_EQ(gDrawnTexts[0].mColour, 0xFFFF7F7Fu) << "his team's colour";
+
+    ownCamera->mpFireUnit = characters[1].get();
+    EXPECT_EQ(tags(), (std::vector<std::string>{"Bob", "Cy"})) << "the aimed enemy too";
+    EXPECT_EQ(gDrawnTexts[0].mColour, 0xFF7F7FFFu);
+
+    // An enemy in a blinking action is white for 10 frames of 22.
+    characters[1]->mActNo = 2279;
+    std::vector<u32> colours;
+    for (u32 f = 0; f < 22; ++f) {
+        tags();
+        colours.push_back(gDrawnTexts[0].mColour);
+    }
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), 0xFFFFFFFFu), 10);
+    EXPECT_EQ(colours[0], 0xFFFFFFFFu);
+    EXPECT_EQ(colours[9], 0xFF7F7FFFu);
+    EXPECT_EQ(colours[21], 0xFFFFFFFFu);
+    characters[1]->mActNo = uCharacter::kNoAction;
+
+    // The talking marker is held three frames after the talk.
+    vdNet::current().mLivePeer[1].mIsTalking = true;
+    tags();
+    EXPECT_EQ(mpMessage->mVoiceHold[1], 3);
+    vdNet::current().mLivePeer[1].mIsTalking = false;
+    tags();
+    tags();
+    tags();
+    EXPECT_EQ(mpMessage->mVoiceHold[1], 0);
+
+    // A player out of sight or hidden is not tagged.
+    characters[2]->setState(cUnit::StateDying);
+    ownCamera->mpFireUnit = nullptr;
+    EXPECT_TRUE(tags().empty());
+
+    // The point tag over the own character, two lines above.
+    mpMessage->mIsPointTagOn = 1;
+    mpInfo->mGame.mNetWork.warPotentialTeamDelta[0] = 40;
+    EXPECT_EQ(tags(), std::vector<std::string>{"40"});
+    EXPECT_FLOAT_EQ(gDrawnTexts[0].mBox.y, 300.0f);
+
+    for (const auto& slot : mSlots) {
+        slot->mpCtrlPl = nullptr;
+        slot->mpCtrlCam = nullptr;
+    }
+    delete game->mpChapter;
+    game->mpChapter = nullptr;
 }
