@@ -31,6 +31,7 @@
 #include "ZeSerializer.h"
 #include "cMessageWriter.h"
 #include "cNetGameMessage.h"
+#include "cNetMessageScript.h"
 #include "cSaveFile.h"
 #include "cShaderLog.h"
 #include "cShaderPackageWriter.h"
@@ -1413,6 +1414,33 @@ void writeNetDispatchSeeds() {
     }
 }
 
+/// Versus list posts: language, rule, message number, last post's player, eight parameters, extra codes.
+void writeVersusListSeeds() {
+    const auto post = [](u8 language, u8 rule, u8 msgNo, u8 lastPost, std::vector<s32> params,
+                         std::vector<u16> codes) {
+        std::string bytes = {char(language), char(rule), char(msgNo), char(lastPost)};
+        params.resize(cNetMessageScript::kParamNum);
+        for (s32 value : params)
+            for (u32 i = 0; i < 4; ++i)
+                bytes.push_back(char(u32(value) >> (8 * i)));
+        for (u16 code : codes) {
+            bytes.push_back(char(code));
+            bytes.push_back(char(code >> 8));
+        }
+        return bytes;
+    };
+    using S = cNetMessageScript;
+    put("versus_list", "kill.bin", post(0, 0, 1, 255, {2, 3, 3, 40}, {}));
+    put("versus_list", "streak.bin", post(0, 3, 5, 255, {1, 2, 5, 1, 5, -30}, {}));
+    put("versus_list", "last-post.bin", post(0, 2, 25, 3, {3, 7, 0, 3}, {}));
+    put("versus_list", "tag.bin", post(3, 1, 45, 255, {7, 640, 300, 1}, {}));
+    put("versus_list", "player-16.bin", post(0, 0, 5, 255, {1, 16, 5}, {}));
+    put("versus_list", "extra.bin",
+        post(1, 0, 46, 255, {4, -9, 2, 0},
+             {S::Colour, 3, S::IfMany, S::Player, S::Count, S::EndMany, S::IfPoints, S::Score, S::EndPoints,
+              S::IfLastPost, S::PlayerTeam, S::EndPost, S::NewLine, S::AppSys, S::Team, 970}));
+}
+
 /// Locator results: a server of this version and one whose version and country are out of range.
 void writeServerResultSeeds() {
     const auto result = [](u8 type, const std::vector<std::pair<u32, s32>>& properties) {
@@ -1518,6 +1546,7 @@ int main(int argc, char** argv) {
     writeUnitMessageSeeds();
     writeNetDispatchSeeds();
     writeServerResultSeeds();
+    writeVersusListSeeds();
     writeThinkScriptSeeds();
     const char* const names[] = {"sub\\blob",      "default",  "nested",
                                  "..\\..\\escape", "a/b\\c.d", "UPPER\\Case"};

@@ -144,7 +144,8 @@ s32 fwLiveShowSignInScreen(u32, u32) { return kFwLiveFail; }
 
 namespace {
 FwLivePlayerCardRequest sPlayerCard;
-}
+FwLivePlayerCardRequest sPlayerReview;
+}  // namespace
 
 s32 fwLiveShowPlayerCard(u32 user, u64 id) {
     sPlayerCard.mUser = user;
@@ -154,6 +155,15 @@ s32 fwLiveShowPlayerCard(u32 user, u64 id) {
 }
 
 FwLivePlayerCardRequest fwLiveLastPlayerCard() { return sPlayerCard; }
+
+s32 fwLiveShowPlayerReview(u32 user, u64 id) {
+    sPlayerReview.mUser = user;
+    sPlayerReview.mId = id;
+    ++sPlayerReview.mCount;
+    return kFwLiveFail;
+}
+
+FwLivePlayerCardRequest fwLiveLastPlayerReview() { return sPlayerReview; }
 
 s32 fwLiveOpenProtectedContext(u32, intptr_t& handle) {
     handle = sNextHandle++;

@@ -143,6 +143,10 @@ struct FwLivePlayerCardRequest {
     u32 mCount = 0;
 };
 FwLivePlayerCardRequest fwLiveLastPlayerCard();
+/// The platform's player-review screen of user id `id` for signed-in user `user`: nothing is shown here
+/// (nonzero); the request is recorded like a player card's.
+s32 fwLiveShowPlayerReview(u32 user, u64 id);
+FwLivePlayerCardRequest fwLiveLastPlayerReview();
 /// A handle for the protected-data calls.
 s32 fwLiveOpenProtectedContext(u32 flags, intptr_t& handle);
 void fwLiveCloseProtectedContext(intptr_t handle);

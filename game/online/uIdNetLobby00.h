@@ -474,6 +474,13 @@ public:
     void drawHeaders(cTrans* context);
     /// A row of `rule` drawn in the locked colour.
     bool isRuleRowLocked(const cSessionRule& rule, u32 item) const;
+    /// The search conditions' rows: the custom item of row `row` (0-9), and whether an item cannot be
+    /// edited while `rule` is the rule condition.
+    static constexpr u32 kConditionRows = 10;
+    static u32 getConditionItem(u32 row);
+    static bool isConditionLocked(s32 rule, u32 item);
+    /// The search conditions' page: each row's label and value, locked rows dimmed, the row's help.
+    void drawConditionLabels(cTrans* context);
     void drawCurrentRule(cTrans* context);
     void drawSessionList(cTrans* context);
     void drawMemberList(cTrans* context);

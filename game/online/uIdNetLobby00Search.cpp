@@ -29,8 +29,8 @@ constexpr s32 kStageLast = 22;
 constexpr f32 kTrackLength = 272.0f;
 
 // The item each condition row edits.
-constexpr u32 kConditionItem[] = {0, 2, 3, 4, 5, 6, 7, 10, 21, 22};
-constexpr u32 kConditionRows = std::size(kConditionItem);
+constexpr u32 kConditionItem[uIdNetLobby00::kConditionRows] = {0, 2, 3, 4, 5, 6, 7, 10, 21, 22};
+constexpr u32 kConditionRows = uIdNetLobby00::kConditionRows;
 // The `netMode` values in the order the topology cursor runs over them.
 constexpr s8 kNetModeOrder[] = {1, 0, 2};
 
@@ -47,8 +47,26 @@ sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
 
 f32 conditionRowY(u32 row) { return row == 0 ? 96.0f : 112.0f + 32.0f * f32(row); }
 
-/// Whether condition `item` cannot be edited while `rule` is the rule condition.
-bool isConditionLocked(s32 rule, u32 item) {
+void storeConditions(const cSearchCondition& conditions) {
+    if (sInfoManager* info = sInfoManager::spInstance)
+        info->setLobbyFilter(conditions);
+}
+
+void resetRules(uIdNetLobby00& lobby) {
+    lobby.setDefaultSessionRule();
+    if (sNetRuleMediator* mediator = rules())
+        mediator->resetPersonalRules();
+}
+
+void resetSessionSystem() {
+    uIdNetLobby00::resetNetwork();
+    if (sNetRuleMediator* mediator = rules())
+        mediator->reset();
+}
+
+}  // namespace
+
+bool uIdNetLobby00::isConditionLocked(s32 rule, u32 item) {
     const bool war = item == 6, team = item == 7, half = item == 10, objects = item == 5, weapon = item == 3;
     switch (rule) {
     case 2:
@@ -71,24 +89,7 @@ bool isConditionLocked(s32 rule, u32 item) {
     }
 }
 
-void storeConditions(const cSearchCondition& conditions) {
-    if (sInfoManager* info = sInfoManager::spInstance)
-        info->setLobbyFilter(conditions);
-}
-
-void resetRules(uIdNetLobby00& lobby) {
-    lobby.setDefaultSessionRule();
-    if (sNetRuleMediator* mediator = rules())
-        mediator->resetPersonalRules();
-}
-
-void resetSessionSystem() {
-    uIdNetLobby00::resetNetwork();
-    if (sNetRuleMediator* mediator = rules())
-        mediator->reset();
-}
-
-}  // namespace
+u32 uIdNetLobby00::getConditionItem(u32 row) { return row < kConditionRows ? kConditionItem[row] : 0; }
 
 bool uIdNetLobby00::isRefreshFlag() const { return (mLocalRno >> kRefreshShift & 0xFF) != 0; }
 

@@ -28,8 +28,9 @@ constexpr const char* kMenuBank = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23,
               kSoundAwardWindow = 28, kSoundRankUp = 27;
 const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadY = 0x1000, kPadPage = 0x800;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyRightShift = 0xA1, kKeyA = 65, kKeyB = 66, kKeyY = 89;
+constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadY = 0x1000, kPadX = 0x8000, kPadPage = 0x800;
+constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyRightShift = 0xA1, kKeyA = 65, kKeyB = 66, kKeyX = 88,
+              kKeyY = 89;
 constexpr u32 kActionLeftClick = 14, kActionRightClick = 15, kActionWheelUp = 12, kActionWheelDown = 13;
 constexpr u32 kPadUp = 0x10010, kPadDown = 0x40040, kStickUp = 0x100000, kStickDown = 0x400000;
 constexpr u32 kPadRight = 0x20020, kPadLeft = 0x80080, kStickRight = 0x200000, kStickLeft = 0x800000;
@@ -854,11 +855,17 @@ void uIdNetResult00::browse() {
         const s32 slot = mRankList[std::clamp(row, 0, s32(mRankNum) - 1)].mSlot;
         const bool card = (padTrigger() & kPadY) ||
                           (action(kActionLeftClick) && mButtonHover[ButtonGamerCard]) || keyDown(kKeyY);
+        const bool review = (padTrigger() & kPadX) ||
+                            (action(kActionLeftClick) && mButtonHover[ButtonReview]) || keyDown(kKeyX);
         const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-        if (card && rules && slot >= 0 && slot < s32(kPlayerNum)) {
+        if ((card || review) && rules && slot >= 0 && slot < s32(kPlayerNum)) {
             const sStorage* storage = sStorage::spInstance;
-            const s32 user = storage ? storage->getUserIndex() : 0;
-            fwLiveShowPlayerCard(user >= 0 && user <= 3 ? u32(user) : 0, rules->mXuid[slot]);
+            const s32 index = storage ? storage->getUserIndex() : 0;
+            const u32 user = index >= 0 && index <= 3 ? u32(index) : 0;
+            if (review)
+                fwLiveShowPlayerReview(user, rules->mXuid[slot]);
+            if (card)
+                fwLiveShowPlayerCard(user, rules->mXuid[slot]);
         }
     }
     const bool leave = isCancelInput();

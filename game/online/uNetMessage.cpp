@@ -3,6 +3,8 @@
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cChapter0E.h"
+#include "cMissionE0.h"
+#include "cNetMessageScript.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
@@ -12,10 +14,13 @@
 #include "sVelderNetwork.h"
 #include "sVelderSound.h"
 #include "uCharacter.h"
+#include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "uSprLayout.h"
 #include "vdNet.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
@@ -31,6 +36,7 @@ constexpr u32 kDefaultMsgCol[uNetMessage::kMsgColNum] = {7, 9, 0, 28, 17};
 constexpr s32 kWarningCue = 8;
 constexpr s32 kLowPoints = 750;
 constexpr f32 kEggKeepWarning = 899.097f;
+constexpr u32 kMatchBits = 0xF0;  // the match's own warning shares bits 4-7
 // Slot 8 is this program's white.
 constexpr u32 kColourSlots[uNetMessage::kColourSlotNum] = {
     0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0x00FFFF, 0xFF00FF, 0xFF00FF, 0xFFFFFF,
@@ -325,11 +331,12 @@ void uNetMessage::checkWarnings() {
     const cInfoGame::NetWork& work = info->mGame.mNetWork;
     const s32 local = cPlayer::getLocalNo();
     const s32 localTeam = isPlayerNo(local) ? rules->getPersonalRule(u32(local)).teamKind : -1;
-    // The own message 23 names nobody; every other warning names its player or team.
-    const auto warn = [&](u32 bit, bool own, s32 ownMsg, s32 otherMsg, s32 subject) {
-        if (mWPGFlag & 1u << bit)
+    // The own message 23 and the overtime message 49 name nobody; every other warning names its player or
+    // team. A warning is given once per set of bits.
+    const auto warnOnce = [&](u32 bits, bool own, s32 ownMsg, s32 otherMsg, s32 subject) {
+        if ((mWPGFlag & bits) == bits)
             return;
-        mWPGFlag |= 1u << bit;
+        mWPGFlag |= bits;
         if (own) {
             if (sVelderSound* sound = sVelderSound::spInstance)
                 sound->playSeByName(kCueBank, kWarningCue, nullptr, nullptr, 1);
@@ -337,10 +344,20 @@ void uNetMessage::checkWarnings() {
         if (mReviveFlag)
             return;
         const s32 msgNo = own ? ownMsg : otherMsg;
-        if (msgNo == MsgLowPointsOwn)
+        if (msgNo == MsgLowPointsOwn || msgNo == MsgOvertime)
             postMessage(u32(msgNo), nullptr, 0);
         else
             postMessage(u32(msgNo), subject);
+    };
+    const auto warn = [&](u32 bit, bool own, s32 ownMsg, s32 otherMsg, s32 subject) {
+        warnOnce(1u << bit, own, ownMsg, otherMsg, subject);
+    };
+    // The egg held past the time limit: the mission holds the limit open.
+    const auto checkOvertime = [&] {
+        const auto* chapter = zeCast<cChapter0E>(aVelderGame::getChapter());
+        const auto* mission = chapter ? zeCast<cMissionE0>(chapter->mpMission) : nullptr;
+        if (mission && mission->mIsTimeHold && info->mGame.mSingleWork.mMissionTimer >= work.gameTimerMax)
+            warnOnce(kMatchBits, false, MsgOvertime, MsgOvertime, 0);
     };
     const s32 rule = rules->mSessionRule.gameRule;
     const u32 teams = std::min<u32>(rules->mSessionRule.teamNum, 4);
@@ -387,11 +404,32 @@ void uNetMessage::checkWarnings() {
         }
         break;
     }
+    case 6:
+    case 11: {
+        const s32 msgNo = rule == 6 ? MsgEggKeepTeam : MsgEggKeepTeamShared;
+        for (u32 t = 0; t < teams; ++t) {
+            if (f32(s32(info->mGame.mTeamKeepTime[t])) <= kEggKeepWarning)
+                warn(t, s32(t) == localTeam, msgNo, msgNo, s32(t));
+        }
+        checkOvertime();
+        break;
+    }
+    case 9: {
+        constexpr s32 kCarryGoals[] = {5, 10, 15, 20};
+        const s32 setting = rules->mCarryGoalSetting;
+        const s32 goal = setting >= 1 && setting <= 4 ? kCarryGoals[setting - 1] : 3;
+        for (u32 t = 0; t < teams; ++t) {
+            if (goal - work.GHEggCarryNumTeam[t] < 2)
+                warn(t, s32(t) == localTeam, MsgCarryGoalOwn, MsgCarryGoalTeam, s32(t));
+        }
+        break;
+    }
     case 10:
         for (u32 i = 0; i < kPlayerNum; ++i) {
             if (rules->getPersonalRule(i).isValid && f32(s32(work.GHEggKeepTime[i])) <= kEggKeepWarning)
                 warn(i, s32(i) == local, MsgEggKeepPlayer, MsgEggKeepPlayer, s32(i));
         }
+        checkOvertime();
         break;
     default:
         break;
@@ -572,7 +610,7 @@ void uNetMessage::animateEntries(f32 step) {
         if (entry.mMsgNo == 0)
             continue;
         const bool first = shown++ == 0;
-        std::memset(entry.mLineWidth, 0, sizeof(entry.mLineWidth));
+        drawScript(entry, ModeMeasure, nullptr);
         if (entry.mState == StateNew) {
             entry.mY = 2.0f * kLineHeight;
             entry.mAlpha = 0.0f;
@@ -764,4 +802,410 @@ f32 uNetMessage::showTime(s32 weight) {
     if (weight == 0)
         return kShowLight;
     return weight == 1 ? kShowHeavy : 0.0f;
+}
+
+namespace {
+
+constexpr f32 kListX0 = 40.0f;      // the list's centre line is 40 units right of the screen's
+constexpr f32 kListBaseY = 115.0f;  // 16 x 7.2
+constexpr f32 kTagHighHeight = 110.0f;
+constexpr f32 kTagLowHeight = 60.0f;
+constexpr u32 kSpaceColour = 0xC0C0C0;
+constexpr u32 kUnknownTeamColour = 0xFFFF00;
+constexpr u32 kWhite = 0xFFFFFF;
+// Substitute names of the fox team in rule 3 per language: at a sentence start and elsewhere.
+constexpr u16 kFoxNameStart[13] = {999, 999, 999, 1001, 999, 999, 999, 999, 70, 70, 70, 999, 999};
+constexpr u16 kFoxName[13] = {1000, 1000, 999, 1002, 1000, 1000, 1000, 999, 70, 70, 70, 1000, 1000};
+constexpr u16 kFoxRule7NameStart = 2007;
+constexpr u16 kFoxRule7Name = 2008;
+constexpr u32 kNoEnemyTags = 0x8000000;  // main object status: enemies' tags hidden
+constexpr u16 kBlinkCycle = 22;
+constexpr u16 kBlinkWhite = 9;
+constexpr s32 kVoiceHold = 3;
+constexpr u32 kSpriteTalking = 14, kSpriteSilent = 15;
+
+/// An enemy in one of these actions blinks its tag.
+bool isBlinkAction(const uCharacter& character) {
+    const u16 action = character.mActNo;
+    const u32 kind = (character.getClassInfo()->getId() >> 16) & 0xFF;
+    return action == 2256 || action == 2279 || action == 2289 || (action == 2286 && kind == 102);
+}
+
+/// The colour slot of a team; white for a player without one of the four teams.
+u32 teamColourOf(s32 team) {
+    return team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : kWhite;
+}
+
+/// Message id `id` as the message system's base and offset.
+s32 messageBase(s32 id) {
+    for (s32 base : {1400, 1130, 970})
+        if (id >= base)
+            return base;
+    return 0;
+}
+
+}  // namespace
+
+/// Draws or measures one entry's script through the message system.
+class NetScriptPainter final : public cNetMessageScript::Sink {
+public:
+    NetScriptPainter(uNetMessage& unit, uNetMessage::Entry& entry, u32 mode, cTrans* context)
+        : mUnit(unit), mEntry(entry), mMode(mode), mpContext(context), mpMessage(sMessage::spInstance),
+          mpRules(sNetRuleMediator::spInstance), mRule(s32(sessionRule())), mLanguage(language()) {
+        f32 alpha = entry.mAlpha;
+        if (entry.mMsgNo == uNetMessage::MsgReentry && entry.mState <= uNetMessage::StateShown)
+            alpha = 1.0f;
+        mAlpha = u32(std::clamp(alpha, 0.0f, 1.0f) * 255.0f) << 24;
+        const bool tag = entry.mMsgNo == MsgNameTag || entry.mMsgNo == MsgPointTag;
+        mColour = tag ? entry.mColour & 0xFFFFFF : kWhite;
+        setStyle(tag ? 3 : 0);
+        f32 charWidth = 0.0f, charHeight = 0.0f;
+        uNetMessage::getFontCell(0, charWidth, charHeight);
+        mLineStart = mode == uNetMessage::ModeCentred ? centredStart(0) : 10.0f * charWidth;
+        mY = f32(s32(entry.mY + kListBaseY));
+        if (entry.mMsgNo == uNetMessage::MsgReentry)
+            mY = kListBaseY;
+        if (tag) {
+            mLineStart = f32(entry.mParams[1]);
+            mY = f32(entry.mParams[2]) - (entry.mMsgNo == MsgPointTag ? 2.0f * charHeight : 0.0f);
+        }
+        mX = mLineStart;
+        if (mode == uNetMessage::ModeMeasure)
+            std::fill(std::begin(entry.mLineWidth), std::end(entry.mLineWidth), 0);
+    }
+
+    static constexpr s32 MsgNameTag = 45;
+    static constexpr s32 MsgPointTag = 46;
+
+    void text(s32 id) override {
+        mIsSentenceStart = false;
+        drawId(id, mColour);
+    }
+    void player(s32 player) override {
+        const cPersonalRule record = mpRules ? mpRules->getPersonalRule(u32(player)) : cPersonalRule();
+        char name[cPersonalRule::kNameLength + 8] = {};
+        if (mEntry.mMsgNo == MsgNameTag) {
+            u32 length = 0;
+            if (uNetMessage::isFreeForAllRule(u32(mRule)))
+                length =
+                    u32(std::snprintf(name, sizeof(name), "%2d : ", std::clamp(mEntry.mParams[3], -9, 99)));
+            std::memcpy(name + length, record.name, strnlen(record.name, cPersonalRule::kNameLength));
+            const f32 x = mX;
+            drawString(name, mColour);
+            mEntry.mParams[4] = s32(mX - x);
+            mIsSentenceStart = false;
+            return;
+        }
+        const bool freeForAll = uNetMessage::isFreeForAllRule(u32(mRule));
+        const u32 colour = freeForAll ? mColour : teamColourOf(record.teamKind);
+        const bool foxTeam = mpRules && record.teamKind == mpRules->mSessionRule.foxTeam;
+        const bool notLeft = mEntry.mMsgNo != 40;
+        if (foxTeam && notLeft && ((mRule == 3 && mLanguage != 7) || mRule == 7)) {
+            const u32 row = mLanguage < std::size(kFoxName) ? mLanguage : 0;
+            const u16 id = mRule == 3 ? (mIsSentenceStart ? kFoxNameStart[row] : kFoxName[row])
+                                      : (mIsSentenceStart ? kFoxRule7NameStart : kFoxRule7Name);
+            mIsSentenceStart = false;
+            drawId(id, colour);
+            return;
+        }
+        std::memcpy(name, record.name, strnlen(record.name, cPersonalRule::kNameLength));
+        mIsSentenceStart = false;
+        drawString(name, colour);
+    }
+    void team(s32 value, bool isPlayer) override {
+        const s32 team = isPlayer ? (mpRules ? mpRules->getTeamKind(u32(value)) : -1) : value;
+        if (team >= 0 && team < 4)
+            drawId(1191 + team, uNetMessage::getColourSlot(28 + u32(team)));
+        else
+            drawString("UNKNOWN TEAM", kUnknownTeamColour);
+    }
+    void signedValue(s32 value, bool isScore) override {
+        if (mMode == uNetMessage::ModeMeasure)
+            mUnit.mIsPointTagOn = isScore ? 1 : 0;
+        if (value != 0)
+            drawId(value > 0 ? cNetMessageScript::kSignPlus : cNetMessageScript::kSignMinus, mColour);
+        char digits[16];
+        std::snprintf(digits, sizeof(digits), "%u", value < 0 ? 0u - u32(value) : u32(value));
+        drawString(digits, mColour);
+    }
+    void number(s32 value) override {
+        char digits[16];
+        std::snprintf(digits, sizeof(digits), "%d", value);
+        drawString(digits, mColour);
+    }
+    void newLine() override {
+        mY += mCellH;
+        mLine = std::min(mLine + 1, cNetMessageScript::kLastLine);
+        mX = mMode == uNetMessage::ModeCentred ? centredStart(mLine) : mLineStart;
+    }
+    void space() override { drawString(" ", kSpaceColour); }
+    void colour(u32 index) override {
+        if (index >= uNetMessage::kMsgColNum)
+            return;
+        const u32 value = mUnit.mMsgCol[index];
+        if (value == 7) {
+            const bool teamRule = mRule != 1 && mRule != 8 && mRule != 10;
+            const s32 local = cPlayer::getLocalNo();
+            const s32 team = mpRules && isPlayerNo(local) ? mpRules->getTeamKind(u32(local)) : -1;
+            mColour = teamRule && team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : kWhite;
+        } else {
+            mColour = value == 28 ? kWhite : uNetMessage::getColourSlot(value);
+        }
+    }
+    void appSys(s32 app, s32 sys) override {
+        char text[48];
+        std::snprintf(text, sizeof(text), "APP %4d : SYS %4d", app, sys);
+        const f32 w = mCellW, h = mCellH;
+        mCellW = mCellH = 50.0f;
+        mY -= 24.0f;
+        drawString(text, mColour);
+        mY += 24.0f;
+        mCellW = w;
+        mCellH = h;
+    }
+    void resetFont() override { setStyle(0); }
+    void capital() override { mIsSentenceStart = true; }
+    bool isLastDataPost(s32 player) const override { return uNetMessage::isLastDataPost(player); }
+
+private:
+    void setStyle(u32 style) { uNetMessage::getFontCell(style, mCellW, mCellH); }
+    f32 centredStart(s32 line) const { return (1280.0f - f32(mEntry.mLineWidth[line])) * 0.5f + kListX0; }
+    sMessage::TextStyle styleOf(u32 colour) const {
+        sMessage::TextStyle style;
+        style.mColour = mAlpha | (colour & 0xFFFFFF);
+        return style;
+    }
+    /// Adds `width` to the line in measuring mode; the pen moves on in every mode.
+    void advance(f32 width) {
+        if (mMode == uNetMessage::ModeMeasure)
+            mEntry.mLineWidth[mLine] += s32(width);
+        mX += width;
+    }
+    void drawId(s32 id, u32 colour) {
+        if (!mpMessage || id < 0)
+            return;
+        const s32 base = messageBase(id);
+        const sMessage::Box box{mX, mY, mCellW, mCellH};
+        sMessage::Box size;
+        mpMessage->getMessageLengthOffset(base, id - base, size, box, 0);
+        if (mMode != uNetMessage::ModeMeasure)
+            mpMessage->drawMessageOffset(mpContext, base, id - base, box, styleOf(colour));
+        advance(size.w);
+    }
+    void drawString(const char* text, u32 colour) {
+        if (!mpMessage)
+            return;
+        const sMessage::Box box{mX, mY, mCellW, mCellH};
+        const f32 width = mpMessage->getTextWidth(text, mCellW);
+        if (mMode != uNetMessage::ModeMeasure)
+            mpMessage->drawText(mpContext, text, box, styleOf(colour));
+        advance(width);
+    }
+    static u32 teamColour(s32 team) {
+        return team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : kWhite;
+    }
+
+    uNetMessage& mUnit;
+    uNetMessage::Entry& mEntry;
+    u32 mMode;
+    cTrans* mpContext;
+    sMessage* mpMessage;
+    const sNetRuleMediator* mpRules;
+    s32 mRule;
+    u32 mLanguage;
+    u32 mAlpha = 0;
+    u32 mColour = kWhite;
+    f32 mCellW = 0.0f, mCellH = 0.0f;
+    f32 mLineStart = 0.0f;
+    f32 mX = 0.0f, mY = 0.0f;
+    s32 mLine = 0;
+    bool mIsSentenceStart = true;
+};
+
+void uNetMessage::getFontCell(u32 style, f32& width, f32& height) {
+    switch (style) {
+    case 3:
+        width = height = 20.0f;
+        break;
+    case 4:
+        width = height = 42.0f;
+        break;
+    case 5:
+        width = height = 36.0f;
+        break;
+    default:
+        width = height = 30.0f;
+        break;
+    }
+}
+
+void uNetMessage::drawScript(Entry& entry, u32 mode, cTrans* context) {
+    const u16* script = cNetMessageScript::getScript(language(), entry.mMsgNo);
+    if (!script)
+        return;
+    NetScriptPainter painter(*this, entry, mode, context);
+    cNetMessageScript::run(script, entry.mParams, s32(sessionRule()), painter);
+}
+
+s32 uNetMessage::drawNameTag(cTrans* context, s32 player, f32 x, f32 y, u32 colour) {
+    Entry tag;
+    tag.mMsgNo = NetScriptPainter::MsgNameTag;
+    tag.mColour = colour;
+    tag.mState = StateFixed;
+    tag.mAlpha = 1.0f;
+    tag.mParams[0] = player;
+    tag.mParams[2] = s32(y);
+    tag.mParams[3] = getRank(player);
+    drawScript(tag, ModeMeasure, context);
+    tag.mParams[1] = s32(x - f32(tag.mParams[4]) * 0.5f);
+    drawScript(tag, ModeAtEntry, context);
+    return tag.mParams[4];
+}
+
+void uNetMessage::drawPointTag(cTrans* context, s32 points, f32 x, f32 y) {
+    Entry tag;
+    tag.mMsgNo = NetScriptPainter::MsgPointTag;
+    tag.mColour = kWhite;
+    tag.mState = StateFixed;
+    tag.mAlpha = 1.0f;
+    tag.mParams[0] = points;
+    tag.mParams[1] = s32(x);
+    tag.mParams[2] = s32(y);
+    drawScript(tag, ModeAtEntry, context);
+}
+
+bool uNetMessage::placeTag(cTrans* context, const uCharacter& unit, f32 height, bool byKind, f32& x,
+                           f32& y) const {
+    const cPlayer* own = cPlayer::getSlot(cPlayer::getLocalNo());
+    const uControl* camera = own ? own->mpCtrlCam : nullptr;
+    if (!context || !camera)
+        return false;
+    u32 joint = 10;
+    if (byKind) {
+        // Kinds without a head joint 10 carry the tag at a joint of their own, always at the high offset.
+        switch ((unit.getClassInfo()->getId() >> 16) & 0xFF) {
+        case 160:
+        case 161:
+            joint = 11;
+            height = kTagHighHeight;
+            break;
+        case 162:
+            joint = 20;
+            height = kTagHighHeight;
+            break;
+        case 163:
+            joint = 60;
+            height = kTagHighHeight;
+            break;
+        case 164:
+            joint = 0;
+            height = kTagHighHeight;
+            break;
+        default:
+            break;
+        }
+    }
+    ZeVector3 point;
+    unit.getJointWorldPos(point, joint);
+    point.z += height;
+    ZeVector3 eye, target;
+    camera->getCameraPos(eye);
+    camera->getTargetPos(target);
+    if (dot(normalize(target - eye), normalize(point - eye)) < 0.0f)
+        return false;
+    const ZeVector4 screen = context->worldToScreenF(point);
+    const f32 width = f32(sMessage::viewportWidth()), tall = f32(sMessage::viewportHeight());
+    if (screen.x < 0.0f || screen.y < 0.0f || screen.x >= width || screen.y >= tall)
+        return false;
+    x = screen.x * 1280.0f / width;
+    y = screen.y * 720.0f / tall;
+    return true;
+}
+
+void uNetMessage::draw(cTrans* context) {
+    const sVelderNetwork* net = network();
+    if (!net || !net->mIsInNetPlay || !isBattleRunning())
+        return;
+    for (u32 i = 0; i < 2; ++i) {
+        Entry& entry = mEntry[(mDispTop + i) % 2];
+        if (entry.mMsgNo != 0)
+            drawScript(entry, ModeCentred, context);
+    }
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    const sInfoManager* info = sInfoManager::spInstance;
+    const s32 local = cPlayer::getLocalNo();
+    if (!rules || !info || !isPlayerNo(local))
+        return;
+    const auto bodyOf = [](s32 player, f32& height) -> const uCharacter* {
+        const cPlayer* slot = cPlayer::getSlot(player);
+        const uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
+        if (!slot || !(slot->mInfo.mPlayStatus & cPlayer::StatusActive) || !controller ||
+            !controller->isEnable())
+            return nullptr;
+        const uCharacter* body = controller->mpSubChar ? controller->mpSubChar : controller->mpChar;
+        height = controller->mpSubChar ? kTagHighHeight : kTagLowHeight;
+        return body && body->isTrans() ? body : nullptr;
+    };
+    const cInfoGame::NetWork& work = info->mGame.mNetWork;
+    const sVelderMain* main = sVelderMain::getInstance();
+    const cPlayer* own = cPlayer::getSlot(local);
+    const uCtrlCamera* camera = own ? own->mpCtrlCam : nullptr;
+    // An enemy is tagged while the local player aims at him.
+    const s32 aimed = camera && !(main && (main->mStatusFlag & kNoEnemyTags)) && camera->mpFireUnit
+                          ? cPlayer::findNoByChar(camera->mpFireUnit)
+                          : -1;
+    for (u32 player = 0; player < kPlayerNum; ++player) {
+        f32 height = 0.0f, x = 0.0f, y = 0.0f;
+        const uCharacter* body = s32(player) == local ? nullptr : bodyOf(s32(player), height);
+        const bool mate = body && rules->isSameTeam(u32(local), player, false);
+        if (!body || (!mate && s32(player) != aimed) || !placeTag(context, *body, height, true, x, y)) {
+            mTagBlink[player] = 0;
+            continue;
+        }
+        u32 colour = 0xFF000000 | teamColourOf(rules->getTeamKind(player));
+        if (!mate) {
+            const uCharacter* character = cPlayer::getSlot(s32(player))->mpCtrlPl->mpChar;
+            if (character && isBlinkAction(*character)) {
+                mTagBlink[player] = u16((mTagBlink[player] + 1) % kBlinkCycle);
+                if (mTagBlink[player] <= kBlinkWhite)
+                    colour = 0xFF000000 | kWhite;
+            } else {
+                mTagBlink[player] = 0;
+            }
+        }
+        const s32 width = drawNameTag(context, s32(player), x, y, colour);
+        const cPersonalRule record = rules->getPersonalRule(player);
+        if (!mate && record.isValid && record.isHeadsetPresent && sMessage::spInstance) {
+            if (vdNet::isTalking(s32(record.id)))
+                mVoiceHold[player] = kVoiceHold;
+            const bool talking = mVoiceHold[player] > 0;
+            if (talking && !vdNet::isTalking(s32(record.id)))
+                --mVoiceHold[player];
+            const sMessage::Box rect{uSprLayout::scaleX(x - f32(width) * 0.5f - 40.0f),
+                                     uSprLayout::scaleY(y - 2.0f), uSprLayout::scaleX(32.0f),
+                                     uSprLayout::scaleY(24.0f)};
+            sMessage::spInstance->drawDesignSprite(context, talking ? kSpriteTalking : kSpriteSilent, rect, 0,
+                                                   0xFF000000 | kWhite, nullptr);
+        }
+        if (sessionRule() == 5 && work.kfpCountPersonal[player] > 0 && sMessage::spInstance) {
+            char count[16];
+            std::snprintf(count, sizeof(count), "%d", work.kfpCountPersonal[player]);
+            f32 w = 0.0f, h = 0.0f;
+            getFontCell(3, w, h);
+            sMessage::TextStyle style;
+            style.mColour = 0xFF000000 | kWhite;
+            sMessage::spInstance->drawText(context, count, {x, y - h, w, h}, style);
+        }
+    }
+    f32 height = 0.0f, x = 0.0f, y = 0.0f;
+    if (mIsPointTagOn) {
+        if (const uCharacter* body = bodyOf(local, height);
+            body && placeTag(context, *body, height, false, x, y)) {
+            const s32 team = rules->getTeamKind(u32(local));
+            const s32 points = isFreeForAll()
+                                   ? work.warPotentialPersonDelta[local]
+                                   : (team >= 0 && team < 4 ? work.warPotentialTeamDelta[team] : 0);
+            drawPointTag(context, points, x, y);
+        }
+    }
 }

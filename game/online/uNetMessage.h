@@ -3,6 +3,8 @@
 // the repeat block, the entry animation and the free-for-all ranks.
 #include "cUnit.h"
 
+class uCharacter;
+
 #include <atomic>
 
 class uNetMessage : public cUnit {
@@ -29,8 +31,13 @@ public:
         MsgLowPointsTeam = 22,
         MsgLowPointsOwn = 23,
         MsgLowPointsPlayer = 24,
+        MsgOvertime = 49,
         MsgLowLife = 53,
+        MsgEggKeepTeam = 55,
+        MsgEggKeepTeamShared = 56,
         MsgEggKeepPlayer = 57,
+        MsgCarryGoalTeam = 58,
+        MsgCarryGoalOwn = 59,
         MsgOtherDone = 25,
         MsgOwnDone = 26,
         MsgSideDone = 27,
@@ -72,6 +79,9 @@ public:
     void move() override;
     /// While the battle runs: the entry animation and the ranks.
     void move3() override;
+    /// While the battle runs: the list's entries, the name tags of team-mates and of the enemy the local
+    /// player aims at (blinking in some actions, with a talking marker), and the own point tag.
+    void draw(cTrans* context) override;
 
     /// Posts message `no` with up to seven arguments (the rest are dropped) to the message list of the
     /// network's message unit, through the filters of `filterPost`.
@@ -109,6 +119,17 @@ public:
     void animateEntries(f32 step);
     /// Competition ranks of the active players' scores in rules 1 and 10.
     void computeRanks();
+
+    enum ScriptMode : u32 { ModeAtEntry, ModeCentred, ModeMeasure };
+    /// Runs the entry's script: drawn at the entry's own position (tags), centred in the list, or only
+    /// measured into the entry's line widths (the point-tag flag follows its SCORE and SIGNED codes).
+    void drawScript(Entry& entry, u32 mode, cTrans* context);
+    /// The name tag of `player` centred at (x, y) in 1280 x 720 units; the width drawn.
+    s32 drawNameTag(cTrans* context, s32 player, f32 x, f32 y, u32 colour);
+    /// The point tag of `points` at (x, y).
+    void drawPointTag(cTrans* context, s32 points, f32 x, f32 y);
+    /// Character cell (width and height) of font style `style`; style 0's for other values.
+    static void getFontCell(u32 style, f32& width, f32& height);
 
     /// The weight of `msgNo` under `gameRule`; 0 outside the tables.
     static s32 getWeight(s32 msgNo, u32 gameRule);
@@ -161,6 +182,10 @@ public:
     s32 mVoiceHold[kPlayerNum] = {};
 
 private:
+    friend class NetScriptPainter;
+    /// The screen point over `unit` where its tag goes (1280 x 720 units), at joint 10 or (`byKind`) the
+    /// joint of the unit's kind; false when it is not in view.
+    bool placeTag(cTrans* context, const uCharacter& unit, f32 height, bool byKind, f32& x, f32& y) const;
     /// Every 15 frames while the local player waits to re-enter: message 31 with the seconds left.
     void countReentry(f32 step);
     /// Once per player, team or match and battle half: low points, short egg keep time; own ones cued.

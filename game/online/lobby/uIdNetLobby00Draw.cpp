@@ -1,5 +1,5 @@
-// The lobby's draw step: the page by draw mode, the rows of a session rule, the session list and the member
-// list with the host's bandwidth line.
+// The lobby's draw step: the page by draw mode, the search conditions, the rows of a session rule, the
+// session list and the member list with the host's bandwidth line.
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -164,6 +164,31 @@ s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x
     }
     m->drawMessageOffset(context, base, message, {592.0f, helpY, cell, cell}, textStyle(kLeft, kNormal));
     return drawn;
+}
+
+void uIdNetLobby00::drawConditionLabels(cTrans* context) {
+    // Label and help messages of the condition rows.
+    static constexpr s32 kConditionLabel[kConditionRows][2] = {
+        {11, 141}, {7, 142},  {122, 143},   {123, 144},  {1240, 1241},
+        {6, 145},  {13, 146}, {1114, 1243}, {973, 1242}, {1444, 1460}};
+    sMessage* m = sMessage::spInstance;
+    if (!m)
+        return;
+    const u32 language = m->getLanguage();
+    const u32 rows = isLobbyMode(ModeServer) ? kConditionRows : kConditionRows - 1;
+    const f32 x = language == 2 ? 592.0f : 584.0f;
+    for (u32 row = 0; row < rows; ++row) {
+        const f32 y = row == 0 ? 100.0f : 148.0f + 32.0f * f32(row - 1);
+        const u32 item = getConditionItem(row);
+        const u32 colour = isConditionLocked(mSearchCondition.rule, item) ? lockedColour() : kNormal;
+        const f32 height = (language == 11 && row == 7) || (language == 12 && row == 5) ? 21.6f : kCell;
+        m->drawMessageOffset(context, kBase, kConditionLabel[row][0], {x, y, kCell, height},
+                             textStyle(kLeft, colour));
+        drawConditionValue(context, item, x + 384.0f, y, colour);
+    }
+    if (CustomMenu < rows)
+        m->drawMessageOffset(context, kBase, kConditionLabel[CustomMenu][1], {592.0f, 540.0f, kCell, kCell},
+                             textStyle(kLeft, kNormal));
 }
 
 void uIdNetLobby00::drawCurrentRule(cTrans* context) {
@@ -390,6 +415,9 @@ bool uIdNetLobby00::canDraw(cTrans* context) {
     if (mIsHover)
         drawCursor(context);
     switch (mDrawMode) {
+    case 3:
+        drawConditionLabels(context);
+        break;
     case 4:
         drawSessionList(context);
         break;

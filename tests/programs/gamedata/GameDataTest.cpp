@@ -131,8 +131,8 @@ TEST(GameData, theEnglishMessagesHoldOneGlyphPerCharacterOnTheSystemFontsCell) {
         EXPECT_TRUE(set.isEnd(&glyph + 1));
     }
     EXPECT_EQ(glyphs, 94u) << "every printable character but the space";
-    EXPECT_FALSE(set.hasMessage(1000)) << "numbers between are empty";
-    EXPECT_NE(set.getMessageStart(1000), nullptr);
+    EXPECT_FALSE(set.hasMessage(1018)) << "numbers between are empty";
+    EXPECT_NE(set.getMessageStart(1018), nullptr);
     // A screen text: the glyphs of its characters.
     const std::string quit = screenTexts().at(2183);
     const cMessageSet::Instruction* text = set.getMessageStart(2183);

@@ -339,3 +339,44 @@ TEST(NetLobbyDraw, theHintHighlightPulsesOverNinetyFrames) {
         EXPECT_EQ(uIdNetLobby00::cursorColour(tick) & 0xFFFFFF, 0x805200u);
     }
 }
+
+TEST(NetLobbyDraw, theSearchConditionsPageDrawsEachRowsValueAndDimsTheRowsTheRuleLocks) {
+    struct Case {
+        s32 rule;
+        bool warLocked;
+    } const cases[] = {{0, false}, {3, true}, {2, true}, {1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        LobbyFixture fixture;
+        ListeningLobby& lobby = fixture.lobby();
+        lobby.mSearchCondition.rule = c.rule;
+        lobby.mSearchCondition.timeLimit = 4;
+        lobby.mSearchCondition.warPotential = 0;
+        const auto texts = drawn([&] { lobby.drawConditionLabels(nullptr); });
+        const std::string war = std::to_string(sNetRuleMediator::getWarPotential(0));
+        bool minutes = false, points = false;
+        for (const DrawnText& t : texts) {
+            if (t.mText == "10") {
+                minutes = true;
+                EXPECT_FLOAT_EQ(t.x, 584.0f + 384.0f);
+                EXPECT_FLOAT_EQ(t.y, 148.0f) << "row 1";
+                EXPECT_EQ(t.mColour, 0xFFC0C0C0u);
+            } else if (t.mText == war) {
+                points = true;
+                EXPECT_FLOAT_EQ(t.y, 148.0f + 4.0f * 32.0f) << "row 5";
+                EXPECT_EQ(t.mColour != 0xFFC0C0C0u, c.warLocked);
+            }
+        }
+        EXPECT_TRUE(minutes);
+        EXPECT_TRUE(points);
+    }
+    for (s32 rule : {-5, 12, 1000}) {
+        LobbyFixture fixture;
+        fixture.lobby().mSearchCondition.rule = rule;
+        fixture.lobby().CustomMenu = 40;
+        drawn([&] { fixture.lobby().drawConditionLabels(nullptr); });
+        EXPECT_FALSE(uIdNetLobby00::isConditionLocked(rule, 6)) << "no rule locks nothing";
+    }
+    EXPECT_EQ(uIdNetLobby00::getConditionItem(9), 22u);
+    EXPECT_EQ(uIdNetLobby00::getConditionItem(10), 0u);
+}

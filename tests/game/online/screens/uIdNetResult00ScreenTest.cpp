@@ -1,4 +1,5 @@
 // The online result screen's steps, award window, exits and page slides, and what its first frame books.
+#include "FwLive.h"
 #include "ScreenTestSupport.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -835,4 +836,41 @@ TEST(NetResultScreen, theGlowFollowsTheHoveredButtonAndPulsesBetween40And158) {
     screen.move();
     EXPECT_FALSE(screen.mIsGlow);
     fixture.release();
+}
+
+TEST(NetResultScreen, xOpensThePlayerReviewAndYTheGamerCardOfTheCursorPlayerWhileLiveIsThere) {
+    constexpr u32 kKeyX = 88, kKeyY = 89;
+    for (bool live : {true, false}) {
+        SCOPED_TRACE(live);
+        ResultFixture fixture(false, false, false, false);
+        ListeningResult& screen = *fixture.mpResult;
+        sNetRuleMediator& rules = *sNetRuleMediator::spInstance;
+        for (u32 slot = 0; slot < 3; ++slot) {
+            cPersonalRule rule = rules.getPersonalRule(slot);
+            rule.isValid = 1;
+            rules.setPersonalRule(rule, slot);
+            rules.mGameEnvironment.resultPoint[slot] = s32(10 + slot);
+            rules.mXuid[slot] = 0x1000 + slot;
+        }
+        screen.move();
+        sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline | (live ? 0x10u : 0u);
+        screen.mStep = uIdNetResult00::StepBrowse;
+        ASSERT_GT(screen.mRankNum, 0u);
+        const u64 cursorId = 0x1000 + u32(screen.mRankList[screen.mCursor].mSlot);
+        const u32 reviews = fwLiveLastPlayerReview().mCount, cards = fwLiveLastPlayerCard().mCount;
+        fixture.frame({kKeyX});
+        EXPECT_EQ(fwLiveLastPlayerReview().mCount, reviews + (live ? 1u : 0u));
+        EXPECT_EQ(fwLiveLastPlayerCard().mCount, cards);
+        fixture.frame({kKeyY});
+        EXPECT_EQ(fwLiveLastPlayerCard().mCount, cards + (live ? 1u : 0u));
+        EXPECT_EQ(fwLiveLastPlayerReview().mCount, reviews + (live ? 1u : 0u));
+        if (live) {
+            EXPECT_EQ(fwLiveLastPlayerReview().mId, cursorId);
+            EXPECT_EQ(fwLiveLastPlayerCard().mId, cursorId);
+        }
+        EXPECT_EQ(screen.mStatus, uIdNetResult00::StatusRunning) << "neither ends the screen";
+        std::fill(std::begin(rules.mXuid), std::end(rules.mXuid), 0);
+        rules.resetPersonalRules();
+        rules.mGameEnvironment = cGameEnvironment();
+    }
 }

@@ -1,15 +1,29 @@
 #include "uNetMessage.h"
+#include "GameAreaSupport.h"
+#include "MessageTestSupport.h"
 #include "SessionRig.h"
+#include "aVelderGame.h"
+#include "cChapter0E.h"
+#include "cMissionE0.h"
 #include "cPlayer.h"
+#include "cTrans.h"
 #include "sAreaManager.h"
+#include "sCamera.h"
 #include "sInfoManager.h"
+#include "sMessage.h"
+#include "sUnit.h"
 #include "uCharacter.h"
+#include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "vdNetModule.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,6 +79,7 @@ protected:
         std::fill(std::begin(work.warPotentialPerson), std::end(work.warPotentialPerson), 10000);
         std::fill(std::begin(work.warPotentialTeam), std::end(work.warPotentialTeam), 10000);
         std::fill(std::begin(work.GHEggKeepTime), std::end(work.GHEggKeepTime), 5000.0f);
+        std::fill(std::begin(mpInfo->mGame.mTeamKeepTime), std::end(mpInfo->mGame.mTeamKeepTime), 5000.0f);
     }
     /// One frame of the list and its animation.
     void frame() {
@@ -465,6 +480,101 @@ TEST_F(NetMessageTest, warningsComeOncePerSubjectAndHalfWithTheOwnMessageCued) {
     mpRules->mSessionRule.teamNum = 0;
 }
 
+TEST_F(NetMessageTest, theEggRulesWarnOfShortKeepTimesNearCarryGoalsAndTheHeldTimeLimit) {
+    struct Case {
+        const char* what;
+        s32 rule;
+        std::function<void(cInfoGame&, sNetRuleMediator&)> lower;
+        std::vector<std::vector<s32>> posts;
+    };
+    const Case cases[] = {
+        {"an enemy team's egg time",
+         6,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mTeamKeepTime[1] = 899.9f; },
+         {{55, 1}}},
+        {"the own team's egg time",
+         11,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mTeamKeepTime[0] = 10.0f; },
+         {{56, 0}}},
+        {"a whole 900 frames left",
+         6,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mTeamKeepTime[1] = 900.0f; },
+         {}},
+        {"a team past the teams in play",
+         6,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mTeamKeepTime[2] = 0.0f; },
+         {}},
+        {"one egg short of the default goal 3",
+         9,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mNetWork.GHEggCarryNumTeam[1] = 2; },
+         {{58, 1}}},
+        {"two eggs short",
+         9,
+         [](cInfoGame& g, sNetRuleMediator&) { g.mNetWork.GHEggCarryNumTeam[1] = 1; },
+         {}},
+        {"the own team near goal 20",
+         9,
+         [](cInfoGame& g, sNetRuleMediator& r) {
+             r.mCarryGoalSetting = 4;
+             g.mNetWork.GHEggCarryNumTeam[0] = 19;
+         },
+         {{59, 0}}},
+        {"18 of goal 20",
+         9,
+         [](cInfoGame& g, sNetRuleMediator& r) {
+             r.mCarryGoalSetting = 4;
+             g.mNetWork.GHEggCarryNumTeam[0] = 18;
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setRule(c.rule);
+        mpRules->mSessionRule.teamNum = 2;
+        mpRules->mCarryGoalSetting = 0;
+        mpMessage->reset();
+        quietMatch();
+        c.lower(mpInfo->mGame, *mpRules);
+        uNetMessage::clearPostLog();
+        for (u32 f = 0; f < 3; ++f)
+            mpMessage->move();
+        EXPECT_EQ(posted(), c.posts) << "once in three frames";
+    }
+
+    // The limit held open by the egg past the match time: message 49 once, in rules 6, 10 and 11.
+    ASSERT_TRUE(enterGameArea(*mpAreas));
+    aVelderGame* game = mpAreas->getGameArea();
+    auto* chapter = new cChapter0E;
+    auto* mission = new cMissionE0;
+    chapter->mpMission = mission;
+    game->mpChapter = chapter;
+    for (s32 rule : {6, 10, 11, 0}) {
+        for (bool held : {false, true}) {
+            SCOPED_TRACE(rule);
+            setRule(rule);
+            mpMessage->reset();
+            quietMatch();
+            mission->mIsTimeHold = held;
+            mpInfo->mGame.mNetWork.gameTimerMax = 100.0f;
+            mpInfo->mGame.mSingleWork.mMissionTimer = 100.0f;
+            uNetMessage::clearPostLog();
+            for (u32 f = 0; f < 3; ++f)
+                mpMessage->move();
+            const bool warned = held && rule != 0;
+            EXPECT_EQ(posted(),
+                      warned ? std::vector<std::vector<s32>>{{49}} : std::vector<std::vector<s32>>{});
+        }
+    }
+    mpInfo->mGame.mSingleWork.mMissionTimer = 99.0f;
+    mpMessage->reset();
+    uNetMessage::clearPostLog();
+    mpMessage->move();
+    EXPECT_EQ(uNetMessage::getPostNum(), 0u) << "before the limit";
+    delete game->mpChapter;
+    game->mpChapter = nullptr;
+    mpRules->mSessionRule.teamNum = 0;
+}
+
 TEST_F(NetMessageTest, aTeamWhoseFighterIsLowOnLifeOrPointsIsWarnedInTheMechRule) {
     setRule(4);
     std::unique_ptr<uCtrlPlayer> controllers[3];
@@ -515,4 +625,321 @@ TEST_F(NetMessageTest, aSecondHalfWarnsAgainAndEveryWarnedPlayerEndsTheChecks) {
     EXPECT_EQ(mpMessage->mWPGRno, u32(uNetMessage::WarnDone)) << "every valid player warned";
     EXPECT_EQ(uNetMessage::getPostNum(), 4u);
     mpRules->mSessionRule.isSecondBattle = 0;
+}
+
+namespace {
+
+/// The message system with a test font: character messages without glyphs (each character one unit wide),
+/// message id n from 970 up with 1 + n % 4 glyphs, every glyph recorded instead of drawn.
+class RecordingMessage : public sMessage {
+public:
+    void drawGlyphOutlined(cTrans*, const Glyph& glyph) override { mGlyphs.push_back(glyph); }
+    std::vector<Glyph> mGlyphs;
+};
+
+struct DrawnText {
+    std::string mText;
+    sMessage::Box mBox;
+    u32 mColour;
+};
+std::vector<DrawnText> gDrawnTexts;
+
+class NetMessageDrawTest : public NetMessageTest {
+protected:
+    void SetUp() override {
+        NetMessageTest::SetUp();
+        if (!sUnit::spInstance)
+            mpUnits = std::make_unique<sUnit>();
+        mpText = std::make_unique<RecordingMessage>();
+        mpText->mLanguage = 0;
+        cMessageWriter writer = fontWriter();
+        for (s32 n = 0; n <= 2100; ++n) {
+            writer.beginMessage();
+            const bool word = (n >= 970 && n < 1400) || (n >= 1862 && n <= 2100);
+            for (s32 i = 0; word && i < 1 + n % 4; ++i)
+                writer.glyph(u16(1 + i), 118);
+        }
+        ASSERT_TRUE(mpText->attachMessageSet(0, messageResource(writer.bytes()), nullptr));
+        mpText->buildCharWidths();
+        const char* names[] = {"Ann", "Bob", "Cy"};
+        for (u32 i = 0; i < 3; ++i) {
+            cPersonalRule rule = mpRules->getPersonalRule(i);
+            std::snprintf(rule.name, sizeof(rule.name), "%s", names[i]);
+            mpRules->setPersonalRule(rule, i);
+        }
+        gDrawnTexts.clear();
+        sMessage::spDrawTextHook = [](const char* text, const sMessage::Box& box,
+                                      const sMessage::TextStyle& style) {
+            gDrawnTexts.push_back({text, box, style.mColour});
+        };
+    }
+    void TearDown() override {
+        sMessage::spDrawTextHook = nullptr;
+        mpText.reset();
+        mpUnits.reset();
+        NetMessageTest::TearDown();
+    }
+    /// Width of message id `id` at style 0's cell.
+    s32 w(s32 id) const {
+        sMessage::Box out;
+        mpText->getMessageLengthOffset(0, id, out, {0.0f, 0.0f, 30.0f, 30.0f}, 0);
+        return s32(out.w);
+    }
+    static uNetMessage::Entry entryOf(s32 msgNo, std::initializer_list<s32> params) {
+        uNetMessage::Entry entry;
+        entry.mMsgNo = msgNo;
+        entry.mAlpha = 1.0f;
+        std::copy(params.begin(), params.end(), entry.mParams);
+        return entry;
+    }
+
+    std::unique_ptr<sUnit> mpUnits;
+    std::unique_ptr<RecordingMessage> mpText;
+};
+
+}  // namespace
+
+TEST_F(NetMessageDrawTest, theEnglishScriptsMeasureTheirLinesWithTheTestFont) {
+    ASSERT_GT(w(970), 0);
+    ASSERT_GT(w(973), w(972)) << "the test font gives ids different widths";
+    struct Case {
+        const char* mWhat;
+        s32 mRule;
+        s32 mMsgNo;
+        std::initializer_list<s32> mParams;
+        std::vector<s32> mLines;
+    } const cases[] = {
+        {"a kill with a streak and points", 0, 1, {1, 3, 3, 40}, {w(970) + 1 + 3, w(993) + w(1014) + 9}},
+        {"no points in rule 2", 2, 5, {1, 2, 5, 1, 5, 30}, {3 + 1 + w(973), 2, 3 + 1 + w(993) + 1 + 1}},
+        {"the fox team's substitute names", 3, 24, {1}, {w(999) + 1 + w(985)}},
+        {"a fox team name inside a sentence", 3, 5, {0, 1, 0, 0, 0, 0}, {3 + 1 + w(973), w(1000)}},
+        {"the player who left keeps his name", 3, 40, {1}, {3 + 1 + w(992)}},
+        {"a team's name by its player", 0, 25, {1, 7, 0, 1}, {w(1192) + 1 + w(981) + 1 + w(978) + 1 + 1, 0}},
+        {"a team out of the four", 0, 22, {9}, {12 + 1 + w(985)}},
+        {"a third player 16 ends the measure", 0, 5, {0, 2, 16, 16}, {3 + 1 + w(973), 2}},
+        {"the countdown", 0, 31, {6}, {1 + 1 + w(997)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mWhat);
+        setRule(c.mRule);
+        mpRules->mSessionRule.foxTeam = 1;
+        uNetMessage::Entry entry = entryOf(c.mMsgNo, c.mParams);
+        mpMessage->drawScript(entry, uNetMessage::ModeMeasure, nullptr);
+        for (u32 line = 0; line < uNetMessage::kLineNum; ++line)
+            EXPECT_EQ(entry.mLineWidth[line], line < c.mLines.size() ? c.mLines[line] : 0) << "line " << line;
+    }
+    EXPECT_TRUE(mpText->mGlyphs.empty()) << "measuring draws nothing";
+    EXPECT_TRUE(gDrawnTexts.empty());
+}
+
+TEST_F(NetMessageDrawTest, theListCentresItsLinesInTheirColoursAndAScoreTurnsThePointTagOn) {
+    setRule(0);
+    // The countdown is grey at full alpha while it comes in, on the list's base line.
+    uNetMessage::Entry countdown = entryOf(31, {6});
+    countdown.mAlpha = 0.0f;
+    countdown.mY = 60.0f;
+    mpMessage->drawScript(countdown, uNetMessage::ModeMeasure, nullptr);
+    mpMessage->drawScript(countdown, uNetMessage::ModeCentred, nullptr);
+    ASSERT_FALSE(gDrawnTexts.empty());
+    EXPECT_EQ(gDrawnTexts[0].mText, "6");
+    EXPECT_FLOAT_EQ(gDrawnTexts[0].mBox.x, (1280.0f - f32(countdown.mLineWidth[0])) * 0.5f + 40.0f);
+    EXPECT_FLOAT_EQ(gDrawnTexts[0].mBox.y, 115.0f);
+    EXPECT_EQ(gDrawnTexts[0].mColour, 0xFF808080u);
+    EXPECT_EQ(gDrawnTexts[1].mColour, 0xFFC0C0C0u) << "the space is silver";
+
+    // COLOUR 0 is the local player's team colour in a team rule, white without teams; half alpha.
+    for (s32 rule : {0, 1}) {
+        setRule(rule);
+        mpText->mGlyphs.clear();
+        uNetMessage::Entry entry = entryOf(23, {});
+        entry.mAlpha = 0.5f;
+        entry.mY = 10.4f;
+        mpMessage->drawScript(entry, uNetMessage::ModeCentred, nullptr);
+        ASSERT_EQ(mpText->mGlyphs.size(), size_t(1 + 984 % 4)) << rule;
+        EXPECT_EQ(mpText->mGlyphs[0].mColour, rule == 0 ? 0x7FFF7F7Fu : 0x7FFFFFFFu) << rule;
+    }
+
+    setRule(0);
+    uNetMessage::Entry score = entryOf(46, {-25});
+    mpMessage->drawScript(score, uNetMessage::ModeMeasure, nullptr);
+    EXPECT_EQ(mpMessage->mIsPointTagOn, 1);
+    uNetMessage::Entry signedPoints = entryOf(17, {2, -30});
+    mpMessage->drawScript(signedPoints, uNetMessage::ModeMeasure, nullptr);
+    EXPECT_EQ(mpMessage->mIsPointTagOn, 0) << "a signed value clears it";
+    mpMessage->drawScript(score, uNetMessage::ModeCentred, nullptr);
+    EXPECT_EQ(mpMessage->mIsPointTagOn, 0) << "only measuring sets it";
+}
+
+TEST_F(NetMessageDrawTest, nameTagsCarryTheSharedRankInRulesWithoutTeamsAndAreCentred) {
+    auto& work = mpInfo->mGame.mNetWork;
+    work.warPotentialPerson[0] = 500;
+    work.warPotentialPerson[1] = 500;
+    work.warPotentialPerson[2] = 300;
+    // A name of the full 16 bytes without an end from another machine.
+    cPersonalRule rule = mpRules->getPersonalRule(1);
+    std::memcpy(rule.name, "ABCDEFGHIJKLMNOP", cPersonalRule::kNameLength);
+    mpRules->setPersonalRule(rule, 1);
+    const struct {
+        s32 mRule;
+        s32 mPlayer;
+        const char* mText;
+    } cases[] = {
+        {1, 0, " 1 : Ann"}, {1, 2, " 3 : Cy"},          {10, 1, " 1 : ABCDEFGHIJKLMNOP"},
+        {0, 0, "Ann"},      {0, 1, "ABCDEFGHIJKLMNOP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mText);
+        setRule(c.mRule);
+        mpMessage->computeRanks();
+        gDrawnTexts.clear();
+        const s32 width = mpMessage->drawNameTag(nullptr, c.mPlayer, 640.0f, 300.0f, 0xFF7F7FFF);
+        ASSERT_EQ(gDrawnTexts.size(), 1u);
+        EXPECT_EQ(gDrawnTexts[0].mText, c.mText);
+        EXPECT_EQ(width, s32(std::strlen(c.mText)));
+        EXPECT_FLOAT_EQ(gDrawnTexts[0].mBox.x, f32(s32(640.0f - f32(width) * 0.5f)));
+        EXPECT_FLOAT_EQ(gDrawnTexts[0].mBox.y, 300.0f);
+        EXPECT_FLOAT_EQ(gDrawnTexts[0].mBox.w, 20.0f) << "font style 3";
+        EXPECT_EQ(gDrawnTexts[0].mColour, 0xFF7F7FFFu) << "the tag's colour, no team colour of its own";
+    }
+    gDrawnTexts.clear();
+    EXPECT_EQ(mpMessage->drawNameTag(nullptr, 16, 640.0f, 300.0f, 0xFFFFFFFF), 0);
+    EXPECT_TRUE(gDrawnTexts.empty()) << "player 16 stops the tag";
+
+    // The point tag two style-0 lines above its point, signed.
+    setRule(0);
+    mpMessage->drawPointTag(nullptr, 40, 500.0f, 400.0f);
+    ASSERT_FALSE(gDrawnTexts.empty());
+    EXPECT_EQ(gDrawnTexts.back().mText, "40");
+    EXPECT_FLOAT_EQ(gDrawnTexts.back().mBox.y, 340.0f);
+}
+
+TEST_F(NetMessageDrawTest, postsWithEveryParameterOutOfRangeMeasureAndDrawInsideTheirTables) {
+    const s32 extremes[] = {16, -1, 128, 255, 0x7FFFFFFF, s32(0x80000000u), 1191, 0x04080009};
+    for (s32 rule : {0, 1, 2, 3, 5, 7, 10, 12, -1}) {
+        setRule(rule);
+        for (s32 msgNo = -1; msgNo <= 97; ++msgNo) {
+            for (s32 value : extremes) {
+                uNetMessage::Entry entry =
+                    entryOf(msgNo, {value, value, value, value, value, value, value, value});
+                mpMessage->drawScript(entry, uNetMessage::ModeMeasure, nullptr);
+                mpMessage->drawScript(entry, uNetMessage::ModeCentred, nullptr);
+                for (s32 width : entry.mLineWidth)
+                    EXPECT_GE(width, 0);
+                const s32 args[] = {value, value, value, value};
+                uNetMessage::postMessage(u32(msgNo), args, 4);
+                frame();
+            }
+        }
+    }
+    EXPECT_EQ(mpMessage->getRank(16), 0);
+}
+
+TEST_F(NetMessageDrawTest, theWeaponMessageNeverShowsInTheLanguagesWithoutIt) {
+    setRule(0);
+    for (s32 language = 0; language <= 12; ++language) {
+        SCOPED_TRACE(language);
+        const bool without = language >= 3 && (language <= 6 || language >= 11);
+        mpText->mLanguage = language;
+        mpMessage->reset();
+        uNetMessage::postMessage(80, 0, 0x04020000);
+        EXPECT_EQ(mpMessage->mSetNum, without ? 0u : 1u);
+        if (!without) {
+            EXPECT_EQ(shown(0).mParams[0], 1081) << "the weapon's message id in place of the weapon";
+        }
+        mpMessage->reset();
+        uNetMessage::postMessage(86, 0, 0x04020000);
+        EXPECT_EQ(mpMessage->mSetNum, 1u) << "message 86 shows in every language";
+    }
+}
+
+TEST_F(NetMessageDrawTest, teamMatesAndTheAimedEnemyAreTaggedOverTheirHeadsAndTheOwnPointsOverTheOwn) {
+    sCamera camera;
+    camera.setScreenRect({0, 0, 1280, 720});
+    camera.move();
+    cTrans trans;
+    trans.getBlock().mViewProj = ZeMatrix::identity();
+    trans.getBlock().mViewportRect = {0, 0, 1280, 720};
+    ASSERT_TRUE(enterGameArea(*mpAreas));
+    aVelderGame* game = mpAreas->getGameArea();
+    auto* chapter = new cChapter0E;
+    chapter->mRno = 3 | 7 << 8;  // the battle runs
+    game->mpChapter = chapter;
+    ASSERT_TRUE(uNetMessage::isBattleRunning());
+    setMembers(3, 0, 0);
+    std::unique_ptr<uCtrlPlayer> controllers[3];
+    std::unique_ptr<uCharacter> characters[3];
+    for (u32 i = 0; i < 3; ++i) {
+        controllers[i] = std::make_unique<uCtrlPlayer>();
+        characters[i] = std::make_unique<uCharacter>();
+        characters[i]->setState(cUnit::StateAlive);
+        controllers[i]->setState(cUnit::StateAlive);
+        controllers[i]->mpChar = characters[i].get();
+        mSlots[i]->mpCtrlPl = controllers[i].get();
+        cPersonalRule rule = mpRules->getPersonalRule(i);
+        rule.id = u8(i);
+        rule.isHeadsetPresent = 1;
+        mpRules->setPersonalRule(rule, i);
+    }
+    auto ownCamera = std::make_unique<uCtrlCamera>();
+    ownCamera->setState(cUnit::StateAlive);
+    mSlots[0]->mpCtrlCam = ownCamera.get();
+    setRule(0);
+    // The head (no joints: the origin) raised by 60 lies at the screen's centre.
+    const auto tags = [&] {
+        gDrawnTexts.clear();
+        mpMessage->draw(&trans);
+        std::vector<std::string> out;
+        for (const DrawnText& text : gDrawnTexts)
+            out.push_back(text.mText);
+        return out;
+    };
+    EXPECT_EQ(tags(), std::vector<std::string>{"Cy"}) << "the team-mate only";
+    EXPECT_FLOAT_EQ(gDrawnTexts[0].mBox.x, f32(s32(640.0f - 1.0f)));
+    EXPECT_FLOAT_EQ(gDrawnTexts[0].mBox.y, 360.0f);
+    EXPECT_EQ(gDrawnTexts[0].mColour, 0xFFFF7F7Fu) << "his team's colour";
+
+    ownCamera->mpFireUnit = characters[1].get();
+    EXPECT_EQ(tags(), (std::vector<std::string>{"Bob", "Cy"})) << "the aimed enemy too";
+    EXPECT_EQ(gDrawnTexts[0].mColour, 0xFF7F7FFFu);
+
+    // An enemy in a blinking action is white for 10 frames of 22.
+    characters[1]->mActNo = 2279;
+    std::vector<u32> colours;
+    for (u32 f = 0; f < 22; ++f) {
+        tags();
+        colours.push_back(gDrawnTexts[0].mColour);
+    }
+    EXPECT_EQ(std::count(colours.begin(), colours.end(), 0xFFFFFFFFu), 10);
+    EXPECT_EQ(colours[0], 0xFFFFFFFFu);
+    EXPECT_EQ(colours[9], 0xFF7F7FFFu);
+    EXPECT_EQ(colours[21], 0xFFFFFFFFu);
+    characters[1]->mActNo = uCharacter::kNoAction;
+
+    // The talking marker is held three frames after the talk.
+    vdNet::current().mLivePeer[1].mIsTalking = true;
+    tags();
+    EXPECT_EQ(mpMessage->mVoiceHold[1], 3);
+    vdNet::current().mLivePeer[1].mIsTalking = false;
+    tags();
+    tags();
+    tags();
+    EXPECT_EQ(mpMessage->mVoiceHold[1], 0);
+
+    // A player out of sight or hidden is not tagged.
+    characters[2]->setState(cUnit::StateDying);
+    ownCamera->mpFireUnit = nullptr;
+    EXPECT_TRUE(tags().empty());
+
+    // The point tag over the own character, two lines above.
+    mpMessage->mIsPointTagOn = 1;
+    mpInfo->mGame.mNetWork.warPotentialTeamDelta[0] = 40;
+    EXPECT_EQ(tags(), std::vector<std::string>{"40"});
+    EXPECT_FLOAT_EQ(gDrawnTexts[0].mBox.y, 300.0f);
+
+    for (const auto& slot : mSlots) {
+        slot->mpCtrlPl = nullptr;
+        slot->mpCtrlCam = nullptr;
+    }
+    delete game->mpChapter;
+    game->mpChapter = nullptr;
 }
