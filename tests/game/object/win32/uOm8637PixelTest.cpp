@@ -18,8 +18,8 @@ public:
 ZE_CLASS_DEFINE(LitOm8637, uOm8637, Unit)
 
 constexpr f32 kHalf = 20.0f;
-constexpr u32 kPlateNum = 3;              // of the model's 20, the ones drawn
-const ZeVector3 kAt(0.0f, -20.0f, 0.0f);  // the plates start 10 above where their bodies rest on the floor
+constexpr u32 kPlateNum = 3;             // of the model's 20, the ones drawn
+const ZeVector3 kAt(0.0f, 30.0f, 0.0f);  // the plates start 60 above where their bodies rest on the floor
 const ZeVector3 kCentre(0.0f, 0.0f, 0.0f);
 
 /// The intact part 0 on joint 0 below and left of the object's origin; plates 1 to 3 of parts 1 to 3 in a
@@ -112,7 +112,7 @@ TEST_F(Om8637PixelTest, thePlatesFallOnTheirBodiesStayWhereTheBodiesLeftThemAndS
     const ZeVector3 sunk = s->getPos() - objectAtRemoval;
     EXPECT_LT(sunk.y, -2.0f * kHalf) << "the object sank";
     for (u32 p = 1; p <= kPlateNum; ++p) {
-        EXPECT_LT(rest[p].y, kAt.y + joints[p].y - 5.0f) << "plate " << p << " fell";
+        EXPECT_LT(rest[p].y, kAt.y + joints[p].y - 2.0f * kHalf) << "plate " << p << " fell";
         EXPECT_TRUE(isNear(pixel(picture, rest[p]), clear)) << "plate " << p << " left where the body was";
     }
 }
