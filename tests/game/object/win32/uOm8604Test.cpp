@@ -140,3 +140,81 @@ TEST_F(Om8604Test, theRockVariantKeepsLifeOneAndPlaysFromTheConcreteSet) {
     frame(1);
     EXPECT_EQ(takeSounds(), (std::vector<std::pair<const cResource*, s32>>{{mpBank, 12}}));
 }
+
+TEST_F(Om8604Test, eachPatternPushesItsPiecesWithItsOwnStrengthsAndLeavesTheHiddenPiecesWithoutBodies) {
+    // Fragment p stands 10 p along x from the break point, so every push is along +x: the speeds after the
+    // first frame are the strengths (an unnormalised push also scales with the piece's distance 10 p).
+    const struct {
+        u32 mVariant;
+        u8 mPattern;
+        u32 mFirst, mSecond;  // two pieces with a body after the first frame
+        f32 mRatio;           // the speed of the first over that of the second
+        u32 mLast;            // the farthest piece with a body after the first frame
+    } kCases[] = {
+        {5, uOm8604::PatternSphere, 3, 2, 1.5f, 49},                        // 30.5203 × offset
+        {5, uOm8604::PatternSphere, 2, 33, 30.5203f * 20.0f / 25.53f, 49},  // the grown sphere: 25.53
+        {5, uOm8604::PatternSphere, 31, 49, 1.0f, 49},
+        {0, uOm8604::PatternWide, 3, 122, 1.0f, 122},               // 120.53 along the unit direction
+        {1, uOm8604::PatternWideOdd, 3, 121, 1.0f, 122},            // odd pieces first with 120.53 …
+        {1, uOm8604::PatternWideOdd, 3, 2, 120.53f / 90.53f, 122},  // … the rest as the sphere grows: 90.53
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.mVariant << ": " << c.mFirst << " / " << c.mSecond);
+        uOm8604* s = spawnFromRecord<uOm8604>({0.0f, 500.0f, 0.0f});
+        ASSERT_NE(s, nullptr);
+        s->mUserWork[1] = c.mVariant;
+        frame(2);
+        destroy(*s);
+        frame(1);
+        ASSERT_EQ(s->mRno3, c.mPattern);
+        const std::vector<u32> pieces = bodyPieces(*s);
+        ASSERT_FALSE(pieces.empty());
+        EXPECT_EQ(pieces.back(), c.mLast);
+        for (u32 p : pieces)
+            EXPECT_FALSE(uOm8604::isAlwaysHidden(p)) << p;
+        for (u32 p : {4u, 8u, 120u, 123u, 130u, 158u})
+            EXPECT_FALSE(s->isPartsDisp(p)) << p;
+        ZeVector3 first, second;
+        sHavok::spInstance->getLinearVelocity(first, s->mpPieceBody[c.mFirst]);
+        sHavok::spInstance->getLinearVelocity(second, s->mpPieceBody[c.mSecond]);
+        ASSERT_GT(second.x, 0.0f);
+        EXPECT_NEAR(first.x / second.x, c.mRatio, 1e-3f * c.mRatio);
+        EXPECT_NEAR(first.z, 0.0f, 1e-3f);
+        s->kill();
+        frame(3);
+    }
+}
+
+TEST_F(Om8604Test, atSpeedOneTheCollapseCountsOneFrameAndGrowsTheSphereBy200PerFrame) {
+    uOm8604* s = structure(5);
+    destroy(*s);
+    const struct { f32 mTimer, mRadius; } kFrames[] = {{224.0f, 500.0f}, {223.0f, 700.0f}, {222.0f, 900.0f}};
+    for (const auto& f : kFrames) {
+        frame(1);
+        EXPECT_FLOAT_EQ(s->mFTimer0, f.mTimer);
+        EXPECT_FLOAT_EQ(s->mBreakRadius, f.mRadius);
+    }
+}
+
+TEST_F(Om8604Test, theDestructorRemovesAll157PieceBodies) {
+    uOm8604* s = structure(0);
+    destroy(*s);
+    frame(1);
+    u32 made = 0;
+    for (u32 p = 0; p < uOm8604::kPieceNum; ++p)
+        made += s->mpPieceBody[p] ? 1 : 0;
+    EXPECT_EQ(made, 91u) << "pieces 2-122 that are not a multiple of 4";
+    // The rest of the fragments given bodies too: the world holds all 157.
+    for (u32 p = uOm8604::kFirstPiece; p < uOm8604::kPieceNum; ++p) {
+        if (!s->mpPieceBody[p])
+            s->mpPieceBody[p] = sHavok::spInstance->createShapeBody(
+                0, s->mpPieceLayout[p], -1.0f, ZeVector3(10.0f * f32(p), 2000.0f, 0.0f), ZeVector3(), 0x200,
+                -1.0f, -1.0f, -1.0f, -1.0f);
+        ASSERT_NE(s->mpPieceBody[p], nullptr) << p;
+    }
+    const u32 held = bodyNum();
+    s->kill();
+    frame(3);
+    EXPECT_FALSE(isOnLine(s));
+    EXPECT_EQ(bodyNum(), held - 157u);
+}
