@@ -257,6 +257,11 @@ TEST_F(ShellModelB2Test, aSegmentCrossingTheWaterSplashesOnceWithItsTwoSounds) {
     EXPECT_LT(shell->getPos().y, 0.0f);
     EXPECT_EQ(count(effects, 0x04000128), 1u);
     EXPECT_EQ(water, (std::vector<s32>{21, 32}));
+    endAll();
+    // A contact under the surface splashes from the contact point back to the segment's start.
+    shell = fire(0);
+    shell->onHitCharacter(ZeVector3(0, 200, 100), ZeVector3(0, 0, -1), nullptr, 0);
+    EXPECT_EQ(count(takeEffects(kEffectLine), 0x04000128), 1u);
 }
 
 TEST_F(ShellModelB2Test, theRangeEndingAndAContactInOneUpdateBothPlayTheirImpacts) {
