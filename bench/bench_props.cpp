@@ -1,4 +1,4 @@
-// Collapsing concrete structures: 1 and 2 structures of 157 fragments collapsing at once with the wide
+// Collapsing concrete structures: 1, 2 and 4 structures of 157 fragments collapsing at once with the wide
 // pattern on the object tests' rig (its physics floor and frame). Timed in microseconds per frame over the
 // first 100 collapse frames, the best of three rounds: the physics step, the unit pass (the structures'
 // piece-pose and model world-matrix updates) and the post-move pass (the collapse pattern, which makes and
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(PropsBench, structuresCollapsingAtOnce) {
     std::printf("structures  bodies  physics us/frame  units us/frame  collapse us/frame\n");
-    for (u32 count : {1u, 2u}) {
+    for (u32 count : {1u, 2u, 4u}) {
         double bestPhysics = 1e30, bestUnits = 1e30, bestCollapse = 1e30;
         u32 bodies = 0;
         for (u32 round = 0; round < kRounds; ++round) {

@@ -5,6 +5,13 @@
 
 ZE_CLASS_DEFINE_EX(uCoord, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 
+uCoord::DestroyHook uCoord::spDestroyHook = nullptr;
+
+uCoord::~uCoord() {
+    if (spDestroyHook)
+        spDestroyHook(this);
+}
+
 void uCoord::registerProperties(ZePropertyList& list) {
     cUnit::registerProperties(list);
     using P = ZeProperty;

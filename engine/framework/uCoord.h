@@ -8,8 +8,16 @@ struct ZeTriangle;
 class uCoord : public cUnit {
     ZE_CLASS(uCoord, cUnit)
 public:
+    /// Told of every positioned unit as it is destroyed, so that a system holding unit pointers outside
+    /// the unit manager (the sound system's attached voices) can forget it.
+    using DestroyHook = void (*)(const uCoord* unit);
+
     uCoord() = default;
-    ~uCoord() override = default;
+    ~uCoord() override;
+
+    /// One hook for the whole program; null clears it.
+    static void setDestroyHook(DestroyHook hook) { spDestroyHook = hook; }
+    static DestroyHook getDestroyHook() { return spDestroyHook; }
 
     void registerProperties(ZePropertyList& list) override;
 
@@ -51,6 +59,8 @@ public:
     const ZeMatrix& getLocalMatrix() const { return mLocalMatrix; }
 
 protected:
+    static DestroyHook spDestroyHook;
+
     cUnit* mpParent = nullptr;
     s32 mParentNo = -1;      // joint in the parent, or -1 for the parent's own world matrix
     u32 mOrder = kZeRotZXY;  // Euler rotation order 0-5

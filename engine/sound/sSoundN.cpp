@@ -11,6 +11,7 @@
 #include "sSoundNReverb.h"
 #include "sSoundNThreads.h"
 #include "sSoundNVoice.h"
+#include "uCoord.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -77,6 +78,11 @@ struct ScopedLocks {
     u32 mNum = 0;
 };
 
+void onCoordDestroyed(const uCoord* unit) {
+    if (sSoundN::spInstance)
+        sSoundN::spInstance->detachObject(unit);
+}
+
 }  // namespace
 
 // Construction and destruction.
@@ -107,6 +113,7 @@ sSoundN::sSoundN(bool isGlobalFocus, SoundOutput* output)
     mpCategorySendEq = makeSystem<MultiBandEQUnit>(kCategoryNum);
 
     spInstance = this;
+    uCoord::setDestroyHook(onCoordDestroyed);
     mSeVoiceNum = kSeVoiceMax;
     mStreamVoiceNum = 4;
     mIsGlobalFocus = isGlobalFocus;
@@ -135,8 +142,10 @@ sSoundN::~sSoundN() {
     }
     mpMixThread->stop();
     mpStreamThread->stop();
-    if (spInstance == this)
+    if (spInstance == this) {
         spInstance = nullptr;
+        uCoord::setDestroyHook(nullptr);
+    }
     destroySystem(mpMasterEq, 1);
     destroySystem(mpCategoryEq, kCategoryNum);
     destroySystem(mpCategorySendEq, kCategoryNum);

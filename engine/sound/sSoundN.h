@@ -218,6 +218,9 @@ public:
     u32 getStreamRequestNum() const { return mStreamQueueNum; }
 
     // Immediate calls.
+    /// Forgets `object` (a unit being destroyed): its queued attached starts play at its last world
+    /// position instead, and its attached voices keep their last place.
+    void detachObject(const uCoord* object);
     void stopVoicesOfRequest(cResource* request);
     void stopVoicesOfPackage(rSoundPackage* package);
     void stopStreamsOfRequest(cResource* request);

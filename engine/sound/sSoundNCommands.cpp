@@ -5,6 +5,7 @@
 #include "sSoundNEqualizer.h"
 #include "sSoundNReverb.h"
 #include "sSoundNVoice.h"
+#include "uCoord.h"
 
 #include <cstring>
 
@@ -351,6 +352,27 @@ void sSoundN::setVoiceParam(s32 kind, const RequestParam& param, Voice& voice) {
 }
 
 // Immediate calls.
+
+void sSoundN::detachObject(const uCoord* object) {
+    if (!object)
+        return;
+    cSystemLock system(*this);
+    {
+        ZeScopedLock lock(mQueueLock);
+        for (u32 i = 0; i < mSeQueueNum; ++i) {
+            Request& queued = mpSeQueue[i];
+            if (queued.mCommand != CommandPlay || queued.mKind != 2 ||
+                queued.mParam.mAttach.mpObject != object)
+                continue;
+            queued.mParam = positionParam(object->getWorldPos());
+            queued.mKind = 1;
+        }
+    }
+    for (u32 v = 0; v < kSeVoiceMax; ++v) {
+        if (mpSeVoice[v].mpAttach == object)
+            mpSeVoice[v].mpAttach = nullptr;
+    }
+}
 
 void sSoundN::stopVoicesOfRequest(cResource* request) {
     cSystemLock system(*this);

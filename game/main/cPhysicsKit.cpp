@@ -1,5 +1,6 @@
 #include "cPhysicsKit.h"
 
+#include "ZeAllocator.h"
 #include "ZeMatrix.h"
 #include "ZeMemory.h"
 
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -17,14 +20,38 @@ ZeVector3 fromBt(const btVector3& v) { return ZeVector3(v.x(), v.y(), v.z()); }
 btQuaternion toBt(const ZeQuaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 ZeQuaternion fromBt(const btQuaternion& q) { return ZeQuaternion(q.x(), q.y(), q.z(), q.w()); }
 
+// The solver cannot take a failed allocation: past the system heap it takes the C library's heap, which packs
+// small blocks together. (A block of the process's default allocator is a mapping of its own, and the pair
+// caches of a few hundred touching bodies hold more blocks than a process may have mappings.)
+constexpr uintptr_t kProcessBlock = 0x6B697462;
+
 void* kitAlloc(size_t size, int alignment) {
-    const u32 align = u32(alignment < 16 ? 16 : alignment);
-    // The solver cannot take a failed allocation: past the system heap it takes the process's memory.
-    if (void* block = zeAlloc(ZeHeapSlot::System, size, align))
-        return block;
-    return zeAlloc(ZeHeapSlot::Static, size, align);
+    const size_t align = alignment < 16 ? 16 : size_t(alignment);
+    if (ZeAllocator* heap = zeGetSlot(ZeHeapSlot::System); heap && size <= 0xFFFFFFFFu) {
+        if (void* block = heap->alloc(u32(size), u32(align)))
+            return block;
+    }
+    // In front of the aligned block: the C library's block and the mark of one.
+    void* raw = std::malloc(size + align + 2 * sizeof(void*));
+    if (!raw)
+        return nullptr;
+    const uintptr_t at =
+        (reinterpret_cast<uintptr_t>(raw) + 2 * sizeof(void*) + align - 1) & ~uintptr_t(align - 1);
+    reinterpret_cast<uintptr_t*>(at)[-1] = kProcessBlock;
+    reinterpret_cast<void**>(at)[-2] = raw;
+    return reinterpret_cast<void*>(at);
 }
-void kitFree(void* block) { zeFree(block); }
+void kitFree(void* block) {
+    if (!block)
+        return;
+    ZeAllocator* owner = zeGetSlot(ZeHeapSlot::System);
+    if (!owner || !owner->ownsRegion(block))
+        owner = ZeAllocator::findRegionOwner(block);
+    if (owner)
+        owner->free(block);
+    else if (static_cast<uintptr_t*>(block)[-1] == kProcessBlock)
+        std::free(static_cast<void**>(block)[-2]);
+}
 void* kitAllocPlain(size_t size) { return kitAlloc(size, 16); }
 
 constexpr int kJointIterations = 40;

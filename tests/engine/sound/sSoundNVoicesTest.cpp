@@ -141,9 +141,22 @@ void expectGains(const f32* gains, std::initializer_list<f32> expected, const ch
 /// A positioned unit whose joints all stand where it stands.
 class TestEmitter : public uCoord {
 public:
-    const ZeMatrix* getWorldMatrix(s32) const override { return &mMatrix; }
-    void moveTo(const ZeVector3& at) { mMatrix.setRow(3, at, 1.0f); }
-    ZeMatrix mMatrix = ZeMatrix::identity();
+    const ZeMatrix* getWorldMatrix(s32) const override { return &mWorldMatrix; }
+    void moveTo(const ZeVector3& at) { mWorldMatrix.setRow(3, at, 1.0f); }
+};
+
+/// A unit made where a deleted emitter lay: it counts every call a voice makes on it.
+class ReusedEmitter : public TestEmitter {
+public:
+    bool isEnable() const override {
+        ++mCalls;
+        return true;
+    }
+    const ZeMatrix* getWorldMatrix(s32) const override {
+        ++mCalls;
+        return &mWorldMatrix;
+    }
+    mutable u32 mCalls = 0;
 };
 
 }  // namespace
@@ -283,6 +296,42 @@ TEST_F(SoundVoices, anAttachedVoiceFollowsItsUnitAndKeepsItsLastPlace) {
     frames(1);
     EXPECT_EQ(mpSound->getSeVoice(0).mPosition.x, 10.0f);
     EXPECT_EQ(mpSound->getSeVoice(0).mpAttach, nullptr);
+}
+
+TEST_F(SoundVoices, aDeletedEmitterIsForgottenWhetherItsVoiceWaitsOrPlays) {
+    addSplit(1, 48000);
+    addRequest(1);
+    convert();
+    const struct {
+        const char* mName;
+        u32 mFramesBeforeDelete;
+    } cases[] = {{"deleted before the start ran", 0}, {"deleted while it plays", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        alignas(ReusedEmitter) u8 memory[sizeof(ReusedEmitter)];
+        auto* emitter = new (memory) TestEmitter;
+        emitter->moveTo({10, 0, 0});
+        mpSound->playAttached(mpTable, 1, nullptr, emitter, 3);
+        frames(c.mFramesBeforeDelete);
+        emitter->~TestEmitter();
+        auto* reused = new (memory) ReusedEmitter;
+        reused->moveTo({-10, 0, 0});
+        frames(2);
+        EXPECT_EQ(reused->mCalls, 0u) << "the voice touched the memory the emitter lay in";
+        u32 playing = 0;
+        for (u32 v = 0; v < mpSound->getSeVoiceNum(); ++v) {
+            const Voice& voice = mpSound->getSeVoice(v);
+            if (voice.mState != Voice::StatePlaying)
+                continue;
+            ++playing;
+            EXPECT_EQ(voice.mpAttach, nullptr);
+            EXPECT_EQ(voice.mPosition.x, 10.0f) << "the emitter's last place";
+        }
+        EXPECT_EQ(playing, 1u);
+        reused->~ReusedEmitter();
+        mpSound->stop(mpTable, -1, sSoundN::anyOwner());
+        frames(2);
+    }
 }
 
 TEST_F(SoundVoices, limitsPrioritiesAndStealing) {

@@ -1,15 +1,18 @@
 #include "FwTestMain.h"
 #include "LayoutFill.h"
 #include "VelderTestMain.h"
+#include "ZeAllocator.h"
 #include "ZeMemory.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "rHavokVertexLayout.h"
 #include "sVelderHavok.h"
 #include "uHavokModel.h"
 
+#include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -107,6 +110,46 @@ TEST(Havok, aWorldWhoseHeapIsFullStillStepsItsBodies) {
         EXPECT_GE(positionOf(havok, body).y, -1.0f) << "on the box";
     for (void* block : taken)
         zeFree(block);
+}
+
+TEST(Havok, theKitsBlocksComeFromTheSystemHeapAndPastItTensOfThousandsStillFit) {
+    auto main = std::make_unique<VelderTestMain>();
+    ZeAllocator* heap = zeGetSlot(ZeHeapSlot::System);
+    ASSERT_NE(heap, nullptr);
+    const u32 used = heap->getUsedSize();
+    void* first = btAlignedAlloc(256, 16);
+    EXPECT_TRUE(heap->ownsRegion(first));
+    btAlignedFree(first);
+    EXPECT_EQ(heap->getUsedSize(), used) << "given back to the heap";
+    std::vector<void*> taken;
+    for (u32 size = 1u << 20; size >= 64; size /= 2) {
+        while (void* block = zeAlloc(ZeHeapSlot::System, size))
+            taken.push_back(block);
+    }
+    // The pair caches of a few hundred touching bodies make and drop blocks like this: more than a process
+    // has mappings when each block is one.
+    std::vector<void*> blocks;
+    blocks.reserve(121000);
+    const auto take = [&blocks](u32 count) {
+        for (u32 i = 0; i < count; ++i) {
+            void* block = btAlignedAlloc(96, 16);
+            ASSERT_NE(block, nullptr) << i;
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(block) % 16, 0u);
+            std::memset(block, 0xA5, 96);
+            blocks.push_back(block);
+        }
+    };
+    take(120000);
+    for (size_t i = 0; i < blocks.size(); i += 2) {
+        btAlignedFree(blocks[i]);
+        blocks[i] = nullptr;
+    }
+    take(1000);
+    for (void* block : blocks)
+        btAlignedFree(block);
+    for (void* block : taken)
+        zeFree(block);
+    EXPECT_EQ(heap->getUsedSize(), used);
 }
 
 TEST(Havok, cleanupKeepsTheWorldForTwoFramesAndCreateWorldMakesANewOne) {

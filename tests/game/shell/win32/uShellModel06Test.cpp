@@ -11,6 +11,7 @@
 #include "uShellEffectAE.h"
 #include "uShellModel03.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -70,6 +71,10 @@ protected:
         OmTestRig::TearDown();
     }
 
+    /// How often the effect file of `id` is among `files`.
+    static size_t count(const std::vector<std::string>& files, u32 id) {
+        return size_t(std::count(files.begin(), files.end(), effectFile(id)));
+    }
     /// A split shot as the creators fire it: range 5000, mode 0, `count` fragments, no spread.
     uShellModel06* fire(const ZeVector3& start, const ZeVector3& target, u32 count = 5, u8 type = 4,
                         cUnit* owner = nullptr) {
@@ -262,6 +267,58 @@ TEST_F(ShellModel06Test, aType3FragmentExplodesInItsSecondFrameWithItsBlastUnder
     EXPECT_EQ(blasts[0]->getRadius(), 270.0f);
     EXPECT_EQ(blasts[0]->mControlStatus, 5);
     EXPECT_TRUE(closeTo(blasts[0]->getPos(), fragment->getPos() + ZeVector3(0, 20, 0), 1.0f));
+}
+
+TEST_F(ShellModel06Test, aFragmentsHitsExplodeUnderStatus5WhileScannedContactsEndItAsTheyCome) {
+    enum Cause { Hit, DamageNode, Stage, Water, Unit };
+    const struct {
+        const char* mName;
+        Cause mCause;
+        size_t mBlasts;
+        s32 mBlastStatus;
+        size_t mBursts;
+    } cases[] = {
+        {"a hit received", Hit, 1, 5, 0},    {"a damage node touched", DamageNode, 1, 5, 0},
+        {"a stage contact", Stage, 1, 3, 0}, {"a stage contact at material 19", Water, 1, 3, 1},
+        {"a unit contact", Unit, 0, 0, 0},
+    };
+    const ZeVector3 at(0, 800, 150);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto* fragment = new uShellModel03(ZeVector3(0, 800, 0), ZeVector3(0, 800, 100), &mFirer, &mFirer, 0);
+        fragment->mControlStatus = 3;
+        sUnit::spInstance->addUnit(kShotLine, fragment);
+        frame();
+        cHitTree::Node* attack = fragment->mHit.getNode(0);
+        switch (c.mCause) {
+        case Hit:
+            fragment->receiveHit(fragment->mHit.getNode(1), nullptr, nullptr);
+            break;
+        case DamageNode:
+            attack->getAtckParam()->mpDmgNode = fragment->mHit.getNode(1);
+            fragment->onAttackContact(attack, nullptr, nullptr);
+            break;
+        case Stage:
+        case Water:
+            fragment->onHitGeometry(at, ZeVector3(0, 1, 0), 0, c.mCause == Water ? 19 : 1);
+            break;
+        case Unit:
+            fragment->onHitCharacter(at, ZeVector3(0, 0, -1), &mFirer, 0);
+            EXPECT_EQ(count(takeEffects(kEffectLine), 0x03000017), 1u) << "only its hit effect";
+            break;
+        }
+        frame();
+        const auto blasts = unitsOn<uShellEffectA3>();
+        ASSERT_EQ(blasts.size(), c.mBlasts);
+        if (!blasts.empty()) {
+            EXPECT_EQ(blasts[0]->mControlStatus, c.mBlastStatus);
+        }
+        EXPECT_EQ(unitsOn<uShellEffectAE>().size(), c.mBursts);
+        frame(12);
+        EXPECT_TRUE(unitsOn<uShellModel03>().empty()) << "it ended";
+        takeEffects(kShotLine);
+        takeEffects(kEffectLine);
+    }
 }
 
 TEST_F(ShellModel06Test, anUnarmedFragmentsOwnTestFrom100AboveMeetsTheStage) {

@@ -38,12 +38,7 @@ protected:
         mOwner.setState(cUnit::StateAlive);
     }
     void TearDown() override {
-        // The flight sounds follow their shells: the shells pass through dying before they go.
-        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext())
-            u->kill();
-        frame(2);
-        takeEffects(kShotLine);
-        takeEffects(kEffectLine);
+        endAll();
         for (u8 type = 0; type < uShellModel0A::kTypeNum; ++type)
             uShellModel0A::releaseResources(type);
         mpMain->getCollision()->clearLists();
@@ -67,6 +62,17 @@ protected:
         ::addFloor(builder, 0.0f, 0.0f, 20000.0f, 0.0f, false, 0x1000);
         mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
         ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 2, false), nullptr);
+    }
+    /// Ends the missiles through their dying state and takes their effects.
+    void endAll() {
+        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext())
+            u->kill();
+        frame(2);
+        takeEffects(kShotLine);
+        takeEffects(kEffectLine);
+    }
+    static bool closeTo(const ZeVector3& a, const ZeVector3& b, f32 eps = 1e-2f) {
+        return std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps;
     }
     static f32 angle(const ZeVector3& a, const ZeVector3& b) {
         return std::acos(std::fmin(1.0f, dot(a, b) / (length(a) * length(b))));
@@ -109,6 +115,137 @@ TEST_F(ShellModel0ATest, hitsAddingUpToTenPointsShootItDownInTheNextFrame) {
     frame();
     EXPECT_EQ(missile->mRno2, 2u);
     EXPECT_FLOAT_EQ(missile->mHit.getNode(0)->mRadius, 250.0f);
+}
+
+TEST_F(ShellModel0ATest, reAimingWaitsForTheDelayAndNeedsTheTargetInSightAndAhead) {
+    addFloor();
+    const struct {
+        const char* mName;
+        u8 mType;
+        bool mHasTarget;
+        ZeVector3 mTarget;
+        f32 mDelay;
+        bool mReAims;
+    } cases[] = {
+        {"near", 0, true, {0, 500, 800}, 5, true},
+        {"farther than 1000", 0, true, {0, 500, 1500}, 10, true},
+        {"farther than 2000", 0, true, {0, 500, 2500}, 15, true},
+        {"type 1", 1, true, {0, 500, 3000}, 30, true},
+        {"behind", 0, true, {0, 500, -800}, 5, false},
+        {"under the floor", 0, true, {0, -300, 800}, 10, false},
+        {"no target", 0, false, {}, 0, false},
+    };
+    const ZeVector3 aim(0, 500, 10000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        Target target(c.mTarget);
+        uShellModel0A* missile = fire(c.mType, aim, c.mHasTarget ? &target : nullptr);
+        const u32 wait = c.mHasTarget ? u32(c.mDelay) - 1 : 20;  // the launch frame counted one
+        for (u32 i = 1; i < wait; ++i) {
+            frame();
+            ASSERT_TRUE(closeTo(missile->mAimPos, aim)) << "frame " << i;
+        }
+        frame();
+        EXPECT_TRUE(closeTo(missile->mAimPos, c.mReAims ? c.mTarget + ZeVector3(0, 100, 0) : aim));
+        if (c.mReAims) {
+            target.setPos(c.mTarget + ZeVector3(300, 0, 0));
+            frame();
+            EXPECT_TRUE(closeTo(missile->mAimPos, c.mTarget + ZeVector3(300, 100, 0))) << "it follows";
+        }
+        endAll();
+    }
+}
+
+TEST_F(ShellModel0ATest, anAimPointStraightBehindEndsTrackingForGoodOnlyForTheNarrowCones) {
+    const struct {
+        u8 mType;
+        bool mKeepsTracking;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {3, false}};
+    const ZeVector3 ahead(0, 500, 4000);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(u32(c.mType));
+        Target target(ahead);
+        uShellModel0A* missile = fire(c.mType, ZeVector3(0, 500, 10000), &target);
+        const ZeVector3 behind = missile->getPos() - ZeVector3(0, 0, 1000);
+        missile->mAimPos = behind;
+        frame();
+        EXPECT_EQ(missile->mIsTracking, c.mKeepsTracking ? 1 : 0);
+        EXPECT_TRUE(closeTo(missile->mDir, ZeVector3(0, 0, 1))) << "no turn";
+        frame(30);
+        EXPECT_EQ(missile->mIsTracking, c.mKeepsTracking ? 1 : 0);
+        EXPECT_TRUE(closeTo(missile->mAimPos, c.mKeepsTracking ? ahead + ZeVector3(0, 100, 0) : behind));
+        endAll();
+    }
+}
+
+TEST_F(ShellModel0ATest, theTurnIsTheBlendOfOldAndWantedDirectionsWithinTheTypesRate) {
+    // Weights 1 - m/a and m/a of the two unit vectors a apart turn by atan(t sin a / (1 - t + t cos a)).
+    const auto blend = [](f32 rate, f32 gap) {
+        const f64 t = f64(rate) / gap, a = gap * 0.017453292;
+        return f32(std::atan2(t * std::sin(a), 1.0 - t + t * std::cos(a)) / 0.017453292);
+    };
+    const struct {
+        u8 mType;
+        f32 mGap;
+        f32 mTurn;
+    } cases[] = {{0, 90, blend(1.5f, 90)}, {1, 90, blend(10, 90)}, {1, 30, blend(10, 30)}, {1, 5, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << u32(c.mType) << " at " << c.mGap);
+        uShellModel0A* missile = fire(c.mType, ZeVector3(0, 500, 10000));
+        const f32 a = c.mGap * 0.017453292f;
+        missile->mAimPos = missile->getPos() + ZeVector3(std::sin(a), 0, std::cos(a)) * 5000.0f;
+        frame();
+        EXPECT_NEAR(angle(missile->mDir, ZeVector3(0, 0, 1)) / 0.017453292f, c.mTurn, 1e-2f);
+        EXPECT_NEAR(missile->mDir.y, 0.0f, 1e-6f) << "it turns in the plane of the two";
+        endAll();
+    }
+}
+
+TEST_F(ShellModel0ATest, theBlastIsTheAttackNodeWidenedAlongTheLastSegment) {
+    const struct {
+        u8 mType;
+        f32 mRadius;
+        s32 mPoint;
+        f32 mStep;
+    } cases[] = {{0, 250, 1000, 20}, {1, 250, 700, 40}, {2, 10, 3000, 40}, {3, 10, 3000, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(u32(c.mType));
+        uShellModel0A* missile = fire(c.mType, ZeVector3(0, 500, 10000));
+        missile->mMoveTimer = 0.0f;
+        frame();
+        ASSERT_EQ(missile->mRno2, 2u);
+        const cHitTree::Node* blast = missile->mHit.getNode(0);
+        EXPECT_FLOAT_EQ(blast->mRadius, c.mRadius);
+        EXPECT_EQ(blast->getAtckParam()->mParam.Point, c.mPoint);
+        EXPECT_EQ(blast->mGroup, reinterpret_cast<uintptr_t>(missile));
+        EXPECT_TRUE(blast->mEntry);
+        ZeVector3 tail, tip;
+        blast->getJointPos(0, tail);
+        blast->getJointPos(1, tip);
+        EXPECT_NEAR(length(tip - tail), 260.0f + c.mStep, 1e-2f);
+        EXPECT_FALSE(missile->isDrawEnable());
+        endAll();
+    }
+}
+
+TEST_F(ShellModel0ATest, aMissileDeletedWithoutDyingLeavesNoVoiceOnIt) {
+    // The sound system's moves after the deletion would read the freed missile.
+    for (const bool isStarted : {false, true}) {
+        SCOPED_TRACE(isStarted ? "its flight sound plays" : "its flight sound waits to start");
+        uShellModel0A* missile = fire(0, ZeVector3(0, 500, 10000));
+        const auto* gone = static_cast<const uCoord*>(missile);
+        sSoundN& voices = *sVelderSound::spInstance->getSoundN();
+        if (isStarted)
+            voices.move();
+        sUnit::spInstance->removeUnit(missile);
+        delete missile;
+        for (u32 move = 0; move < 2; ++move) {
+            for (u32 v = 0; v < voices.getSeVoiceNum(); ++v)
+                EXPECT_NE(voices.getSeVoice(v).mpAttach, gone) << "voice " << v << ", move " << move;
+            voices.move();
+        }
+        takeSounds();
+    }
 }
 
 TEST_F(ShellModel0ATest, aTypePastTheTableKillsItAtOnce) {
