@@ -2,6 +2,10 @@
 #include "GharlRig.h"
 #include "ZeProperty.h"
 #include "sNetwork.h"
+#include "uGh16.h"
+#include "uOmKamaBreakParts.h"
+#include "uOmKamaIceBreak.h"
+#include "uShellModelB8.h"
 
 #include <gtest/gtest.h>
 
@@ -876,4 +880,213 @@ TEST(Gh00, TheContactAndFootstepEffectsFollowTheFormTheCodeAndTheMoment) {
     EXPECT_EQ(plain->getDownEffectJoint(1), 11u);
     EXPECT_EQ(plain->getDownEffectJoint(2), 43u);
     EXPECT_EQ(plain->getDownEffectRange(), 200.0f);
+}
+
+namespace {
+
+/// Whether `unit` moves on line `line`.
+bool movesOnLine(u32 line, const cUnit* unit) {
+    for (const cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
+        if (u == unit)
+            return true;
+    }
+    return false;
+}
+
+/// The units of class `T` on every line.
+template <class T>
+std::vector<T*> unitsOf() {
+    std::vector<T*> found;
+    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+        for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
+            if (T* object = zeCast<T>(unit))
+                found.push_back(object);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(Gh00NodeTest, ABrokenArmIsThrownOffAsItsSidesObjectAlongTheHit) {
+    const struct {
+        const char* mName;
+        bool mIsArmoured;
+        u8 mControl;
+        u32 mPart;
+        const ZeClassInfo* mpClass;  // null: no arm thrown
+    } cases[] = {
+        {"part 0", false, uCharacter::ControlEnemy, 0, &uOm4008::sClassRecord},
+        {"part 1", false, uCharacter::ControlEnemy, 1, &uOm4007::sClassRecord},
+        {"armoured part 0", true, uCharacter::ControlEnemy, 0, &uOm401F::sClassRecord},
+        {"armoured part 1", true, uCharacter::ControlEnemy, 1, &uOm401E::sClassRecord},
+        {"a player's creature keeps its arms", false, uCharacter::ControlPlayer, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        std::unique_ptr<uGh00> creature;
+        if (c.mIsArmoured)
+            creature = makeCreature<ArmoredGh00>();
+        else
+            creature = makeCreature();
+        creature->mControlStatus = c.mControl;
+        creature->setPos(ZeVector3(100.0f, 20.0f, -300.0f));
+        creature->setScale(ZeVector3(1.5f, 1.5f, 1.5f));
+        ASSERT_TRUE(creature->mHit.init(creature.get(), 1, true));
+        creature->mHit.mpDmgInfo->DmgVec = ZeVector3(0.0f, 0.0f, -4.0f);
+        creature->mIsPartsBreakReq[c.mPart] = true;
+        creature->breakParts();
+        const std::vector<uOmKamaBreakParts*> arms = unitsOf<uOmKamaBreakParts>();
+        if (!c.mpClass) {
+            EXPECT_TRUE(arms.empty());
+            continue;
+        }
+        ASSERT_EQ(arms.size(), 1u);
+        const uOmKamaBreakParts* arm = arms[0];
+        EXPECT_EQ(arm->getClassInfo(), c.mpClass);
+        EXPECT_EQ(arm->mpGenerator, creature.get());
+        EXPECT_TRUE(arm->mSpd == ZeVector3(0.0f, 0.0f, -5.0f)) << "the hit direction, five long";
+        EXPECT_TRUE(arm->getPos() == creature->getPos());
+        EXPECT_TRUE(arm->getScale() == creature->getScale());
+        removeCharacters();
+    }
+}
+
+TEST_F(Gh00NodeTest, TheBurstLeavesTheShardsOfTheArmsStillOn) {
+    const struct {
+        const char* mName;
+        bool mIsArm0Broken, mIsArm1Broken, mIsFrozen;
+        u32 mType;  // 0: no shards
+        const ZeClassInfo* mpClass;
+    } cases[] = {
+        {"both arms", false, false, false, 1, &uOm4016::sClassRecord},
+        {"only arm part 1", true, false, false, 2, &uOm4016::sClassRecord},
+        {"only arm part 0", false, true, false, 3, &uOm4016::sClassRecord},
+        {"both arms, frozen", false, false, true, 1, &uOm4021::sClassRecord},
+        {"no arm left", true, true, false, 0, nullptr},
+    };
+    for (const bool isArmoured : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.mName << (isArmoured ? ", armoured form" : ""));
+            std::unique_ptr<uGh00> creature;
+            if (isArmoured)
+                creature = makeCreature<uGh16>();
+            else
+                creature = makeCreature();
+            creature->setPos(ZeVector3(0.0f, 50.0f, 400.0f));
+            creature->setScale(ZeVector3(2.0f, 2.0f, 2.0f));
+            creature->setPartsBreak(0, c.mIsArm0Broken);
+            creature->setPartsBreak(1, c.mIsArm1Broken);
+            if (c.mIsFrozen)
+                creature->mStatus |= 1u << 6;
+            ASSERT_TRUE(creature->mHit.init(creature.get(), 1, true));
+            creature->mHit.mpDmgInfo->DmgVec = ZeVector3(3.0f, 0.0f, 4.0f);
+            creature->onDieBody(nullptr);
+            const std::vector<uOmKamaIceBreak*> shards = unitsOf<uOmKamaIceBreak>();
+            if (!c.mpClass) {
+                EXPECT_TRUE(shards.empty());
+                continue;
+            }
+            ASSERT_EQ(shards.size(), 1u);
+            const uOmKamaIceBreak* piece = shards[0];
+            EXPECT_EQ(piece->getClassInfo(), c.mpClass);
+            EXPECT_EQ(piece->mSetType, c.mType);
+            EXPECT_EQ(piece->mCtrlNum, c.mType == 1 ? 6u : 3u);
+            EXPECT_TRUE(piece->mDmgVec == ZeVector3(0.6f, 0.0f, 0.8f)) << "the hit direction, normalised";
+            EXPECT_TRUE(piece->mPieceScale == creature->getScale());
+            EXPECT_TRUE(piece->getPos() == creature->getPos());
+            removeCharacters();
+        }
+    }
+}
+
+TEST_F(Gh00NodeTest, TheShotsAndFansFireOnTheShellLineWhenTheActionFires) {
+    const struct {
+        const char* mName;
+        u8 mAction;
+        u16 mMotion;
+        size_t mShots;
+    } cases[] = {
+        {"shot A", 12, 48, 1},      {"shot B", 17, 48, 1},      {"shot C", 18, 48, 1}, {"fan D", 19, 63, 7},
+        {"aimed fan B", 21, 48, 7}, {"aimed fan C", 22, 48, 7}, {"fan D", 23, 63, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        creature->mControlStatus = uCharacter::ControlEnemy;
+        creature->mTargetPos = ZeVector3(0.0f, 0.0f, 3000.0f);
+        creature->mRno1 = 1;
+        creature->mRno2 = c.mAction;
+        creature->mRno3 = 0;
+        creature->modeHandler1();
+        EXPECT_EQ(creature->getMotion(0).mMotionNo, c.mMotion);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        EXPECT_TRUE(unitsOf<uShellModelB8>().empty()) << "nothing before the action fires";
+        creature->mMotSeqTri[0] = 1;  // "ACTION"
+        creature->modeHandler1();
+        const std::vector<uShellModelB8*> shells = unitsOf<uShellModelB8>();
+        ASSERT_EQ(shells.size(), c.mShots);
+        for (const uShellModelB8* shell : shells) {
+            EXPECT_TRUE(movesOnLine(uShellModel::kMoveLine, shell));
+            EXPECT_EQ(shell->mKind, uShellModelB8::kindOf(0)) << "type 0 for a creature of a think";
+            EXPECT_EQ(shell->mControlStatus, uCharacter::ControlEnemy);
+            EXPECT_TRUE(shell->mStatus & (1u << 31));
+        }
+        for (uShellModelB8* shell : shells)
+            remove(shell);
+    }
+}
+
+TEST_F(Gh00NodeTest, APlayersCreatureRequestsItsShotAndFiresTheTypeOfItsForm) {
+    for (const bool isArmoured : {false, true}) {
+        SCOPED_TRACE(isArmoured ? "armoured" : "plain");
+        std::unique_ptr<uGh00> creature;
+        if (isArmoured)
+            creature = makeCreature<ArmoredGh00>();
+        else
+            creature = makeCreature();
+        creature->mControlStatus = uCharacter::ControlPlayer;
+        creature->mShootTargetPos = ZeVector3(0.0f, 0.0f, 3000.0f);
+        creature->mRno1 = 1;
+        creature->mRno2 = 12;
+        creature->mRno3 = 0;
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->mShotReq & 0x80) << "the eighth slot's shot request";
+        EXPECT_TRUE(creature->mShotRand == ZeVector3()) << "a player's shot A is not scattered";
+        creature->mMotSeqTri[0] = 1;
+        creature->modeHandler1();
+        const std::vector<uShellModelB8*> shells = unitsOf<uShellModelB8>();
+        ASSERT_EQ(shells.size(), 1u);
+        EXPECT_EQ(shells[0]->mKind, uShellModelB8::kindOf(isArmoured ? 3 : 2));
+        remove(shells[0]);
+    }
+}
+
+TEST_F(Gh00NodeTest, TheAimLayersFollowTheTargetsSideAndHeight) {
+    const struct {
+        const char* mName;
+        ZeVector3 mTarget;
+        u16 mSideMotion, mHighMotion;
+        bool mIsUpward;
+    } cases[] = {
+        {"ahead", ZeVector3(0.0f, 180.0f, 3000.0f), 77, 80, false},
+        {"up and to the side", ZeVector3(800.0f, 1500.0f, 3000.0f), 78, 81, true},
+        {"down to the other side", ZeVector3(-800.0f, -1500.0f, 3000.0f), 77, 80, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        const ZeVector3 aim = creature->aimWeapon(creature->getMuzzlePos(), c.mTarget);
+        EXPECT_EQ(creature->getMotion(1).mMotionNo, 79);
+        EXPECT_EQ(creature->getMotion(2).mMotionNo, c.mSideMotion);
+        EXPECT_EQ(creature->getMotion(3).mMotionNo, c.mHighMotion);
+        const ZeVector3 origin(0.0f, 180.0f, 0.0f);
+        EXPECT_NEAR(length(aim - origin), std::max(length(c.mTarget - origin), 2000.0f), 1.0f);
+        EXPECT_GT(aim.z, 0.0f) << "the aim stays ahead";
+        EXPECT_EQ(aim.y > 180.0f + 1.0f, c.mIsUpward) << aim.y;
+        for (u32 layer = 1; layer <= 3; ++layer) {
+            EXPECT_GE(creature->getMotion(layer).mBlend, 0.0f);
+            EXPECT_LE(creature->getMotion(layer).mBlend, 1.0f);
+        }
+    }
 }
