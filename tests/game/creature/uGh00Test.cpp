@@ -1,6 +1,8 @@
 #include "uGh00.h"
+#include "CollisionTestSupport.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "sHavok.h"
 #include "sNetwork.h"
 #include "uGh16.h"
 #include "uOmKamaBreakParts.h"
@@ -1088,5 +1090,93 @@ TEST_F(Gh00NodeTest, TheAimLayersFollowTheTargetsSideAndHeight) {
             EXPECT_GE(creature->getMotion(layer).mBlend, 0.0f);
             EXPECT_LE(creature->getMotion(layer).mBlend, 1.0f);
         }
+    }
+}
+
+namespace {
+
+/// A floor at height -40 for the stage collision and a physics box of body id `body` under it, around
+/// (0, 0, z), given up before the rig goes.
+class Gh00GroundTest : public GharlResourceTest {
+protected:
+    void TearDown() override {
+        for (u32 line = 0; line < sUnit::kLineNum; ++line)
+            takeEffects(line);
+        removeGround();
+        GharlResourceTest::TearDown();
+    }
+    void addGround(s32 body, f32 z) {
+        mpBody = sHavok::spInstance->createBoxBody(body, {3000.0f, 50.0f, 3000.0f}, 0.0f, {0.0f, -90.0f, z},
+                                                   2, 0.0f, 0.0f, 0.5f, 0.0f);
+        ASSERT_NE(mpBody, nullptr);
+        SbcBuilder builder;
+        builder.addPart();
+        addFloor(builder, 0.0f, z, 3000.0f, -40.0f, false, 0x1000);
+        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
+        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+    }
+    /// The names of the effect units on every line, taken off them.
+    static std::vector<std::string> takeAllEffects() {
+        std::vector<std::string> names;
+        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+            for (const std::string& name : takeEffects(line))
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    void removeGround() {
+        if (mpBody)
+            sHavok::spInstance->removeBody(&mpBody);
+        mpMain->getCollision()->clearLists();
+        mpMesh.reset();
+    }
+
+    std::unique_ptr<MeshRef> mpMesh;
+    cPhysicsBody* mpBody = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Gh00GroundTest, ASlamSticksOnlyOnTheGroundBodiesItMayAndTheStickEffectFollows) {
+    writeModel("model\\test\\gh00claws", 60, false);  // joint j at (10 j, 0, 0)
+    writeEffects({0x04000048});                       // the stick effect of the claw swing of motion 53
+    const struct {
+        const char* mName;
+        s32 mBody;
+        bool mIsCheck, mIsStuck;
+    } cases[] = {
+        {"body 0", 0, true, true},
+        {"body 2 never", 2, true, false},
+        {"body 0 without the check", 0, false, false},
+    };
+    f32 z = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        z += 10000.0f;  // away from the bodies of the cases before
+        addGround(c.mBody, z);
+        auto creature = makeCreature();
+        creature->setPos(ZeVector3(0.0f, 0.0f, z));
+        cResMan set;
+        ASSERT_TRUE(set.create(0) && set.setModel("model\\test\\gh00claws") &&
+                    set.applyModel(creature.get()));
+        set.release();
+        creature->updateLocalMatrix();
+        creature->updateWorldMatrix();
+        creature->mCheckTateStick = c.mIsCheck;
+        creature->mRno1 = 1;
+        creature->mRno2 = 2;  // the claw of motion 53 with a slam's contact
+        creature->mRno3 = 0;
+        creature->modeHandler1();
+        takeAllEffects();
+        creature->mMotSeq[1] = 0x40;  // "EFC_DOWN2": the claw at joint 41 comes down
+        creature->modeHandler1();
+        EXPECT_EQ(creature->mIsTateStick, c.mIsStuck);
+        const std::vector<std::string> names = takeAllEffects();
+        const bool isStickShown =
+            std::find(names.begin(), names.end(), effectFile(0x04000048)) != names.end();
+        EXPECT_EQ(isStickShown, c.mIsStuck);
+        creature.reset();
+        removeGround();
     }
 }
