@@ -517,7 +517,7 @@ cObjSetRecord armRecord(u32 classId, const ZeVector3& position) {
 }  // namespace
 
 void uGh00::spawnBrokenArm(u32 part, const ZeVector3& direction) {
-    // Part 0 leaves the arm of the second side's class, part 1 the first's.
+    // Arm part 0 leaves the second side's class, arm part 1 the first's.
     const bool isArmour = isArmored();
     const u32 classId = part == 0 ? (isArmour ? uOm401F::kClassId : uOm4008::kClassId)
                                   : (isArmour ? uOm401E::kClassId : uOm4007::kClassId);
