@@ -5,10 +5,9 @@
 namespace gharl_model {
 
 bool requestResources(cResMan& set, const GharlModelFiles& files) {
-    if (!set.create(files.mOtherNum))
-        return false;
+    const cResLoadMark mark;
     bool isTaken =
-        (!files.mpModel || set.setModel(files.mpModel)) &&
+        set.create(files.mOtherNum) && (!files.mpModel || set.setModel(files.mpModel)) &&
         (!files.mpMotion || set.setMotion(files.mpMotion, 0)) &&
         (!files.mpCollision || (set.setObjAdj(files.mpCollision) && set.setHit(files.mpCollision))) &&
         (!files.mpCloth || set.setCloth(files.mpCloth)) && (!files.mpSound || set.setSe(files.mpSound, 0)) &&
@@ -20,10 +19,11 @@ bool requestResources(cResMan& set, const GharlModelFiles& files) {
     isTaken = isTaken && spawned == files.mSpawnNum && uGharl::requestCommonResources();
     if (isTaken)
         return true;
-    // A missing file stops every creature of the class alike, so the loads taken so far are this chain's.
+    // The spawned classes that completed give back through their own release; what is left over, a half
+    // set of any holder, goes back to the counts the chain found.
     for (u32 n = 0; n < spawned; ++n)
         files.mppSpawnRelease[n]();
-    set.release();
+    mark.restore();
     return false;
 }
 

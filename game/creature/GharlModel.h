@@ -44,18 +44,17 @@ constexpr std::array<u8, N * 4> packIds(const u32 (&ids)[N]) {
 }
 
 /// The chain into `set`: create, the data files, the member's bank in slot 0 and the common bank in slot
-/// 3, the effect list, the spawned classes, then the common set; the first failure ends it and gives back
-/// what the chain took.
+/// 3, the effect list, the spawned classes, then the common set; the first failure ends it and leaves every
+/// set the chain touched with the loads it had before.
 bool requestResources(cResMan& set, const GharlModelFiles& files);
-/// A spawned object class's set requested for a creature's chain: a request that stops partway gives its
-/// loads back at once when no other holder had filled the set, so the chain never keeps a half set.
+/// A spawned object class's set requested for a creature's chain: a request that stops partway takes its
+/// loads off again at once, also when another holder keeps the set, so the chain never keeps a half set.
 template <class Object>
 bool requestSpawnSet() {
-    const bool isFresh = Object::sResMan.getItem() == nullptr;
+    const cResLoadMark mark;
     if (Object::requestResources())
         return true;
-    if (isFresh)
-        Object::sResMan.release();
+    mark.restore();
     return false;
 }
 /// The chain, marked as held by the creature, then the set's model, push-apart, hit, motion bank 0 and

@@ -3,10 +3,13 @@
 #include "GameMath.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
+#include "cObjSetControl.h"
+#include "cObjSetRecord.h"
 #include "cTinyRandom.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
 #include "sVelderSound.h"
+#include "uCtrlOm.h"
 #include "uOm.h"
 #include "uOmKamaBreakParts.h"
 #include "uOmKamaIceBreak.h"
@@ -477,6 +480,7 @@ void uGh00::breakArm(u32 part) {
         node->getShapeCenter(from);
         uOm::spawnPickups(from, 50, direction * 20.0f, 16);
     }
+    spawnBrokenArm(part, direction);
     const u32 joint = isFirst ? 38 : 34;
     const Joint* armJoint = getJoint(joint);
     ZeVector3 offset = armJoint ? armJoint->mTrans : ZeVector3();
@@ -489,6 +493,77 @@ void uGh00::breakArm(u32 part) {
         requestJointEffect(nullptr, effect, 11, 0, 0, ZeVector3(isFirst ? 1.0f : -1.0f, 0.0f, 0.0f), &offset);
     playCommonSeAt(3, this, s32(joint), -1.0f);
     playCommonSeAt(8, this, s32(joint), -1.0f);
+}
+
+namespace {
+
+/// The object-set record of the stage object `classId` with a stage-object controller at `position`.
+cObjSetRecord armRecord(u32 classId, const ZeVector3& position) {
+    cObjSetRecord r;
+    r.mState = 3;
+    r.mControlStatus = 5;
+    r.mHasController = 1;
+    r.mControllerType = u8(uCtrlOm::kClassId >> 16);
+    r.mEnabled = 1;
+    r.mGroup = u8(classId >> 24);
+    r.mId = u8(classId >> 16);
+    r.mType = u8(classId >> 8);
+    r.mPosition[0] = position.x;
+    r.mPosition[1] = position.y;
+    r.mPosition[2] = position.z;
+    return r;
+}
+
+}  // namespace
+
+void uGh00::spawnBrokenArm(u32 part, const ZeVector3& direction) {
+    // Arm part 0 leaves the second side's class, arm part 1 the first's.
+    const bool isArmour = isArmored();
+    const u32 classId = part == 0 ? (isArmour ? uOm401F::kClassId : uOm4008::kClassId)
+                                  : (isArmour ? uOm401E::kClassId : uOm4007::kClassId);
+    uCharacter* unit = nullptr;
+    if (!spawnFromSetRecord(armRecord(classId, getPos()), &unit) || !unit)
+        return;
+    auto* arm = zeCast<uOmKamaBreakParts>(unit);
+    if (!arm)
+        return;
+    arm->mpGenerator = this;
+    arm->mSpd = normalize(direction) * 5.0f;
+    arm->setPos(getPos());
+    arm->setQuat(mQuat);
+    arm->setScale(getScale());
+    arm->setLightMapScale(getLightMapScale());
+}
+
+u32 uGh00::getDeathArmsKind() const {
+    const bool arm0 = !isPartsBreak(0), arm1 = !isPartsBreak(1);
+    if (arm0 && arm1)
+        return 1;
+    if (arm1)
+        return 2;
+    return arm0 ? 3 : 0;
+}
+
+void uGh00::spawnDeathArms(u32 kind) {
+    constexpr u32 kJoints[6] = {34, 35, 36, 38, 40, 40};
+    if (kind < 1 || kind > 3)
+        return;
+    const u32 first = kind == 3 ? 3 : 0, count = kind == 1 ? 6 : 3;
+    ZeMatrix matrices[6];
+    for (u32 i = 0; i < count; ++i)
+        getJointMatrix(matrices[i], kJoints[first + i]);
+    const cHit::DmgInfo* info = mHit.mpDmgInfo;
+    const ZeVector3 direction = info ? normalize(info->DmgVec) : ZeVector3();
+    const bool isFrozen = (mStatus & (1u << 6)) != 0;
+    uCharacter* unit = nullptr;
+    if (!spawnFromSetRecord(armRecord(isFrozen ? uOm4021::kClassId : uOm4016::kClassId, getPos()), &unit) ||
+        !unit)
+        return;
+    auto* shards = zeCast<uOmKamaIceBreak>(unit);
+    if (!shards)
+        return;
+    shards->setup(kind, getScale(), direction, matrices);
+    shards->setPos(getPos());
 }
 
 void uGh00::breakPlate(u32 part) {

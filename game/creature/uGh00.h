@@ -266,11 +266,23 @@ public:
     ZeVector3 getShotTarget() const;
     /// The body turned about its own up axis by `radians`.
     void turnBody(f32 radians);
+    /// The three aim layers blended toward `target` from the point 180 above the root; the point the aim
+    /// faces now, at least 2000 away.
+    ZeVector3 aimWeapon(const ZeVector3& muzzle, const ZeVector3& target);
+    /// One shot from `muzzle` toward `target` on the shell line: type 0, a player's creature 2 (3 armoured).
+    void fireShot(const ZeVector3& muzzle, const ZeVector3& target);
+    /// Seven shots in a fan from 30 to -30 degrees about the aim's side axis, each rolled at random about the
+    /// aim, at the target's distance with the vertical part scaled by 0.3.
+    void fireFan(const ZeVector3& muzzle, const ZeVector3& target);
 
-    /// The attacks of mode 1: claws, slams, the surfacing attack, the stand-alone attack motions; then the
-    /// turn (the player's toward its target, the others' while "HOMING" is on). The shots and fans are not
-    /// yet here.
+    /// The attacks of mode 1: claws, slams, shots and fans, the surfacing attack, the stand-alone attack
+    /// motions; then the turn (the player's toward its target, the others' while "HOMING" is on).
     void modeHandler1() override;
+    /// The attack motion `motion` from `from` with `blend` frames, busy until it ends; true on its first
+    /// frame.
+    bool motionAttack(u16 motion, f32 blend, f32 from = 0.0f);
+    /// Shot routine `routine` (0 shot A, 1 shot B, 2 shot C, 3 aimed fan B, 4 aimed fan C, 5 fan D).
+    void shotAttack(u32 routine);
     /// A claw swing of motion `motion` and ground contact `type`.
     void clawAttack(u16 motion, f32 blend, u32 type);
     /// A slam of motion `motion` and ground contact `type`.
@@ -324,6 +336,11 @@ public:
     bool burstEffects(const ZeVector3* position);
     /// Request `no` of the common bank at the position.
     void playCommonAt(s32 no);
+    /// The arms' shards at the death: kind 1 both arms (joints 34, 35, 36, 38, 40, 40), 2 the first three,
+    /// 3 the last three; frozen ones after a frozen death. Other kinds make none.
+    void spawnDeathArms(u32 kind);
+    /// The kind of `spawnDeathArms` the arms left give: 1 both, 2 only part 1, 3 only part 0, else 0.
+    u32 getDeathArmsKind() const;
     /// Layer-0 motion `motion` from frame `from` with `blend` frames.
     void playMotion(u16 motion, f32 blend, u32 attr = Motion::AttrNoLoop, f32 from = 0.0f);
 
@@ -355,6 +372,9 @@ protected:
     void hitEffect(cHitTree::Node* node, bool isTraced);
     /// Arm part `part` (0 or 1) broken off.
     void breakArm(u32 part);
+    /// The broken arm of `part` (0 or 1) thrown off along `direction` from the creature's place, its
+    /// armoured form when armoured.
+    void spawnBrokenArm(u32 part, const ZeVector3& direction);
     /// Armour part `part` (4-6) broken off.
     void breakPlate(u32 part);
 

@@ -333,4 +333,5 @@ void uGh00::onDieBody(const ZeVector3* position) {
     playCommonAt(isFrozen ? 34 : 27);
     if (burstEffects(position))
         playCommonAt(isFrozen ? 32 : 25);
+    spawnDeathArms(getDeathArmsKind());
 }

@@ -1,13 +1,18 @@
 // The two-clawed creature's attacks: the claw swings and slams with their ground contacts, and the attack
 // nodes of the arms' windows.
+#include "GameMath.h"
+#include "cTinyRandom.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
 #include "sHavok.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uGh00.h"
+#include "uShellModelB8.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +30,51 @@ constexpr u32 kGroundAttr = 0x18F400;
 constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 constexpr f32 kPi = 3.14159265f;
 constexpr f32 kClawTurn = 125.0f * kPi / 180.0f;
+constexpr f32 kDegree = kPi / 180.0f;
+constexpr u32 kEfcShake = 1u << 23;
+constexpr u32 kShotSlot = 7;
+constexpr u32 kGlowA = 0x0200004D, kGlowD = 0x0200004E;
+constexpr u32 kEffectLine = 18;
+
+/// A shot routine of mode 1: its motion, glow, scatter, early end, whether it fans and its player shake.
+struct ShotRoutine {
+    u16 mMotion;
+    f32 mFrom;
+    u32 mGlow;  // 0: none
+    f32 mSpread, mLift;
+    bool mIsEarlyEnd;  // ends at frame 30
+    bool mIsFan;
+    bool mIsAimed;  // through the aim layers
+    u16 mShakeFrames;
+    f32 mShakeSize;
+    u16 mPadStart, mPadEnd;
+};
+
+constexpr ShotRoutine kShots[6] = {
+    {48, 0.0f, kGlowA, 100.0f, 100.0f, false, false, true, 18, 30.0f, 30000, 10000},   // shot A
+    {48, 0.0f, kGlowA, 200.0f, 100.0f, true, false, true, 0, 0.0f, 0, 0},              // shot B
+    {48, 10.0f, 0, 200.0f, 100.0f, true, false, true, 0, 0.0f, 0, 0},                  // shot C
+    {48, 0.0f, kGlowA, 200.0f, 100.0f, true, true, true, 0, 0.0f, 0, 0},               // aimed fan B
+    {48, 10.0f, 0, 200.0f, 100.0f, true, true, true, 0, 0.0f, 0, 0},                   // aimed fan C
+    {63, 10.0f, kGlowD, 100.0f, 130.0f, false, true, false, 20, 40.0f, 35000, 20000},  // fan D
+};
+
+/// The turn by `angle` about the unit axis `axis`.
+ZeQuaternion axisTurn(const ZeVector3& axis, f32 angle) {
+    const f32 s = std::sin(angle * 0.5f);
+    return ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f));
+}
+
+/// `v` turned by `angle` about the unit axis `axis`.
+ZeVector3 turnAbout(const ZeVector3& v, const ZeVector3& axis, f32 angle) {
+    const f32 c = std::cos(angle), s = std::sin(angle);
+    return v * c + cross(axis, v) * s + axis * (dot(axis, v) * (1.0f - c));
+}
+
+/// `point` moved onto the plane through `origin` normal to the unit `normal`.
+ZeVector3 onPlane(const ZeVector3& point, const ZeVector3& origin, const ZeVector3& normal) {
+    return point - normal * dot(point - origin, normal);
+}
 
 struct Turn {
     s16 mStep;
@@ -89,6 +139,35 @@ void uGh00::modeHandler1() {
                 mStatus &= ~kStatusBusy;
         }
         break;
+    case 6:
+    case 7:
+        motionAttack(action == 6 ? 67 : 68, action == 6 ? 10.0f : 0.0f);
+        groundImpact(0);
+        break;
+    case 8:
+        if (motionAttack(50, 14.0f, 41.0f))
+            startTurnCurve();
+        if (getMotion(0).mFrame > 83.0f)
+            turnBodyStep((isArmored() ? -90.0f : -160.0f) * kDegree);
+        groundImpact(0);
+        break;
+    case 9:
+        motionAttack(69, 10.0f);
+        if (mControlStatus == ControlPlayer && (getMotSeq2(1) & kEfcShake))
+            requestShake(getPos(), 18, 30.0f, 30000, 10000);
+        break;
+    case 10:
+    case 11:
+        motionAttack(action == 10 ? 70 : 71, 10.0f);
+        if (mRno3 <= 1)
+            turnTowardTargetScaled(16, 0);
+        groundImpact(0);
+        break;
+    case 12:
+        shotAttack(0);
+        break;
+    case 13:
+        break;
     case 14:
         if (mRno3 == 0) {
             playMotion(73, 20.0f);
@@ -106,8 +185,24 @@ void uGh00::modeHandler1() {
     case 16:
         clawAttack(55, 0.0f, 1);
         break;
+    case 17:
+        shotAttack(1);
+        break;
+    case 18:
+        shotAttack(2);
+        break;
+    case 19:
+    case 23:
+        shotAttack(5);
+        break;
     case 20:
         surface(true);
+        break;
+    case 21:
+        shotAttack(3);
+        break;
+    case 22:
+        shotAttack(4);
         break;
     case 24:
     case 25:
@@ -147,8 +242,138 @@ void uGh00::modeHandler1() {
             turnTowardRaw(mTargetPos, mTurnSpeed, 0);
         return;
     }
-    if (action < 32 && kTurns[action].mStep != 0 && (getMotSeq0(0) & kSeqHoming))
-        turnTowardTargetScaled(kTurns[action].mStep, kTurns[action].mOffset);
+    if (action < 32 && kTurns[action].mStep != 0 && (getMotSeq0(0) & kSeqHoming)) {
+        const s16 offset = action == 7 && (getMotSeq0(0) & kSeqAction) ? s16(3646) : kTurns[action].mOffset;
+        turnTowardTargetScaled(kTurns[action].mStep, offset);
+    }
+}
+
+bool uGh00::motionAttack(u16 motion, f32 blend, f32 from) {
+    if (mRno3 == 0) {
+        playMotion(motion, blend, Motion::AttrNoLoop, from);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+        return true;
+    }
+    if (mRno3 == 1 && isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+        mRno3 = 2;
+    }
+    return false;
+}
+
+void uGh00::shotAttack(u32 routine) {
+    const ShotRoutine& shot = kShots[routine < 6 ? routine : 0];
+    const bool isPlayer = mControlStatus == ControlPlayer;
+    if (mRno3 == 0) {
+        playMotion(shot.mMotion, 15.0f, Motion::AttrNoLoop, shot.mFrom);
+        if (shot.mGlow) {
+            if (sVelderEffect* fx = effects())
+                fx->requestEffectKind2(shot.mGlow, nullptr, nullptr, this, 0, 0, 0, 0, kEffectLine, -1);
+        }
+        if (routine == 0 && isPlayer)
+            mShotRand = ZeVector3();
+        else
+            setShotScatter(shot.mSpread, shot.mLift);
+        mStatus |= kStatusBusy;
+        if (isPlayer) {
+            requestShot(kShotSlot);
+            setShootFirePos(getMuzzlePos(), kShotSlot);
+            setShootAimPoint(getShotTarget());
+        }
+        mRno3 = 1;
+    } else if (mRno3 == 1 && (isMotionEnded() || (shot.mIsEarlyEnd && getMotion(0).mFrame >= 30.0f))) {
+        mStatus &= ~kStatusBusy;
+        mRno3 = 2;
+    }
+    const ZeVector3 muzzle = getMuzzlePos();
+    ZeVector3 aim = getShotTarget();
+    if (shot.mIsAimed)
+        aim = aimWeapon(muzzle, aim);
+    if (!(getMotSeq2(0) & kSeqAction))
+        return;
+    if (!shot.mIsAimed) {
+        // A target beside or behind the muzzle gives way to the point straight ahead.
+        const ZeMatrix& body = *getWorldMatrix(-1);
+        const ZeVector3 side = normalize(body.row(0)), forward = normalize(body.row(2));
+        if (dot(onPlane(aim, muzzle, side) - muzzle, forward) <= 0.0f)
+            aim = muzzle + forward * 1000.0f;
+    }
+    if (shot.mIsFan)
+        fireFan(muzzle, aim);
+    else
+        fireShot(muzzle, aim);
+    if (isPlayer && shot.mShakeFrames)
+        requestShake(getPos(), shot.mShakeFrames, shot.mShakeSize, shot.mPadStart, shot.mPadEnd);
+}
+
+ZeVector3 uGh00::aimWeapon(const ZeVector3& /*muzzle*/, const ZeVector3& target) {
+    constexpr f32 kPitchCap = 0.6859144f, kYawCap = 0.31014502f;
+    const ZeMatrix& body = *getWorldMatrix(-1);
+    const ZeVector3 x = normalize(body.row(0)), y = normalize(body.row(1)), z = normalize(body.row(2));
+    const ZeVector3 origin = body.row(3) + body.row(1) * 180.0f;
+    const f32 pitch = std::min(angleBetween(z, onPlane(target, origin, x) - origin), kPitchCap);
+    const f32 rawYaw = angleBetween(z, onPlane(target, origin, y) - origin);
+    const bool isYawCapped = rawYaw > kYawCap;
+    const f32 yaw = std::min(rawYaw, kYawCap);
+    const bool isSide = dot(target - origin, x) > 0.0f, isAbove = dot(target - origin, y) > 0.0f;
+    const f32 k = isAbove ? pitch * 1.4579079f : 0.0f, v = yaw * 3.2242982f;
+    const f32 w3 = k * v;
+    const f32 d1 = 1.0f - (w3 + (1.0f - k) * v), d2 = 1.0f - w3;
+    const f32 weights[3] = {d1 != 0.0f ? (1.0f - v) * k / d1 : 0.0f, d2 != 0.0f ? (1.0f - k) * v / d2 : 0.0f,
+                            w3};
+    const u16 motions[3] = {79, u16(isSide ? 78 : 77), u16(isSide ? 81 : 80)};
+    const Motion& base = getMotion(0);
+    for (u32 i = 0; i < 3; ++i) {
+        const u32 layer = i + 1;
+        if (getMotion(layer).mMotionNo != motions[i])
+            setMotion(layer, motions[i], base.mInterCount, base.mFrame, base.mSpeed, Motion::AttrNoLoop);
+        Motion& aim = getMotion(layer);
+        aim.mFrame = base.mFrame;
+        aim.mSpeed = base.mSpeed;
+        aim.mBlend = weights[i];
+    }
+    const f32 yawTurn = isSide ? yaw : -yaw;
+    const f32 pitchTurn = isAbove ? -pitch : (isYawCapped ? 0.0f : pitch);
+    const ZeQuaternion turned = axisTurn(x, pitchTurn) * axisTurn(y, yawTurn) * mQuat;
+    const ZeVector3 direction = quatToMatrix(turned).row(2);
+    return origin + direction * std::max(length(target - origin), 2000.0f);
+}
+
+void uGh00::fireShot(const ZeVector3& muzzle, const ZeVector3& target) {
+    const u8 type = mControlStatus == ControlPlayer ? (isArmored() ? 3 : 2) : 0;
+    auto* shell = new uShellModelB8(muzzle, target, this, this, type);
+    if (!shell)
+        return;
+    shell->mControlStatus = mControlStatus;
+    if (mControlStatus != 0)
+        shell->mStatus |= 1u << 31;
+    else
+        shell->mStatus &= ~(1u << 31);
+    if (sUnit* units = sUnit::spInstance; !units || !units->addUnit(kShellLine, shell))
+        delete shell;
+}
+
+void uGh00::fireFan(const ZeVector3& muzzle, const ZeVector3& target) {
+    ZeMatrix frame;
+    makeLookAtMatrix(frame, muzzle, target, false);
+    const ZeVector3 side = frame.row(0), forward = frame.row(2);
+    const f32 distance = length(target - muzzle);
+    const bool isKeyed = mControlStatus == ControlPlayer && mpTinyRandom;
+    sVelderMain* main = sVelderMain::getInstance();
+    for (u32 i = 0; i < 7; ++i) {
+        const f32 cone = 0.5235988f - 0.17453294f * f32(i);
+        f32 unit = 1.0f;
+        if (isKeyed)
+            unit = f32(mpTinyRandom->next()) / f32(1u << 30);  // the generator's values lie below 2^30
+        else if (main)
+            unit = main->randomUnit();
+        const f32 roll = unit * 2.0f * kPi - kPi;
+        const ZeVector3 direction = turnAbout(turnAbout(forward, side, cone), forward, roll);
+        ZeVector3 reach = direction * distance;
+        reach.y *= 0.3f;
+        fireShot(muzzle, muzzle + reach);
+    }
 }
 
 void uGh00::clawAttack(u16 motion, f32 blend, u32 type) {

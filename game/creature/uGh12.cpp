@@ -154,33 +154,18 @@ uGh12::~uGh12() {
 }
 
 bool uGh12::requestResources() {
-    if (!sResMan.create(0))
-        return false;
-    if (!(sResMan.setArchive("gh12") && sResMan.setModel("model\\gh\\gh12\\gh12") &&
-          sResMan.setMotion("motion\\gh\\gh12\\gh12", 0) && sResMan.setObjAdj("collision\\gh\\gh12\\gh12") &&
-          sResMan.setHit("collision\\gh\\gh12\\gh12") && sResMan.setSe("GH\\GH_1200\\GH_1200", 0) &&
-          sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 1) &&
-          sResMan.setSe("RG_COMMON\\RG_COMMON", 3) &&
-          sResMan.setEffectList(kEffects.data(), u32(kEffects.size())))) {
-        sResMan.release();
-        return false;
-    }
-    if (!uGharl::requestCommonResources()) {
-        sResMan.release();
-        return false;
-    }
-    if (!uShellEffect02::requestResources(kEnergyType)) {
-        uGharl::releaseCommonResources();
-        sResMan.release();
-        return false;
-    }
-    if (!uShellModelB3::requestResources(kMissileType)) {
-        uShellEffect02::releaseResources(kEnergyType);
-        uGharl::releaseCommonResources();
-        sResMan.release();
-        return false;
-    }
-    return true;
+    // A request that stops partway leaves every set as it found it, the shells' too.
+    const cResLoadMark mark;
+    if (sResMan.create(0) && sResMan.setArchive("gh12") && sResMan.setModel("model\\gh\\gh12\\gh12") &&
+        sResMan.setMotion("motion\\gh\\gh12\\gh12", 0) && sResMan.setObjAdj("collision\\gh\\gh12\\gh12") &&
+        sResMan.setHit("collision\\gh\\gh12\\gh12") && sResMan.setSe("GH\\GH_1200\\GH_1200", 0) &&
+        sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 1) &&
+        sResMan.setSe("RG_COMMON\\RG_COMMON", 3) &&
+        sResMan.setEffectList(kEffects.data(), u32(kEffects.size())) && uGharl::requestCommonResources() &&
+        uShellEffect02::requestResources(kEnergyType) && uShellModelB3::requestResources(kMissileType))
+        return true;
+    mark.restore();
+    return false;
 }
 
 void uGh12::releaseResources() {

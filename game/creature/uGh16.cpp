@@ -8,6 +8,9 @@
 #include "sVelderSound.h"
 #include "uOmKamaBreakParts.h"
 #include "uOmKamaIceBreak.h"
+#include "uShellModelB8.h"
+
+#include <iterator>
 
 ZE_CLASS_DEFINE_EX(uGh16, uGh00, Unit, uGh16::kClassId, 0)
 ZE_CLASS_DEFINE_EX(uGh96, uGh16, Unit, uGh96::kClassId, 0)
@@ -49,9 +52,11 @@ constexpr auto kEffectsA1 = gharl_model::packIds(kEffectIdsA1);
 
 bool (*const kSpawnRequest[])() = {
     gharl_model::requestSpawnSet<uOm401E>, gharl_model::requestSpawnSet<uOm401F>,
-    gharl_model::requestSpawnSet<uOm4016>, gharl_model::requestSpawnSet<uOm4021>};
+    gharl_model::requestSpawnSet<uOm4016>, gharl_model::requestSpawnSet<uOm4021>,
+    gharl_model::requestSpawnSet<uShellModelB8>};
 void (*const kSpawnRelease[])() = {&uOm401E::releaseResources, &uOm401F::releaseResources,
-                                   &uOm4016::releaseResources, &uOm4021::releaseResources};
+                                   &uOm4016::releaseResources, &uOm4021::releaseResources,
+                                   &uShellModelB8::releaseResources};
 
 constexpr uCharacter::DamageScale kDamageScale[] = {{3.0f, 5.0f, 3.0f}, {3.0f, 5.0f, 3.0f}};
 
@@ -100,7 +105,7 @@ const GharlModelFiles uGh16::sFiles = {0,
                                        u32(kEffects16.size()),
                                        kSpawnRequest,
                                        kSpawnRelease,
-                                       4};
+                                       u32(std::size(kSpawnRequest))};
 
 const GharlModelFiles uGh96::sFiles = {0,
                                        "model\\gh\\gh16\\gh96",
@@ -111,7 +116,7 @@ const GharlModelFiles uGh96::sFiles = {0,
                                        u32(kEffects16.size()),
                                        kSpawnRequest,
                                        kSpawnRelease,
-                                       4};
+                                       u32(std::size(kSpawnRequest))};
 
 const GharlModelFiles uGhA1::sFiles = {0,
                                        "model\\gh\\gh16\\gh16",
@@ -122,7 +127,7 @@ const GharlModelFiles uGhA1::sFiles = {0,
                                        u32(kEffectsA1.size()),
                                        kSpawnRequest,
                                        kSpawnRelease,
-                                       4};
+                                       u32(std::size(kSpawnRequest))};
 
 const cCharParamData uGh16::sParam = [] {
     cCharParamData r = uGh00::makeParam();
@@ -330,5 +335,6 @@ void uGh16::onDieStart() {
 
 void uGh16::onDieBody(const ZeVector3* position) {
     burstEffects(position);
+    spawnDeathArms(getDeathArmsKind());
     playCommonAt((mStatus & (1u << 6)) ? 36 : 29);
 }

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace {
 
 constexpr u32 kCharLine = 12;
@@ -102,17 +101,17 @@ uGh20::~uGh20() {
 }
 
 bool uGh20::requestResources() {
-    if (!sResMan.create(0))
-        return false;
-    if (sResMan.setModel("model\\gh\\gh20\\gh20") && sResMan.setObjAdj("collision\\gh\\gh20\\gh20") &&
-        sResMan.setHit("collision\\gh\\gh20\\gh20") && sResMan.setSe("GH\\GH_2000\\GH_2000", kOwnBank) &&
+    // A request that stops partway leaves every set as it found it, the shell's too.
+    const cResLoadMark mark;
+    if (sResMan.create(0) && sResMan.setModel("model\\gh\\gh20\\gh20") &&
+        sResMan.setObjAdj("collision\\gh\\gh20\\gh20") && sResMan.setHit("collision\\gh\\gh20\\gh20") &&
+        sResMan.setSe("GH\\GH_2000\\GH_2000", kOwnBank) &&
         sResMan.setSe("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", kWeaponBank) &&
         sResMan.setSe("RG_COMMON\\RG_COMMON", kMechBank) &&
-        sResMan.setEffectList(kEffects.data(), u32(kEffects.size()))) {
-        if (uShellEffect00::requestResources(kShellType))
-            return true;
-    }
-    sResMan.release();
+        sResMan.setEffectList(kEffects.data(), u32(kEffects.size())) &&
+        uShellEffect00::requestResources(kShellType))
+        return true;
+    mark.restore();
     return false;
 }
 

@@ -102,18 +102,13 @@ uGh30::~uGh30() {
 }
 
 bool uGh30::requestResources() {
-    if (!sResMan.create(0))
-        return false;
-    bool isTaken = sResMan.setSe(kCommonBank, kCommonSoundSlot);
-    u32 spawned = 0;
-    while (isTaken && spawned < std::size(kSpawnRequest) && kSpawnRequest[spawned]())
-        ++spawned;
-    if (isTaken && spawned == std::size(kSpawnRequest))
+    const cResLoadMark mark;
+    bool isTaken = sResMan.create(0) && sResMan.setSe(kCommonBank, kCommonSoundSlot);
+    for (u32 n = 0; isTaken && n < std::size(kSpawnRequest); ++n)
+        isTaken = kSpawnRequest[n]();
+    if (isTaken)
         return true;
-    // A missing file stops every controller alike, so the loads taken so far are this chain's.
-    for (u32 n = 0; n < spawned; ++n)
-        kSpawnRelease[n]();
-    sResMan.release();
+    mark.restore();
     return false;
 }
 

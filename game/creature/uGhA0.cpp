@@ -5,6 +5,7 @@
 #include "sVelderSound.h"
 #include "uOmKamaBreakParts.h"
 #include "uOmKamaIceBreak.h"
+#include "uShellModelB8.h"
 
 ZE_CLASS_DEFINE_EX(uGh80, uGh00, Unit, uGh80::kClassId, 0)
 ZE_CLASS_DEFINE_EX(uGhA0, uGh00, Unit, uGhA0::kClassId, 0)
@@ -29,11 +30,16 @@ constexpr u32 kEffectIdsA0[] = {
 static_assert(sizeof(kEffectIdsA0) / sizeof(kEffectIdsA0[0]) == 67, "the player form's 67 effect ids");
 constexpr auto kEffectsA0 = gharl_model::packIds(kEffectIdsA0);
 
+// The skin's four object sets; the player's form adds its shot's.
 bool (*const kSpawnRequest[])() = {
     gharl_model::requestSpawnSet<uOm4007>, gharl_model::requestSpawnSet<uOm4008>,
-    gharl_model::requestSpawnSet<uOm4016>, gharl_model::requestSpawnSet<uOm4021>};
+    gharl_model::requestSpawnSet<uOm4016>, gharl_model::requestSpawnSet<uOm4021>,
+    gharl_model::requestSpawnSet<uShellModelB8>};
 void (*const kSpawnRelease[])() = {&uOm4007::releaseResources, &uOm4008::releaseResources,
-                                   &uOm4016::releaseResources, &uOm4021::releaseResources};
+                                   &uOm4016::releaseResources, &uOm4021::releaseResources,
+                                   &uShellModelB8::releaseResources};
+constexpr u32 kSpawnNum80 = 4;
+constexpr u32 kSpawnNumA0 = 5;
 
 constexpr CameraViewParam kCameraViews[uGhA0::kCameraViewNum] = {
     {350.0f, 350.0f, 300.0f, 0.0f, 480.0f},
@@ -65,7 +71,7 @@ const GharlModelFiles uGh80::sFiles = {0,
                                        u32(kEffects80.size()),
                                        kSpawnRequest,
                                        kSpawnRelease,
-                                       4};
+                                       kSpawnNum80};
 
 const GharlModelFiles uGhA0::sFiles = {0,
                                        "model\\gh\\gh00\\gh00",
@@ -76,7 +82,7 @@ const GharlModelFiles uGhA0::sFiles = {0,
                                        u32(kEffectsA0.size()),
                                        kSpawnRequest,
                                        kSpawnRelease,
-                                       4};
+                                       kSpawnNumA0};
 
 const cCharParamData uGhA0::sParam = [] {
     cCharParamData r = uGh00::makeParam();

@@ -115,11 +115,11 @@ uGharl::~uGharl() {
 }
 
 bool uGharl::requestCommonResources() {
+    const cResLoadMark mark;
     if (mResMan.create(0) && mResMan.setEffectList(kCommonEffects, sizeof(kCommonEffects)) &&
         mResMan.setSe(kCommonBank, kCommonSoundSlot))
         return true;
-    // A step failed on a missing file, which no holder of the set can have: what this request took goes.
-    mResMan.release();
+    mark.restore();
     return false;
 }
 

@@ -28,6 +28,7 @@ ZE_CLASS_DEFINE_ALIGNED(cResMan, ZeObject, Unit, 32)
 
 cResItem* cResItem::spTop = nullptr;
 cResItem* cResItem::spBottom = nullptr;
+u32 cResItem::sNextSerial = 0;
 cResMan::EffectPath cResMan::spEffectPath = nullptr;
 
 namespace {
@@ -52,6 +53,13 @@ void dropLoad(T*& slot, u32& count) {
     slot->release();
     if (--count == 0)
         slot = nullptr;
+}
+
+/// Takes loads off a filled slot until `count` is down to `target`.
+template <class T>
+void dropLoadsTo(T*& slot, u32& count, u32 target) {
+    while (count > target && slot)
+        dropLoad(slot, count);
 }
 
 /// A zeroed table of `count` entries from the "Unit" heap.
@@ -90,6 +98,7 @@ bool isArchiveMode() {
 }  // namespace
 
 cResItem::cResItem() {
+    mSerial = sNextSerial++;
     mpPrev = spBottom;
     if (spBottom)
         spBottom->mpNext = this;
@@ -184,6 +193,43 @@ bool cResItem::release() {
     return remaining > 0;
 }
 
+void cResItem::readLoads(std::vector<u32>& out) const {
+    out.insert(out.end(), {mLoadArchiveNum, mLoadModelNum, mLoadObjAdjNum, mLoadHitNum, mLoadClothNum});
+    out.insert(out.end(), mLoadMotionNum, mLoadMotionNum + kMotionNum);
+    out.insert(out.end(), mLoadSoundNum, mLoadSoundNum + kSoundNum);
+    out.insert(out.end(), mpLoadEffectNum, mpLoadEffectNum + mEffectNum);
+    out.insert(out.end(), mpLoadOtherNum, mpLoadOtherNum + mOtherNum);
+}
+
+void cResItem::dropLoadsTo(const u32* loads, u32 effectNum) {
+    u32 n = 0;
+    const auto next = [&] { return loads ? loads[n++] : 0u; };
+    ::dropLoadsTo(mpArchive, mLoadArchiveNum, next());
+    ::dropLoadsTo(mpModel, mLoadModelNum, next());
+    ::dropLoadsTo(mpObjAdj, mLoadObjAdjNum, next());
+    ::dropLoadsTo(mpHit, mLoadHitNum, next());
+    ::dropLoadsTo(mpCloth, mLoadClothNum, next());
+    for (u32 i = 0; i < kMotionNum; ++i)
+        ::dropLoadsTo(mpMotion[i], mLoadMotionNum[i], next());
+    for (u32 i = 0; i < kSoundNum; ++i) {
+        ::dropLoadsTo(mpSound[i], mLoadSoundNum[i], next());
+        if (mLoadSoundNum[i] == 0)
+            mpSoundName[i] = nullptr;
+    }
+    for (u32 i = 0; i < effectNum; ++i) {
+        const u32 target = next();
+        if (i < mEffectNum)
+            ::dropLoadsTo(mppEffect[i], mpLoadEffectNum[i], target);
+    }
+    if (effectNum == 0 && mppEffect) {
+        for (u32 i = 0; i < mEffectNum; ++i)
+            ::dropLoadsTo(mppEffect[i], mpLoadEffectNum[i], 0);
+        freeEffectTable();
+    }
+    for (u32 i = 0; i < mOtherNum; ++i)
+        ::dropLoadsTo(mppOther[i], mpLoadOtherNum[i], next());
+}
+
 bool cResItem::setSound(rSoundRequest* request, const char* name, u32 index) {
     if (index >= kSoundNum || !countLoad(mpSound[index], mLoadSoundNum[index], request))
         return false;
@@ -259,6 +305,32 @@ void cResMan::release() {
     if (mpItem && !mpItem->release()) {
         delete mpItem;
         mpItem = nullptr;
+    }
+}
+
+cResLoadMark::cResLoadMark() : mNextSerial(cResItem::sNextSerial) {
+    for (const cResItem* item = cResItem::spTop; item; item = item->mpNext) {
+        mEntries.push_back({item, item->mSerial, u32(mLoads.size()), item->mEffectNum});
+        item->readLoads(mLoads);
+    }
+}
+
+void cResLoadMark::restore() const {
+    auto entry = mEntries.begin();
+    for (cResItem* item = cResItem::spTop; item;) {
+        cResItem* const next = item->mpNext;
+        if (item->mSerial >= mNextSerial) {
+            // Made since the mark: every load goes, and the item with it.
+            item->dropLoadsTo(nullptr, 0);
+            if (item->mpOwner && item->mpOwner->getItem() == item)
+                item->mpOwner->release();
+        } else {
+            while (entry != mEntries.end() && entry->mSerial < item->mSerial)
+                ++entry;
+            if (entry != mEntries.end() && entry->mpItem == item && entry->mSerial == item->mSerial)
+                item->dropLoadsTo(&mLoads[entry->mFirst], entry->mEffectNum);
+        }
+        item = next;
     }
 }
 

@@ -4,6 +4,8 @@
 // effect table and table of other resources, so that the units of a class share one set.
 #include "ZeObject.h"
 
+#include <vector>
+
 class ZeClassInfo;
 class cResource;
 class rCloth;
@@ -71,6 +73,7 @@ public:
     u32 mLoadSoundNum[kSoundNum] = {};
     u32* mpLoadEffectNum = nullptr;
     u32* mpLoadOtherNum = nullptr;
+    u32 mSerial = 0;  // the order of making, never reused
 
 private:
     ZeObject* getEffectObject(u32 index) const;
@@ -80,10 +83,18 @@ private:
     u32 getEffectLoad(u32 index) const;
     u32 getOtherLoad(u32 index) const;
 
+    /// The load counts in the order archive, model, push-apart, hit, cloth, motions, sounds, effects, others.
+    void readLoads(std::vector<u32>& out) const;
+    /// Takes off the loads above `loads` (as `readLoads` wrote them, `effectNum` effect entries); an effect
+    /// table the counts did not have goes when it empties.
+    void dropLoadsTo(const u32* loads, u32 effectNum);
+
     static cResItem* spTop;
     static cResItem* spBottom;
+    static u32 sNextSerial;
 
     friend class cResMan;  // empties the list when the heaps go
+    friend class cResLoadMark;
 };
 
 /// A unit class's handle on its resource set; the loaders fill it in a chain, the units bind and release.
@@ -165,4 +176,24 @@ private:
     bool getOtherById(u32 index, const ZeClassInfo* record, cResource** out) const;
 
     cResItem* mpItem = nullptr;
+};
+
+/// The load counts of every set at one moment. `restore` takes off the loads made since and gives back the
+/// sets made since, so a request chain that stops partway leaves every set as it found it, also the sets
+/// other holders keep.
+class cResLoadMark {
+public:
+    cResLoadMark();
+    void restore() const;
+
+private:
+    struct Entry {
+        const cResItem* mpItem;
+        u32 mSerial;
+        u32 mFirst;  // into mLoads
+        u32 mEffectNum;
+    };
+    std::vector<Entry> mEntries;  // in the order of the item list
+    std::vector<u32> mLoads;
+    u32 mNextSerial;
 };

@@ -106,16 +106,18 @@ bool requestResources(cResMan& set, const RigantModelFiles& files) {
 }
 
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files) {
-    const bool fresh = set.getItem() == nullptr;
+    const cResLoadMark beforeClassSet;
     if (!requestClassSet(set, files)) {
-        if (fresh)
-            set.release();
+        beforeClassSet.restore();
         return false;
     }
     mech.mHeldSets |= uRigant::kHeldClassSet;
     if (files.mpRequestExtra) {
-        if (!files.mpRequestExtra())
+        const cResLoadMark beforeExtra;
+        if (!files.mpRequestExtra()) {
+            beforeExtra.restore();
             return false;
+        }
         mech.mHeldSets |= uRigant::kHeldExtraSets;
     }
     if (!mech.requestHeldCommonResources())

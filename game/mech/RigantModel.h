@@ -91,7 +91,7 @@ bool isInCone(const uRigant& mech, const ZeVector3& from, const ZeVector3& to, f
 bool requestResources(cResMan& set, const RigantModelFiles& files);
 /// The chain, then the set's model, motion, push-apart, hit and sound slots bound to `mech`. The sets
 /// whose part of the chain completed are held by `mech` (the further sets as `kHeldExtraSets`); a
-/// stopped part that made its set gives it back.
+/// stopped part takes its loads off again, also from sets other holders keep.
 bool bindResources(uRigant& mech, cResMan& set, const RigantModelFiles& files);
 /// `bindResources`, then the constraint layout of further slot 0 and `engine` from slots 1-3.
 bool bindWithEngine(uRigant& mech, cResMan& set, const RigantModelFiles& files, RigantEngineSe& engine);

@@ -98,13 +98,12 @@ bool uRigant::requestCommonResources() {
 void uRigant::releaseCommonResources() { mResMan.release(); }
 
 bool uRigant::requestHeldCommonResources() {
-    const bool fresh = mResMan.getItem() == nullptr;
+    const cResLoadMark mark;
     if (requestCommonResources()) {
         mHeldSets |= kHeldCommonSet;
         return true;
     }
-    if (fresh)
-        releaseCommonResources();
+    mark.restore();
     return false;
 }
 

@@ -102,20 +102,19 @@ public:
     void requestQuake(u32 strength);
     /// Multiplies the fade factor by `factor`; below 0.15 the object gives up draw bit 3.
     void scaleTransparency(f32 factor);
-    /// This object's request of its class set `set` by `request`: a chain that completes leaves the set held
-    /// until `releaseHeldSet`; one that stops partway gives its loads back at once when no other object had
-    /// filled the set. A held set is not requested again.
+    /// This object's request of its class set by `request`: a chain that completes leaves the set held
+    /// until `releaseHeldSet`; one that stops partway takes its loads off again at once, from its own set
+    /// and from the sets chained behind it, whoever else holds them. A held set is not requested again.
     template <class Request>
-    bool requestHeldSet(cResMan& set, Request&& request) {
+    bool requestHeldSet(cResMan& /*set*/, Request&& request) {
         if (mIsSetHeld)
             return true;
-        const bool fresh = set.getItem() == nullptr;
+        const cResLoadMark mark;
         if (request()) {
             mIsSetHeld = true;
             return true;
         }
-        if (fresh)
-            set.release();
+        mark.restore();
         return false;
     }
     /// Gives this object's loads of `set` back once, and only when its request completed.

@@ -1,7 +1,13 @@
 #include "uGh00.h"
+#include "CollisionTestSupport.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "sHavok.h"
 #include "sNetwork.h"
+#include "uGh16.h"
+#include "uOmKamaBreakParts.h"
+#include "uOmKamaIceBreak.h"
+#include "uShellModelB8.h"
 
 #include <gtest/gtest.h>
 
@@ -876,4 +882,301 @@ TEST(Gh00, TheContactAndFootstepEffectsFollowTheFormTheCodeAndTheMoment) {
     EXPECT_EQ(plain->getDownEffectJoint(1), 11u);
     EXPECT_EQ(plain->getDownEffectJoint(2), 43u);
     EXPECT_EQ(plain->getDownEffectRange(), 200.0f);
+}
+
+namespace {
+
+/// Whether `unit` moves on line `line`.
+bool movesOnLine(u32 line, const cUnit* unit) {
+    for (const cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
+        if (u == unit)
+            return true;
+    }
+    return false;
+}
+
+/// The units of class `T` on every line.
+template <class T>
+std::vector<T*> unitsOf() {
+    std::vector<T*> found;
+    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+        for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
+            if (T* object = zeCast<T>(unit))
+                found.push_back(object);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+TEST_F(Gh00NodeTest, ABrokenArmIsThrownOffAsItsSidesObjectAlongTheHit) {
+    const struct {
+        const char* mName;
+        bool mIsArmoured;
+        u8 mControl;
+        u32 mPart;
+        const ZeClassInfo* mpClass;  // null: no arm thrown
+    } cases[] = {
+        {"part 0", false, uCharacter::ControlEnemy, 0, &uOm4008::sClassRecord},
+        {"part 1", false, uCharacter::ControlEnemy, 1, &uOm4007::sClassRecord},
+        {"armoured part 0", true, uCharacter::ControlEnemy, 0, &uOm401F::sClassRecord},
+        {"armoured part 1", true, uCharacter::ControlEnemy, 1, &uOm401E::sClassRecord},
+        {"a player's creature keeps its arms", false, uCharacter::ControlPlayer, 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        std::unique_ptr<uGh00> creature;
+        if (c.mIsArmoured)
+            creature = makeCreature<ArmoredGh00>();
+        else
+            creature = makeCreature();
+        creature->mControlStatus = c.mControl;
+        creature->setPos(ZeVector3(100.0f, 20.0f, -300.0f));
+        creature->setScale(ZeVector3(1.5f, 1.5f, 1.5f));
+        ASSERT_TRUE(creature->mHit.init(creature.get(), 1, true));
+        creature->mHit.mpDmgInfo->DmgVec = ZeVector3(0.0f, 0.0f, -4.0f);
+        creature->mIsPartsBreakReq[c.mPart] = true;
+        creature->breakParts();
+        const std::vector<uOmKamaBreakParts*> arms = unitsOf<uOmKamaBreakParts>();
+        if (!c.mpClass) {
+            EXPECT_TRUE(arms.empty());
+            continue;
+        }
+        ASSERT_EQ(arms.size(), 1u);
+        const uOmKamaBreakParts* arm = arms[0];
+        EXPECT_EQ(arm->getClassInfo(), c.mpClass);
+        EXPECT_EQ(arm->mpGenerator, creature.get());
+        EXPECT_TRUE(arm->mSpd == ZeVector3(0.0f, 0.0f, -5.0f)) << "the hit direction, five long";
+        EXPECT_TRUE(arm->getPos() == creature->getPos());
+        EXPECT_TRUE(arm->getScale() == creature->getScale());
+        removeCharacters();
+    }
+}
+
+TEST_F(Gh00NodeTest, TheBurstLeavesTheShardsOfTheArmsStillOn) {
+    const struct {
+        const char* mName;
+        bool mIsArm0Broken, mIsArm1Broken, mIsFrozen;
+        u32 mType;  // 0: no shards
+        const ZeClassInfo* mpClass;
+    } cases[] = {
+        {"both arms", false, false, false, 1, &uOm4016::sClassRecord},
+        {"only arm part 1", true, false, false, 2, &uOm4016::sClassRecord},
+        {"only arm part 0", false, true, false, 3, &uOm4016::sClassRecord},
+        {"both arms, frozen", false, false, true, 1, &uOm4021::sClassRecord},
+        {"no arm left", true, true, false, 0, nullptr},
+    };
+    for (const bool isArmoured : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.mName << (isArmoured ? ", armoured form" : ""));
+            std::unique_ptr<uGh00> creature;
+            if (isArmoured)
+                creature = makeCreature<uGh16>();
+            else
+                creature = makeCreature();
+            creature->setPos(ZeVector3(0.0f, 50.0f, 400.0f));
+            creature->setScale(ZeVector3(2.0f, 2.0f, 2.0f));
+            creature->setPartsBreak(0, c.mIsArm0Broken);
+            creature->setPartsBreak(1, c.mIsArm1Broken);
+            if (c.mIsFrozen)
+                creature->mStatus |= 1u << 6;
+            ASSERT_TRUE(creature->mHit.init(creature.get(), 1, true));
+            creature->mHit.mpDmgInfo->DmgVec = ZeVector3(3.0f, 0.0f, 4.0f);
+            creature->onDieBody(nullptr);
+            const std::vector<uOmKamaIceBreak*> shards = unitsOf<uOmKamaIceBreak>();
+            if (!c.mpClass) {
+                EXPECT_TRUE(shards.empty());
+                continue;
+            }
+            ASSERT_EQ(shards.size(), 1u);
+            const uOmKamaIceBreak* piece = shards[0];
+            EXPECT_EQ(piece->getClassInfo(), c.mpClass);
+            EXPECT_EQ(piece->mSetType, c.mType);
+            EXPECT_EQ(piece->mCtrlNum, c.mType == 1 ? 6u : 3u);
+            EXPECT_TRUE(piece->mDmgVec == ZeVector3(0.6f, 0.0f, 0.8f)) << "the hit direction, normalised";
+            EXPECT_TRUE(piece->mPieceScale == creature->getScale());
+            EXPECT_TRUE(piece->getPos() == creature->getPos());
+            removeCharacters();
+        }
+    }
+}
+
+TEST_F(Gh00NodeTest, TheShotsAndFansFireOnTheShellLineWhenTheActionFires) {
+    const struct {
+        const char* mName;
+        u8 mAction;
+        u16 mMotion;
+        size_t mShots;
+    } cases[] = {
+        {"shot A", 12, 48, 1},      {"shot B", 17, 48, 1},      {"shot C", 18, 48, 1}, {"fan D", 19, 63, 7},
+        {"aimed fan B", 21, 48, 7}, {"aimed fan C", 22, 48, 7}, {"fan D", 23, 63, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        creature->mControlStatus = uCharacter::ControlEnemy;
+        creature->mTargetPos = ZeVector3(0.0f, 0.0f, 3000.0f);
+        creature->mRno1 = 1;
+        creature->mRno2 = c.mAction;
+        creature->mRno3 = 0;
+        creature->modeHandler1();
+        EXPECT_EQ(creature->getMotion(0).mMotionNo, c.mMotion);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        EXPECT_TRUE(unitsOf<uShellModelB8>().empty()) << "nothing before the action fires";
+        creature->mMotSeqTri[0] = 1;  // "ACTION"
+        creature->modeHandler1();
+        const std::vector<uShellModelB8*> shells = unitsOf<uShellModelB8>();
+        ASSERT_EQ(shells.size(), c.mShots);
+        for (const uShellModelB8* shell : shells) {
+            EXPECT_TRUE(movesOnLine(uShellModel::kMoveLine, shell));
+            EXPECT_EQ(shell->mKind, uShellModelB8::kindOf(0)) << "type 0 for a creature of a think";
+            EXPECT_EQ(shell->mControlStatus, uCharacter::ControlEnemy);
+            EXPECT_TRUE(shell->mStatus & (1u << 31));
+        }
+        for (uShellModelB8* shell : shells)
+            remove(shell);
+    }
+}
+
+TEST_F(Gh00NodeTest, APlayersCreatureRequestsItsShotAndFiresTheTypeOfItsForm) {
+    for (const bool isArmoured : {false, true}) {
+        SCOPED_TRACE(isArmoured ? "armoured" : "plain");
+        std::unique_ptr<uGh00> creature;
+        if (isArmoured)
+            creature = makeCreature<ArmoredGh00>();
+        else
+            creature = makeCreature();
+        creature->mControlStatus = uCharacter::ControlPlayer;
+        creature->mShootTargetPos = ZeVector3(0.0f, 0.0f, 3000.0f);
+        creature->mRno1 = 1;
+        creature->mRno2 = 12;
+        creature->mRno3 = 0;
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->mShotReq & 0x80) << "the eighth slot's shot request";
+        EXPECT_TRUE(creature->mShotRand == ZeVector3()) << "a player's shot A is not scattered";
+        creature->mMotSeqTri[0] = 1;
+        creature->modeHandler1();
+        const std::vector<uShellModelB8*> shells = unitsOf<uShellModelB8>();
+        ASSERT_EQ(shells.size(), 1u);
+        EXPECT_EQ(shells[0]->mKind, uShellModelB8::kindOf(isArmoured ? 3 : 2));
+        remove(shells[0]);
+    }
+}
+
+TEST_F(Gh00NodeTest, TheAimLayersFollowTheTargetsSideAndHeight) {
+    const struct {
+        const char* mName;
+        ZeVector3 mTarget;
+        u16 mSideMotion, mHighMotion;
+        bool mIsUpward;
+    } cases[] = {
+        {"ahead", ZeVector3(0.0f, 180.0f, 3000.0f), 77, 80, false},
+        {"up and to the side", ZeVector3(800.0f, 1500.0f, 3000.0f), 78, 81, true},
+        {"down to the other side", ZeVector3(-800.0f, -1500.0f, 3000.0f), 77, 80, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        const ZeVector3 aim = creature->aimWeapon(creature->getMuzzlePos(), c.mTarget);
+        EXPECT_EQ(creature->getMotion(1).mMotionNo, 79);
+        EXPECT_EQ(creature->getMotion(2).mMotionNo, c.mSideMotion);
+        EXPECT_EQ(creature->getMotion(3).mMotionNo, c.mHighMotion);
+        const ZeVector3 origin(0.0f, 180.0f, 0.0f);
+        EXPECT_NEAR(length(aim - origin), std::max(length(c.mTarget - origin), 2000.0f), 1.0f);
+        EXPECT_GT(aim.z, 0.0f) << "the aim stays ahead";
+        EXPECT_EQ(aim.y > 180.0f + 1.0f, c.mIsUpward) << aim.y;
+        for (u32 layer = 1; layer <= 3; ++layer) {
+            EXPECT_GE(creature->getMotion(layer).mBlend, 0.0f);
+            EXPECT_LE(creature->getMotion(layer).mBlend, 1.0f);
+        }
+    }
+}
+
+namespace {
+
+/// A floor at height -40 for the stage collision and a physics box of body id `body` under it, around
+/// (0, 0, z), given up before the rig goes.
+class Gh00GroundTest : public GharlResourceTest {
+protected:
+    void TearDown() override {
+        for (u32 line = 0; line < sUnit::kLineNum; ++line)
+            takeEffects(line);
+        removeGround();
+        GharlResourceTest::TearDown();
+    }
+    void addGround(s32 body, f32 z) {
+        mpBody = sHavok::spInstance->createBoxBody(body, {3000.0f, 50.0f, 3000.0f}, 0.0f, {0.0f, -90.0f, z},
+                                                   2, 0.0f, 0.0f, 0.5f, 0.0f);
+        ASSERT_NE(mpBody, nullptr);
+        SbcBuilder builder;
+        builder.addPart();
+        addFloor(builder, 0.0f, z, 3000.0f, -40.0f, false, 0x1000);
+        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
+        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+    }
+    /// The names of the effect units on every line, taken off them.
+    static std::vector<std::string> takeAllEffects() {
+        std::vector<std::string> names;
+        for (u32 line = 0; line < sUnit::kLineNum; ++line) {
+            for (const std::string& name : takeEffects(line))
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    void removeGround() {
+        if (mpBody)
+            sHavok::spInstance->removeBody(&mpBody);
+        mpMain->getCollision()->clearLists();
+        mpMesh.reset();
+    }
+
+    std::unique_ptr<MeshRef> mpMesh;
+    cPhysicsBody* mpBody = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Gh00GroundTest, ASlamSticksOnlyOnTheGroundBodiesItMayAndTheStickEffectFollows) {
+    writeModel("model\\test\\gh00claws", 60, false);  // joint j at (10 j, 0, 0)
+    writeEffects({0x04000048});                       // the stick effect of the claw swing of motion 53
+    const struct {
+        const char* mName;
+        s32 mBody;
+        bool mIsCheck, mIsStuck;
+    } cases[] = {
+        {"body 0", 0, true, true},
+        {"body 2 never", 2, true, false},
+        {"body 0 without the check", 0, false, false},
+    };
+    f32 z = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        z += 10000.0f;  // away from the bodies of the cases before
+        addGround(c.mBody, z);
+        auto creature = makeCreature();
+        creature->setPos(ZeVector3(0.0f, 0.0f, z));
+        cResMan set;
+        ASSERT_TRUE(set.create(0) && set.setModel("model\\test\\gh00claws") &&
+                    set.applyModel(creature.get()));
+        set.release();
+        creature->updateLocalMatrix();
+        creature->updateWorldMatrix();
+        creature->mCheckTateStick = c.mIsCheck;
+        creature->mRno1 = 1;
+        creature->mRno2 = 2;  // the claw of motion 53 with a slam's contact
+        creature->mRno3 = 0;
+        creature->modeHandler1();
+        takeAllEffects();
+        creature->mMotSeq[1] = 0x40;  // "EFC_DOWN2": the claw at joint 41 comes down
+        creature->modeHandler1();
+        EXPECT_EQ(creature->mIsTateStick, c.mIsStuck);
+        const std::vector<std::string> names = takeAllEffects();
+        const bool isStickShown =
+            std::find(names.begin(), names.end(), effectFile(0x04000048)) != names.end();
+        EXPECT_EQ(isStickShown, c.mIsStuck);
+        creature.reset();
+        removeGround();
+    }
 }

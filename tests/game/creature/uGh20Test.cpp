@@ -328,3 +328,20 @@ TEST_F(Gh20Test, theStandHoldsTheBusyBitTenFramesAtATime) {
     EXPECT_EQ(cleared, (std::vector<u32>{11, 22}));
     EXPECT_NE(unit->mSynchroFlag & (1u << 1), 0u) << "the glow kept";
 }
+
+TEST_F(GharlResourceTest, ATurretWhoseShellSetStopsPartwayGivesBackEveryLoad) {
+    writeModel("model\\gh\\gh20\\gh20");
+    writeCollision("collision\\gh\\gh20\\gh20");
+    rSoundRequest* own = writeSound("GH\\GH_2000\\GH_2000", 8);
+    rSoundRequest* weapon = writeSound("WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 32);
+    writeSound("RG_COMMON\\RG_COMMON", 96);
+    writeEffects({0x600005B, 0x2000052, 0xB, 0x7});
+    rSoundRequest* shell = writeSound("SH\\SH_0242\\SH_0242", 8);  // the shell's effects are missing
+    const s32 ownRefs = own->getRefCount(), weaponRefs = weapon->getRefCount(),
+              shellRefs = shell->getRefCount();
+    EXPECT_FALSE(uGh20::requestResources());
+    EXPECT_EQ(uGh20::sResMan.getItem(), nullptr);
+    EXPECT_EQ(own->getRefCount(), ownRefs);
+    EXPECT_EQ(weapon->getRefCount(), weaponRefs) << "the turret's and the shell's loads of the weapon bank";
+    EXPECT_EQ(shell->getRefCount(), shellRefs) << "the shell's half set given back";
+}

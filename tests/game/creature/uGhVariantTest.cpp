@@ -1,3 +1,5 @@
+#include "CollisionTestSupport.h"
+#include "GharlRig.h"
 #include "sNetwork.h"
 #include "uGh16.h"
 #include "uGhA0.h"
@@ -167,5 +169,51 @@ TEST(GhVariant, theArmouredFormsContactEffectMarksOnlyItsTwoCodes) {
                           Case{4, 1u << 25, 0x04000099}, Case{8, 1u << 25, 0x04000099}}) {
         creature->mMomentFlag = c.mMoment;
         EXPECT_EQ(creature->getEffectId(c.mCode), c.mId) << c.mCode;
+    }
+}
+
+namespace {
+
+/// The stage collision of one floor, given up before the rig goes.
+class Gh16GroundTest : public GharlResourceTest {
+protected:
+    void TearDown() override {
+        mpMain->getCollision()->clearLists();
+        mpMesh.reset();
+        GharlResourceTest::TearDown();
+    }
+    void addGround(f32 y) {
+        SbcBuilder builder;
+        builder.addPart();
+        addFloor(builder, 0.0f, 0.0f, 3000.0f, y, false, 0x1000);
+        mpMesh = std::make_unique<MeshRef>(loadMesh(builder));
+        ASSERT_NE(mpMain->getCollision()->addList(mpMesh->get(), 1, false), nullptr);
+    }
+
+    std::unique_ptr<MeshRef> mpMesh;
+};
+
+}  // namespace
+
+TEST_F(Gh16GroundTest, TheArmouredFormSnapsOntoTheGroundOnlyOnTheLowStage) {
+    addGround(-40.0f);
+    const struct {
+        const char* mName;
+        bool mIsS611;
+        u8 mJumpPhase;
+        f32 mHeight;  // after the snap
+    } cases[] = {
+        {"on the stage, standing", true, cJump::PhaseGround, -40.0f},
+        {"on the stage, in a jump", true, cJump::PhaseOff, 100.0f},
+        {"on another stage", false, cJump::PhaseGround, 100.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto armour = makeForm<uGh16>(0x16);
+        armour->mIsS611 = c.mIsS611;
+        armour->mJump.mRno = c.mJumpPhase;
+        armour->setPos(ZeVector3(200.0f, 100.0f, -300.0f));
+        armour->beforeJointUpdate();
+        EXPECT_TRUE(armour->getPos() == ZeVector3(200.0f, c.mHeight, -300.0f)) << armour->getPos().y;
     }
 }

@@ -31,6 +31,20 @@ public:
     }
 };
 
+/// Three sets a chain requests in turn, each a model and a motion list, undoing nothing themselves.
+cResMan gChainSet[3];
+const char* const kChainModel[3] = {"model\\chain\\c0", "model\\chain\\c1", "model\\chain\\c2"};
+const char* const kChainMotion[3] = {"motion\\chain\\c0", "motion\\chain\\c1", "motion\\chain\\c2"};
+template <u32 N>
+bool requestChainSet() {
+    return gChainSet[N].create(0) && gChainSet[N].setModel(kChainModel[N]) &&
+           gChainSet[N].setMotion(kChainMotion[N], 0);
+}
+template <u32 N>
+void releaseChainSet() {
+    gChainSet[N].release();
+}
+
 ZE_CLASS_DEFINE_EX(PlainGharl, uGharl, Unit, 0x03FD0000, 0)
 ZE_CLASS_DEFINE_EX(ReleasingGharl, uGharl, Unit, 0x03FC0000, 0)
 
@@ -311,10 +325,99 @@ TEST_F(GharlResourceTest, ASpawnedSetThatStopsPartwayLeavesNoHalfSetInTheChain) 
             }
             ASSERT_NE(c.mpSet->getItem(), nullptr) << "the other holder's set stays";
             EXPECT_NE(c.mpSet->getItem()->mpModel, nullptr);
+            EXPECT_EQ(c.mpSet->getItem()->mLoadModelNum, 1u) << "with the other holder's load only";
             while (c.mpSet->getItem())
                 c.mpSet->release();
         }
     }
+}
+
+TEST_F(GharlResourceTest, AChainWhoseThirdSetFailsLeavesEveryCountWhereItWas) {
+    writeCommon();
+    for (u32 n = 0; n < 3; ++n)
+        writeModel(kChainModel[n]);
+    writeMotion(kChainMotion[0]);
+    writeMotion(kChainMotion[1]);  // the third set stops at its motion list
+    bool (*const requests[])() = {requestChainSet<0>, requestChainSet<1>, requestChainSet<2>};
+    void (*const releases[])() = {releaseChainSet<0>, releaseChainSet<1>, releaseChainSet<2>};
+    const struct {
+        const char* mName;
+        bool mIsFirstHeld;  // another holder keeps the first set whole
+        bool mIsThirdHeld;  // another holder keeps the third set's model
+    } cases[] = {
+        {"the first held elsewhere", true, false},
+        {"the third held elsewhere", false, true},
+        {"both held elsewhere", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        uGharl* live = place(new PlainGharl);  // holds the common set
+        frame();
+        ASSERT_EQ(live->getState(), cUnit::StateAlive);
+        if (c.mIsFirstHeld) {
+            ASSERT_TRUE(requestChainSet<0>());
+        }
+        if (c.mIsThirdHeld) {
+            ASSERT_TRUE(gChainSet[2].create(0) && gChainSet[2].setModel(kChainModel[2]));
+        }
+        cResMan own;
+        GharlModelFiles files;
+        files.mppSpawnRequest = requests;
+        files.mppSpawnRelease = releases;
+        files.mSpawnNum = 3;
+        EXPECT_FALSE(gharl_model::requestResources(own, files));
+        EXPECT_EQ(own.getItem(), nullptr);
+        EXPECT_EQ(gChainSet[1].getItem(), nullptr) << "the second set, made by the chain, is gone";
+        if (c.mIsFirstHeld) {
+            const cResItem* first = gChainSet[0].getItem();
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->mLoadModelNum, 1u);
+            EXPECT_EQ(first->mLoadMotionNum[0], 1u);
+        } else {
+            EXPECT_EQ(gChainSet[0].getItem(), nullptr);
+        }
+        if (c.mIsThirdHeld) {
+            const cResItem* third = gChainSet[2].getItem();
+            ASSERT_NE(third, nullptr);
+            EXPECT_EQ(third->mLoadModelNum, 1u) << "the half request's model load taken off again";
+            EXPECT_EQ(third->mLoadMotionNum[0], 0u);
+        } else {
+            EXPECT_EQ(gChainSet[2].getItem(), nullptr);
+        }
+        const cResItem* common = uGharl::mResMan.getItem();
+        ASSERT_NE(common, nullptr);
+        EXPECT_EQ(common->mLoadSoundNum[3], 1u) << "only the live creature's load";
+        EXPECT_EQ(common->mpLoadEffectNum[0], 1u);
+        for (cResMan& set : gChainSet) {
+            while (set.getItem())
+                set.release();
+        }
+        remove(live);
+        EXPECT_EQ(uGharl::mResMan.getItem(), nullptr);
+    }
+}
+
+TEST_F(GharlResourceTest, AnObjectWhoseOwnSetIsHeldElsewhereGivesBackItsHalfRequest) {
+    // The arm piece's set held by another object with its model and common bank only: a request that stops
+    // at the missing layout takes its two loads off again.
+    writeModel(uOm4007::kModel);
+    writeCommon();
+    ASSERT_TRUE(uOm4007::sResMan.create(1) && uOm4007::sResMan.setModel(uOm4007::kModel) &&
+                uOm4007::sResMan.setSe(uGharl::kCommonBank, uOmKamaBreakParts::kSoundSlot));
+    const cResItem* item = uOm4007::sResMan.getItem();
+    EXPECT_FALSE(gharl_model::requestSpawnSet<uOm4007>());
+    ASSERT_EQ(uOm4007::sResMan.getItem(), item);
+    EXPECT_EQ(item->mLoadModelNum, 1u);
+    EXPECT_EQ(item->mLoadSoundNum[uOmKamaBreakParts::kSoundSlot], 1u);
+    auto arm = std::make_unique<uOm4007>();
+    EXPECT_FALSE(arm->bindResources());
+    ASSERT_EQ(uOm4007::sResMan.getItem(), item);
+    EXPECT_EQ(item->mLoadModelNum, 1u);
+    EXPECT_EQ(item->mLoadSoundNum[uOmKamaBreakParts::kSoundSlot], 1u);
+    arm.reset();
+    EXPECT_EQ(item->mLoadModelNum, 1u) << "a binding that failed releases nothing";
+    uOm4007::sResMan.release();
+    EXPECT_EQ(uOm4007::sResMan.getItem(), nullptr);
 }
 
 }  // namespace

@@ -323,6 +323,47 @@ TEST_F(ResManTest, hitAndObjectAdjustFilesBuildTheCharactersSets) {
     EXPECT_EQ(refs(&rHit::sClassRecord, "hit\\h0"), 1);
 }
 
+TEST_F(ResManTest, aLoadMarkTakesOffTheLoadsAndTheSetsMadeSince) {
+    ASSERT_TRUE(loadChain());  // another holder's loads
+    cResItem* item = mResMan.getItem();
+    cResMan late;
+    ASSERT_TRUE(late.create(0) && late.setMotion("motion\\m1", 0));
+    const cResLoadMark mark;
+    ASSERT_TRUE(loadChain());
+    const std::string one = packed({0x01000001});
+    ASSERT_TRUE(late.setMotion("motion\\m1", 0) && late.setEffectList(bytes(one), 4));
+    cResMan made;
+    ASSERT_TRUE(made.create(1) && made.setMotion("motion\\m0", 2) && made.setSe("RES\\SE0", 0));
+    mark.restore();
+
+    ASSERT_EQ(mResMan.getItem(), item);
+    EXPECT_EQ(item->mLoadClothNum, 1u);
+    EXPECT_EQ(item->mLoadMotionNum[0], 1u);
+    EXPECT_EQ(item->mLoadSoundNum[3], 1u);
+    EXPECT_STREQ(item->mpSoundName[3], "RES\\SE0");
+    EXPECT_EQ(item->mpLoadOtherNum[1], 1u);
+    EXPECT_EQ(item->mpLoadEffectNum[0], 1u);
+    EXPECT_EQ(refs(&rCloth::sClassRecord, "cloth\\c0"), 1);
+    EXPECT_EQ(refs(&rEffectSetDataList::sClassRecord, "effect\\e0"), 1);
+    ASSERT_NE(late.getItem(), nullptr);
+    EXPECT_EQ(late.getItem()->mLoadMotionNum[0], 1u);
+    EXPECT_EQ(late.getItem()->mppEffect, nullptr) << "the effect table made since goes with its loads";
+    EXPECT_EQ(refs(&rEffectSetDataList::sClassRecord, "effect\\e1"), 0);
+    EXPECT_EQ(made.getItem(), nullptr) << "a set made since goes";
+    EXPECT_EQ(cResItem::getBottom(), late.getItem());
+    EXPECT_EQ(refs(&rMotionList::sClassRecord, "motion\\m1"), 1);
+    EXPECT_EQ(mpRequest->getRefCount(), mRequestRefs + 1);
+
+    // Nothing made since: restoring changes nothing.
+    const cResLoadMark still;
+    still.restore();
+    EXPECT_EQ(item->mLoadClothNum, 1u);
+    EXPECT_EQ(late.getItem()->mLoadMotionNum[0], 1u);
+    late.release();
+    EXPECT_EQ(late.getItem(), nullptr);
+    EXPECT_EQ(refs(&rMotionList::sClassRecord, "motion\\m1"), 0);
+}
+
 TEST(ResManItems, aSetStillHoldingItsItemWhenTheMainObjectGoesForgetsIt) {
     cResMan held;
     cResMan released;
