@@ -1,5 +1,6 @@
 #pragma once
 // The player thinks of the mechs: one leaf per mech model, each starting with its restriction word.
+#include "CameraViewParam.h"
 #include "cThinkPlayer.h"
 
 class uRigant;
@@ -9,6 +10,15 @@ class cThinkPlRg : public cThinkPlayer {
 public:
     static constexpr s32 kWalkStick = 12000;
     static constexpr s32 kRunStick = 22000;
+    static constexpr u32 kViewNum = 4;
+    static constexpr f32 kViewFrames = 20.0f;
+
+    /// The views the transformations give the mech: near, far and their first-person pair. A: the drill
+    /// to its second form, B: back; C: the wheeled mech to its walking form, D: back.
+    static const CameraViewParam sViewTableA[kViewNum];
+    static const CameraViewParam sViewTableB[kViewNum];
+    static const CameraViewParam sViewTableC[kViewNum];
+    static const CameraViewParam sViewTableD[kViewNum];
 
     cThinkPlRg() = default;
     ~cThinkPlRg() override = default;
@@ -91,6 +101,9 @@ protected:
     void standOrIdle(uRigant* mech);
     /// The frame's movement is held back.
     bool isMoveHeld(uRigant* mech, bool locked, u32 motion);
+    /// Gives the mech `table` and, with the local camera alive, blends to its far view, or by the camera
+    /// type with `byCamType` (far for type 0, near for 1 and 2, no change for the others).
+    static void changeMechView(uRigant* mech, const CameraViewParam* table, bool byCamType);
     /// The deep fall, the unpiloted stand and the eject button of the main routine; true when one used
     /// the frame.
     bool runCommonSteps(uRigant* mech);

@@ -1,5 +1,6 @@
 #include "cPlayer.h"
 #include "cThinkPlRg.h"
+#include "sInfoManager.h"
 #include "uCtrlCamera.h"
 #include "uModel.h"
 #include "uRg03.h"
@@ -324,17 +325,57 @@ bool cThinkPlRg::runActions(uRigant* mech, s32 magnitude) {
             requestAct(mech, 0, second ? 98 : 97);
             if (uCtrlCamera* camera = getLocalCamera(); camera && second)
                 camera->mSightPos.y = mech->getPos().y + 500.0f;
+            changeMechView(mech, second ? sViewTableB : sViewTableA, true);
             return true;
         }
         if (auto* car = zeCast<uRg06>(mech);
             car && (id == 0x06 || id == 0x56) && car->mMode == 1 && !car->mIsCantChange) {
             requestAct(mech, 0, 96);
+            changeMechView(mech, sViewTableD, false);
             if (uCtrlCamera* camera = getLocalCamera())
                 camera->mMode = 7;
             return true;
         }
     }
     return false;
+}
+
+const CameraViewParam cThinkPlRg::sViewTableA[kViewNum] = {
+    {600.0f, 600.0f, 1000.0f, 200.0f, 500.0f},
+    {1200.0f, 1200.0f, 1000.0f, 200.0f, 500.0f},
+    {600.0f, 0.0f, 1000.0f, 200.0f, 500.0f},
+    {1200.0f, 0.0f, 1000.0f, 200.0f, 500.0f},
+};
+const CameraViewParam cThinkPlRg::sViewTableB[kViewNum] = {
+    {280.0f, 280.0f, 1000.0f, 200.0f, 300.0f},
+    {800.0f, 800.0f, 1000.0f, 200.0f, 320.0f},
+    {280.0f, 0.0f, 1000.0f, 200.0f, 300.0f},
+    {800.0f, 0.0f, 1000.0f, 200.0f, 320.0f},
+};
+const CameraViewParam cThinkPlRg::sViewTableC[kViewNum] = {
+    {260.0f, 260.0f, 300.0f, 70.0f, 310.0f},
+    {640.0f, 640.0f, 300.0f, 80.0f, 310.0f},
+    {260.0f, 0.0f, 300.0f, 70.0f, 310.0f},
+    {640.0f, 0.0f, 300.0f, 80.0f, 310.0f},
+};
+const CameraViewParam cThinkPlRg::sViewTableD[kViewNum] = {
+    {360.0f, 360.0f, 300.0f, 100.0f, 175.0f},
+    {360.0f, 360.0f, 300.0f, 100.0f, 175.0f},
+    {360.0f, 0.0f, 300.0f, 100.0f, 175.0f},
+    {360.0f, 0.0f, 300.0f, 100.0f, 175.0f},
+};
+
+void cThinkPlRg::changeMechView(uRigant* mech, const CameraViewParam* table, bool byCamType) {
+    mech->setCameraViewTable(table);
+    uCtrlCamera* camera = getLocalCamera();
+    if (!camera)
+        return;
+    const sInfoManager* info = sInfoManager::spInstance;
+    const u32 type = info ? info->mConfig.mTmpData.mCamType : 0;
+    if (!byCamType)
+        camera->changeView(mech, true, kViewFrames, true);
+    else if (type <= 2)
+        camera->changeView(mech, type == 0, kViewFrames, true);
 }
 
 bool cThinkPlRg::isMoveHeld(uRigant* mech, bool locked, u32 motion) {

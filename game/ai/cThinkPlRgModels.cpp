@@ -152,6 +152,7 @@ void cThinkPlRg06::operateMech(uCharacter* c) {
         if (isSpec(0x20000) && isTrg(0x10) && car->mJump.mRno == 1 &&
             (car->mId == 0x06 || car->mId == 0x56)) {
             requestAct(car, 0, 97);
+            changeMechView(car, sViewTableC, true);
             if (camera)
                 camera->mMode = 1;
             return;

@@ -81,6 +81,9 @@ bool inAction(const uCharacter* character, u8 mode, u8 action) {
     return character->mRno1 == mode && character->mRno2 == action;
 }
 
+/// A human's air actions: the two steps of the grenade throw in the air.
+bool inAirAction(const uCharacter* human) { return inAction(human, 0, 74) || inAction(human, 0, 75); }
+
 /// The air speed of a mech by its id.
 f32 mechAirSpeed(const uCharacter* mech) {
     const auto* rigant = zeCast<uRigant>(mech);
@@ -219,7 +222,7 @@ void cThinkPlayer::steerInAir(uCharacter* character, const cPlayer& local, const
     f32 speed = 0.0f;
     switch (character->mGroup) {
     case uCharacter::GroupHuman:
-        speed = 7.0f;
+        speed = inAirAction(character) ? 0.0f : 7.0f;
         break;
     case uCharacter::GroupMech:
         speed = mechAirSpeed(character);

@@ -422,6 +422,10 @@ void uCtrlCamera::setupForChar(uCharacter* character, u32 jointNo, f32 pitch) {
     }
 }
 
+bool uCtrlCamera::changeView(uCharacter* character, bool farView, f32 frames, bool force) {
+    return mViewCtrl.change(character, mPosDist, farView ? 1 : 0, frames, force);
+}
+
 void uCtrlCamera::applyCamSpeed(bool onlyIfChanged) {
     if (!isLocal())
         return;

@@ -298,6 +298,9 @@ public:
     uCamera* createCamera();
     /// Points the camera at `character` (joint 255: its position) tilted by `pitch`.
     void setupForChar(uCharacter* character, u32 jointNo, f32 pitch);
+    /// Blends to `character`'s far view (`farView`) or near view over `frames`; nothing without a view
+    /// table. `force` changes even to the current view.
+    bool changeView(uCharacter* character, bool farView, f32 frames, bool force);
     void setModel(uModel* model, u32 jointNo, u32 view, u32 viewType);
     void setZoom(f32 zoom, bool sniper, bool scope, f32 frames, bool force);
     /// A weapon's recoil: its kind and kick vector, taken by the aim.

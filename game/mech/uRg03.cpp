@@ -588,6 +588,8 @@ const f32* uRg03::getRideCheckTable() const { return isStanding() ? kStandingRid
 
 const CameraViewParam* uRg03::getCameraViewTable(u32& count) const {
     count = kViewNum;
+    if (const CameraViewParam* set = getSetCameraViewTable())
+        return set;
     return getUserWork(1) == 1 ? kStandingViews : kViews;
 }
 

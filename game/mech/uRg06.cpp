@@ -359,8 +359,10 @@ void uRg06::applyFormSettings(bool all) {
             node->mZ0 = vehicle ? 0.0f : -50.0f;
         }
     }
-    if (all || mCameraMode != form)
+    if (all || mCameraMode != form) {
         mCameraMode = form;
+        setCameraViewTable(nullptr);  // the form's own table
+    }
     if (all || mWaterProbeMode != form) {
         mWaterProbeMode = form;
         if (vehicle)
@@ -872,6 +874,8 @@ const f32* uRg06::getRideCheckTable() const { return isVehicle() ? kVehicleRide 
 
 const CameraViewParam* uRg06::getCameraViewTable(u32& count) const {
     count = 4;
+    if (const CameraViewParam* set = getSetCameraViewTable())
+        return set;
     return mCameraMode == 0 ? kVehicleViews : kRobotViews;
 }
 

@@ -155,7 +155,7 @@ const CameraViewParam* uRigant::getCameraViewTable(u32& count) const {
         {640.0f, 0.0f, 300.0f, 80.0f, 310.0f},
     };
     count = u32(sizeof(kViews) / sizeof(kViews[0]));
-    return kViews;
+    return mpCamViewTable ? mpCamViewTable : kViews;
 }
 
 void uRigant::refreshStageNumbers() {

@@ -192,8 +192,11 @@ public:
     virtual void onHoverCancel() {}
     /// The area under the mech and the player's stage numbers, for a player starting inside it.
     void refreshStageNumbers();
-    /// The mech's four views: near, far and their first-person pair.
+    /// The mech's four views: near, far and their first-person pair; the set table, or the default.
     const CameraViewParam* getCameraViewTable(u32& count) const override;
+    /// Sets the mech's four views (null: back to the default).
+    void setCameraViewTable(const CameraViewParam* table) { mpCamViewTable = table; }
+    const CameraViewParam* getSetCameraViewTable() const { return mpCamViewTable; }
 
     // The mode-0 actions.
     /// The mode-0 handler: the base's routines by action number, `actWeapon` for the numbers without one.
@@ -660,6 +663,7 @@ public:
     bool mIsHeavyFall = false;  // the heavy reaction's fall decision, kept until it ends
     u8 mShotMotionStep = 0;     // the step of the arm-shot motions
     u8 mHeldSets = 0;           // the sets this unit releases: only those its chain completed
+    const CameraViewParam* mpCamViewTable = nullptr;  // four views, not owned; null the default
 
 protected:
     /// The parent's start on a yaw-only orientation, then the companion of the dig count.

@@ -103,6 +103,8 @@ public:
     bool bindResources() override;
     void initRoutine() override;
     void update() override;
+    /// A think's damage reaction gives the prop no hit-stop or hit-back.
+    bool acceptsHitBack() const override { return false; }
 
     static bool requestResources();
     static void releaseResources();
@@ -126,6 +128,8 @@ public:
     bool bindResources() override { return true; }
     void initRoutine() override;
     void update() override;
+    /// A think's damage reaction gives the box no hit-stop or hit-back.
+    bool acceptsHitBack() const override { return false; }
 
     /// 0xRRGGBB of the colour bytes.
     u32 getColour() const { return u32(mColour[2]) << 16 | u32(mColour[1]) << 8 | mColour[0]; }

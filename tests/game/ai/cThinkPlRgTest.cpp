@@ -1,6 +1,7 @@
 #include "cThinkPlRg.h"
 #include "MechThinkSupport.h"
 #include "PlayerThinkSupport.h"
+#include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "uRg03.h"
 #include "uRg06.h"
@@ -148,6 +149,63 @@ TEST_F(PlayerMechTest, theDrillInItsFirstFormCannotSideStepButAttacksAndTransfor
     drill->mMode = 1;
     frame(0);
     EXPECT_EQ(frame(0x10, 20000), request(0, 11)) << "the second form side-steps";
+}
+
+TEST_F(PlayerMechTest, aTransformationGivesTheMechItsFormsViewsAndBlendsTheCameraByTheCameraType) {
+    using T = cThinkPlRg;
+    constexpr s32 kNone = -1;
+    const struct {
+        const char* mCase;
+        u8 mId;
+        u8 mMode;
+        u32 mCamType;
+        u16 mRequest;
+        const CameraViewParam* mTable;
+        s32 mView;  // the view blended to, or none
+    } kCases[] = {
+        {"drill to its second form, far type", 0x03, 0, 0, request(0, 97), T::sViewTableA, 1},
+        {"drill to its second form, near type", 0x13, 0, 1, request(0, 97), T::sViewTableA, 0},
+        {"drill to its second form, type 2", 0x53, 0, 2, request(0, 97), T::sViewTableA, 0},
+        {"drill to its second form, unknown type", 0x03, 0, 3, request(0, 97), T::sViewTableA, kNone},
+        {"drill back, far type", 0x03, 1, 0, request(0, 98), T::sViewTableB, 1},
+        {"car to its walking form, near type", 0x06, 0, 1, request(0, 97), T::sViewTableC, 0},
+        {"car to its walking form, unknown type", 0x56, 0, 7, request(0, 97), T::sViewTableC, kNone},
+        {"car back, whatever the type", 0x06, 1, 2, request(0, 96), T::sViewTableD, 1},
+    };
+    u32& camType = sInfoManager::spInstance->mConfig.mTmpData.mCamType;
+    for (const auto& row : kCases) {
+        SCOPED_TRACE(row.mCase);
+        camType = row.mCamType;
+        uRigant* mech = nullptr;
+        if (row.mId == 0x06 || row.mId == 0x56) {
+            auto* car = makeMech<PartMech<uRg06>>(row.mId, 0x18020600);
+            car->mMode = row.mMode;
+            mech = car;
+        } else {
+            auto* drill = makeMech<PartMech<uRg03>>(row.mId, 0x18020300);
+            drill->mMode = row.mMode;
+            mech = drill;
+        }
+        mpControl->mViewCtrl.mRno = 0;
+        mpControl->mViewCtrl.mView = 5;
+        frame(0);
+        EXPECT_EQ(frame(0x10), row.mRequest);
+        u32 count = 0;
+        EXPECT_EQ(mech->getCameraViewTable(count), row.mTable);
+        EXPECT_EQ(count, T::kViewNum);
+        const uCtrlCamera::ViewControl& view = mpControl->mViewCtrl;
+        if (row.mView == kNone) {
+            EXPECT_EQ(view.mRno, 0u);
+            EXPECT_EQ(view.mView, 5u);
+            continue;
+        }
+        EXPECT_EQ(view.mRno, 1u);
+        EXPECT_EQ(view.mView, u32(row.mView));
+        EXPECT_EQ(view.mTimerMax, 20.0f);
+        EXPECT_EQ(view.mParamNext.PosDist, row.mTable[row.mView].PosDist);
+        EXPECT_EQ(view.mParamNext.CenterOfsY, row.mTable[row.mView].CenterOfsY);
+    }
+    camType = 0;
 }
 
 TEST_F(PlayerMechTest, theDrillIsFreeOfTheLockInItsFirstFormOutsideItsLockedActions) {

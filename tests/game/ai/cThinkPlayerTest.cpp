@@ -123,6 +123,12 @@ TEST_F(PlayerThinkTest, airControlStartsAtStick12000WithTheSpeedOfEachGroupAndMe
     } kCases[] = {
         {"11999: none", mpChar, uCharacter::GroupHuman, 0, 0, 0, 0, false, 0, 11999, cJump::PhaseRise, 0.0f},
         {"human", mpChar, uCharacter::GroupHuman, 0, 0, 0, 0, false, 0, 12000, cJump::PhaseRise, 7.0f},
+        {"human throwing in the air", mpChar, uCharacter::GroupHuman, 0, 0, 74, 0, false, 0, 12000,
+         cJump::PhaseRise, 0.0f},
+        {"human's air throw", mpChar, uCharacter::GroupHuman, 0, 0, 75, 0, false, 0, 12000, cJump::PhaseFall,
+         0.0f},
+        {"human in (1, 74)", mpChar, uCharacter::GroupHuman, 0, 1, 74, 0, false, 0, 12000, cJump::PhaseRise,
+         7.0f},
         {"on the ground", mpChar, uCharacter::GroupHuman, 0, 0, 0, 0, false, 0, 12000, cJump::PhaseGround,
          0.0f},
         {"jump state 4", mpChar, uCharacter::GroupHuman, 0, 0, 0, 0, false, 0, 12000, cJump::PhaseOff, 0.0f},

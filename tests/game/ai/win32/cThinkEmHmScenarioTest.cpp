@@ -1,5 +1,6 @@
 #include "FighterTestSupport.h"
 #include "OmTestRig.h"
+#include "cPhysicsPack.h"
 #include "cThinkEmHm.h"
 #include "uCtrlPlayer.h"
 #include "uHm40.h"
@@ -130,4 +131,65 @@ TEST_F(SoldierScenarioTest,
         alerted = mpThink->mThinkMode == E::ModeAlert;
     }
     EXPECT_TRUE(alerted) << "a soldier losing its target in battle alerts";
+}
+
+/// The same stage with a fixed wall 6 m wide and 6 m high, 40 cm thick, standing 4 m in front of the
+/// soldier across the floor.
+class SoldierWallScenarioTest : public SoldierScenarioTest {
+protected:
+    void SetUp() override {
+        SoldierScenarioTest::SetUp();
+        cPhysicsPackWriter writer;
+        writer.setWorld({{0.0f, -9.8f, 0.0f}, 15000.0f, 0.1f, 4, 0, 1});
+        const ZeFloat3 vertices[] = {{0, 0, 0}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}, {-10, 0, -10}};
+        const u32 indices[] = {0, 2, 1, 0, 2, 3, 0, 4, 3, 0, 1, 4};
+        const u32 floor = writer.addSystem();
+        cPhysicsPackWriter::BodyDesc fixed;
+        fixed.mUserData = 7;  // as the rig's floor
+        writer.addBody(floor, fixed, writer.mesh(vertices, 5, indices, 4));
+        fixed.mPosition = {0.0f, 3.0f, 4.0f};
+        writer.addBody(floor, fixed, writer.box({3.0f, 3.0f, 0.2f}, 0.01f));
+        sHavok::spInstance->destroyWorld();  // it read the rig's stage in place
+        mpStage->mImage = writer.finish();   // the rig frees it while the main object's heaps exist
+        ASSERT_TRUE(sHavok::spInstance->loadPhysicsData(mpStage->mImage.data(), u32(mpStage->mImage.size())));
+    }
+    /// Steps until the think is in `mode` or `limit` steps have run; whether it got there.
+    bool stepUntil(u32 mode, u32 limit) {
+        for (u32 f = 0; f < limit; ++f) {
+            if (mpThink->mThinkMode == mode)
+                return true;
+            step();
+        }
+        return mpThink->mThinkMode == mode;
+    }
+};
+
+TEST_F(SoldierWallScenarioTest, aSoldierAlertsWhileAWallHidesThePlayerAndFightsHimInTheOpen) {
+    step();
+    ASSERT_EQ(mpThink->mThinkMode, E::ModeStandby);
+    setSenses();
+    const ZeVector3 hidden(0.0f, 0.0f, 800.0f);
+    const ZeVector3 open(700.0f, 0.0f, 800.0f);
+    ASSERT_TRUE(sHavok::spInstance->isRayBlocked(ZeVector3(0.0f, 150.0f, 0.0f), hidden));
+    ASSERT_FALSE(sHavok::spInstance->isRayBlocked(ZeVector3(0.0f, 150.0f, 0.0f), open));
+
+    ASSERT_TRUE(stepUntil(E::ModeAlert, 30)) << "the search finds the player but cannot see him";
+    EXPECT_EQ(mpThink->mpTarget, mpPlayer);
+    for (u32 f = 0; f < 60; ++f) {
+        step();
+        ASSERT_EQ(mpThink->mThinkMode, E::ModeAlert) << "the wall hides the player, frame " << f;
+    }
+
+    mpPlayer->setPos(open);
+    ASSERT_TRUE(stepUntil(E::ModeBattle, 60)) << "the player stepped out beside the wall";
+    EXPECT_EQ(mpThink->mpTarget, mpPlayer);
+
+    mpPlayer->setPos(hidden);
+    bool alerted = false;
+    for (u32 f = 0; f < 30 && !alerted; ++f) {
+        step();
+        EXPECT_NE(mpThink->mThinkMode, E::ModeSearch) << f;
+        alerted = mpThink->mThinkMode == E::ModeAlert;
+    }
+    EXPECT_TRUE(alerted) << "the player hid behind the wall again";
 }

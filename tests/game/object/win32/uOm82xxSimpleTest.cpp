@@ -2,6 +2,7 @@
 #include "../OmPlayer.h"
 #include "../OmTestRig.h"
 #include "cObjAdj.h"
+#include "cThink.h"
 #include "uRgE0.h"
 
 #include <cmath>
@@ -203,4 +204,47 @@ TEST_F(Om82xxSimpleTest, theAttachedPropDiesWithoutAParent) {
     prop->setParent(nullptr);
     frame(3);
     EXPECT_FALSE(isOnLine(prop));
+}
+
+namespace {
+
+/// A think whose damage reaction always answers with action 2.
+class HitThink : public cThink {
+    ZE_CLASS(HitThink, cThink)
+public:
+    u16 selectDamageAction(uCharacter*, const cHit::DmgInfo*) override { return 2; }
+};
+ZE_CLASS_DEFINE(HitThink, cThink, Unit)
+
+}  // namespace
+
+TEST_F(Om82xxSimpleTest, theAttachedPropAndThePushBoxTakeNoHitStopOrHitBackFromADamageReaction) {
+    writeModel("model\\om\\om8214\\om8214");
+    uOm8207 parent;
+    uOm8214* prop = place<uOm8214>({});
+    prop->setParent(&parent);
+    uOm8220* box = place<uOm8220>({});
+    box->mUserWork[1] = box->mUserWork[2] = box->mUserWork[3] = 100;
+    frame(2);
+    for (uOm* unit : {static_cast<uOm*>(prop), static_cast<uOm*>(box)}) {
+        SCOPED_TRACE(unit->getClassInfo()->getName());
+        ASSERT_TRUE(isOnLine(unit));
+        if (!unit->mHit.mpDmgInfo) {
+            ASSERT_TRUE(unit->mHit.init(unit, 1, true));
+        }
+        cHit::DmgInfo* record = unit->mHit.mpDmgInfo;
+        record->Flag = true;
+        record->MutekiTimer = 20;
+        record->HitStopTimer = 6;
+        record->HitBackTimer = 9;
+        record->HitBackSpeed = 4.0f;
+        record->DmgVec = ZeVector3(1.0f, 0.0f, 0.0f);
+        HitThink think;
+        EXPECT_TRUE(think.onDamage(unit));
+        EXPECT_EQ(unit->mMutekiTimer, 20.0f) << "the reaction ran";
+        EXPECT_EQ(unit->mHitStopTimer, 0.0f);
+        EXPECT_EQ(unit->mHitBackTimer, 0.0f);
+        EXPECT_EQ(unit->mHitBackSpeed, 0.0f);
+    }
+    prop->setParent(nullptr);
 }
