@@ -8,6 +8,7 @@
 #include "ZeWaitableTimer.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
+#include "sVelderMain.h"
 #include "vdNetModule.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,10 @@ constexpr u64 kLimitMs = 120000;  // a loaded machine can take many times the qu
 constexpr u32 kFrameMs = 16;
 constexpr const char* kPortLine = "PORT ";
 constexpr const char* kHostingLine = "HOSTING";
+constexpr const char* kStartedLine = "HOST STARTED";
 constexpr const char* kPortVariable = "HV_LOBBY_PEER_PORT";  // the searcher's port, for the host's replies
-constexpr u32 kPadDown = 0x40, kPadA = 0x4000;
+constexpr u32 kPadDown = 0x40, kPadA = 0x4000, kPadX = 0x8000;
+constexpr u32 kNothingFound = 0x100;  // message bit B of an empty search
 
 u64 milliseconds() { return GetTickCount64(); }
 
@@ -120,6 +123,15 @@ struct Side {
         return lobby().getLobbyState() == uIdNetLobby00::StateMemberList && lobby().mMemberDispNum == 2;
     }
     bool isStarted() { return lobby().getLobbyState() == uIdNetLobby00::ExitStart; }
+    /// What the online chapter starts from: this machine in slot `me`, both players' rules valid, the
+    /// match marked as starting.
+    void expectMatchOfTwo(s32 me) {
+        EXPECT_EQ(vdNet::getMyIndex(), me);
+        EXPECT_EQ(vdNet::getState(), vdNet::StatePlaying);
+        for (u32 slot = 0; slot < 2; ++slot)
+            EXPECT_TRUE(sNetRuleMediator::spInstance->getPersonalRule(slot).isValid) << slot;
+        EXPECT_NE(sVelderMain::getInstance()->mSystemFlag & 0x40000, 0u);
+    }
     /// Where the lobby stands, for the failure messages.
     std::string where() {
         char text[96];
@@ -265,7 +277,8 @@ TEST(DISABLED_NetLobbyProcessHost, hostsARuleOneSessionAndStartsTheMatch) {
     ASSERT_TRUE(side.until([&] { return side.isAt(uIdNetLobby00::StateMemberList, 1); }, deadline, kPadA))
         << side.where();
     ASSERT_TRUE(side.until([&] { return side.isStarted(); }, deadline)) << side.where();
-    say("HOST STARTED");
+    side.expectMatchOfTwo(0);
+    say(kStartedLine);
     // The session stays until the client, started too, has left it.
     EXPECT_TRUE(side.until([] { return !vdNet::isPeerConnected(1); }, deadline)) << "the client left";
     vdNet::leave();
@@ -283,19 +296,44 @@ TEST(NetLobbyProcess, aClientsQuickMatchJoinsTheHostsSessionAndBothReachTheMatch
     setDiscovery(u16(std::stoul(port)));
     side.startPump();
     uIdNetLobby00& lobby = side.lobby();
-    ASSERT_TRUE(side.until([&] { return side.isAt(uIdNetLobby00::StateTopMenuLink, 1); }, deadline, kPadA))
-        << side.where();
-    ASSERT_TRUE(side.until([&] { return side.isAt(uIdNetLobby00::StateMenu, 1); }, deadline)) << side.where();
-    ASSERT_EQ(lobby.EachMenu, 0u);
-    // The quick match once the host's session is open.
-    ASSERT_TRUE(side.until([&] { return peer.hasLine(kHostingLine); }, deadline, kPadA)) << peer.output();
-    ASSERT_TRUE(side.until([&] { return side.isInMenuStep(3); }, deadline)) << side.where() << peer.output();
-    EXPECT_EQ(lobby.mSearchData.FoundCnt, 1);
-    EXPECT_EQ(lobby.mSearchData.mRecord[0].gameRule, 1);
-    side.press(kPadA);
+    // The quick match of the top menu's player match once the host's session is open. The system link's
+    // search listens 0.7 s for replies: on a loaded machine it can come back empty, and then the player
+    // takes the notice away and searches again, as after a join that failed.
+    ASSERT_TRUE(side.until([&] { return peer.hasLine(kHostingLine); }, deadline)) << peer.output();
+    u32 searches = 0;
+    bool isListed = false;
+    while (!side.hasTwoMembers() && milliseconds() < deadline) {
+        const bool isEmpty = lobby.mSearchData.FoundCnt == 0;
+        if (side.isAt(uIdNetLobby00::StateTopMenuLink, 1)) {
+            side.press(kPadA);
+        } else if (side.isAt(uIdNetLobby00::StateMenu, 1)) {
+            EXPECT_EQ(lobby.EachMenu, 0u);
+            ++searches;
+            side.press(kPadA);
+        } else if (side.isInMenuStep(2) && isEmpty && (lobby.mMessageB & kNothingFound)) {
+            side.press(kPadA);
+        } else if (side.isInMenuStep(3) && !isEmpty) {
+            if (!isListed) {
+                EXPECT_EQ(lobby.mSearchData.FoundCnt, 1);
+                EXPECT_EQ(lobby.mSearchData.mRecord[0].gameRule, 1) << "the checked record";
+            }
+            isListed = true;
+            side.press(kPadA);
+        } else if (side.isInMenuStep(3)) {
+            side.press(kPadX);
+        } else if (side.isInMenuStep(4) && lobby.getStep() == 5) {
+            side.press(kPadA);
+        } else {
+            side.frame();
+        }
+    }
+    EXPECT_TRUE(isListed) << searches << " searches";
     ASSERT_TRUE(side.until([&] { return side.hasTwoMembers(); }, deadline)) << side.where() << peer.output();
     EXPECT_EQ(sNetRuleMediator::spInstance->mSessionRule.gameRule, 1);
     EXPECT_TRUE(side.until([&] { return side.isStarted(); }, deadline)) << side.where() << peer.output();
+    side.expectMatchOfTwo(1);
+    // Leaving takes the player's rule away on the host: only once the host has seen both.
+    EXPECT_TRUE(side.until([&] { return peer.hasLine(kStartedLine); }, deadline)) << peer.output();
     vdNet::leave();
     const s32 code = peer.exitCode(deadline);
     EXPECT_EQ(code, 0) << peer.output();
