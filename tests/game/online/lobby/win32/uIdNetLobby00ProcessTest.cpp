@@ -1,8 +1,8 @@
-// Two processes on loopback, each with the game's systems without a window and its lobby in system link,
-// pressed through the test pad: the peer copy of the test program hosts a rule-1 session, this one takes
-// the quick match, finds, checks and joins it; both list two members; the host starts and both reach the
-// match start. Each side pumps its network on a thread as the program does and runs its frames at the
-// game's rate, so the frame-counted waits last what they last in the game.
+// Two processes on loopback, each a copy of the test program with the game's systems without a window and
+// its lobby in system link, pressed through the test pad: the client copy starts the host copy, which hosts
+// a rule-1 session; the client takes the quick match, finds, checks and joins it; both list two members;
+// the host starts and both reach the match start. Each side pumps its network on a thread as the program
+// does and runs its frames at the game's rate, so the frame-counted waits last what they last in the game.
 #include "../LobbyTestSupport.h"
 #include "ZeThread.h"
 #include "ZeWaitableTimer.h"
@@ -284,7 +284,7 @@ TEST(DISABLED_NetLobbyProcessHost, hostsARuleOneSessionAndStartsTheMatch) {
     vdNet::leave();
 }
 
-TEST(NetLobbyProcess, aClientsQuickMatchJoinsTheHostsSessionAndBothReachTheMatchStart) {
+TEST(DISABLED_NetLobbyProcessClient, takesTheQuickMatchIntoTheHostsSessionAndReachesTheMatchStart) {
     Side side(0x4012);
     SetEnvironmentVariableA(kPortVariable,
                             std::to_string(vdNet::programModule().mLive.getRealPort()).c_str());
@@ -338,4 +338,13 @@ TEST(NetLobbyProcess, aClientsQuickMatchJoinsTheHostsSessionAndBothReachTheMatch
     const s32 code = peer.exitCode(deadline);
     EXPECT_EQ(code, 0) << peer.output();
     SetEnvironmentVariableA(kPortVariable, nullptr);
+}
+
+// The two machines run in copies of their own, so that the session they leave behind in the network layer
+// is none of this program's other tests' business.
+TEST(NetLobbyProcess, aClientsQuickMatchJoinsTheHostsSessionAndBothReachTheMatchStart) {
+    Peer client;
+    ASSERT_TRUE(client.start(L"DISABLED_NetLobbyProcessClient"));
+    // The client ends its host within its own limit; this one is longer.
+    EXPECT_EQ(client.exitCode(milliseconds() + kLimitMs + 30000), 0) << client.output();
 }
