@@ -535,7 +535,7 @@ void uIdNetLobby00::runMatchMenus() {
                 else
                     quickSearch();
             } else if (EachMenu == 1) {
-                if (step == 0 || step == 2 || step == 6)
+                if (step == 0 || step == 2 || step >= 6)
                     customSearch();
                 else
                     runSearchFlow();

@@ -547,6 +547,10 @@ void uIdNetLobby00::customSearch() {
             setStep(0);
         }
         break;
+    case 7:
+        // The session entered: on to the waiting room.
+        Status = StatusMemberList;
+        break;
     default:
         break;
     }
@@ -602,6 +606,10 @@ void uIdNetLobby00::quickSearch() {
             Status = StatusTopMenu;
             setStep(0);
         }
+        break;
+    case 6:
+        // The session entered: on to the waiting room.
+        Status = StatusMemberList;
         break;
     default:
         break;

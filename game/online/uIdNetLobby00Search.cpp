@@ -576,6 +576,8 @@ void uIdNetLobby00::enterSession() {
         break;
     }
     case 3:
+        // A join answered at once still shows its message for the whole wait.
+        tick();
         if (mFTimer0 > 0.0f)
             break;
         mDetailFlag = 1;

@@ -380,6 +380,29 @@ TEST(NetLobbySearch, aFailedJoinRemovesTheSessionAndReturnsToTheList) {
     EXPECT_EQ(lobby.mSearchData.Cnt, 0);
 }
 
+TEST(NetLobbySearch, aJoinAnsweredBeforeItsMessagesWaitEntersTheWaitingRoomOnceTheWaitHasPassed) {
+    for (const u32 each : {0u, 1u}) {
+        LobbyFixture fixture(uIdNetLobby00::ModeLink);
+        ListeningLobby& lobby = fixture.lobby();
+        enterSearchStep(lobby, each, each == 0 ? 4 : 5);
+        fillResults(lobby, 1);
+        lobby.setStep(3);
+        lobby.mFTimer0 = 15.0f;
+        for (u32 frame = 0; frame < 14; ++frame)
+            fixture.frame();
+        EXPECT_EQ(lobby.getStep(), 3u) << each;
+        for (u32 frame = 0; frame < 2 && lobby.getStep() == 3; ++frame)
+            fixture.frame();
+        EXPECT_EQ(lobby.getSubSubState(), each == 0 ? 6u : 7u) << each;
+        EXPECT_EQ(lobby.getStep(), 0u) << each;
+        EXPECT_EQ(lobby.mMessageB & 0x8, 0u) << each;
+        for (u32 frame = 0; frame < 4 && lobby.getLobbyState() == uIdNetLobby00::StateMenu; ++frame)
+            fixture.frame();
+        EXPECT_EQ(lobby.getLobbyState(), uIdNetLobby00::StateMemberList) << each;
+        EXPECT_EQ(lobby.getSubState(), 0u) << each;
+    }
+}
+
 TEST(NetLobbySearch, aFailedJoinKeepsTheLobbyModeThroughTheSessionSystemsReset) {
     for (const u32 mode : {uIdNetLobby00::ModeLive, uIdNetLobby00::ModeLink, uIdNetLobby00::ModeServer}) {
         LobbyFixture fixture(mode);
