@@ -376,12 +376,12 @@ bool pressUntil(HWND window, WORD code, Shown shown, int presses, int frames = 1
     return shown();
 }
 
-/// Presses `code` once and waits for `shown` for at least `frames` frames and `limit` milliseconds: for a
-/// key that opens a screen, which may take long to show on a busy machine and must not be pressed again.
+/// Presses `code`, for a key that opens a screen, and waits for `shown`: pressed again (up to three times)
+/// only once `frames` frames and `limit` milliseconds have passed without it, longer than any screen takes
+/// to open, so that a press the screen before did not take is made again and one it took never is.
 template <class Shown>
 bool pressAndWait(HWND window, WORD code, Shown shown, int frames = 600, DWORD limit = 30000) {
-    pressKey(window, code);
-    return waitForFrames(window, shown, frames, limit);
+    return pressUntil(window, code, shown, 3, frames, limit);
 }
 
 /// From the start-up menu with its first entry selected: Down twice and Enter open the options' list, Enter
@@ -398,8 +398,8 @@ inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder
     ASSERT_FALSE(before.empty());
     // Each key once the screen shows what the one before did: the second entry's highlight (from y 188 to
     // 371), the options entry's (over y 400), the ring at the list's first entry, the settings screen's red
-    // lines, the selection bar on the BGM row. A key that opens a screen is pressed once: a second press
-    // would reach the screen opened or the list still shown.
+    // lines, the selection bar on the BGM row. A key that opens a screen is pressed again only when the
+    // screen has long not come: a second press would reach the screen opened.
     constexpr uint32_t kRing = 0xFFA500, kRedLine = 0xC02010, kBar = 0x715216;
     ASSERT_TRUE(pressUntil(
         window, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4));
@@ -444,8 +444,8 @@ inline void expectPcSettingsShownAloneAndLeft(HWND window) {
         pressAndWait(window, VK_RETURN,
                      [&] { return isNear(at(200, 400), kFrame, 3) && isNear(at(900, 250), kFrame, 3); }))
         << std::hex << at(200, 400) << " " << at(900, 250);
-    pressKey(window, VK_BACK);
-    EXPECT_TRUE(waitFor([&] { return at(200, 400) == kHighlightA; })) << std::hex << at(200, 400);
+    EXPECT_TRUE(pressAndWait(window, VK_BACK, [&] { return at(200, 400) == kHighlightA; }))
+        << std::hex << at(200, 400);
 }
 
 /// True when there are pixels and red, green and blue of every one are each 64 within `tolerance`.
