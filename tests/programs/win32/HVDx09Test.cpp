@@ -201,6 +201,18 @@ TEST_F(HVDx09FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenu) {
     expectWalkFromTheTitleToTheStartUpMenu(window, spStart->folder());
 }
 
+TEST_F(HVDx09FirstPlay, savesChangedSettingsOnLeavingTheSettingsScreen) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectSettingsSavedOnLeaving(window, spStart->folder());
+}
+
+TEST_F(HVDx09FirstPlay, showsThePcSettingsScreenAloneAndLeavesItUnchanged) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectPcSettingsShownAloneAndLeft(window);
+}
+
 TEST_F(HVDx09FirstPlay, asksBeforeClosingFromTheStartUpMenu) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);

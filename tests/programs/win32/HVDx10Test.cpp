@@ -216,6 +216,18 @@ TEST_F(HVDx10FirstPlay, walksFromTheTitleThroughTheSaveAlertsToTheStartUpMenu) {
     expectWalkFromTheTitleToTheStartUpMenu(window, spStart->folder());
 }
 
+TEST_F(HVDx10FirstPlay, savesChangedSettingsOnLeavingTheSettingsScreen) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectSettingsSavedOnLeaving(window, spStart->folder());
+}
+
+TEST_F(HVDx10FirstPlay, showsThePcSettingsScreenAloneAndLeavesItUnchanged) {
+    HWND window = spStart->window();
+    ASSERT_NE(window, nullptr);
+    expectPcSettingsShownAloneAndLeft(window);
+}
+
 TEST_F(HVDx10FirstPlay, asksBeforeClosingFromTheStartUpMenu) {
     HWND window = spStart->window();
     ASSERT_NE(window, nullptr);

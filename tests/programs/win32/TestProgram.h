@@ -161,9 +161,14 @@ inline std::vector<uint32_t> sampleClient(HWND window, int x, int y, int w, int 
     return pixels;
 }
 
-/// Presses the key of virtual-key `code` on the keyboard for the window, brought in front first, held long
-/// enough for a frame to see it. The key carries its scan code, by which DirectInput reads the keyboard (the
-/// arrow and page keys as extended keys).
+/// Main-loop turns a key is held and then left released: each turn answers one message and lets a frame
+/// run before the next, so a frame reads the key down and one reads it up again however slowly frames come.
+constexpr int kPressTurns = 3;
+
+/// Presses the key of virtual-key `code` on the keyboard for the window, brought in front first. The key
+/// carries its scan code, by which DirectInput reads the keyboard (the arrow and page keys as extended
+/// keys). It is held until the program has run frames with it down, and the press returns once frames have
+/// seen it up, so no press is missed and none runs into the next.
 inline void pressKey(HWND window, WORD code) {
     const DWORD target = GetWindowThreadProcessId(window, nullptr), self = GetCurrentThreadId();
     AttachThreadInput(self, target, TRUE);
@@ -178,9 +183,12 @@ inline void pressKey(HWND window, WORD code) {
     if (code >= VK_PRIOR && code <= VK_DOWN)
         key.ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
     SendInput(1, &key, sizeof(key));
-    Sleep(150);
+    Sleep(50);
+    TestProgram::waitForTurns(window, kPressTurns);
     key.ki.dwFlags |= KEYEVENTF_KEYUP;
     SendInput(1, &key, sizeof(key));
+    Sleep(50);
+    TestProgram::waitForTurns(window, kPressTurns);
 }
 
 /// Presses Enter for the window.
@@ -212,6 +220,21 @@ bool waitFor(Check done, int limit = 30000) {
         if (done())
             return true;
         Sleep(100);
+    }
+    return done();
+}
+
+/// Waits for `done`, looking once per main-loop turn of the program, and gives up only once the program
+/// has run `frames` frames and `limit` milliseconds have passed, so that neither slow nor fast frames cut
+/// the wait short; false when `done` did not come or the window went.
+template <class Check>
+bool waitForFrames(HWND window, Check done, int frames, DWORD limit = 5000) {
+    const DWORD start = GetTickCount();
+    for (int frame = 0; frame < frames || GetTickCount() - start < limit; ++frame) {
+        if (done())
+            return true;
+        if (!TestProgram::waitForTurns(window, 1))
+            break;
     }
     return done();
 }
@@ -252,14 +275,17 @@ inline void expectTitleThenQuitConfirmation(TestProgram& program, HWND window) {
 constexpr uint32_t kHighlightA = 0xA04B00, kHighlightB = 0xF0F0F0;
 
 /// Answers with Enter each alert that shows its text in white glyphs at (256, 224) (its first button)
-/// until `done`, pressing Enter also while the title's backdrop shows; the alerts answered, or -1 when
-/// `done` did not come within two minutes.
+/// until `done`, pressing Enter also on the title while it shows its logo on its backdrop; the alerts
+/// answered, or -1 when `done` did not come within two minutes. Each press waits for what it does (the
+/// title's logo fading out, the alert's text going) before the next look, so that no press is left over for
+/// the screen after.
 template <class Done>
 int answerAlertsUntil(HWND window, Done done) {
     RECT client = {};
     GetClientRect(window, &client);
     const int cw = client.right, ch = client.bottom;
     const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    const auto titleShown = [&] { return at(8, 8) == kTitleBackdrop && at(116, 100) == kTitleLogoGround; };
     // Where the alert's text line shows white glyph pixels.
     const auto alertText = [&] {
         std::vector<uint32_t> white = sampleClient(window, 256, 226, 984, 36, 2);
@@ -272,10 +298,10 @@ int answerAlertsUntil(HWND window, Done done) {
         [&] {
             if (done())
                 return true;
-            if (at(8, 8) == kTitleBackdrop) {
-                // Until the title takes the press.
+            if (titleShown()) {
                 pressEnter(window);
-                Sleep(500);
+                waitForFrames(
+                    window, [&] { return !titleShown(); }, 600, 30000);
                 return false;
             }
             const std::vector<uint32_t> text = alertText();
@@ -284,7 +310,8 @@ int answerAlertsUntil(HWND window, Done done) {
             pressEnter(window);
             ++answered;
             // The next look once this text has gone.
-            waitFor([&] { return done() || alertText() != text; }, 10000);
+            waitForFrames(
+                window, [&] { return done() || alertText() != text; }, 60, 10000);
             return false;
         },
         120000);
@@ -325,6 +352,100 @@ inline void expectWalkFromTheTitleToTheStartUpMenu(HWND window, const ZeTestFold
     const std::vector<uint32_t> label = sampleClient(window, 96, 120, 256, 80, 2);
     EXPECT_GT(std::count(label.begin(), label.end(), kHighlightB), 12);
     EXPECT_EQ(at(440, 280), kHighlightA) << std::hex << at(440, 280);
+}
+
+/// True when each of red, green and blue of `pixel` and `want` (0x00RRGGBB) differ by at most `tolerance`.
+inline bool isNear(uint32_t pixel, uint32_t want, int tolerance) {
+    for (uint32_t shift : {0u, 8u, 16u}) {
+        const int d = int((pixel >> shift) & 0xFF) - int((want >> shift) & 0xFF);
+        if (d < -tolerance || d > tolerance)
+            return false;
+    }
+    return true;
+}
+
+/// Presses `code` until `shown` holds, waiting after each press for at least `frames` frames and `limit`
+/// milliseconds; false after `presses`. A press that a screen does not take yet (while it opens) is pressed
+/// again, so `shown` must be what the last press needed shows, never an earlier step's.
+template <class Shown>
+bool pressUntil(HWND window, WORD code, Shown shown, int presses, int frames = 120, DWORD limit = 5000) {
+    for (int press = 0; press < presses && !shown(); ++press) {
+        pressKey(window, code);
+        waitForFrames(window, shown, frames, limit);
+    }
+    return shown();
+}
+
+/// Presses `code`, for a key that opens a screen, and waits for `shown`: pressed again (up to three times)
+/// only once `frames` frames and `limit` milliseconds have passed without it, longer than any screen takes
+/// to open, so that a press the screen before did not take is made again and one it took never is.
+template <class Shown>
+bool pressAndWait(HWND window, WORD code, Shown shown, int frames = 600, DWORD limit = 30000) {
+    return pressUntil(window, code, shown, 3, frames, limit);
+}
+
+/// From the start-up menu with its first entry selected: Down twice and Enter open the options' list, Enter
+/// its first entry, the settings screen (its red lines at y 60 and 680). Down six times picks the BGM row,
+/// whose meter (from x 920, 256 wide) shows 75; Left lowers it below 73. Backspace leaves: the
+/// changed settings are saved (the save's bytes change) once the save question is answered, and the
+/// start-up menu shows again with the options entry selected.
+inline void expectSettingsSavedOnLeaving(HWND window, const ZeTestFolder& folder) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int cw = client.right, ch = client.bottom;
+    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    const std::string before = writtenSave(folder);
+    ASSERT_FALSE(before.empty());
+    // Each key once the screen shows what the one before did: the second entry's highlight (from y 188 to
+    // 371), the options entry's (over y 400), the ring at the list's first entry, the settings screen's red
+    // lines, the selection bar on the BGM row. A key that opens a screen is pressed again only when the
+    // screen has long not come: a second press would reach the screen opened.
+    constexpr uint32_t kRing = 0xFFA500, kRedLine = 0xC02010, kBar = 0x715216;
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4));
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 4));
+    ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(516, 321) == kRing; }))
+        << std::hex << at(516, 321);
+    ASSERT_TRUE(
+        pressAndWait(window, VK_RETURN, [&] { return at(640, 61) == kRedLine && at(640, 681) == kRedLine; }))
+        << std::hex << at(640, 61);
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return isNear(at(700, 445), kBar, 8); }, 9, 30, 1000))
+        << std::hex << at(700, 445);
+    constexpr uint32_t kMeter = 0xFFA500, kMeterGround = 0x404040;
+    EXPECT_TRUE(waitFor([&] { return at(1105, 452) == kMeter; })) << std::hex << at(1105, 452);
+    EXPECT_TRUE(pressUntil(
+        window, VK_LEFT, [&] { return at(1105, 452) == kMeterGround; }, 10, 30, 1000))
+        << std::hex << at(1105, 452);
+    pressKey(window, VK_BACK);
+    const int answered = answerAlertsUntil(window, [&] { return at(200, 400) == kHighlightA; });
+    ASSERT_GE(answered, 1) << std::hex << at(200, 400);
+    const std::string after = writtenSave(folder);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+}
+
+/// Back on the start-up menu from the settings screen, the options' list still entered: Down moves the ring
+/// to its second entry and Enter opens the PC settings screen, which draws alone: its left and right frames
+/// (a quarter of 0x283848 over its 0x181818 ground) where the menu shows its selected entry's highlight and
+/// its list's ground. Backspace leaves it unchanged, straight back to the menu.
+inline void expectPcSettingsShownAloneAndLeft(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int cw = client.right, ch = client.bottom;
+    const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
+    ASSERT_TRUE(waitFor([&] { return at(200, 400) == kHighlightA; })) << std::hex << at(200, 400);
+    constexpr uint32_t kRing = 0xFFA500, kFrame = 0x1C2024;
+    ASSERT_TRUE(pressUntil(
+        window, VK_DOWN, [&] { return at(516, 353) == kRing; }, 4))
+        << std::hex << at(516, 353);
+    EXPECT_TRUE(
+        pressAndWait(window, VK_RETURN,
+                     [&] { return isNear(at(200, 400), kFrame, 3) && isNear(at(900, 250), kFrame, 3); }))
+        << std::hex << at(200, 400) << " " << at(900, 250);
+    EXPECT_TRUE(pressAndWait(window, VK_BACK, [&] { return at(200, 400) == kHighlightA; }))
+        << std::hex << at(200, 400);
 }
 
 /// True when there are pixels and red, green and blue of every one are each 64 within `tolerance`.
