@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -231,5 +232,11 @@ TEST(StaffRoll, theHiddenModeSpawnsItsCreaturesUnderTheEnemiesController) {
     ASSERT_NE(creature, nullptr);
     EXPECT_NE(zeCast<uGh25>(creature), nullptr) << "template 2 first";
     EXPECT_EQ(creature->mGroup, uCharacter::GroupCreature);
+    // At 240 degrees from the player's yaw, 1000 sideways and 2000 ahead.
+    const uCharacter& player = *cPlayer::getLocal()->getChar();
+    const f32 a = player.getAngle().y + 240.0f * 3.14159265f / 180.0f;
+    const ZeVector3 origin = player.getPos(), at = creature->getPos();
+    EXPECT_NEAR(at.x, origin.x + 1000.0f * std::cos(a) + 2000.0f * std::sin(a), 1.0f);
+    EXPECT_NEAR(at.z, origin.z - 1000.0f * std::sin(a) + 2000.0f * std::cos(a), 1.0f);
     roll.kill();
 }
