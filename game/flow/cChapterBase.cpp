@@ -97,8 +97,12 @@ bool cChapterBase::runMission() {
 void cChapterBase::startMission() {
     sVelderMain* main = sVelderMain::getInstance();
     sInfoManager* info = sInfoManager::spInstance;
-    if (!mIsContinue && (aVelderGame::mMissionStageNo & 1) && info)
+    if (!mIsContinue && (aVelderGame::mMissionStageNo & 1) && info) {
+        const s32 retries = info->mGame.mSingleWork.mRetryNum;
         info->mGame.resetMissionData();
+        if (mIsRetryFromStart)
+            info->mGame.mSingleWork.mRetryNum = retries;
+    }
     mEndCode = 0;
     if (main)
         main->setSystemFlag(sVelderMain::SystemWarmUp);
@@ -108,6 +112,7 @@ void cChapterBase::startMission() {
     mpMission = new cMissionBase;
     mpMission->init();
     mIsContinue = 0;
+    mIsRetryFromStart = 0;
 }
 
 void cChapterBase::finishMission() {
@@ -134,14 +139,20 @@ void cChapterBase::finishMission() {
         }
         break;
     case cMissionBase::StatusContinue: {
-        const u32 stage = info ? (info->mGame.getCommittedStageNo() >> 8) & 0xFFF : 0;
+        // Before a new campaign's first save point there is no checkpoint: the mission starts again
+        // from its step's word.
+        const bool saved = info && info->mGame.hasCommittedCheckpoint();
+        if (!saved)
+            aVelderGame::loadStepWord();
+        const u32 stage = ((saved ? info->mGame.getCommittedStageNo() : word) >> 8) & 0xFFF;
         if (queue) {
             if (queue->getSlot(1).mId != s32(stage) && queue->getSlot(2).mId != s32(stage))
                 queue->releaseArchive(queue->getSlot(1).mId);
             queue->requestStageSetArchive(stage, 0);
             queue->requestMissionArchive((word >> 20) & 0xF, stage & 0xFF0);
         }
-        mIsContinue = 1;
+        mIsContinue = saved ? 1 : 0;
+        mIsRetryFromStart = saved ? 0 : 1;
         break;
     }
     case cMissionBase::StatusQuit: {

@@ -44,7 +44,8 @@ public:
     cMissionBase* mpMission = nullptr;  // owned
     cUnit* mpUnit[kUnitNum] = {};       // the benchmark step's units
     cUnit* mpFade = nullptr;
-    s32 mBenchPass = 0;  // 0 the first stage, 1 the second
-    f32 mTimer2 = 0.0f;  // the second flight's settle and measure counter
-    u8 mIsContinue = 0;  // the next mission restores the checkpoint
+    s32 mBenchPass = 0;        // 0 the first stage, 1 the second
+    f32 mTimer2 = 0.0f;        // the second flight's settle and measure counter
+    u8 mIsContinue = 0;        // the next mission restores the checkpoint
+    u8 mIsRetryFromStart = 0;  // a retry without a checkpoint: the next mission keeps the retry count
 };

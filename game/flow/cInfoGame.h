@@ -211,6 +211,8 @@ public:
     void storeTimer();
     /// The mission-stage word of the committed checkpoint.
     u32 getCommittedStageNo() const;
+    /// Whether the committed block holds a checkpoint (none before a new campaign's first save point).
+    bool hasCommittedCheckpoint() const { return mCommittedSaveData[kCheckpointValid] == 1; }
     void updateMissionTimer();
     /// The first player's equipment into the save data, then the best ammunition.
     void storeEquipment();

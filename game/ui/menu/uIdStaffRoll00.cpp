@@ -30,10 +30,10 @@
 #include "uStaffRollScr.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <vector>
 
 ZE_CLASS_DEFINE(uIdStaffRoll00, uSprLayout, Unit)
 
@@ -52,13 +52,22 @@ constexpr u8 kNoBg = uIdStaffRoll00::kNoBg;
 /// The rows: a black start; pages 0-4 on black; pages 5-23 over their backgrounds, two or three pages of
 /// one background changing by page fades; pages 24-32 on black; the maker's logo; a black end. The screen
 /// fades of pages 9 and 15 take 29.5 frames, the last fade out over a background 15.
-std::vector<Row> buildTimeline() {
-    std::vector<Row> rows;
-    rows.push_back({kWait, kNoBg, uIdStaffRoll00::kPageOut, 1, 30.0f});
+/// A fixed array: the table is first built inside a main object, whose heaps are gone before the
+/// program's statics are destroyed.
+using Timeline = std::array<Row, uIdStaffRoll00::kRowNum>;
+
+Timeline buildTimeline() {
+    Timeline rows{};
+    u32 n = 0;
+    auto push = [&](const Row& row) {
+        if (n < rows.size())
+            rows[n++] = row;
+    };
+    push({kWait, kNoBg, uIdStaffRoll00::kPageOut, 1, 30.0f});
     for (u8 page = 0; page <= 4; ++page) {
-        rows.push_back({kIn, kNoBg, page, 2, 15.0f});
-        rows.push_back({kWait, kNoBg, page, 2, 210.0f});
-        rows.push_back({kOut, kNoBg, page, 2, 15.0f});
+        push({kIn, kNoBg, page, 2, 15.0f});
+        push({kWait, kNoBg, page, 2, 210.0f});
+        push({kOut, kNoBg, page, 2, 15.0f});
     }
     static constexpr u8 kBackground[19] = {0, 0, 1, 2, 4, 5, 6, 8, 3, 10, 13, 15, 16, 16, 17, 17, 18, 18, 18};
     for (u8 i = 0; i < 19; ++i) {
@@ -66,24 +75,24 @@ std::vector<Row> buildTimeline() {
         const bool samePrevious = i > 0 && kBackground[i - 1] == bg;
         const bool sameNext = i < 18 && kBackground[i + 1] == bg;
         if (samePrevious)
-            rows.push_back({kWait, bg, page, 0, 15.0f});
+            push({kWait, bg, page, 0, 15.0f});
         else
-            rows.push_back({kIn, bg, page, 0, page == 9 || page == 15 ? 29.5f : 30.0f});
-        rows.push_back({kWait, bg, page, 0, 195.0f});
+            push({kIn, bg, page, 0, page == 9 || page == 15 ? 29.5f : 30.0f});
+        push({kWait, bg, page, 0, 195.0f});
         if (sameNext)
-            rows.push_back({kWait, bg, uIdStaffRoll00::kPageOut, 0, 15.0f});
+            push({kWait, bg, uIdStaffRoll00::kPageOut, 0, 15.0f});
         else
-            rows.push_back({kOut, bg, page, 0, page == 23 ? 15.0f : 30.0f});
+            push({kOut, bg, page, 0, page == 23 ? 15.0f : 30.0f});
     }
     for (u8 page = 24; page <= 32; ++page) {
-        rows.push_back({kIn, kNoBg, page, 2, 30.0f});
-        rows.push_back({kWait, kNoBg, page, 2, 195.0f});
-        rows.push_back({kOut, kNoBg, page, 2, page == 32 ? 30.0f : 15.0f});
+        push({kIn, kNoBg, page, 2, 30.0f});
+        push({kWait, kNoBg, page, 2, 195.0f});
+        push({kOut, kNoBg, page, 2, page == 32 ? 30.0f : 15.0f});
     }
-    rows.push_back({kIn, kNoBg, uIdStaffRoll00::kLogoPage, 1, 90.0f});
-    rows.push_back({kWait, kNoBg, uIdStaffRoll00::kLogoPage, 1, 90.0f});
-    rows.push_back({kOut, kNoBg, uIdStaffRoll00::kLogoPage, 1, 60.0f});
-    rows.push_back({kWait, kNoBg, uIdStaffRoll00::kNoPage, 1, 90.0f});
+    push({kIn, kNoBg, uIdStaffRoll00::kLogoPage, 1, 90.0f});
+    push({kWait, kNoBg, uIdStaffRoll00::kLogoPage, 1, 90.0f});
+    push({kOut, kNoBg, uIdStaffRoll00::kLogoPage, 1, 60.0f});
+    push({kWait, kNoBg, uIdStaffRoll00::kNoPage, 1, 90.0f});
     return rows;
 }
 
@@ -167,7 +176,7 @@ s32 pageIndex(u8 code) {
 }  // namespace
 
 const Row* uIdStaffRoll00::timeline() {
-    static const std::vector<Row> kRows = buildTimeline();
+    static const Timeline kRows = buildTimeline();
     return kRows.data();
 }
 

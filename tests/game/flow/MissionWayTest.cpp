@@ -130,7 +130,8 @@ TEST(MissionWay, aGameOverRetriesTheMissionAndItsEndShowsTheResultAndTakesTheNex
     ASSERT_FALSE(HasFatalFailure());
     const u32 firstStep = chapterstep::current();
     sInfoManager& info = *sInfoManager::spInstance;
-    info.storeForSave();  // the stage's save point at its start
+    const u32 firstWord = aVelderGame::mMissionStageNo;
+    ASSERT_FALSE(info.mGame.hasCommittedCheckpoint()) << "a new campaign has no save point yet";
     // The player is lost at once: game over, the continue prompt with its red line.
     ASSERT_TRUE(runUntil(
         rig,
@@ -144,7 +145,7 @@ TEST(MissionWay, aGameOverRetriesTheMissionAndItsEndShowsTheResultAndTakesTheNex
     auto* prompt = zeCast<uIdContinue00>(mission(rig)->mpContinue);
     ASSERT_TRUE(runUntil(
         rig, [&] { return prompt->mSelect == 0 && prompt->getPhase() == 2; }, 200));
-    // Retry: the mission fades out and the same mission starts again on a new stage.
+    // Retry without a checkpoint: the mission fades out and starts again from its start on a new stage.
     rig.press(kKeyA);
     bool continued = false;
     ASSERT_TRUE(runUntil(
@@ -158,6 +159,7 @@ TEST(MissionWay, aGameOverRetriesTheMissionAndItsEndShowsTheResultAndTakesTheNex
         1200, standInTheCharacter));
     EXPECT_EQ(info.mGame.mSingleWork.mRetryNum, retries + 1);
     EXPECT_EQ(chapterstep::current(), firstStep);
+    EXPECT_EQ(aVelderGame::mMissionStageNo, firstWord) << "the mission from its start";
     // The prologue's end, the movies and the first briefing (decided through), then the first mission to
     // its end: its result screen counts its rows, Enter goes on and the story takes its next step.
     sVelderMain& main = *rig.mpMain;

@@ -234,6 +234,7 @@ TEST_F(RunnerTest, deathEndsByGameModeAndThePauseChoicesRestartOrQuit) {
         {2, cMissionBase::StatusEndedShort, 0, 0x0A230103},
         {3, cMissionBase::StatusCleared, 2, 0x09230103},
     };
+    sInfoManager::spInstance->mGame.mCommittedSaveData[cInfoGame::kCheckpointValid] = 1;
     for (const auto& c : deaths) {
         mpAreas->mGameMode = c.mGameMode;
         aVelderGame::mMissionStageNo = 0x09230103;
@@ -279,6 +280,7 @@ TEST_F(RunnerTest, deathEndsByGameModeAndThePauseChoicesRestartOrQuit) {
 }
 
 TEST_F(RunnerTest, continuingFromTheCheckpointMarksTheChapterToRestoreIt) {
+    sInfoManager::spInstance->mGame.mCommittedSaveData[cInfoGame::kCheckpointValid] = 1;
     aVelderGame::mMissionStageNo = 0x09230103;
     ASSERT_TRUE(startMission());
     mpChapter->mpMission->mStatus = cMissionBase::StatusContinue;
@@ -290,6 +292,45 @@ TEST_F(RunnerTest, continuingFromTheCheckpointMarksTheChapterToRestoreIt) {
     frame();
     ASSERT_NE(mpChapter->mpMission, nullptr) << "the next mission";
     EXPECT_EQ(mpChapter->mIsContinue, 0) << "used by the mission's start";
+}
+
+TEST_F(RunnerTest, aRetryRestoresTheCommittedCheckpointOrWithoutOneStartsTheMissionAgainFromItsStep) {
+    cInfoGame& game = sInfoManager::spInstance->mGame;
+    const struct {
+        u8 mValid;
+        u32 mWord;  // the word the next mission plays
+        u8 mContinue;
+        s32 mDamage;  // the next mission's
+    } cases[] = {
+        {1, 0x09230103, 1, 1234},  // the checkpoint's word and values
+        {0, 0x09210203, 0, 0},     // a new campaign before its first save point: the step's own word
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mValid);
+        game.mCommittedSaveData[cInfoGame::kCheckpointValid] = c.mValid;
+        const u32 savedWord = c.mValid ? 0x09230103 : 0;
+        std::memcpy(&game.mCommittedSaveData[cInfoGame::kCheckpointStageNo], &savedWord, sizeof(savedWord));
+        const s32 damage = c.mValid ? 1234 : 0;
+        std::memcpy(&game.mCommittedSaveData[cInfoGame::kCheckpointDamage], &damage, sizeof(damage));
+        aVelderGame::mMissionStageNo = 0x09230103;  // a stage the mission changed to
+        ASSERT_TRUE(startMission());
+        game.mSingleWork.mRetryNum = 2;
+        game.mSingleWork.mDamage = 500;
+        mpLocal->mpCtrlPl->kill();
+        EXPECT_GT(runToEnd(), 0u);
+        EXPECT_EQ(mpChapter->mLastStatus, cMissionBase::StatusContinue);
+        EXPECT_EQ(mpChapter->mIsContinue, c.mContinue);
+        frame();  // the next mission's start
+        ASSERT_NE(mpChapter->mpMission, nullptr);
+        EXPECT_EQ(aVelderGame::mMissionStageNo, c.mWord);
+        EXPECT_EQ(game.mSingleWork.mRetryNum, 3) << "the retry counted and kept";
+        EXPECT_EQ(game.mSingleWork.mDamage, c.mDamage);
+        delete mpChapter->mpMission;
+        mpChapter->mpMission = nullptr;
+        mpChapter->mRno = 0;
+        cPlayer::resetAll();
+        mpLocal = cPlayer::activate(0);
+    }
 }
 
 TEST_F(RunnerTest, aMidMissionCheckpointOfTheSameChapterIsRestoredOnlyOnItsSteps) {

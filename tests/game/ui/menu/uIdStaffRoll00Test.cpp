@@ -1,10 +1,17 @@
 #include "uIdStaffRoll00.h"
 #include "ScreenTestSupport.h"
+#include "ZeAllocator.h"
+#include "cPlayer.h"
+#include "sAreaManager.h"
 #include "sUnit.h"
+#include "uCharacter.h"
+#include "uCtrlEnemy.h"
 #include "uFade.h"
+#include "uGh05.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,6 +37,13 @@ struct RollFixture : ScreenSystems {
 };
 
 }  // namespace
+
+TEST(StaffRoll, theTimelineFirstBuiltOnAScreenLivesOutsideTheMainObjectsHeaps) {
+    // The program's statics outlive every main object: a table in one of its heaps is freed at exit.
+    RollFixture fixture;
+    fixture.frame();
+    EXPECT_EQ(ZeAllocator::findRegionOwner(uIdStaffRoll00::timeline()), nullptr);
+}
 
 TEST(StaffRoll, theTimelineHas104RowsEndingOnTheLogoAndBlack) {
     const uIdStaffRoll00::Row* rows = uIdStaffRoll00::timeline();
@@ -192,4 +206,37 @@ TEST(StaffRoll, theCounterDrawsOnlyAfterTheFirstKill) {
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0], "1");
     roll.mIsGameOn = false;
+}
+
+TEST(StaffRoll, theHiddenModeSpawnsItsCreaturesUnderTheEnemiesController) {
+    RollFixture fixture;
+    sAreaManager& areas = *sAreaManager::getInstance();
+    for (cPlayer*& slot : areas.mpPlayer)
+        slot = new cPlayer;  // the area manager's
+    uIdStaffRoll00& roll = *fixture.mpScreen;
+    fixture.frame();
+    fixture.frame(uIdStaffRoll00::kPadChord);
+    ASSERT_TRUE(roll.mIsGameOn);
+    ASSERT_NE(cPlayer::getLocal(), nullptr);
+    ASSERT_NE(cPlayer::getLocal()->getChar(), nullptr) << "the player's character";
+    for (u32 i = 0; i < 30 && roll.mSpawnNum == 0; ++i)
+        fixture.frame();
+    ASSERT_EQ(roll.mSpawnNum, 1) << "one spawn after the first wait";
+    const uCtrlEnemy* controller = nullptr;
+    for (cUnit* unit = sUnit::spInstance->getLine(11).getTop(); unit; unit = unit->getNext()) {
+        if (const auto* enemy = zeCast<uCtrlEnemy>(unit))
+            controller = enemy;
+    }
+    ASSERT_NE(controller, nullptr);
+    const uCharacter* creature = controller->mpChar;
+    ASSERT_NE(creature, nullptr);
+    EXPECT_NE(zeCast<uGh25>(creature), nullptr) << "template 2 first";
+    EXPECT_EQ(creature->mGroup, uCharacter::GroupCreature);
+    // At 240 degrees from the player's yaw, 1000 sideways and 2000 ahead.
+    const uCharacter& player = *cPlayer::getLocal()->getChar();
+    const f32 a = player.getAngle().y + 240.0f * 3.14159265f / 180.0f;
+    const ZeVector3 origin = player.getPos(), at = creature->getPos();
+    EXPECT_NEAR(at.x, origin.x + 1000.0f * std::cos(a) + 2000.0f * std::sin(a), 1.0f);
+    EXPECT_NEAR(at.z, origin.z - 1000.0f * std::sin(a) + 2000.0f * std::cos(a), 1.0f);
+    roll.kill();
 }

@@ -198,13 +198,15 @@ TEST(TrialBattle, theOnlinePathIsOfferedOnlyAfterTheLastBattleOffEasyWithTheLink
 TEST(TrialBattle, theSaveWaitsWhileTheStorageRunsAndClosesItsAlertAfterwards) {
     TrialFixture fixture(6, 0x801, 1u << 13);
     ListeningTrial& screen = *fixture.mpScreen;
+    auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
+    ASSERT_NE(storage, nullptr);
+    storage->setSaveDeclined(false);
     ASSERT_TRUE(fixture.toChoice());
     fixture.frame(kPadA);
     ASSERT_EQ(screen.mStatus, uIdTrialBattle00::StatusSaving);
-    auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
-    ASSERT_NE(storage, nullptr);
     fixture.frame();
     fixture.frame();
+    EXPECT_EQ(storage->mOperation, sVelderStorage::OpSave) << "a save requested";
     storage->mIsBusy = 1;  // a save running
     for (u32 i = 0; i < 10; ++i)
         fixture.frame();
@@ -215,6 +217,9 @@ TEST(TrialBattle, theSaveWaitsWhileTheStorageRunsAndClosesItsAlertAfterwards) {
     fixture.frame();
     EXPECT_EQ(screen.mStatus, uIdTrialBattle00::StatusFading);
     EXPECT_EQ(fixture.info().mAlertState, 1) << "the alert is asked to close";
+    for (u32 i = 0; i < 60 && screen.mStatus == uIdTrialBattle00::StatusFading; ++i)
+        fixture.frame();
+    EXPECT_EQ(screen.mStatus, uIdTrialBattle00::StatusFinished) << "the fade ends with 4";
 }
 
 TEST(TrialBattle, theTrialsWorkGivesTheClearedAndNextBattles) {
