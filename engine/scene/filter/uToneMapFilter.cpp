@@ -1,6 +1,7 @@
 #include "uToneMapFilter.h"
 
 #include "ZeMatrix.h"
+#include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cTransTexture.h"
 #include "rTexture.h"
@@ -12,8 +13,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
-#include <set>
-#include <string>
+#include <cstring>
 
 ZE_CLASS_DEFINE(uToneMapFilter, uFilter, Unit)
 
@@ -93,12 +93,27 @@ const u32* const kLinearSamplers[8] = {&LinearSampler0, &LinearSampler1, &Linear
                                        &LinearSampler4, &LinearSampler5, &LinearSampler6, &LinearSampler7};
 
 /// The pool name of the filter at `address`; the renderer's pool keeps the pointer, so every name lives as
-/// long as the program (a name comes back when a new filter takes an old one's place).
+/// long as the program (a name comes back when a new filter takes an old one's place). The names come from
+/// the process's memory: a heap the program released before its statics went would take them with it.
 const char* poolName(uintptr_t address) {
-    static std::set<std::string> names;
+    struct Name {
+        Name* mpNext;
+        char mText[20];
+    };
+    static Name* sNames = nullptr;
     char text[20];
     std::snprintf(text, sizeof(text), "%" PRIxPTR, address);
-    return names.insert(text).first->c_str();
+    for (Name* name = sNames; name; name = name->mpNext) {
+        if (std::strcmp(name->mText, text) == 0)
+            return name->mText;
+    }
+    auto* made = static_cast<Name*>(allocStatic(sizeof(Name)));
+    if (!made)
+        return "";
+    made->mpNext = sNames;
+    std::memcpy(made->mText, text, sizeof(text));
+    sNames = made;
+    return made->mText;
 }
 
 uToneMapFilter& filterOf(uintptr_t filter) { return *reinterpret_cast<uToneMapFilter*>(filter); }

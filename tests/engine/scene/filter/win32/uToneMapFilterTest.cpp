@@ -2,6 +2,8 @@
 // queued commands, and the passes of its draw.
 #include "uToneMapFilter.h"
 #include "FilterTestContext.h"
+#include "ZeHeapAllocator.h"
+#include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "rTexture.h"
 #include "sShaderNames.h"
@@ -114,6 +116,18 @@ TEST_F(ToneMapTest, aNewFilterHasTheCameraPresetWithItsStarAndTheLuminanceTextur
         EXPECT_EQ(texture->getFormat(), luminance[i].mFormat) << i;
         EXPECT_EQ(texture->getClearColor(), 0xFFFF0000u) << i;
     }
+}
+
+TEST_F(ToneMapTest, aPoolNameMadeWhileAHeapServesTheProgramLivesOutsideEveryHeap) {
+    // The program's statics outlive the main object's heaps: a name kept in one would go with it.
+    ZeHeapAllocator heap("Default", 0, 0x100000);
+    ZeAllocator* saved = zeGetSlot(ZeHeapSlot::Default);
+    zeSetSlot(ZeHeapSlot::Default, &heap);
+    {
+        ToneMap f;
+        EXPECT_EQ(ZeAllocator::findRegionOwner(f->getPoolName()), nullptr);
+    }
+    zeSetSlot(ZeHeapSlot::Default, saved);
 }
 
 TEST_F(ToneMapTest, theSettersKeepTheLimitsAboutTheMiddleAndRefuseWhatNoTableHolds) {
