@@ -47,6 +47,7 @@ constexpr u32 kOnlineStageWord = 0x40E81000;                 // online mode, cha
 constexpr const char* kPortVariable = "HV_LOBBY_PEER_PORT";  // the searcher's port, for the host's replies
 constexpr u32 kPadDown = 0x40, kPadA = 0x4000, kPadX = 0x8000;
 constexpr u32 kNothingFound = 0x100;  // message bit B of an empty search
+constexpr u32 kKeyBackspace = 0x08;
 
 u64 milliseconds() { return GetTickCount64(); }
 
@@ -247,7 +248,13 @@ struct Side {
         ASSERT_TRUE(chapterUntil([&] { return mpChapter->getSubStep() == 1; }, deadline)) << where();
         auto* result = zeCast<uIdNetResult00>(mpChapter->mpIdNetResult00);
         ASSERT_EQ(result, mpResult) << "the result screen stays up";
-        result->mStatus = uIdNetResult00::StatusLeave;
+        // The player browses the results, then leaves them with Backspace.
+        ASSERT_TRUE(chapterUntil([&] { return result->mStep == uIdNetResult00::StepBrowse; }, deadline))
+            << int(result->mStep);
+        mpLobby->press({kKeyBackspace});
+        chapterFrame();
+        mpLobby->release();
+        EXPECT_EQ(result->mStatus, uIdNetResult00::StatusLeave);
         EXPECT_TRUE(chapterUntil([&] { return mpChapter->getSubStep() == 2; }, deadline))
             << "leaving saves first: " << where();
         EXPECT_TRUE(chapterUntil([&] { return mpChapter->getPhase() == cChapter0E::PhaseWait; }, deadline))
