@@ -1,20 +1,35 @@
 // Two processes on loopback, each a copy of the test program with the game's systems without a window and
 // its lobby in system link, pressed through the test pad: the client copy starts the host copy, which hosts
 // a rule-1 session; the client takes the quick match, finds, checks and joins it; both list two members;
-// the host starts and both reach the match start. Each side pumps its network on a thread as the program
-// does and runs its frames at the game's rate, so the frame-counted waits last what they last in the game.
+// the host starts and both reach the match start, where the online chapter of the game area takes over;
+// the test ends the match as the chapter tests do, and both reach the result screen and leave it. Each side
+// pumps its network on a thread as the program does and runs its frames at the game's rate, so the
+// frame-counted waits last what they last in the game.
 #include "../LobbyTestSupport.h"
+#include "GameAreaSupport.h"
 #include "ZeThread.h"
 #include "ZeWaitableTimer.h"
+#include "aVelderGame.h"
+#include "cChapter0E.h"
+#include "cMissionE0.h"
+#include "sAreaManager.h"
+#include "sDvdQueue.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
+#include "sUnit.h"
 #include "sVelderMain.h"
+#include "sVelderNetwork.h"
+#include "sVelderStorage.h"
+#include "uIdGetReady00.h"
+#include "uIdNetResult00.h"
+#include "uIdWinLose00.h"
 #include "vdNetModule.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -27,9 +42,12 @@ constexpr u32 kFrameMs = 16;
 constexpr const char* kPortLine = "PORT ";
 constexpr const char* kHostingLine = "HOSTING";
 constexpr const char* kStartedLine = "HOST STARTED";
+constexpr const char* kResultLine = "HOST RESULT";
+constexpr u32 kOnlineStageWord = 0x40E81000;                 // online mode, chapter 0xE, stage 0x810
 constexpr const char* kPortVariable = "HV_LOBBY_PEER_PORT";  // the searcher's port, for the host's replies
 constexpr u32 kPadDown = 0x40, kPadA = 0x4000, kPadX = 0x8000;
 constexpr u32 kNothingFound = 0x100;  // message bit B of an empty search
+constexpr u32 kKeyBackspace = 0x08;
 
 u64 milliseconds() { return GetTickCount64(); }
 
@@ -64,8 +82,10 @@ public:
             vdNet::pump();
             sNetwork::spInstance->move();
             sNetRuleMediator::spInstance->move();
+            ++mRounds;
         }
     }
+    std::atomic<u32> mRounds{0};
 };
 
 /// One machine: the lobby in system link over the game's systems, its pad the test driver's.
@@ -80,9 +100,21 @@ struct Side {
         EXPECT_TRUE(
             mpLobby->lobby().getSprAnm()->setDefinition("etc\\online\\online_00", &mpLobby->mTexture));
         mPad = std::make_unique<TestPad>();
+        mpLobbyUnit = &mpLobby->lobby();
+        // The result screen's layout, with the items its first frames look up.
+        mpLobby->mData.writeLayout("tool\\SprLayout\\onlineresult00", {{"000_koushi", 0, 0, 0},
+                                                                       {"001_titlebar", 0, 0, 0},
+                                                                       {"004_rankingbar0", 0, 100, 180},
+                                                                       {"039_sentaku_kojin", 0, 112, 188},
+                                                                       {"063_sentaku_result", 0, 760, 288}});
     }
     ~Side() {
         mPump.reset();
+        if (mpChapter) {
+            delete mpGame->mpChapter;
+            mpGame->mpChapter = nullptr;
+            aVelderGame::mMissionStageNo = 0;
+        }
         mPad.reset();
         mpLobby.reset();
         vdNet::programModule().mLive.config() = FwLiveNetConfig{};
@@ -91,7 +123,7 @@ struct Side {
         mPump = std::make_unique<PumpThread>();
         mPump->start();
     }
-    uIdNetLobby00& lobby() { return mpLobby->lobby(); }
+    uIdNetLobby00& lobby() { return *mpLobbyUnit; }
     /// A press: one frame with the pad word `word` held, then one with the pad released.
     void press(u32 word) {
         frame(word);
@@ -132,9 +164,112 @@ struct Side {
             EXPECT_TRUE(sNetRuleMediator::spInstance->getPersonalRule(slot).isValid) << slot;
         EXPECT_NE(sVelderMain::getInstance()->mSystemFlag & 0x40000, 0u);
     }
+    /// At the match start the online chapter of the game area takes the lobby over, as in the program,
+    /// with the online test stage in place of the one the lobby decided.
+    void handOver() {
+        sAreaManager* areas = sAreaManager::getInstance();
+        ASSERT_TRUE(enterGameArea(*areas));
+        areas->mGameMode = 0;
+        mpGame = areas->getGameArea();
+        sVelderMain::getInstance()->clearSystemFlag(0x40000);
+        aVelderGame::mMissionStageNo = kOnlineStageWord;
+        delete mpGame->mpChapter;
+        mpChapter = new cChapter0E;
+        mpGame->mpChapter = mpChapter;
+        mpChapter->init();
+        uIdNetLobby00* unit = mpLobby->mpLobby.release();
+        sUnit::spInstance->addUnit(cChapter0E::kScreenLine, unit);
+        mpChapter->mpIdNetLobby00 = unit;
+        mpChapter->setPhase(cChapter0E::PhaseLobby, 2);
+        mpLobbyUnit = nullptr;
+    }
+    /// One frame of the game area: the file queue, the units and the chapter. Where the chapter tests set
+    /// what the test's world has no data for, so does this: the get-ready count-down ends at once, the
+    /// banner is done at once and the save has been written.
+    void chapterFrame() {
+        if (auto* ready = zeCast<uIdGetReady00>(mpChapter->mpIdGetReady00); ready && ready->mGetReadyRno == 2)
+            ready->mStatus = 1;
+        if (auto* banner = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00))
+            banner->mStatus = 2;
+        if (auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
+            storage && storage->mOperation == sVelderStorage::OpSave)
+            storage->mOperation = sVelderStorage::OpNone;
+        if (isInMatchStep(2))
+            sendOwnRule();
+        if (sDvdQueue* queue = sDvdQueue::spInstance)
+            queue->move();
+        sUnit::spInstance->move();
+        mpChapter->move();
+        if (auto* result = zeCast<uIdNetResult00>(mpChapter->mpIdNetResult00))
+            mpResult = result;
+        ZeOsThread::sleep(kFrameMs);
+    }
+    /// The own rule of the match, asked for in the match's set-up, sent before the frame that raises the
+    /// synchronisation flag: the other side compares the instance counts of the rules once it has the flag.
+    /// The test's network thread keeps up with its frames here, as a machine that is not starved does.
+    void sendOwnRule() {
+        if (vdNet::getMyIndex() < 0)
+            return;
+        const bool& request =
+            sNetRuleMediator::spInstance->mRequestSendPersonalRule[u32(vdNet::getMyIndex())];
+        for (u32 i = 0; i < 10000 && request; ++i)
+            ZeOsThread::sleep(1);
+        const u32 round = mPump->mRounds;
+        for (u32 i = 0; i < 10000 && mPump->mRounds < round + 2; ++i)
+            ZeOsThread::sleep(1);
+    }
+    /// Chapter frames until `done` holds; false at the deadline.
+    bool chapterUntil(const std::function<bool()>& done, u64 deadline) {
+        while (!done()) {
+            if (milliseconds() >= deadline)
+                return false;
+            chapterFrame();
+        }
+        return true;
+    }
+    bool isInMatchStep(s32 step) { return mpChapter->getMatchStep() == step; }
+    /// The match from the chapter's take-over to its result screen; `host`: this machine ends the match,
+    /// as the chapter tests end it, through its mission.
+    void playToResults(bool host, u64 deadline) {
+        handOver();
+        ASSERT_TRUE(chapterUntil([&] { return isInMatchStep(7); }, deadline)) << where();
+        EXPECT_TRUE(sNetwork::spInstance->mIsSynchronized) << "both raised the synchronisation flag";
+        if (host) {
+            auto* mission = zeCast<cMissionE0>(mpChapter->mpMission);
+            ASSERT_NE(mission, nullptr);
+            mission->mIsFinished = true;
+        }
+        ASSERT_TRUE(chapterUntil([&] { return isInMatchStep(9) && mpResult; }, deadline)) << where();
+        EXPECT_EQ(mpResult->mStatus, uIdNetResult00::StatusRunning);
+    }
+    /// The player leaves the result screen; the chapter saves, leaves the session and fades out.
+    void leaveResults(u64 deadline) {
+        ASSERT_NE(mpResult, nullptr) << "no result screen";
+        ASSERT_TRUE(chapterUntil([&] { return mpChapter->getSubStep() == 1; }, deadline)) << where();
+        auto* result = zeCast<uIdNetResult00>(mpChapter->mpIdNetResult00);
+        ASSERT_EQ(result, mpResult) << "the result screen stays up";
+        // The player browses the results, then leaves them with Backspace.
+        ASSERT_TRUE(chapterUntil([&] { return result->mStep == uIdNetResult00::StepBrowse; }, deadline))
+            << int(result->mStep);
+        mpLobby->press({kKeyBackspace});
+        chapterFrame();
+        mpLobby->release();
+        EXPECT_EQ(result->mStatus, uIdNetResult00::StatusLeave);
+        EXPECT_TRUE(chapterUntil([&] { return mpChapter->getSubStep() == 2; }, deadline))
+            << "leaving saves first: " << where();
+        EXPECT_TRUE(chapterUntil([&] { return mpChapter->getPhase() == cChapter0E::PhaseWait; }, deadline))
+            << where();
+        EXPECT_NE(vdNet::getState(), vdNet::StatePlaying) << "out of the session";
+    }
     /// Where the lobby stands, for the failure messages.
     std::string where() {
         char text[96];
+        if (mpChapter) {
+            std::snprintf(text, sizeof(text), "phase %u step %u sub %u net state %d app error %d",
+                          mpChapter->getPhase(), mpChapter->getStep(), mpChapter->getSubStep(),
+                          vdNet::getState(), zeCast<sVelderNetwork>(sNetwork::spInstance)->getAppError());
+            return text;
+        }
         std::snprintf(text, sizeof(text), "S %u S2 %u S3 %u step %u members %d net state %d",
                       lobby().getLobbyState(), lobby().getSubState(), lobby().getSubSubState(),
                       lobby().getStep(), lobby().mMemberDispNum, vdNet::getState());
@@ -142,8 +277,12 @@ struct Side {
     }
 
     std::unique_ptr<LobbyFixture> mpLobby;
+    uIdNetLobby00* mpLobbyUnit = nullptr;  // the chapter's once it took over
     std::unique_ptr<TestPad> mPad;
     std::unique_ptr<PumpThread> mPump;
+    aVelderGame* mpGame = nullptr;
+    cChapter0E* mpChapter = nullptr;
+    uIdNetResult00* mpResult = nullptr;  // the result screen once shown
 };
 
 /// The peer program: a copy of this test program running the host's test. A thread of its own reads what it
@@ -174,11 +313,23 @@ public:
         startup.hStdOutput = startup.hStdError = write;
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
         PROCESS_INFORMATION process = {};
-        const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                            &startup, &process);
+        const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                                            nullptr, nullptr, &startup, &process);
         CloseHandle(write);
         if (!started)
             return false;
+        // The peer and the peers it starts go when this does, also when it is ended itself. A peer already
+        // in a job stays in that one.
+        mJob = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (mJob &&
+            !(SetInformationJobObject(mJob, JobObjectExtendedLimitInformation, &limits, sizeof(limits)) &&
+              AssignProcessToJobObject(mJob, process.hProcess))) {
+            CloseHandle(mJob);
+            mJob = nullptr;
+        }
+        ResumeThread(process.hThread);
         CloseHandle(process.hThread);
         mProcess = process.hProcess;
         ZeThread::start();
@@ -186,7 +337,7 @@ public:
     }
     ~Peer() override {
         if (mProcess) {
-            if (WaitForSingleObject(mProcess, 0) != WAIT_OBJECT_0)
+            if (WaitForSingleObject(mProcess, 0) != WAIT_OBJECT_0 && !(mJob && TerminateJobObject(mJob, 99)))
                 TerminateProcess(mProcess, 99);
             WaitForSingleObject(mProcess, INFINITE);
             CloseHandle(mProcess);
@@ -194,6 +345,8 @@ public:
         stop();
         if (mRead)
             CloseHandle(mRead);
+        if (mJob)
+            CloseHandle(mJob);
     }
     /// The text after `mark` on the peer's line once it came; empty at the deadline or the peer's end.
     std::string line(const char* mark, u64 deadline) {
@@ -227,6 +380,7 @@ private:
     ZeCriticalSection mLock;
     HANDLE mRead = nullptr;
     HANDLE mProcess = nullptr;
+    HANDLE mJob = nullptr;
     std::string mOutput;
 };
 
@@ -237,7 +391,7 @@ void say(const char* text) {
 
 }  // namespace
 
-TEST(DISABLED_NetLobbyProcessHost, hostsARuleOneSessionAndStartsTheMatch) {
+TEST(DISABLED_NetLobbyProcessHost, hostsARuleOneSessionAndEndsItsMatch) {
     char port[16] = {};
     ASSERT_GT(GetEnvironmentVariableA(kPortVariable, port, sizeof(port)), 0u);
     Side side(0x4011);
@@ -279,12 +433,14 @@ TEST(DISABLED_NetLobbyProcessHost, hostsARuleOneSessionAndStartsTheMatch) {
     ASSERT_TRUE(side.until([&] { return side.isStarted(); }, deadline)) << side.where();
     side.expectMatchOfTwo(0);
     say(kStartedLine);
-    // The session stays until the client, started too, has left it.
-    EXPECT_TRUE(side.until([] { return !vdNet::isPeerConnected(1); }, deadline)) << "the client left";
-    vdNet::leave();
+    ASSERT_NO_FATAL_FAILURE(side.playToResults(true, deadline));
+    say(kResultLine);
+    // The client leaves first: the host's leaving ends the session, also under a client still playing.
+    EXPECT_TRUE(side.chapterUntil([] { return !vdNet::isPeerConnected(1); }, deadline)) << "the client left";
+    side.leaveResults(deadline);
 }
 
-TEST(DISABLED_NetLobbyProcessClient, takesTheQuickMatchIntoTheHostsSessionAndReachesTheMatchStart) {
+TEST(DISABLED_NetLobbyProcessClient, takesTheQuickMatchIntoTheHostsSessionAndLeavesTheResults) {
     Side side(0x4012);
     SetEnvironmentVariableA(kPortVariable,
                             std::to_string(vdNet::programModule().mLive.getRealPort()).c_str());
@@ -332,17 +488,20 @@ TEST(DISABLED_NetLobbyProcessClient, takesTheQuickMatchIntoTheHostsSessionAndRea
     EXPECT_EQ(sNetRuleMediator::spInstance->mSessionRule.gameRule, 1);
     EXPECT_TRUE(side.until([&] { return side.isStarted(); }, deadline)) << side.where() << peer.output();
     side.expectMatchOfTwo(1);
-    // Leaving takes the player's rule away on the host: only once the host has seen both.
-    EXPECT_TRUE(side.until([&] { return peer.hasLine(kStartedLine); }, deadline)) << peer.output();
-    vdNet::leave();
+    // The host's verdict ends the match here; the player leaves once the host shows its results too.
+    ASSERT_NO_FATAL_FAILURE(side.playToResults(false, deadline));
+    EXPECT_TRUE(side.chapterUntil([&] { return peer.hasLine(kResultLine); }, deadline)) << peer.output();
+    side.leaveResults(deadline);
     const s32 code = peer.exitCode(deadline);
     EXPECT_EQ(code, 0) << peer.output();
     SetEnvironmentVariableA(kPortVariable, nullptr);
+    if (testing::Test::HasFailure())
+        std::printf("The host's output:\n%s\n", peer.output().c_str());
 }
 
 // The two machines run in copies of their own, so that the session they leave behind in the network layer
 // is none of this program's other tests' business.
-TEST(NetLobbyProcess, aClientsQuickMatchJoinsTheHostsSessionAndBothReachTheMatchStart) {
+TEST(NetLobbyProcess, aClientsQuickMatchJoinsTheHostsSessionAndBothPlayToTheResultsAndLeave) {
     Peer client;
     ASSERT_TRUE(client.start(L"DISABLED_NetLobbyProcessClient"));
     // The client ends its host within its own limit; this one is longer.
