@@ -2,6 +2,7 @@
 // system-link session and hands its session information (or its port) over a pipe; each side pumps its
 // layer on a 21 ms thread as the program does. 200 reliable game messages go each way in order under 10 %
 // loss; and a match is found, checked, joined, started and ended.
+#include "PeerProcess.h"
 #include "ZeThread.h"
 #include "ZeWaitableTimer.h"
 #include "cSessionSearchList.h"
@@ -55,7 +56,8 @@ void setLossEvery(u32 every) {
     vdNet::programModule().mLive.config().mLossEvery = every;
 }
 
-u64 milliseconds() { return GetTickCount64(); }
+using peertest::milliseconds;
+using Peer = peertest::PeerProcess;
 
 bool send(u32 number) { return vdNet::sendReliable(&number, sizeof(number)) == s32(sizeof(number)); }
 
@@ -131,92 +133,6 @@ bool unhex(const std::string& text, void* out, u32 size) {
     return true;
 }
 
-/// The peer program: a copy of this test program running one test. A thread of its own reads what it
-/// writes, so that it never waits on a full pipe.
-class Peer : public ZeThread {
-public:
-    void run(u32) override {
-        char buffer[512];
-        DWORD read = 0;
-        while (ReadFile(mRead, buffer, sizeof(buffer), &read, nullptr) && read) {
-            ZeScopedLock lock(mLock);
-            mOutput.append(buffer, read);
-        }
-    }
-
-    /// Starts the copy running the peer tests of `suite`.
-    bool start(const wchar_t* suite = L"DISABLED_vdNetProcessPeer") {
-        SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-        HANDLE write = nullptr;
-        if (!CreatePipe(&mRead, &write, &inherit, 0))
-            return false;
-        SetHandleInformation(mRead, HANDLE_FLAG_INHERIT, 0);
-        wchar_t path[MAX_PATH];
-        GetModuleFileNameW(nullptr, path, MAX_PATH);
-        std::wstring line = L"\"" + std::wstring(path) +
-                            L"\" --gtest_also_run_disabled_tests --gtest_filter=" + suite + L".*";
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdOutput = startup.hStdError = write;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        PROCESS_INFORMATION process = {};
-        const bool started = CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                            &startup, &process);
-        CloseHandle(write);
-        if (!started)
-            return false;
-        CloseHandle(process.hThread);
-        mProcess = process.hProcess;
-        ZeThread::start();
-        return true;
-    }
-    ~Peer() override {
-        if (mProcess) {
-            if (WaitForSingleObject(mProcess, 0) != WAIT_OBJECT_0)
-                TerminateProcess(mProcess, 99);
-            WaitForSingleObject(mProcess, INFINITE);
-            CloseHandle(mProcess);
-        }
-        // The pipe ends with the process: the reading thread sees its end.
-        stop();
-        if (mRead)
-            CloseHandle(mRead);
-    }
-    /// Reads what the peer wrote; the text after the line's mark once it came, else empty.
-    std::string session(u64 deadline, const char* mark = kSessionLine) {
-        while (milliseconds() < deadline) {
-            const std::string text = output();
-            const size_t at = text.find(mark);
-            const size_t end = at == std::string::npos ? at : text.find('\n', at);
-            if (end != std::string::npos)
-                return text.substr(at + std::strlen(mark), end - at - std::strlen(mark));
-            if (WaitForSingleObject(mProcess, 1) == WAIT_OBJECT_0)
-                break;
-        }
-        return {};
-    }
-    /// The peer's exit code once it ended before the deadline; -1 otherwise.
-    s32 exitCode(u64 deadline) {
-        const u64 now = milliseconds();
-        if (WaitForSingleObject(mProcess, now < deadline ? DWORD(deadline - now) : 0) != WAIT_OBJECT_0)
-            return -1;
-        DWORD code = 0;
-        GetExitCodeProcess(mProcess, &code);
-        return s32(code);
-    }
-    std::string output() {
-        ZeScopedLock lock(mLock);
-        return mOutput;
-    }
-
-private:
-    ZeCriticalSection mLock;
-    HANDLE mRead = nullptr;
-    HANDLE mProcess = nullptr;
-    std::string mOutput;
-};
-
 /// Waits until `done` holds; false at the deadline.
 template <class Done>
 bool waitFor(Done done, u64 deadline) {
@@ -281,7 +197,7 @@ TEST(vdNetProcess, twoProcessesFindCheckJoinStartAndEndAMatch) {
     Peer peer;
     ASSERT_TRUE(peer.start(L"DISABLED_vdNetProcessMatchPeer"));
     const u64 deadline = milliseconds() + kMatchLimitMs;
-    const std::string port = peer.session(deadline, kPortLine);
+    const std::string port = peer.line(kPortLine, deadline);
     ASSERT_FALSE(port.empty()) << peer.output();
     {
         vdNet::Lock lock;
@@ -357,8 +273,8 @@ TEST(DISABLED_vdNetProcessPeer, hostsASessionAndExchangesTheMessages) {
 
 TEST(vdNetProcess, twoProcessesExchangeReliableMessagesInOrderUnderLoss) {
     Peer peer;
-    ASSERT_TRUE(peer.start());
-    const std::string text = peer.session(milliseconds() + 60000);
+    ASSERT_TRUE(peer.start(L"DISABLED_vdNetProcessPeer"));
+    const std::string text = peer.line(kSessionLine, milliseconds() + 60000);
     FwLiveSessionInfo info;
     ASSERT_TRUE(unhex(text, &info, sizeof(info))) << peer.output();
     const u64 deadline = milliseconds() + kLimitMs;
