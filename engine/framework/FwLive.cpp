@@ -145,23 +145,20 @@ s32 fwLiveShowSignInScreen(u32, u32) { return kFwLiveFail; }
 namespace {
 FwLivePlayerCardRequest sPlayerCard;
 FwLivePlayerCardRequest sPlayerReview;
-}  // namespace
 
-s32 fwLiveShowPlayerCard(u32 user, u64 id) {
-    sPlayerCard.mUser = user;
-    sPlayerCard.mId = id;
-    ++sPlayerCard.mCount;
+s32 recordCardRequest(FwLivePlayerCardRequest& request, u32 user, u64 id) {
+    request.mUser = user;
+    request.mId = id;
+    ++request.mCount;
     return kFwLiveFail;
 }
+}  // namespace
+
+s32 fwLiveShowPlayerCard(u32 user, u64 id) { return recordCardRequest(sPlayerCard, user, id); }
 
 FwLivePlayerCardRequest fwLiveLastPlayerCard() { return sPlayerCard; }
 
-s32 fwLiveShowPlayerReview(u32 user, u64 id) {
-    sPlayerReview.mUser = user;
-    sPlayerReview.mId = id;
-    ++sPlayerReview.mCount;
-    return kFwLiveFail;
-}
+s32 fwLiveShowPlayerReview(u32 user, u64 id) { return recordCardRequest(sPlayerReview, user, id); }
 
 FwLivePlayerCardRequest fwLiveLastPlayerReview() { return sPlayerReview; }
 
