@@ -568,9 +568,11 @@ void cChapter0E::moveMatch() {
         moveMission();
         const sNetRuleMediator* rule = rules();
         const u32 own = rule ? rule->getPersonalRule(u32(myIndex())).plInstanceNum : 0;
+        // A peer's flag can come before its record of this match, which is compared once it is here.
         for (s32 slot = 0; rule && slot < s32(kPlayerNum); ++slot) {
             const cPersonalRule& record = rule->getPersonalRule(u32(slot));
-            if (record.isValid && vdNet::hasFlag(slot, getSyncFlag()) && record.plInstanceNum != own) {
+            if (record.isValid && record.lobbyProcess == cPersonalRule::kReady &&
+                vdNet::hasFlag(slot, getSyncFlag()) && record.plInstanceNum != own) {
                 if (sVelderNetwork* velder = network())
                     velder->setAppError(kErrorInstances);
             }
@@ -1065,6 +1067,10 @@ void cChapter0E::moveHalfEnd() {
         // The half-time screen stays into the next phase, in its waiting look.
         if (auto* halfEnd = zeCast<uIdNetHalfEnd>(mpIdNetHalfEnd))
             halfEnd->setWaiting(1);
+        // The records of the first half are not the second half's: each peer sends its new one only after
+        // this flag has reached it.
+        if (sNetRuleMediator* rule = rules())
+            rule->resetTeams(true);
         const sDvdQueue* queue = sDvdQueue::spInstance;
         vdNet::setFlag(kHalfTimeFlag, 0, !(queue && queue->getState() == 1));
         mSyncTimeOutFrame = kSyncTime;

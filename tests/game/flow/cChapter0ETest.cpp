@@ -1,4 +1,5 @@
 #include "OnlineTestSupport.h"
+#include "cNetGameMessage.h"
 #include "cThinkPlayer.h"
 #include "rScheduler.h"
 #include "rSchedulerWriter.h"
@@ -7,7 +8,6 @@
 #include "sVelderStorage.h"
 #include "uIdGetReady00.h"
 #include "uIdNetHalfEnd.h"
-#include "uIdNetHalfEnd.h"
 #include "uIdNetLobby00.h"
 #include "uIdNetResult00.h"
 #include "uIdNetRetry00.h"
@@ -15,6 +15,7 @@
 #include "uScheduler.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -197,15 +198,37 @@ public:
         join(0, 0);
         join(1, 1);
         join(2, 1);
+        // The others' records of the match, as their set-ups sent them.
         for (u32 slot = 0; slot < 3; ++slot) {
             cPersonalRule rule = mpRules->getPersonalRule(slot);
             rule.plInstanceNum = 3;
+            rule.lobbyProcess = cPersonalRule::kReady;
             mpRules->setPersonalRule(rule, slot);
         }
         mpChapter->mPlInstanceNum = 3;
         mpChapter->setPhase(cChapter0E::PhaseMatch);
     }
     void raiseFlag(u32 slot, u32 flag) { vdNet::current().mPeer[slot].mFlags |= 1u << flag; }
+    /// Player `slot`'s record as the lobby left it: short of ready, no instances counted.
+    void leaveInLobby(u32 slot) {
+        cPersonalRule rule = mpRules->getPersonalRule(slot);
+        rule.plInstanceNum = 0;
+        rule.lobbyProcess = 2;
+        mpRules->setPersonalRule(rule, slot);
+    }
+    /// Player `slot`'s record of the match with `instances` arrives, and the network thread's pass of the
+    /// rule mediator takes it.
+    void receiveRule(u32 slot, u32 instances) {
+        cPersonalRule rule = mpRules->getPersonalRule(slot);
+        rule.plInstanceNum = u8(instances);
+        rule.lobbyProcess = cPersonalRule::kReady;
+        u8 bytes[cNetGameMessage::kSize] = {};
+        cNetGameMessage message(bytes);
+        message.setControl(cNetGameMessage::DestRule, 50, cNetGameMessage::kRuleSubKind, true);
+        std::memcpy(bytes + cNetGameMessage::kBody, &rule, sizeof(rule));
+        ASSERT_TRUE(mpRules->appendReceived(bytes));
+        mpRules->move();
+    }
     /// Frames until the match step is `step`, at most `limit`; the frames taken.
     u32 runTo(u32 step, u32 limit = 4000) {
         u32 frames = 0;
@@ -276,6 +299,25 @@ TEST_F(MatchStepTest, everyoneSynchronisedGoesOnAtOnceAndDifferingInstanceCounts
         EXPECT_EQ(runTo(5), 1u);
         frame();
         EXPECT_EQ(mpNetwork->isAppError(), instances != 3) << instances;
+        EXPECT_EQ(mpNetwork->getAppError(), instances != 3 ? 11 : 0) << instances;
+    }
+}
+
+TEST_F(MatchStepTest, aRecordArrivingAfterItsPeersFlagIsComparedOnceItIsHere) {
+    for (const u32 instances : {3u, 2u}) {
+        TearDown();
+        SetUp();
+        leaveInLobby(2);
+        raiseFlag(1, 0);
+        raiseFlag(2, 0);
+        runTo(4);
+        EXPECT_EQ(runTo(5), 1u);
+        frame();
+        frame();
+        EXPECT_FALSE(mpNetwork->isAppError()) << "player 2's record is still on its way";
+        receiveRule(2, instances);
+        EXPECT_EQ(mpRules->getPersonalRule(2).plInstanceNum, instances);
+        frame();
         EXPECT_EQ(mpNetwork->getAppError(), instances != 3 ? 11 : 0) << instances;
     }
 }
@@ -658,6 +700,43 @@ TEST_F(MatchEndTest, theHalfTimeRunsIntoTheSecondHalfWhoseEndAddsTheFirstHalfsCo
     const auto* last = zeCast<uIdWinLose00>(mpChapter->mpIdWinLose00);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->mKind, uIdWinLose00::KindSecondRound);
+}
+
+TEST_F(MatchEndTest, theSecondHalfComparesOnlyTheRecordsSentForIt) {
+    mpChapter->mIsHalfTimeMatch = true;
+    mpRules->mSessionRule.isHalfTimeBattle = 1;
+    mpRules->mSessionRule.gameRule = 1;
+    // Player 2's record of the first half counted a fourth player, gone by now.
+    cPersonalRule first = mpRules->getPersonalRule(2);
+    first.plInstanceNum = 4;
+    mpRules->setPersonalRule(first, 2);
+    mpMission()->mIsFinished = true;
+    frame();
+    finishBanner();
+    runUntil([&] { return mpChapter->getPhase() == cChapter0E::PhaseHalfTime; });
+    ASSERT_EQ(mpChapter->getPhase(), u32(cChapter0E::PhaseHalfTime));
+    for (u32 slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(mpRules->getPersonalRule(slot).lobbyProcess, 2) << slot;
+    raiseFlag(1, 2);
+    raiseFlag(2, 2);
+    runUntil([&] { return mpChapter->getPhase() == cChapter0E::PhaseSecondLoad; }, 40);
+    drainQueue();
+    runUntil([&] { return mpChapter->getMatchStep() == 4; }, 40);
+    ASSERT_EQ(mpChapter->getMatchStep(), 4);
+    raiseFlag(1, 1);
+    raiseFlag(2, 1);
+    runUntil([&] { return mpChapter->getMatchStep() == 5; });
+    ASSERT_EQ(mpChapter->getMatchStep(), 5);
+    frame();
+    frame();
+    EXPECT_FALSE(mpNetwork->isAppError()) << "the first half's record is not compared";
+    receiveRule(1, 3);
+    receiveRule(2, 3);
+    frame();
+    EXPECT_FALSE(mpNetwork->isAppError());
+    receiveRule(2, 4);
+    frame();
+    EXPECT_EQ(mpNetwork->getAppError(), 11) << "a record of the second half that differs";
 }
 
 TEST_F(OnlineChapterTest, theSignInCheckRaisesErrorNineteenWhenSignedInLocallyOnly) {
