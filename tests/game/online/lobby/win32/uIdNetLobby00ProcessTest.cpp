@@ -30,7 +30,6 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -84,10 +83,8 @@ public:
             vdNet::pump();
             sNetwork::spInstance->move();
             sNetRuleMediator::spInstance->move();
-            ++mRounds;
         }
     }
-    std::atomic<u32> mRounds{0};
 };
 
 /// One machine: the lobby in system link over the game's systems, its pad the test driver's.
@@ -196,8 +193,6 @@ struct Side {
         if (auto* storage = zeCast<sVelderStorage>(sStorage::spInstance);
             storage && storage->mOperation == sVelderStorage::OpSave)
             storage->mOperation = sVelderStorage::OpNone;
-        if (isInMatchStep(2))
-            sendOwnRule();
         if (sDvdQueue* queue = sDvdQueue::spInstance)
             queue->move();
         sUnit::spInstance->move();
@@ -205,20 +200,6 @@ struct Side {
         if (auto* result = zeCast<uIdNetResult00>(mpChapter->mpIdNetResult00))
             mpResult = result;
         ZeOsThread::sleep(kFrameMs);
-    }
-    /// The own rule of the match, asked for in the match's set-up, sent before the frame that raises the
-    /// synchronisation flag: the other side compares the instance counts of the rules once it has the flag.
-    /// The test's network thread keeps up with its frames here, as a machine that is not starved does.
-    void sendOwnRule() {
-        if (vdNet::getMyIndex() < 0)
-            return;
-        const bool& request =
-            sNetRuleMediator::spInstance->mRequestSendPersonalRule[u32(vdNet::getMyIndex())];
-        for (u32 i = 0; i < 10000 && request; ++i)
-            ZeOsThread::sleep(1);
-        const u32 round = mPump->mRounds;
-        for (u32 i = 0; i < 10000 && mPump->mRounds < round + 2; ++i)
-            ZeOsThread::sleep(1);
     }
     /// Chapter frames until `done` holds; false at the deadline.
     bool chapterUntil(const std::function<bool()>& done, u64 deadline) {
