@@ -1,5 +1,6 @@
 // The Direct3D 9 program's interactive water: its maps in this device's formats, and its surface and maps
 // through a device reset.
+#include "ClippedQuad.h"
 #include "FilterFrame.h"
 #include "cTransTexture.h"
 #include "sCamera.h"
@@ -110,6 +111,14 @@ protected:
         mpRender->changeDisplayMode(false, width, height, true);
         reset();
     }
+    /// The centre texel of a mirror map.
+    Rgb centre(const cTrans::Texture* texture) {
+        const std::vector<u8> texels = readBack(texture->getTexture(0), 0, 512 * 4, 512);
+        if (texels.size() != 512u * 512 * 4)
+            return {-1, -1, -1};
+        const u8* p = &texels[(256 * 512 + 256) * 4];
+        return {p[0], p[1], p[2]};
+    }
 
     uInteractiveWater* mpWater = nullptr;
 };
@@ -137,4 +146,25 @@ TEST_F(InteractiveWater9Frame, aDeviceResetRefillsTheSurfaceBuffersAndTheMapsDra
         border = std::max(border, std::fabs(h));
     }
     EXPECT_GT(border, 0.0f) << "the simulation runs on in the re-created maps";
+}
+
+TEST_F(InteractiveWater9Frame, aDeviceResetLeavesTheMirrorPassesCutByTheWaterPlane) {
+    place(new ClippedQuad(100.0f, 0xFF800000))->setTransMode(2);
+    place(new ClippedQuad(-100.0f, 0xFF000080))->setTransMode(2);
+    for (const char* phase : {"before the reset", "after the reset"}) {
+        SCOPED_TRACE(phase);
+        run(3);
+        const Rgb reflected = centre(mpWater->getReflectionTexture());
+        EXPECT_GT(reflected.r, 100) << "the red quad above the surface, mirrored";
+        EXPECT_LT(reflected.b, 10) << "not the blue one below";
+        const Rgb refracted = centre(mpWater->getRefractionTexture());
+        EXPECT_GT(refracted.b, 100) << "the blue quad below the surface";
+        EXPECT_LT(refracted.r, 10) << "not the red one above";
+        const u32 resets = mpRender->getResetCount();
+        resize(800, 600);
+        mpWater->move();
+        step();
+        resize(kWidth, kHeight);
+        ASSERT_GT(mpRender->getResetCount(), resets);
+    }
 }
