@@ -119,6 +119,19 @@ protected:
         const u8* p = &texels[(256 * 512 + 256) * 4];
         return {p[0], p[1], p[2]};
     }
+    /// The largest magnitude in an R32F map; -1 when it cannot be read.
+    f32 largest(const cTrans::Texture* texture) {
+        const std::vector<u8> bytes = readBack(texture->getTexture(0), 0, 512 * 4, 512);
+        if (bytes.size() != 512u * 512 * 4)
+            return -1.0f;
+        f32 out = 0.0f;
+        for (size_t i = 0; i < bytes.size(); i += 4) {
+            f32 v;
+            std::memcpy(&v, &bytes[i], 4);
+            out = std::isnan(v) ? 1e30f : std::max(out, std::fabs(v));
+        }
+        return out;
+    }
 
     uInteractiveWater* mpWater = nullptr;
 };
@@ -167,4 +180,18 @@ TEST_F(InteractiveWater9Frame, aDeviceResetLeavesTheMirrorPassesCutByTheWaterPla
         resize(kWidth, kHeight);
         ASSERT_GT(mpRender->getResetCount(), resets);
     }
+}
+
+TEST_F(InteractiveWater9Frame, theStateMapsComeBackStillFromADeviceReset) {
+    mpWater->mWaveHeight = 2.0f;
+    run(12);
+    ASSERT_GT(largest(mpWater->getHeightTexture()), 0.0f) << "the border waves before the reset";
+    mpWater->mWaveHeight = 0.0f;
+    const u32 resets = mpRender->getResetCount();
+    resize(800, 600);
+    resize(kWidth, kHeight);
+    ASSERT_GT(mpRender->getResetCount(), resets);
+    run(3);
+    EXPECT_EQ(largest(mpWater->getHeightTexture()), 0.0f) << "heights cleared, nothing to spread";
+    EXPECT_EQ(largest(mpWater->getVelocityTexture()), 0.0f) << "velocities cleared";
 }
