@@ -164,7 +164,7 @@ TEST_F(InteractiveWater9Frame, aDeviceResetRefillsTheSurfaceBuffersAndTheMapsDra
 TEST_F(InteractiveWater9Frame, aDeviceResetLeavesTheMirrorPassesCutByTheWaterPlane) {
     place(new ClippedQuad(100.0f, 0xFF800000))->setTransMode(2);
     place(new ClippedQuad(-100.0f, 0xFF000080))->setTransMode(2);
-    for (const char* phase : {"before the reset", "after the reset"}) {
+    const auto expectMirrors = [&](const char* phase) {
         SCOPED_TRACE(phase);
         run(3);
         const Rgb reflected = centre(mpWater->getReflectionTexture());
@@ -173,13 +173,15 @@ TEST_F(InteractiveWater9Frame, aDeviceResetLeavesTheMirrorPassesCutByTheWaterPla
         const Rgb refracted = centre(mpWater->getRefractionTexture());
         EXPECT_GT(refracted.b, 100) << "the blue quad below the surface";
         EXPECT_LT(refracted.r, 10) << "not the red one above";
-        const u32 resets = mpRender->getResetCount();
-        resize(800, 600);
-        mpWater->move();
-        step();
-        resize(kWidth, kHeight);
-        ASSERT_GT(mpRender->getResetCount(), resets);
-    }
+    };
+    expectMirrors("before the reset");
+    const u32 resets = mpRender->getResetCount();
+    resize(800, 600);
+    mpWater->move();
+    step();
+    resize(kWidth, kHeight);
+    ASSERT_GT(mpRender->getResetCount(), resets);
+    expectMirrors("after the reset");
 }
 
 TEST_F(InteractiveWater9Frame, theStateMapsComeBackStillFromADeviceReset) {

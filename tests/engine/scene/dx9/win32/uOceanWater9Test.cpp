@@ -96,7 +96,7 @@ protected:
 TEST_F(OceanWater9Frame, aDeviceResetLeavesTheGridTheRefractionAndTheFilterDrawing) {
     mpWater->setRefractEnable(true);
     mpWater->setFilterEnable(true);
-    for (const char* phase : {"before the reset", "after the reset"}) {
+    const auto expectDrawn = [&](const char* phase) {
         SCOPED_TRACE(phase);
         lookFrom({0.0f, 500.0f, 600.0f});
         mpFloor->mNearZ = 300.0f;
@@ -111,6 +111,8 @@ TEST_F(OceanWater9Frame, aDeviceResetLeavesTheGridTheRefractionAndTheFilterDrawi
         const Rgb tinted = at(320, 240);
         EXPECT_NEAR(tinted.r, 128, 6) << "the floor under the water tinted halfway toward the deep colour";
         EXPECT_NEAR(tinted.g, 64, 6);
-        resizeAndBack();
-    }
+    };
+    expectDrawn("before the reset");
+    resizeAndBack();
+    expectDrawn("after the reset");
 }

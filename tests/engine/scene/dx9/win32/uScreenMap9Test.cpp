@@ -11,17 +11,9 @@ class ScreenMap9Frame : public FilterFrame {};
 TEST_F(ScreenMap9Frame, aDeviceResetLeavesTheCopyHoldingTheScene) {
     uScreenMap* map = place(new uScreenMap);
     ASSERT_NE(map->getScreenMap(), nullptr);
-    const struct {
-        const char* mpPhase;
-        u32 mColour;
-        s32 mRed, mGreen;
-    } kCases[] = {
-        {"before the reset", 0xFFFF0000, 128, 0},
-        {"after the reset", 0xFF00FF00, 0, 128},
-    };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.mpPhase);
-        mpScene->mQuads = {{{0, 0, kWidth, kHeight}, c.mColour, 1000.0f}};
+    const auto expectCopy = [&](const char* phase, u32 colour, s32 red, s32 green) {
+        SCOPED_TRACE(phase);
+        mpScene->mQuads = {{{0, 0, kWidth, kHeight}, colour, 1000.0f}};
         show();
         const cTrans::TextureBase* copy = map->getScreenMap()->getTexture();
         ASSERT_EQ(copy->getWidth(), u32(kWidth));
@@ -29,16 +21,18 @@ TEST_F(ScreenMap9Frame, aDeviceResetLeavesTheCopyHoldingTheScene) {
         ASSERT_EQ(bytes.size(), size_t(kWidth) * kHeight * 4);
         for (s32 x : {kWidth / 4, kWidth * 3 / 4}) {
             const u8* p = &bytes[(size_t(kHeight / 2) * kWidth + size_t(x)) * 4];
-            EXPECT_NEAR(p[0], c.mRed, 2) << "at " << x;
-            EXPECT_NEAR(p[1], c.mGreen, 2) << "at " << x;
+            EXPECT_NEAR(p[0], red, 2) << "at " << x;
+            EXPECT_NEAR(p[1], green, 2) << "at " << x;
         }
-        const u32 resets = mpRender->getResetCount();
-        for (const auto& [width, height] : {std::pair{800, 600}, std::pair{kWidth, kHeight}}) {
-            mpRender->waitRender();
-            mpRender->changeDisplayMode(false, width, height, true);
-            reset();
-            step();
-        }
-        ASSERT_GT(mpRender->getResetCount(), resets);
+    };
+    expectCopy("before the reset", 0xFFFF0000, 128, 0);
+    const u32 resets = mpRender->getResetCount();
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{kWidth, kHeight}}) {
+        mpRender->waitRender();
+        mpRender->changeDisplayMode(false, width, height, true);
+        reset();
+        step();
     }
+    ASSERT_GT(mpRender->getResetCount(), resets);
+    expectCopy("after the reset", 0xFF00FF00, 0, 128);
 }
