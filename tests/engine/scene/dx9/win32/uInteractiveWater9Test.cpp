@@ -2,6 +2,7 @@
 // through a device reset.
 #include "ClippedQuad.h"
 #include "FilterFrame.h"
+#include "FwTestMain.h"
 #include "cTransTexture.h"
 #include "sCamera.h"
 #include "uFreeCamera.h"
@@ -82,6 +83,56 @@ TEST_F(InteractiveWater9Test, theFirstFrameClearsAndMirrorsAndTheSurfaceIsOneStr
     EXPECT_EQ(subScenes(), std::vector<std::string>{"IWaterUpdate"})
         << "below the plane: the simulation only";
     EXPECT_TRUE(itemsOf(cTrans::CommandDrawIndexed).empty());
+}
+
+TEST_F(InteractiveWater9Test, thePauseTheDistanceLimitAndTheEyeDecideWhatRuns) {
+    sCamera cameras;
+    uFreeCamera eye;
+    cameras.setCamera(0, &eye);
+    FwTestMain main;
+    auto water = makeFilter<uInteractiveWater>("uInteractiveWater");
+    ASSERT_NE(water, nullptr);
+    water->setState(cUnit::StateAlive);
+    const auto subScenes = [this] {
+        std::vector<std::string> out;
+        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
+            if (!record<cTrans::SubSceneRecord>(item).mEnd)
+                out.push_back(record<cTrans::SubSceneRecord>(item).mpName);
+        }
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    const Names mirrors = {"IWaterReflaction", "IWaterReflection"};
+    const Names all = {"IWaterUpdate", "IWaterReflaction", "IWaterReflection"};
+    const struct {
+        const char* mpWhat;
+        bool mPause, mStep;
+        f32 mLimit, mEyeY;
+        Names mSubScenes;
+        size_t mSurfaces;
+    } kCases[] = {
+        {"running", false, false, 1e6f, 500.0f, all, 1},
+        {"paused: the maps kept, the surface drawn", true, false, 1e6f, 500.0f, mirrors, 1},
+        {"paused with a frame to step", true, true, 1e6f, 500.0f, all, 1},
+        {"at the distance limit", false, false, 0.0f, 500.0f, {}, 1},
+        {"the eye in the surface plane", false, false, 1e6f, 0.0f, {"IWaterUpdate"}, 0},
+    };
+    eye.mCameraPos = {0.0f, 500.0f, -500.0f};
+    eye.mTargetPos = {0.0f, 0.0f, 0.0f};
+    water->move();
+    water->draw(&start(0x20000, 0x4000));  // the init frame
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpWhat);
+        main.setPause(c.mPause);
+        if (c.mStep)
+            main.skipFrame();
+        water->mUpdateLimitDistance = c.mLimit > 0.0f ? c.mLimit : length(eye.mCameraPos - water->mPos);
+        eye.mCameraPos.y = c.mEyeY;
+        water->move();
+        water->draw(&start(0x20000, 0x4000));
+        EXPECT_EQ(subScenes(), c.mSubScenes);
+        EXPECT_EQ(itemsOf(cTrans::CommandDrawIndexed).size(), c.mSurfaces);
+    }
 }
 
 namespace {
