@@ -1,5 +1,6 @@
-// The water units, the screen map and the light shaft over the 10-bit screen (A2B10G10R10) that this
-// program picks by default where the device renders to it: the same pictures as over the 8-bit screen.
+// The water units, the screen map and the light shaft under the settings this program starts with: the
+// 10-bit screen (A2B10G10R10) it picks where the device renders to one, and the rendering thread. The
+// pictures are those of the 8-bit screen without the thread.
 #include "WaterFrame.h"
 #include "cTransTexture.h"
 #include "uFlatWater.h"
@@ -8,15 +9,19 @@
 #include "uOceanWater.h"
 #include "uScreenMap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
-class TenBitScreenFrame : public WaterFrame {
+class DefaultSettingsFrame : public WaterFrame {
 protected:
     s32 hdrLevel() const override { return 1; }
     void SetUp() override {
         WaterFrame::SetUp();
         if (mpRender->getScreenTexture()->getFormat() != 31)  // A2B10G10R10
             GTEST_SKIP() << "the device renders to no 10-bit target: the program keeps the 8-bit screen";
+        mpRender->setRenderingThread(true);
     }
     /// A frame recorded and submitted; the screen's 10-bit channels read back at 8-bit scale.
     void showTenBit() {
@@ -42,7 +47,7 @@ protected:
     void dropFloor() { mpFloor->mHeight = -100000.0f; }
 };
 
-TEST_F(TenBitScreenFrame, theFlatWaterShowsItsRefractionAndTintsTheViewUnderWater) {
+TEST_F(DefaultSettingsFrame, theFlatWaterShowsItsRefractionAndTintsTheViewUnderWater) {
     uFlatWater* water = place(new uFlatWater);
     water->mPos = {-400.0f, 0.0f, -400.0f};
     water->mSize_X = water->mSize_Z = 800.0f;
@@ -64,7 +69,7 @@ TEST_F(TenBitScreenFrame, theFlatWaterShowsItsRefractionAndTintsTheViewUnderWate
     EXPECT_GT(tinted.b, plain.b + 40) << "and its blue";
 }
 
-TEST_F(TenBitScreenFrame, theOceanShowsItsRefractionAndItsFilterTintsOnlyWhatLiesBelow) {
+TEST_F(DefaultSettingsFrame, theOceanShowsItsRefractionAndItsFilterTintsOnlyWhatLiesBelow) {
     uOceanWater* water = place(new uOceanWater);
     water->mPos = {-400.0f, 0.0f, -400.0f};
     water->mSize_X = water->mSize_Z = 800.0f;
@@ -89,7 +94,7 @@ TEST_F(TenBitScreenFrame, theOceanShowsItsRefractionAndItsFilterTintsOnlyWhatLie
     EXPECT_NEAR(at(320, 40).g, surface.g, 3) << "the surface is marked and not tinted";
 }
 
-TEST_F(TenBitScreenFrame, theInteractiveWaterDrawsItsSurfaceAndTheScreenMapCopiesTheScene) {
+TEST_F(DefaultSettingsFrame, theInteractiveWaterDrawsItsSurfaceAndTheScreenMapCopiesTheScene) {
     dropFloor();
     mpScene->mQuads = {{{0, 0, kWidth, kHeight / 4}, 0xFF0000FF, 1000.0f}};  // blue over the top rows
     uScreenMap* map = place(new uScreenMap);
@@ -111,7 +116,7 @@ TEST_F(TenBitScreenFrame, theInteractiveWaterDrawsItsSurfaceAndTheScreenMapCopie
     EXPECT_NEAR(top[0], 0, 2);
 }
 
-TEST_F(TenBitScreenFrame, aLightShaftBrightensItsAxisAndLeavesTheRestAtTheClearColour) {
+TEST_F(DefaultSettingsFrame, aLightShaftBrightensItsAxisAndLeavesTheRestAtTheClearColour) {
     dropFloor();
     lookFrom({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f});
     uLightShaft* shaft = place(new uLightShaft);
@@ -128,4 +133,42 @@ TEST_F(TenBitScreenFrame, aLightShaftBrightensItsAxisAndLeavesTheRestAtTheClearC
     EXPECT_NEAR(at(kWidth / 2, kHeight / 2).r, 60, 6) << "the axis is brightened";
     expectAt(2, 2, {0, 0, 0}, "outside the shaft's projection", 0);
     expectAt(kWidth - 3, kHeight / 2, {0, 0, 0}, "outside the shaft's projection", 0);
+}
+
+TEST_F(DefaultSettingsFrame, aSizeChangeInTheMiddleOfARunLeavesTheInteractiveWaterDrawing) {
+    dropFloor();
+    uInteractiveWater* water = place(new uInteractiveWater);
+    water->mPos = {0.0f, 0.0f, 0.0f};
+    water->mWaterColor = {0.5f, 0.0f, 0.0f, 1.0f};
+    water->mWaterFogFar = 1.0f;
+    water->mWaveHeight = 2.0f;
+    const auto run = [&](u32 frames) {
+        for (u32 i = 0; i < frames; ++i) {
+            water->move();
+            step();
+        }
+    };
+    run(3);
+    const u32 resets = mpRender->getResetCount();
+    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{kWidth, kHeight}}) {
+        mpRender->waitRender();
+        mpRender->changeDisplayMode(false, width, height, true);
+        reset();
+        run(1);
+    }
+    ASSERT_GT(mpRender->getResetCount(), resets);
+    EXPECT_TRUE(mpRender->isRenderingThread());
+    run(10);
+    showTenBit();
+    EXPECT_GT(at(kWidth / 2, kHeight / 2).r, 40) << "the surface drawn from its refilled buffers";
+    mpRender->waitRender();
+    const std::vector<u8> bytes = readBack(water->getHeightTexture()->getTexture(0), 0, 512 * 4, 512);
+    ASSERT_EQ(bytes.size(), 512u * 512 * 4);
+    f32 border = 0.0f;
+    for (u32 x = 40; x < 90; ++x) {
+        f32 h;
+        std::memcpy(&h, &bytes[(3 * 512 + x) * 4], 4);
+        border = std::max(border, std::fabs(h));
+    }
+    EXPECT_GT(border, 0.0f) << "the simulation runs on in the re-created maps";
 }
