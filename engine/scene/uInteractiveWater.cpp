@@ -632,7 +632,7 @@ void uInteractiveWater::draw(cTrans* context) {
     }
     const bool inReach = mUpdateLimitDistance > length(mPos - camera->mCameraPos);
     const sMain* main = sMain::spInstance;
-    const bool paused = main && main->isPause();
+    const bool paused = main && main->isPause() && main->getStepFrame() == 0;  // a single step still runs
     if (isMove() && !paused && inReach)
         drawUpdate(trans, first);
     // The eye strictly above the surface plane, the surface's box in view.

@@ -1,6 +1,7 @@
 // The Direct3D 9 program's flat water: the grid's buffers and its strip counted in primitives, the
 // refraction target without a depth copy, the surface's depth drawn twice around the opaque groups, and
 // the surface through a device reset.
+#include "ClippedQuad.h"
 #include "WaterFrame.h"
 #include "ZeProperty.h"
 #include "cTransBuffer.h"
@@ -127,16 +128,53 @@ TEST_F(FlatWater9Test, theCameraHeightPicksThePassesAfterTheTwoDepthDraws) {
     }
 }
 
-class FlatWater9Frame : public WaterFrame {};
+class FlatWater9Frame : public WaterFrame {
+protected:
+    /// (-400, -400)-(400, 400) at height 0: half of the refraction, no fog.
+    uFlatWater* halfWater() {
+        uFlatWater* water = place(new uFlatWater);
+        water->mPos = {-400.0f, 0.0f, -400.0f};
+        water->mSize_X = water->mSize_Z = 800.0f;
+        water->mWaterFogEnd = 1e9f;
+        water->mWaterAmount = 0.5f;
+        water->init();
+        water->move();
+        return water;
+    }
+};
+
+TEST_F(FlatWater9Frame, theUserClipPlaneKeepsTheRefractionToTheFarSideOfTheSurface) {
+    // Drawn in the refraction alone: blue above the surface and green below it, both past the clip margin.
+    ClippedQuad* above = place(new ClippedQuad(100.0f, 0xFF000080));
+    ClippedQuad* below = place(new ClippedQuad(-50.0f, 0xFF008000));
+    above->setTransMode(2);
+    below->setTransMode(2);
+    uFlatWater* water = halfWater();
+    const struct {
+        const char* mpWhat;
+        f32 mEyeY;
+        Rgb mKept;
+    } kCases[] = {
+        {"from above: the green quad below", 500.0f, {0, 128, 0}},
+        {"from below: the blue quad above", -500.0f, {0, 0, 128}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpWhat);
+        lookFrom({0.0f, c.mEyeY, 600.0f});
+        show();
+        const Rgb refracted = texel(water->getSceneTex(), 320, 180);
+        EXPECT_NEAR(refracted.r, c.mKept.r, 3);
+        EXPECT_NEAR(refracted.g, c.mKept.g, 3);
+        EXPECT_NEAR(refracted.b, c.mKept.b, 3);
+    }
+    lookFrom({0.0f, 500.0f, 600.0f});
+    show();
+    EXPECT_NEAR(at(320, 180).g, 128, 6) << "half of the refracted green on the surface";
+    EXPECT_LT(at(320, 180).b, 5);
+}
 
 TEST_F(FlatWater9Frame, aDeviceResetLeavesTheGridAndTheRefractionDrawing) {
-    uFlatWater* water = place(new uFlatWater);
-    water->mPos = {-400.0f, 0.0f, -400.0f};
-    water->mSize_X = water->mSize_Z = 800.0f;
-    water->mWaterFogEnd = 1e9f;
-    water->mWaterAmount = 0.5f;
-    water->init();
-    water->move();
+    halfWater();
     show();
     EXPECT_NEAR(at(320, 180).r, 128, 6) << "half of the refracted floor";
     const u32 resets = mpRender->getResetCount();

@@ -1,6 +1,8 @@
 // The Direct3D 9 program's interactive water: its maps in this device's formats, and its surface and maps
 // through a device reset.
+#include "ClippedQuad.h"
 #include "FilterFrame.h"
+#include "FwTestMain.h"
 #include "cTransTexture.h"
 #include "sCamera.h"
 #include "uFreeCamera.h"
@@ -83,6 +85,56 @@ TEST_F(InteractiveWater9Test, theFirstFrameClearsAndMirrorsAndTheSurfaceIsOneStr
     EXPECT_TRUE(itemsOf(cTrans::CommandDrawIndexed).empty());
 }
 
+TEST_F(InteractiveWater9Test, thePauseTheDistanceLimitAndTheEyeDecideWhatRuns) {
+    sCamera cameras;
+    uFreeCamera eye;
+    cameras.setCamera(0, &eye);
+    FwTestMain main;
+    auto water = makeFilter<uInteractiveWater>("uInteractiveWater");
+    ASSERT_NE(water, nullptr);
+    water->setState(cUnit::StateAlive);
+    const auto subScenes = [this] {
+        std::vector<std::string> out;
+        for (u32 item : itemsOf(cTrans::CommandSubScene)) {
+            if (!record<cTrans::SubSceneRecord>(item).mEnd)
+                out.push_back(record<cTrans::SubSceneRecord>(item).mpName);
+        }
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    const Names mirrors = {"IWaterReflaction", "IWaterReflection"};
+    const Names all = {"IWaterUpdate", "IWaterReflaction", "IWaterReflection"};
+    const struct {
+        const char* mpWhat;
+        bool mPause, mStep;
+        f32 mLimit, mEyeY;
+        Names mSubScenes;
+        size_t mSurfaces;
+    } kCases[] = {
+        {"running", false, false, 1e6f, 500.0f, all, 1},
+        {"paused: the maps kept, the surface drawn", true, false, 1e6f, 500.0f, mirrors, 1},
+        {"paused with a frame to step", true, true, 1e6f, 500.0f, all, 1},
+        {"at the distance limit", false, false, 0.0f, 500.0f, {}, 1},
+        {"the eye in the surface plane", false, false, 1e6f, 0.0f, {"IWaterUpdate"}, 0},
+    };
+    eye.mCameraPos = {0.0f, 500.0f, -500.0f};
+    eye.mTargetPos = {0.0f, 0.0f, 0.0f};
+    water->move();
+    water->draw(&start(0x20000, 0x4000));  // the init frame
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpWhat);
+        main.setPause(c.mPause);
+        if (c.mStep)
+            main.skipFrame();
+        water->mUpdateLimitDistance = c.mLimit > 0.0f ? c.mLimit : length(eye.mCameraPos - water->mPos);
+        eye.mCameraPos.y = c.mEyeY;
+        water->move();
+        water->draw(&start(0x20000, 0x4000));
+        EXPECT_EQ(subScenes(), c.mSubScenes);
+        EXPECT_EQ(itemsOf(cTrans::CommandDrawIndexed).size(), c.mSurfaces);
+    }
+}
+
 namespace {
 
 /// The interactive water in its colour under a camera above it, through real frames.
@@ -109,6 +161,27 @@ protected:
         mpRender->waitRender();
         mpRender->changeDisplayMode(false, width, height, true);
         reset();
+    }
+    /// The centre texel of a mirror map.
+    Rgb centre(const cTrans::Texture* texture) {
+        const std::vector<u8> texels = readBack(texture->getTexture(0), 0, 512 * 4, 512);
+        if (texels.size() != 512u * 512 * 4)
+            return {-1, -1, -1};
+        const u8* p = &texels[(256 * 512 + 256) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    /// The largest magnitude in an R32F map; -1 when it cannot be read.
+    f32 largest(const cTrans::Texture* texture) {
+        const std::vector<u8> bytes = readBack(texture->getTexture(0), 0, 512 * 4, 512);
+        if (bytes.size() != 512u * 512 * 4)
+            return -1.0f;
+        f32 out = 0.0f;
+        for (size_t i = 0; i < bytes.size(); i += 4) {
+            f32 v;
+            std::memcpy(&v, &bytes[i], 4);
+            out = std::isnan(v) ? 1e30f : std::max(out, std::fabs(v));
+        }
+        return out;
     }
 
     uInteractiveWater* mpWater = nullptr;
@@ -137,4 +210,41 @@ TEST_F(InteractiveWater9Frame, aDeviceResetRefillsTheSurfaceBuffersAndTheMapsDra
         border = std::max(border, std::fabs(h));
     }
     EXPECT_GT(border, 0.0f) << "the simulation runs on in the re-created maps";
+}
+
+TEST_F(InteractiveWater9Frame, aDeviceResetLeavesTheMirrorPassesCutByTheWaterPlane) {
+    place(new ClippedQuad(100.0f, 0xFF800000))->setTransMode(2);
+    place(new ClippedQuad(-100.0f, 0xFF000080))->setTransMode(2);
+    const auto expectMirrors = [&](const char* phase) {
+        SCOPED_TRACE(phase);
+        run(3);
+        const Rgb reflected = centre(mpWater->getReflectionTexture());
+        EXPECT_GT(reflected.r, 100) << "the red quad above the surface, mirrored";
+        EXPECT_LT(reflected.b, 10) << "not the blue one below";
+        const Rgb refracted = centre(mpWater->getRefractionTexture());
+        EXPECT_GT(refracted.b, 100) << "the blue quad below the surface";
+        EXPECT_LT(refracted.r, 10) << "not the red one above";
+    };
+    expectMirrors("before the reset");
+    const u32 resets = mpRender->getResetCount();
+    resize(800, 600);
+    mpWater->move();
+    step();
+    resize(kWidth, kHeight);
+    ASSERT_GT(mpRender->getResetCount(), resets);
+    expectMirrors("after the reset");
+}
+
+TEST_F(InteractiveWater9Frame, theStateMapsComeBackStillFromADeviceReset) {
+    mpWater->mWaveHeight = 2.0f;
+    run(12);
+    ASSERT_GT(largest(mpWater->getHeightTexture()), 0.0f) << "the border waves before the reset";
+    mpWater->mWaveHeight = 0.0f;
+    const u32 resets = mpRender->getResetCount();
+    resize(800, 600);
+    resize(kWidth, kHeight);
+    ASSERT_GT(mpRender->getResetCount(), resets);
+    run(3);
+    EXPECT_EQ(largest(mpWater->getHeightTexture()), 0.0f) << "heights cleared, nothing to spread";
+    EXPECT_EQ(largest(mpWater->getVelocityTexture()), 0.0f) << "velocities cleared";
 }

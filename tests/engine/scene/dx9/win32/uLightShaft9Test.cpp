@@ -69,6 +69,17 @@ TEST_F(LightShaft9Frame, aWhiteShaftBrightensItsAxisAndLeavesTheRestAtTheClearCo
     EXPECT_NEAR(at(kWidth / 2, kHeight / 2).r, 2 * axis.r, 3) << "twice the alpha adds twice as much";
 }
 
+TEST_F(LightShaft9Frame, theShaftAddsToTheSceneBehindItAndLeavesTheSceneOutsideUnchanged) {
+    uLightShaft* shaft = aimed(place(new uLightShaft));
+    shaft->mNumPlane = 16;
+    shaft->mDeltaAlpha = 0.00025f;
+    mpScene->mQuads = {{{0, 0, kWidth, kHeight}, 0xFF404040, 5000.0f}};
+    show();
+    expectAt(kWidth / 2, kHeight / 2, {128, 128, 128}, "the grey behind and a quarter of white added", 4);
+    expectAt(2, 2, {64, 64, 64}, "outside the shaft's projection");
+    expectAt(kWidth - 3, kHeight / 2, {64, 64, 64}, "outside the shaft's projection");
+}
+
 TEST_F(LightShaft9Frame, aDeviceResetLeavesTheShaftDrawing) {
     uLightShaft* shaft = aimed(place(new uLightShaft));
     shaft->mNumPlane = 16;

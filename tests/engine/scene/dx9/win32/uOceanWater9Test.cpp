@@ -1,9 +1,13 @@
 // The Direct3D 9 program's ocean water: the refraction target that follows its two switches, and the
-// filter's stencil-only clear and stencil as device render states.
+// filter's stencil-only clear and stencil as device render states, and the surface, its refraction and its
+// filter through a device reset.
 #include "FilterTestContext.h"
+#include "WaterFrame.h"
 #include "sCamera.h"
 #include "uFreeCamera.h"
 #include "uOceanWater.h"
+
+#include <utility>
 
 class OceanWater9Test : public FilterTest {};
 
@@ -57,4 +61,58 @@ TEST_F(OceanWater9Test, theFilterClearsTheStencilAloneAndLeavesTheStencilStatesA
         items.push_back(
             {record<cTrans::StencilRecord>(item).mField, record<cTrans::StencilRecord>(item).mValue});
     EXPECT_EQ(items, expected);
+}
+
+class OceanWater9Frame : public WaterFrame {
+protected:
+    void SetUp() override {
+        WaterFrame::SetUp();
+        // A still rectangle (-400, -400)-(400, 400) at height 0 in a green at half scale, a quarter of the
+        // way toward the deep colour at the distance of the picture's centre.
+        mpWater = place(new uOceanWater);
+        mpWater->mPos = {-400.0f, 0.0f, -400.0f};
+        mpWater->mSize_X = mpWater->mSize_Z = 800.0f;
+        mpWater->mWaveAmp = 0.0f;
+        mpWater->mShallowColor = mpWater->mDeepColor = 0xFF008000;
+        mpWater->mOutScattering = 4.0f * 781.0f;
+        mpWater->mTransparency = 2.0f * 781.0f;
+        mpWater->init();
+        mpWater->move();
+    }
+    /// The window resized and back, each applied and followed by a frame.
+    void resizeAndBack() {
+        const u32 resets = mpRender->getResetCount();
+        for (const auto& [width, height] : {std::pair{800, 600}, std::pair{kWidth, kHeight}}) {
+            mpRender->waitRender();
+            mpRender->changeDisplayMode(false, width, height, true);
+            reset();
+            step();
+        }
+        ASSERT_GT(mpRender->getResetCount(), resets);
+    }
+    uOceanWater* mpWater = nullptr;
+};
+
+TEST_F(OceanWater9Frame, aDeviceResetLeavesTheGridTheRefractionAndTheFilterDrawing) {
+    mpWater->setRefractEnable(true);
+    mpWater->setFilterEnable(true);
+    const auto expectDrawn = [&](const char* phase) {
+        SCOPED_TRACE(phase);
+        lookFrom({0.0f, 500.0f, 600.0f});
+        mpFloor->mNearZ = 300.0f;
+        show();
+        const Rgb refracted = at(320, 180);
+        EXPECT_NEAR(refracted.r, 191, 12) << "three quarters of the refracted floor";
+        EXPECT_NEAR(refracted.g, 64, 12) << "a quarter of the water's green";
+        EXPECT_GT(at(600, 180).r, 250) << "the floor beside the water";
+        lookFrom({0.0f, -50.0f, 0.0f}, {0.0f, -80.0f, -1000.0f});
+        mpFloor->mNearZ = -100.0f;
+        show();
+        const Rgb tinted = at(320, 240);
+        EXPECT_NEAR(tinted.r, 128, 6) << "the floor under the water tinted halfway toward the deep colour";
+        EXPECT_NEAR(tinted.g, 64, 6);
+    };
+    expectDrawn("before the reset");
+    resizeAndBack();
+    expectDrawn("after the reset");
 }
