@@ -1,5 +1,6 @@
 #include "NetMachines.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace nettest;
@@ -338,4 +339,29 @@ TEST(vdNetModule, aShutDownDuringASessionDataQueryKeepsNoneOfItsKey) {
         2.0f);
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(buffer, data);
+}
+
+TEST(vdNetModule, aShutDownAnnouncesTheLeaveOnlyFromAWorkingSession) {
+    struct Case {
+        s32 state;
+        bool isAnnounced;
+    };
+    const Case cases[] = {{vdNet::StatePlaying, true},
+                          {vdNet::StateBetweenMatches, true},
+                          {vdNet::StateFailed, false},
+                          {vdNet::StateClosed, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        NetMachines net(2);
+        ASSERT_TRUE(net.formSession(2, 1));
+        NetMachine& client = net[1];
+        vdNet::setState(client.module(), c.state);
+        client.mSent.clear();
+        restart(client);
+        const bool announced = std::any_of(client.mSent.begin(), client.mSent.end(), [](const Sent& sent) {
+            return sent.kind() == vdNet::KindPeerLeft;
+        });
+        EXPECT_EQ(announced, c.isAnnounced);
+        expectNoSession(client);
+    }
 }
