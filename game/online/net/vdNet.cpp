@@ -161,18 +161,15 @@ void reset() {
 void shutdown() {
     Lock lock;
     Module& m = current();
+    // The others hear of it as of a leave; nothing of the session reaches the next start.
+    leaveSession(m);
     releaseSession(m);
     clearSessionData(m);
+    releaseSearch(m);
     m.mLive.locatorStop();
     if (m.mpServiceQos)
         m.mLive.qosRelease(m.mpServiceQos);
     m.mpServiceQos = nullptr;
-    if (m.mpSearchQos)
-        m.mLive.qosRelease(m.mpSearchQos);
-    m.mpSearchQos = nullptr;
-    if (m.mServerEnumerator != kFwLiveNoHandle)
-        m.mLive.closeHandle(m.mServerEnumerator);
-    m.mServerEnumerator = kFwLiveNoHandle;
     shutdownVoice(m);
     m.mLive.socketClose(m.mSocketA);
     m.mLive.socketClose(m.mSocketB);

@@ -304,6 +304,9 @@ void tidySlots(Module& m);
 // Searches (vdNetSearch.cpp).
 /// The search step of state 2 and the session-data query of state 10.
 void searchingStep(Module& m);
+/// Forgets the found sessions and frees their buffers; releases their QoS results, the server enumeration
+/// and a session-data query's key.
+void releaseSearch(Module& m);
 
 // Voice (vdNetVoice.cpp).
 /// The voice data of a new engine.

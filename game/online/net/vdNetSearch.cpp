@@ -344,6 +344,17 @@ void searchingStep(Module& m) {
         queryStep(m);
 }
 
+void releaseSearch(Module& m) {
+    releaseSearchQos(m);
+    closeEnumeration(m);
+    std::vector<u8>().swap(m.mServerBuffer);
+    std::vector<u8>().swap(m.mSearchBuffer);
+    m.mSearchSize = 0;
+    m.mResultCount = 0;
+    unregisterQueryKey(m);
+    m.mpQueryBuffer = nullptr;
+}
+
 s32 search(SearchRecord* records, u32 maximum, u32& count) {
     Lock lock;
     Module& m = current();
