@@ -56,8 +56,12 @@ TEST_F(uOm4012Test, eachPartTypeTakesItsCreatureJointsShowsItsGroupAndGetsItsLay
         {0, {{4, 9}, {5, 10}, {6, 11}, {7, 12}}, "tool\\Havok\\Constraint\\om4012_1", 0x77},
         {1, {{0, 4}, {1, 5}, {2, 6}, {3, 7}}, "tool\\Havok\\Constraint\\om4012_0", 0x77},
         {2, {{8, 33}, {9, 34}}, "tool\\Havok\\Constraint\\om4012_3", 0x2C},
+        {3, {{8, 35}, {9, 36}}, "tool\\Havok\\Constraint\\om4012_3", 0x2C},
+        {4, {{8, 37}, {9, 38}}, "tool\\Havok\\Constraint\\om4012_3", 0x2C},
         {5, {{8, 39}, {9, 40}}, "tool\\Havok\\Constraint\\om4012_3", 0x2C},
         {6, {{10, 41}, {11, 42}}, "tool\\Havok\\Constraint\\om4012_2", 0x2C},
+        {7, {{10, 43}, {11, 44}}, "tool\\Havok\\Constraint\\om4012_2", 0x2C},
+        {8, {{10, 45}, {11, 46}}, "tool\\Havok\\Constraint\\om4012_2", 0x2C},
         {9, {{10, 47}, {11, 48}}, "tool\\Havok\\Constraint\\om4012_2", 0x2C},
         {10, {{13, 50}}, "tool\\Havok\\Vertex\\om4012_0", 0x2C},
         {11, {{12, 49}}, "tool\\Havok\\Vertex\\om4012_1", 0x2C},
@@ -134,7 +138,8 @@ TEST_F(uOm4012Test, theBrainRequestsTheDeathOnceAfter240FramesAndPlatesHaveNoDea
         u32 mDieEffect;
         s32 mDieSound;
     };
-    const Case cases[] = {{1, 0x0700000B, 28}, {3, 0x0700000D, 24}, {11, 0, -1}};
+    const Case cases[] = {{0, 0x0700000C, 28}, {1, 0x0700000B, 28}, {3, 0x0700000D, 24},
+                          {7, 0x0700000E, 24}, {10, 0, -1},         {11, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mType));
         uOm4012* piece = spawnPiece(c.mType);
@@ -163,7 +168,7 @@ TEST_F(uOm4012Test, theBrainRequestsTheDeathOnceAfter240FramesAndPlatesHaveNoDea
             std::find(sounds.begin(), sounds.end(),
                       std::pair<const cResource*, s32>(mpCommon, c.mDieSound)) != sounds.end();
         EXPECT_EQ(isDieSound, c.mDieSound >= 0);
-        if (c.mType == 11) {
+        if (c.mType >= 10) {
             EXPECT_FALSE(piece->mSetGroundSe);
             EXPECT_TRUE(sounds.empty());
         }
