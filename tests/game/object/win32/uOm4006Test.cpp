@@ -107,7 +107,9 @@ TEST_F(uOm4006Test, thePiecesStartAtTheCreaturesJointsFallRestAndTheObjectEndsAf
         frame();
         ++dying;
     }
-    EXPECT_GE(dying, 5u + 60u + 15u) << "dissolve, wait and fade";
+    // The dissolve (radius 5) takes 200 frames.
+    EXPECT_GE(dying, 200u + 60u + 15u) << "dissolve, wait and fade";
+    EXPECT_LE(dying, 200u + 60u + 15u + 6u) << "the steps' own frames and the end";
     EXPECT_LT(dying, 600u) << "the object ends";
 }
 
