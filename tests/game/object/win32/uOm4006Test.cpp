@@ -151,7 +151,10 @@ TEST_F(uOm4006Test, theOtherCreaturesDebrisUsesItsOwnModelAndBrain) {
     uOm401C* debris = spawnDebris<uOm401C>();
     ASSERT_NE(debris, nullptr);
     EXPECT_EQ(debris->mpResMan, &uOm401C::sResMan);
+    frame();
+    ASSERT_NE(debris->getModel(), nullptr);
+    EXPECT_STREQ(debris->getModel()->getPath(), "model\\gh\\gh17\\om401c");
     EXPECT_NE(zeCast<cThinkOm401C>(const_cast<cThink*>(spawnedBrain(debris))), nullptr);
-    frame(2);
+    frame();
     EXPECT_EQ(debris->mFTimer0, 239.0f) << "set up, then one frame of flight";
 }
