@@ -241,17 +241,27 @@ TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUn
         u32 mStatus;
         f32 mDistance;
         bool mIsTaken;
+        bool mIsHooked = false;  // pulled by its anchor
     } cases[] = {
         {"another rule", 3, false, cJump::PhaseGround, 0, 100.0f, false},
         {"a finished match", 9, true, cJump::PhaseGround, 0, 100.0f, false},
         {"in the air", 9, false, cJump::PhaseFall, 0, 100.0f, false},
+        {"rising", 9, false, cJump::PhaseRise, 0, 100.0f, false},
+        {"without vertical motion", 9, false, cJump::PhaseOff, 0, 100.0f, false},
         {"status bit 5", 9, false, cJump::PhaseGround, 0x20, 100.0f, false},
         {"out of reach", 9, false, cJump::PhaseGround, 0, 250.0f, false},
+        {"hooked on its anchor", 9, false, cJump::PhaseGround, 0, 100.0f, false, true},
         {"arriving", 9, false, cJump::PhaseGround, 0, 100.0f, true},
         {"staying", 9, false, cJump::PhaseGround, 0, 150.0f, false},
         {"gone", 9, false, cJump::PhaseGround, 0, 250.0f, false},
         {"back again", 9, false, cJump::PhaseGround, 0, 190.0f, true},
     };
+    auto* anchor = zeCast<uWp64>(uCharacter::createByClassId(0x04640000));
+    ASSERT_NE(anchor, nullptr);
+    cWeaponParam anchorParam{};
+    anchorParam.Wep_Id = uWeapon::kAnchorParam;
+    anchor->mpParam = &anchorParam;
+    anchor->mStatus |= uCharacter::StatusAnchorPull;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
         rules->mSessionRule.gameRule = c.mRule;
@@ -260,6 +270,7 @@ TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUn
             p->mJump.mRno = c.mJump;
             p->mStatus = c.mStatus;
         }
+        own->mpWp[2] = other->mpWp[2] = c.mIsHooked ? anchor : nullptr;
         own->setPos({c.mDistance, 0.0f, 0.0f});
         other->setPos({0.0f, 0.0f, c.mDistance});
         ownEgg->mTakeReq = otherEgg->mTakeReq = 0;
@@ -270,6 +281,8 @@ TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUn
     rules->mSessionRule.gameRule = 0;
     rules->mGameEnvironment.isGameFinished = 0;
     own->mpWp[0] = other->mpWp[0] = nullptr;
+    own->mpWp[2] = other->mpWp[2] = nullptr;
+    delete anchor;
     delete ownEgg;
     delete otherEgg;
 }
