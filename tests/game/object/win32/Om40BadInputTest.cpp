@@ -2,6 +2,7 @@
 #include "rCloth.h"
 #include "rHavokConstraintLayout.h"
 #include "rHavokLinkCollisionLayout.h"
+#include "uOm4006.h"
 #include "uOm4012.h"
 #include "uOm4013.h"
 #include "uOm4019.h"
@@ -213,5 +214,60 @@ TEST_F(Om40BadInputTest, missingOrShortLayoutsGiveBodiesOnlyForWhatTheyHold) {
             discard(unit);
         frame();
         EXPECT_EQ(bodyNum(), stage) << "the bodies went with their object";
+    }
+}
+
+TEST_F(Om40BadInputTest, everyObjectWhoseCreatureWentBeforeItsFirstFrameRunsWithoutIt) {
+    writeModel("model\\gh\\gh0b\\om4006", 9, false);
+    writeModel("model\\gh\\gh11\\om401A", 1, false);
+    writeMotion("motion\\gh\\gh11\\om401A");
+    writeEffects({153, 0x09000008, 0x09000007, 0x07000015, 0x07000014, 0x0A00000F, 0x0A00000C, 0x0A00000E,
+                  0x08000025, 0x08000022, 0x08000024});
+    struct Case {
+        const char* mpName;
+        std::function<uCharacter*()> mMake;
+        bool mIsKilled;
+    };
+    const Case cases[] = {
+        {"debris", [this] { return spawnAtSource<uOm4006>(); }, false},
+        {"an arm", [this] { return spawnAtSource<uOm4007>(); }, false},
+        {"leg armour",
+         [this] {
+             uOm4019* armour = spawnAtSource<uOm4019>();
+             armour->mJointBase = 20;
+             return armour;
+         },
+         false},
+        {"a shell", [this] { return spawnAtSource<uOm401A>(); }, false},
+        {"a fragment",
+         [this]() -> uCharacter* {
+             EXPECT_TRUE(uOm4013::spawnSet(mpSource, 3));
+             const std::vector<uOm4013*> fragments = spawned<uOm4013>();
+             return fragments.empty() ? nullptr : fragments.back();
+         },
+         false},
+    };
+    const u32 stage = bodyNum();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        uCharacter* unit = c.mMake();
+        ASSERT_NE(unit, nullptr);
+        mpSource->kill();
+        frame(2);
+        EXPECT_EQ(unit->mpGenerator, nullptr);
+        if (auto* fragment = zeCast<uOm4013>(unit)) {
+            EXPECT_EQ(fragment->mpParent, nullptr) << "the fragment forgets its parent";
+        }
+        EXPECT_EQ(bodyNum(), stage) << "nothing of the creature to build on";
+        EXPECT_EQ(!onSpawnLine(unit) || unit->getState() >= u32(cUnit::StateKillRequested), c.mIsKilled);
+        frame(30);
+        takeEffects();
+        takeEffects(uOm::kEffectLine);
+        for (uOm4013* fragment : spawned<uOm4013>())
+            discard(fragment);
+        if (onSpawnLine(unit))
+            discard(unit);
+        mpSource = place<Om40Source>({0.0f, kSourceHeight, 0.0f});
+        frame();
     }
 }
