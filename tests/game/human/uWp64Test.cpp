@@ -140,6 +140,46 @@ TEST_F(EggTest, aTakeInTheOnlineMissionDeliversTheTakersSlotToTheEggsCarry) {
     EXPECT_EQ(game().mNetWork.GHEggCarryNumPerson[local], 1) << "the taker is credited";
 }
 
+TEST_F(EggTest, aPendingTakeHidesTheLyingEggAndOnlyTheLocalReleasersMachineSendsItIntoTheReset) {
+    const struct {
+        const char* mpName;
+        u32 mMissionMode;
+        bool mIsPuppetReleaser;
+        bool mIsSent;
+        bool mIsTaken;  // hidden for the frame and the request consumed
+    } cases[] = {
+        {"released here", 1, false, true, true},
+        {"released by a remote player", 1, true, false, true},
+        {"outside the online mission", 0, false, false, false},
+        {"the story mission", 2, false, false, false},
+    };
+    sItemManager& items = *sItemManager::spInstance;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        aVelderGame::mMissionStageNo = c.mMissionMode << 30;
+        uWp64* unit = egg(1);
+        unit->updateFree();  // the drop frame
+        ASSERT_EQ(unit->mRno3, 1);
+        unit->mIsPuppetLastReleaser = c.mIsPuppetReleaser;
+        unit->mResetRno = 7;
+        unit->mTakeReq = 1;
+        const u32 before = items.getRequestNum();
+        unit->updateFree();
+        EXPECT_EQ(items.getRequestNum(), before + (c.mIsSent ? 1u : 0u));
+        if (c.mIsSent) {
+            const sItemManager::Request& sent = items.getRequest(before);
+            EXPECT_EQ(sent.mSubCode, uWp64::kItemCarry);
+            EXPECT_EQ(sent.mpItem, unit);
+        }
+        EXPECT_EQ(unit->mRno2, c.mIsSent ? uWeapon::ActionReset : uWeapon::ActionFree);
+        EXPECT_EQ(unit->mRno3, c.mIsSent ? 0 : 1);
+        EXPECT_EQ(unit->mResetRno, c.mIsSent ? 0 : 7);
+        EXPECT_EQ(unit->mTakeReq, c.mIsTaken ? 0 : 1);
+        EXPECT_EQ(unit->mIsHidden, c.mIsTaken ? 1 : 0);
+        EXPECT_EQ((unit->getAttr() & cUnit::AttrTrans) == 0, c.mIsTaken) << "the draw bit";
+    }
+}
+
 TEST_F(EggTest, aCarryOfAnInactiveOrOutOfRangeSlotChangesNothing) {
     aVelderGame::mMissionStageNo = 1u << 30;
     uWp64* unit = egg(1);

@@ -1,5 +1,8 @@
 #include "../Om40Rig.h"
 #include "rCloth.h"
+#include "rHavokConstraintLayout.h"
+#include "rHavokLinkCollisionLayout.h"
+#include "uOm4006.h"
 #include "uOm4012.h"
 #include "uOm4013.h"
 #include "uOm4019.h"
@@ -7,6 +10,8 @@
 #include "uOmKamaBreakParts.h"
 #include "uOmKamaIceBreak.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 
 class Om40BadInputTest : public Om40Rig {
@@ -137,4 +142,132 @@ TEST_F(Om40BadInputTest, aCreatureGoneBeforeTheObjectsFirstFrameLeavesItWithoutA
     frame(2);
     EXPECT_EQ(piece->mpGenerator, nullptr);
     EXPECT_GE(piece->getState(), u32(cUnit::StateKillRequested));
+}
+
+TEST_F(Om40BadInputTest, missingOrShortLayoutsGiveBodiesOnlyForWhatTheyHold) {
+    struct Case {
+        const char* mpName;
+        std::function<void()> mWrite;
+        std::function<uCharacter*()> mMake;
+        u32 mBodies;  // over the stage's, after two frames
+        bool mIsKilled;
+    };
+    const auto removeNative = [this](const std::string& name, const char* extension) {
+        std::string path = "nativePC/" + name + "." + extension;
+        std::replace(path.begin(), path.end(), '\\', '/');
+        ASSERT_TRUE(std::filesystem::remove(mFolder.path() / path)) << path;
+    };
+    const auto limb = [this](s8 type) {
+        return [this, type]() -> uCharacter* {
+            uOm4012* piece = spawnAtSource<uOm4012>();
+            piece->mSetPartsNo = type;
+            return piece;
+        };
+    };
+    const Case cases[] = {
+        {"a limb whose chain layout is missing",
+         [&] {
+             removeNative("tool\\Havok\\Constraint\\om4012_0", rHavokConstraintLayout::kForm.mpExtension);
+         },
+         limb(1), 0, true},
+        {"a limb chain of one body for four pieces",
+         [this] { writeChainLayout("tool\\Havok\\Constraint\\om4012_0", 1); }, limb(1), 1, false},
+        {"an arm chain of two bodies for three",
+         [this] { writeChainLayout("tool\\Havok\\Constraint\\om4007", 2); },
+         [this] { return spawnAtSource<uOm4007>(); }, 2, false},
+        {"an armour chain of one body for two",
+         [this] { writeChainLayout("tool\\Havok\\Constraint\\om4019", 1); },
+         [this] {
+             uOm4019* armour = spawnAtSource<uOm4019>();
+             armour->mJointBase = 20;
+             return armour;
+         },
+         1, false},
+        {"shards with the last of their six piece layouts missing",
+         [&] {
+             removeNative("tool\\Havok\\LinkCollision\\om4016_5",
+                          rHavokLinkCollisionLayout::kForm.mpExtension);
+         },
+         [this] {
+             uOm4016* shards = spawnFromRecord<uOm4016>(mpSource->getPos());
+             ZeMatrix matrices[uOmKamaIceBreak::kPieceNum];
+             for (ZeMatrix& m : matrices)
+                 m = ZeMatrix::identity();
+             shards->setup(1, ZeVector3(1.0f, 1.0f, 1.0f), ZeVector3(), matrices);
+             return shards;
+         },
+         0, true},
+    };
+    const u32 stage = bodyNum();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        c.mWrite();
+        uCharacter* unit = c.mMake();
+        ASSERT_NE(unit, nullptr);
+        frame(2);
+        EXPECT_EQ(bodyNum(), stage + c.mBodies);
+        EXPECT_EQ(!onSpawnLine(unit) || unit->getState() >= u32(cUnit::StateKillRequested), c.mIsKilled);
+        frame(20);  // the joints follow what bodies there are
+        takeEffects();
+        takeEffects(uOm::kEffectLine);
+        if (onSpawnLine(unit))
+            discard(unit);
+        frame();
+        EXPECT_EQ(bodyNum(), stage) << "the bodies went with their object";
+    }
+}
+
+TEST_F(Om40BadInputTest, everyObjectWhoseCreatureWentBeforeItsFirstFrameRunsWithoutIt) {
+    writeModel("model\\gh\\gh0b\\om4006", 9, false);
+    writeModel("model\\gh\\gh11\\om401A", 1, false);
+    writeMotion("motion\\gh\\gh11\\om401A");
+    writeEffects({153, 0x09000008, 0x09000007, 0x07000015, 0x07000014, 0x0A00000F, 0x0A00000C, 0x0A00000E,
+                  0x08000025, 0x08000022, 0x08000024});
+    struct Case {
+        const char* mpName;
+        std::function<uCharacter*()> mMake;
+        bool mIsKilled;
+    };
+    const Case cases[] = {
+        {"debris", [this] { return spawnAtSource<uOm4006>(); }, false},
+        {"an arm", [this] { return spawnAtSource<uOm4007>(); }, false},
+        {"leg armour",
+         [this] {
+             uOm4019* armour = spawnAtSource<uOm4019>();
+             armour->mJointBase = 20;
+             return armour;
+         },
+         false},
+        {"a shell", [this] { return spawnAtSource<uOm401A>(); }, false},
+        {"a fragment",
+         [this]() -> uCharacter* {
+             EXPECT_TRUE(uOm4013::spawnSet(mpSource, 3));
+             const std::vector<uOm4013*> fragments = spawned<uOm4013>();
+             return fragments.empty() ? nullptr : fragments.back();
+         },
+         false},
+    };
+    const u32 stage = bodyNum();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mpName);
+        uCharacter* unit = c.mMake();
+        ASSERT_NE(unit, nullptr);
+        mpSource->kill();
+        frame(2);
+        EXPECT_EQ(unit->mpGenerator, nullptr);
+        if (auto* fragment = zeCast<uOm4013>(unit)) {
+            EXPECT_EQ(fragment->mpParent, nullptr) << "the fragment forgets its parent";
+        }
+        EXPECT_EQ(bodyNum(), stage) << "nothing of the creature to build on";
+        EXPECT_EQ(!onSpawnLine(unit) || unit->getState() >= u32(cUnit::StateKillRequested), c.mIsKilled);
+        frame(30);
+        takeEffects();
+        takeEffects(uOm::kEffectLine);
+        for (uOm4013* fragment : spawned<uOm4013>())
+            discard(fragment);
+        if (onSpawnLine(unit))
+            discard(unit);
+        mpSource = place<Om40Source>({0.0f, kSourceHeight, 0.0f});
+        frame();
+    }
 }

@@ -107,7 +107,9 @@ TEST_F(uOm4006Test, thePiecesStartAtTheCreaturesJointsFallRestAndTheObjectEndsAf
         frame();
         ++dying;
     }
-    EXPECT_GE(dying, 5u + 60u + 15u) << "dissolve, wait and fade";
+    // The dissolve (radius 5) takes 200 frames.
+    EXPECT_GE(dying, 200u + 60u + 15u) << "dissolve, wait and fade";
+    EXPECT_LE(dying, 200u + 60u + 15u + 6u) << "the steps' own frames and the end";
     EXPECT_LT(dying, 600u) << "the object ends";
 }
 
@@ -149,7 +151,10 @@ TEST_F(uOm4006Test, theOtherCreaturesDebrisUsesItsOwnModelAndBrain) {
     uOm401C* debris = spawnDebris<uOm401C>();
     ASSERT_NE(debris, nullptr);
     EXPECT_EQ(debris->mpResMan, &uOm401C::sResMan);
+    frame();
+    ASSERT_NE(debris->getModel(), nullptr);
+    EXPECT_STREQ(debris->getModel()->getPath(), "model\\gh\\gh17\\om401c");
     EXPECT_NE(zeCast<cThinkOm401C>(const_cast<cThink*>(spawnedBrain(debris))), nullptr);
-    frame(2);
+    frame();
     EXPECT_EQ(debris->mFTimer0, 239.0f) << "set up, then one frame of flight";
 }

@@ -28,6 +28,17 @@ protected:
             files.push_back(f);
         return files;
     }
+    /// The direction of the effect `id` on the lines the object uses; null when it was not requested.
+    static const ZeVector3* effectDir(u32 id) {
+        for (u32 line : {0u, uOm::kEffectLine}) {
+            for (const cUnit* u = sUnit::spInstance->getLine(line).getTop(); u; u = u->getNext()) {
+                const auto* edit = zeCast<uVelderEffectEdit>(const_cast<cUnit*>(u));
+                if (edit && edit->getUnitName() == effectFile(id))
+                    return &edit->getDirectionVec();
+            }
+        }
+        return nullptr;
+    }
     static bool has(const std::vector<std::string>& files, u32 id) {
         return std::find(files.begin(), files.end(), effectFile(id)) != files.end();
     }
@@ -51,16 +62,23 @@ TEST_F(uOm4012Test, eachPartTypeTakesItsCreatureJointsShowsItsGroupAndGetsItsLay
         std::vector<std::pair<u32, u32>> mPieces;  // object part, creature joint
         const char* mpLayout;
         u32 mEffect;
+        ZeVector3 mEffectDir;
     };
+    const ZeVector3 up(0.0f, 1.0f, 0.0f), left(-1.0f, 0.0f, 0.0f), right(1.0f, 0.0f, 0.0f),
+        back(0.0f, 0.0f, -1.0f);
     const Case cases[] = {
-        {0, {{4, 9}, {5, 10}, {6, 11}, {7, 12}}, "tool\\Havok\\Constraint\\om4012_1", 0x77},
-        {1, {{0, 4}, {1, 5}, {2, 6}, {3, 7}}, "tool\\Havok\\Constraint\\om4012_0", 0x77},
-        {2, {{8, 33}, {9, 34}}, "tool\\Havok\\Constraint\\om4012_3", 0x2C},
-        {5, {{8, 39}, {9, 40}}, "tool\\Havok\\Constraint\\om4012_3", 0x2C},
-        {6, {{10, 41}, {11, 42}}, "tool\\Havok\\Constraint\\om4012_2", 0x2C},
-        {9, {{10, 47}, {11, 48}}, "tool\\Havok\\Constraint\\om4012_2", 0x2C},
-        {10, {{13, 50}}, "tool\\Havok\\Vertex\\om4012_0", 0x2C},
-        {11, {{12, 49}}, "tool\\Havok\\Vertex\\om4012_1", 0x2C},
+        {0, {{4, 9}, {5, 10}, {6, 11}, {7, 12}}, "tool\\Havok\\Constraint\\om4012_1", 0x77, up},
+        {1, {{0, 4}, {1, 5}, {2, 6}, {3, 7}}, "tool\\Havok\\Constraint\\om4012_0", 0x77, up},
+        {2, {{8, 33}, {9, 34}}, "tool\\Havok\\Constraint\\om4012_3", 0x2C, left},
+        {3, {{8, 35}, {9, 36}}, "tool\\Havok\\Constraint\\om4012_3", 0x2C, left},
+        {4, {{8, 37}, {9, 38}}, "tool\\Havok\\Constraint\\om4012_3", 0x2C, left},
+        {5, {{8, 39}, {9, 40}}, "tool\\Havok\\Constraint\\om4012_3", 0x2C, left},
+        {6, {{10, 41}, {11, 42}}, "tool\\Havok\\Constraint\\om4012_2", 0x2C, right},
+        {7, {{10, 43}, {11, 44}}, "tool\\Havok\\Constraint\\om4012_2", 0x2C, right},
+        {8, {{10, 45}, {11, 46}}, "tool\\Havok\\Constraint\\om4012_2", 0x2C, right},
+        {9, {{10, 47}, {11, 48}}, "tool\\Havok\\Constraint\\om4012_2", 0x2C, right},
+        {10, {{13, 50}}, "tool\\Havok\\Vertex\\om4012_0", 0x2C, back},
+        {11, {{12, 49}}, "tool\\Havok\\Vertex\\om4012_1", 0x2C, back},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mType));
@@ -92,6 +110,10 @@ TEST_F(uOm4012Test, eachPartTypeTakesItsCreatureJointsShowsItsGroupAndGetsItsLay
         ASSERT_NE(layout, nullptr);
         EXPECT_STREQ(layout->getPath(), c.mpLayout);
         EXPECT_TRUE(piece->mIsPhysicsOn);
+        // The creature's joints are unturned, so the break effect keeps the type's own direction.
+        const ZeVector3* dir = effectDir(c.mEffect);
+        ASSERT_NE(dir, nullptr);
+        EXPECT_TRUE(nearVec(*dir, c.mEffectDir, 1e-4f));
         EXPECT_TRUE(has(effects(), c.mEffect));
         discard(piece);
     }
@@ -134,7 +156,8 @@ TEST_F(uOm4012Test, theBrainRequestsTheDeathOnceAfter240FramesAndPlatesHaveNoDea
         u32 mDieEffect;
         s32 mDieSound;
     };
-    const Case cases[] = {{1, 0x0700000B, 28}, {3, 0x0700000D, 24}, {11, 0, -1}};
+    const Case cases[] = {{0, 0x0700000C, 28}, {1, 0x0700000B, 28}, {3, 0x0700000D, 24},
+                          {7, 0x0700000E, 24}, {10, 0, -1},         {11, 0, -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.mType));
         uOm4012* piece = spawnPiece(c.mType);
@@ -163,7 +186,7 @@ TEST_F(uOm4012Test, theBrainRequestsTheDeathOnceAfter240FramesAndPlatesHaveNoDea
             std::find(sounds.begin(), sounds.end(),
                       std::pair<const cResource*, s32>(mpCommon, c.mDieSound)) != sounds.end();
         EXPECT_EQ(isDieSound, c.mDieSound >= 0);
-        if (c.mType == 11) {
+        if (c.mType >= 10) {
             EXPECT_FALSE(piece->mSetGroundSe);
             EXPECT_TRUE(sounds.empty());
         }

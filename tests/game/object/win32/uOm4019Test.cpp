@@ -92,10 +92,11 @@ TEST_F(uOm4019Test, theShellStopsAtItsThirdBounceOrThirtyFramesAfterItsFirst) {
     struct Case {
         f32 mHeight;  // of the shell's start
         f32 mDropSpeed;
-        u32 mBouncesAtLeast;
+        u32 mBounces;
     };
-    // A shell dropped fast bounces often; one dropped slowly lands once and lies.
-    const Case cases[] = {{400.0f, 0.0f, 1}, {100.0f, 0.0f, 1}};
+    // From low heights the three bounces come within 30 frames of the first; from high up the first
+    // bounce throws the shell so far that it lies 30 frames later, before its second.
+    const Case cases[] = {{400.0f, 0.0f, 3}, {100.0f, 0.0f, 3}, {3000.0f, 0.0f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mHeight);
         mpSource->setPos({0.0f, c.mHeight, 0.0f});
@@ -116,9 +117,10 @@ TEST_F(uOm4019Test, theShellStopsAtItsThirdBounceOrThirtyFramesAfterItsFirst) {
         }
         EXPECT_EQ(shell->mRno3, 2) << "finished";
         EXPECT_LE(uOm401A::kBounceNum - shell->mBounceLeft, 3);
-        EXPECT_GE(u32(uOm401A::kBounceNum - shell->mBounceLeft), c.mBouncesAtLeast);
+        EXPECT_EQ(u32(uOm401A::kBounceNum - shell->mBounceLeft), c.mBounces);
         if (shell->mBounceLeft > 0) {
             EXPECT_LE(sinceFirst, 31u) << "at most 30 frames after the first bounce";
+            EXPECT_GE(sinceFirst, 29u) << "the wait after the first bounce ran out";
         }
         EXPECT_TRUE(shell->mMomentFlag & cThinkOm4006::kMomentFinished);
         EXPECT_EQ(length(shell->mSpd), 0.0f);

@@ -55,6 +55,19 @@ protected:
         i->mUserWork[0] = life;
         return i;
     }
+    /// The delivery post's files, with both player slots' rule records in use: its hum and the pour sound.
+    std::pair<rSoundRequest*, rSoundRequest*> writePostFiles() {
+        writeModel("model\\om\\om7107\\om7107", 2);
+        writeCollision("collision\\om\\om7107\\om7107");
+        writeTexture("model\\om\\om7107\\om7107_BM-00_B", 10);
+        writeTexture("model\\om\\om7107\\om7107_BM-01_B", 20);
+        writeEffects({0x050001BF, 0x050001C0});
+        cPersonalRule used;
+        used.isValid = 1;
+        sNetRuleMediator::spInstance->setPersonalRule(used, 0);
+        sNetRuleMediator::spInstance->setPersonalRule(used, 1);
+        return {writeSound("OM\\OM_7107\\OM_7107", 13), writeSound("SYSTEM\\SYSTEM_00\\SYSTEM_00", 12)};
+    }
     u32 framesUntilGone(const cUnit* unit) {
         u32 n = 0;
         while (isOnLine(unit) && n < 20) {
@@ -170,18 +183,8 @@ TEST_F(uOm7002Test, anEnergyPostPoursOnlyToPlayersWhoStayedTheWholeInterval) {
 }
 
 TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUnderTheDeliveryRule) {
-    writeModel("model\\om\\om7107\\om7107", 2);
-    writeCollision("collision\\om\\om7107\\om7107");
-    writeTexture("model\\om\\om7107\\om7107_BM-00_B", 10);
-    writeTexture("model\\om\\om7107\\om7107_BM-01_B", 20);
-    rSoundRequest* hum = writeSound("OM\\OM_7107\\OM_7107", 13);
-    writeSound("SYSTEM\\SYSTEM_00\\SYSTEM_00", 12);
-    writeEffects({0x050001BF, 0x050001C0});
+    rSoundRequest* hum = writePostFiles().first;
     sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    cPersonalRule used;
-    used.isValid = 1;
-    rules->setPersonalRule(used, 0);
-    rules->setPersonalRule(used, 1);
     auto [own, other] = players({100.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 150.0f});
     auto* ownEgg = zeCast<uWp64>(uCharacter::createByClassId(0x04640000));
     auto* otherEgg = zeCast<uWp64>(uCharacter::createByClassId(0x04640000));
@@ -241,17 +244,27 @@ TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUn
         u32 mStatus;
         f32 mDistance;
         bool mIsTaken;
+        bool mIsHooked = false;  // pulled by its anchor
     } cases[] = {
         {"another rule", 3, false, cJump::PhaseGround, 0, 100.0f, false},
         {"a finished match", 9, true, cJump::PhaseGround, 0, 100.0f, false},
         {"in the air", 9, false, cJump::PhaseFall, 0, 100.0f, false},
+        {"rising", 9, false, cJump::PhaseRise, 0, 100.0f, false},
+        {"without vertical motion", 9, false, cJump::PhaseOff, 0, 100.0f, false},
         {"status bit 5", 9, false, cJump::PhaseGround, 0x20, 100.0f, false},
         {"out of reach", 9, false, cJump::PhaseGround, 0, 250.0f, false},
+        {"hooked on its anchor", 9, false, cJump::PhaseGround, 0, 100.0f, false, true},
         {"arriving", 9, false, cJump::PhaseGround, 0, 100.0f, true},
         {"staying", 9, false, cJump::PhaseGround, 0, 150.0f, false},
         {"gone", 9, false, cJump::PhaseGround, 0, 250.0f, false},
         {"back again", 9, false, cJump::PhaseGround, 0, 190.0f, true},
     };
+    auto* anchor = zeCast<uWp64>(uCharacter::createByClassId(0x04640000));
+    ASSERT_NE(anchor, nullptr);
+    cWeaponParam anchorParam{};
+    anchorParam.Wep_Id = uWeapon::kAnchorParam;
+    anchor->mpParam = &anchorParam;
+    anchor->mStatus |= uCharacter::StatusAnchorPull;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mName);
         rules->mSessionRule.gameRule = c.mRule;
@@ -260,6 +273,7 @@ TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUn
             p->mJump.mRno = c.mJump;
             p->mStatus = c.mStatus;
         }
+        own->mpWp[2] = other->mpWp[2] = c.mIsHooked ? anchor : nullptr;
         own->setPos({c.mDistance, 0.0f, 0.0f});
         other->setPos({0.0f, 0.0f, c.mDistance});
         ownEgg->mTakeReq = otherEgg->mTakeReq = 0;
@@ -270,6 +284,68 @@ TEST_F(uOm7002Test, aDeliveryPostShowsItsColourAndMarksItsTeamsEggOncePerVisitUn
     rules->mSessionRule.gameRule = 0;
     rules->mGameEnvironment.isGameFinished = 0;
     own->mpWp[0] = other->mpWp[0] = nullptr;
+    own->mpWp[2] = other->mpWp[2] = nullptr;
+    delete anchor;
     delete ownEgg;
     delete otherEgg;
+}
+
+TEST_F(uOm7002Test, aDeliveryPostShowsItsColoursEffectAndADeliveryOfItsTeamsEggShowsThePickupOnTheCarrier) {
+    rSoundRequest* pour = writePostFiles().second;
+    const struct {
+        u32 mWord;
+        u32 mEffect;
+    } colours[] = {{0, 0x050001BF}, {1, 0x050001BF}, {2, 0x050001C0}, {3, 0x050001BF}};
+    for (const auto& c : colours) {
+        SCOPED_TRACE(testing::Message() << "word " << c.mWord);
+        auto* post = place<uOm7107>({0.0f, 0.0f, 0.0f}, true);
+        ASSERT_NE(post, nullptr);
+        post->mKind = 0;
+        post->mUserWork[0] = c.mWord;
+        takeEffects(uOm::kEffectLine);
+        frame();
+        EXPECT_EQ(takeEffects(uOm::kEffectLine), std::vector<std::string>{effectFile(c.mEffect)});
+        post->kill();
+        frame(3);
+    }
+
+    // A carrier of each team's egg reaches a post of team 2 under the delivery rule: only the matching
+    // one gets the pickup effect and the sound, once for its visit.
+    sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    rules->mSessionRule.gameRule = 9;
+    auto [own, other] = players({5000.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 5000.0f});
+    std::unique_ptr<uWp64> eggs[2];
+    for (u32 team = 1; team <= 2; ++team) {
+        eggs[team - 1].reset(zeCast<uWp64>(uCharacter::createByClassId(0x04640000)));
+        ASSERT_NE(eggs[team - 1], nullptr);
+        eggs[team - 1]->mUserWork[0] = team;
+    }
+    own->mpWp[0] = eggs[1].get();
+    other->mpWp[0] = eggs[0].get();
+    auto* post = place<uOm7107>({0.0f, 0.0f, 0.0f}, true);
+    ASSERT_NE(post, nullptr);
+    post->mKind = 0;
+    post->mUserWork[0] = 2;
+    frame();
+    takeEffects(uOm::kEffectLine);
+    takeSounds();
+    own->setPos({120.0f, 0.0f, 0.0f});
+    other->setPos({0.0f, 0.0f, 120.0f});
+    u32 pours = 0;
+    std::vector<std::string> files;
+    for (u32 f = 0; f < 5; ++f) {
+        frame();
+        for (const std::string& file : takeEffects(uOm::kEffectLine))
+            files.push_back(file);
+        for (const auto& [request, number] : takeSounds())
+            pours += request == pour && number == 11;
+    }
+    EXPECT_EQ(files, std::vector<std::string>{effectFile(uOm7002::getPickupEffectId(*own))});
+    EXPECT_EQ(pours, 1u);
+    EXPECT_EQ(eggs[1]->mTakeReq, 1);
+    EXPECT_EQ(eggs[0]->mTakeReq, 0);
+    EXPECT_EQ(post->mIsInRange[0], 1);
+    EXPECT_EQ(post->mIsInRange[1], 1) << "the other team's carrier is counted in reach all the same";
+    rules->mSessionRule.gameRule = 0;
+    own->mpWp[0] = other->mpWp[0] = nullptr;
 }

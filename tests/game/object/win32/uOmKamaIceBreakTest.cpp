@@ -54,6 +54,7 @@ TEST_F(uOmKamaIceBreakTest,
         {0.2881f, -154.6244f, 16.8748f}, {-0.2597f, -120.7663f, 45.603f}, {-0.1801f, -378.9619f, 25.497f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mType);
+        const u32 stage = bodyNum();
         uOm4016* shards = spawnShards<uOm4016>(c.mType);
         ASSERT_NE(shards, nullptr);
         EXPECT_EQ(shards->mCtrlNum, c.mCount);
@@ -76,6 +77,7 @@ TEST_F(uOmKamaIceBreakTest,
         const u32 frames = framesUntilGone(shards, 400);
         EXPECT_GE(frames, 120u + 30u) << "lying, then the fade";
         EXPECT_LE(frames, 120u + 30u + 6u) << "the set-up frames and the end";
+        EXPECT_EQ(bodyNum(), stage) << "its bodies removed";
     }
 }
 
