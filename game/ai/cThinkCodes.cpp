@@ -93,7 +93,8 @@ uWeapon* weaponIn(const uCharacter* character, u32 slot) {
 
 bool paramByteIs(const uCharacter* character, u32 slot, s32 argument) {
     const uWeapon* weapon = weaponIn(character, slot);
-    return weapon && weapon->mpParam && s32(u8(weapon->mpParam->Wep_Id)) == argument;
+    // A weapon without an active record counts as kind 0.
+    return weapon && s32(weapon->mpParam ? u8(weapon->mpParam->Wep_Id) : 0) == argument;
 }
 
 uCharacter* localChar() {
