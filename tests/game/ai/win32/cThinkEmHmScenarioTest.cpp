@@ -4,8 +4,10 @@
 #include "ZeAngle.h"
 #include "cPhysicsPack.h"
 #include "cThinkEmHm.h"
+#include "cThinkNpc.h"
 #include "cWeaponParam.h"
 #include "uCtrlPlayer.h"
+#include "uHm04.h"
 #include "uHm40.h"
 #include "uWp00.h"
 
@@ -395,3 +397,54 @@ INSTANTIATE_TEST_SUITE_P(CornerPoints, SoldierCornerScenarioTest,
                                          CornerCase{"RouteAQuarterOff", 0, 9, false},
                                          CornerCase{"CornerOutOfReach", 2, 1, false}),
                          [](const testing::TestParamInfo<CornerCase>& info) { return info.param.mpName; });
+
+/// Model 4's ally with its think on the same route mesh, standing on node (2, 2).
+class AllyRouteScenarioTest : public SoldierRouteScenarioTest {
+protected:
+    void SetUp() override {
+        SoldierRouteScenarioTest::SetUp();
+        writeModel("model\\hm\\hm44\\hm44", 30);
+        writeMotion("motion\\hm\\hm04\\hm04");
+        writeCollision("collision\\hm\\hm04\\hm04");
+        writeSound("HM\\HM_4100\\HM_4100", 8);
+        writeSound("MT_FOOT\\MT_FOOT_HM41\\MT_FOOT_HM41", 8);
+        mpAlly = place<uHm04>(ZeVector3(200.0f, 0.0f, 200.0f));
+        mpAlly->setControlStatus(uCharacter::ControlNpc);
+        mpAlly->mPathMeshNo = 0;
+        mpAllyThink = std::make_unique<cThinkNpcHm04>();
+    }
+    void TearDown() override {
+        mpAllyThink.reset();
+        SoldierRouteScenarioTest::TearDown();
+    }
+    void stepAlly(u32 count = 1) {
+        for (u32 i = 0; i < count; ++i) {
+            frame();
+            mpAllyThink->think(mpAlly);
+        }
+    }
+    u32 phase() const { return u32(mpAllyThink->mThinkScript.getFree(4)); }
+
+    uHm04* mpAlly = nullptr;
+    std::unique_ptr<cThinkNpcHm04> mpAllyThink;
+};
+
+TEST_F(AllyRouteScenarioTest, theModelFourAllyWalksToItsRouteNodesAndOnThroughItsPhasesOnTheMissionFlags) {
+    stepAlly();
+    ASSERT_EQ(mpAlly->mRno0, uCharacter::RoutineUpdate);
+    stepAlly(3);
+    EXPECT_TRUE(mpAlly->mGoalPos == node(2, 2)->mPos) << "the nearest route node of its first filter";
+    EXPECT_EQ(phase(), 1u) << "it arrived and waits for the first flag";
+    stepAlly(30);
+    EXPECT_EQ(phase(), 1u);
+
+    mpMain->mMissionEventFlag[5] |= 0x80000000u;
+    stepAlly(10);
+    EXPECT_EQ(phase(), 4u) << "it walked on and waits for the second flag";
+    EXPECT_TRUE(mpAlly->mGoalPos == node(0, 0)->mPos) << "the node nearest to its place from table A";
+
+    mpMain->mMissionEventFlag[6] |= 0x80000000u;
+    stepAlly(3);
+    EXPECT_EQ(mpAlly->mRno1, 0);
+    EXPECT_EQ(mpAlly->mRno2, 10) << "command 9 started its action";
+}
