@@ -130,6 +130,23 @@ TEST_F(SoldierProgramTest, theLieInWaitProgramRunsOnceAndHoldsAfterItsLastAction
     EXPECT_EQ(mpOwner->mLog, "c25:2097152 a0,120 a2,182 ");
 }
 
+TEST_F(SoldierProgramTest, theAmbushAndTheLookoutRunOnceAndHoldAfterTheirLastAction) {
+    const struct {
+        const char* mpName;
+        const cThinkProgram& mProgram;
+        const char* mpLog;
+    } cases[] = {
+        {"ambush without ground below", P::ambush(),
+         "c24:0 c8:0 c12:0 c19:0 a0,69 a0,70 a0,66 a0,68 a2,180 c12:0 c24:1 a2,181 "},
+        {"lookout without a target in slot 4", P::lookout(), "a0,0 c39:4 c4:0 a2,182 "},
+    };
+    for (const auto& c : cases) {
+        mpOwner = std::make_unique<ScriptedOwner>();
+        run(c.mProgram, 400);
+        EXPECT_EQ(mpOwner->mLog, c.mpLog) << c.mpName;
+    }
+}
+
 TEST_F(SoldierProgramTest, theAlertInterruptGivesWayAndMarksAHitOnce) {
     mpOwner->holds(12, 1);          // in the battle stance
     mpOwner->holds(0x60000038, 0);  // hit information remains

@@ -141,6 +141,35 @@ TEST_F(SoldierScenarioTest,
     EXPECT_TRUE(alerted) << "a soldier losing its target in battle alerts";
 }
 
+/// A soldier whose standby kind runs a program once, the player far behind it.
+class SoldierStandbyScenarioTest : public SoldierScenarioTest, public testing::WithParamInterface<u8> {};
+
+TEST_P(SoldierStandbyScenarioTest, aStandbyProgramRunsOnceAndHandsTheSoldierOverToItsSearch) {
+    mpSoldier->mKind = GetParam();
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, -2500.0f));
+    step();
+    ASSERT_EQ(mpThink->mThinkMode, E::ModeStandby);
+    setSenses();
+    bool ended = false;
+    u32 frames = 0;
+    for (; frames < 60 && mpThink->mThinkMode == E::ModeStandby; ++frames) {
+        step();
+        ended = ended || mpSoldier->mActReqNo == u16(2 | 182 << 8);
+    }
+    EXPECT_TRUE(ended) << "the program's last action";
+    EXPECT_EQ(mpThink->mThinkMode, E::ModeSearch) << "through moment bit 0x2000000";
+    EXPECT_EQ(mpSoldier->mKind, GetParam() == 0x40 ? 0 : GetParam()) << "the lookout spends its kind";
+    for (u32 f = 0; f < 30; ++f) {
+        step();
+        EXPECT_NE(mpThink->mThinkMode, E::ModeStandby) << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StandbyKinds, SoldierStandbyScenarioTest, testing::Values(u8(0x30), u8(0x40)),
+                         [](const testing::TestParamInfo<u8>& info) {
+                             return info.param == 0x30 ? std::string("LieInWait") : std::string("Lookout");
+                         });
+
 /// The same stage with a fixed wall 6 m wide and 6 m high, 40 cm thick, standing 4 m in front of the
 /// soldier across the floor.
 class SoldierWallScenarioTest : public SoldierScenarioTest {
