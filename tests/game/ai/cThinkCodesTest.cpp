@@ -73,6 +73,7 @@ TEST_F(ThinkCodesTest, lifeWeaponAndTableConditionsCheckTheirIndices) {
     ready->mBulletMax = 0;
     uWp00* busy = giveWeapon(0);
     busy->mShootInterval = 4.0f;
+    busy->mpParam = nullptr;  // no active record
     mpThink->mpTargetChar[cThink::TargetWp] = mpChar;
     mpChar->mRno1 = 3;
     mpChar->mRno2 = 12;
