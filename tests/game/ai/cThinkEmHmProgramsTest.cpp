@@ -306,4 +306,30 @@ TEST_F(SoldierProgramTest, theSightCheckStartsTheProgramOverSoACoveredAdvanceOut
     }
 }
 
+TEST_F(SoldierProgramTest, theCornerShotLeansOutOnlyAtTheCornerAlongTheRouteTowardATargetAtLeast1000Away) {
+    const struct {
+        const char* mpName;
+        bool mAtCorner, mAlongRoute, mTargetNear;
+        bool mIsLeaning;
+    } cases[] = {
+        {"at the corner along the route, the target far", true, true, false, true},
+        {"short of the corner", false, true, false, false},
+        {"the route turned away", true, false, false, false},
+        {"the target nearer than 1000", true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        mpOwner = std::make_unique<ScriptedOwner>();
+        fighter(*mpOwner, 1);  // beyond 3800 the range-type-1 fight tries corner shot A first
+        mpOwner->holds(kRouteNear, 0x20000000);
+        mpOwner->holds(kGoalNear, 150);  // the move to the corner point is not needed
+        mpOwner->holds(kGoalNear, 100, c.mAtCorner);
+        mpOwner->holds(14, 384, c.mAlongRoute);
+        mpOwner->holds(kTargetDist, 1000, c.mTargetNear);
+        run(P::mobileBattle42(), 3);
+        EXPECT_TRUE(mpOwner->ran(0x60000019, 0x20000000)) << c.mpName << ": the corner point is the goal";
+        EXPECT_EQ(mpOwner->ran(21, 0), c.mIsLeaning) << c.mpName << ": facing along the route";
+        EXPECT_EQ(mpOwner->mLog.find("a2,153") != std::string::npos, c.mIsLeaning) << c.mpName;
+    }
+}
+
 }  // namespace
