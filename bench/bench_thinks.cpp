@@ -1,9 +1,12 @@
 // Think scripts: N thinks, each running a program of 40 condition and command steps a frame against its own
 // character (a fighter: its life read by the conditions, its timer written by the commands), in
 // microseconds per frame and interpreter steps per microsecond; then enemy soldiers running their battle
-// programs and interrupts against a target circling among them, and creatures of mixed members in
-// combat against it, and enemy mechs of mixed members in battle against it, in microseconds per frame.
+// programs and interrupts on a 64 x 64 route mesh against a target circling among them, and creatures of
+// mixed members in combat against it, and enemy mechs of mixed members in battle against it, in microseconds
+// per frame.
+#include "PathTestSupport.h"
 #include "ZeHeapAllocator.h"
+#include "cCharParam.h"
 #include "cThink.h"
 #include "cThinkEmGh00.h"
 #include "cThinkEmGh09.h"
@@ -23,6 +26,7 @@
 #include "cThinkEmRg40.h"
 #include "cThinkEmRgE0.h"
 #include "cThinkScript.h"
+#include "sPathFind.h"
 #include "uFighter.h"
 #include "uGh00.h"
 #include "uGh09.h"
@@ -52,6 +56,8 @@ constexpr u32 kThinkNum = 1000;
 constexpr u32 kFrameNum = 200;
 constexpr u32 kPairNum = 12;  // an If, a Command and an EndIf each
 constexpr u32 kSoldierNum = 200;
+constexpr u32 kRouteSide = 64;
+constexpr f32 kRouteSpacing = 100.0f;
 constexpr u32 kCreatureNum = 200;
 constexpr u32 kMechNum = 50;
 
@@ -185,10 +191,25 @@ int main() {
             kThinkNum, double(steps) / (double(kFrameNum) * kThinkNum), us / kFrameNum, double(steps) / us);
     }
     {
+        // The soldiers' route mesh: cover points, reload points, advance and long-range nodes spread over
+        // the grid.
+        rRouteNode route;
+        if (!makeGridRoute(route, kRouteSide, kRouteSide, kRouteSpacing))
+            return 1;
+        constexpr u32 kRouteFilters[] = {0x1000000, 0x4000000, 0x8000000, 0x2000000};
+        for (u32 i = 0; i < kRouteSide * kRouteSide; i += 7)
+            route.getNode(i)->mAttribute = kRouteFilters[(i / 7) % 4];
+        sPathFind paths;
+        if (!paths.setPathMeshNum(1) || !paths.buildPathMesh(&route))
+            return 1;
         std::unique_ptr<uFighter> target(new uFighter);
         target->mGroup = uCharacter::GroupHuman;
         target->mLife = 100.0f;
         target->setState(cUnit::StateAlive);
+        cCharParam block;  // the soldiers' attack ranges
+        block.mAttackRangeNear = 1000;
+        block.mAttackRangeMiddle = 2500;
+        block.mAttackRangeFar = 4000;
         std::vector<std::unique_ptr<uFighter>> soldiers;
         std::vector<std::unique_ptr<cThinkEmHm40>> thinks;
         for (u32 i = 0; i < kSoldierNum; ++i) {
@@ -198,6 +219,7 @@ int main() {
             soldier.mLife = 100.0f;
             soldier.mKind = u8(i % 3 == 0 ? 3 : 0);  // a third stationary, the rest mobile
             soldier.setPos(ZeVector3(f32(i % 20) * 300.0f, 0.0f, f32(i / 20) * 300.0f));
+            soldier.mpCharParam = &block;
             thinks.emplace_back(new cThinkEmHm40);
             thinks.back()->mpTarget = target.get();
             thinks.back()->setMode(cThinkEnemy::ModeBattle);
@@ -214,8 +236,10 @@ int main() {
         }
         const double us =
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - begin).count();
-        std::printf("enemy soldiers: %u soldiers in their battle programs: %.1f us per frame\n", kSoldierNum,
-                    us / kFrameNum);
+        std::printf(
+            "enemy soldiers: %u soldiers in their battle programs on a %u x %u route mesh: %.1f us per "
+            "frame\n",
+            kSoldierNum, kRouteSide, kRouteSide, us / kFrameNum);
         std::vector<std::unique_ptr<uGharl>> creatures;
         std::vector<std::unique_ptr<cThinkEnemy>> creatureThinks;
         for (u32 i = 0; i < kCreatureNum; ++i) {

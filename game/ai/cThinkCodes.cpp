@@ -93,7 +93,8 @@ uWeapon* weaponIn(const uCharacter* character, u32 slot) {
 
 bool paramByteIs(const uCharacter* character, u32 slot, s32 argument) {
     const uWeapon* weapon = weaponIn(character, slot);
-    return weapon && weapon->mpParam && s32(u8(weapon->mpParam->Wep_Id)) == argument;
+    // A weapon without an active record counts as kind 0.
+    return weapon && s32(weapon->mpParam ? u8(weapon->mpParam->Wep_Id) : 0) == argument;
 }
 
 uCharacter* localChar() {
@@ -128,7 +129,7 @@ bool isShellNear(const uCharacter* character, f32 range) {
     return false;
 }
 
-/// An alive character of this one's class or below lies within `range` of the route point.
+/// An alive character of this one's class or below lies within `range` of the wander goal.
 bool isKinNearRoutePoint(const uCharacter* character, s32 range) {
     const sUnit* units = sUnit::spInstance;
     if (!units)
@@ -137,7 +138,7 @@ bool isKinNearRoutePoint(const uCharacter* character, s32 range) {
     for (cUnit* unit = units->getLine(kCharLine).getTop(); unit; unit = unit->getNext()) {
         const auto* other = zeCast<uCharacter>(unit);
         if (other && isAlive(other) && ZeClassInfo::isKindOf(other, own) &&
-            truncatedDistance(other->getPos(), character->mRoutePos) < range)
+            truncatedDistance(other->getPos(), character->mGoalPos) < range)
             return true;
     }
     return false;
@@ -263,16 +264,16 @@ void setPatrolPoint(uCharacter* character) {
     const ZeLineSegment segment(candidate + ZeVector3(0.0f, 500.0f, 0.0f),
                                 candidate - ZeVector3(0.0f, 500.0f, 0.0f));
     if (collision && collision->checkSegment(segment, &hit, nullptr, nullptr, 0, kHiddenMask)) {
-        character->mRoutePos = hit;
+        character->mGoalPos = hit;
         return;
     }
     const sPathFind* paths = sPathFind::spInstance;
     const cPathNode* node =
         paths ? paths->findNode(u32(character->mPathMeshNo), candidate, 10.0f, 10.0f, 0) : nullptr;
     if (!node || length(node->mPos - character->getPos()) > f32(area))
-        character->mRoutePos = character->getPos();
+        character->mGoalPos = character->getPos();
     else
-        character->mRoutePos = randomLinkPoint(node);
+        character->mGoalPos = randomLinkPoint(node);
 }
 
 void setNodeRoutePoint(uCharacter* character, u32 value) {
@@ -281,7 +282,7 @@ void setNodeRoutePoint(uCharacter* character, u32 value) {
                                                             value, 0, 10.0f, 10.0f, 1)
                                   : nullptr;
     if (node)
-        character->mRoutePos = node->mPos;
+        character->mGoalPos = node->mPos;
 }
 
 /// The route-point searches of the codes, in the order of the conditions 0x60000048 to 0x60000051.
@@ -319,7 +320,7 @@ bool setRouteToPlayer(uCharacter* character) {
     const uCharacter* local = localChar();
     if (!isAlive(local))
         return false;
-    character->mRoutePos = local->getPos();
+    character->mGoalPos = local->getPos();
     return true;
 }
 
@@ -368,7 +369,7 @@ bool cThink::searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3
         return false;
     sInfoManager* info = sInfoManager::spInstance;
     if (!info || !info->mGame.requestRouteSearch()) {
-        character->mRoutePos = randomLinkPoint(start);
+        character->mGoalPos = randomLinkPoint(start);
         return false;
     }
     if (mode > 2)
@@ -414,7 +415,7 @@ bool cThink::searchRoutePoint(uCharacter* character, u32 filter, const ZeVector3
             if (!mPathTrace.search(start, node, false))
                 continue;
         }
-        character->mRoutePos = node->mPos;
+        character->mGoalPos = node->mPos;
         return true;
     }
     return false;
@@ -437,7 +438,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return paths && paths->findNodeFiltered(u32(c->mPathMeshNo), pos, u32(argument), 0, 10.0f, 10.0f, 1);
     }
     case 0x02:
-        return truncatedDistance(pos, c->mRoutePos) < argument;
+        return truncatedDistance(pos, c->mGoalPos) < argument;
     case 0x03:
         return isKinNearRoutePoint(c, argument);
     case 0x04:
@@ -652,7 +653,7 @@ u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
         moveVecToward(c, c->mTargetPos);
         break;
     case 0x04:
-        moveVecToward(c, c->mRoutePos);
+        moveVecToward(c, c->mGoalPos);
         break;
     case 0x05:
         c->mMoveVec = normalize(turnY(c->mMoveVec, f32(argument) * kAngleToRadian));
@@ -665,7 +666,7 @@ u8 cThink::execCommand(uCharacter* character, u32 code, s32 argument) {
         break;
     case 0x08:
         if (const sBattle::Shot* shot = nearestShot(c))
-            c->mRoutePos = shot->mPosition;
+            c->mTargetPos = shot->mPosition;
         break;
     case 0x09:
         c->mTargetPos = c->mAlertPos;

@@ -26,12 +26,9 @@ bool isLive(const cUnit& unit) { return unit.getState() == cUnit::StateAlive; }
 
 }  // namespace
 
-bool cThinkOm7000::think(uCharacter* character) {
-    if (cThinkOm::think(character))
-        return true;
+void cThinkOm7000::lateUpdate(uCharacter* character) {
     if (auto* blob = zeCast<uOm7000>(character))
         updatePickup(*blob);
-    return true;
 }
 
 void cThinkOm7000::updatePickup(uOm7000& blob) {
@@ -54,12 +51,13 @@ void cThinkOm7000::updatePickup(uOm7000& blob) {
             const u32 total = mine + theirs;
             const f32 share = total ? f32(theirs) / f32(total) : 0.5f;
             const ZeVector3 point = lerp(blob.getPos(), nearest->getPos(), share);
+            // The smaller share (the later one of two equal) takes weight 0 and goes into the other.
             const bool iSurvive = mine >= theirs;
             const ZeVector3 myPos = blob.getPos();
             const ZeQuaternion myQuat = blob.getQuat();
-            blob.startStick(kStickFrames, point, nearest->getPos(), nearest->getQuat(),
-                            iSurvive ? total : mine, !iSurvive);
-            nearest->startStick(kStickFrames, point, myPos, myQuat, iSurvive ? theirs : total, iSurvive);
+            blob.startStick(kStickFrames, point, nearest->getPos(), nearest->getQuat(), iSurvive ? total : 0,
+                            !iSurvive);
+            nearest->startStick(kStickFrames, point, myPos, myQuat, iSurvive ? 0 : total, iSurvive);
             return;
         }
     }
@@ -70,7 +68,7 @@ void cThinkOm7000::updatePickup(uOm7000& blob) {
     for (s32 slot = 0; slot < s32(cPlayer::kSlotNum); ++slot) {
         const cPlayer* player = cPlayer::getSlot(slot);
         uCharacter* character = player ? player->getChar() : nullptr;
-        if (!character || !isLive(*character))
+        if (!character || !isLive(*character) || (character->mStatus & uCharacter::StatusAbyss))
             continue;
         const ZeVector3 d = blob.getPos() - character->getPos();
         const f32 horizontal = std::sqrt(d.x * d.x + d.z * d.z);

@@ -1,6 +1,6 @@
 #pragma once
-// The energy pick-up's brain: merges a moving blob with its nearest mergeable neighbour, else lets the
-// nearest player character in reach collect it.
+// The energy pick-up's brain: after the moves it merges a blob with its nearest mergeable neighbour, else
+// lets the nearest player character in reach collect it.
 #include "cThinkOm.h"
 
 class uOm7000;
@@ -10,7 +10,7 @@ class cThinkOm7000 : public cThinkOm {
 public:
     static constexpr u32 kStickFrames = 3;
 
-    bool think(uCharacter* character) override;
+    void lateUpdate(uCharacter* character) override;
     /// The merge test, then the collect test.
     void updatePickup(uOm7000& blob);
 };

@@ -127,11 +127,12 @@ u32 cThinkScript::execWithInterrupt(uCharacter* character, const cThinkProgram& 
         restart();
     }
     const u32 answer = exec(character, program);
-    if (answer == OpWaitFrames || answer == OpWaitTime) {
-        if (interrupt.exec(character, interruptProgram) != OpEndInterrupt)
-            mIsInterruptStop = true;
-    }
-    return answer;
+    if (answer != OpWaitFrames && answer != OpWaitTime)
+        return answer;
+    const u32 report = interrupt.exec(character, interruptProgram);
+    if (report != OpEndInterrupt)
+        mIsInterruptStop = true;
+    return report;
 }
 
 bool cThinkScript::fetch(u32& word) {

@@ -4,6 +4,7 @@
 #include "cPathMesh.h"
 #include "rLinkData.h"
 #include "rRouteNode.h"
+#include "sPathFind.h"
 
 #include <functional>
 #include <queue>
@@ -94,4 +95,12 @@ inline bool makeRouteTable(const cPathMesh& mesh, rLinkData& links) {
     for (u32 i = 0; i < table.size(); ++i)
         links.setLink(i, table[i]);
     return true;
+}
+
+/// Makes the path system hold one mesh, a `width` x `depth` grid route of `makeGridRoute` built by the
+/// system from its route resource.
+inline bool buildGridMesh(sPathFind& paths, u32 width, u32 depth, f32 spacing = 100.0f) {
+    rRouteNodeXml route;
+    return route.create() && makeGridRoute(route, width, depth, spacing) && paths.setPathMeshNum(1) &&
+           paths.buildPathMesh(0, &route);
 }

@@ -1,8 +1,12 @@
 #include "CharacterServicesSupport.h"
 #include "cThinkEmHm.h"
 #include "cThinkNpc.h"
+#include "cThinkOm.h"
+#include "sNetwork.h"
 #include "sVelderMain.h"
+#include "uOm8612.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -64,6 +68,21 @@ TEST_F(ThinkBadInputTest, valuesOutsideTheirRangesDoNothing) {
              mpChar->mKind = 0;
              mpChar->mEventSetNo = 200;
              ally->runProgram(mpChar);
+         }},
+        {"object data from a peer with words that are not the break",
+         [&] {
+             sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline;
+             for (const u32 word : {0u, 1u, 3u, 0x80000000u, 0xFFFFFFFFu}) {
+                 uOm8612 prop;
+                 prop.mNetFlag = 1;
+                 prop.mReceiveFlag = 1;
+                 std::fill(std::begin(prop.mReceiveData), std::end(prop.mReceiveData), word);
+                 cThinkOm86xx brain;
+                 EXPECT_FALSE(brain.think(&prop)) << word;
+                 EXPECT_EQ(prop.mActReqNo, 0) << "idle, not broken: " << word;
+                 EXPECT_EQ(prop.mReceiveFlag, 0) << word;
+             }
+             sNetwork::spInstance->mNetFlags = 0;
          }},
     };
     for (const auto& c : cases) {

@@ -73,6 +73,7 @@ TEST_F(ThinkCodesTest, lifeWeaponAndTableConditionsCheckTheirIndices) {
     ready->mBulletMax = 0;
     uWp00* busy = giveWeapon(0);
     busy->mShootInterval = 4.0f;
+    busy->mpParam = nullptr;  // no active record
     mpThink->mpTargetChar[cThink::TargetWp] = mpChar;
     mpChar->mRno1 = 3;
     mpChar->mRno2 = 12;
@@ -99,6 +100,9 @@ TEST_F(ThinkCodesTest, lifeWeaponAndTableConditionsCheckTheirIndices) {
         {"slot 2 has bullets", 100.0f, 100.0f, 0x36, 2, 1},
         {"slot 2 has no reserve", 100.0f, 100.0f, 0x37, 2, 0},
         {"slot 1 weapon id", 100.0f, 100.0f, 0x11, 0x41, 0},
+        {"slot 0 without a record is of kind 0", 100.0f, 100.0f, 0x18, 0, 1},
+        {"slot 0 without a record is of no other kind", 100.0f, 100.0f, 0x18, 1, 0},
+        {"slot 1 empty has no kind", 100.0f, 100.0f, 0x19, 0, 0},
         {"target kind 6 set", 100.0f, 100.0f, 0x34, 6, 1},
         {"target kind 0 empty", 100.0f, 100.0f, 0x34, 0, 0},
         {"target kind 7 is out of range", 100.0f, 100.0f, 0x34, 7, 0},
@@ -405,11 +409,11 @@ TEST_F(ThinkCodesTest, routeSearchesPickNodesByModeAndReachability) {
     for (const auto& row : kCases) {
         mpMain->game().mSingleWork.mRouteSearchCnt = 0;
         mpChar->setPos(row.mCharPos);
-        mpChar->mRoutePos = ZeVector3(-1, -1, -1);
+        mpChar->mGoalPos = ZeVector3(-1, -1, -1);
         EXPECT_EQ(mpThink->searchRoutePoint(mpChar, kRouteAttr, row.mReference, row.mMode, false), row.mFound)
             << row.mName;
         if (row.mFound) {
-            EXPECT_TRUE(mpChar->mRoutePos == node(row.mNode)->mPos) << row.mName;
+            EXPECT_TRUE(mpChar->mGoalPos == node(row.mNode)->mPos) << row.mName;
         }
     }
 
@@ -418,13 +422,13 @@ TEST_F(ThinkCodesTest, routeSearchesPickNodesByModeAndReachability) {
     node(4)->mAttribute = 0;
     mpMain->game().mSingleWork.mRouteSearchCnt = 0;
     EXPECT_TRUE(mpThink->searchRoutePoint(mpChar, kRouteAttr, {1000, 50, 0}, 0, false));
-    EXPECT_TRUE(mpChar->mRoutePos == node(3)->mPos);
+    EXPECT_TRUE(mpChar->mGoalPos == node(3)->mPos);
 
     // A node the route follower cannot enter is passed over; by route table too.
     node(3)->mPointAttr = 0;
     mpMain->game().mSingleWork.mRouteSearchCnt = 0;
     EXPECT_TRUE(mpThink->searchRoutePoint(mpChar, kRouteAttr, {1000, 50, 0}, 0, false));
-    EXPECT_TRUE(mpChar->mRoutePos == node(2)->mPos) << "by the route follower";
+    EXPECT_TRUE(mpChar->mGoalPos == node(2)->mPos) << "by the route follower";
     rLinkDataXml table;
     ASSERT_TRUE(makeRouteTable(*sPathFind::spInstance->getPathMesh(0), table));
     ASSERT_TRUE(sPathFind::spInstance->allocRouteTables(1));
@@ -433,14 +437,14 @@ TEST_F(ThinkCodesTest, routeSearchesPickNodesByModeAndReachability) {
     sVelderMain::getInstance()->mIsUseLinkData = true;
     mpMain->game().mSingleWork.mRouteSearchCnt = 0;
     EXPECT_TRUE(mpThink->searchRoutePoint(mpChar, kRouteAttr, {1000, 50, 0}, 0, false));
-    EXPECT_TRUE(mpChar->mRoutePos == node(2)->mPos) << "by the route table";
+    EXPECT_TRUE(mpChar->mGoalPos == node(2)->mPos) << "by the route table";
     sVelderMain::getInstance()->mIsUseLinkData = false;
 
     // Both searches of the frame used: a random neighbour of the start node, and false.
     mpChar->setPos({200, 0, 0});
     mpMain->game().mSingleWork.mRouteSearchCnt = 2;
     EXPECT_FALSE(mpThink->searchRoutePoint(mpChar, kRouteAttr, {1000, 50, 0}, 0, false));
-    EXPECT_TRUE(mpChar->mRoutePos == node(1)->mPos || mpChar->mRoutePos == node(3)->mPos);
+    EXPECT_TRUE(mpChar->mGoalPos == node(1)->mPos || mpChar->mGoalPos == node(3)->mPos);
     mpChar->setPos({5000, 0, 5000});
     mpMain->game().mSingleWork.mRouteSearchCnt = 0;
     EXPECT_FALSE(mpThink->searchRoutePoint(mpChar, kRouteAttr, {1000, 50, 0}, 0, false)) << "no start node";
@@ -471,11 +475,11 @@ TEST_F(ThinkCodesTest, hiddenSearchesKeepNodesBehindAWallFromTheReference) {
     };
     for (const auto& row : kCases) {
         mpMain->game().mSingleWork.mRouteSearchCnt = 0;
-        mpChar->mRoutePos = ZeVector3(-1, -1, -1);
+        mpChar->mGoalPos = ZeVector3(-1, -1, -1);
         const u8 answer = row.mIsCondition ? holds(row.mCode, 0) : run(row.mCode, 0);
         EXPECT_EQ(answer, row.mFound ? 1 : 0) << std::hex << row.mCode;
         if (row.mFound || !row.mIsCondition) {
-            EXPECT_TRUE(mpChar->mRoutePos == node(row.mNode)->mPos) << std::hex << row.mCode;
+            EXPECT_TRUE(mpChar->mGoalPos == node(row.mNode)->mPos) << std::hex << row.mCode;
         }
     }
     // Mode 0 toward a reference behind the wall: only the hidden nearer nodes count.
@@ -483,7 +487,7 @@ TEST_F(ThinkCodesTest, hiddenSearchesKeepNodesBehindAWallFromTheReference) {
     mpChar->setPos({0, 0, 0});
     mpMain->game().mSingleWork.mRouteSearchCnt = 0;
     EXPECT_EQ(holds(0x50, 0), 1);
-    EXPECT_TRUE(mpChar->mRoutePos == node(2)->mPos) << "the nearest node the wall hides";
+    EXPECT_TRUE(mpChar->mGoalPos == node(2)->mPos) << "the nearest node the wall hides";
     // Without a local player the player searches are not made.
     EXPECT_EQ(holds(0x48, 0), 0);
     EXPECT_EQ(holds(0x4A, 0), 0) << "no shot record";
@@ -496,7 +500,7 @@ TEST_F(ThinkCodesTest, routeToThePlayerRestartsARouteWalk) {
     mpChar->mRno2 = 113;
     mpChar->mRno3 = 4;
     EXPECT_EQ(holds(0x58, 0), 1);
-    EXPECT_TRUE(mpChar->mRoutePos == player->getPos());
+    EXPECT_TRUE(mpChar->mGoalPos == player->getPos());
     EXPECT_EQ(mpChar->mRno3, 0);
     mpChar->mRno2 = 116;
     mpChar->mRno3 = 4;
@@ -504,9 +508,9 @@ TEST_F(ThinkCodesTest, routeToThePlayerRestartsARouteWalk) {
     EXPECT_EQ(mpChar->mRno3, 4) << "action 116 is no route walk";
     player->mGroup = uCharacter::GroupMech;
     EXPECT_EQ(holds(0x5A, uCharacter::GroupMech), 1);
-    mpChar->mRoutePos = ZeVector3();
+    mpChar->mGoalPos = ZeVector3();
     run(0x0F, 0);
-    EXPECT_TRUE(mpChar->mRoutePos == player->getPos());
+    EXPECT_TRUE(mpChar->mGoalPos == player->getPos());
     mpChar->mpTarget = player;
     EXPECT_EQ(holds(0x5B, 0), 1);
     EXPECT_EQ(holds(0x5C, 0), 0);
@@ -515,18 +519,18 @@ TEST_F(ThinkCodesTest, routeToThePlayerRestartsARouteWalk) {
 TEST_F(ThinkCodesTest, patrolAndNodeRoutePoints) {
     // Nothing under the spawn: the character stays where it is.
     mpChar->mInitPos = ZeVector3(200, 0, 0);
-    mpChar->mRoutePos = ZeVector3(-1, -1, -1);
+    mpChar->mGoalPos = ZeVector3(-1, -1, -1);
     run(0x18, 0);
-    EXPECT_TRUE(mpChar->mRoutePos == mpChar->getPos());
+    EXPECT_TRUE(mpChar->mGoalPos == mpChar->getPos());
 
     // The path node under the spawn: a random neighbour of it while the character is within the area.
     buildRow(5);
     mpChar->setPos(node(2)->mPos);
     run(0x18, 0);
-    EXPECT_TRUE(mpChar->mRoutePos == node(1)->mPos || mpChar->mRoutePos == node(3)->mPos);
+    EXPECT_TRUE(mpChar->mGoalPos == node(1)->mPos || mpChar->mGoalPos == node(3)->mPos);
     mpChar->setPos({200, 50, 300});
     run(0x18, 0);
-    EXPECT_TRUE(mpChar->mRoutePos == mpChar->getPos()) << "the node lies farther than the patrol area";
+    EXPECT_TRUE(mpChar->mGoalPos == mpChar->getPos()) << "the node lies farther than the patrol area";
 
     // Ground under the spawn comes first.
     SbcBuilder builder;
@@ -535,18 +539,18 @@ TEST_F(ThinkCodesTest, patrolAndNodeRoutePoints) {
     addStage(builder);
     mpChar->mInitPos = ZeVector3(200, 80, 0);
     run(0x18, 0);
-    EXPECT_LT(length(mpChar->mRoutePos - ZeVector3(200, 0, 0)), 0.5f);
+    EXPECT_LT(length(mpChar->mGoalPos - ZeVector3(200, 0, 0)), 0.5f);
 
     // The node a filter value finds under the character.
     mpChar->setPos(node(3)->mPos);
-    mpChar->mRoutePos = ZeVector3();
+    mpChar->mGoalPos = ZeVector3();
     run(0x19, 0x2);
-    EXPECT_TRUE(mpChar->mRoutePos == ZeVector3()) << "no node has the bit";
+    EXPECT_TRUE(mpChar->mGoalPos == ZeVector3()) << "no node has the bit";
     run(0x19, s32(kRouteAttr));
-    EXPECT_TRUE(mpChar->mRoutePos == node(3)->mPos);
-    mpChar->mRoutePos = ZeVector3();
+    EXPECT_TRUE(mpChar->mGoalPos == node(3)->mPos);
+    mpChar->mGoalPos = ZeVector3();
     run(0x1A, 0);
-    EXPECT_TRUE(mpChar->mRoutePos == node(3)->mPos);
+    EXPECT_TRUE(mpChar->mGoalPos == node(3)->mPos);
     EXPECT_EQ(holds(0x01, s32(kRouteAttr)), 1);
     EXPECT_EQ(holds(0x01, 0x2), 0);
 }
@@ -641,7 +645,7 @@ TEST_F(ThinkCodesTest, targetVisibilityTestsASphereInItsPlayersViewport) {
 TEST_F(ThinkCodesTest, shotRouteSearchesStartFromTheNearestOtherShot) {
     buildRow(5);
     mpChar->setPos({200, 0, 0});
-    mpChar->mRoutePos = ZeVector3(-1, -1, -1);
+    mpChar->mGoalPos = ZeVector3(-1, -1, -1);
     sBattle::Shot own;
     own.mpOwner = mpChar;
     own.mKind = 2;
@@ -653,17 +657,21 @@ TEST_F(ThinkCodesTest, shotRouteSearchesStartFromTheNearestOtherShot) {
     other.mpOwner = nullptr;
     ASSERT_TRUE(sBattle::spInstance->addShot(other, false));
     EXPECT_EQ(holds(0x4A, 0), 0) << "the character's own shot and a shot of kind 1 are no reference";
-    EXPECT_TRUE(mpChar->mRoutePos == ZeVector3(-1, -1, -1));
+    EXPECT_TRUE(mpChar->mGoalPos == ZeVector3(-1, -1, -1));
     other.mKind = 2;
     other.mPosition = ZeVector3(300, 50, 0);
     ASSERT_TRUE(sBattle::spInstance->addShot(other, false));
     mpMain->game().mSingleWork.mRouteSearchCnt = 0;
     EXPECT_EQ(run(0x13, 0), 0) << "the command answers 0";
-    EXPECT_TRUE(mpChar->mRoutePos == node(0)->mPos) << "mode 2 from the shot at x = 300";
-    mpChar->mRoutePos = ZeVector3(-1, -1, -1);
+    EXPECT_TRUE(mpChar->mGoalPos == node(0)->mPos) << "mode 2 from the shot at x = 300";
+    mpChar->mGoalPos = ZeVector3(-1, -1, -1);
     mpMain->game().mSingleWork.mRouteSearchCnt = 0;
     EXPECT_EQ(holds(0x4A, 0), 1);
-    EXPECT_TRUE(mpChar->mRoutePos == node(0)->mPos);
+    EXPECT_TRUE(mpChar->mGoalPos == node(0)->mPos);
+    mpChar->mTargetPos = ZeVector3();
+    run(0x08, 0);
+    EXPECT_TRUE(mpChar->mTargetPos == other.mPosition) << "the aim point, not the wander goal";
+    EXPECT_TRUE(mpChar->mGoalPos == node(0)->mPos);
 }
 
 }  // namespace

@@ -397,7 +397,7 @@ TEST_F(EnemyThinkTest, anIncomingShotAnswersByRangeAndMissRadiusAndSetsADodgeAcr
         u32 mRange;
         u32 mRadius;
         bool mHolds;
-    } cases[] = {{2000, 100, true}, {1000, 100, false}, {0, 100, false}, {2000, 0, false}};
+    } cases[] = {{2000, 100, true}, {1000, 100, false}, {0, 100, false}, {2000, 0, false}, {0, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mRange << " " << c.mRadius);
         mpEnemy->mMoveVec = ZeVector3();

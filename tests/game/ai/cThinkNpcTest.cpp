@@ -267,6 +267,21 @@ TEST_F(NpcThinkTest, theModelFourAllyWalksItsPhasesOnTheMissionFlags) {
     EXPECT_EQ(mpAlly->mActReqNo, 0) << "only the default runs";
 }
 
+TEST_F(NpcThinkTest, inHitStopTheProgramWaitsAndStepsAfterIt) {
+    std::unique_ptr<cThinkNpcHm04> think = make<cThinkNpcHm04>(0x19010400);
+    ASSERT_TRUE(think);
+    mpAlly->mHitStopTimer = 5.0f;
+    for (u32 frame = 0; frame < 3; ++frame) {
+        mpAlly->mActReqNo = cThink::kNoAction;
+        EXPECT_TRUE(think->think(mpAlly)) << "frozen";
+        EXPECT_EQ(think->mThinkScript.mLastExecOp, 0u) << "the program has not stepped";
+        EXPECT_EQ(mpAlly->mActReqNo, cThink::kNoAction);
+    }
+    mpAlly->mHitStopTimer = 0.0f;
+    EXPECT_FALSE(think->think(mpAlly));
+    EXPECT_NE(think->mThinkScript.mLastExecOp, 0u) << "out of hit stop it steps";
+}
+
 TEST(NpcPrograms, everyProgramIsWellFormedAndTheStageProgramIsFiveWordsOfItsOwn) {
     namespace P = cThinkNpcPrograms;
     EXPECT_TRUE(P::hm04().validate());

@@ -345,13 +345,16 @@ TEST_F(ThinkScriptTest, anInterruptThatDoesNotEndStopsTheWaitingMainProgramUntil
         cat({{S::OpIf, S::CondEqual, 0, 0, S::OpSetFree, 0, 1}, mark(50), {S::OpEndIf}, {S::OpEndInterrupt}});
     const Words quiet = cat({mark(1), {S::OpWaitFramesNoInterrupt, 2}, mark(2)});
     std::vector<bool> stopped;
+    std::vector<u32> reports;
     for (u32 frame = 0; frame < 4; ++frame) {
         mpOwner->mFrame = frame;
-        mScript.execWithInterrupt(mpChar, view(main), mInterrupt, view(interrupt));
+        reports.push_back(mScript.execWithInterrupt(mpChar, view(main), mInterrupt, view(interrupt)));
         stopped.push_back(mScript.mIsInterruptStop);
     }
     EXPECT_EQ(mpOwner->mTrace, (Trace{{0, 1}, {1, 50}, {2, 1}}));
     EXPECT_EQ(stopped, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(reports, (std::vector<u32>{S::OpCommand, S::OpCommand, S::OpCommand, S::OpEndInterrupt}))
+        << "a waiting main program reports what its interrupt did";
 
     mpOwner->mTrace.clear();
     S quietMain;

@@ -1,12 +1,20 @@
+#include "../PathTestSupport.h"
 #include "FighterTestSupport.h"
 #include "OmTestRig.h"
+#include "ZeAngle.h"
 #include "cPhysicsPack.h"
 #include "cThinkEmHm.h"
+#include "cThinkNpc.h"
+#include "cWeaponParam.h"
 #include "uCtrlPlayer.h"
+#include "uHm04.h"
 #include "uHm40.h"
+#include "uWp00.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -133,6 +141,35 @@ TEST_F(SoldierScenarioTest,
     EXPECT_TRUE(alerted) << "a soldier losing its target in battle alerts";
 }
 
+/// A soldier whose standby kind runs a program once, the player far behind it.
+class SoldierStandbyScenarioTest : public SoldierScenarioTest, public testing::WithParamInterface<u8> {};
+
+TEST_P(SoldierStandbyScenarioTest, aStandbyProgramRunsOnceAndHandsTheSoldierOverToItsSearch) {
+    mpSoldier->mKind = GetParam();
+    mpPlayer->setPos(ZeVector3(0.0f, 0.0f, -2500.0f));
+    step();
+    ASSERT_EQ(mpThink->mThinkMode, E::ModeStandby);
+    setSenses();
+    bool ended = false;
+    u32 frames = 0;
+    for (; frames < 60 && mpThink->mThinkMode == E::ModeStandby; ++frames) {
+        step();
+        ended = ended || mpSoldier->mActReqNo == u16(2 | 182 << 8);
+    }
+    EXPECT_TRUE(ended) << "the program's last action";
+    EXPECT_EQ(mpThink->mThinkMode, E::ModeSearch) << "through moment bit 0x2000000";
+    EXPECT_EQ(mpSoldier->mKind, GetParam() == 0x40 ? 0 : GetParam()) << "the lookout spends its kind";
+    for (u32 f = 0; f < 30; ++f) {
+        step();
+        EXPECT_NE(mpThink->mThinkMode, E::ModeStandby) << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(StandbyKinds, SoldierStandbyScenarioTest, testing::Values(u8(0x30), u8(0x40)),
+                         [](const testing::TestParamInfo<u8>& info) {
+                             return info.param == 0x30 ? std::string("LieInWait") : std::string("Lookout");
+                         });
+
 /// The same stage with a fixed wall 6 m wide and 6 m high, 40 cm thick, standing 4 m in front of the
 /// soldier across the floor.
 class SoldierWallScenarioTest : public SoldierScenarioTest {
@@ -192,4 +229,251 @@ TEST_F(SoldierWallScenarioTest, aSoldierAlertsWhileAWallHidesThePlayerAndFightsH
         alerted = mpThink->mThinkMode == E::ModeAlert;
     }
     EXPECT_TRUE(alerted) << "the player hid behind the wall again";
+}
+
+/// The same stage under a route mesh: a 10 x 10 grid of nodes 100 apart from the soldier's place along +x
+/// and +z, built by the path system from a route resource. The soldier holds a weapon of the test's in
+/// slot 0, and each step records the actions the think requests.
+class SoldierRouteScenarioTest : public SoldierScenarioTest {
+protected:
+    static constexpr u32 kGrid = 10;
+    static constexpr u32 kCover = 0x1000000;
+    static constexpr u32 kReloadPoint = 0x4000000;
+
+    void SetUp() override {
+        SoldierScenarioTest::SetUp();
+        ASSERT_TRUE(buildGridMesh(*sPathFind::spInstance, kGrid, kGrid));
+        mpSoldier->mPathMeshNo = 0;
+        mpSoldier->mLife = mpSoldier->mLifeMax = 100.0f;
+        mpWeapon = std::make_unique<uWp00>();
+        mpWeapon->mpParam = &mWeaponRecord;
+        mpWeapon->mId = 0x01;  // a weapon of range type 1
+        mpSoldier->mpWp[0] = mpWeapon.get();
+    }
+    void TearDown() override {
+        mpSoldier->mpWp[0] = nullptr;
+        mpWeapon.reset();
+        std::vector<u16>().swap(mActions);  // its storage is on the main object's heaps
+        SoldierScenarioTest::TearDown();
+    }
+    static cPathNode* node(u32 x, u32 z) {
+        return sPathFind::spInstance->getPathMesh(0)->getNode(z * kGrid + x);
+    }
+    /// One step; a new action request is recorded as mode | action << 8.
+    void step() {
+        SoldierScenarioTest::step();
+        const u16 request = mpSoldier->mActReqNo;
+        if (request != cThink::kNoAction && (mActions.empty() || mActions.back() != request))
+            mActions.push_back(request);
+    }
+    bool requested(u8 mode, u8 action) const {
+        for (u16 a : mActions)
+            if (a == u16(mode | action << 8))
+                return true;
+        return false;
+    }
+    /// From the soldier's first live step to battle with the player in sight.
+    void startBattle() {
+        step();
+        ASSERT_EQ(mpThink->mThinkMode, E::ModeStandby);
+        setSenses();
+        for (u32 f = 0; f < 60 && mpThink->mThinkMode != E::ModeBattle; ++f)
+            step();
+        ASSERT_EQ(mpThink->mThinkMode, E::ModeBattle);
+    }
+
+    cWeaponParam mWeaponRecord{};
+    std::unique_ptr<uWp00> mpWeapon;
+    std::vector<u16> mActions;
+};
+
+struct ReloadCase {
+    const char* mpName;
+    bool mIsCover;        // node (3, 3) is a cover point
+    bool mIsReloadPoint;  // node (7, 1) is a reload point
+};
+
+class SoldierReloadScenarioTest : public SoldierRouteScenarioTest,
+                                  public testing::WithParamInterface<ReloadCase> {};
+
+TEST_P(SoldierReloadScenarioTest,
+       aSoldierWithAnEmptyWeaponTakesItsRouteToAReloadPointAndReloadsBeforeItFights) {
+    const ReloadCase& c = GetParam();
+    if (c.mIsCover)
+        node(3, 3)->mAttribute = kCover;
+    if (c.mIsReloadPoint)
+        node(7, 1)->mAttribute = kReloadPoint;
+    mpWeapon->mBulletNum = 0;
+    startBattle();
+    mpMain->getInfoManager()->mGame.mSingleWork.mRouteSearchCnt = 0;
+
+    u32 walkAt = 0, reloadAt = 0;
+    for (u32 f = 1; f <= 300 && reloadAt == 0; ++f) {
+        step();
+        if (walkAt == 0 && mpSoldier->mRno1 == 0 && mpSoldier->mRno2 == 120 && mpSoldier->mRno3 == 1)
+            walkAt = f;
+        if (mpSoldier->mReloadReq & 1)
+            reloadAt = f;
+    }
+    const ZeVector3 player = mpPlayer->getPos();
+    const ZeVector3 goal = mpSoldier->mGoalPos;
+    if (c.mIsCover)
+        EXPECT_TRUE(goal == node(3, 3)->mPos) << "the nearest cover point";
+    else if (c.mIsReloadPoint)
+        EXPECT_TRUE(goal == node(7, 1)->mPos) << "the nearest reload point";
+    else
+        EXPECT_GT(length(goal - player), length(mpSoldier->mInitPos - player))
+            << "a node away from the player";
+    ASSERT_GT(walkAt, 0u) << "the route walk found its way over the mesh";
+    ASSERT_GT(reloadAt, walkAt);
+    // The rig's motions carry no root movement, so the walk runs out its 240 program frames; the mobile
+    // interrupt takes a frame of its own once per 7 to 9.
+    EXPECT_GE(reloadAt - walkAt, 240u);
+    EXPECT_LE(reloadAt - walkAt, 240u + 240u / 7u + 1u) << "the move lasts at most 240 program frames";
+    ASSERT_GE(mActions.size(), 2u);
+    EXPECT_EQ(mActions.back(), u16(2 | 179 << 8)) << "the reload motion";
+    EXPECT_TRUE(requested(2, 146)) << "pose 1 before it";
+    EXPECT_FALSE(requested(2, 173) || requested(2, 174)) << "no shot before the reload";
+}
+
+INSTANTIATE_TEST_SUITE_P(ReloadPoints, SoldierReloadScenarioTest,
+                         testing::Values(ReloadCase{"CoverFirst", true, true},
+                                         ReloadCase{"ReloadPoint", false, true},
+                                         ReloadCase{"GoalSearch", false, false}),
+                         [](const testing::TestParamInfo<ReloadCase>& info) { return info.param.mpName; });
+
+struct CornerCase {
+    const char* mpName;
+    u32 mNodeX;     // the corner point's node on the row of the soldier's place
+    u8 mDirection;  // its route direction in 32nds of a turn, 1 for straight along +z
+    bool mIsLeaning;
+};
+
+/// Variant 42's think, counting the goals it takes at corner points.
+class CornerThink : public cThinkEmHm42 {
+    ZE_CLASS(CornerThink, cThinkEmHm42)
+public:
+    u8 execCommand(uCharacter* character, u32 code, s32 argument) override {
+        if (code == 0x60000019 && argument == 0x20000000)
+            ++mCornerGoalNum;
+        return cThinkEmHm42::execCommand(character, code, argument);
+    }
+    u32 mCornerGoalNum = 0;
+};
+ZE_CLASS_DEFINE(CornerThink, cThinkEmHm42, Unit)
+
+/// A soldier of variant 42, which takes corner shots, at the rig's place, and the player straight ahead
+/// beyond its far range.
+class SoldierCornerScenarioTest : public SoldierRouteScenarioTest,
+                                  public testing::WithParamInterface<CornerCase> {
+protected:
+    void SetUp() override {
+        SoldierRouteScenarioTest::SetUp();
+        writeEffects({0x0600004E, 0x000000FC});
+        writeModel("model\\hm\\hm45\\hm45", 30);
+        writeCollision("collision\\hm\\hm42\\hm42");
+        writeSound("HM\\HM_4200\\HM_4200", 8);
+        writeSound("MT_FOOT\\MT_FOOT_HM42\\MT_FOOT_HM42", 8);
+        for (char set = '0'; set <= '3'; ++set) {
+            const std::string name = std::string("HM420") + set + "_VOICE";
+            writeSound("HM_VOICE\\" + name + "\\" + name, 70);
+        }
+        mpSoldier->mpWp[0] = nullptr;
+        sUnit::spInstance->removeUnit(mpSoldier);
+        delete mpSoldier;
+        mpSoldier = place<uHm42>(ZeVector3());
+        mpSoldier->setControlStatus(uCharacter::ControlEnemy);
+        mpSoldier->mLife = mpSoldier->mLifeMax = 100.0f;
+        mpSoldier->mpWp[0] = mpWeapon.get();
+        mWeaponRecord.Wep_Id = 1;
+        mpWeapon->mBulletNum = 30;
+        mpThink = std::make_unique<CornerThink>();
+        mpPlayer->setPos(ZeVector3(0.0f, 0.0f, 4500.0f));
+    }
+};
+
+TEST_P(SoldierCornerScenarioTest, aCornerShotLeansOutOnlyAtTheCornerAlongTheRouteTowardAFarTarget) {
+    const CornerCase& c = GetParam();
+    cPathNode* corner = node(c.mNodeX, 0);
+    corner->mAttribute = 0x20000000;
+    corner->mDirection = c.mDirection;
+    step();
+    ASSERT_EQ(mpThink->mThinkMode, E::ModeStandby);
+    setSenses();
+    mpSoldier->mCharParam.mViewRange = 6000;
+    for (u32 f = 0; f < 60 && mpThink->mThinkMode != E::ModeBattle; ++f)
+        step();
+    ASSERT_EQ(mpThink->mThinkMode, E::ModeBattle);
+    for (u32 f = 0; f < 240 && !requested(2, 153); ++f)
+        step();
+    EXPECT_GT(static_cast<CornerThink&>(*mpThink).mCornerGoalNum, 0u) << "the corner shot was tried";
+    EXPECT_EQ(requested(2, 153), c.mIsLeaning);
+    if (c.mIsLeaning) {
+        for (u32 f = 0; f < 5 && !requested(2, 154); ++f)
+            step();
+        EXPECT_TRUE(requested(2, 154)) << "and holds at the corner";
+        const f32 route = f32(c.mDirection - 1) * 128.0f / kZeAnglePerRadian;
+        const ZeVector3 along(100.0f * std::sin(route), 0.0f, 100.0f * std::cos(route));
+        EXPECT_LE(mpSoldier->getAngleTo(mpSoldier->getPos() + along), 1u) << "facing along the route";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(CornerPoints, SoldierCornerScenarioTest,
+                         testing::Values(CornerCase{"AtTheCornerAlongTheRoute", 0, 1, true},
+                                         CornerCase{"RouteAnEighthOff", 0, 3, true},
+                                         CornerCase{"RouteAtTheLimit", 0, 4, false},
+                                         CornerCase{"RouteTurnedAway", 0, 17, false},
+                                         CornerCase{"RouteAQuarterOff", 0, 9, false},
+                                         CornerCase{"CornerOutOfReach", 2, 1, false}),
+                         [](const testing::TestParamInfo<CornerCase>& info) { return info.param.mpName; });
+
+/// Model 4's ally with its think on the same route mesh, standing on node (2, 2).
+class AllyRouteScenarioTest : public SoldierRouteScenarioTest {
+protected:
+    void SetUp() override {
+        SoldierRouteScenarioTest::SetUp();
+        writeModel("model\\hm\\hm44\\hm44", 30);
+        writeMotion("motion\\hm\\hm04\\hm04");
+        writeCollision("collision\\hm\\hm04\\hm04");
+        writeSound("HM\\HM_4100\\HM_4100", 8);
+        writeSound("MT_FOOT\\MT_FOOT_HM41\\MT_FOOT_HM41", 8);
+        mpAlly = place<uHm04>(ZeVector3(200.0f, 0.0f, 200.0f));
+        mpAlly->setControlStatus(uCharacter::ControlNpc);
+        mpAlly->mPathMeshNo = 0;
+        mpAllyThink = std::make_unique<cThinkNpcHm04>();
+    }
+    void TearDown() override {
+        mpAllyThink.reset();
+        SoldierRouteScenarioTest::TearDown();
+    }
+    void stepAlly(u32 count = 1) {
+        for (u32 i = 0; i < count; ++i) {
+            frame();
+            mpAllyThink->think(mpAlly);
+        }
+    }
+    u32 phase() const { return u32(mpAllyThink->mThinkScript.getFree(4)); }
+
+    uHm04* mpAlly = nullptr;
+    std::unique_ptr<cThinkNpcHm04> mpAllyThink;
+};
+
+TEST_F(AllyRouteScenarioTest, theModelFourAllyWalksToItsRouteNodesAndOnThroughItsPhasesOnTheMissionFlags) {
+    stepAlly();
+    ASSERT_EQ(mpAlly->mRno0, uCharacter::RoutineUpdate);
+    stepAlly(3);
+    EXPECT_TRUE(mpAlly->mGoalPos == node(2, 2)->mPos) << "the nearest route node of its first filter";
+    EXPECT_EQ(phase(), 1u) << "it arrived and waits for the first flag";
+    stepAlly(30);
+    EXPECT_EQ(phase(), 1u);
+
+    mpMain->mMissionEventFlag[5] |= 0x80000000u;
+    stepAlly(10);
+    EXPECT_EQ(phase(), 4u) << "it walked on and waits for the second flag";
+    EXPECT_TRUE(mpAlly->mGoalPos == node(0, 0)->mPos) << "the node nearest to its place from table A";
+
+    mpMain->mMissionEventFlag[6] |= 0x80000000u;
+    stepAlly(3);
+    EXPECT_EQ(mpAlly->mRno1, 0);
+    EXPECT_EQ(mpAlly->mRno2, 10) << "command 9 started its action";
 }

@@ -171,6 +171,32 @@ TEST_F(uOm7000Test, twoRestingBlobsMergeIntoTheLargerWithTheSum) {
     }
 }
 
+TEST_F(uOm7000Test, theFirstOfTwoEqualBlobsTakesTheSumAndTheOtherGlidesInWithNothingToCollect) {
+    uOm7000* a = blob({0.0f, 0.0f, 0.0f}, 20, true);
+    uOm7000* b = blob({60.0f, 0.0f, 0.0f}, 20, true);
+    OmPlayer* walker = OmPlayer::place(0, {0.0f, 0.0f, 4000.0f});
+    ASSERT_LT(frameUntil([&] { return a->mRno2 == uOm7000::ActStick; }), 300u);
+    EXPECT_EQ(a->getAmount(), 40u) << "the first one processed takes the sum";
+    EXPECT_FALSE(a->mIsStickDie);
+    EXPECT_EQ(b->getAmount(), 0u) << "and the other nothing";
+    EXPECT_TRUE(b->mIsStickDie);
+    walker->setPos(b->getPos());  // within reach of both while the second glides in
+    ASSERT_LT(frameUntil([&] { return !isOnLine(a) && !isOnLine(b); }), 300u);
+    EXPECT_EQ(walker->mAddEnergy, 40.0f) << "the energy is collected once";
+}
+
+TEST_F(uOm7000Test, aPlayerFallingIntoTheAbyssCollectsNothing) {
+    OmPlayer* walker = OmPlayer::place(0, {0.0f, 0.0f, 0.0f});
+    walker->mStatus |= uCharacter::StatusAbyss;
+    uOm7000* b = blob({20.0f, 0.0f, 0.0f}, 150, true);
+    frame(60);
+    EXPECT_TRUE(isOnLine(b));
+    EXPECT_EQ(walker->mAddEnergy, 0.0f);
+    walker->mStatus &= ~uCharacter::StatusAbyss;
+    ASSERT_LT(frameUntil([&] { return !isOnLine(b); }), 300u);
+    EXPECT_EQ(walker->mAddEnergy, 150.0f);
+}
+
 TEST_F(uOm7000Test, thePlayerCollectsTheBlobWithItsSoundAndTheCollectEffectFollowsTheCollector) {
     writeSound(kSystemSound, 12);
     OmPlayer* walker = OmPlayer::place(0, {0.0f, 0.0f, 0.0f});
