@@ -766,7 +766,7 @@ void uControl::sendDamageReport() {
     out.setU8(66, M::kNone);
     if (info) {
         out.setVector(M::OffPos, info->DmgVec);
-        out.setU32(M::OffAngle, u32(info->Attribute));
+        out.setU32(M::OffAngle, u32(mpChar->mDamageEntry));
         hitNo = info->NodeNo;
         const s32 attacker = cPlayer::findNoByChar(mpChar->mpHitInfoChar);
         out.setU8(66, attacker < 0 ? M::kNone : u8(attacker));
