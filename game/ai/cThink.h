@@ -188,12 +188,12 @@ public:
 
     /// The damage a puppet's hit asks of this machine's character.
     struct DamageRequest {
-        ZeVector3 mVector;
-        u32 mWord0 = 0;
-        u32 mWord1 = 0;
-        u32 mHitNo = 0;
-        u8 mByte0 = 0;
-        u8 mByte1 = 0;
+        ZeVector3 mVector;  // the hit direction
+        u32 mWord0 = 0;     // the damage value: the attack's record among the mission's network objects
+        u32 mWord1 = 0;     // the request id
+        u32 mHitNo = 0;     // the hit node
+        u8 mByte0 = 0;      // the attacker's player slot; 255 for none
+        u8 mByte1 = 0;      // the power
     };
 
     u8 mMsgPlNo = 0;  // the player number of the messages the think posts

@@ -361,7 +361,15 @@ u16 cThinkPlRgE0::classifyMechHit(uCharacter* c, const cHit::DmgInfo* r) {
     if (auto* cannon = zeCast<uRgE0>(c); cannon && r)
         cannon->mIsHitPierce = (r->Attribute & kPierceBits) ? 1 : 0;
     const u16 level = cThinkPlRg::classifyMechHit(c, r);
-    return level == 1 && c && c->mRno1 != 3 ? 3 : level;
+    if (level != 1 || !c || c->mRno1 == 3)
+        return level;
+    // The seated pilot's damage reaction turns toward the hit's first three words.
+    if (auto* cannon = zeCast<uRgE0>(c)) {
+        cannon->mPilotOffsetX = r->DmgVec.x;
+        cannon->mReserved = r->DmgVec.y;
+        cannon->mPilotOffsetZ = r->DmgVec.z;
+    }
+    return 3;
 }
 
 u16 cThinkPlRgE0::selectDamageAction(uCharacter* c, const cHit::DmgInfo* r) {

@@ -13,6 +13,7 @@
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uHuman.h"
+#include "uIdCockpit00.h"
 #include "uIdPda00.h"
 #include "uNetMessage.h"
 #include "uRg06.h"
@@ -40,6 +41,7 @@ constexpr u32 kPdaBlocked = 0x80000000u;  // in the main object's second flag wo
 constexpr u32 kCamModeTurn = 2;
 constexpr u32 kMsgEnergyEmpty = 84;
 constexpr f32 kHitViewTime = 20.0f;
+constexpr f32 kDamageMarkLength = -500.0f;  // from the character toward the attacker
 
 bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 
@@ -255,9 +257,39 @@ f32 cThinkPlayer::getAimPitch(uCharacter* character) {
     return aim.y < 0.0f ? -pitch : pitch;
 }
 
+void cThinkPlayer::applyDamageRequest(uCharacter* character) {
+    if (character->isInvincible() || character->mRemoteDamageBlock || !mIsDmgReqFromPuppet)
+        return;
+    const DamageRequest& request = mDamageReq;
+    const cPlayer* local = cPlayer::getLocal();
+    if (uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr) {
+        if (controller->hasHitId(request.mWord1))
+            return;
+        controller->addHitId(request.mWord1);
+    }
+    const cPlayer* slot = cPlayer::getSlot(s8(request.mByte0));
+    uCharacter* attacker = slot ? slot->getChar() : nullptr;
+    cHitTree::Node* node = character->mHit.getNode(request.mHitNo);
+    const f32 before = character->mLife;
+    character->applyDamageById(attacker, request.mVector, request.mWord0, node);
+    character->applyRemoteHit(attacker, request.mByte1, request.mHitNo);
+    if (!node)
+        return;
+    if (!(character->mMomentFlag & uCharacter::MomentKilled) && character->mLife <= 0.0f && before > 0.0f)
+        character->mMomentFlag |= uCharacter::MomentKilled;
+    character->notifyHitDirection(node, attacker);
+    character->onHitReaction(node, attacker);
+    if (uIdCockpit00* cockpit = local ? local->mpCockpit : nullptr) {
+        const ZeVector3 direction =
+            length(request.mVector) > kEpsilon ? normalize(request.mVector) : request.mVector;
+        cockpit->setDamageMark(direction * kDamageMarkLength, request.mByte1);
+    }
+}
+
 bool cThinkPlayer::handleReactions(uCharacter* character) {
     if (!character)
         return false;
+    applyDamageRequest(character);
     if (character->mLife > 0.0f) {
         if ((character->mUCharFlag0 & kFlag0DamagePending) && onDamage(character)) {
             uCtrlCamera* camera = getLocalCamera();

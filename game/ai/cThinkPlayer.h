@@ -154,6 +154,8 @@ public:
     static f32 mAnalogTurnRange;
 
 protected:
+    /// A puppet's damage request of this frame applied once per request id.
+    void applyDamageRequest(uCharacter* character);
     /// The local player's camera controller with its camera alive, or null.
     static uCtrlCamera* getLocalCamera();
     /// Kind `kind` at step `step` with the request (mode, action); false for a null character.

@@ -499,6 +499,10 @@ public:
     /// The active hit record from entry `index` of the running mission's network objects (an attack
     /// record another machine named); zero values at the character's position without one.
     virtual void applyDamageById(cUnit* attacker, const ZeVector3& position, u32 index, cHitTree::Node* node);
+    /// The reaction to a hit another machine reported: the damage of the active hit record
+    /// `applyDamageById` filled taken on hit node `node`; nothing without an active record or without that
+    /// node. The base keeps no use for the power.
+    virtual void applyRemoteHit(cUnit* attacker, s32 /*power*/, u32 node);
     /// Life per frame on lava.
     virtual f32 getLavaDamage() const { return -50.0f; }
     virtual u32 getPartsNum() const { return kPartsNum; }
@@ -1416,6 +1420,7 @@ public:
     ZeVector3 mDmgStartPos;          // where the active hit's attack started
     cUnit* mpDmgAttacker = nullptr;  // the active hit's attacker; not owned
     s8 mDmgPlayerNo = -1;            // its player, for a hit computed for another machine
+    u8 mRemoteDamageBlock = 0;       // while set, damage requests from other machines are ignored
     ZeVector3 mAlertPos;
     f32 mMashTimer = 0.0f;  // of the dig and use actions
     f32 mMashCount = 0.0f;

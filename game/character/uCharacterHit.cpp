@@ -23,6 +23,7 @@
 #include "uShellModel.h"
 #include "uWeapon.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -457,7 +458,7 @@ void uCharacter::applyDamageById(cUnit* attacker, const ZeVector3& position, u32
     info->DmgPos = position;
     const cHitParamRecord* entry = getNetEntry(index);
     if (entry) {
-        const cDmgParam* own = node->getDmgParam();
+        const cDmgParam* own = node ? node->getDmgParam() : nullptr;
         info->DmgVec = own ? own->mVec : getPos();
         info->DmgPoint = entry->Point;
         info->ShrinkPoint = entry->ShrinkPoint;
@@ -476,6 +477,16 @@ void uCharacter::applyDamageById(cUnit* attacker, const ZeVector3& position, u32
     info->NodeNo = u8(found < 0 ? 0 : found);
     mpDmgAttacker = attacker;
     info->mpAttacker = attacker;
+}
+
+void uCharacter::applyRemoteHit(cUnit* attacker, s32 /*power*/, u32 node) {
+    cHit::DmgInfo* info = mHit.mpDmgInfo;
+    if (!info || !info->Flag || !mHit.getNode(node))
+        return;
+    info->DmgPoint = std::max(info->DmgPoint, 0);
+    info->mpAttacker = attacker;
+    mpDmgAttacker = attacker;
+    applyScriptDamage(info->DmgPoint, node);
 }
 
 s32 uCharacter::applyScriptDamage(s32 damage, u32 node) {

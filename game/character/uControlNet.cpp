@@ -766,9 +766,9 @@ void uControl::sendDamageReport() {
     out.setU8(66, M::kNone);
     if (info) {
         out.setVector(M::OffPos, info->DmgVec);
-        out.setU32(M::OffAngle, u32(info->Attribute));
+        out.setU32(M::OffAngle, u32(mpChar->mDamageEntry));
         hitNo = info->NodeNo;
-        const s32 attacker = cPlayer::findNoByChar(mpChar->mpHitInfoChar);
+        const s8 attacker = mpChar->mDmgPlayerNo;
         out.setU8(66, attacker < 0 ? M::kNone : u8(attacker));
     }
     out.setU32(60, mpChar->mNetDmgUniqueId);

@@ -17,7 +17,7 @@ public:
     void actRunTo() override;
     void actRopeRetract() override;
     /// Hits never push a companion back.
-    bool isHitBackPermitted() const override { return false; }
+    bool acceptsHitBack() const override { return false; }
 
     ZeVector3 mSlideStartPos;
 
@@ -46,7 +46,7 @@ public:
     void onShock() override;
     bool actDieDissolve() override;
     u32 getEyeJoint() const override { return 10; }
-    bool isHitBackPermitted() const override { return false; }
+    bool acceptsHitBack() const override { return false; }
     s32 getWalkMotion() const override { return 799; }
     s32 getRunMotion() const override { return 798; }
 

@@ -43,6 +43,8 @@ public:
     bool damagePartHook(u32 node, s32 damage, u32 flags, u32 flags2) override;
     /// The hit effect by the struck node: the cores sound and take option 221.
     void onHit(cHitTree::Node* node) override;
+    /// A think's damage reaction gives it no hit-stop or hit-back.
+    bool acceptsHitBack() const override { return false; }
 
     /// Hides the model parts the ring's kind does not show.
     void setupPartsDisplay();

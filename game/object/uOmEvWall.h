@@ -27,6 +27,8 @@ public:
     void onDie() override;
     /// The attack's hit effect with option 27.
     void onHit(cHitTree::Node* node) override;
+    /// A think's damage reaction gives it no hit-stop or hit-back.
+    bool acceptsHitBack() const override { return false; }
 
     static bool requestResources();
     static void releaseResources();

@@ -62,6 +62,9 @@ bool isFromValidSender(const u8* block, u32 sender, s32 host) {
         const u8 relayed = M::getU8(block, type == 44 ? M::ItemUpdateFromHost : M::ItemTriggerFromHost);
         return isBomb && touched <= 3 && (relayed != 1 || fromHost);
     }
+    case 35:
+        // A damage report may also name the player the sender's player hit.
+        return M::getSenderSlot(block) == sender || M::getU8(block, kDamagePlayer) == sender;
     case 49:
     case 51:
         return fromHost;

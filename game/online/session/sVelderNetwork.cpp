@@ -206,8 +206,10 @@ bool sVelderNetwork::dispatch(u8* message) {
     }
     case M::DestCharacter: {
         const u32 player = M::getSenderSlot(message);
-        // No peer speaks for this machine's player; the indices a kind carries are checked first.
-        if (!M::isAcceptable(message, M::kSize) || isMyIndex(s32(player)))
+        // No peer speaks for this machine's player, but a peer reports the hits it computed on it; the
+        // indices a kind carries are checked first.
+        if (!M::isAcceptable(message, M::kSize) ||
+            (isMyIndex(s32(player)) && M::getKind(message) != M::KindDamage))
             return false;
         const cPlayer* slot = cPlayer::getSlot(s32(player));
         uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;

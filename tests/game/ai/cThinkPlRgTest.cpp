@@ -432,6 +432,34 @@ TEST_F(PlayerMechTest, theModelsWithTheirOwnHitLevels) {
     EXPECT_EQ(cannon->mIsHitPierce, 0);
 }
 
+TEST_F(PlayerMechTest, aPlainHitOutsideTheDamageModeGivesTheCannonsPilotTheHitToTurnToward) {
+    const struct {
+        const char* mName;
+        u32 mFlags;
+        u8 mMode, mAction;
+        u16 mLevel;
+        bool mCopied;
+    } kCases[] = {
+        {"a plain hit", 0, 0, 0, 3, true},
+        {"a plain hit in the damage mode", 0, 3, 1, 1, false},
+        {"a flagged hit", 0x100000, 0, 0, 8, false},
+        {"a hit it ignores", 0x20010000, 0, 0, 0xFFFF, false},
+    };
+    for (const auto& row : kCases) {
+        auto* cannon = makeMech<PartMech<uRgE0>>(0xE0, 0x1802E000);
+        cannon->mUCharFlag0 = 1u << 3;
+        cannon->mRno1 = row.mMode;
+        cannon->mRno2 = row.mAction;
+        cHit::DmgInfo* record = hit(row.mFlags);
+        record->DmgVec = ZeVector3(30.0f, 5.0f, -40.0f);
+        record->DmgPos = ZeVector3(900.0f, 900.0f, 900.0f);
+        EXPECT_EQ(mpThink->classifyMechHit(cannon, record), row.mLevel) << row.mName;
+        EXPECT_EQ(cannon->mPilotOffsetX, row.mCopied ? 30.0f : 0.0f) << row.mName;
+        EXPECT_EQ(cannon->mReserved, row.mCopied ? 5.0f : 0.0f) << row.mName;
+        EXPECT_EQ(cannon->mPilotOffsetZ, row.mCopied ? -40.0f : 0.0f) << row.mName;
+    }
+}
+
 TEST_F(PlayerMechTest, theBladeMechActsAndMovesInItsArmMotions) {
     makeMech(0x07, 0x18020700);
     const struct {

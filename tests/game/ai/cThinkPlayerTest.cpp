@@ -2,13 +2,18 @@
 #include "PlayerThinkSupport.h"
 #include "SbcBuilder.h"
 #include "ZeProperty.h"
+#include "aVelderGame.h"
+#include "cChapterBase.h"
+#include "cHitParam.h"
 #include "cKeyCommand.h"
+#include "cMissionBase.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sVelderNetwork.h"
 #include "sVelderPad.h"
 #include "uCtrlCamera.h"
 #include "uFreeCamera.h"
+#include "uIdCockpit00.h"
 #include "uIdPda00.h"
 #include "uNetMessage.h"
 #include "uRg06.h"
@@ -18,6 +23,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -688,6 +694,111 @@ TEST_F(PlayerThinkTest, theReachProbeMeetsFloorsAndTurnsOffSteepFaces) {
         EXPECT_EQ(mpThink->probeReach(mpChar, row.mReach), row.mFree) << row.mName;
     }
     EXPECT_FALSE(mpThink->probeReach(nullptr, 800.0f));
+}
+
+/// A mission whose network-object table holds what the test puts in it.
+class TableMission : public cMissionBase {
+public:
+    void* getNetObject(u16 index) const override {
+        return index < mObjects.size() ? mObjects[index] : nullptr;
+    }
+    std::vector<void*> mObjects;
+};
+
+TEST_F(PlayerThinkTest, aPuppetsDamageRequestIsAppliedOncePerIdWithItsAttackerAndTheCockpitMark) {
+    ASSERT_TRUE(mpChar->mHit.init(mpChar, 2, true));
+    mpChar->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    cHitTree::Node* node = mpChar->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+    ASSERT_NE(node, nullptr);
+    // The attacks the requests name: entries 0 and 1 of the running mission's network objects.
+    cHitParamRecord records[2];
+    records[0].Point = 30;
+    records[1].Point = 2000;
+    auto* game = new aVelderGame(0x00230100);
+    sAreaManager::getInstance()->mpArea = game;
+    game->mpChapter = new cChapterBase;
+    auto* mission = new TableMission;
+    mission->mObjects = {&records[0], &records[1]};
+    game->mpChapter->mpMission = mission;
+    // The attacker: the character of player slot 1, whose controller is not the local one.
+    cPlayer* other = cPlayer::activate(1);
+    ASSERT_NE(other, nullptr);
+    TestFighter* shooter = running({0, 0, 500});
+    auto* otherControl = new uCtrlPlayer;
+    otherControl->mpChar = shooter;
+    sUnit::spInstance->addUnit(cPlayer::kCtrlLine, otherControl);
+    other->mpCtrlPl = otherControl;
+    uIdCockpit00 cockpit(mpSlot);
+    mpSlot->mpCockpit = &cockpit;
+    uCtrlPlayer* control = mpSlot->mpCtrlPl;
+    control->mpHitId = static_cast<u32*>(zeAlloc(ZeHeapSlot::Unit, uCtrlPlayer::kHitIdNum * sizeof(u32), 32));
+    ASSERT_NE(control->mpHitId, nullptr);
+    for (u32 i = 0; i < uCtrlPlayer::kHitIdNum; ++i)
+        control->mpHitId[i] = 0;
+    frame();  // the controllers come alive
+    ASSERT_EQ(cPlayer::getLocal(), mpSlot);
+    const struct {
+        const char* mName;
+        u32 mId;
+        u8 mSlot;
+        u32 mNode;
+        u32 mEntry;
+        bool mFromPuppet, mInvincible, mBlocked;
+        f32 mLife;  // before; -1 keeps the life the row before left
+        f32 mLifeAfter;
+        bool mKilled, mMark;
+        uCharacter* mAttacker;
+    } kCases[] = {
+        {"a new id", 7, 1, 1, 0, true, false, false, 100.0f, 70.0f, false, true, shooter},
+        {"the same id again", 7, 1, 1, 0, true, false, false, -1.0f, 70.0f, false, false, nullptr},
+        {"no request this frame", 8, 1, 1, 0, false, false, false, -1.0f, 70.0f, false, false, nullptr},
+        {"invincible", 9, 1, 1, 0, true, true, false, -1.0f, 70.0f, false, false, nullptr},
+        {"the block byte", 10, 1, 1, 0, true, false, true, -1.0f, 70.0f, false, false, nullptr},
+        {"from no player", 11, 255, 1, 0, true, false, false, 1000.0f, 970.0f, false, true, nullptr},
+        {"an empty slot", 12, 5, 1, 0, true, false, false, -1.0f, 940.0f, false, true, nullptr},
+        {"a slot out of range", 13, 40, 1, 0, true, false, false, -1.0f, 910.0f, false, true, nullptr},
+        {"a node the character lacks", 14, 1, 0xFFFFFFFFu, 0, true, false, false, -1.0f, 910.0f, false, false,
+         nullptr},
+        {"an attack the mission does not know", 15, 1, 1, 9, true, false, false, -1.0f, 910.0f, false, true,
+         shooter},
+        {"the killing hit", 16, 1, 1, 1, true, false, false, -1.0f, 0.0f, true, true, shooter},
+        {"an id that was recorded earlier", 11, 1, 1, 0, true, false, false, 100.0f, 100.0f, false, false,
+         nullptr},
+    };
+    for (const auto& row : kCases) {
+        if (row.mLife >= 0.0f)
+            mpChar->mLife = mpChar->mLifeMax = row.mLife;
+        mpChar->mMomentFlag = 0;
+        mpChar->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+        mpChar->mMutekiTimer = row.mInvincible ? 10.0f : 0.0f;
+        mpChar->mRemoteDamageBlock = row.mBlocked ? 1 : 0;
+        mpChar->mHit.mpDmgInfo->Flag = false;
+        mpChar->mHit.mpDmgInfo->mpAttacker = nullptr;
+        cockpit.mIsHitMarkReq = 0;
+        cockpit.mDamageVec = {};
+        mpThink->mIsDmgReqFromPuppet = row.mFromPuppet;
+        cThink::DamageRequest& request = mpThink->mDamageReq;
+        request.mVector = {0.0f, 0.0f, -4.0f};
+        request.mWord0 = row.mEntry;
+        request.mWord1 = row.mId;
+        request.mByte0 = row.mSlot;
+        request.mByte1 = 7;
+        request.mHitNo = row.mNode;
+        mpThink->handleReactions(mpChar);
+        EXPECT_EQ(mpChar->mLife, row.mLifeAfter) << row.mName;
+        EXPECT_EQ((mpChar->mMomentFlag & uCharacter::MomentKilled) != 0, row.mKilled) << row.mName;
+        EXPECT_EQ(cockpit.mIsHitMarkReq, row.mMark ? 1 : 0) << row.mName;
+        if (row.mMark) {
+            EXPECT_EQ(cockpit.mDamageVec.z, 500.0f) << row.mName << ": toward the attacker";
+            EXPECT_EQ(cockpit.mIsHeavyHit, 0) << row.mName;
+            EXPECT_EQ(mpChar->mHit.mpDmgInfo->mpAttacker, row.mAttacker) << row.mName;
+            EXPECT_EQ(mpChar->mHit.mpDmgInfo->NodeNo, 1) << row.mName;
+        }
+    }
+    mpSlot->mpCockpit = nullptr;
+    other->mpCtrlPl = nullptr;
+    game->mpChapter->mpMission = nullptr;
+    delete mission;
 }
 
 }  // namespace

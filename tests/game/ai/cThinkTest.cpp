@@ -3,7 +3,12 @@
 #include "ZeProperty.h"
 #include "sNetRuleMediator.h"
 #include "sVelderNetwork.h"
+#include "uHm00.h"
+#include "uHm04.h"
+#include "uOmEvRing.h"
+#include "uOmEvWall.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -289,6 +294,32 @@ TEST_F(ThinkTest, hitStopAndHitBackFollowTheMomentBitTheKnockOffThePuppetAndOnli
             EXPECT_EQ(self->mHitBackSpeed, 4.0f) << row.mName;
             EXPECT_TRUE(nearVec(self->mHitBackVec, ZeVector3(1.0f, 0.0f, 3.0f), 0.0f)) << row.mName;
         }
+    }
+}
+
+TEST_F(ThinkTest, aDamageReactionKnocksBackTheClassesThatTakeItAndNoOther) {
+    const struct {
+        const char* mName;
+        std::function<uCharacter*()> mMake;
+        bool mTakes;
+    } kCases[] = {
+        {"a fighter", [] { return new TestFighter; }, true},
+        {"a soldier", [] { return new uHm00; }, true},
+        {"the companion", [] { return new uHm04; }, false},
+        {"the second companion", [] { return new uHm41; }, false},
+        {"the event ring", [] { return new uOmEvRing; }, false},
+        {"the event wall", [] { return new uOmEvWall; }, false},
+    };
+    for (const auto& row : kCases) {
+        std::unique_ptr<uCharacter> unit(row.mMake());
+        unit->mLife = unit->mLifeMax = 100.0f;
+        hitRecord(unit.get());
+        mpThink->resetAction();
+        EXPECT_TRUE(mpThink->onDamage(unit.get())) << row.mName;
+        EXPECT_EQ(unit->mMutekiTimer, 20.0f) << row.mName << ": the reaction ran";
+        EXPECT_EQ(unit->mHitStopTimer, row.mTakes ? 6.0f : 0.0f) << row.mName;
+        EXPECT_EQ(unit->mHitBackTimer, row.mTakes ? 9.0f : 0.0f) << row.mName;
+        EXPECT_EQ(unit->mHitBackSpeed, row.mTakes ? 4.0f : 0.0f) << row.mName;
     }
 }
 

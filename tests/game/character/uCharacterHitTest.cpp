@@ -832,6 +832,42 @@ TEST_F(CharacterHitTest, remoteHitsNameTheirAttackRecordInTheMissionsTable) {
     EXPECT_EQ(info.DmgVec, ZeVector3(5.0f, 0.0f, 0.0f)) << "the character's position";
     EXPECT_EQ(info.DmgPoint, 0);
     EXPECT_EQ(info.ShrinkPoint, 0);
+    // A node the character lacks: the entry's values at the character's position, node 0.
+    target->applyDamageById(rocket, {1.0f, 2.0f, 3.0f}, 1, nullptr);
+    EXPECT_EQ(info.DmgPoint, 70);
+    EXPECT_EQ(info.DmgVec, ZeVector3(5.0f, 0.0f, 0.0f));
+    EXPECT_EQ(info.NodeNo, 0);
+
+    // The remote hit takes the named attack's damage on a node the character has.
+    const struct {
+        const char* mName;
+        u32 mEntry;
+        bool mActive;
+        u32 mNode;
+        s32 mPoint;  // the record's damage when not 0
+        f32 mLife;
+        bool mDamaged;
+    } kRemote[] = {
+        {"entry 1 on node 1", 1, true, 1, 0, 30.0f, true},
+        {"an unknown entry", 7, true, 1, 0, 100.0f, true},
+        {"a negative damage", 1, true, 1, -30, 100.0f, true},
+        {"a node it lacks", 1, true, 9, 0, 100.0f, false},
+        {"no active record", 1, false, 1, 0, 100.0f, false},
+    };
+    for (const auto& row : kRemote) {
+        target->mLife = target->mLifeMax = 100.0f;
+        target->mUCharFlag0 &= ~uCharacter::Flag0Damaged;
+        target->applyDamageById(rocket, {}, row.mEntry, node);
+        target->mHit.mpDmgInfo->Flag = row.mActive;
+        if (row.mPoint)
+            target->mHit.mpDmgInfo->DmgPoint = row.mPoint;
+        target->applyRemoteHit(self, 0, row.mNode);
+        EXPECT_EQ(target->mLife, row.mLife) << row.mName;
+        EXPECT_EQ((target->mUCharFlag0 & uCharacter::Flag0Damaged) != 0, row.mDamaged) << row.mName;
+        if (row.mDamaged) {
+            EXPECT_EQ(target->mpDmgAttacker, self) << row.mName;
+        }
+    }
 }
 
 namespace {

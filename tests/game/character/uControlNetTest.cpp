@@ -1286,6 +1286,117 @@ TEST_F(NetControlTest, TheOneShotReportsGoOnce) {
     mpA->leave();
 }
 
+TEST_F(NetControlTest, ADamageReportNamesTheHitsAttackByItsNetworkObject) {
+    mpA->enter();
+    TestFighter* shooter = fighter();
+    uCtrlPlayer* local = controller(shooter, kSender);
+    cPlayer::getSlot(kSender)->mpCtrlPl = local;
+    TestFighter* body = fighter();
+    uCtrlPlayer* other = controller(body, kReceiver);  // another machine's player
+    ASSERT_TRUE(body->mHit.init(body, 2, true));
+    cHit::DmgInfo& info = *body->mHit.mpDmgInfo;
+    const struct {
+        const char* mpName;
+        bool mRecord;
+        s32 mEntry;
+    } kCases[] = {
+        {"a projectile's hit", true, 6},
+        {"a direct hit, no network object", true, -1},
+        {"no record: nothing to report", false, 0},
+    };
+    for (const auto& row : kCases) {
+        info.Flag = row.mRecord;
+        info.DmgVec = {0.0f, 0.0f, -2.0f};
+        info.Attribute = 0x1234;
+        info.DmgPoint = 345;
+        info.NodeNo = row.mRecord ? 1 : 0;
+        body->mHit.mpDmgInfo = row.mRecord ? &info : nullptr;
+        body->mpHitInfoChar = nullptr;  // who alerted the body, not who hit it
+        body->mDmgPlayerNo = kSender;
+        body->mDamageEntry = row.mEntry;
+        body->mNetDmgUniqueId = 88;
+        body->mUCharFlag0 |= uCharacter::Flag0DamageSent;
+        net().clearSent();
+        frame();
+        body->mHit.mpDmgInfo = &info;
+        EXPECT_FALSE(body->mUCharFlag0 & uCharacter::Flag0DamageSent) << row.mpName;
+        if (!row.mRecord) {
+            EXPECT_EQ(net().getSentNum(), 0u) << row.mpName;
+            continue;
+        }
+        const u8* sent = sentOne();
+        ASSERT_NE(sent, nullptr) << row.mpName;
+        EXPECT_EQ(M::getKind(sent), u32(M::KindDamage)) << row.mpName;
+        EXPECT_EQ(M::getVector(sent, M::OffPos).z, -2.0f) << row.mpName;
+        EXPECT_EQ(s32(M::getU32(sent, M::OffAngle)), row.mEntry) << row.mpName;
+        EXPECT_EQ(M::getU32(sent, 60), 88u) << row.mpName;
+        EXPECT_EQ(M::getS16(sent, 64), 1) << row.mpName;
+        EXPECT_EQ(M::getU8(sent, 66), kSender) << row.mpName;
+        EXPECT_EQ(M::getU8(sent, 67), 0) << row.mpName;
+    }
+    (void)other;
+    mpA->leave();
+}
+
+TEST_F(NetControlTest, AHitOnAPuppetReachesItsOwnMachineAsItsPlayersDamageRequest) {
+    // Machine A: its own player of slot 0 hit the puppet of machine B's player.
+    mpA->enter();
+    TestFighter* shooter = fighter();
+    uCtrlPlayer* local = controller(shooter, kSender);
+    cPlayer::getSlot(kSender)->mpCtrlPl = local;
+    TestFighter* body = fighter();
+    uCtrlPlayer* puppetControl = controller(body, kReceiver);
+    ASSERT_TRUE(body->mHit.init(body, 2, true));
+    mpA->leave();
+    // Machine B: its own player of slot 1.
+    mpB->enter();
+    mpB->mpNet->mPacketRTT[kSender] = 0.0f;
+    TestFighter* victim = fighter();
+    uCtrlPlayer* own = controller(victim, kReceiver);
+    mpB->leave();
+
+    nettest::NetMachines link(2);
+    ASSERT_TRUE(link.formSession(2, 1));
+    mpA->mpNet->mIsForwarding = true;
+    mpA->enter();
+    cHit::DmgInfo& info = *body->mHit.mpDmgInfo;
+    info.Flag = true;
+    info.DmgVec = {0.0f, 0.0f, -2.0f};
+    info.NodeNo = 1;
+    body->mDmgPlayerNo = kSender;
+    body->mDamageEntry = 6;
+    body->mNetDmgUniqueId = 88;
+    body->mUCharFlag0 |= uCharacter::Flag0DamageSent;
+    net().clearSent();
+    link[0].with([&] {
+        net().setSynchronized(true);
+        frame();
+        net().flush();
+    });
+    ASSERT_EQ(net().getSentNum(), 1u);
+    mpA->leave();
+    ASSERT_TRUE(link.runUntil([&] { return !link[1].mReceived.empty(); }, 5.0f));
+
+    mpB->enter();
+    cPlayer::getSlot(kReceiver)->mpCtrlPl = own;
+    link[1].with([&] {
+        netmessage::queueRaw(link[1].module(), link[1].mReceived[0]);
+        EXPECT_TRUE(net().receiveAll()) << "routed to this machine's own player";
+    });
+    frame();
+    const cThink* think = own->mpThink;
+    ASSERT_NE(think, nullptr);
+    EXPECT_EQ(think->mIsDmgReqFromPuppet, 1);
+    EXPECT_EQ(think->mDamageReq.mVector.z, -2.0f);
+    EXPECT_EQ(think->mDamageReq.mWord0, 6u);
+    EXPECT_EQ(think->mDamageReq.mWord1, 88u);
+    EXPECT_EQ(think->mDamageReq.mHitNo, 1u);
+    EXPECT_EQ(think->mDamageReq.mByte0, kSender);
+    cPlayer::getSlot(kReceiver)->mpCtrlPl = nullptr;
+    mpB->leave();
+    (void)puppetControl;
+}
+
 TEST_F(NetControlTest, ARoundTripKeepsThePuppetInStep) {
     // Machine A: the player of slot 0 and a mech of item index 5.
     mpA->enter();
