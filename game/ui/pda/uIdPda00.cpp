@@ -1265,7 +1265,8 @@ void uIdPda00::drawPadOptions(cTrans* context) {
         const OptionRow& option = kOptionRows[r];
         const f32 y = f32(kOptionRowY[r]);
         const bool dark = r == kAutoLockRow && !isAutoLockOffered();
-        const u32 colour = dark ? modulateColor(kSilver, 0xFFC0C0C0) : kSilver;
+        // Darkening scales red, green and blue only; the row keeps its alpha.
+        const u32 colour = dark ? (kSilver & 0xFF000000) | modulateColor(kSilver, 0x00C0C0C0) : kSilver;
         text(option.mLabel, x + 64.0f, y, 0x4000, colour);
         if (option.mKind == 0)
             return;

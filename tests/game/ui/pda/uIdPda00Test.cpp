@@ -828,8 +828,8 @@ TEST(PdaConfig, theAutoLockRowDrawsDarkenedSilverInScoreAttackAndOnlineAndSilver
     enum Where { Campaign, ScoreAttack, Online };
     const struct {
         Where mWhere;
-        u32 mColour;  // silver 0xC0 less 64/256 of it when dark
-    } cases[] = {{Campaign, 0xC0C0C0}, {ScoreAttack, 0x909090}, {Online, 0x909090}};
+        u32 mColour;  // silver 0xC0 less 64/256 of it when dark; the alpha stays opaque
+    } cases[] = {{Campaign, 0xFFC0C0C0}, {ScoreAttack, 0xFF909090}, {Online, 0xFF909090}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mWhere);
         PdaFixture fixture;
@@ -863,12 +863,12 @@ TEST(PdaConfig, theAutoLockRowDrawsDarkenedSilverInScoreAttackAndOnlineAndSilver
         ASSERT_NE(label, pda.mTexts.end());
         ASSERT_NE(value, pda.mTexts.end());
         EXPECT_EQ(label->mNumber, 580 + 42);
-        EXPECT_EQ(label->mColour & 0xFFFFFF, c.mColour);
-        EXPECT_EQ(value->mColour & 0xFFFFFF, c.mColour);
+        EXPECT_EQ(label->mColour, c.mColour);
+        EXPECT_EQ(value->mColour, c.mColour);
         EXPECT_EQ(value->mNumber, c.mWhere == Campaign ? 580 + 10 : 580 + 11) << "dark rows show 0";
         const auto above = at(x + 64.0f, 228.0f);
         ASSERT_NE(above, pda.mTexts.end());
-        EXPECT_EQ(above->mColour & 0xFFFFFF, 0xC0C0C0u) << "row 2 keeps its colour";
+        EXPECT_EQ(above->mColour, 0xFFC0C0C0u) << "row 2 keeps its colour";
     }
 }
 
