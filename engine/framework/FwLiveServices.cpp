@@ -14,7 +14,8 @@ struct StatsRow {
     u64 mXuid = 0;
     char mGamertag[16] = {};
     s64 mRating = 0;
-    FwLiveList<FwLiveProperty> mColumns;  // numbers only: text and binary values are not kept
+    FwLiveList<FwLiveProperty>
+        mColumns;  // one per column, as written; numbers only: text and binary values are not kept
 };
 
 using StatsView = FwLiveList<StatsRow>;
@@ -63,14 +64,15 @@ void storeRow(u32 viewId, u64 xuid, const char* gamertag, const s64* rating, u32
         row->mRating = *rating;
     for (u32 i = 0; i < count; ++i) {
         const FwLiveProperty& column = columns[i];
-        if (column.mId == kFwLiveStatsRating) {
+        const u16 id = fwLiveStatsColumnOf(column.mId);
+        if (id == kFwLiveStatsRating) {
             row->mRating = ratingOf(column.mValue);
             continue;
         }
         if (column.mValue.mType == FwLiveData::Unicode || column.mValue.mType == FwLiveData::Binary)
             continue;
         auto kept = std::find_if(row->mColumns.begin(), row->mColumns.end(),
-                                 [&](const FwLiveProperty& p) { return p.mId == column.mId; });
+                                 [id](const FwLiveProperty& p) { return fwLiveStatsColumnOf(p.mId) == id; });
         if (kept == row->mColumns.end())
             row->mColumns.push_back(column);
         else
@@ -183,8 +185,10 @@ u32 buildStats(const FwLiveStatsSpec* specs, u32 specCount, const Selection& sel
                 new (column) FwLiveStatsColumn;
                 column->mId = specs[v].mColumnIds[c];
                 for (const FwLiveProperty& kept : source.mColumns) {
-                    if (kept.mId == column->mId)
+                    if (fwLiveStatsColumnOf(kept.mId) == column->mId) {
                         column->mValue = kept.mValue;
+                        break;
+                    }
                 }
             }
             ++row;

@@ -568,6 +568,87 @@ TEST(FwLiveNet, statisticsWrittenForAUserAreRankedAndReadBack) {
     fwLiveStatsClear();
 }
 
+TEST(FwLiveNet, aWrittenPropertyFillsTheColumnOfItsLowSixteenBits) {
+    fwLiveStatsClear();
+    Machine a(0x70);
+    FwLiveSessionInfo info;
+    u64 nonce = 0;
+    intptr_t session = kFwLiveNoHandle;
+    ASSERT_EQ(a.live.sessionCreate(0x706, 0, 4, 0, nonce, info, session), 0);
+    const struct {
+        u32 mProperty;
+        FwLiveData::Type mType;
+        s64 mValue;
+        u16 mColumn;
+    } cases[] = {
+        {0x20000002, FwLiveData::Int64, 4321, 2}, {0x10000003, FwLiveData::Int32, 17, 3},
+        {0x1000001C, FwLiveData::Int32, 77, 28},  {0x30000017, FwLiveData::Double, 12, 23},
+        {0x00000005, FwLiveData::Int32, 9, 5},
+    };
+    FwLiveProperty properties[6];
+    FwLiveStatsSpec spec;
+    spec.mViewId = 12;
+    for (u32 i = 0; i < 5; ++i) {
+        properties[i].mId = cases[i].mProperty;
+        properties[i].mValue.mType = cases[i].mType;
+        if (cases[i].mType == FwLiveData::Int32)
+            properties[i].mValue.mInt32 = s32(cases[i].mValue);
+        else if (cases[i].mType == FwLiveData::Double)
+            properties[i].mValue.mDouble = f64(cases[i].mValue);
+        else
+            properties[i].mValue.mInt64 = cases[i].mValue;
+        spec.mColumnIds[i] = cases[i].mColumn;
+    }
+    spec.mColumnIds[5] = 3;  // column 3 once more
+    spec.mColumnCount = 6;
+    properties[5].mId = 0x2000FFFE;  // the rating, tagged as a 64-bit integer
+    properties[5].mValue.mType = FwLiveData::Int64;
+    properties[5].mValue.mInt64 = 950;
+    const FwLiveStatsWrite write{12, 6, properties};
+    ASSERT_EQ(a.live.sessionWriteStats(session, 0x70, 1, &write), 0);
+    fwLiveStatsAddRow(12, 0x71, "Other", 900, 0, nullptr);
+
+    const u64 users[1] = {0x70};
+    u32 size = 0;
+    ASSERT_EQ(a.live.statsRead(0, 1, users, 1, &spec, size, nullptr, nullptr), kFwLiveInsufficientBuffer);
+    std::vector<u64> buffer(size / 8 + 1);
+    ASSERT_EQ(a.live.statsRead(0, 1, users, 1, &spec, size, buffer.data(), nullptr), 0);
+    const auto* results = reinterpret_cast<const FwLiveStatsResults*>(buffer.data());
+    ASSERT_EQ(results->mpViews[0].mRowCount, 1u);
+    const FwLiveStatsRow& row = results->mpViews[0].mpRows[0];
+    EXPECT_EQ(row.mRank, 1u) << "the tagged rating ranks the row";
+    EXPECT_EQ(row.mRating, 950);
+    ASSERT_EQ(row.mColumnCount, 6u);
+    for (u32 i = 0; i < 5; ++i) {
+        SCOPED_TRACE(testing::Message() << std::hex << cases[i].mProperty);
+        const FwLiveStatsColumn& column = row.mpColumns[i];
+        EXPECT_EQ(column.mId, cases[i].mColumn);
+        ASSERT_EQ(column.mValue.mType, cases[i].mType);
+        if (cases[i].mType == FwLiveData::Int32)
+            EXPECT_EQ(column.mValue.mInt32, cases[i].mValue);
+        else if (cases[i].mType == FwLiveData::Double)
+            EXPECT_EQ(column.mValue.mDouble, f64(cases[i].mValue));
+        else
+            EXPECT_EQ(column.mValue.mInt64, cases[i].mValue);
+    }
+    EXPECT_EQ(row.mpColumns[5].mValue.mInt32, 17);
+
+    // A column written again under another type tag holds the newer value once.
+    FwLiveProperty again;
+    again.mId = 0x20000003;
+    again.mValue.mType = FwLiveData::Int64;
+    again.mValue.mInt64 = 40;
+    const FwLiveStatsWrite rewrite{12, 1, &again};
+    ASSERT_EQ(a.live.sessionWriteStats(session, 0x70, 1, &rewrite), 0);
+    FwLiveList<FwLiveProperty> kept;
+    ASSERT_TRUE(fwLiveStatsGetRow(12, 0x70, kept));
+    EXPECT_EQ(kept.size(), 5u);
+    ASSERT_EQ(a.live.statsRead(0, 1, users, 1, &spec, size, buffer.data(), nullptr), 0);
+    results = reinterpret_cast<const FwLiveStatsResults*>(buffer.data());
+    EXPECT_EQ(results->mpViews[0].mpRows[0].mpColumns[1].mValue.mInt64, 40);
+    fwLiveStatsClear();
+}
+
 TEST(FwLiveNet, theUserServicesRecordWhatTheyAreGiven) {
     Machine a(0x80);
     FwLiveOverlapped overlapped;

@@ -109,6 +109,43 @@ TEST_F(LiveStatsTest, aClearedMissionWritesTheViewOfItsDifficultyAndChapterWithI
     }
 }
 
+TEST_F(LiveStatsTest, theWrittenScoreAndCountryShowInTheColumnsTheBoardsRead) {
+    mpInfo->mChain.mTotal = 98765;
+    mpInfo->mChain.mBest = 12;
+    mpInfo->mTrialWork.mTotalScore = 250000;
+    const s32 country = sInfoManager::spInstance->getCountryIndex();
+    writeMission(2, 3);
+    mpInfo->mSingleWork.mDifficulty = 2;
+    cChapterTrialBattleGame::writeTrialStats(*mpInfo);
+    const struct {
+        u32 mView;
+        s64 mScore;
+    } cases[] = {{18, 98765}, {3, 250000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mView);
+        FwLiveStatsSpec spec;
+        spec.mViewId = c.mView;
+        spec.mColumnCount = 3;
+        spec.mColumnIds[0] = 2;
+        spec.mColumnIds[1] = 3;
+        spec.mColumnIds[2] = 4;
+        u32 size = 0;
+        ASSERT_EQ(live().statsRead(0, 1, &kUserId, 1, &spec, size, nullptr, nullptr),
+                  kFwLiveInsufficientBuffer);
+        std::vector<u64> buffer(size / 8 + 1);
+        ASSERT_EQ(live().statsRead(0, 1, &kUserId, 1, &spec, size, buffer.data(), nullptr), 0);
+        const auto* results = reinterpret_cast<const FwLiveStatsResults*>(buffer.data());
+        ASSERT_EQ(results->mpViews[0].mRowCount, 1u);
+        const FwLiveStatsRow& board = results->mpViews[0].mpRows[0];
+        ASSERT_EQ(board.mColumnCount, 3u);
+        EXPECT_EQ(board.mpColumns[0].mValue.mType, FwLiveData::Int64);
+        EXPECT_EQ(board.mpColumns[0].mValue.mInt64, c.mScore) << "the score is the board's column 2";
+        EXPECT_EQ(board.mpColumns[1].mValue.mType, FwLiveData::Int32);
+        EXPECT_EQ(board.mpColumns[1].mValue.mInt32, country) << "the country is its column 3";
+        EXPECT_EQ(board.mpColumns[2].mValue.mType, FwLiveData::Null) << "a column nobody wrote";
+    }
+}
+
 TEST_F(LiveStatsTest, nothingIsWrittenWithoutAViewOrAnOnlineSignedInUser) {
     const struct {
         const char* mpWhat;
