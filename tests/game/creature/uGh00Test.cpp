@@ -895,19 +895,6 @@ bool movesOnLine(u32 line, const cUnit* unit) {
     return false;
 }
 
-/// The units of class `T` on every line.
-template <class T>
-std::vector<T*> unitsOf() {
-    std::vector<T*> found;
-    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-        for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
-            if (T* object = zeCast<T>(unit))
-                found.push_back(object);
-        }
-    }
-    return found;
-}
-
 }  // namespace
 
 TEST_F(Gh00NodeTest, ABrokenArmIsThrownOffAsItsSidesObjectAlongTheHit) {

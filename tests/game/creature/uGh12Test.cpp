@@ -8,6 +8,8 @@
 #include "uCtrlPlayer.h"
 #include "uHuman.h"
 #include "uRg03.h"
+#include "uShellEffect02.h"
+#include "uShellModelB3.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -175,6 +178,73 @@ TEST_F(Gh12Test, eachKindSetsItsGunItsShieldsItsBurstAndItsView) {
         EXPECT_EQ(unit->mCharParam.mViewAngle, isWide ? 4096 : uGh12::sParam.mViewAngle);
         EXPECT_EQ(unit->mCharParam.mDetectionRange, isWide ? 1500 : uGh12::sParam.mDetectionRange);
         EXPECT_FALSE(unit->mHasPatrol) << "no patrol list";
+    }
+}
+
+TEST_F(Gh12Test, eachGunFiresItsShellOncePerFrameOfTheBurstAndTheHiddenGunNone) {
+    mpHuman->setPos(ZeVector3(0.0f, 500.0f, 3000.0f));
+    const struct {
+        u8 mKind;
+        size_t mEnergy;
+        size_t mMissiles;
+    } cases[] = {{0, 1, 0}, {1, 0, 1}, {2, 0, 0}, {3, 1, 0}, {4, 0, 1},
+                 {5, 0, 0}, {6, 1, 0}, {7, 0, 1}, {8, 0, 0}, {9, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mKind));
+        auto unit = sentry(c.mKind);
+        unit->mShotReq = 1;
+        for (u32 frame = 0; frame < 6; ++frame)
+            unit->updateShots();
+        EXPECT_EQ(unit->mShellCnt, 0);
+        const std::vector<uShellEffect02*> energy = unitsOf<uShellEffect02>();
+        const std::vector<uShellModelB3*> missiles = unitsOf<uShellModelB3>();
+        ASSERT_EQ(energy.size(), c.mEnergy);
+        ASSERT_EQ(missiles.size(), c.mMissiles);
+        for (const uShellEffect02* shell : energy)
+            EXPECT_EQ(shell->mShellType, 27);
+        for (const uShellModelB3* shell : missiles) {
+            EXPECT_EQ(shell->mShellType, 3);
+            const ZeVector3 lift = shell->mAimPos - mpHuman->getPos();
+            EXPECT_GE(lift.y, 100.0f - 0.01f) << "the aim point is raised by 100-159";
+            EXPECT_LE(lift.y, 159.0f + 0.01f);
+            EXPECT_NEAR(lift.x, 0.0f, 0.01f);
+            EXPECT_NEAR(lift.z, 0.0f, 0.5f);
+        }
+        for (uShellEffect02* shell : energy)
+            remove(shell);
+        for (uShellModelB3* shell : missiles)
+            remove(shell);
+    }
+}
+
+TEST_F(Gh12Test, withoutTheLocalUnitTheShotGoesAheadAndTheCarriedShotAimsBelow) {
+    auto unit = sentry(1);
+    unit->setPos(ZeVector3(0.0f, 2000.0f, 0.0f));
+    const struct {
+        const char* mName;
+        bool mIsPlayer;
+        u8 mAction;
+    } cases[] = {{"no local unit", false, 0}, {"carried", true, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        cPlayer::getSlot(0)->mpCtrlPl = c.mIsPlayer ? mpControl.get() : nullptr;
+        unit->mRno1 = 0;
+        unit->mRno2 = c.mAction;
+        unit->mShotReq = 1;
+        unit->updateShots();
+        const std::vector<uShellModelB3*> missiles = unitsOf<uShellModelB3>();
+        ASSERT_EQ(missiles.size(), 1u);
+        const ZeVector3 aim = missiles[0]->mAimPos - unit->getPos();
+        EXPECT_NEAR(aim.x, 0.0f, 0.01f);
+        if (c.mAction == 12) {
+            EXPECT_NEAR(aim.y, -1000.0f, 0.01f);
+            EXPECT_GE(aim.z, 150.0f);
+            EXPECT_LE(aim.z, 849.0f);
+        } else {
+            EXPECT_NEAR(aim.y, 0.0f, 0.01f);
+            EXPECT_NEAR(aim.z, 1000.0f, 0.01f);
+        }
+        remove(missiles[0]);
     }
 }
 
