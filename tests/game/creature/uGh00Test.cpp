@@ -4,6 +4,7 @@
 #include "ZeProperty.h"
 #include "sHavok.h"
 #include "sNetwork.h"
+#include "sVelderMain.h"
 #include "uGh16.h"
 #include "uOmKamaBreakParts.h"
 #include "uOmKamaIceBreak.h"
@@ -1020,6 +1021,37 @@ TEST_F(Gh00NodeTest, TheShotsAndFansFireOnTheShellLineWhenTheActionFires) {
             EXPECT_EQ(shell->mKind, uShellModelB8::kindOf(0)) << "type 0 for a creature of a think";
             EXPECT_EQ(shell->mControlStatus, uCharacter::ControlEnemy);
             EXPECT_TRUE(shell->mStatus & (1u << 31));
+        }
+        for (uShellModelB8* shell : shells)
+            remove(shell);
+    }
+}
+
+TEST_F(Gh00NodeTest, UnderFixedRandomValuesEveryFanShotRollsTheSameWay) {
+    const ZeVector3 muzzle(0.0f, 0.0f, 0.0f), target(0.0f, 0.0f, 3000.0f);
+    for (const bool isFixed : {false, true}) {
+        SCOPED_TRACE(isFixed ? "fixed" : "random");
+        if (isFixed)
+            mpMain->mSystemFlag |= sVelderMain::SystemBenchmark;
+        auto creature = makeCreature();
+        creature->mControlStatus = uCharacter::ControlEnemy;
+        creature->fireFan(muzzle, target);
+        const std::vector<uShellModelB8*> shells = unitsOf<uShellModelB8>();
+        ASSERT_EQ(shells.size(), 7u);
+        f32 widest = 0.0f;
+        std::vector<f32> heights;
+        for (const uShellModelB8* shell : shells) {
+            widest = std::max(widest, std::fabs(shell->mTargetPos.x));
+            heights.push_back(shell->mTargetPos.y);
+        }
+        if (isFixed) {
+            EXPECT_LT(widest, 0.01f) << "one roll for all: the fan stays in the upright plane";
+            std::sort(heights.begin(), heights.end());
+            for (size_t i = 0; i < heights.size(); ++i)
+                EXPECT_NEAR(heights[i], 900.0f * std::sin((f32(i) - 3.0f) * 0.17453294f), 0.5f)
+                    << "the cone angles at a third of their height";
+        } else {
+            EXPECT_GT(widest, 1.0f) << "each shot rolls on its own";
         }
         for (uShellModelB8* shell : shells)
             remove(shell);

@@ -107,6 +107,9 @@ TEST(Gharl, theTintTableMarksItsWrittenEntriesAndFadesAtDeath) {
     bare.setLightMapScale(0, 1.0f, 1.0f, 1.0f, 1.0f);
     EXPECT_FALSE(bare.isLightMapEntrySet(0));
     EXPECT_EQ(bare.mLightMapScaleMaterialU, 0u);
+    for (u32 material : {0u, 5u, 63u})
+        EXPECT_EQ(bare.getMaterialLightMapScale(material), bare.getLightMapScale())
+            << "the model's own scale";
 }
 
 TEST(Gharl, playerCreaturesTakeTheirPadTableAndThePagesPublishTheTables) {
