@@ -1,6 +1,7 @@
 #include "uGh09.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "aVelderGame.h"
 #include "uGh05.h"
 #include "uGh15.h"
 
@@ -105,6 +106,75 @@ TEST(Gh09, rollingTakesNoDamageAndHalfTheShrinkButTheLoopingRollTakesBoth) {
         EXPECT_EQ(creature->filterShrink(101, 3, record), c.mShrink) << int(c.mAction);
         EXPECT_EQ(creature->isRollTurn(), c.mAction == 20 || c.mAction == 22) << int(c.mAction);
     }
+}
+
+TEST_F(Gh09Test, theStartFollowsThePlacementKind) {
+    constexpr u16 kNone = uCharacter::kNoAction;
+    const struct {
+        u8 mKind;
+        u16 mRequest;  // mode | action << 8
+        bool mIsHidden;
+        bool mIsCorpse;
+    } cases[] = {
+        {0, kNone, false, false},        {1, 149 << 8, true, false},      {6, 149 << 8, true, false},
+        {7, 149 << 8, true, false},      {2, 1 | 7 << 8, false, false},   {3, 1 | 7 << 8, false, false},
+        {16, 4 | 131 << 8, false, true}, {17, 4 | 132 << 8, false, true}, {18, 4 | 133 << 8, false, true},
+        {19, kNone, false, false},       {255, kNone, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mKind));
+        auto creature = makeCreature();
+        creature->setDrawEnable(true);
+        creature->mLife = creature->mLifeMax;
+        creature->mKind = c.mKind;
+        creature->initRoutine();
+        EXPECT_EQ(creature->mActReqNo, c.mRequest);
+        EXPECT_EQ(!creature->isDrawEnable(), c.mIsHidden);
+        EXPECT_EQ(creature->mHit.mSleep, c.mIsHidden);
+        EXPECT_EQ(creature->mScrAdj.mSleep && creature->mObjAdj.mSleep, c.mIsHidden);
+        EXPECT_EQ((creature->mStatus & 0x2Au) == 0x2Au, c.mIsCorpse);
+        EXPECT_EQ(creature->mLife == 0.0f, c.mIsCorpse);
+    }
+}
+
+TEST_F(Gh09Test, theEntranceSoundPlaysOnItsStageOutsideADemo) {
+    writeCommon();
+    writeSound("EF\\EF_GH09_TOJO\\EF_GH09_TOJO", 1);
+    ASSERT_TRUE(uGharl::requestCommonResources());
+    takeSounds();
+    const struct {
+        u32 mStage;
+        bool mIsDemo;
+        bool mIsPlayed;
+    } cases[] = {{0x223, false, true}, {0x223, true, false}, {0x222, false, false}, {0x224, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mStage);
+        aVelderGame::mMissionStageNo = c.mStage << 8;
+        auto creature = makeCreature();
+        creature->mpResMan = &uGharl::mResMan;
+        creature->mDemoMode = c.mIsDemo;
+        creature->initRoutine();
+        EXPECT_EQ(creature->getState(), cUnit::StateAlive);
+        const auto plays = takeSounds();
+        ASSERT_EQ(plays.size(), c.mIsPlayed ? 1u : 0u);
+        if (c.mIsPlayed) {
+            EXPECT_EQ(plays[0].second, 0);
+        }
+        creature->mpResMan = nullptr;
+    }
+    aVelderGame::mMissionStageNo = 0;
+    uGharl::releaseCommonResources();
+}
+
+TEST_F(Gh09Test, withoutALifeMaximumTheBodyTintsAsAtNoLife) {
+    auto creature = makeCreature();
+    creature->mLifeMax = 0.0f;
+    creature->mLife = 500.0f;
+    creature->update();
+    const uGharl::GhTint& body = creature->mpGhLightMapScale[2];
+    EXPECT_EQ(body.mRed, 255.0f);
+    EXPECT_EQ(body.mGreen, 0.0f) << "ratio 0: pure red";
+    EXPECT_EQ(body.mBlue, 0.0f);
 }
 
 TEST_F(Gh09Test, breakingPartTwoHidesItsBitsAndItsNodeButThePlayerKeepsItsParts) {
