@@ -394,6 +394,32 @@ TEST_F(Gh11Test, theLungesMoveAt140AndABlockedBodySlamForcesTheFall) {
     }
 }
 
+TEST_F(Gh11Test, onlyTheModeZeroLungesTurnTowardTheTargetDuringTheWindUp) {
+    writeGh11();
+    const struct {
+        u8 mMode, mAction;
+        bool mIsTurning;
+    } cases[] = {{0, 16, true}, {0, 17, true}, {1, 33, false}, {1, 34, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        auto unit = creature();
+        request(*unit, c.mMode, c.mAction);
+        unit->runMode();
+        ASSERT_EQ(unit->mRno3, 1);
+        unit->mTargetPos = unit->getPos() + ZeVector3(1000.0f, 0.0f, 0.0f);
+        unit->mpTarget = unit.get();
+        unit->mTurnSpeed = 0;  // the mode-1 handler's own turn held still
+        const ZeVector3 before = quatToMatrix(unit->getQuat()).row(2);
+        unit->runMode();
+        EXPECT_EQ(unit->mRno3, 1) << "the wind-up runs on";
+        const ZeVector3 after = quatToMatrix(unit->getQuat()).row(2);
+        EXPECT_EQ(length(after - before) > 1e-3f, c.mIsTurning);
+        if (c.mIsTurning) {
+            EXPECT_GT(after.x, before.x) << "toward the target's side";
+        }
+    }
+}
+
 TEST_F(Gh11Test, theAimWeightFollowsTheTargetsElevationFromBehindTheCreature) {
     writeGh11();
     auto unit = creature();
