@@ -3,12 +3,16 @@
 #include "ZeProperty.h"
 #include "sInfoManager.h"
 #include "uOm4013.h"
+#include "uShellEffectA3.h"
+#include "uShellModelA9.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +116,77 @@ TEST_F(Gh04Test, aBombardmentFiresAVolleyEveryThreeFramesUntilItsCountRunsOut) {
         EXPECT_EQ(creature->mShellCnt, counts[frame]) << frame;
     }
     EXPECT_FALSE(creature->mIsShell) << "over once the count is used up";
+}
+
+TEST_F(Gh04Test, eachVolleyFiresItsShellsFromTheLaunchJointsByTheMotionAndTheStage) {
+    writeModel("model\\test\\gh04launch", 60, false);  // joint j at (10 j, 0, 0)
+    const struct {
+        const char* mName;
+        u16 mMotion;
+        u32 mStage;
+        size_t mBlasts, mModels;
+        bool mIsStop;
+    } cases[] = {
+        {"plain", 0, 0x101, 1, 0, true},
+        {"fast", 147, 0x101, 3, 0, true},
+        {"model shells", 149, 0x101, 0, 2, false},
+        {"the stage without the stop", 0, 0x204, 1, 0, false},
+        {"the stage that drains", 147, 0x211, 3, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        aVelderGame::mMissionStageNo = c.mStage << 8;
+        auto creature = makeCreature();
+        cResMan set;
+        ASSERT_TRUE(set.create(0) && set.setModel("model\\test\\gh04launch") &&
+                    set.applyModel(creature.get()));
+        set.release();
+        creature->updateLocalMatrix();
+        creature->updateWorldMatrix();
+        creature->mControlStatus = uCharacter::ControlEnemy;
+        creature->mTargetPos = ZeVector3(0.0f, 3000.0f, 0.0f);
+        if (c.mMotion != 0)
+            creature->uModel::setMotion(0, c.mMotion, 0.0f, 0.0f, 1.0f, 0);
+        creature->mIsShell = true;
+        creature->mShellCnt = 20;
+        creature->updateShell();
+        EXPECT_EQ(creature->mShellCnt, 19);
+        const std::vector<uShellEffectA3*> blasts = unitsOf<uShellEffectA3>();
+        const std::vector<uShellModelA9*> models = unitsOf<uShellModelA9>();
+        ASSERT_EQ(blasts.size(), c.mBlasts);
+        ASSERT_EQ(models.size(), c.mModels);
+        // Launch list 5, 51, 52, 54, ...: the shells start at entries 19 + i mod 9, 200 below their joints.
+        const f32 joints[] = {51.0f, 52.0f, 54.0f};
+        std::vector<f32> starts;
+        for (const uShellEffectA3* blast : blasts) {
+            EXPECT_EQ(blast->mShellType, 12);
+            EXPECT_EQ(blast->mIsStopOnContact, c.mIsStop ? 1 : 0);
+            EXPECT_EQ(blast->mControlStatus, uCharacter::ControlEnemy);
+            const ZeVector3 start = blast->getPos();
+            EXPECT_NEAR(start.y, -200.0f, 0.01f);
+            starts.push_back(start.x);
+            const ZeVector3 reach = blast->mTarget - start;
+            if (c.mMotion == 147) {
+                EXPECT_NEAR(reach.z, -5000.0f, 0.5f) << "straight out behind";
+                EXPECT_NEAR(reach.y, 0.0f, 0.01f);
+            } else {
+                EXPECT_NEAR(reach.x, 0.0f, 0.01f) << "straight up to the target's height";
+                EXPECT_NEAR(blast->mTarget.y, 3000.0f, 0.01f);
+            }
+        }
+        for (const uShellModelA9* shell : models) {
+            EXPECT_EQ(shell->mControlStatus, uCharacter::ControlEnemy);
+            starts.push_back(shell->getPos().x);
+        }
+        std::sort(starts.begin(), starts.end());
+        for (size_t i = 0; i < starts.size(); ++i)
+            EXPECT_NEAR(starts[i], 10.0f * joints[i], 0.01f) << i;
+        for (uShellEffectA3* blast : blasts)
+            remove(blast);
+        for (uShellModelA9* shell : models)
+            remove(shell);
+    }
+    aVelderGame::mMissionStageNo = 0;
 }
 
 TEST_F(Gh04Test, aLethalHitLeavesLifeOneExceptOnStage211WhereThePartsDrain) {
