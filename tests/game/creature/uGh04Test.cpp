@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -187,6 +188,86 @@ TEST_F(Gh04Test, eachVolleyFiresItsShellsFromTheLaunchJointsByTheMotionAndTheSta
             remove(shell);
     }
     aVelderGame::mMissionStageNo = 0;
+}
+
+TEST_F(Gh04Test, theDispatcherTurnsAroundWaitsAndPlaysThePlacedMotions) {
+    const auto run = [](uGh04& creature, u8 action) {
+        creature.mRno1 = 0;
+        creature.mRno2 = action;
+        creature.modeAction();
+    };
+    const auto endMotion = [](uGh04& creature) {
+        creature.getMotion(0).mState = uModel::Motion::StateEndNear;
+    };
+    const auto yaw = [](const uGh04& creature) {
+        const ZeVector3 f = quatToMatrix(creature.getQuat()).row(2);
+        return std::atan2(f.x, f.z);
+    };
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        s16 mOffset, mRotation;
+    } turns[] = {{1, 2, 2048, 2048}, {2, 3, 2048, 2048}, {3, 14, 1024, 3072}, {4, 15, 3072, 1024}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(int(t.mAction));
+        auto creature = makeCreature();
+        creature->mTargetPos = creature->getPos();
+        run(*creature, t.mAction);
+        EXPECT_TRUE(creature->isPlaying(t.mMotion));
+        EXPECT_EQ(creature->mTimer0, t.mOffset);
+        EXPECT_EQ(creature->mTimer1, t.mRotation);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        endMotion(*creature);
+        run(*creature, t.mAction);
+        ASSERT_EQ(creature->mRno3, 2);
+        const f32 before = yaw(*creature);
+        run(*creature, t.mAction);
+        EXPECT_TRUE(creature->isPlaying(0));
+        EXPECT_NEAR(std::cos(yaw(*creature) - before), std::cos(f32(t.mRotation) * 2.0f * kZePi / 4096.0f),
+                    1e-4f);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        run(*creature, t.mAction);
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+
+    auto waiting = makeCreature();
+    run(*waiting, 5);
+    EXPECT_TRUE(waiting->isPlaying(25));
+    for (u32 frame = 0; frame < 300; ++frame)
+        run(*waiting, 5);
+    EXPECT_EQ(waiting->getState(), cUnit::StateAlive) << "its timer only counts";
+    EXPECT_LT(waiting->mFTimer0, 0.0f);
+    waiting->mRno3 = 2;
+    run(*waiting, 5);
+    EXPECT_EQ(waiting->getState(), cUnit::StateKillRequested);
+
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        bool mIsHiding;
+    } placed[] = {{6, 144, false}, {7, 145, false}, {8, 147, true}, {9, 148, false}, {10, 149, false}};
+    for (const auto& p : placed) {
+        SCOPED_TRACE(int(p.mAction));
+        auto creature = makeCreature();
+        creature->setDrawEnable(true);
+        creature->setPos(ZeVector3(100.0f, 50.0f, -20.0f));
+        run(*creature, p.mAction);
+        EXPECT_EQ(creature->getPos(), ZeVector3());
+        EXPECT_TRUE(creature->isPlaying(p.mMotion));
+        endMotion(*creature);
+        run(*creature, p.mAction);
+        EXPECT_EQ(!creature->isDrawEnable(), p.mIsHiding);
+        EXPECT_EQ((creature->mStatus & uGharl::kStatusBusy) == 0, !p.mIsHiding);
+        for (u32 frame = 0; frame < 90; ++frame)
+            run(*creature, p.mAction);
+        EXPECT_EQ((creature->mStatus & uCharacter::StatusDeathHandled) != 0, p.mIsHiding) << "ended after 90";
+    }
+
+    auto idle = makeCreature();
+    idle->uModel::setMotion(0, 7, 0.0f, 0.0f, 1.0f, 0);
+    run(*idle, 11);
+    EXPECT_TRUE(idle->isPlaying(7)) << "action 11 does nothing";
+    EXPECT_FALSE(idle->mStatus & uGharl::kStatusBusy);
 }
 
 TEST_F(Gh04Test, aLethalHitLeavesLifeOneExceptOnStage211WhereThePartsDrain) {
