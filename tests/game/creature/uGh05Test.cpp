@@ -2,6 +2,7 @@
 #include "GharlRig.h"
 #include "MotionBuilder.h"
 #include "ZeProperty.h"
+#include "cHitUniqueID.h"
 #include "sBattle.h"
 #include "uGh14.h"
 #include "uShellEffectA3.h"
@@ -200,6 +201,7 @@ TEST_F(Gh05Test, thePulseReArmsHitNodeTwoEveryThirtyFramesWithANewId) {
     auto creature = makeCreature<uGh25>(3, cHitTree::Node::TypeContact);
     creature->mId = 0x25;
     std::vector<u32> renewed;
+    creature->mHit.getNode(2)->mUniqueID = cHitUniqueID::newId();  // an id the pulse cannot draw again
     u32 last = creature->mHit.getNode(2)->mUniqueID;
     for (u32 frame = 0; frame < 90; ++frame) {
         creature->updateBodyLight();
@@ -306,6 +308,68 @@ TEST_F(Gh05Test, aFallDeathThatNeverLandsHoldsFrame26) {
     EXPECT_TRUE(unit->isPlaying(106));
     EXPECT_EQ(unit->getMotion(0).mFrame, 26.0f);
     EXPECT_TRUE(unit->getMotion(0).mAttr & uModel::Motion::AttrHold);
+}
+
+TEST_F(Gh05Test, theModeZeroActionsPlayTheirMotionsAndHoldTheirBusyBit) {
+    const auto yaw = [](const uGh05& unit) {
+        const ZeVector3 f = quatToMatrix(unit.getQuat()).row(2);
+        return std::atan2(f.x, f.z);
+    };
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        bool mIsBusy;
+        u32 mBusyCalls;  // calls until the countdown frees it; 0: held until the motion ends, or never busy
+    } cases[] = {{0, 0, true, 0},  {1, 1, false, 0}, {2, 1, false, 0}, {3, 8, false, 0},
+                 {4, 0, true, 30}, {5, 0, true, 30}, {6, 2, true, 0},  {7, 2, true, 0},
+                 {8, 4, true, 0},  {9, 0, true, 30}, {16, 1, true, 31}};
+    f32 turns[2] = {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        auto unit = makeCreature();
+        unit->mTargetPos = unit->getPos();
+        unit->mMoveVec = unit->getPos();
+        unit->mRno1 = 0;
+        unit->mRno2 = c.mAction;
+        unit->mRno3 = 0;
+        const f32 before = yaw(*unit);
+        unit->modeAction();
+        EXPECT_TRUE(unit->isPlaying(c.mMotion));
+        EXPECT_EQ((unit->mStatus & uGharl::kStatusBusy) != 0, c.mIsBusy);
+        if (c.mAction == 16) {
+            EXPECT_TRUE(unit->mObjAdj.mSleep && unit->mScrAdj.mSleep);
+        }
+        if (c.mBusyCalls != 0) {
+            for (u32 call = 1; call < c.mBusyCalls - 1; ++call)
+                unit->modeAction();
+            EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy) << "one call before the end";
+            unit->modeAction();
+            EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        } else if (c.mIsBusy) {
+            unit->modeAction();
+            EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+            unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+            unit->modeAction();
+            EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        }
+        if (c.mAction == 16) {
+            EXPECT_FALSE(unit->mObjAdj.mSleep || unit->mScrAdj.mSleep) << "awake again";
+        }
+        if (c.mAction == 4 || c.mAction == 5)
+            turns[c.mAction - 4] = yaw(*unit) - before;
+    }
+    EXPECT_NEAR(turns[0], -turns[1], 1e-5f) << "the two spins turn opposite ways";
+    EXPECT_NEAR(std::fabs(turns[0]), 30.0f * 2.0f * kZePi / 4096.0f, 1e-4f) << "one unit a frame";
+
+    for (const u32 word : {0u, 12u, u32(-10)}) {
+        auto unit = makeCreature();
+        unit->mUserWork[3] = word;
+        unit->mRno1 = 0;
+        unit->mRno2 = 9;
+        unit->mRno3 = 0;
+        unit->modeAction();
+        EXPECT_EQ(unit->mSpd.y, word == 0 ? 5.0f : f32(s32(word))) << "user word 3 as the rising speed";
+    }
 }
 
 TEST_F(Gh05Test, actionsOutsideTheTablesFallBackToTheirModesDefaults) {
