@@ -3,6 +3,7 @@
 #include "GharlRig.h"
 #include "ZeProperty.h"
 #include "sHavok.h"
+#include "sInfoManager.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uHuman.h"
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -246,6 +248,75 @@ TEST_F(Gh02Test, aBrokenPartSwitchesItsNodeOffAndOtherNodesTakeNoPartDamage) {
     for (u32 node : {0u, 12u, 25u, 99u}) {
         EXPECT_TRUE(creature->damagePartHook(node, 1000, 0, 0)) << node;
         EXPECT_TRUE(creature->mHit.getNode(node < 26 ? node : 0)->mEntry) << node;
+    }
+}
+
+TEST_F(Gh02Test, theEatCatchesAHumanUnlessItIsInvincibleOrAnEasyPlayerIsSpared) {
+    ASSERT_NE(sInfoManager::spInstance, nullptr);
+    u8& difficulty = sInfoManager::spInstance->mGame.mSingleWork.mDifficulty;
+    const u8 oldDifficulty = difficulty;
+    const struct {
+        const char* mName;
+        u8 mGroup;
+        u8 mControl;
+        f32 mMuteki;
+        u8 mDifficulty;
+        bool mIsSpareFlag;
+        u8 mAction;
+        bool mIsCaught, mIsPlayer;
+    } cases[] = {
+        {"an enemy human", uCharacter::GroupHuman, uCharacter::ControlEnemy, 0.0f, 1, false, 16, true, false},
+        {"the player", uCharacter::GroupHuman, uCharacter::ControlPlayer, 0.0f, 1, false, 16, true, true},
+        {"the player on easy", uCharacter::GroupHuman, uCharacter::ControlPlayer, 0.0f, 0, false, 16, true,
+         true},
+        {"the player spared", uCharacter::GroupHuman, uCharacter::ControlPlayer, 0.0f, 0, true, 16, false,
+         false},
+        {"an enemy on easy with the flag", uCharacter::GroupHuman, uCharacter::ControlEnemy, 0.0f, 0, true,
+         16, true, false},
+        {"invincible", uCharacter::GroupHuman, uCharacter::ControlPlayer, 5.0f, 1, false, 16, false, false},
+        {"a creature", uCharacter::GroupCreature, uCharacter::ControlEnemy, 0.0f, 1, false, 16, false, false},
+        {"outside the eat", uCharacter::GroupHuman, uCharacter::ControlPlayer, 0.0f, 1, false, 17, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        difficulty = c.mDifficulty;
+        if (c.mIsSpareFlag)
+            mpMain->mSystemFlag |= 0x400;
+        else
+            mpMain->mSystemFlag &= ~0x400u;
+        auto creature = makeCreature();
+        creature->mRno1 = 1;
+        creature->mRno2 = c.mAction;
+        auto victim = std::make_unique<uHuman>();
+        victim->setState(cUnit::StateAlive);
+        victim->mGroup = c.mGroup;
+        victim->mControlStatus = c.mControl;
+        victim->mMutekiTimer = c.mMuteki;
+        creature->onAttackContact(nullptr, nullptr, victim.get());
+        EXPECT_EQ(creature->mIsEatSuccess, c.mIsCaught);
+        EXPECT_EQ(creature->mIsEatPlayer, c.mIsPlayer);
+    }
+    mpMain->mSystemFlag &= ~0x400u;
+    difficulty = oldDifficulty;
+}
+
+TEST_F(Gh02Test, theDamageReactionsMarkTheDamageAndWaitForTheirMotions) {
+    for (const auto& [action, motion] : {std::pair<u8, u16>{1, 115}, {2, 114}}) {
+        SCOPED_TRACE(int(action));
+        auto creature = makeCreature();
+        creature->mRno1 = 3;
+        creature->mRno2 = action;
+        creature->mRno3 = 0;
+        creature->modeHandler3();
+        EXPECT_TRUE(creature->isPlaying(motion));
+        EXPECT_EQ(creature->mIsDamaged, 1);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->modeHandler3();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeHandler3();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
     }
 }
 
