@@ -586,6 +586,51 @@ std::vector<u32> activeHitNodes(const uGh00& creature) {
 
 }  // namespace
 
+TEST_F(Gh00NodeTest, TheStartHidesByKindAndNumberAndWidensTheLoneCreature) {
+    const struct {
+        const char* mName;
+        u8 mId, mKind;
+        u32 mWork3;
+        bool mIsHidden;  // not drawn, invincible for a while
+        bool mIsSkin;    // parts 0-20 hidden instead of 30-50
+        bool mIsWide;    // stage radius 320 and, for kind 5, no random size
+    } cases[] = {
+        {"plain", 0x00, 0, 0, false, false, false}, {"kind 2", 0x00, 2, 0, true, false, false},
+        {"kind 7", 0x00, 7, 0, true, false, false}, {"kind 8", 0x00, 8, 0, false, false, false},
+        {"alone", 0x00, 5, 0, true, false, true},   {"user word 3", 0x00, 0, 7, false, false, true},
+        {"0x80", 0x80, 0, 0, false, true, false},   {"0x96", 0x96, 0, 0, false, true, false},
+        {"0x16", 0x16, 0, 0, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeArmedCreature();
+        creature->mId = c.mId;
+        creature->mKind = c.mKind;
+        creature->mUserWork[3] = c.mWork3;
+        creature->setTrans(true);
+        creature->setPartsAll(true);
+        creature->mScrAdj.mRadius = 100.0f;
+        for (u32 node = 0; node < 40; ++node)
+            creature->mHit.getNode(node)->mEntry = true;
+        creature->initRoutine();
+        EXPECT_EQ(creature->getState(), cUnit::StateAlive);
+        EXPECT_EQ(!creature->isTrans(), c.mIsHidden);
+        EXPECT_EQ(creature->mMutekiTimer >= 10.0f, c.mIsHidden);
+        for (u32 part : {0u, 20u})
+            EXPECT_EQ(creature->isPartsDisp(part), !c.mIsSkin) << part;
+        for (u32 part : {30u, 50u})
+            EXPECT_EQ(creature->isPartsDisp(part), c.mIsSkin) << part;
+        EXPECT_TRUE(creature->isPartsDisp(25)) << "between the ranges";
+        EXPECT_FALSE(creature->mHit.getNode(16)->mEntry || creature->mHit.getNode(17)->mEntry)
+            << "the feelers";
+        EXPECT_TRUE(creature->mHit.getNode(15)->mEntry);
+        EXPECT_EQ(creature->mScrAdj.mRadius == 320.0f, c.mIsWide);
+        if (c.mKind == 5) {
+            EXPECT_EQ(creature->getScale().x, 1.0f) << "no random size";
+        }
+    }
+}
+
 TEST_F(Gh00NodeTest, TheArmWindowsSwitchTheirAttackNodesWithTheirRecordsAndThePushApartTheOtherWay) {
     const struct {
         u32 mPart, mRecord;
