@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -299,6 +300,81 @@ TEST_F(Gh02Test, theEatCatchesAHumanUnlessItIsInvincibleOrAnEasyPlayerIsSpared) 
     }
     mpMain->mSystemFlag &= ~0x400u;
     difficulty = oldDifficulty;
+}
+
+TEST_F(Gh02Test, theThreatsAndRoarsPlayTheirMotionsAndTheRoarThatLeavesRemovesItsCreature) {
+    const auto yaw = [](const uGh02& creature) {
+        const ZeVector3 f = quatToMatrix(creature.getQuat()).row(2);
+        return std::atan2(f.x, f.z);
+    };
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        bool mIsTurning;
+    } cases[] = {{1, 75, true}, {2, 75, false}, {9, 77, true}, {6, 14, true}, {7, 15, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        auto creature = makeCreature();
+        creature->mTargetPos = ZeVector3(1000.0f, 0.0f, 0.0f);
+        creature->mRno1 = 0;
+        creature->mRno2 = c.mAction;
+        creature->mRno3 = 0;
+        creature->mStatus |= uGharl::kStatusBusy;
+        const f32 before = yaw(*creature);
+        creature->modeAction();
+        EXPECT_TRUE(creature->isPlaying(c.mMotion));
+        EXPECT_EQ(std::fabs(yaw(*creature) - before) > 1e-4f, c.mIsTurning);
+        creature->getMotion(0).mFrame = 30.0f;
+        creature->modeAction();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy) << "until the motion ends";
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeAction();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    for (const u8 kind : {0, 1}) {
+        auto creature = makeCreature();
+        creature->mKind = kind;
+        creature->mRno1 = 0;
+        creature->mRno2 = 7;
+        creature->mRno3 = 0;
+        creature->modeAction();
+        creature->getMotion(0).mFrame = 30.0f;
+        creature->modeAction();
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeAction();
+        creature->modeAction();
+        EXPECT_EQ(creature->getState(), kind == 1 ? cUnit::StateKillRequested : cUnit::StateAlive)
+            << int(kind);
+    }
+    auto idle = makeCreature();
+    idle->mRno2 = 11;
+    idle->modeAction();
+    EXPECT_EQ(idle->mRno3, 0) << "action 11 does nothing";
+}
+
+TEST_F(Gh02Test, theHideSinksAndSleepsTheCreatureAndHoldsItsBusyBitForSixtyFrames) {
+    auto creature = makeCreature();
+    creature->setDrawEnable(true);
+    creature->mIsTail = true;
+    creature->mIsDamaged = 1;
+    creature->mAppearRetryCnt = 3;
+    creature->mIsAppearFailed = true;
+    creature->mRno2 = 0;
+    creature->modeAction();
+    EXPECT_FALSE(creature->isDrawEnable());
+    EXPECT_TRUE(creature->mIsHiding);
+    EXPECT_TRUE(creature->mHit.mSleep && creature->mObjAdj.mSleep && creature->mScrAdj.mSleep);
+    EXPECT_FALSE(creature->mIsTail);
+    EXPECT_EQ(creature->mIsDamaged, 0);
+    EXPECT_EQ(creature->mAppearRetryCnt, 0);
+    EXPECT_FALSE(creature->mIsAppearFailed);
+    EXPECT_GE(creature->mMutekiTimer, 1.0f);
+    for (u32 frame = 1; frame < 60; ++frame)
+        creature->modeAction();
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    creature->modeAction();
+    EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    EXPECT_EQ(uGh02::sBgmUserNum, 1u);
 }
 
 TEST_F(Gh02Test, theDamageReactionsMarkTheDamageAndWaitForTheirMotions) {
