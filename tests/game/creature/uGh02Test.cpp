@@ -377,6 +377,48 @@ TEST_F(Gh02Test, theHideSinksAndSleepsTheCreatureAndHoldsItsBusyBitForSixtyFrame
     EXPECT_EQ(uGh02::sBgmUserNum, 1u);
 }
 
+TEST_F(Gh02Test, theDeathSinksWaitsForASpotRisesOnceMoreAndEndsDefeated) {
+    ASSERT_NE(sInfoManager::spInstance, nullptr);
+    sInfoManager::spInstance->mIsGh02Defeated = 0;
+    auto creature = makeCreature();
+    creature->setPos(ZeVector3(0.0f, 0.0f, kStageZ));
+    creature->setPartsAll(true);
+    creature->mIsAppearanceEfc = true;
+    creature->mRno1 = uCharacter::ModeDie;
+    creature->mRno2 = 0;
+    creature->mRno3 = 0;
+    creature->modeHandler4();
+    EXPECT_TRUE(creature->isPlaying(111)) << "the head's sinking";
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    creature->getMotion(0).mFrame = 20.0f;
+    creature->modeHandler4();
+    EXPECT_FALSE(creature->mIsAppearanceEfc);
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler4();
+    EXPECT_TRUE(creature->mIsHiding);
+    ASSERT_EQ(creature->mRno3, 3);
+    for (u32 frame = 0; frame < 60; ++frame)
+        creature->modeHandler4();
+    EXPECT_EQ(creature->mRno3, 3) << "no ground for the last rise, no target: it waits";
+    EXPECT_EQ(sInfoManager::spInstance->mIsGh02Defeated, 0);
+
+    ASSERT_NE(sHavok::spInstance->createBoxBody(1, {8000.0f, 50.0f, 8000.0f}, 0.0f, {0.0f, -50.0f, kStageZ},
+                                                2, 0.0f, 0.0f, 0.5f, 0.0f),
+              nullptr);
+    creature->modeHandler4();
+    ASSERT_EQ(creature->mRno3, 4);
+    EXPECT_TRUE(creature->isPlaying(15));
+    creature->getMotion(0).mFrame = 30.0f;
+    creature->modeHandler4();
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler4();
+    EXPECT_FALSE(creature->isPartsDisp(16) || creature->isPartsDisp(17));
+    EXPECT_EQ(creature->mRno2, 15);
+    EXPECT_EQ(creature->mRno3, 0);
+    EXPECT_EQ(sInfoManager::spInstance->mIsGh02Defeated, 1);
+    EXPECT_EQ(sInfoManager::spInstance->mIsGh04Defeated, 0);
+}
+
 TEST_F(Gh02Test, theDamageReactionsMarkTheDamageAndWaitForTheirMotions) {
     for (const auto& [action, motion] : {std::pair<u8, u16>{1, 115}, {2, 114}}) {
         SCOPED_TRACE(int(action));
