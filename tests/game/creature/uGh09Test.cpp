@@ -401,6 +401,80 @@ TEST(Gh09Action, aRandomWalkEndsAfter300FramesAndTheDropInComesOutWithoutAPlayer
     EXPECT_EQ(hidden->getMotion(0).mMotionNo, 16) << "its own numbering, not the common one";
 }
 
+TEST_F(Gh09Test, theShortModeTwoActionsHoldAsTheirStatusAndTheirLandingSay) {
+    const auto run = [](uGh09& creature, u8 action) {
+        creature.mRno1 = 2;
+        creature.mRno2 = action;
+        creature.modeHandler2();
+    };
+    const auto endMotion = [](uGh09& creature) {
+        creature.getMotion(0).mState = uModel::Motion::StateEndNear;
+    };
+    const auto isBusy = [](const uGh09& creature) { return (creature.mStatus & uGharl::kStatusBusy) != 0; };
+    constexpr u32 kHold = 1u << 24;
+    {
+        SCOPED_TRACE("action 0 held by status bit 24");
+        auto creature = makeCreature();
+        creature->mStatus |= kHold;
+        run(*creature, 0);
+        EXPECT_TRUE(creature->isPlaying(64));
+        for (u32 frame = 0; frame < 20; ++frame)
+            run(*creature, 0);
+        EXPECT_TRUE(isBusy(*creature)) << "the motion runs and the bit holds it";
+        creature->mStatus &= ~kHold;
+        for (u32 frame = 0; frame < 6; ++frame)
+            run(*creature, 0);
+        EXPECT_TRUE(isBusy(*creature)) << "six frames counted";
+        run(*creature, 0);
+        EXPECT_FALSE(isBusy(*creature));
+    }
+    {
+        SCOPED_TRACE("action 1 clears the hold");
+        auto creature = makeCreature();
+        creature->mStatus |= kHold;
+        run(*creature, 1);
+        EXPECT_TRUE(creature->isPlaying(65));
+        EXPECT_FALSE(creature->mStatus & kHold);
+        run(*creature, 1);
+        EXPECT_TRUE(isBusy(*creature));
+        endMotion(*creature);
+        run(*creature, 1);
+        EXPECT_FALSE(isBusy(*creature));
+    }
+    {
+        SCOPED_TRACE("action 2 pauses in the air until it lands");
+        auto creature = makeCreature();
+        run(*creature, 2);
+        EXPECT_TRUE(creature->isPlaying(66));
+        EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseFall));
+        for (u32 frame = 0; frame < 10; ++frame) {
+            run(*creature, 2);
+            EXPECT_TRUE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold) << frame;
+        }
+        creature->mJump.mRno = cJump::PhaseGround;
+        run(*creature, 2);
+        EXPECT_FALSE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold);
+        EXPECT_EQ(creature->mRno3, 2);
+        EXPECT_TRUE(isBusy(*creature));
+        endMotion(*creature);
+        run(*creature, 2);
+        EXPECT_FALSE(isBusy(*creature));
+    }
+    {
+        SCOPED_TRACE("action 3 and the actions past it");
+        auto creature = makeCreature();
+        run(*creature, 3);
+        EXPECT_TRUE(creature->isPlaying(67));
+        endMotion(*creature);
+        run(*creature, 3);
+        EXPECT_FALSE(isBusy(*creature));
+        auto idle = makeCreature();
+        run(*idle, 4);
+        EXPECT_EQ(idle->mRno3, 0);
+        EXPECT_FALSE(isBusy(*idle));
+    }
+}
+
 TEST(Gh09Damage, aHitFromTheSideCountsAsBackAndAsTheFirstHalf) {
     const struct {
         s32 mAngle;
