@@ -6,6 +6,7 @@
 #include "sNetwork.h"
 #include "sVelderMain.h"
 #include "uGh16.h"
+#include "uGhA0.h"
 #include "uOmKamaBreakParts.h"
 #include "uOmKamaIceBreak.h"
 #include "uShellModelB8.h"
@@ -1240,6 +1241,51 @@ TEST_F(Gh00GroundTest, ASlamSticksOnlyOnTheGroundBodiesItMayAndTheStickEffectFol
         const bool isStickShown =
             std::find(names.begin(), names.end(), effectFile(0x04000048)) != names.end();
         EXPECT_EQ(isStickShown, c.mIsStuck);
+        creature.reset();
+        removeGround();
+    }
+}
+
+TEST_F(Gh00GroundTest, ThePlayersFormMarksTheLavaUnderItsClawsAndWhereItStandsOnItsSteps) {
+    writeModel("model\\test\\gh00claws", 60, false);  // joint j at (10 j, 0, 0)
+    writeEffects({0x04000187, 0x04000188});
+    const struct {
+        const char* mName;
+        s32 mBody;
+        bool mIsInLava;
+        size_t mClawMarks, mStandMarks;
+    } cases[] = {
+        {"lava under both claws", 19, false, 2, 0},
+        {"rock", 2, false, 0, 0},
+        {"standing in lava on rock", 2, true, 0, 1},
+    };
+    f32 z = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        z += 10000.0f;
+        mpBody = sHavok::spInstance->createBoxBody(c.mBody, {3000.0f, 50.0f, 3000.0f}, 0.0f,
+                                                   {0.0f, -55.0f, z}, 2, 0.0f, 0.0f, 0.5f, 0.0f);
+        ASSERT_NE(mpBody, nullptr);
+        auto creature = std::make_unique<uGhA0>();
+        creature->setState(cUnit::StateAlive);
+        creature->mGroup = uCharacter::GroupCreature;
+        creature->mId = 0xA0;
+        creature->setPos(ZeVector3(0.0f, 0.0f, z));
+        cResMan set;
+        ASSERT_TRUE(set.create(0) && set.setModel("model\\test\\gh00claws") &&
+                    set.applyModel(creature.get()));
+        set.release();
+        creature->updateLocalMatrix();
+        creature->updateWorldMatrix();
+        if (c.mIsInLava) {
+            creature->mUCharFlag0 |= uCharacter::Flag0Lava;
+            creature->mLavaPos = ZeVector3(0.0f, 0.0f, z);
+        }
+        takeAllEffects();
+        creature->onStepTick();
+        const std::vector<std::string> names = takeAllEffects();
+        EXPECT_EQ(size_t(std::count(names.begin(), names.end(), effectFile(0x04000187))), c.mClawMarks);
+        EXPECT_EQ(size_t(std::count(names.begin(), names.end(), effectFile(0x04000188))), c.mStandMarks);
         creature.reset();
         removeGround();
     }
