@@ -1,6 +1,7 @@
 #include "uGh20.h"
 #include "GameMath.h"
 #include "GharlRig.h"
+#include "sMain.h"
 #include "uGh21.h"
 #include "uShellEffect00.h"
 
@@ -312,6 +313,30 @@ TEST_F(Gh20Test, bothDeathsBurstAndEndAfterTenFrames) {
         c.mpUnit->modeHandler4();
         EXPECT_EQ(c.mpUnit->mRno0, uCharacter::RoutineDie);
     }
+}
+
+TEST_F(Gh20Test, thePauseRunsTwoSecondsThenStopsTheTurningLoopsAndStaysDisabled) {
+    ASSERT_NE(sMain::spInstance, nullptr);
+    const f32 step = uCharacter::getFrameStep();
+    ASSERT_GT(step, 0.0f);
+    const u32 frames = u32(std::ceil(2.0f * sMain::spInstance->getFps() / step));  // two seconds of frames
+    ASSERT_GT(frames, 0u);
+    auto unit = turret();
+    unit->mIsYawSe = 1;
+    unit->mIsPitchSe = 1;
+    unit->mRno1 = 0;
+    unit->mRno2 = 2;
+    unit->mRno3 = 0;
+    for (u32 frame = 0; frame <= frames; ++frame) {
+        unit->mSynchroFlag = 0;
+        unit->modeAction();
+        EXPECT_TRUE(unit->mSynchroFlag & 0x2u) << frame;
+        EXPECT_EQ(unit->mIsDisabled, 1) << frame;
+        ASSERT_TRUE(unit->mIsYawSe && unit->mIsPitchSe) << "still running at " << frame;
+    }
+    unit->modeAction();
+    EXPECT_FALSE(unit->mIsYawSe || unit->mIsPitchSe) << "both turning loops stopped";
+    EXPECT_EQ(unit->mIsDisabled, 1) << "the disabled flag stays";
 }
 
 TEST_F(Gh20Test, theStandHoldsTheBusyBitTenFramesAtATime) {

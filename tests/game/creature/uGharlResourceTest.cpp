@@ -5,6 +5,7 @@
 #include "uGh05.h"
 #include "uGh09.h"
 #include "uGh11.h"
+#include "uGh14.h"
 #include "uGh15.h"
 #include "uOm4013.h"
 #include "uOm4019.h"
@@ -242,6 +243,9 @@ TEST_F(GharlResourceTest, TheDeathHooksPlayTheirRequestsOfTheCommonBankAtTheCrea
          false, -1, 27},
         {"four-legged", [] { return new uGh11; }, false, 26, 27},
         {"four-legged frozen", [] { return new uGh11; }, true, 33, 34},
+        {"young", [] { return new uGh14; }, false, 22, 27},
+        {"young frozen", [] { return new uGh14; }, true, 31, 34},
+        {"neon young frozen", [] { return new uGh24; }, true, 31, 34},
         {"heavy roller", [] { return new uGh15; }, false, 28, 29},
         {"heavy roller frozen", [] { return new uGh15; }, true, 35, 36},
     };
