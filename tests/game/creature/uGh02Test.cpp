@@ -419,6 +419,58 @@ TEST_F(Gh02Test, theDeathSinksWaitsForASpotRisesOnceMoreAndEndsDefeated) {
     EXPECT_EQ(sInfoManager::spInstance->mIsGh04Defeated, 0);
 }
 
+TEST_F(Gh02Test, theBreathAndTailShotActionsPlayTheirMotionsUntilTheirEnds) {
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+    } cases[] = {{11, 72}, {13, 74}, {14, 79}, {18, 84}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        auto creature = makeCreature();
+        creature->mRno1 = 1;
+        creature->mRno2 = c.mAction;
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->isPlaying(c.mMotion));
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeHandler1();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    {
+        SCOPED_TRACE("the breath frees its busy bit at frame 40");
+        auto creature = makeCreature();
+        creature->mRno1 = 1;
+        creature->mRno2 = 12;
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->isPlaying(74));
+        creature->getMotion(0).mFrame = 39.0f;
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mFrame = 40.0f;
+        creature->modeHandler1();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    {
+        SCOPED_TRACE("the long tail shot");
+        auto creature = makeCreature();
+        creature->mRno1 = 1;
+        creature->mRno2 = 15;
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->isPlaying(80));
+        for (u32 frame = 1; frame < 190; ++frame)
+            creature->modeHandler1();
+        EXPECT_TRUE(creature->isPlaying(80)) << "190 frames of the first motion";
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->isPlaying(81));
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeHandler1();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+}
+
 TEST_F(Gh02Test, theDamageReactionsMarkTheDamageAndWaitForTheirMotions) {
     for (const auto& [action, motion] : {std::pair<u8, u16>{1, 115}, {2, 114}}) {
         SCOPED_TRACE(int(action));
