@@ -299,6 +299,34 @@ TEST_F(Gh05Test, aDrainTakesOnlyFromTheLocalPlayersCharacterAndEndsAfterTwentyOn
     }
 }
 
+TEST_F(Gh05Test, aHostThatDiesWhileLatchedIsLetGoAndKeepsItsEnergy) {
+    for (const u8 action : {13, 14, 15}) {
+        SCOPED_TRACE(int(action));
+        auto host = std::make_unique<TestGharl>();
+        host->setState(cUnit::StateAlive);
+        host->mControlStatus = uCharacter::ControlPlayer;
+        host->mEnergyMax = host->mEnergy = 1000.0f;
+        uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
+        frame();
+        unit->mpHost = host.get();
+        unit->mRno1 = 1;
+        unit->mRno2 = action;
+        unit->mRno3 = 0;
+        unit->modeHandler1();
+        ASSERT_EQ(unit->mpHost, host.get());
+        EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+        host->kill();
+        for (u32 frame = 0; frame < 90; ++frame)
+            unit->modeHandler1();
+        EXPECT_EQ(unit->mpHost, nullptr);
+        EXPECT_EQ(unit->getParent(), nullptr);
+        EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        EXPECT_EQ(host->mEnergy, 1000.0f) << "nothing drained from the dying host";
+        EXPECT_EQ(unit->mDrainEnergy, 0);
+        remove(unit);
+    }
+}
+
 TEST_F(Gh05Test, aFallDeathThatNeverLandsHoldsFrame26) {
     uGh05* unit = placeAt(ZeVector3(5000.0f, 300.0f, 0.0f));
     frame();
