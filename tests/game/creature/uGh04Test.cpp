@@ -270,6 +270,48 @@ TEST_F(Gh04Test, theDispatcherTurnsAroundWaitsAndPlaysThePlacedMotions) {
     EXPECT_FALSE(idle->mStatus & uGharl::kStatusBusy);
 }
 
+TEST_F(Gh04Test, theStartHidesTheBrokenPiecesAndLightsTheFourBodyEffectsOutsideADemo) {
+    for (const bool isDemo : {false, true}) {
+        SCOPED_TRACE(isDemo ? "demo" : "play");
+        auto creature = makeCreature();
+        creature->setPartsAll(true);
+        creature->mDemoMode = isDemo;
+        creature->mSynchroFlag = 0;
+        creature->initRoutine();
+        for (u32 part : {27u, 33u, 38u})
+            EXPECT_EQ(creature->isPartsDisp(part), isDemo) << part;
+        EXPECT_TRUE(creature->isPartsDisp(32));
+        EXPECT_TRUE(creature->isPartsDisp(39));
+        EXPECT_EQ(creature->mSynchroFlag & 0xFu, isDemo ? 0u : 0xFu);
+        EXPECT_EQ(creature->mRno0, isDemo ? 0 : uCharacter::RoutineUpdate);
+    }
+}
+
+TEST_F(Gh04Test, aPuppetStartsItsBombardmentFromItsMotionAndIntactPartsKeepTheirEffects) {
+    const struct {
+        const char* mName;
+        u8 mControl;
+        u32 mTrigger;
+        bool mIsShelling;
+    } cases[] = {
+        {"a puppet on its trigger", uCharacter::ControlEnemy, 1u << 16, true},
+        {"a puppet without it", uCharacter::ControlEnemy, 1u << 15, false},
+        {"the player's on the trigger", uCharacter::ControlPlayer, 1u << 16, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        creature->mControlStatus = c.mControl;
+        creature->mIsPartsBreakEnd[4] = true;
+        creature->mMotSeqTri[0] = c.mTrigger;
+        creature->mSynchroFlag = 0;
+        creature->update();
+        EXPECT_EQ(creature->mIsShell, c.mIsShelling);
+        EXPECT_EQ(creature->mShotReq & 1, 0);
+        EXPECT_EQ(creature->mSynchroFlag & 0xFu, 0xDu) << "parts 3, 5 and 6 intact, part 4 broken";
+    }
+}
+
 TEST_F(Gh04Test, aLethalHitLeavesLifeOneExceptOnStage211WhereThePartsDrain) {
     for (u32 stage : {0x210u, 0x211u}) {
         SCOPED_TRACE(stage);
