@@ -2,6 +2,7 @@
 #include "CollisionTestSupport.h"
 #include "GharlRig.h"
 #include "MotionBuilder.h"
+#include "TestGharl.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "uCtrlCamera.h"
@@ -245,6 +246,94 @@ TEST_F(Gh12Test, withoutTheLocalUnitTheShotGoesAheadAndTheCarriedShotAimsBelow) 
             EXPECT_NEAR(aim.z, 1000.0f, 0.01f);
         }
         remove(missiles[0]);
+    }
+}
+
+TEST_F(Gh12Test, theShortActionsSetTheShieldsTheTurnAndTheirMotions) {
+    const struct {
+        u8 mAction, mKind;
+        u16 mMotion;
+        bool mIsOpen, mIsTurn, mIsBusy;
+    } cases[] = {
+        {7, 0, 10, false, true, true},   {8, 0, 13, false, true, true},   {9, 0, 48, true, false, true},
+        {13, 0, 52, false, false, true}, {10, 0, 50, true, true, true},   {10, 5, 49, true, true, true},
+        {11, 0, 51, true, false, false}, {11, 4, 50, true, false, false}, {11, 8, 49, true, false, false},
+        {11, 9, 51, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mAction) + " kind " + std::to_string(c.mKind));
+        auto unit = sentry(c.mKind);
+        unit->mIsOpen = !c.mIsOpen;
+        unit->mIsTurnToPlayer = true;
+        act(*unit, c.mAction);
+        EXPECT_TRUE(unit->isPlaying(c.mMotion));
+        EXPECT_EQ(unit->mIsOpen, c.mIsOpen);
+        EXPECT_EQ(unit->mIsTurnToPlayer, c.mIsTurn);
+        EXPECT_EQ((unit->mStatus & uGharl::kStatusBusy) != 0, c.mIsBusy);
+        if (c.mAction == 10) {
+            EXPECT_EQ(unit->mTurnStep, 25);
+        }
+        if (c.mAction != 10 && c.mIsBusy) {
+            act(*unit, c.mAction);
+            EXPECT_FALSE(unit->mIsActionDone) << "until the motion ends";
+            unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+            act(*unit, c.mAction);
+            EXPECT_TRUE(unit->mIsActionDone);
+            EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        }
+    }
+}
+
+TEST_F(Gh12Test, theIdleSpinAndHeightAdjustEndByTheirOwnMeasures) {
+    {
+        SCOPED_TRACE("idle: five frames, the open or closed pose");
+        for (const bool isOpen : {false, true}) {
+            auto unit = sentry(0);
+            unit->mIsOpen = isOpen;
+            act(*unit, 0);
+            EXPECT_TRUE(unit->isPlaying(isOpen ? 1 : 0));
+            act(*unit, 0, 4);
+            EXPECT_FALSE(unit->mIsActionDone);
+            act(*unit, 0);
+            EXPECT_TRUE(unit->mIsActionDone);
+        }
+    }
+    {
+        SCOPED_TRACE("spin: 15 units a frame for 45 frames");
+        auto unit = sentry(0);
+        const auto yaw = [&unit] {
+            const ZeVector3 f = quatToMatrix(unit->getQuat()).row(2);
+            return std::atan2(f.x, f.z);
+        };
+        act(*unit, 5);
+        const f32 before = yaw();
+        act(*unit, 5);
+        EXPECT_NEAR(std::fabs(yaw() - before), 15.0f * 2.0f * 3.14159265f / 4096.0f, 1e-4f);
+        act(*unit, 5, 42);
+        EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+        act(*unit, 5);
+        EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        EXPECT_TRUE(unit->mIsActionDone);
+    }
+    {
+        SCOPED_TRACE("height adjust toward 300 above the target");
+        TestGharl target;
+        auto unit = sentry(0);
+        unit->mpTarget = &target;
+        unit->mTargetPos = ZeVector3(0.0f, 1000.0f, 0.0f);
+        act(*unit, 6);
+        EXPECT_TRUE(unit->isPlaying(8));
+        EXPECT_EQ(unit->mTurnStep, 40);
+        act(*unit, 6);
+        EXPECT_EQ(unit->mSpd.y, 5.0f) << "capped";
+        unit->setPos(ZeVector3(0.0f, 1280.0f, 0.0f));
+        act(*unit, 6);
+        EXPECT_TRUE(unit->mIsActionDone) << "within two";
+        EXPECT_EQ(unit->mSpd, ZeVector3());
+        auto alone = sentry(0);
+        act(*alone, 6);
+        act(*alone, 6);
+        EXPECT_TRUE(alone->mIsActionDone) << "no target";
     }
 }
 
