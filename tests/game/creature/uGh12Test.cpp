@@ -337,6 +337,66 @@ TEST_F(Gh12Test, theIdleSpinAndHeightAdjustEndByTheirOwnMeasures) {
     }
 }
 
+TEST_F(Gh12Test, theWatchAlertAndLookActionsEndOnTheirConditions) {
+    {
+        SCOPED_TRACE("open watch until its timer runs out");
+        auto unit = sentry(0);
+        unit->mOpenTimer = 3.0f;
+        act(*unit, 1);
+        EXPECT_TRUE(unit->mIsTurnToPlayer);
+        EXPECT_EQ(unit->mTurnStep, 120);
+        act(*unit, 1, 1);
+        EXPECT_FALSE(unit->mIsActionDone);
+        act(*unit, 1);
+        EXPECT_TRUE(unit->mIsActionDone);
+        EXPECT_FALSE(unit->mIsTurnToPlayer);
+    }
+    {
+        SCOPED_TRACE("alert turn until facing");
+        auto unit = sentry(0);
+        unit->mIsFacingPlayer = false;
+        act(*unit, 21, 3);
+        EXPECT_TRUE(unit->mIsLockOn && unit->mIsTurnToPlayer);
+        EXPECT_FALSE(unit->mIsActionDone);
+        unit->mIsFacingPlayer = true;
+        act(*unit, 21);
+        EXPECT_TRUE(unit->mIsActionDone);
+        EXPECT_EQ(unit->mTurnStep, 40);
+    }
+    {
+        SCOPED_TRACE("look at the hit source, at once when passive");
+        for (const u8 mode : {0, 133}) {
+            auto unit = sentry(0);
+            unit->mThinkMode = mode;
+            unit->mHitSourcePos = ZeVector3(-1000.0f, 1000.0f, 0.0f);
+            unit->mDamageRemain = 5.0f;
+            act(*unit, 22);
+            EXPECT_EQ(unit->mHitLookTimer, 250.0f);
+            EXPECT_NEAR(unit->mHitElevation, 45.0f, 1e-3f);
+            EXPECT_EQ(unit->mIsActionDone, mode == 133) << int(mode);
+            act(*unit, 22, 60);
+            EXPECT_TRUE(unit->mIsActionDone) << "faces it in the end";
+            EXPECT_EQ(unit->mDamageRemain, 0.0f);
+        }
+    }
+    {
+        SCOPED_TRACE("look home, at once when locked on");
+        for (const bool isLocked : {false, true}) {
+            auto unit = sentry(0);
+            unit->mIsLockOn = isLocked;
+            unit->mHomeDir = ZeVector3(0.0f, 0.0f, -1.0f);
+            unit->mTurnStep = 100;
+            act(*unit, 23);
+            EXPECT_EQ(unit->mIsActionDone, isLocked);
+            act(*unit, 23, 40);
+            EXPECT_TRUE(unit->mIsActionDone);
+            if (!isLocked) {
+                EXPECT_LT(quatToMatrix(unit->getQuat()).row(2).z, -0.99f) << "turned home";
+            }
+        }
+    }
+}
+
 TEST_F(Gh12Test, thePatrolKindBeyondThirtyIsNoPatrolAndAListTurnsTheViewOff) {
     const struct {
         u32 mWork;
