@@ -738,6 +738,68 @@ TEST(Gh00, TravelUnderTheGroundMovesThirtyAFrameAndArmouredHomingNeedsATarget) {
     EXPECT_TRUE(armored->getPos() == ZeVector3());
 }
 
+TEST_F(Gh00NodeTest, TheModeTwoPosesHidingsAndTheSheddingOfThePlates) {
+    const auto run = [](uGh00& creature, u8 action) {
+        creature.mRno1 = 2;
+        creature.mRno2 = action;
+        creature.modeHandler2();
+    };
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+    } poses[] = {{1, 126}, {2, 72}, {8, 25}, {9, 24}, {18, 1}, {19, 26}};
+    for (const auto& p : poses) {
+        auto creature = makeArmedCreature();
+        run(*creature, p.mAction);
+        EXPECT_TRUE(creature->getMotion(0).getMotionNo() == p.mMotion) << int(p.mAction);
+    }
+    auto turning = makeArmedCreature();
+    run(*turning, 7);
+    EXPECT_TRUE(turning->getMotion(0).getMotionNo() == 21 || turning->getMotion(0).getMotionNo() == 22);
+
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        bool mIsDrawn, mIsGroundMove;
+    } hides[] = {{6, 15, false, true}, {10, 12, false, false}, {15, 12, true, false}};
+    for (const auto& h : hides) {
+        SCOPED_TRACE(int(h.mAction));
+        auto creature = makeArmedCreature();
+        creature->setTrans(true);
+        creature->mJump.mRno = cJump::PhaseGround;
+        run(*creature, h.mAction);
+        EXPECT_TRUE(creature->getMotion(0).getMotionNo() == h.mMotion);
+        EXPECT_EQ(creature->isTrans(), h.mIsDrawn);
+        EXPECT_GE(creature->mMutekiTimer, 4.0f);
+        EXPECT_EQ(creature->mMomentFlag & 0xEu, 0xEu);
+        EXPECT_NE(creature->mUCharFlag0 & 2u, 0u);
+        EXPECT_EQ(creature->mIsGroundMove, h.mIsGroundMove);
+        EXPECT_EQ(creature->mJump.mRno == u32(cJump::PhaseOff), !h.mIsGroundMove);
+    }
+
+    auto lying = makeArmedCreature();
+    run(*lying, 12);
+    EXPECT_TRUE(lying->getMotion(0).getMotionNo() == 128);
+    EXPECT_EQ(lying->mDownTimer, 1800.0f);
+
+    auto shedding = makeCreature<uGh16>();
+    for (u32 part = 4; part <= 6; ++part)
+        shedding->setPartsLife(part, shedding->getPartsLifeMax(part));
+    run(*shedding, 17);
+    EXPECT_TRUE(shedding->getMotion(0).getMotionNo() == 144);
+    run(*shedding, 17);
+    EXPECT_GT(shedding->getPartsLife(6), 0) << "waits for the action bit";
+    shedding->mMotSeq[0] = 1;  // "ACTION"
+    const u32 order[] = {6, 4, 5};
+    for (u32 frame = 0; frame < 3; ++frame) {
+        shedding->mMomentFlag = 0;  // a new frame: one part may break in each
+        run(*shedding, 17);
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_EQ(shedding->getPartsLife(order[i]) <= 0, i <= frame)
+                << "frame " << frame << " part " << order[i];
+    }
+}
+
 TEST_F(Gh00NodeTest, TheEntranceRaisesTheThreeEventFlagsAndLandsWithTheLandingBlast) {
     auto creature = makeCreature();
     creature->mRno1 = 2;
