@@ -800,6 +800,68 @@ TEST_F(Gh00NodeTest, TheModeTwoPosesHidingsAndTheSheddingOfThePlates) {
     }
 }
 
+TEST_F(Gh00NodeTest, TheElectricAndTheLightReactionsHoldUntilTheirEnds) {
+    const auto run = [](uGh00& creature, u8 action) {
+        creature.mRno1 = 3;
+        creature.mRno2 = action;
+        creature.modeHandler3();
+    };
+    const auto motion = [](const uGh00& creature) { return creature.getMotion(0).getMotionNo(); };
+    for (const bool isDown : {false, true}) {
+        SCOPED_TRACE(isDown ? "electric while down" : "electric standing");
+        auto creature = makeArmedCreature();
+        creature->mDownTimer = isDown ? 100.0f : 0.0f;
+        creature->mUCharFlag0 |= uCharacter::Flag0Electric;
+        run(*creature, 8);
+        EXPECT_EQ(motion(*creature), isDown ? 104u : 129u);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        run(*creature, 8);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy) << "while the shock lasts";
+        creature->mUCharFlag0 &= ~uCharacter::Flag0Electric;
+        run(*creature, 8);
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        bool mIsMarked;  // mUCharFlag1 bit 4 at the end
+    } lights[] = {{128, 108, false}, {129, 104, true}, {130, 108, false}, {131, 109, false}};
+    for (const auto& l : lights) {
+        SCOPED_TRACE(int(l.mAction));
+        auto creature = makeArmedCreature();
+        creature->mSpd = ZeVector3(4.0f, 0.0f, 0.0f);
+        run(*creature, l.mAction);
+        EXPECT_TRUE(creature->mSpd == ZeVector3());
+        EXPECT_EQ(motion(*creature), l.mMotion);
+        run(*creature, l.mAction);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        run(*creature, l.mAction);
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+        EXPECT_EQ((creature->mUCharFlag1 & (1u << 4)) != 0, l.mIsMarked);
+    }
+}
+
+TEST_F(Gh00NodeTest, TheLyingDeathAndTheEndingDeathOfModeFour) {
+    auto lying = makeArmedCreature();
+    lying->mRno1 = uCharacter::ModeDie;
+    lying->mRno2 = 128;
+    lying->modeHandler4();
+    EXPECT_EQ(lying->getMotion(0).getMotionNo(), 116u);
+    EXPECT_TRUE(lying->mIsDieDown);
+    EXPECT_TRUE(lying->mStatus & uGharl::kStatusBusy);
+
+    auto ending = makeArmedCreature();
+    ending->setTrans(false);
+    ending->mEnergy = 50.0f;
+    ending->mRno1 = uCharacter::ModeDie;
+    ending->mRno2 = 129;
+    ending->modeHandler4();
+    EXPECT_TRUE(ending->isTrans()) << "drawn again";
+    EXPECT_EQ(ending->mEnergy, 0.0f);
+    EXPECT_NE(ending->mStatus & uCharacter::StatusDeathHandled, 0u) << "ended";
+}
+
 TEST_F(Gh00NodeTest, TheEntranceRaisesTheThreeEventFlagsAndLandsWithTheLandingBlast) {
     auto creature = makeCreature();
     creature->mRno1 = 2;
