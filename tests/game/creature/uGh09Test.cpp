@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -399,6 +401,52 @@ TEST(Gh09Action, aRandomWalkEndsAfter300FramesAndTheDropInComesOutWithoutAPlayer
     hidden->modeAction();
     EXPECT_EQ(hidden->mRno3, 1) << "out at once";
     EXPECT_EQ(hidden->getMotion(0).mMotionNo, 16) << "its own numbering, not the common one";
+}
+
+TEST_F(Gh09Test, theTurnOnTheSpotPicksItsMotionBySideAndWidthAndTheWalksTurnAtTheirSteps) {
+    const struct {
+        ZeVector3 mTarget;
+        bool mIsWide;  // more than 1536 of 2048 off the facing
+    } cases[] = {{{1000.0f, 0.0f, 1000.0f}, false},
+                 {{-1000.0f, 0.0f, 1000.0f}, false},
+                 {{300.0f, 0.0f, -1000.0f}, true},
+                 {{-300.0f, 0.0f, -1000.0f}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mTarget.x) + ", " + std::to_string(c.mTarget.z));
+        auto creature = makeCreature();
+        creature->mTargetPos = c.mTarget;
+        const s32 a = creature->getSignedAngleTo(c.mTarget);
+        ASSERT_NE(a, 0);
+        creature->mRno1 = 0;
+        creature->mRno2 = 148;
+        creature->modeAction();
+        const u32 expected = a < 0 ? (c.mIsWide ? 23 : 21) : (c.mIsWide ? 24 : 22);
+        EXPECT_EQ(creature->getMotion(0).getMotionNo(), expected);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeAction();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    auto ahead = makeCreature();
+    ahead->mTargetPos = ZeVector3(0.0f, 0.0f, 1000.0f);
+    ahead->mRno2 = 148;
+    ahead->modeAction();
+    EXPECT_EQ(ahead->mRno3, 0) << "nothing to turn";
+    EXPECT_FALSE(ahead->mStatus & uGharl::kStatusBusy);
+
+    f32 turns[2] = {};
+    for (const u8 action : {146, 147}) {
+        auto creature = makeCreature();
+        creature->mTargetPos = ZeVector3(1000.0f, 0.0f, 0.0f);
+        creature->mRno2 = action;
+        const ZeVector3 before = quatToMatrix(creature->getQuat()).row(2);
+        creature->modeAction();
+        EXPECT_EQ(creature->getMotion(0).getMotionNo(), 2u);
+        const ZeVector3 after = quatToMatrix(creature->getQuat()).row(2);
+        turns[action - 146] = std::acos(std::clamp(dot(before, after), -1.0f, 1.0f));
+    }
+    EXPECT_NEAR(turns[1], 2.0f * turns[0], 1e-4f) << "24 against 12 a frame";
+    EXPECT_GT(turns[0], 0.0f);
 }
 
 TEST_F(Gh09Test, theShortModeTwoActionsHoldAsTheirStatusAndTheirLandingSay) {
