@@ -400,6 +400,44 @@ TEST_F(Gh05Test, theModeZeroActionsPlayTheirMotionsAndHoldTheirBusyBit) {
     }
 }
 
+TEST_F(Gh05Test, theDashFliesAtTheTargetForSixtyFramesOrUntilItsContact) {
+    for (const bool isContact : {false, true}) {
+        SCOPED_TRACE(isContact ? "contact" : "timed out");
+        auto unit = makeCreature();
+        unit->mTargetPos = ZeVector3(3000.0f, 0.0f, 4000.0f);
+        unit->mRno1 = 1;
+        unit->mRno2 = 12;
+        unit->mRno3 = 0;
+        unit->modeHandler1();
+        EXPECT_TRUE(unit->isPlaying(48));
+        EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+        unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+        unit->modeHandler1();
+        EXPECT_TRUE(unit->isPlaying(50));
+        unit->getMotion(0).mState = 0;
+        unit->modeHandler1();
+        EXPECT_NEAR(unit->mSpd.x, 6.0f, 1e-3f) << "ten a frame toward the target";
+        EXPECT_NEAR(unit->mSpd.z, 8.0f, 1e-3f);
+        EXPECT_NEAR(length(unit->mMoveVec), 1.0f, 1e-4f);
+        if (isContact) {
+            unit->mIsContact = 1;
+            unit->modeHandler1();
+            EXPECT_TRUE(unit->isPlaying(49));
+            EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+            unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+            unit->modeHandler1();
+        } else {
+            for (u32 frame = 1; frame < 59; ++frame)
+                unit->modeHandler1();
+            EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy) << "one frame left";
+            unit->modeHandler1();
+        }
+        EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        EXPECT_EQ(unit->mSpd.x, 0.0f);
+        EXPECT_EQ(unit->mSpd.z, 0.0f);
+    }
+}
+
 TEST_F(Gh05Test, actionsOutsideTheTablesFallBackToTheirModesDefaults) {
     uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
     frame();
