@@ -438,6 +438,58 @@ TEST_F(Gh05Test, theDashFliesAtTheTargetForSixtyFramesOrUntilItsContact) {
     }
 }
 
+TEST_F(Gh05Test, theBurnOutShowsTheFlamesOfItsKindThenBurstsAndTheBlastDeathsEnd) {
+    const struct {
+        u8 mId;
+        std::vector<u32> mFlames;
+    } kinds[] = {{0x05, {68, 69}}, {0x14, {167, 168}}, {0x25, {}}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(int(k.mId));
+        uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
+        frame();
+        takeEffects();
+        unit->mId = k.mId;
+        unit->mRno1 = 3;
+        unit->mRno2 = 8;
+        unit->mRno3 = 0;
+        unit->modeHandler3();
+        EXPECT_TRUE(unit->isPlaying(107));
+        const std::vector<std::string> shown = takeEffects();
+        EXPECT_EQ(shown.empty(), k.mFlames.empty());
+        for (const std::string& name : shown) {
+            bool isFlame = false;
+            for (u32 id : k.mFlames)
+                isFlame = isFlame || name == effectFile(id);
+            EXPECT_TRUE(isFlame) << name;
+        }
+        EXPECT_EQ(blastNum(), 0u);
+        unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+        unit->modeHandler3();
+        EXPECT_EQ(blastNum(), 1u) << "bursts at the motion's end";
+        EXPECT_NE(unit->mStatus & uCharacter::StatusDeathHandled, 0u);
+        remove(unit);
+        takeEffects(kShellLine);
+    }
+    for (const u8 action : {3, 7}) {
+        SCOPED_TRACE(int(action));
+        uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
+        frame();
+        unit->mRno1 = uCharacter::ModeDie;
+        unit->mRno2 = action;
+        unit->mRno3 = 0;
+        unit->modeHandler4();
+        if (action == 7) {
+            EXPECT_TRUE(unit->isPlaying(97));
+            EXPECT_EQ(blastNum(), 0u);
+            unit->modeHandler4();
+        }
+        EXPECT_EQ(blastNum(), 1u);
+        EXPECT_NE(unit->mStatus & uCharacter::StatusDeathHandled, 0u);
+        remove(unit);
+        takeEffects(kShellLine);
+    }
+}
+
 TEST_F(Gh05Test, actionsOutsideTheTablesFallBackToTheirModesDefaults) {
     uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
     frame();
