@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -201,6 +202,17 @@ TEST_F(Gh20Test, theShotWaitsUntilTheTurretIsAimedWithinFifteenDegrees) {
     frame();
     EXPECT_EQ(placed->mShotReq & 1, 0);
     EXPECT_EQ(shellNum(), 1u);
+    // Fired from the muzzle, 1000 along the pitch joint's aim turned by at most 2 degrees each way.
+    const uShellEffect00* shell = nullptr;
+    for (const cUnit* u = sUnit::spInstance->getLine(kShellLine).getTop(); u && !shell; u = u->getNext())
+        shell = zeCast<uShellEffect00>(u);
+    ASSERT_NE(shell, nullptr);
+    const ZeVector3 muzzle = placed->getJoint(uGh20::kMuzzleJoint)->mWorldMat.row(3);
+    const ZeVector3 aim = normalize(placed->getJoint(uGh20::kPitchJoint)->mWorldMat.row(2));
+    EXPECT_LT(length(shell->mStartPos - muzzle), 1.0f) << "the muzzle as it stood at the shot";
+    const ZeVector3 reach = shell->mTargetPos - shell->mStartPos;
+    EXPECT_NEAR(length(reach), 1000.0f, 1.0f);
+    EXPECT_LE(std::acos(std::min(1.0f, dot(normalize(reach), aim))) * kDeg, 2.0f * std::sqrt(2.0f) + 0.5f);
 }
 
 TEST_F(Gh20Test, theTurretPairsWithTheLastStructureOfItsNumberAndShowsTheLinkOnce) {
