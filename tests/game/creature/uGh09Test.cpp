@@ -551,6 +551,74 @@ TEST_F(Gh09Test, aLightHitOnNodeZeroPlaysOneMotionAndTheOthersBlendTwo) {
     }
 }
 
+TEST(Gh09Damage, theKnockDownsAndTheShockedChainPlayTheirMotionsAndHandOnByThemselves) {
+    const auto motion = [](const uGh09& creature) { return creature.getMotion(0).getMotionNo(); };
+    const auto endMotion = [](uGh09& creature) {
+        creature.getMotion(0).mState = uModel::Motion::StateEndNear;
+    };
+    const struct {
+        u8 mAction;
+        u32 mMotion;
+    } downs[] = {{130, 133}, {132, 119}, {133, 135}};
+    for (const auto& d : downs) {
+        SCOPED_TRACE(int(d.mAction));
+        auto creature = makeRoller(3, d.mAction);
+        creature->modeHandler3();
+        EXPECT_EQ(motion(*creature), d.mMotion);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->modeHandler3();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        endMotion(*creature);
+        creature->modeHandler3();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    for (const bool isByFrame : {false, true}) {
+        SCOPED_TRACE(isByFrame ? "knock-down B by its frame" : "knock-down B by its sequence bit");
+        auto creature = makeRoller(3, 131);
+        creature->modeHandler3();
+        EXPECT_EQ(motion(*creature), 133u);
+        creature->modeHandler3();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        if (isByFrame)
+            creature->getMotion(0).mFrame = 178.0f;
+        else
+            creature->mMotSeq[0] = 1u << 4;  // "FREE2"
+        creature->modeHandler3();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+        EXPECT_NE(creature->mMomentFlag & (1u << 24), 0u);
+    }
+    {
+        SCOPED_TRACE("the shocked chain");
+        auto creature = makeRoller(3, 134);
+        creature->modeHandler3();
+        EXPECT_EQ(motion(*creature), creature->mDmgDir ? 137u : 136u);
+        endMotion(*creature);
+        creature->modeHandler3();
+        EXPECT_EQ(creature->mActReqNo, u16(3 | 135 << 8)) << "lies shocked next";
+        const s16 side = creature->mDmgDir;
+        auto lying = makeRoller(3, 135);
+        lying->mDmgDir = side;
+        lying->mUCharFlag0 &= ~uCharacter::Flag0Electric;
+        lying->modeHandler3();
+        EXPECT_EQ(motion(*lying), side ? 126u : 125u);
+        lying->modeHandler3();
+        EXPECT_EQ(lying->mActReqNo, u16(3 | 136 << 8)) << "gets up once the shock is over";
+    }
+    for (const u8 action : {136, 137}) {
+        for (const s16 side : {0, 1}) {
+            SCOPED_TRACE(std::to_string(action) + " side " + std::to_string(side));
+            auto creature = makeRoller(3, action);
+            creature->mDmgDir = side;
+            creature->modeHandler3();
+            EXPECT_EQ(motion(*creature), u32((action == 136 ? 111 : 142) + side));
+            EXPECT_EQ(creature->mDmgDir, 0);
+            endMotion(*creature);
+            creature->modeHandler3();
+            EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+        }
+    }
+}
+
 TEST(Gh09Damage, theLyingShockLastsAsLongAsTheElectricState) {
     auto creature = makeRoller(3, 135);
     creature->mUCharFlag0 |= uCharacter::Flag0Electric;
