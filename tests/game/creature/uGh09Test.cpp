@@ -619,6 +619,42 @@ TEST(Gh09Damage, theKnockDownsAndTheShockedChainPlayTheirMotionsAndHandOnByThems
     }
 }
 
+TEST(Gh09Damage, theDeathsInMotionsEndInTheDissolveAndTheCorpsesHoldTheirPoses) {
+    const auto motion = [](const uGh09& creature) { return creature.getMotion(0).getMotionNo(); };
+    const struct {
+        u8 mAction;
+        std::vector<u32> mMotions;  // any of them
+    } deaths[] = {{0, {140, 141}}, {3, {113}}, {128, {136}}, {129, {121}}, {130, {135}}};
+    for (const auto& d : deaths) {
+        SCOPED_TRACE(int(d.mAction));
+        auto creature = makeRoller(uCharacter::ModeDie, d.mAction);
+        creature->modeHandler4();
+        EXPECT_NE(std::find(d.mMotions.begin(), d.mMotions.end(), motion(*creature)), d.mMotions.end())
+            << motion(*creature);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->modeHandler4();
+        EXPECT_EQ(creature->mRno2, d.mAction) << "until the motion ends";
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeHandler4();
+        EXPECT_EQ(creature->mRno2, 14) << "then the dissolve";
+    }
+    const struct {
+        u8 mAction;
+        u32 mPose;
+    } corpses[] = {{131, 52}, {132, 50}, {133, 136}};
+    for (const auto& c : corpses) {
+        SCOPED_TRACE(int(c.mAction));
+        auto creature = makeRoller(uCharacter::ModeDie, c.mAction);
+        creature->modeHandler4();
+        EXPECT_EQ(motion(*creature), c.mPose);
+        EXPECT_TRUE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold) << "a held pose";
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        for (u32 frame = 0; frame < 40; ++frame)
+            creature->modeHandler4();
+        EXPECT_EQ(creature->mRno2, c.mAction) << "the corpse stays in its dissolve";
+    }
+}
+
 TEST(Gh09Damage, theLyingShockLastsAsLongAsTheElectricState) {
     auto creature = makeRoller(3, 135);
     creature->mUCharFlag0 |= uCharacter::Flag0Electric;
