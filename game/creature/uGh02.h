@@ -104,8 +104,14 @@ public:
     void actExcursion();
     void actAppear();
     void actSubmerge();
+    void actBreathReady();
+    void actBreath();
+    void actBreathLate();
+    void actTailShot();
+    void actTailShotLong();
     void actEat();
     void actSwallow();
+    void actRecover();
     /// True while the death runs.
     bool actDeath();
 

@@ -456,38 +456,19 @@ void uGh02::actSubmerge() {
 void uGh02::modeHandler1() {
     switch (mRno2) {
     case 11:
-        waitMotion(72, 10.0f, 0.0f);
+        actBreathReady();
         break;
     case 12:
-        if (mRno3 == 0) {
-            playMotion(74, 10.0f, 0.0f, kAttrAction);
-            mStatus |= kStatusBusy;
-            mRno3 = 1;
-        } else if (getMotion(0).mFrame >= 40.0f) {
-            mStatus &= ~kStatusBusy;
-        }
+        actBreath();
         break;
     case 13:
-        waitMotion(74, 0.0f, 40.0f);
+        actBreathLate();
         break;
     case 14:
-        waitMotion(79, 10.0f, 0.0f);
+        actTailShot();
         break;
     case 15:
-        if (mRno3 == 0) {
-            playMotion(80, 10.0f, 0.0f, 0);
-            mStatus |= kStatusBusy;
-            mFTimer0 = 190.0f;
-            mRno3 = 1;
-        } else if (mRno3 == 1) {
-            mFTimer0 -= getFrameStep();
-            if (mFTimer0 <= 0.0f) {
-                playMotion(81, 10.0f, 0.0f, kAttrAction);
-                mRno3 = 2;
-            }
-        } else if (isMotionEnded()) {
-            mStatus &= ~kStatusBusy;
-        }
+        actTailShotLong();
         break;
     case 16:
         actEat();
@@ -496,12 +477,47 @@ void uGh02::modeHandler1() {
         actSwallow();
         break;
     case 18:
-        waitMotion(84, 10.0f, 0.0f);
+        actRecover();
         break;
     default:
         break;
     }
 }
+
+void uGh02::actBreathReady() { waitMotion(72, 10.0f, 0.0f); }
+
+void uGh02::actBreath() {
+    if (mRno3 == 0) {
+        playMotion(74, 10.0f, 0.0f, kAttrAction);
+        mStatus |= kStatusBusy;
+        mRno3 = 1;
+    } else if (getMotion(0).mFrame >= 40.0f) {
+        mStatus &= ~kStatusBusy;
+    }
+}
+
+void uGh02::actBreathLate() { waitMotion(74, 0.0f, 40.0f); }
+
+void uGh02::actTailShot() { waitMotion(79, 10.0f, 0.0f); }
+
+void uGh02::actTailShotLong() {
+    if (mRno3 == 0) {
+        playMotion(80, 10.0f, 0.0f, 0);
+        mStatus |= kStatusBusy;
+        mFTimer0 = 190.0f;
+        mRno3 = 1;
+    } else if (mRno3 == 1) {
+        mFTimer0 -= getFrameStep();
+        if (mFTimer0 <= 0.0f) {
+            playMotion(81, 10.0f, 0.0f, kAttrAction);
+            mRno3 = 2;
+        }
+    } else if (isMotionEnded()) {
+        mStatus &= ~kStatusBusy;
+    }
+}
+
+void uGh02::actRecover() { waitMotion(84, 10.0f, 0.0f); }
 
 void uGh02::actEat() {
     const ZeVector3 down(0.0f, 500.0f, 0.0f);

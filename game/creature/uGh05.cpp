@@ -452,11 +452,11 @@ void uGh05::onDieStart() {
     if (mStatus & kStatusBurnt) {
         if (fx)
             fx->requestEffectKind9(0x9000003, this, 0x20000000, 0);
-        playCommonSe(33, getPos());
+        playFixedCommonSe(33, getPos());
     } else {
         if (fx)
             fx->requestEffectKind7(0x7000008, this, 0, 0);
-        playCommonSe(26, getPos());
+        playFixedCommonSe(26, getPos());
     }
 }
 
@@ -470,7 +470,7 @@ void uGh05::onDieBody(const ZeVector3* position) {
         else
             fx->requestEffectKind8(id, this, position, 0);
     }
-    playCommonSe(isBurnt ? 34 : 27, getPos());
+    playFixedCommonSe(isBurnt ? 34 : 27, getPos());
 }
 
 cResMan uGh25::sResMan25;

@@ -130,6 +130,8 @@ private:
     void timedWait();
     void playAndWait(u16 motion, const ZeVector3& point);
     void dash();
+    /// Drops a host that is no longer alive; true while one is held.
+    bool keepLiveHost();
     void latch();
     void drain();
     void hitReaction();

@@ -231,8 +231,14 @@ void uGh05::dash() {
     adjustHover();
 }
 
+bool uGh05::keepLiveHost() {
+    if (mpHost && mpHost->getState() != StateCreated && mpHost->getState() != StateAlive)
+        mpHost = nullptr;  // a dying host is let go
+    return mpHost != nullptr;
+}
+
 void uGh05::latch() {
-    if (!mpHost) {
+    if (!keepLiveHost()) {
         mStatus &= ~kStatusBusy;
         setParent(nullptr, -1);
         return;
@@ -255,7 +261,7 @@ void uGh05::latch() {
 }
 
 void uGh05::drain() {
-    if (!mpHost) {
+    if (!keepLiveHost()) {
         mStatus &= ~kStatusBusy;
         setParent(nullptr, -1);
         return;

@@ -534,7 +534,7 @@ void uGh09::onDieStart() {
             fx->requestEffectKind7(0x700000A, this, kDieEffectFlags, 0);
     }
     if (mKind < 16 || mKind > 18)
-        playCommonSe(isFrozen ? 33 : 26, getPos());
+        playFixedCommonSe(isFrozen ? 33 : 26, getPos());
 }
 
 void uGh09::onDieBody(const ZeVector3* position) {
@@ -545,7 +545,7 @@ void uGh09::onDieBody(const ZeVector3* position) {
         else
             fx->requestEffectKind8(position ? 0x8000014 : 0x8000013, this, position, 0);
     }
-    playCommonSe(isFrozen ? 34 : 27, getPos());
+    playFixedCommonSe(isFrozen ? 34 : 27, getPos());
 }
 
 void uGh09::act0() {

@@ -452,7 +452,7 @@ void uGh11::onDieStart() {
         }
     }
     if (!mIsShortDie)
-        playCommonSe(isFrozen ? 33 : 26, getPos());
+        playFixedCommonSe(isFrozen ? 33 : 26, getPos());
 }
 
 void uGh11::onDieBody(const ZeVector3* position) {
@@ -469,7 +469,7 @@ void uGh11::onDieBody(const ZeVector3* position) {
                 fx->requestEffectKind8(position ? 0x8000024 : 0x8000022, this, position, 0);
         }
     }
-    playCommonSe(isFrozen ? 34 : 27, getPos());
+    playFixedCommonSe(isFrozen ? 34 : 27, getPos());
 }
 
 // Helpers.

@@ -417,7 +417,7 @@ void uGh15::onDieStart() {
         else
             fx->requestEffectKind7(0x7000017, this, kDieEffectFlags, 0);
     }
-    playCommonSe(isFrozen ? 35 : 28, mPos);
+    playFixedCommonSe(isFrozen ? 35 : 28, mPos);
 }
 
 void uGh15::onDieBody(const ZeVector3* position) {
@@ -428,7 +428,7 @@ void uGh15::onDieBody(const ZeVector3* position) {
         else
             fx->requestEffectKind8(position ? 0x8000029 : 0x8000028, this, position, 0);
     }
-    playCommonSe(isFrozen ? 36 : 29, mPos);
+    playFixedCommonSe(isFrozen ? 36 : 29, mPos);
 }
 
 void uGh15::onAction7A() {

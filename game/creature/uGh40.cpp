@@ -393,14 +393,14 @@ void uGh40::actVanish40() {
 void uGh40::onDieStart() {
     if (sVelderEffect* fx = sVelderEffect::getInstance())
         fx->requestEffectKind7(0x700002F, this, 0x20000000, 0);
-    playCommonSe(28, mPos);
+    playFixedCommonSe(28, mPos);
 }
 
 void uGh40::onDieBody(const ZeVector3* position) {
     spawnIceBody();
     if (sVelderEffect* fx = sVelderEffect::getInstance())
         fx->requestEffectKind8(0x800004B, this, position, 0);
-    playCommonSe(29, mPos);
+    playFixedCommonSe(29, mPos);
 }
 
 u32 uGh40::getIntactMask() const {

@@ -251,6 +251,8 @@ public:
     rSoundRequest* getCommonSeBank() const;
     /// Request `no` of the common bank attached to the creature.
     void playFixedCommonSe(s32 no);
+    /// Request `no` of the common bank at `position`.
+    void playFixedCommonSe(s32 no, const ZeVector3& position);
 
     cCharParam mCharParam;
     const GhPadVibEntry* mpGhPadVib = nullptr;  // six entries; static data

@@ -4,7 +4,9 @@
 #include "ZeProperty.h"
 #include "sHavok.h"
 #include "sNetwork.h"
+#include "sVelderMain.h"
 #include "uGh16.h"
+#include "uGhA0.h"
 #include "uOmKamaBreakParts.h"
 #include "uOmKamaIceBreak.h"
 #include "uShellModelB8.h"
@@ -585,6 +587,51 @@ std::vector<u32> activeHitNodes(const uGh00& creature) {
 
 }  // namespace
 
+TEST_F(Gh00NodeTest, TheStartHidesByKindAndNumberAndWidensTheLoneCreature) {
+    const struct {
+        const char* mName;
+        u8 mId, mKind;
+        u32 mWork3;
+        bool mIsHidden;  // not drawn, invincible for a while
+        bool mIsSkin;    // parts 0-20 hidden instead of 30-50
+        bool mIsWide;    // stage radius 320 and, for kind 5, no random size
+    } cases[] = {
+        {"plain", 0x00, 0, 0, false, false, false}, {"kind 2", 0x00, 2, 0, true, false, false},
+        {"kind 7", 0x00, 7, 0, true, false, false}, {"kind 8", 0x00, 8, 0, false, false, false},
+        {"alone", 0x00, 5, 0, true, false, true},   {"user word 3", 0x00, 0, 7, false, false, true},
+        {"0x80", 0x80, 0, 0, false, true, false},   {"0x96", 0x96, 0, 0, false, true, false},
+        {"0x16", 0x16, 0, 0, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeArmedCreature();
+        creature->mId = c.mId;
+        creature->mKind = c.mKind;
+        creature->mUserWork[3] = c.mWork3;
+        creature->setTrans(true);
+        creature->setPartsAll(true);
+        creature->mScrAdj.mRadius = 100.0f;
+        for (u32 node = 0; node < 40; ++node)
+            creature->mHit.getNode(node)->mEntry = true;
+        creature->initRoutine();
+        EXPECT_EQ(creature->getState(), cUnit::StateAlive);
+        EXPECT_EQ(!creature->isTrans(), c.mIsHidden);
+        EXPECT_EQ(creature->mMutekiTimer >= 10.0f, c.mIsHidden);
+        for (u32 part : {0u, 20u})
+            EXPECT_EQ(creature->isPartsDisp(part), !c.mIsSkin) << part;
+        for (u32 part : {30u, 50u})
+            EXPECT_EQ(creature->isPartsDisp(part), c.mIsSkin) << part;
+        EXPECT_TRUE(creature->isPartsDisp(25)) << "between the ranges";
+        EXPECT_FALSE(creature->mHit.getNode(16)->mEntry || creature->mHit.getNode(17)->mEntry)
+            << "the feelers";
+        EXPECT_TRUE(creature->mHit.getNode(15)->mEntry);
+        EXPECT_EQ(creature->mScrAdj.mRadius == 320.0f, c.mIsWide);
+        if (c.mKind == 5) {
+            EXPECT_EQ(creature->getScale().x, 1.0f) << "no random size";
+        }
+    }
+}
+
 TEST_F(Gh00NodeTest, TheArmWindowsSwitchTheirAttackNodesWithTheirRecordsAndThePushApartTheOtherWay) {
     const struct {
         u32 mPart, mRecord;
@@ -689,6 +736,130 @@ TEST(Gh00, TravelUnderTheGroundMovesThirtyAFrameAndArmouredHomingNeedsATarget) {
     armored->modeHandler2();
     EXPECT_EQ(armored->mRno3, 2) << "no target: over on the first step-1 frame";
     EXPECT_TRUE(armored->getPos() == ZeVector3());
+}
+
+TEST_F(Gh00NodeTest, TheModeTwoPosesHidingsAndTheSheddingOfThePlates) {
+    const auto run = [](uGh00& creature, u8 action) {
+        creature.mRno1 = 2;
+        creature.mRno2 = action;
+        creature.modeHandler2();
+    };
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+    } poses[] = {{1, 126}, {2, 72}, {8, 25}, {9, 24}, {18, 1}, {19, 26}};
+    for (const auto& p : poses) {
+        auto creature = makeArmedCreature();
+        run(*creature, p.mAction);
+        EXPECT_TRUE(creature->getMotion(0).getMotionNo() == p.mMotion) << int(p.mAction);
+    }
+    auto turning = makeArmedCreature();
+    run(*turning, 7);
+    EXPECT_TRUE(turning->getMotion(0).getMotionNo() == 21 || turning->getMotion(0).getMotionNo() == 22);
+
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        bool mIsDrawn, mIsGroundMove;
+    } hides[] = {{6, 15, false, true}, {10, 12, false, false}, {15, 12, true, false}};
+    for (const auto& h : hides) {
+        SCOPED_TRACE(int(h.mAction));
+        auto creature = makeArmedCreature();
+        creature->setTrans(true);
+        creature->mJump.mRno = cJump::PhaseGround;
+        run(*creature, h.mAction);
+        EXPECT_TRUE(creature->getMotion(0).getMotionNo() == h.mMotion);
+        EXPECT_EQ(creature->isTrans(), h.mIsDrawn);
+        EXPECT_GE(creature->mMutekiTimer, 4.0f);
+        EXPECT_EQ(creature->mMomentFlag & 0xEu, 0xEu);
+        EXPECT_NE(creature->mUCharFlag0 & 2u, 0u);
+        EXPECT_EQ(creature->mIsGroundMove, h.mIsGroundMove);
+        EXPECT_EQ(creature->mJump.mRno == u32(cJump::PhaseOff), !h.mIsGroundMove);
+    }
+
+    auto lying = makeArmedCreature();
+    run(*lying, 12);
+    EXPECT_TRUE(lying->getMotion(0).getMotionNo() == 128);
+    EXPECT_EQ(lying->mDownTimer, 1800.0f);
+
+    auto shedding = makeCreature<uGh16>();
+    for (u32 part = 4; part <= 6; ++part)
+        shedding->setPartsLife(part, shedding->getPartsLifeMax(part));
+    run(*shedding, 17);
+    EXPECT_TRUE(shedding->getMotion(0).getMotionNo() == 144);
+    run(*shedding, 17);
+    EXPECT_GT(shedding->getPartsLife(6), 0) << "waits for the action bit";
+    shedding->mMotSeq[0] = 1;  // "ACTION"
+    const u32 order[] = {6, 4, 5};
+    for (u32 frame = 0; frame < 3; ++frame) {
+        shedding->mMomentFlag = 0;  // a new frame: one part may break in each
+        run(*shedding, 17);
+        for (u32 i = 0; i < 3; ++i)
+            EXPECT_EQ(shedding->getPartsLife(order[i]) <= 0, i <= frame)
+                << "frame " << frame << " part " << order[i];
+    }
+}
+
+TEST_F(Gh00NodeTest, TheElectricAndTheLightReactionsHoldUntilTheirEnds) {
+    const auto run = [](uGh00& creature, u8 action) {
+        creature.mRno1 = 3;
+        creature.mRno2 = action;
+        creature.modeHandler3();
+    };
+    const auto motion = [](const uGh00& creature) { return creature.getMotion(0).getMotionNo(); };
+    for (const bool isDown : {false, true}) {
+        SCOPED_TRACE(isDown ? "electric while down" : "electric standing");
+        auto creature = makeArmedCreature();
+        creature->mDownTimer = isDown ? 100.0f : 0.0f;
+        creature->mUCharFlag0 |= uCharacter::Flag0Electric;
+        run(*creature, 8);
+        EXPECT_EQ(motion(*creature), isDown ? 104u : 129u);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        run(*creature, 8);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy) << "while the shock lasts";
+        creature->mUCharFlag0 &= ~uCharacter::Flag0Electric;
+        run(*creature, 8);
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        bool mIsMarked;  // mUCharFlag1 bit 4 at the end
+    } lights[] = {{128, 108, false}, {129, 104, true}, {130, 108, false}, {131, 109, false}};
+    for (const auto& l : lights) {
+        SCOPED_TRACE(int(l.mAction));
+        auto creature = makeArmedCreature();
+        creature->mSpd = ZeVector3(4.0f, 0.0f, 0.0f);
+        run(*creature, l.mAction);
+        EXPECT_TRUE(creature->mSpd == ZeVector3());
+        EXPECT_EQ(motion(*creature), l.mMotion);
+        run(*creature, l.mAction);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        run(*creature, l.mAction);
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+        EXPECT_EQ((creature->mUCharFlag1 & (1u << 4)) != 0, l.mIsMarked);
+    }
+}
+
+TEST_F(Gh00NodeTest, TheLyingDeathAndTheEndingDeathOfModeFour) {
+    auto lying = makeArmedCreature();
+    lying->mRno1 = uCharacter::ModeDie;
+    lying->mRno2 = 128;
+    lying->modeHandler4();
+    EXPECT_EQ(lying->getMotion(0).getMotionNo(), 116u);
+    EXPECT_TRUE(lying->mIsDieDown);
+    EXPECT_TRUE(lying->mStatus & uGharl::kStatusBusy);
+
+    auto ending = makeArmedCreature();
+    ending->setTrans(false);
+    ending->mEnergy = 50.0f;
+    ending->mRno1 = uCharacter::ModeDie;
+    ending->mRno2 = 129;
+    ending->modeHandler4();
+    EXPECT_TRUE(ending->isTrans()) << "drawn again";
+    EXPECT_EQ(ending->mEnergy, 0.0f);
+    EXPECT_NE(ending->mStatus & uCharacter::StatusDeathHandled, 0u) << "ended";
 }
 
 TEST_F(Gh00NodeTest, TheEntranceRaisesTheThreeEventFlagsAndLandsWithTheLandingBlast) {
@@ -895,19 +1066,6 @@ bool movesOnLine(u32 line, const cUnit* unit) {
     return false;
 }
 
-/// The units of class `T` on every line.
-template <class T>
-std::vector<T*> unitsOf() {
-    std::vector<T*> found;
-    for (u32 line = 0; line < sUnit::kLineNum; ++line) {
-        for (cUnit* unit = sUnit::spInstance->getLine(line).getTop(); unit; unit = unit->getNext()) {
-            if (T* object = zeCast<T>(unit))
-                found.push_back(object);
-        }
-    }
-    return found;
-}
-
 }  // namespace
 
 TEST_F(Gh00NodeTest, ABrokenArmIsThrownOffAsItsSidesObjectAlongTheHit) {
@@ -1033,6 +1191,37 @@ TEST_F(Gh00NodeTest, TheShotsAndFansFireOnTheShellLineWhenTheActionFires) {
             EXPECT_EQ(shell->mKind, uShellModelB8::kindOf(0)) << "type 0 for a creature of a think";
             EXPECT_EQ(shell->mControlStatus, uCharacter::ControlEnemy);
             EXPECT_TRUE(shell->mStatus & (1u << 31));
+        }
+        for (uShellModelB8* shell : shells)
+            remove(shell);
+    }
+}
+
+TEST_F(Gh00NodeTest, UnderFixedRandomValuesEveryFanShotRollsTheSameWay) {
+    const ZeVector3 muzzle(0.0f, 0.0f, 0.0f), target(0.0f, 0.0f, 3000.0f);
+    for (const bool isFixed : {false, true}) {
+        SCOPED_TRACE(isFixed ? "fixed" : "random");
+        if (isFixed)
+            mpMain->mSystemFlag |= sVelderMain::SystemBenchmark;
+        auto creature = makeCreature();
+        creature->mControlStatus = uCharacter::ControlEnemy;
+        creature->fireFan(muzzle, target);
+        const std::vector<uShellModelB8*> shells = unitsOf<uShellModelB8>();
+        ASSERT_EQ(shells.size(), 7u);
+        f32 widest = 0.0f;
+        std::vector<f32> heights;
+        for (const uShellModelB8* shell : shells) {
+            widest = std::max(widest, std::fabs(shell->mTargetPos.x));
+            heights.push_back(shell->mTargetPos.y);
+        }
+        if (isFixed) {
+            EXPECT_LT(widest, 0.01f) << "one roll for all: the fan stays in the upright plane";
+            std::sort(heights.begin(), heights.end());
+            for (size_t i = 0; i < heights.size(); ++i)
+                EXPECT_NEAR(heights[i], 900.0f * std::sin((f32(i) - 3.0f) * 0.17453294f), 0.5f)
+                    << "the cone angles at a third of their height";
+        } else {
+            EXPECT_GT(widest, 1.0f) << "each shot rolls on its own";
         }
         for (uShellModelB8* shell : shells)
             remove(shell);
@@ -1176,6 +1365,51 @@ TEST_F(Gh00GroundTest, ASlamSticksOnlyOnTheGroundBodiesItMayAndTheStickEffectFol
         const bool isStickShown =
             std::find(names.begin(), names.end(), effectFile(0x04000048)) != names.end();
         EXPECT_EQ(isStickShown, c.mIsStuck);
+        creature.reset();
+        removeGround();
+    }
+}
+
+TEST_F(Gh00GroundTest, ThePlayersFormMarksTheLavaUnderItsClawsAndWhereItStandsOnItsSteps) {
+    writeModel("model\\test\\gh00claws", 60, false);  // joint j at (10 j, 0, 0)
+    writeEffects({0x04000187, 0x04000188});
+    const struct {
+        const char* mName;
+        s32 mBody;
+        bool mIsInLava;
+        size_t mClawMarks, mStandMarks;
+    } cases[] = {
+        {"lava under both claws", 19, false, 2, 0},
+        {"rock", 2, false, 0, 0},
+        {"standing in lava on rock", 2, true, 0, 1},
+    };
+    f32 z = 0.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        z += 10000.0f;
+        mpBody = sHavok::spInstance->createBoxBody(c.mBody, {3000.0f, 50.0f, 3000.0f}, 0.0f,
+                                                   {0.0f, -55.0f, z}, 2, 0.0f, 0.0f, 0.5f, 0.0f);
+        ASSERT_NE(mpBody, nullptr);
+        auto creature = std::make_unique<uGhA0>();
+        creature->setState(cUnit::StateAlive);
+        creature->mGroup = uCharacter::GroupCreature;
+        creature->mId = 0xA0;
+        creature->setPos(ZeVector3(0.0f, 0.0f, z));
+        cResMan set;
+        ASSERT_TRUE(set.create(0) && set.setModel("model\\test\\gh00claws") &&
+                    set.applyModel(creature.get()));
+        set.release();
+        creature->updateLocalMatrix();
+        creature->updateWorldMatrix();
+        if (c.mIsInLava) {
+            creature->mUCharFlag0 |= uCharacter::Flag0Lava;
+            creature->mLavaPos = ZeVector3(0.0f, 0.0f, z);
+        }
+        takeAllEffects();
+        creature->onStepTick();
+        const std::vector<std::string> names = takeAllEffects();
+        EXPECT_EQ(size_t(std::count(names.begin(), names.end(), effectFile(0x04000187))), c.mClawMarks);
+        EXPECT_EQ(size_t(std::count(names.begin(), names.end(), effectFile(0x04000188))), c.mStandMarks);
         creature.reset();
         removeGround();
     }

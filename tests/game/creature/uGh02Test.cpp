@@ -3,6 +3,7 @@
 #include "GharlRig.h"
 #include "ZeProperty.h"
 #include "sHavok.h"
+#include "sInfoManager.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uHuman.h"
@@ -10,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -246,6 +249,244 @@ TEST_F(Gh02Test, aBrokenPartSwitchesItsNodeOffAndOtherNodesTakeNoPartDamage) {
     for (u32 node : {0u, 12u, 25u, 99u}) {
         EXPECT_TRUE(creature->damagePartHook(node, 1000, 0, 0)) << node;
         EXPECT_TRUE(creature->mHit.getNode(node < 26 ? node : 0)->mEntry) << node;
+    }
+}
+
+TEST_F(Gh02Test, theEatCatchesAHumanUnlessItIsInvincibleOrAnEasyPlayerIsSpared) {
+    ASSERT_NE(sInfoManager::spInstance, nullptr);
+    u8& difficulty = sInfoManager::spInstance->mGame.mSingleWork.mDifficulty;
+    const u8 oldDifficulty = difficulty;
+    const struct {
+        const char* mName;
+        u8 mGroup;
+        u8 mControl;
+        f32 mMuteki;
+        u8 mDifficulty;
+        bool mIsSpareFlag;
+        u8 mAction;
+        bool mIsCaught, mIsPlayer;
+    } cases[] = {
+        {"an enemy human", uCharacter::GroupHuman, uCharacter::ControlEnemy, 0.0f, 1, false, 16, true, false},
+        {"the player", uCharacter::GroupHuman, uCharacter::ControlPlayer, 0.0f, 1, false, 16, true, true},
+        {"the player on easy", uCharacter::GroupHuman, uCharacter::ControlPlayer, 0.0f, 0, false, 16, true,
+         true},
+        {"the player spared", uCharacter::GroupHuman, uCharacter::ControlPlayer, 0.0f, 0, true, 16, false,
+         false},
+        {"an enemy on easy with the flag", uCharacter::GroupHuman, uCharacter::ControlEnemy, 0.0f, 0, true,
+         16, true, false},
+        {"invincible", uCharacter::GroupHuman, uCharacter::ControlPlayer, 5.0f, 1, false, 16, false, false},
+        {"a creature", uCharacter::GroupCreature, uCharacter::ControlEnemy, 0.0f, 1, false, 16, false, false},
+        {"outside the eat", uCharacter::GroupHuman, uCharacter::ControlPlayer, 0.0f, 1, false, 17, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        difficulty = c.mDifficulty;
+        if (c.mIsSpareFlag)
+            mpMain->mSystemFlag |= 0x400;
+        else
+            mpMain->mSystemFlag &= ~0x400u;
+        auto creature = makeCreature();
+        creature->mRno1 = 1;
+        creature->mRno2 = c.mAction;
+        auto victim = std::make_unique<uHuman>();
+        victim->setState(cUnit::StateAlive);
+        victim->mGroup = c.mGroup;
+        victim->mControlStatus = c.mControl;
+        victim->mMutekiTimer = c.mMuteki;
+        creature->onAttackContact(nullptr, nullptr, victim.get());
+        EXPECT_EQ(creature->mIsEatSuccess, c.mIsCaught);
+        EXPECT_EQ(creature->mIsEatPlayer, c.mIsPlayer);
+    }
+    mpMain->mSystemFlag &= ~0x400u;
+    difficulty = oldDifficulty;
+}
+
+TEST_F(Gh02Test, theThreatsAndRoarsPlayTheirMotionsAndTheRoarThatLeavesRemovesItsCreature) {
+    const auto yaw = [](const uGh02& creature) {
+        const ZeVector3 f = quatToMatrix(creature.getQuat()).row(2);
+        return std::atan2(f.x, f.z);
+    };
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        bool mIsTurning;
+    } cases[] = {{1, 75, true}, {2, 75, false}, {9, 77, true}, {6, 14, true}, {7, 15, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        auto creature = makeCreature();
+        creature->mTargetPos = ZeVector3(1000.0f, 0.0f, 0.0f);
+        creature->mRno1 = 0;
+        creature->mRno2 = c.mAction;
+        creature->mRno3 = 0;
+        creature->mStatus |= uGharl::kStatusBusy;
+        const f32 before = yaw(*creature);
+        creature->modeAction();
+        EXPECT_TRUE(creature->isPlaying(c.mMotion));
+        EXPECT_EQ(std::fabs(yaw(*creature) - before) > 1e-4f, c.mIsTurning);
+        creature->getMotion(0).mFrame = 30.0f;
+        creature->modeAction();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy) << "until the motion ends";
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeAction();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    for (const u8 kind : {0, 1}) {
+        auto creature = makeCreature();
+        creature->mKind = kind;
+        creature->mRno1 = 0;
+        creature->mRno2 = 7;
+        creature->mRno3 = 0;
+        creature->modeAction();
+        creature->getMotion(0).mFrame = 30.0f;
+        creature->modeAction();
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeAction();
+        creature->modeAction();
+        EXPECT_EQ(creature->getState(), kind == 1 ? cUnit::StateKillRequested : cUnit::StateAlive)
+            << int(kind);
+    }
+    auto idle = makeCreature();
+    idle->mRno2 = 11;
+    idle->modeAction();
+    EXPECT_EQ(idle->mRno3, 0) << "action 11 does nothing";
+}
+
+TEST_F(Gh02Test, theHideSinksAndSleepsTheCreatureAndHoldsItsBusyBitForSixtyFrames) {
+    auto creature = makeCreature();
+    creature->setDrawEnable(true);
+    creature->mIsTail = true;
+    creature->mIsDamaged = 1;
+    creature->mAppearRetryCnt = 3;
+    creature->mIsAppearFailed = true;
+    creature->mRno2 = 0;
+    creature->modeAction();
+    EXPECT_FALSE(creature->isDrawEnable());
+    EXPECT_TRUE(creature->mIsHiding);
+    EXPECT_TRUE(creature->mHit.mSleep && creature->mObjAdj.mSleep && creature->mScrAdj.mSleep);
+    EXPECT_FALSE(creature->mIsTail);
+    EXPECT_EQ(creature->mIsDamaged, 0);
+    EXPECT_EQ(creature->mAppearRetryCnt, 0);
+    EXPECT_FALSE(creature->mIsAppearFailed);
+    EXPECT_GE(creature->mMutekiTimer, 1.0f);
+    for (u32 frame = 1; frame < 60; ++frame)
+        creature->modeAction();
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    creature->modeAction();
+    EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    EXPECT_EQ(uGh02::sBgmUserNum, 1u);
+}
+
+TEST_F(Gh02Test, theDeathSinksWaitsForASpotRisesOnceMoreAndEndsDefeated) {
+    ASSERT_NE(sInfoManager::spInstance, nullptr);
+    sInfoManager::spInstance->mIsGh02Defeated = 0;
+    auto creature = makeCreature();
+    creature->setPos(ZeVector3(0.0f, 0.0f, kStageZ));
+    creature->setPartsAll(true);
+    creature->mIsAppearanceEfc = true;
+    creature->mRno1 = uCharacter::ModeDie;
+    creature->mRno2 = 0;
+    creature->mRno3 = 0;
+    creature->modeHandler4();
+    EXPECT_TRUE(creature->isPlaying(111)) << "the head's sinking";
+    EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+    creature->getMotion(0).mFrame = 20.0f;
+    creature->modeHandler4();
+    EXPECT_FALSE(creature->mIsAppearanceEfc);
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler4();
+    EXPECT_TRUE(creature->mIsHiding);
+    ASSERT_EQ(creature->mRno3, 3);
+    for (u32 frame = 0; frame < 60; ++frame)
+        creature->modeHandler4();
+    EXPECT_EQ(creature->mRno3, 3) << "no ground for the last rise, no target: it waits";
+    EXPECT_EQ(sInfoManager::spInstance->mIsGh02Defeated, 0);
+
+    ASSERT_NE(sHavok::spInstance->createBoxBody(1, {8000.0f, 50.0f, 8000.0f}, 0.0f, {0.0f, -50.0f, kStageZ},
+                                                2, 0.0f, 0.0f, 0.5f, 0.0f),
+              nullptr);
+    creature->modeHandler4();
+    ASSERT_EQ(creature->mRno3, 4);
+    EXPECT_TRUE(creature->isPlaying(15));
+    creature->getMotion(0).mFrame = 30.0f;
+    creature->modeHandler4();
+    creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+    creature->modeHandler4();
+    EXPECT_FALSE(creature->isPartsDisp(16) || creature->isPartsDisp(17));
+    EXPECT_EQ(creature->mRno2, 15);
+    EXPECT_EQ(creature->mRno3, 0);
+    EXPECT_EQ(sInfoManager::spInstance->mIsGh02Defeated, 1);
+    EXPECT_EQ(sInfoManager::spInstance->mIsGh04Defeated, 0);
+}
+
+TEST_F(Gh02Test, theBreathAndTailShotActionsPlayTheirMotionsUntilTheirEnds) {
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+    } cases[] = {{11, 72}, {13, 74}, {14, 79}, {18, 84}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        auto creature = makeCreature();
+        creature->mRno1 = 1;
+        creature->mRno2 = c.mAction;
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->isPlaying(c.mMotion));
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeHandler1();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    {
+        SCOPED_TRACE("the breath frees its busy bit at frame 40");
+        auto creature = makeCreature();
+        creature->mRno1 = 1;
+        creature->mRno2 = 12;
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->isPlaying(74));
+        creature->getMotion(0).mFrame = 39.0f;
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mFrame = 40.0f;
+        creature->modeHandler1();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    {
+        SCOPED_TRACE("the long tail shot");
+        auto creature = makeCreature();
+        creature->mRno1 = 1;
+        creature->mRno2 = 15;
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->isPlaying(80));
+        for (u32 frame = 1; frame < 190; ++frame)
+            creature->modeHandler1();
+        EXPECT_TRUE(creature->isPlaying(80)) << "190 frames of the first motion";
+        creature->modeHandler1();
+        EXPECT_TRUE(creature->isPlaying(81));
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeHandler1();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+}
+
+TEST_F(Gh02Test, theDamageReactionsMarkTheDamageAndWaitForTheirMotions) {
+    for (const auto& [action, motion] : {std::pair<u8, u16>{1, 115}, {2, 114}}) {
+        SCOPED_TRACE(int(action));
+        auto creature = makeCreature();
+        creature->mRno1 = 3;
+        creature->mRno2 = action;
+        creature->mRno3 = 0;
+        creature->modeHandler3();
+        EXPECT_TRUE(creature->isPlaying(motion));
+        EXPECT_EQ(creature->mIsDamaged, 1);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->modeHandler3();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeHandler3();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
     }
 }
 

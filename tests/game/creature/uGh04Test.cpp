@@ -3,12 +3,17 @@
 #include "ZeProperty.h"
 #include "sInfoManager.h"
 #include "uOm4013.h"
+#include "uShellEffectA3.h"
+#include "uShellModelA9.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +117,199 @@ TEST_F(Gh04Test, aBombardmentFiresAVolleyEveryThreeFramesUntilItsCountRunsOut) {
         EXPECT_EQ(creature->mShellCnt, counts[frame]) << frame;
     }
     EXPECT_FALSE(creature->mIsShell) << "over once the count is used up";
+}
+
+TEST_F(Gh04Test, eachVolleyFiresItsShellsFromTheLaunchJointsByTheMotionAndTheStage) {
+    writeModel("model\\test\\gh04launch", 60, false);  // joint j at (10 j, 0, 0)
+    const struct {
+        const char* mName;
+        u16 mMotion;
+        u32 mStage;
+        size_t mBlasts, mModels;
+        bool mIsStop;
+    } cases[] = {
+        {"plain", 0, 0x101, 1, 0, true},
+        {"fast", 147, 0x101, 3, 0, true},
+        {"model shells", 149, 0x101, 0, 2, false},
+        {"the stage without the stop", 0, 0x204, 1, 0, false},
+        {"the stage that drains", 147, 0x211, 3, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        aVelderGame::mMissionStageNo = c.mStage << 8;
+        auto creature = makeCreature();
+        cResMan set;
+        ASSERT_TRUE(set.create(0) && set.setModel("model\\test\\gh04launch") &&
+                    set.applyModel(creature.get()));
+        set.release();
+        creature->updateLocalMatrix();
+        creature->updateWorldMatrix();
+        creature->mControlStatus = uCharacter::ControlEnemy;
+        creature->mTargetPos = ZeVector3(0.0f, 3000.0f, 0.0f);
+        if (c.mMotion != 0)
+            creature->uModel::setMotion(0, c.mMotion, 0.0f, 0.0f, 1.0f, 0);
+        creature->mIsShell = true;
+        creature->mShellCnt = 20;
+        creature->updateShell();
+        EXPECT_EQ(creature->mShellCnt, 19);
+        const std::vector<uShellEffectA3*> blasts = unitsOf<uShellEffectA3>();
+        const std::vector<uShellModelA9*> models = unitsOf<uShellModelA9>();
+        ASSERT_EQ(blasts.size(), c.mBlasts);
+        ASSERT_EQ(models.size(), c.mModels);
+        // Launch list 5, 51, 52, 54, ...: the shells start at entries 19 + i mod 9, 200 below their joints.
+        const f32 joints[] = {51.0f, 52.0f, 54.0f};
+        std::vector<f32> starts;
+        for (const uShellEffectA3* blast : blasts) {
+            EXPECT_EQ(blast->mShellType, 12);
+            EXPECT_EQ(blast->mIsStopOnContact, c.mIsStop ? 1 : 0);
+            EXPECT_EQ(blast->mControlStatus, uCharacter::ControlEnemy);
+            const ZeVector3 start = blast->getPos();
+            EXPECT_NEAR(start.y, -200.0f, 0.01f);
+            starts.push_back(start.x);
+            const ZeVector3 reach = blast->mTarget - start;
+            if (c.mMotion == 147) {
+                EXPECT_NEAR(reach.z, -5000.0f, 0.5f) << "straight out behind";
+                EXPECT_NEAR(reach.y, 0.0f, 0.01f);
+            } else {
+                EXPECT_NEAR(reach.x, 0.0f, 0.01f) << "straight up to the target's height";
+                EXPECT_NEAR(blast->mTarget.y, 3000.0f, 0.01f);
+            }
+        }
+        for (const uShellModelA9* shell : models) {
+            EXPECT_EQ(shell->mControlStatus, uCharacter::ControlEnemy);
+            starts.push_back(shell->getPos().x);
+        }
+        std::sort(starts.begin(), starts.end());
+        for (size_t i = 0; i < starts.size(); ++i)
+            EXPECT_NEAR(starts[i], 10.0f * joints[i], 0.01f) << i;
+        for (uShellEffectA3* blast : blasts)
+            remove(blast);
+        for (uShellModelA9* shell : models)
+            remove(shell);
+    }
+    aVelderGame::mMissionStageNo = 0;
+}
+
+TEST_F(Gh04Test, theDispatcherTurnsAroundWaitsAndPlaysThePlacedMotions) {
+    const auto run = [](uGh04& creature, u8 action) {
+        creature.mRno1 = 0;
+        creature.mRno2 = action;
+        creature.modeAction();
+    };
+    const auto endMotion = [](uGh04& creature) {
+        creature.getMotion(0).mState = uModel::Motion::StateEndNear;
+    };
+    const auto yaw = [](const uGh04& creature) {
+        const ZeVector3 f = quatToMatrix(creature.getQuat()).row(2);
+        return std::atan2(f.x, f.z);
+    };
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        s16 mOffset, mRotation;
+    } turns[] = {{1, 2, 2048, 2048}, {2, 3, 2048, 2048}, {3, 14, 1024, 3072}, {4, 15, 3072, 1024}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(int(t.mAction));
+        auto creature = makeCreature();
+        creature->mTargetPos = creature->getPos();
+        run(*creature, t.mAction);
+        EXPECT_TRUE(creature->isPlaying(t.mMotion));
+        EXPECT_EQ(creature->mTimer0, t.mOffset);
+        EXPECT_EQ(creature->mTimer1, t.mRotation);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        endMotion(*creature);
+        run(*creature, t.mAction);
+        ASSERT_EQ(creature->mRno3, 2);
+        const f32 before = yaw(*creature);
+        run(*creature, t.mAction);
+        EXPECT_TRUE(creature->isPlaying(0));
+        EXPECT_NEAR(std::cos(yaw(*creature) - before), std::cos(f32(t.mRotation) * 2.0f * kZePi / 4096.0f),
+                    1e-4f);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        run(*creature, t.mAction);
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+
+    auto waiting = makeCreature();
+    run(*waiting, 5);
+    EXPECT_TRUE(waiting->isPlaying(25));
+    for (u32 frame = 0; frame < 300; ++frame)
+        run(*waiting, 5);
+    EXPECT_EQ(waiting->getState(), cUnit::StateAlive) << "its timer only counts";
+    EXPECT_LT(waiting->mFTimer0, 0.0f);
+    waiting->mRno3 = 2;
+    run(*waiting, 5);
+    EXPECT_EQ(waiting->getState(), cUnit::StateKillRequested);
+
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        bool mIsHiding;
+    } placed[] = {{6, 144, false}, {7, 145, false}, {8, 147, true}, {9, 148, false}, {10, 149, false}};
+    for (const auto& p : placed) {
+        SCOPED_TRACE(int(p.mAction));
+        auto creature = makeCreature();
+        creature->setDrawEnable(true);
+        creature->setPos(ZeVector3(100.0f, 50.0f, -20.0f));
+        run(*creature, p.mAction);
+        EXPECT_EQ(creature->getPos(), ZeVector3());
+        EXPECT_TRUE(creature->isPlaying(p.mMotion));
+        endMotion(*creature);
+        run(*creature, p.mAction);
+        EXPECT_EQ(!creature->isDrawEnable(), p.mIsHiding);
+        EXPECT_EQ((creature->mStatus & uGharl::kStatusBusy) == 0, !p.mIsHiding);
+        for (u32 frame = 0; frame < 90; ++frame)
+            run(*creature, p.mAction);
+        EXPECT_EQ((creature->mStatus & uCharacter::StatusDeathHandled) != 0, p.mIsHiding) << "ended after 90";
+    }
+
+    auto idle = makeCreature();
+    idle->uModel::setMotion(0, 7, 0.0f, 0.0f, 1.0f, 0);
+    run(*idle, 11);
+    EXPECT_TRUE(idle->isPlaying(7)) << "action 11 does nothing";
+    EXPECT_FALSE(idle->mStatus & uGharl::kStatusBusy);
+}
+
+TEST_F(Gh04Test, theStartHidesTheBrokenPiecesAndLightsTheFourBodyEffectsOutsideADemo) {
+    for (const bool isDemo : {false, true}) {
+        SCOPED_TRACE(isDemo ? "demo" : "play");
+        auto creature = makeCreature();
+        creature->setPartsAll(true);
+        creature->mDemoMode = isDemo;
+        creature->mSynchroFlag = 0;
+        creature->initRoutine();
+        for (u32 part : {27u, 33u, 38u})
+            EXPECT_EQ(creature->isPartsDisp(part), isDemo) << part;
+        EXPECT_TRUE(creature->isPartsDisp(32));
+        EXPECT_TRUE(creature->isPartsDisp(39));
+        EXPECT_EQ(creature->mSynchroFlag & 0xFu, isDemo ? 0u : 0xFu);
+        EXPECT_EQ(creature->mRno0, isDemo ? 0 : uCharacter::RoutineUpdate);
+    }
+}
+
+TEST_F(Gh04Test, aPuppetStartsItsBombardmentFromItsMotionAndIntactPartsKeepTheirEffects) {
+    const struct {
+        const char* mName;
+        u8 mControl;
+        u32 mTrigger;
+        bool mIsShelling;
+    } cases[] = {
+        {"a puppet on its trigger", uCharacter::ControlEnemy, 1u << 16, true},
+        {"a puppet without it", uCharacter::ControlEnemy, 1u << 15, false},
+        {"the player's on the trigger", uCharacter::ControlPlayer, 1u << 16, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto creature = makeCreature();
+        creature->mControlStatus = c.mControl;
+        creature->mIsPartsBreakEnd[4] = true;
+        creature->mMotSeqTri[0] = c.mTrigger;
+        creature->mSynchroFlag = 0;
+        creature->update();
+        EXPECT_EQ(creature->mIsShell, c.mIsShelling);
+        EXPECT_EQ(creature->mShotReq & 1, 0);
+        EXPECT_EQ(creature->mSynchroFlag & 0xFu, 0xDu) << "parts 3, 5 and 6 intact, part 4 broken";
+    }
 }
 
 TEST_F(Gh04Test, aLethalHitLeavesLifeOneExceptOnStage211WhereThePartsDrain) {

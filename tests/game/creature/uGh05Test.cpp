@@ -2,6 +2,7 @@
 #include "GharlRig.h"
 #include "MotionBuilder.h"
 #include "ZeProperty.h"
+#include "cHitUniqueID.h"
 #include "sBattle.h"
 #include "uGh14.h"
 #include "uShellEffectA3.h"
@@ -200,6 +201,7 @@ TEST_F(Gh05Test, thePulseReArmsHitNodeTwoEveryThirtyFramesWithANewId) {
     auto creature = makeCreature<uGh25>(3, cHitTree::Node::TypeContact);
     creature->mId = 0x25;
     std::vector<u32> renewed;
+    creature->mHit.getNode(2)->mUniqueID = cHitUniqueID::newId();  // an id the pulse cannot draw again
     u32 last = creature->mHit.getNode(2)->mUniqueID;
     for (u32 frame = 0; frame < 90; ++frame) {
         creature->updateBodyLight();
@@ -297,6 +299,34 @@ TEST_F(Gh05Test, aDrainTakesOnlyFromTheLocalPlayersCharacterAndEndsAfterTwentyOn
     }
 }
 
+TEST_F(Gh05Test, aHostThatDiesWhileLatchedIsLetGoAndKeepsItsEnergy) {
+    for (const u8 action : {13, 14, 15}) {
+        SCOPED_TRACE(int(action));
+        auto host = std::make_unique<TestGharl>();
+        host->setState(cUnit::StateAlive);
+        host->mControlStatus = uCharacter::ControlPlayer;
+        host->mEnergyMax = host->mEnergy = 1000.0f;
+        uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
+        frame();
+        unit->mpHost = host.get();
+        unit->mRno1 = 1;
+        unit->mRno2 = action;
+        unit->mRno3 = 0;
+        unit->modeHandler1();
+        ASSERT_EQ(unit->mpHost, host.get());
+        EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+        host->kill();
+        for (u32 frame = 0; frame < 90; ++frame)
+            unit->modeHandler1();
+        EXPECT_EQ(unit->mpHost, nullptr);
+        EXPECT_EQ(unit->getParent(), nullptr);
+        EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        EXPECT_EQ(host->mEnergy, 1000.0f) << "nothing drained from the dying host";
+        EXPECT_EQ(unit->mDrainEnergy, 0);
+        remove(unit);
+    }
+}
+
 TEST_F(Gh05Test, aFallDeathThatNeverLandsHoldsFrame26) {
     uGh05* unit = placeAt(ZeVector3(5000.0f, 300.0f, 0.0f));
     frame();
@@ -306,6 +336,158 @@ TEST_F(Gh05Test, aFallDeathThatNeverLandsHoldsFrame26) {
     EXPECT_TRUE(unit->isPlaying(106));
     EXPECT_EQ(unit->getMotion(0).mFrame, 26.0f);
     EXPECT_TRUE(unit->getMotion(0).mAttr & uModel::Motion::AttrHold);
+}
+
+TEST_F(Gh05Test, theModeZeroActionsPlayTheirMotionsAndHoldTheirBusyBit) {
+    const auto yaw = [](const uGh05& unit) {
+        const ZeVector3 f = quatToMatrix(unit.getQuat()).row(2);
+        return std::atan2(f.x, f.z);
+    };
+    const struct {
+        u8 mAction;
+        u16 mMotion;
+        bool mIsBusy;
+        u32 mBusyCalls;  // calls until the countdown frees it; 0: held until the motion ends, or never busy
+    } cases[] = {{0, 0, true, 0},  {1, 1, false, 0}, {2, 1, false, 0}, {3, 8, false, 0},
+                 {4, 0, true, 30}, {5, 0, true, 30}, {6, 2, true, 0},  {7, 2, true, 0},
+                 {8, 4, true, 0},  {9, 0, true, 30}, {16, 1, true, 31}};
+    f32 turns[2] = {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        auto unit = makeCreature();
+        unit->mTargetPos = unit->getPos();
+        unit->mMoveVec = unit->getPos();
+        unit->mRno1 = 0;
+        unit->mRno2 = c.mAction;
+        unit->mRno3 = 0;
+        const f32 before = yaw(*unit);
+        unit->modeAction();
+        EXPECT_TRUE(unit->isPlaying(c.mMotion));
+        EXPECT_EQ((unit->mStatus & uGharl::kStatusBusy) != 0, c.mIsBusy);
+        if (c.mAction == 16) {
+            EXPECT_TRUE(unit->mObjAdj.mSleep && unit->mScrAdj.mSleep);
+        }
+        if (c.mBusyCalls != 0) {
+            for (u32 call = 1; call < c.mBusyCalls - 1; ++call)
+                unit->modeAction();
+            EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy) << "one call before the end";
+            unit->modeAction();
+            EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        } else if (c.mIsBusy) {
+            unit->modeAction();
+            EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+            unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+            unit->modeAction();
+            EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        }
+        if (c.mAction == 16) {
+            EXPECT_FALSE(unit->mObjAdj.mSleep || unit->mScrAdj.mSleep) << "awake again";
+        }
+        if (c.mAction == 4 || c.mAction == 5)
+            turns[c.mAction - 4] = yaw(*unit) - before;
+    }
+    EXPECT_NEAR(turns[0], -turns[1], 1e-5f) << "the two spins turn opposite ways";
+    EXPECT_NEAR(std::fabs(turns[0]), 30.0f * 2.0f * kZePi / 4096.0f, 1e-4f) << "one unit a frame";
+
+    for (const u32 word : {0u, 12u, u32(-10)}) {
+        auto unit = makeCreature();
+        unit->mUserWork[3] = word;
+        unit->mRno1 = 0;
+        unit->mRno2 = 9;
+        unit->mRno3 = 0;
+        unit->modeAction();
+        EXPECT_EQ(unit->mSpd.y, word == 0 ? 5.0f : f32(s32(word))) << "user word 3 as the rising speed";
+    }
+}
+
+TEST_F(Gh05Test, theDashFliesAtTheTargetForSixtyFramesOrUntilItsContact) {
+    for (const bool isContact : {false, true}) {
+        SCOPED_TRACE(isContact ? "contact" : "timed out");
+        auto unit = makeCreature();
+        unit->mTargetPos = ZeVector3(3000.0f, 0.0f, 4000.0f);
+        unit->mRno1 = 1;
+        unit->mRno2 = 12;
+        unit->mRno3 = 0;
+        unit->modeHandler1();
+        EXPECT_TRUE(unit->isPlaying(48));
+        EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+        unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+        unit->modeHandler1();
+        EXPECT_TRUE(unit->isPlaying(50));
+        unit->getMotion(0).mState = 0;
+        unit->modeHandler1();
+        EXPECT_NEAR(unit->mSpd.x, 6.0f, 1e-3f) << "ten a frame toward the target";
+        EXPECT_NEAR(unit->mSpd.z, 8.0f, 1e-3f);
+        EXPECT_NEAR(length(unit->mMoveVec), 1.0f, 1e-4f);
+        if (isContact) {
+            unit->mIsContact = 1;
+            unit->modeHandler1();
+            EXPECT_TRUE(unit->isPlaying(49));
+            EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+            unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+            unit->modeHandler1();
+        } else {
+            for (u32 frame = 1; frame < 59; ++frame)
+                unit->modeHandler1();
+            EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy) << "one frame left";
+            unit->modeHandler1();
+        }
+        EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        EXPECT_EQ(unit->mSpd.x, 0.0f);
+        EXPECT_EQ(unit->mSpd.z, 0.0f);
+    }
+}
+
+TEST_F(Gh05Test, theBurnOutShowsTheFlamesOfItsKindThenBurstsAndTheBlastDeathsEnd) {
+    const struct {
+        u8 mId;
+        std::vector<u32> mFlames;
+    } kinds[] = {{0x05, {68, 69}}, {0x14, {167, 168}}, {0x25, {}}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(int(k.mId));
+        uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
+        frame();
+        takeEffects();
+        unit->mId = k.mId;
+        unit->mRno1 = 3;
+        unit->mRno2 = 8;
+        unit->mRno3 = 0;
+        unit->modeHandler3();
+        EXPECT_TRUE(unit->isPlaying(107));
+        const std::vector<std::string> shown = takeEffects();
+        EXPECT_EQ(shown.empty(), k.mFlames.empty());
+        for (const std::string& name : shown) {
+            bool isFlame = false;
+            for (u32 id : k.mFlames)
+                isFlame = isFlame || name == effectFile(id);
+            EXPECT_TRUE(isFlame) << name;
+        }
+        EXPECT_EQ(blastNum(), 0u);
+        unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+        unit->modeHandler3();
+        EXPECT_EQ(blastNum(), 1u) << "bursts at the motion's end";
+        EXPECT_NE(unit->mStatus & uCharacter::StatusDeathHandled, 0u);
+        remove(unit);
+        takeEffects(kShellLine);
+    }
+    for (const u8 action : {3, 7}) {
+        SCOPED_TRACE(int(action));
+        uGh05* unit = placeAt(ZeVector3(0.0f, 300.0f, 0.0f));
+        frame();
+        unit->mRno1 = uCharacter::ModeDie;
+        unit->mRno2 = action;
+        unit->mRno3 = 0;
+        unit->modeHandler4();
+        if (action == 7) {
+            EXPECT_TRUE(unit->isPlaying(97));
+            EXPECT_EQ(blastNum(), 0u);
+            unit->modeHandler4();
+        }
+        EXPECT_EQ(blastNum(), 1u);
+        EXPECT_NE(unit->mStatus & uCharacter::StatusDeathHandled, 0u);
+        remove(unit);
+        takeEffects(kShellLine);
+    }
 }
 
 TEST_F(Gh05Test, actionsOutsideTheTablesFallBackToTheirModesDefaults) {

@@ -1,11 +1,14 @@
 #include "uGh09.h"
 #include "GharlRig.h"
 #include "ZeProperty.h"
+#include "aVelderGame.h"
 #include "uGh05.h"
 #include "uGh15.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -105,6 +108,75 @@ TEST(Gh09, rollingTakesNoDamageAndHalfTheShrinkButTheLoopingRollTakesBoth) {
         EXPECT_EQ(creature->filterShrink(101, 3, record), c.mShrink) << int(c.mAction);
         EXPECT_EQ(creature->isRollTurn(), c.mAction == 20 || c.mAction == 22) << int(c.mAction);
     }
+}
+
+TEST_F(Gh09Test, theStartFollowsThePlacementKind) {
+    constexpr u16 kNone = uCharacter::kNoAction;
+    const struct {
+        u8 mKind;
+        u16 mRequest;  // mode | action << 8
+        bool mIsHidden;
+        bool mIsCorpse;
+    } cases[] = {
+        {0, kNone, false, false},        {1, 149 << 8, true, false},      {6, 149 << 8, true, false},
+        {7, 149 << 8, true, false},      {2, 1 | 7 << 8, false, false},   {3, 1 | 7 << 8, false, false},
+        {16, 4 | 131 << 8, false, true}, {17, 4 | 132 << 8, false, true}, {18, 4 | 133 << 8, false, true},
+        {19, kNone, false, false},       {255, kNone, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mKind));
+        auto creature = makeCreature();
+        creature->setDrawEnable(true);
+        creature->mLife = creature->mLifeMax;
+        creature->mKind = c.mKind;
+        creature->initRoutine();
+        EXPECT_EQ(creature->mActReqNo, c.mRequest);
+        EXPECT_EQ(!creature->isDrawEnable(), c.mIsHidden);
+        EXPECT_EQ(creature->mHit.mSleep, c.mIsHidden);
+        EXPECT_EQ(creature->mScrAdj.mSleep && creature->mObjAdj.mSleep, c.mIsHidden);
+        EXPECT_EQ((creature->mStatus & 0x2Au) == 0x2Au, c.mIsCorpse);
+        EXPECT_EQ(creature->mLife == 0.0f, c.mIsCorpse);
+    }
+}
+
+TEST_F(Gh09Test, theEntranceSoundPlaysOnItsStageOutsideADemo) {
+    writeCommon();
+    writeSound("EF\\EF_GH09_TOJO\\EF_GH09_TOJO", 1);
+    ASSERT_TRUE(uGharl::requestCommonResources());
+    takeSounds();
+    const struct {
+        u32 mStage;
+        bool mIsDemo;
+        bool mIsPlayed;
+    } cases[] = {{0x223, false, true}, {0x223, true, false}, {0x222, false, false}, {0x224, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mStage);
+        aVelderGame::mMissionStageNo = c.mStage << 8;
+        auto creature = makeCreature();
+        creature->mpResMan = &uGharl::mResMan;
+        creature->mDemoMode = c.mIsDemo;
+        creature->initRoutine();
+        EXPECT_EQ(creature->getState(), cUnit::StateAlive);
+        const auto plays = takeSounds();
+        ASSERT_EQ(plays.size(), c.mIsPlayed ? 1u : 0u);
+        if (c.mIsPlayed) {
+            EXPECT_EQ(plays[0].second, 0);
+        }
+        creature->mpResMan = nullptr;
+    }
+    aVelderGame::mMissionStageNo = 0;
+    uGharl::releaseCommonResources();
+}
+
+TEST_F(Gh09Test, withoutALifeMaximumTheBodyTintsAsAtNoLife) {
+    auto creature = makeCreature();
+    creature->mLifeMax = 0.0f;
+    creature->mLife = 500.0f;
+    creature->update();
+    const uGharl::GhTint& body = creature->mpGhLightMapScale[2];
+    EXPECT_EQ(body.mRed, 255.0f);
+    EXPECT_EQ(body.mGreen, 0.0f) << "ratio 0: pure red";
+    EXPECT_EQ(body.mBlue, 0.0f);
 }
 
 TEST_F(Gh09Test, breakingPartTwoHidesItsBitsAndItsNodeButThePlayerKeepsItsParts) {
@@ -331,6 +403,126 @@ TEST(Gh09Action, aRandomWalkEndsAfter300FramesAndTheDropInComesOutWithoutAPlayer
     EXPECT_EQ(hidden->getMotion(0).mMotionNo, 16) << "its own numbering, not the common one";
 }
 
+TEST_F(Gh09Test, theTurnOnTheSpotPicksItsMotionBySideAndWidthAndTheWalksTurnAtTheirSteps) {
+    const struct {
+        ZeVector3 mTarget;
+        bool mIsWide;  // more than 1536 of 2048 off the facing
+    } cases[] = {{{1000.0f, 0.0f, 1000.0f}, false},
+                 {{-1000.0f, 0.0f, 1000.0f}, false},
+                 {{300.0f, 0.0f, -1000.0f}, true},
+                 {{-300.0f, 0.0f, -1000.0f}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mTarget.x) + ", " + std::to_string(c.mTarget.z));
+        auto creature = makeCreature();
+        creature->mTargetPos = c.mTarget;
+        const s32 a = creature->getSignedAngleTo(c.mTarget);
+        ASSERT_NE(a, 0);
+        creature->mRno1 = 0;
+        creature->mRno2 = 148;
+        creature->modeAction();
+        const u32 expected = a < 0 ? (c.mIsWide ? 23 : 21) : (c.mIsWide ? 24 : 22);
+        EXPECT_EQ(creature->getMotion(0).getMotionNo(), expected);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeAction();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    auto ahead = makeCreature();
+    ahead->mTargetPos = ZeVector3(0.0f, 0.0f, 1000.0f);
+    ahead->mRno2 = 148;
+    ahead->modeAction();
+    EXPECT_EQ(ahead->mRno3, 0) << "nothing to turn";
+    EXPECT_FALSE(ahead->mStatus & uGharl::kStatusBusy);
+
+    f32 turns[2] = {};
+    for (const u8 action : {146, 147}) {
+        auto creature = makeCreature();
+        creature->mTargetPos = ZeVector3(1000.0f, 0.0f, 0.0f);
+        creature->mRno2 = action;
+        const ZeVector3 before = quatToMatrix(creature->getQuat()).row(2);
+        creature->modeAction();
+        EXPECT_EQ(creature->getMotion(0).getMotionNo(), 2u);
+        const ZeVector3 after = quatToMatrix(creature->getQuat()).row(2);
+        turns[action - 146] = std::acos(std::clamp(dot(before, after), -1.0f, 1.0f));
+    }
+    EXPECT_NEAR(turns[1], 2.0f * turns[0], 1e-4f) << "24 against 12 a frame";
+    EXPECT_GT(turns[0], 0.0f);
+}
+
+TEST_F(Gh09Test, theShortModeTwoActionsHoldAsTheirStatusAndTheirLandingSay) {
+    const auto run = [](uGh09& creature, u8 action) {
+        creature.mRno1 = 2;
+        creature.mRno2 = action;
+        creature.modeHandler2();
+    };
+    const auto endMotion = [](uGh09& creature) {
+        creature.getMotion(0).mState = uModel::Motion::StateEndNear;
+    };
+    const auto isBusy = [](const uGh09& creature) { return (creature.mStatus & uGharl::kStatusBusy) != 0; };
+    constexpr u32 kHold = 1u << 24;
+    {
+        SCOPED_TRACE("action 0 held by status bit 24");
+        auto creature = makeCreature();
+        creature->mStatus |= kHold;
+        run(*creature, 0);
+        EXPECT_TRUE(creature->isPlaying(64));
+        for (u32 frame = 0; frame < 20; ++frame)
+            run(*creature, 0);
+        EXPECT_TRUE(isBusy(*creature)) << "the motion runs and the bit holds it";
+        creature->mStatus &= ~kHold;
+        for (u32 frame = 0; frame < 6; ++frame)
+            run(*creature, 0);
+        EXPECT_TRUE(isBusy(*creature)) << "six frames counted";
+        run(*creature, 0);
+        EXPECT_FALSE(isBusy(*creature));
+    }
+    {
+        SCOPED_TRACE("action 1 clears the hold");
+        auto creature = makeCreature();
+        creature->mStatus |= kHold;
+        run(*creature, 1);
+        EXPECT_TRUE(creature->isPlaying(65));
+        EXPECT_FALSE(creature->mStatus & kHold);
+        run(*creature, 1);
+        EXPECT_TRUE(isBusy(*creature));
+        endMotion(*creature);
+        run(*creature, 1);
+        EXPECT_FALSE(isBusy(*creature));
+    }
+    {
+        SCOPED_TRACE("action 2 pauses in the air until it lands");
+        auto creature = makeCreature();
+        run(*creature, 2);
+        EXPECT_TRUE(creature->isPlaying(66));
+        EXPECT_EQ(creature->mJump.mRno, u32(cJump::PhaseFall));
+        for (u32 frame = 0; frame < 10; ++frame) {
+            run(*creature, 2);
+            EXPECT_TRUE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold) << frame;
+        }
+        creature->mJump.mRno = cJump::PhaseGround;
+        run(*creature, 2);
+        EXPECT_FALSE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold);
+        EXPECT_EQ(creature->mRno3, 2);
+        EXPECT_TRUE(isBusy(*creature));
+        endMotion(*creature);
+        run(*creature, 2);
+        EXPECT_FALSE(isBusy(*creature));
+    }
+    {
+        SCOPED_TRACE("action 3 and the actions past it");
+        auto creature = makeCreature();
+        run(*creature, 3);
+        EXPECT_TRUE(creature->isPlaying(67));
+        endMotion(*creature);
+        run(*creature, 3);
+        EXPECT_FALSE(isBusy(*creature));
+        auto idle = makeCreature();
+        run(*idle, 4);
+        EXPECT_EQ(idle->mRno3, 0);
+        EXPECT_FALSE(isBusy(*idle));
+    }
+}
+
 TEST(Gh09Damage, aHitFromTheSideCountsAsBackAndAsTheFirstHalf) {
     const struct {
         s32 mAngle;
@@ -356,6 +548,110 @@ TEST_F(Gh09Test, aLightHitOnNodeZeroPlaysOneMotionAndTheOthersBlendTwo) {
         creature->modeHandler3();
         EXPECT_EQ(creature->getMotion(0).mMotionNo, node == 0 ? 101 : 96) << int(node);
         EXPECT_EQ(creature->getMotion(1).mMotionNo, node == 0 ? uModel::kNoMotion : 99) << int(node);
+    }
+}
+
+TEST(Gh09Damage, theKnockDownsAndTheShockedChainPlayTheirMotionsAndHandOnByThemselves) {
+    const auto motion = [](const uGh09& creature) { return creature.getMotion(0).getMotionNo(); };
+    const auto endMotion = [](uGh09& creature) {
+        creature.getMotion(0).mState = uModel::Motion::StateEndNear;
+    };
+    const struct {
+        u8 mAction;
+        u32 mMotion;
+    } downs[] = {{130, 133}, {132, 119}, {133, 135}};
+    for (const auto& d : downs) {
+        SCOPED_TRACE(int(d.mAction));
+        auto creature = makeRoller(3, d.mAction);
+        creature->modeHandler3();
+        EXPECT_EQ(motion(*creature), d.mMotion);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->modeHandler3();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        endMotion(*creature);
+        creature->modeHandler3();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+    }
+    for (const bool isByFrame : {false, true}) {
+        SCOPED_TRACE(isByFrame ? "knock-down B by its frame" : "knock-down B by its sequence bit");
+        auto creature = makeRoller(3, 131);
+        creature->modeHandler3();
+        EXPECT_EQ(motion(*creature), 133u);
+        creature->modeHandler3();
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        if (isByFrame)
+            creature->getMotion(0).mFrame = 178.0f;
+        else
+            creature->mMotSeq[0] = 1u << 4;  // "FREE2"
+        creature->modeHandler3();
+        EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+        EXPECT_NE(creature->mMomentFlag & (1u << 24), 0u);
+    }
+    {
+        SCOPED_TRACE("the shocked chain");
+        auto creature = makeRoller(3, 134);
+        creature->modeHandler3();
+        EXPECT_EQ(motion(*creature), creature->mDmgDir ? 137u : 136u);
+        endMotion(*creature);
+        creature->modeHandler3();
+        EXPECT_EQ(creature->mActReqNo, u16(3 | 135 << 8)) << "lies shocked next";
+        const s16 side = creature->mDmgDir;
+        auto lying = makeRoller(3, 135);
+        lying->mDmgDir = side;
+        lying->mUCharFlag0 &= ~uCharacter::Flag0Electric;
+        lying->modeHandler3();
+        EXPECT_EQ(motion(*lying), side ? 126u : 125u);
+        lying->modeHandler3();
+        EXPECT_EQ(lying->mActReqNo, u16(3 | 136 << 8)) << "gets up once the shock is over";
+    }
+    for (const u8 action : {136, 137}) {
+        for (const s16 side : {0, 1}) {
+            SCOPED_TRACE(std::to_string(action) + " side " + std::to_string(side));
+            auto creature = makeRoller(3, action);
+            creature->mDmgDir = side;
+            creature->modeHandler3();
+            EXPECT_EQ(motion(*creature), u32((action == 136 ? 111 : 142) + side));
+            EXPECT_EQ(creature->mDmgDir, 0);
+            endMotion(*creature);
+            creature->modeHandler3();
+            EXPECT_FALSE(creature->mStatus & uGharl::kStatusBusy);
+        }
+    }
+}
+
+TEST(Gh09Damage, theDeathsInMotionsEndInTheDissolveAndTheCorpsesHoldTheirPoses) {
+    const auto motion = [](const uGh09& creature) { return creature.getMotion(0).getMotionNo(); };
+    const struct {
+        u8 mAction;
+        std::vector<u32> mMotions;  // any of them
+    } deaths[] = {{0, {140, 141}}, {3, {113}}, {128, {136}}, {129, {121}}, {130, {135}}};
+    for (const auto& d : deaths) {
+        SCOPED_TRACE(int(d.mAction));
+        auto creature = makeRoller(uCharacter::ModeDie, d.mAction);
+        creature->modeHandler4();
+        EXPECT_NE(std::find(d.mMotions.begin(), d.mMotions.end(), motion(*creature)), d.mMotions.end())
+            << motion(*creature);
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        creature->modeHandler4();
+        EXPECT_EQ(creature->mRno2, d.mAction) << "until the motion ends";
+        creature->getMotion(0).mState = uModel::Motion::StateEndNear;
+        creature->modeHandler4();
+        EXPECT_EQ(creature->mRno2, 14) << "then the dissolve";
+    }
+    const struct {
+        u8 mAction;
+        u32 mPose;
+    } corpses[] = {{131, 52}, {132, 50}, {133, 136}};
+    for (const auto& c : corpses) {
+        SCOPED_TRACE(int(c.mAction));
+        auto creature = makeRoller(uCharacter::ModeDie, c.mAction);
+        creature->modeHandler4();
+        EXPECT_EQ(motion(*creature), c.mPose);
+        EXPECT_TRUE(creature->getMotion(0).mAttr & uModel::Motion::AttrHold) << "a held pose";
+        EXPECT_TRUE(creature->mStatus & uGharl::kStatusBusy);
+        for (u32 frame = 0; frame < 40; ++frame)
+            creature->modeHandler4();
+        EXPECT_EQ(creature->mRno2, c.mAction) << "the corpse stays in its dissolve";
     }
 }
 

@@ -394,6 +394,86 @@ TEST_F(Gh11Test, theLungesMoveAt140AndABlockedBodySlamForcesTheFall) {
     }
 }
 
+TEST_F(Gh11Test, theGroundActionsTakeTheirMotionsOffsetsAndJumps) {
+    writeGh11();
+    const struct {
+        u8 mAction;
+        u32 mMotion;
+        f32 mZTarget;
+        bool mIsBusy;
+        u32 mJump;
+        f32 mJumpSpeed;
+    } cases[] = {
+        {1, 16, uGh11::kZForward, false, cJump::PhaseGround, -1.96f},
+        {4, 16, uGh11::kZBack, false, cJump::PhaseGround, -1.96f},
+        {5, 16, uGh11::kZBack, false, cJump::PhaseGround, -1.96f},
+        {6, 4, uGh11::kZNeutral, true, cJump::PhaseOff, -1.96f},
+        {7, 5, uGh11::kZNeutral, true, cJump::PhaseRise, 10.0f},
+        {8, 6, uGh11::kZNeutral, true, cJump::PhaseRise, 40.0f},
+        {9, 7, uGh11::kZNeutral, true, cJump::PhaseRise, 0.0f},
+        {32, 16, uGh11::kZNeutral, false, cJump::PhaseGround, -1.96f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        auto unit = creature();
+        unit->mJump.mRno = cJump::PhaseGround;
+        unit->mpTarget = nullptr;
+        request(*unit, 0, c.mAction);
+        unit->runMode();
+        EXPECT_EQ(unit->getMotion(0).getMotionNo(), c.mMotion);
+        EXPECT_EQ(unit->mScrOfsZTarget, c.mZTarget);
+        EXPECT_EQ((unit->mStatus & uGharl::kStatusBusy) != 0, c.mIsBusy);
+        EXPECT_EQ(unit->mJump.mRno, c.mJump);
+        EXPECT_FLOAT_EQ(unit->mJump.mSpd, c.mJumpSpeed);
+    }
+    f32 spins[2] = {};
+    for (const u8 action : {4, 5}) {
+        auto unit = creature();
+        unit->mpTarget = nullptr;
+        request(*unit, 0, action);
+        unit->runMode();
+        const ZeVector3 f = quatToMatrix(unit->getQuat()).row(2);
+        spins[action - 4] = std::atan2(f.x, f.z);
+    }
+    EXPECT_NEAR(spins[0], -spins[1], 1e-5f) << "the two turns spin opposite ways";
+    EXPECT_NEAR(std::fabs(spins[0]), 40.0f * 2.0f * 3.14159265f / 4096.0f, 1e-4f);
+
+    auto creeping = creature();
+    creeping->mMoveVec = ZeVector3(1.0f, 0.0f, 0.0f);
+    request(*creeping, 0, 32);
+    creeping->runMode();
+    creeping->runMode();
+    const ZeVector3 side = quatToMatrix(creeping->getQuat()).row(0) * 7.0f;
+    EXPECT_NEAR(creeping->mSpd.x, side.x, 1e-3f) << "the move vector times 7 in the body's frame";
+    EXPECT_NEAR(creeping->mSpd.z, side.z, 1e-3f);
+}
+
+TEST_F(Gh11Test, onlyTheModeZeroLungesTurnTowardTheTargetDuringTheWindUp) {
+    writeGh11();
+    const struct {
+        u8 mMode, mAction;
+        bool mIsTurning;
+    } cases[] = {{0, 16, true}, {0, 17, true}, {1, 33, false}, {1, 34, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mAction));
+        auto unit = creature();
+        request(*unit, c.mMode, c.mAction);
+        unit->runMode();
+        ASSERT_EQ(unit->mRno3, 1);
+        unit->mTargetPos = unit->getPos() + ZeVector3(1000.0f, 0.0f, 0.0f);
+        unit->mpTarget = unit.get();
+        unit->mTurnSpeed = 0;  // the mode-1 handler's own turn held still
+        const ZeVector3 before = quatToMatrix(unit->getQuat()).row(2);
+        unit->runMode();
+        EXPECT_EQ(unit->mRno3, 1) << "the wind-up runs on";
+        const ZeVector3 after = quatToMatrix(unit->getQuat()).row(2);
+        EXPECT_EQ(length(after - before) > 1e-3f, c.mIsTurning);
+        if (c.mIsTurning) {
+            EXPECT_GT(after.x, before.x) << "toward the target's side";
+        }
+    }
+}
+
 TEST_F(Gh11Test, theAimWeightFollowsTheTargetsElevationFromBehindTheCreature) {
     writeGh11();
     auto unit = creature();

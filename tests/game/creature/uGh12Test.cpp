@@ -2,12 +2,15 @@
 #include "CollisionTestSupport.h"
 #include "GharlRig.h"
 #include "MotionBuilder.h"
+#include "TestGharl.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uHuman.h"
 #include "uRg03.h"
+#include "uShellEffect02.h"
+#include "uShellModelB3.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -175,6 +179,221 @@ TEST_F(Gh12Test, eachKindSetsItsGunItsShieldsItsBurstAndItsView) {
         EXPECT_EQ(unit->mCharParam.mViewAngle, isWide ? 4096 : uGh12::sParam.mViewAngle);
         EXPECT_EQ(unit->mCharParam.mDetectionRange, isWide ? 1500 : uGh12::sParam.mDetectionRange);
         EXPECT_FALSE(unit->mHasPatrol) << "no patrol list";
+    }
+}
+
+TEST_F(Gh12Test, eachGunFiresItsShellOncePerFrameOfTheBurstAndTheHiddenGunNone) {
+    mpHuman->setPos(ZeVector3(0.0f, 500.0f, 3000.0f));
+    const struct {
+        u8 mKind;
+        size_t mEnergy;
+        size_t mMissiles;
+    } cases[] = {{0, 1, 0}, {1, 0, 1}, {2, 0, 0}, {3, 1, 0}, {4, 0, 1},
+                 {5, 0, 0}, {6, 1, 0}, {7, 0, 1}, {8, 0, 0}, {9, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mKind));
+        auto unit = sentry(c.mKind);
+        unit->mShotReq = 1;
+        for (u32 frame = 0; frame < 6; ++frame)
+            unit->updateShots();
+        EXPECT_EQ(unit->mShellCnt, 0);
+        const std::vector<uShellEffect02*> energy = unitsOf<uShellEffect02>();
+        const std::vector<uShellModelB3*> missiles = unitsOf<uShellModelB3>();
+        ASSERT_EQ(energy.size(), c.mEnergy);
+        ASSERT_EQ(missiles.size(), c.mMissiles);
+        for (const uShellEffect02* shell : energy)
+            EXPECT_EQ(shell->mShellType, 27);
+        for (const uShellModelB3* shell : missiles) {
+            EXPECT_EQ(shell->mShellType, 3);
+            const ZeVector3 lift = shell->mAimPos - mpHuman->getPos();
+            EXPECT_GE(lift.y, 100.0f - 0.01f) << "the aim point is raised by 100-159";
+            EXPECT_LE(lift.y, 159.0f + 0.01f);
+            EXPECT_NEAR(lift.x, 0.0f, 0.01f);
+            EXPECT_NEAR(lift.z, 0.0f, 0.5f);
+        }
+        for (uShellEffect02* shell : energy)
+            remove(shell);
+        for (uShellModelB3* shell : missiles)
+            remove(shell);
+    }
+}
+
+TEST_F(Gh12Test, withoutTheLocalUnitTheShotGoesAheadAndTheCarriedShotAimsBelow) {
+    auto unit = sentry(1);
+    unit->setPos(ZeVector3(0.0f, 2000.0f, 0.0f));
+    const struct {
+        const char* mName;
+        bool mIsPlayer;
+        u8 mAction;
+    } cases[] = {{"no local unit", false, 0}, {"carried", true, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        cPlayer::getSlot(0)->mpCtrlPl = c.mIsPlayer ? mpControl.get() : nullptr;
+        unit->mRno1 = 0;
+        unit->mRno2 = c.mAction;
+        unit->mShotReq = 1;
+        unit->updateShots();
+        const std::vector<uShellModelB3*> missiles = unitsOf<uShellModelB3>();
+        ASSERT_EQ(missiles.size(), 1u);
+        const ZeVector3 aim = missiles[0]->mAimPos - unit->getPos();
+        EXPECT_NEAR(aim.x, 0.0f, 0.01f);
+        if (c.mAction == 12) {
+            EXPECT_NEAR(aim.y, -1000.0f, 0.01f);
+            EXPECT_GE(aim.z, 150.0f);
+            EXPECT_LE(aim.z, 849.0f);
+        } else {
+            EXPECT_NEAR(aim.y, 0.0f, 0.01f);
+            EXPECT_NEAR(aim.z, 1000.0f, 0.01f);
+        }
+        remove(missiles[0]);
+    }
+}
+
+TEST_F(Gh12Test, theShortActionsSetTheShieldsTheTurnAndTheirMotions) {
+    const struct {
+        u8 mAction, mKind;
+        u16 mMotion;
+        bool mIsOpen, mIsTurn, mIsBusy;
+    } cases[] = {
+        {7, 0, 10, false, true, true},   {8, 0, 13, false, true, true},   {9, 0, 48, true, false, true},
+        {13, 0, 52, false, false, true}, {10, 0, 50, true, true, true},   {10, 5, 49, true, true, true},
+        {11, 0, 51, true, false, false}, {11, 4, 50, true, false, false}, {11, 8, 49, true, false, false},
+        {11, 9, 51, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mAction) + " kind " + std::to_string(c.mKind));
+        auto unit = sentry(c.mKind);
+        unit->mIsOpen = !c.mIsOpen;
+        unit->mIsTurnToPlayer = true;
+        act(*unit, c.mAction);
+        EXPECT_TRUE(unit->isPlaying(c.mMotion));
+        EXPECT_EQ(unit->mIsOpen, c.mIsOpen);
+        EXPECT_EQ(unit->mIsTurnToPlayer, c.mIsTurn);
+        EXPECT_EQ((unit->mStatus & uGharl::kStatusBusy) != 0, c.mIsBusy);
+        if (c.mAction == 10) {
+            EXPECT_EQ(unit->mTurnStep, 25);
+        }
+        if (c.mAction != 10 && c.mIsBusy) {
+            act(*unit, c.mAction);
+            EXPECT_FALSE(unit->mIsActionDone) << "until the motion ends";
+            unit->getMotion(0).mState = uModel::Motion::StateEndNear;
+            act(*unit, c.mAction);
+            EXPECT_TRUE(unit->mIsActionDone);
+            EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        }
+    }
+}
+
+TEST_F(Gh12Test, theIdleSpinAndHeightAdjustEndByTheirOwnMeasures) {
+    {
+        SCOPED_TRACE("idle: five frames, the open or closed pose");
+        for (const bool isOpen : {false, true}) {
+            auto unit = sentry(0);
+            unit->mIsOpen = isOpen;
+            act(*unit, 0);
+            EXPECT_TRUE(unit->isPlaying(isOpen ? 1 : 0));
+            act(*unit, 0, 4);
+            EXPECT_FALSE(unit->mIsActionDone);
+            act(*unit, 0);
+            EXPECT_TRUE(unit->mIsActionDone);
+        }
+    }
+    {
+        SCOPED_TRACE("spin: 15 units a frame for 45 frames");
+        auto unit = sentry(0);
+        const auto yaw = [&unit] {
+            const ZeVector3 f = quatToMatrix(unit->getQuat()).row(2);
+            return std::atan2(f.x, f.z);
+        };
+        act(*unit, 5);
+        const f32 before = yaw();
+        act(*unit, 5);
+        EXPECT_NEAR(std::fabs(yaw() - before), 15.0f * 2.0f * 3.14159265f / 4096.0f, 1e-4f);
+        act(*unit, 5, 42);
+        EXPECT_TRUE(unit->mStatus & uGharl::kStatusBusy);
+        act(*unit, 5);
+        EXPECT_FALSE(unit->mStatus & uGharl::kStatusBusy);
+        EXPECT_TRUE(unit->mIsActionDone);
+    }
+    {
+        SCOPED_TRACE("height adjust toward 300 above the target");
+        TestGharl target;
+        auto unit = sentry(0);
+        unit->mpTarget = &target;
+        unit->mTargetPos = ZeVector3(0.0f, 1000.0f, 0.0f);
+        act(*unit, 6);
+        EXPECT_TRUE(unit->isPlaying(8));
+        EXPECT_EQ(unit->mTurnStep, 40);
+        act(*unit, 6);
+        EXPECT_EQ(unit->mSpd.y, 5.0f) << "capped";
+        unit->setPos(ZeVector3(0.0f, 1280.0f, 0.0f));
+        act(*unit, 6);
+        EXPECT_TRUE(unit->mIsActionDone) << "within two";
+        EXPECT_EQ(unit->mSpd, ZeVector3());
+        auto alone = sentry(0);
+        act(*alone, 6);
+        act(*alone, 6);
+        EXPECT_TRUE(alone->mIsActionDone) << "no target";
+    }
+}
+
+TEST_F(Gh12Test, theWatchAlertAndLookActionsEndOnTheirConditions) {
+    {
+        SCOPED_TRACE("open watch until its timer runs out");
+        auto unit = sentry(0);
+        unit->mOpenTimer = 3.0f;
+        act(*unit, 1);
+        EXPECT_TRUE(unit->mIsTurnToPlayer);
+        EXPECT_EQ(unit->mTurnStep, 120);
+        act(*unit, 1, 1);
+        EXPECT_FALSE(unit->mIsActionDone);
+        act(*unit, 1);
+        EXPECT_TRUE(unit->mIsActionDone);
+        EXPECT_FALSE(unit->mIsTurnToPlayer);
+    }
+    {
+        SCOPED_TRACE("alert turn until facing");
+        auto unit = sentry(0);
+        unit->mIsFacingPlayer = false;
+        act(*unit, 21, 3);
+        EXPECT_TRUE(unit->mIsLockOn && unit->mIsTurnToPlayer);
+        EXPECT_FALSE(unit->mIsActionDone);
+        unit->mIsFacingPlayer = true;
+        act(*unit, 21);
+        EXPECT_TRUE(unit->mIsActionDone);
+        EXPECT_EQ(unit->mTurnStep, 40);
+    }
+    {
+        SCOPED_TRACE("look at the hit source, at once when passive");
+        for (const u8 mode : {0, 133}) {
+            auto unit = sentry(0);
+            unit->mThinkMode = mode;
+            unit->mHitSourcePos = ZeVector3(-1000.0f, 1000.0f, 0.0f);
+            unit->mDamageRemain = 5.0f;
+            act(*unit, 22);
+            EXPECT_EQ(unit->mHitLookTimer, 250.0f);
+            EXPECT_NEAR(unit->mHitElevation, 45.0f, 1e-3f);
+            EXPECT_EQ(unit->mIsActionDone, mode == 133) << int(mode);
+            act(*unit, 22, 60);
+            EXPECT_TRUE(unit->mIsActionDone) << "faces it in the end";
+            EXPECT_EQ(unit->mDamageRemain, 0.0f);
+        }
+    }
+    {
+        SCOPED_TRACE("look home, at once when locked on");
+        for (const bool isLocked : {false, true}) {
+            auto unit = sentry(0);
+            unit->mIsLockOn = isLocked;
+            unit->mHomeDir = ZeVector3(0.0f, 0.0f, -1.0f);
+            unit->mTurnStep = 100;
+            act(*unit, 23);
+            EXPECT_EQ(unit->mIsActionDone, isLocked);
+            act(*unit, 23, 40);
+            EXPECT_TRUE(unit->mIsActionDone);
+            if (!isLocked) {
+                EXPECT_LT(quatToMatrix(unit->getQuat()).row(2).z, -0.99f) << "turned home";
+            }
+        }
     }
 }
 

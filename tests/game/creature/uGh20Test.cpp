@@ -1,11 +1,13 @@
 #include "uGh20.h"
 #include "GameMath.h"
 #include "GharlRig.h"
+#include "sMain.h"
 #include "uGh21.h"
 #include "uShellEffect00.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -200,6 +202,17 @@ TEST_F(Gh20Test, theShotWaitsUntilTheTurretIsAimedWithinFifteenDegrees) {
     frame();
     EXPECT_EQ(placed->mShotReq & 1, 0);
     EXPECT_EQ(shellNum(), 1u);
+    // Fired from the muzzle, 1000 along the pitch joint's aim turned by at most 2 degrees each way.
+    const uShellEffect00* shell = nullptr;
+    for (const cUnit* u = sUnit::spInstance->getLine(kShellLine).getTop(); u && !shell; u = u->getNext())
+        shell = zeCast<uShellEffect00>(u);
+    ASSERT_NE(shell, nullptr);
+    const ZeVector3 muzzle = placed->getJoint(uGh20::kMuzzleJoint)->mWorldMat.row(3);
+    const ZeVector3 aim = normalize(placed->getJoint(uGh20::kPitchJoint)->mWorldMat.row(2));
+    EXPECT_LT(length(shell->mStartPos - muzzle), 1.0f) << "the muzzle as it stood at the shot";
+    const ZeVector3 reach = shell->mTargetPos - shell->mStartPos;
+    EXPECT_NEAR(length(reach), 1000.0f, 1.0f);
+    EXPECT_LE(std::acos(std::min(1.0f, dot(normalize(reach), aim))) * kDeg, 2.0f * std::sqrt(2.0f) + 0.5f);
 }
 
 TEST_F(Gh20Test, theTurretPairsWithTheLastStructureOfItsNumberAndShowsTheLinkOnce) {
@@ -312,6 +325,30 @@ TEST_F(Gh20Test, bothDeathsBurstAndEndAfterTenFrames) {
         c.mpUnit->modeHandler4();
         EXPECT_EQ(c.mpUnit->mRno0, uCharacter::RoutineDie);
     }
+}
+
+TEST_F(Gh20Test, thePauseRunsTwoSecondsThenStopsTheTurningLoopsAndStaysDisabled) {
+    ASSERT_NE(sMain::spInstance, nullptr);
+    const f32 step = uCharacter::getFrameStep();
+    ASSERT_GT(step, 0.0f);
+    const u32 frames = u32(std::ceil(2.0f * sMain::spInstance->getFps() / step));  // two seconds of frames
+    ASSERT_GT(frames, 0u);
+    auto unit = turret();
+    unit->mIsYawSe = 1;
+    unit->mIsPitchSe = 1;
+    unit->mRno1 = 0;
+    unit->mRno2 = 2;
+    unit->mRno3 = 0;
+    for (u32 frame = 0; frame <= frames; ++frame) {
+        unit->mSynchroFlag = 0;
+        unit->modeAction();
+        EXPECT_TRUE(unit->mSynchroFlag & 0x2u) << frame;
+        EXPECT_EQ(unit->mIsDisabled, 1) << frame;
+        ASSERT_TRUE(unit->mIsYawSe && unit->mIsPitchSe) << "still running at " << frame;
+    }
+    unit->modeAction();
+    EXPECT_FALSE(unit->mIsYawSe || unit->mIsPitchSe) << "both turning loops stopped";
+    EXPECT_EQ(unit->mIsDisabled, 1) << "the disabled flag stays";
 }
 
 TEST_F(Gh20Test, theStandHoldsTheBusyBitTenFramesAtATime) {

@@ -1,5 +1,7 @@
 #include "CollisionTestSupport.h"
 #include "GharlRig.h"
+#include "aVelderGame.h"
+#include "sAreaManager.h"
 #include "sNetwork.h"
 #include "uGh16.h"
 #include "uGhA0.h"
@@ -216,4 +218,46 @@ TEST_F(Gh16GroundTest, TheArmouredFormSnapsOntoTheGroundOnlyOnTheLowStage) {
         armour->beforeJointUpdate();
         EXPECT_TRUE(armour->getPos() == ZeVector3(200.0f, c.mHeight, -300.0f)) << armour->getPos().y;
     }
+}
+
+TEST_F(Gh16GroundTest, TheArmouredFormWidensItsFlankNodesAndKnowsTheLowStageOnlyInItsGameArea) {
+    const struct {
+        const char* mName;
+        u32 mStage;
+        bool mHasArea;
+        bool mIsLowStage;
+    } cases[] = {
+        {"the low stage", 0x611, true, true},
+        {"the low stage outside a game area", 0x611, false, false},
+        {"another stage", 0x612, true, false},
+    };
+    sAreaManager* areas = sAreaManager::getInstance();
+    ASSERT_NE(areas, nullptr);
+    cAreaBase* const before = areas->mpArea;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        auto game = std::make_unique<aVelderGame>(c.mStage << 8);
+        areas->mpArea = c.mHasArea ? game.get() : nullptr;
+        auto creature = makeForm<uGh16>(0x16);
+        ASSERT_TRUE(creature->mHit.init(creature.get(), 40, true));
+        for (u32 i = 0; i < 40; ++i) {
+            cHitTree::Node* node = creature->mHit.addNode(cHitTree::Node::TypeDamage, 0);
+            ASSERT_NE(node, nullptr);
+            node->mX0 = node->mX1 = 100.0f;
+        }
+        creature->mScrAdj.mRadius = 100.0f;
+        creature->initRoutine();
+        for (u32 node : {1u, 29u, 2u}) {
+            EXPECT_EQ(creature->mHit.getNode(node)->mX0, 80.0f) << node;
+            EXPECT_EQ(creature->mHit.getNode(node)->mX1, 80.0f) << node;
+        }
+        for (u32 node : {3u, 30u, 4u})
+            EXPECT_EQ(creature->mHit.getNode(node)->mX0, 120.0f) << node;
+        EXPECT_EQ(creature->mHit.getNode(5)->mX0, 100.0f) << "the others keep their shapes";
+        EXPECT_EQ(creature->mIsS611, c.mIsLowStage);
+        EXPECT_EQ(creature->mScrAdj.mRadius == 550.0f, c.mIsLowStage);
+        EXPECT_EQ(creature->mScrAdj.mPreciseCheck, c.mIsLowStage);
+        areas->mpArea = before;
+    }
+    aVelderGame::mMissionStageNo = 0;
 }

@@ -2,6 +2,11 @@
 #include "GharlRig.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "uGh05.h"
+#include "uGh09.h"
+#include "uGh11.h"
+#include "uGh14.h"
+#include "uGh15.h"
 #include "uOm4013.h"
 #include "uOm4019.h"
 #include "uOmBossDieIce.h"
@@ -209,6 +214,66 @@ TEST_F(GharlResourceTest, TheCommonSoundsPlayTheirRequestsOfTheCommonBank) {
         EXPECT_EQ(plays[0].first, bank);
         EXPECT_EQ(plays[0].second, c.mNo);
     }
+}
+
+TEST_F(GharlResourceTest, TheDeathHooksPlayTheirRequestsOfTheCommonBankAtTheCreature) {
+    writeCommon();
+    uGharl* owner = place(new PlainGharl);
+    frame();
+    ASSERT_EQ(owner->getState(), cUnit::StateAlive);
+    const cResource* bank = uGharl::mResMan.getSound(uGharl::kCommonSoundSlot);
+    ASSERT_NE(bank, nullptr);
+    takeSounds();
+    const struct {
+        const char* mName;
+        std::function<uGharl*()> mMake;
+        bool mIsFrozen;
+        s32 mStart, mBody;  // -1: nothing
+    } cases[] = {
+        {"swelling", [] { return new uGh05; }, false, 26, 27},
+        {"swelling burnt", [] { return new uGh05; }, true, 33, 34},
+        {"rolling", [] { return new uGh09; }, false, 26, 27},
+        {"rolling frozen", [] { return new uGh09; }, true, 33, 34},
+        {"rolling corpse",
+         [] {
+             auto* unit = new uGh09;
+             unit->mKind = 17;
+             return unit;
+         },
+         false, -1, 27},
+        {"four-legged", [] { return new uGh11; }, false, 26, 27},
+        {"four-legged frozen", [] { return new uGh11; }, true, 33, 34},
+        {"young", [] { return new uGh14; }, false, 22, 27},
+        {"young frozen", [] { return new uGh14; }, true, 31, 34},
+        {"neon young frozen", [] { return new uGh24; }, true, 31, 34},
+        {"heavy roller", [] { return new uGh15; }, false, 28, 29},
+        {"heavy roller frozen", [] { return new uGh15; }, true, 35, 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mName);
+        std::unique_ptr<uGharl> unit(c.mMake());
+        unit->setState(cUnit::StateAlive);
+        unit->mpResMan = &uGharl::mResMan;
+        if (c.mIsFrozen)
+            unit->mStatus |= uCharacter::StatusCarbon;
+        for (const bool isBody : {false, true}) {
+            if (isBody)
+                unit->onDieBody(nullptr);
+            else
+                unit->onDieStart();
+            const s32 no = isBody ? c.mBody : c.mStart;
+            const auto plays = takeSounds();
+            if (no < 0) {
+                EXPECT_TRUE(plays.empty()) << isBody;
+                continue;
+            }
+            ASSERT_EQ(plays.size(), 1u) << isBody;
+            EXPECT_EQ(plays[0].first, bank);
+            EXPECT_EQ(plays[0].second, no) << isBody;
+        }
+        unit->mpResMan = nullptr;
+    }
+    removeCharacters();
 }
 
 }  // namespace

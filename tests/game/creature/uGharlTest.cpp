@@ -107,6 +107,9 @@ TEST(Gharl, theTintTableMarksItsWrittenEntriesAndFadesAtDeath) {
     bare.setLightMapScale(0, 1.0f, 1.0f, 1.0f, 1.0f);
     EXPECT_FALSE(bare.isLightMapEntrySet(0));
     EXPECT_EQ(bare.mLightMapScaleMaterialU, 0u);
+    for (u32 material : {0u, 5u, 63u})
+        EXPECT_EQ(bare.getMaterialLightMapScale(material), bare.getLightMapScale())
+            << "the model's own scale";
 }
 
 TEST(Gharl, playerCreaturesTakeTheirPadTableAndThePagesPublishTheTables) {
@@ -453,6 +456,101 @@ TEST(Gharl, aJumpWaitsForItsCrouchAndLandsOnlyFromItsFourthStepWithItsVibration)
     step(true);
     EXPECT_FALSE(creature.mStatus & uGharl::kStatusBusy);
     EXPECT_TRUE(creature.mStatus & (1u << 16));
+}
+
+TEST(Gharl, theHighJumpAndTheFallLandWithTheirOwnMotionsSpeedAndVibration) {
+    const auto step = [](TestGharl& creature, bool isEnded) {
+        creature.getMotion(0).mState = isEnded ? uModel::Motion::StateEndNear : 0;
+        creature.runMode();
+    };
+    {
+        SCOPED_TRACE("high jump");
+        TestGharl creature;
+        creature.mId = 0xA3;
+        creature.mControlStatus = uCharacter::ControlPlayer;
+        creature.initRoutine();
+        creature.mRno2 = 244;
+        step(creature, false);
+        EXPECT_TRUE(creature.isPlaying(16));
+        EXPECT_EQ(creature.mActionCategory, 11);
+        step(creature, true);
+        EXPECT_TRUE(creature.isPlaying(17));
+        EXPECT_EQ(creature.mJump.mSpd, 105.0f);
+        creature.mJump.mSpd = -1.0f;
+        step(creature, false);
+        EXPECT_TRUE(creature.isPlaying(18));
+        step(creature, true);
+        EXPECT_TRUE(creature.isPlaying(19));
+        EXPECT_EQ(creature.mPadRequest.mActive, 0);
+        creature.mJump.mRno = cJump::PhaseGround;
+        step(creature, false);
+        EXPECT_TRUE(creature.isPlaying(20));
+        EXPECT_EQ(creature.mPadRequest.mActive, 1);
+        EXPECT_EQ(creature.mPadRequest.mStart, 50000) << "table 4's high jump landing";
+        EXPECT_EQ(creature.mPadRequest.mTime, 14);
+    }
+    {
+        SCOPED_TRACE("fall");
+        TestGharl creature;
+        creature.mId = 0xA3;
+        creature.mControlStatus = uCharacter::ControlPlayer;
+        creature.initRoutine();
+        creature.mRno2 = 245;
+        creature.mSpd = ZeVector3(5.0f, 0.0f, 0.0f);
+        step(creature, false);
+        EXPECT_TRUE(creature.isPlaying(14));
+        EXPECT_EQ(creature.mJump.mRno, u32(cJump::PhaseRise));
+        EXPECT_FLOAT_EQ(creature.mJump.mSpd, -2.15f);
+        EXPECT_EQ(creature.mActionCategory, 11);
+        EXPECT_TRUE(creature.mStatus & uGharl::kStatusBusy);
+        for (u32 frame = 0; frame < 5; ++frame)
+            step(creature, true);
+        EXPECT_TRUE(creature.isPlaying(14)) << "falls until it lands";
+        creature.mJump.mRno = cJump::PhaseGround;
+        step(creature, false);
+        EXPECT_TRUE(creature.isPlaying(15));
+        EXPECT_TRUE(creature.mSpd == ZeVector3());
+        EXPECT_EQ(creature.mPadRequest.mStart, 55000) << "table 4's fall landing";
+        EXPECT_EQ(creature.mPadRequest.mTime, 9);
+        step(creature, true);
+        EXPECT_FALSE(creature.mStatus & uGharl::kStatusBusy);
+    }
+}
+
+TEST(Gharl, theWalkRunAndStepMotionsFollowTheMoveVector) {
+    const struct {
+        ZeVector3 mMove;
+        u16 mOffset;  // from the gait's first motion
+    } moves[] = {{{0.0f, 0.0f, -1.0f}, 0}, {{1.0f, 0.0f, -1.0f}, 0}, {{0.0f, 0.0f, 1.0f}, 1},
+                 {{-1.0f, 0.0f, 1.0f}, 1}, {{-2.0f, 0.0f, 1.0f}, 2}, {{2.0f, 0.0f, -1.0f}, 3}};
+    const struct {
+        u8 mAction;
+        u16 mFirst;
+    } gaits[] = {{241, 3}, {242, 7}, {246, 21}};
+    for (const auto& g : gaits) {
+        for (const auto& m : moves) {
+            SCOPED_TRACE(std::to_string(g.mAction) + " move " + std::to_string(m.mMove.x) + ", " +
+                         std::to_string(m.mMove.z));
+            TestGharl creature;
+            creature.mMoveVec = m.mMove;
+            creature.mRno2 = g.mAction;
+            creature.runMode();
+            EXPECT_TRUE(creature.isPlaying(u16(g.mFirst + m.mOffset)));
+        }
+    }
+    TestGharl stepping;
+    stepping.mSpd = ZeVector3(9.0f, 0.0f, 0.0f);
+    stepping.mRno2 = 246;
+    stepping.runMode();
+    EXPECT_EQ(stepping.mJump.mRno, u32(cJump::PhaseRise));
+    EXPECT_FLOAT_EQ(stepping.mJump.mSpd, -2.15f);
+    EXPECT_TRUE(stepping.mSpd == ZeVector3());
+    EXPECT_EQ(stepping.mActionCategory, 10);
+    EXPECT_TRUE(stepping.mStatus & uGharl::kStatusBusy);
+    EXPECT_TRUE(stepping.mStatus & (1u << 16));
+    stepping.getMotion(0).mState = uModel::Motion::StateEndNear;
+    stepping.runMode();
+    EXPECT_FALSE(stepping.mStatus & uGharl::kStatusBusy);
 }
 
 TEST(Gharl, aPlayersCreatureVibratesOnFootstepsUnlessAJumpOrFallIsRequested) {
