@@ -409,6 +409,8 @@ bool sVelderStorage::applySaveBlock() {
     }
     info->mConfig.applyKeyConfig();
     info->mConfig.applyLimitBreakCancel();
+    // The start-up menu offers the campaign's continue only over a loaded save.
+    info->setSaveExists(1);
     return true;
 }
 

@@ -24,9 +24,10 @@ public:
     static constexpr u32 kTemplateNum = 4;  // creature templates
     static constexpr s16 kAliveMax = 50;
     static constexpr s16 kWaveKills = 128;
-    /// The hidden mode's start: seven pad buttons held at once, or ten keys typed in order.
+    /// The hidden mode's start: seven pad buttons held at once, or ten keys typed in order (virtual-key
+    /// codes, as the keyboard's keys are numbered).
     static constexpr u32 kPadChord = 0x0010 | 0x0020 | 0x0040 | 0x0080 | 0x0100 | 0x0200 | 0x1000;
-    static constexpr u8 kKeyCode[10] = {0x14, 0x23, 0x12, 0x13, 0x2E, 0x18, 0x31, 0x30, 0x1E, 0x1F};
+    static constexpr u8 kKeyCode[10] = {'T', 'H', 'E', 'R', 'C', 'O', 'N', 'B', 'A', 'S'};
 
     enum Kind : u8 { KindWait, KindFadeIn, KindFadeOut };
     /// One row of the timeline.

@@ -905,7 +905,8 @@ void uIdTrialBattle00::drawTime(cTrans* context, f32 frames, f32 x, f32 y) {
     sMessage* message = sMessage::spInstance;
     if (!message)
         return;
-    const s32 seconds = std::clamp(s32(std::max(frames, 0.0f) * 0.03336681f), 0, 59999);
+    // Clamped before the conversion: a time read from a save may be huge or not a number.
+    const s32 seconds = frames > 0.0f ? s32(std::min(frames * 0.03336681f, 59999.0f)) : 0;
     sMessage::TextStyle style;
     style.mColour = kGrey;
     style.mFlags = kRight;

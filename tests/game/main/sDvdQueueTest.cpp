@@ -290,7 +290,10 @@ TEST(DvdQueue, validationChecksFormatChecksumAndOwnerOnly) {
         SCOPED_TRACE(c.name);
         std::memcpy(storage.getSaveBlock(), good.data(), good.size());
         storage.getSaveBlock()[c.at] ^= c.flip;
+        fixture.mpInfo->setSaveExists(0);
         EXPECT_EQ(storage.applySaveBlock(), c.valid);
+        // Only a loaded save lets the start-up menu continue the campaign.
+        EXPECT_EQ(fixture.mpInfo->isSaveExists(), u8(c.valid));
     }
     // Without a signed-in user the owner is 0 and the save lies in the folder of sixteen zeros.
     FwLiveConfig& config = fwLiveConfig();

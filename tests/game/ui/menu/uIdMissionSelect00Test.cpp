@@ -373,3 +373,31 @@ TEST(MissionSelect, withoutItsLayoutTheScreenStaysInert) {
     EXPECT_EQ(screen.mStatus, uIdMissionSelect00::StatusSelecting);
     EXPECT_FALSE(screen.canDraw(nullptr));
 }
+
+TEST(MissionSelect, clearWordsFromASaveWithEveryBitSetOpenAndCompleteTheElevenMissionsAndNoMore) {
+    // Every letter bit of the longest word and the bits past it: the letters past a word's length are
+    // never looked at, and the selection and the difficulty stay within the tables.
+    SelectFixture fixture(1, 11, 4);
+    openMissions(fixture.info(), 11, 4, 0xFFFF);
+    ListeningSelect& screen = fixture.open();
+    EXPECT_EQ(screen.mClearStageMax, 11);
+    for (u32 i = 0; i < 14; ++i)
+        fixture.frame(kPadDown);
+    EXPECT_EQ(screen.mSelect, 11);
+    for (u32 i = 0; i < 5; ++i)
+        fixture.frame(kPadRight);
+    EXPECT_GE(screen.mDifficulty, 0);
+    EXPECT_LE(screen.mDifficulty, 3);
+    const std::string word = uIdMissionSelect00::bonusWord(11);
+    EXPECT_EQ(word, "STARDUST");
+    const u32 row = u32(screen.mSelectDisp);
+    for (u32 i = 0; i < uIdMissionSelect00::kBonusIconNum; ++i) {
+        const uSprMap& icon = *screen.rowItem(row, 23 + i);
+        EXPECT_EQ(icon.mIsDisp, 1) << i;
+        EXPECT_EQ(icon.mSprId, u16(word[word.size() - i - 1] - 5)) << i;
+    }
+    for (u32 m = 1; m <= uIdMissionSelect00::kMissionNum; ++m) {
+        for (u32 d = 0; d < 4; ++d)
+            EXPECT_EQ(screen.mComplete[m][d], 1) << m << " " << d;
+    }
+}

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -241,7 +243,8 @@ TEST(TrialBattle, timesShowMinutesAndSecondsUpTo999Minutes59) {
     const struct {
         f32 mFrames;
         const char* mShown;  // minutes, ":", tens, ones as drawn from the right
-    } cases[] = {{0.0f, "0:00"}, {1798.0f, "0:59"}, {5394.582f, "3:00"}, {1.0e9f, "999:59"}};
+    } cases[] = {{0.0f, "0:00"},      {1798.0f, "0:59"}, {5394.582f, "3:00"},    {1.0e9f, "999:59"},
+                 {1.0e12f, "999:59"}, {-50.0f, "0:00"},  {std::nanf(""), "0:00"}};
     for (const auto& c : cases) {
         TrialFixture fixture(6, 0, 1u << 13);
         fixture.info().mGame.mTrialWork.mTime = c.mFrames;

@@ -1,0 +1,147 @@
+// The campaign's last story step in the program over the generated data: a save moved to the staff roll's
+// step is continued from the start-up menu.
+#include "FwLive.h"
+#include "TestProgram.h"
+#include "cInfoGame.h"
+#include "cSaveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// The mission-stage word of the story's staff-roll step.
+constexpr u32 kStaffRollWord = 0x38B00000;
+
+/// The path of the save the program wrote for its user below `folder`; empty when there is none.
+std::filesystem::path savePath(const ZeTestFolder& folder) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path(), error)) {
+        if (entry.is_regular_file() && entry.path().filename() == "HVVestra.HVVestraSave-brannoc" &&
+            entry.path().parent_path() != folder.path())
+            return entry.path();
+    }
+    return {};
+}
+
+/// Rewrites the save at `path` with its saved story word set to `word`: the block unprotected, changed,
+/// summed again and protected as the program writes it.
+bool moveSaveToStoryWord(const std::filesystem::path& path, u32 word) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<u8> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    intptr_t context = kFwLiveNoHandle;
+    if (fwLiveOpenProtectedContext(0, context) < 0)
+        return false;
+    std::vector<u8> work(cSaveFile::kProtectedMax);
+    u8 block[cSaveFile::kBlockSize] = {};
+    if (!cSaveFile::decode(file.data(), u32(file.size()), context, work.data(), u32(work.size()), block))
+        return false;
+    std::memcpy(block + cSaveFile::kGameOffset + cInfoGame::kCheckpointStageNo, &word, sizeof(word));
+    const u32 sum = cSaveFile::checksum(block);
+    std::memcpy(block + cSaveFile::kChecksumOffset, &sum, sizeof(sum));
+    u32 size = 0;
+    if (fwLiveProtect(block, sizeof(block), nullptr, size, context) < 0)
+        return false;
+    std::vector<u8> sealed(size);
+    if (fwLiveProtect(block, sizeof(block), sealed.data(), size, context) < 0)
+        return false;
+    fwLiveCloseProtectedContext(context);
+    file.resize(cSaveFile::kHeaderSize);
+    file.insert(file.end(), sealed.begin(), sealed.begin() + size);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    return bool(out);
+}
+
+/// The staff roll's backgrounds in the generated data, drawn at half strength: background i of shade
+/// s = 0x20 + 6 i shows (s / 2, s / 4, 0x18) (0x00RRGGBB).
+bool isBackground(uint32_t pixel) {
+    for (int i = 0; i < 20; ++i) {
+        const int shade = 0x20 + 6 * i;
+        if (isNear(pixel, uint32_t(shade * 127 / 255) << 16 | uint32_t(shade / 2 * 127 / 255) << 8 | 0x18, 2))
+            return true;
+    }
+    return false;
+}
+
+/// The clear colour, which shows where nothing is drawn (0x00RRGGBB).
+constexpr uint32_t kClear = 0x404040;
+
+}  // namespace
+
+/// HVDx10 windowed at 1280 x 720 over the generated data: started once to write its save, then again over
+/// the save moved to the staff roll's step.
+class HVDx10StaffRoll : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        spFirst = std::make_unique<SharedStart>(L"HVDx10", HV_DATA_FOLDER_DX10,
+                                                "[DISPLAY]\r\nFullScreen=OFF\r\nResolution=1280x720\r\n");
+    }
+    static void TearDownTestSuite() {
+        spProgram.reset();
+        spFirst.reset();
+    }
+    /// The client pixel at (x, y) of the 1280 x 720 layout.
+    static uint32_t at(int x, int y) {
+        RECT client = {};
+        GetClientRect(sWindow, &client);
+        return clientPixel(sWindow, x * client.right / 1280, y * client.bottom / 720);
+    }
+
+    static inline std::unique_ptr<SharedStart> spFirst;
+    static inline std::unique_ptr<TestProgram> spProgram;
+    static inline HWND sWindow = nullptr;
+};
+
+TEST_F(HVDx10StaffRoll, aSaveAtTheStaffRollsStepContinuesIntoTheRollAndItsBackgrounds) {
+    ASSERT_NE(spFirst->window(), nullptr);
+    expectWalkFromTheTitleToTheStartUpMenu(spFirst->window(), spFirst->folder());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(closeAndConfirm(spFirst->program(), spFirst->window()), 0u);
+    ASSERT_TRUE(moveSaveToStoryWord(savePath(spFirst->folder()), kStaffRollWord));
+    spProgram = std::make_unique<TestProgram>(L"HVDx10", HV_DATA_FOLDER_DX10, spFirst->arguments());
+    ASSERT_TRUE(spProgram->isStarted());
+    sWindow = spProgram->findWindow();
+    ASSERT_NE(sWindow, nullptr);
+    ASSERT_TRUE(waitFor([&] { return at(8, 8) == kTitleBackdrop; }, 120000)) << std::hex << at(8, 8);
+    // The save loads (its alert answered) and the start-up menu offers the campaign; Enter opens it on its
+    // continue entry and Enter decides it: the staff roll's first rows show their pages where no background
+    // is drawn, then its backgrounds come over the whole screen.
+    ASSERT_GE(answerAlertsUntil(sWindow, [&] { return at(200, 200) == kHighlightA; }), 1);
+    ASSERT_TRUE(pressUntil(
+        sWindow, VK_RETURN, [&] { return at(8, 8) == kClear && at(1200, 700) == kClear; }, 4, 600, 30000))
+        << std::hex << at(8, 8);
+    EXPECT_TRUE(waitForFrames(
+        sWindow, [&] { return isBackground(at(1200, 700)) && isBackground(at(8, 8)); }, 3000, 180000))
+        << std::hex << at(1200, 700);
+}
+
+TEST_F(HVDx10StaffRoll, theTypedCodeStartsTheHiddenModeWhichDrawsNoBackgrounds) {
+    ASSERT_NE(sWindow, nullptr);
+    ASSERT_TRUE(isBackground(at(1200, 700))) << std::hex << at(1200, 700);
+    for (const char key : {'T', 'H', 'E', 'R', 'C', 'O', 'N', 'B', 'A', 'S'})
+        pressKey(sWindow, WORD(key));
+    // The backgrounds' rows go on, their pictures undrawn.
+    ASSERT_TRUE(waitForFrames(
+        sWindow, [&] { return at(1200, 700) == kClear; }, 120, 10000))
+        << std::hex << at(1200, 700);
+    EXPECT_FALSE(waitForFrames(
+        sWindow, [&] { return isBackground(at(1200, 700)) || isBackground(at(8, 8)); }, 300, 5000));
+}
+
+TEST_F(HVDx10StaffRoll, startEndsTheRollAndTheStoryEndsOnTheStartUpMenu) {
+    ASSERT_NE(sWindow, nullptr);
+    EXPECT_TRUE(pressAndWait(sWindow, VK_ESCAPE, [&] { return at(200, 200) == kHighlightA; }))
+        << std::hex << at(200, 200);
+    EXPECT_EQ(closeAndConfirm(*spProgram, sWindow), 0u);
+}
