@@ -584,11 +584,12 @@ TEST(FwLiveNet, aWrittenPropertyFillsItsTitleColumnElseTheColumnOfItsLowSixteenB
     } cases[] = {
         {0x20000002, FwLiveData::Int64, 4321, 2},
         {0x10000003, FwLiveData::Int32, 17, 3},
-        {0x1000001C, FwLiveData::Int32, 77, 28},
+        {0x1000001D, FwLiveData::Int32, 77, 29},
         {0x00000005, FwLiveData::Int32, 9, 5},
-        // the title's columns: the kill ratio, the rank, a won count
+        // the title's columns: the kill ratio, the rank, the best chain, a won count
         {0x30000017, FwLiveData::Double, 12, 14},
         {0x10000004, FwLiveData::Int32, 120, 1},
+        {0x1000001C, FwLiveData::Int32, 33, 19},
         {0x2000001A, FwLiveData::Int64, 1, 17},
     };
     constexpr u32 kCases = u32(std::size(cases));
