@@ -191,9 +191,9 @@ struct FwLiveStatsWrite {
     const FwLiveProperty* mpProperties = nullptr;
 };
 constexpr u32 kFwLiveStatsRating = 0xFFFE;
-/// The board column a written property fills: a property id carries its value type in the high bits,
-/// the low 16 bits are the column id.
-constexpr u16 fwLiveStatsColumnOf(u32 propertyId) { return u16(propertyId & 0xFFFFu); }
+/// The board column a written property fills: the title's configured column of the property when it has
+/// one, else the low 16 bits of its id (the high bits carry the value type).
+u16 fwLiveStatsColumnOf(u32 propertyId);
 /// Statistics results, in the caller's buffer: the views, their rows and the rows' columns follow.
 struct FwLiveStatsColumn {
     u16 mId = 0;

@@ -10,6 +10,18 @@
 
 namespace {
 
+/// Columns of the title's configuration whose ids differ from the low 16 bits of the written property.
+struct TitleColumn {
+    u32 mPropertyId;
+    u16 mColumnId;
+};
+constexpr TitleColumn kTitleColumns[] = {
+    {0x10000004, 1},  {0x10000009, 18}, {0x1000001B, 8},  {0x1000001C, 19},
+    {0x20000005, 4},  {0x20000006, 5},  {0x20000007, 6},  {0x20000008, 7},
+    {0x20000012, 9},  {0x20000013, 10}, {0x20000015, 12}, {0x20000016, 13},
+    {0x20000018, 15}, {0x20000019, 16}, {0x2000001A, 17}, {0x30000017, 14},
+};
+
 struct StatsRow {
     u64 mXuid = 0;
     char mGamertag[16] = {};
@@ -204,6 +216,14 @@ void setPending(FwLiveOverlapped& overlapped, u32 result) {
 }
 
 }  // namespace
+
+u16 fwLiveStatsColumnOf(u32 propertyId) {
+    for (const TitleColumn& column : kTitleColumns) {
+        if (column.mPropertyId == propertyId)
+            return column.mColumnId;
+    }
+    return u16(propertyId & 0xFFFFu);
+}
 
 void fwLiveStatsAddRow(u32 viewId, u64 xuid, const char* gamertag, s64 rating, u32 columnCount,
                        const FwLiveProperty* columns) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -568,7 +569,7 @@ TEST(FwLiveNet, statisticsWrittenForAUserAreRankedAndReadBack) {
     fwLiveStatsClear();
 }
 
-TEST(FwLiveNet, aWrittenPropertyFillsTheColumnOfItsLowSixteenBits) {
+TEST(FwLiveNet, aWrittenPropertyFillsItsTitleColumnElseTheColumnOfItsLowSixteenBits) {
     fwLiveStatsClear();
     Machine a(0x70);
     FwLiveSessionInfo info;
@@ -581,14 +582,21 @@ TEST(FwLiveNet, aWrittenPropertyFillsTheColumnOfItsLowSixteenBits) {
         s64 mValue;
         u16 mColumn;
     } cases[] = {
-        {0x20000002, FwLiveData::Int64, 4321, 2}, {0x10000003, FwLiveData::Int32, 17, 3},
-        {0x1000001C, FwLiveData::Int32, 77, 28},  {0x30000017, FwLiveData::Double, 12, 23},
+        {0x20000002, FwLiveData::Int64, 4321, 2},
+        {0x10000003, FwLiveData::Int32, 17, 3},
+        {0x1000001D, FwLiveData::Int32, 77, 29},
         {0x00000005, FwLiveData::Int32, 9, 5},
+        // the title's columns: the kill ratio, the rank, the best chain, a won count
+        {0x30000017, FwLiveData::Double, 12, 14},
+        {0x10000004, FwLiveData::Int32, 120, 1},
+        {0x1000001C, FwLiveData::Int32, 33, 19},
+        {0x2000001A, FwLiveData::Int64, 1, 17},
     };
-    FwLiveProperty properties[6];
+    constexpr u32 kCases = u32(std::size(cases));
+    FwLiveProperty properties[kCases + 1];
     FwLiveStatsSpec spec;
     spec.mViewId = 12;
-    for (u32 i = 0; i < 5; ++i) {
+    for (u32 i = 0; i < kCases; ++i) {
         properties[i].mId = cases[i].mProperty;
         properties[i].mValue.mType = cases[i].mType;
         if (cases[i].mType == FwLiveData::Int32)
@@ -599,12 +607,12 @@ TEST(FwLiveNet, aWrittenPropertyFillsTheColumnOfItsLowSixteenBits) {
             properties[i].mValue.mInt64 = cases[i].mValue;
         spec.mColumnIds[i] = cases[i].mColumn;
     }
-    spec.mColumnIds[5] = 3;  // column 3 once more
-    spec.mColumnCount = 6;
-    properties[5].mId = 0x2000FFFE;  // the rating, tagged as a 64-bit integer
-    properties[5].mValue.mType = FwLiveData::Int64;
-    properties[5].mValue.mInt64 = 950;
-    const FwLiveStatsWrite write{12, 6, properties};
+    spec.mColumnIds[kCases] = 3;  // column 3 once more
+    spec.mColumnCount = kCases + 1;
+    properties[kCases].mId = 0x2000FFFE;  // the rating, tagged as a 64-bit integer
+    properties[kCases].mValue.mType = FwLiveData::Int64;
+    properties[kCases].mValue.mInt64 = 950;
+    const FwLiveStatsWrite write{12, kCases + 1, properties};
     ASSERT_EQ(a.live.sessionWriteStats(session, 0x70, 1, &write), 0);
     fwLiveStatsAddRow(12, 0x71, "Other", 900, 0, nullptr);
 
@@ -618,8 +626,8 @@ TEST(FwLiveNet, aWrittenPropertyFillsTheColumnOfItsLowSixteenBits) {
     const FwLiveStatsRow& row = results->mpViews[0].mpRows[0];
     EXPECT_EQ(row.mRank, 1u) << "the tagged rating ranks the row";
     EXPECT_EQ(row.mRating, 950);
-    ASSERT_EQ(row.mColumnCount, 6u);
-    for (u32 i = 0; i < 5; ++i) {
+    ASSERT_EQ(row.mColumnCount, kCases + 1);
+    for (u32 i = 0; i < kCases; ++i) {
         SCOPED_TRACE(testing::Message() << std::hex << cases[i].mProperty);
         const FwLiveStatsColumn& column = row.mpColumns[i];
         EXPECT_EQ(column.mId, cases[i].mColumn);
@@ -631,7 +639,7 @@ TEST(FwLiveNet, aWrittenPropertyFillsTheColumnOfItsLowSixteenBits) {
         else
             EXPECT_EQ(column.mValue.mInt64, cases[i].mValue);
     }
-    EXPECT_EQ(row.mpColumns[5].mValue.mInt32, 17);
+    EXPECT_EQ(row.mpColumns[kCases].mValue.mInt32, 17);
 
     // A column written again under another type tag holds the newer value once.
     FwLiveProperty again;
@@ -642,7 +650,7 @@ TEST(FwLiveNet, aWrittenPropertyFillsTheColumnOfItsLowSixteenBits) {
     ASSERT_EQ(a.live.sessionWriteStats(session, 0x70, 1, &rewrite), 0);
     FwLiveList<FwLiveProperty> kept;
     ASSERT_TRUE(fwLiveStatsGetRow(12, 0x70, kept));
-    EXPECT_EQ(kept.size(), 5u);
+    EXPECT_EQ(kept.size(), kCases);
     ASSERT_EQ(a.live.statsRead(0, 1, users, 1, &spec, size, buffer.data(), nullptr), 0);
     results = reinterpret_cast<const FwLiveStatsResults*>(buffer.data());
     EXPECT_EQ(results->mpViews[0].mpRows[0].mpColumns[1].mValue.mInt64, 40);

@@ -1,6 +1,8 @@
 #include "OnlineTestSupport.h"
 #include "cVdNetStatistics.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -441,6 +443,75 @@ TEST_F(OnlineStatisticsTest, theLeaderboardViewsOfOnePlayer) {
     ASSERT_EQ(mpChapter->writeLeaderboards(0), 5u);
     EXPECT_DOUBLE_EQ(mpChapter->mStatsView[2].mpProperties[0].mValue.mDouble, 99.99);
     EXPECT_EQ(u64(mpChapter->mStatsView[2].mpProperties[5].mValue.mInt64), u64(19999) << 32 | 1);
+    vdNet::current().mMatchType = 0;
+}
+
+TEST_F(OnlineStatisticsTest, theWrittenLeaderboardsFillTheColumnsTheBoardsRead) {
+    constexpr u64 kUser = 0x0009000000000500ull;
+    vdNet::current().mMatchType = 1;
+    join(0, 1);
+    cPersonalRule record = mpRules->getPersonalRule(0);
+    record.isJoinedAtStart = 1;
+    record.skarrowRankPoint = 1000;
+    record.countryFlagNo = 7;
+    record.modelNo = 3;
+    record.matchNum = 9;
+    record.winNum = 4;
+    mpRules->setPersonalRule(record, 0);
+    mpRules->mGameEnvironment.resultPoint[0] = 500;
+    mpRules->mGameEnvironment.teamRanking[1] = 0;
+    mpRules->mGameEnvironment.teamRanking[0] = 1;
+    cInfoGame& game = mpInfo->mGame;
+    game.writeSave<s32>(cInfoGame::kRankedRuleMatches, 4);
+    game.writeSave<s32>(cInfoGame::kRankedRuleKills, 10);
+    game.writeSave<s32>(cInfoGame::kRankedRuleDeaths, 19);  // C = -2.25
+    mpRules->mSessionRule.gameRule = 0;
+    const u32 count = mpChapter->writeLeaderboards(0);
+    ASSERT_EQ(count, 5u);
+    fwLiveStatsClear();
+    for (u32 v = 0; v < count; ++v) {
+        const FwLiveStatsWrite& view = mpChapter->mStatsView[v];
+        fwLiveStatsAddRow(view.mViewId, kUser, "me", 0, view.mCount, view.mpProperties);
+    }
+    // The boards' request and the value each board reads from the row.
+    constexpr u16 kBoardColumns[] = {2, 4, 5, 6, 7, 17, 16, 10, 9, 15, 12, 13, 14, 3, 1, 8, 18, 0, 19};
+    const struct {
+        u32 mView;
+        u16 mValueColumn;
+    } boards[] = {{1, 2}, {131, 2}, {76, 14}, {70, 14}, {197, 5}};
+    const s32 rank = cChapter0E::rankFromPoints(1500);
+    for (const auto& board : boards) {
+        SCOPED_TRACE(testing::Message() << "view " << board.mView);
+        FwLiveStatsSpec spec;
+        spec.mViewId = board.mView;
+        spec.mColumnCount = u32(std::size(kBoardColumns));
+        std::copy(std::begin(kBoardColumns), std::end(kBoardColumns), spec.mColumnIds);
+        u32 size = 0;
+        FwLiveNet& live = vdNet::current().mLive;
+        ASSERT_EQ(live.statsRead(0, 1, &kUser, 1, &spec, size, nullptr, nullptr), kFwLiveInsufficientBuffer);
+        std::vector<u64> buffer(size / 8 + 1);
+        ASSERT_EQ(live.statsRead(0, 1, &kUser, 1, &spec, size, buffer.data(), nullptr), 0);
+        const auto* results = reinterpret_cast<const FwLiveStatsResults*>(buffer.data());
+        ASSERT_EQ(results->mpViews[0].mRowCount, 1u);
+        const FwLiveStatsRow& row = results->mpViews[0].mpRows[0];
+        const auto value = [&](u16 id) -> const FwLiveData& {
+            const auto at = std::find(std::begin(kBoardColumns), std::end(kBoardColumns), id);
+            return row.mpColumns[at - std::begin(kBoardColumns)].mValue;
+        };
+        const FwLiveData& own = value(board.mValueColumn);
+        if (board.mValueColumn == 14) {
+            ASSERT_EQ(own.mType, FwLiveData::Double) << "the kill ratio";
+            EXPECT_DOUBLE_EQ(own.mDouble, -2.25);
+        } else {
+            ASSERT_EQ(own.mType, FwLiveData::Int64);
+            EXPECT_EQ(own.mInt64, board.mView == 197 ? 1 : 1500);
+        }
+        EXPECT_EQ(value(3).mInt32, 7) << "country";
+        EXPECT_EQ(value(1).mInt32, rank) << "level";
+        EXPECT_EQ(value(18).mInt32, 3) << "character";
+        EXPECT_EQ(value(8).mInt32, 50) << "win rate";
+    }
+    fwLiveStatsClear();
     vdNet::current().mMatchType = 0;
 }
 

@@ -524,3 +524,64 @@ TEST(Ranking, theFriendsViewPagesThroughItsTableWithoutLiveRequestsAndIgnoresThe
     fixture.frame(kPadDown);
     EXPECT_EQ(screen.mPageTop, 10) << "the table's last page";
 }
+
+TEST(Ranking, theBoardsReadTheColumnsTheGameWrites) {
+    const auto property = [](u32 id, FwLiveData::Type type, f64 value) {
+        FwLiveProperty made;
+        made.mId = id;
+        made.mValue.mType = type;
+        if (type == FwLiveData::Double)
+            made.mValue.mDouble = value;
+        else if (type == FwLiveData::Int64)
+            made.mValue.mInt64 = s64(value);
+        else
+            made.mValue.mInt32 = s32(value);
+        return made;
+    };
+    // The board, the view written for it and that view's own value; the score-attack board (type 4,
+    // difficulty 1, mission 1) also reads the best chain a cleared mission writes.
+    const struct {
+        u32 mType;
+        s32 mBoard;
+        u32 mView;
+        FwLiveProperty mValue;
+    } cases[] = {
+        {0, 1, 131, property(0x20000002, FwLiveData::Int64, 1500)},
+        {1, 0, 197, property(0x20000006, FwLiveData::Int64, 1)},
+        {1, 7, 196, property(0x20000005, FwLiveData::Int64, 1)},
+        {1, 10, 75, property(0x20000012, FwLiveData::Int64, 1)},
+        {2, 0, 76, property(0x30000017, FwLiveData::Double, -2.5)},
+        {2, 1, 70, property(0x30000017, FwLiveData::Double, 7.25)},
+        {4, 1, 5, property(0x20000002, FwLiveData::Int64, 4321)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "board " << c.mType << "/" << c.mBoard);
+        RankingFixture fixture;
+        const FwLiveProperty written[7] = {
+            c.mValue,
+            property(0x10000003, FwLiveData::Int32, 9),   // country
+            property(0x10000004, FwLiveData::Int32, 41),  // rank
+            property(0x10000009, FwLiveData::Int32, 6),   // character
+            property(0x1000001B, FwLiveData::Int32, 55),  // win rate
+            property(0x20000014, FwLiveData::Int64, f64(u64(10250) << 32 | 4)),
+            property(0x1000001C, FwLiveData::Int32, 12),  // best chain
+        };
+        fwLiveStatsAddRow(c.mView, kOwnId, "me", 10, c.mType == 4 ? 7 : 6, written);
+        uIdRanking& screen = fixture.open(c.mType, c.mBoard, c.mType == 4 ? 1 : 0);
+        for (u32 i = 0; i < 200 && screen.getMode() == uIdRanking::ModeLoad; ++i)
+            fixture.frame();
+        ASSERT_EQ(screen.getMode(), u32(uIdRanking::ModeBrowse));
+        const uIdRanking::RankRow& own = screen.mOwnRow;
+        ASSERT_TRUE(own.isValid);
+        if (c.mType == 2) {
+            EXPECT_DOUBLE_EQ(own.ratio, c.mValue.mValue.mDouble);
+        } else {
+            EXPECT_EQ(own.value, u32(c.mValue.mValue.mInt64));
+        }
+        EXPECT_EQ(own.country, 9u);
+        EXPECT_EQ(own.level, 41u);
+        EXPECT_EQ(own.character, 6u);
+        EXPECT_EQ(own.percent, 55u);
+        EXPECT_EQ(own.combo, c.mType == 4 ? 12u : 0u);
+    }
+}
