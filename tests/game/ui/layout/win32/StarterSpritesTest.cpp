@@ -150,6 +150,13 @@ TEST(StarterSprites, labelCellsHoldTheirTextInTheSystemFontAndFlatCellsAreOpaque
           {"009_line", 0, nullptr},
           {nullptr, 17, "5 MINUTES"},
           {nullptr, 19, "30 SECONDS"}}},
+        // The cockpit: the life bar, the danger label, an energy digit and a weapon picture.
+        {2,
+         {{"life", 0, nullptr},
+          {"121_danger", 0, "DANGER"},
+          {"k-flx_suuji_1", 0, "0"},
+          {nullptr, 57, "7"},
+          {"weaponill_right", 0, nullptr}}},
         {28, {{"000_scope", 0, "SCOPE"}, {"001_black_top", 0, nullptr}}},
         {24, {{"000_monitor", 0, nullptr}, {nullptr, 20, nullptr}}},
         {30, {{"001_moveparts_1", 0, nullptr}, {nullptr, 424, nullptr}}},
