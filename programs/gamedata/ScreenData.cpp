@@ -23,7 +23,8 @@ constexpr u32 kCentreFlag = 0x4;  // pieces sit at the texture's centre, so item
 /// One cell of a screen's sheet: a flat white block, or a label in the system font (white on clear).
 struct Cell {
     u16 w, h;
-    const char* label;  // null: a flat cell
+    const char* label;     // null: a flat cell
+    bool centred = false;  // its sprite sits centred on the item's place, not from its corner
 };
 
 /// One item of a screen's layout: its cell, its place and size in 1280 x 720 units, colour and priority.
@@ -98,7 +99,8 @@ struct Sheet {
         cSprAnmWriter::Piece piece;
         piece.mTexX = u16(mX);
         piece.mTexY = u16(mY);
-        piece.mX = piece.mY = kSheetSize / 2;
+        piece.mX = u16(kSheetSize / 2 - (cell.centred ? cell.w / 2u : 0u));
+        piece.mY = u16(kSheetSize / 2 - (cell.centred ? cell.h / 2u : 0u));
         piece.mWidth = s16(cell.w);
         piece.mHeight = s16(cell.h);
         mDefinition.addSprite({piece});
@@ -1962,9 +1964,10 @@ const std::map<s32, std::string>& screenTexts() {
     return kWithLobby;
 }
 
-// The scope: the ring and its centre circle over the aiming point, four black masks around it.
+// The scope: the ring and its centre circle over the aiming point, four black masks around it, each
+// centred on its place (the scope places them around the aiming point).
 void addScope(std::vector<DataFile>& files) {
-    const std::vector<Cell> cells = {{64, 64, "SCOPE"}, {16, 16, nullptr}, {16, 16, "+"}};
+    const std::vector<Cell> cells = {{64, 64, "SCOPE", true}, {16, 16, nullptr, true}, {16, 16, "+", true}};
     addScreen(files, 28, cells,
               {{"000_scope", 0, 640, 360, 512, 512, 0xC0FFFFFF},
                {"001_black_top", 1, 640, 52, 1280, 104, 0xFF000000},

@@ -1,5 +1,5 @@
-// The cockpit and the get-ready banner drawn through the Direct3D 10 renderer's frame over the starter data
-// the build installs.
+// The cockpit, the scope and the get-ready banner drawn through the Direct3D 10 renderer's frame over the
+// starter data the build installs.
 #include "HudPixelScene.h"
 #include "RenderFrameTest.h"
 #include "sPrim.h"
@@ -59,6 +59,8 @@ protected:
 TEST_P(HudPixel, aSoldierAtHalfLifeShowsTheLifeBarGreenOverHalfItsUnits) { halfLifeCase(scene(), drawer()); }
 
 TEST_P(HudPixel, theFlashLightensTheWholeFrame) { flashCase(scene(), drawer()); }
+
+TEST_P(HudPixel, theScopesMasksCloseAroundItsRingAtTheSight) { scopeCase(scene(), drawer()); }
 
 TEST_P(HudPixel, theGetReadyBannersItemsAppearInTheirLayoutColours) { bannerCase(scene(), drawer()); }
 

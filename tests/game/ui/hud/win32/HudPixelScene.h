@@ -1,8 +1,8 @@
 #pragma once
-// The cockpit and the get-ready banner over the starter data the build installs, for both renderers' pixel
-// tests: the game's main object on its test clock (without a renderer of its own) over the program's data
-// folder, its camera system over the screen, a local player slot whose controller drives a soldier, the
-// units on the screen line, and the checks of the pictures they draw.
+// The cockpit, the scope and the get-ready banner over the starter data the build installs, for both
+// renderers' pixel tests: the game's main object on its test clock (without a renderer of its own) over the
+// program's data folder, its camera system over the screen, a local player slot whose controller drives a
+// soldier, the units on the screen line, and the checks of the pictures they draw.
 #include "RenderTestData.h"
 #include "VelderTestMain.h"
 #include "ZeAllocator.h"
@@ -14,8 +14,10 @@
 #include "sResource.h"
 #include "sUnit.h"
 #include "uCharacter.h"
+#include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
 #include "uIdCockpit00.h"
+#include "uIdCockpit01.h"
 #include "uIdGetReady00.h"
 #include "uIdPda00.h"
 
@@ -108,6 +110,7 @@ public:
         }
         std::vector<cUnit*>().swap(mUnits);
         mpPlayer.reset();
+        mpCamera.reset();
         mpPda.reset();
         mpControl.reset();
         mpChar.reset();
@@ -121,26 +124,27 @@ public:
 
     /// The local player's cockpit over a soldier with `life` of 1000, after its first frame and one update.
     uIdCockpit00& cockpit(f32 life) {
-        mpChar = std::make_unique<uCharacter>();
-        mpChar->setState(cUnit::StateAlive);
-        mpChar->mGroup = uCharacter::GroupHuman;
-        mpChar->mId = 0;
-        mpChar->mLifeMax = 1000.0f;
-        mpChar->mLife = life;
-        mpChar->mEnergy = 1000.0f;
-        mpControl = std::make_unique<uCtrlPlayer>();
-        mpControl->setState(cUnit::StateAlive);
-        mpControl->mpChar = mpChar.get();
-        mpPda = std::make_unique<uIdPda00>();
-        mpPlayer = std::make_unique<cPlayer>();
-        mpPlayer->mpCtrlPl = mpControl.get();
-        mpPlayer->mpPda = mpPda.get();
+        makePlayer(life);
         auto* cockpit = add(new uIdCockpit00(mpPlayer.get()));
         EXPECT_NE(cockpit->getResource(), nullptr) << "the installed cockpit layout loads";
         EXPECT_NE(cockpit->getSprAnm()->getTexture(), nullptr) << "its texture loads on the device";
         cockpit->move();  // the first frame
         cockpit->move();
         return *cockpit;
+    }
+    /// The local player's scope, zoomed in with the sight at the world's origin (the screen's centre),
+    /// after its first frame and one update.
+    uIdCockpit01& scope() {
+        makePlayer(1000.0f);
+        mpCamera = std::make_unique<uCtrlCamera>();
+        mpCamera->setState(cUnit::StateAlive);
+        mpCamera->mZoomCtrl.mIsDispScope = true;
+        mpPlayer->mpCtrlCam = mpCamera.get();
+        auto* scope = add(new uIdCockpit01(mpPlayer.get()));
+        EXPECT_NE(scope->getResource(), nullptr) << "the installed scope layout loads";
+        scope->move();
+        scope->move();
+        return *scope;
     }
     /// The banner outside a session, after its first frame.
     uIdGetReady00& banner() {
@@ -226,6 +230,23 @@ public:
     std::unique_ptr<VelderTestMain> mpMain;
 
 private:
+    /// The local player's slot: its controller drives a soldier with `life` of 1000.
+    void makePlayer(f32 life) {
+        mpChar = std::make_unique<uCharacter>();
+        mpChar->setState(cUnit::StateAlive);
+        mpChar->mGroup = uCharacter::GroupHuman;
+        mpChar->mId = 0;
+        mpChar->mLifeMax = 1000.0f;
+        mpChar->mLife = life;
+        mpChar->mEnergy = 1000.0f;
+        mpControl = std::make_unique<uCtrlPlayer>();
+        mpControl->setState(cUnit::StateAlive);
+        mpControl->mpChar = mpChar.get();
+        mpPda = std::make_unique<uIdPda00>();
+        mpPlayer = std::make_unique<cPlayer>();
+        mpPlayer->mpCtrlPl = mpControl.get();
+        mpPlayer->mpPda = mpPda.get();
+    }
     template <class T>
     T* add(T* unit) {
         sUnit::spInstance->addUnit(cPlayer::kScreenLine, unit);
@@ -238,6 +259,7 @@ private:
     std::vector<cUnit*> mUnits;
     std::unique_ptr<uCharacter> mpChar;
     std::unique_ptr<uCtrlPlayer> mpControl;
+    std::unique_ptr<uCtrlCamera> mpCamera;
     std::unique_ptr<uIdPda00> mpPda;
     std::unique_ptr<cPlayer> mpPlayer;
 };
@@ -255,6 +277,24 @@ inline void flashCase(HudScene& scene, const Draw& draw) {
     const Shot before = draw();
     cockpit.mFlashTimer = 11;  // as the character sets it
     HudScene::expectLighter(before, draw(), scene.sx(200), scene.sy(200));
+}
+
+/// The masks black around the ring and the ring open, each in its place around the sight.
+inline void scopeCase(HudScene& scene, const Draw& draw) {
+    scene.scope();
+    const Shot shot = draw();
+    const struct {
+        s32 x, y;
+        bool isMask;
+        const char* what;
+    } kPoints[] = {{340, 360, true, "left of the ring"},    {940, 360, true, "right of the ring"},
+                   {640, 60, true, "above the ring"},       {640, 660, true, "below the ring"},
+                   {440, 360, false, "inside on the left"}, {840, 360, false, "inside on the right"},
+                   {640, 160, false, "inside at the top"},  {640, 560, false, "inside at the bottom"}};
+    for (const auto& p : kPoints) {
+        const u32 shown = shot.at(scene.sx(p.x), scene.sy(p.y));
+        EXPECT_EQ(shown == 0, p.isMask) << p.what << ": " << std::hex << shown;
+    }
 }
 
 /// The waiting rings in orange, GET READY in white at its height, then GO in white.

@@ -1,5 +1,5 @@
-// The cockpit and the get-ready banner drawn through the Direct3D 9 renderer into a target of the screen's
-// size over the starter data the build installs.
+// The cockpit, the scope and the get-ready banner drawn through the Direct3D 9 renderer into a target of the
+// screen's size over the starter data the build installs.
 #include "HudPixelScene.h"
 #include "RenderExecuteTest.h"
 #include "sPrim.h"
@@ -65,6 +65,8 @@ protected:
 TEST_P(HudPixel9, aSoldierAtHalfLifeShowsTheLifeBarGreenOverHalfItsUnits) { halfLifeCase(scene(), drawer()); }
 
 TEST_P(HudPixel9, theFlashLightensTheWholeFrame) { flashCase(scene(), drawer()); }
+
+TEST_P(HudPixel9, theScopesMasksCloseAroundItsRingAtTheSight) { scopeCase(scene(), drawer()); }
 
 TEST_P(HudPixel9, theGetReadyBannersItemsAppearInTheirLayoutColours) { bannerCase(scene(), drawer()); }
 
