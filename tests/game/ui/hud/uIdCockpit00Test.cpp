@@ -1671,11 +1671,12 @@ TEST(CockpitWeaponPanel, theDrillMechsRightGunIsUnlimitedAndItsLeftCountsTheMech
                                {"tamakazu_left_1", 40, 860, 620},
                                {"102_mugen_left", 0, 840, 620}});
     TestCockpit& cockpit = fixture.cockpit();
-    uRg03 mech;
+    auto left = makeWeapon(3, 7);
+    auto drill = std::make_unique<uRg03>();
+    uRg03& mech = *drill;
     mech.setState(cUnit::StateAlive);
     mech.mGroup = uCharacter::GroupMech;
     mech.mBulletNum = 25;
-    auto left = makeWeapon(3, 7);
     mech.mpWp[1] = left.get();
     fixture.mpControl->mpChar = &mech;
     const struct {
@@ -1704,6 +1705,7 @@ TEST(CockpitWeaponPanel, theDrillMechsRightGunIsUnlimitedAndItsLeftCountsTheMech
     EXPECT_EQ(fixture.item("102_mugen_left").mIsDisp, 0);
     fixture.mpControl->mpChar = fixture.mpChar.get();
     cockpit.move();
+    mech.mpWp[1] = nullptr;
 }
 
 TEST(CockpitWeaponPanel, underRuleThreeTheFoxTeamsWeapon12IsUnlimited) {
