@@ -23,7 +23,8 @@ constexpr u32 kCentreFlag = 0x4;  // pieces sit at the texture's centre, so item
 /// One cell of a screen's sheet: a flat white block, or a label in the system font (white on clear).
 struct Cell {
     u16 w, h;
-    const char* label;  // null: a flat cell
+    const char* label;     // null: a flat cell
+    bool centred = false;  // its sprite sits centred on the item's place, not from its corner
 };
 
 /// One item of a screen's layout: its cell, its place and size in 1280 x 720 units, colour and priority.
@@ -98,7 +99,8 @@ struct Sheet {
         cSprAnmWriter::Piece piece;
         piece.mTexX = u16(mX);
         piece.mTexY = u16(mY);
-        piece.mX = piece.mY = kSheetSize / 2;
+        piece.mX = u16(kSheetSize / 2 - (cell.centred ? cell.w / 2u : 0u));
+        piece.mY = u16(kSheetSize / 2 - (cell.centred ? cell.h / 2u : 0u));
         piece.mWidth = s16(cell.w);
         piece.mHeight = s16(cell.h);
         mDefinition.addSprite({piece});
@@ -390,9 +392,12 @@ std::vector<Item> lobbyBackdropItems() {
 }
 
 // The cockpit's sprites on the shared interface sheet, after the settings' cells: flat marks and frames,
-// the digit sets 40-49, 50-59 and 233-242 as digits, and the team names.
-constexpr u32 kCockpitCellNum = 286;
+// the digit sets 40-49, 50-59 and 233-242 as digits, the team names, a bar as wide as the sheet (gauge
+// widths count in 256ths of it) and the danger label.
+constexpr u32 kCockpitCellNum = 288;
 constexpr u32 kTeamNameCell = 280;
+constexpr u32 kBarCell = 286;
+constexpr u32 kDangerCell = 287;
 void addCockpitCells(std::vector<Cell>& cells) {
     static constexpr const char* kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
     cells.resize(kCockpitCellNum, {8, 8, nullptr});
@@ -403,6 +408,128 @@ void addCockpitCells(std::vector<Cell>& cells) {
     const char* const names[6] = {"RED", "BLUE", "GREEN", "YELLOW", "KFP", "FOX"};
     for (u32 i = 0; i < 6; ++i)
         cells[kTeamNameCell + i] = {48, 8, names[i]};
+    cells[kBarCell] = {256, 8, nullptr};
+    cells[kDangerCell] = {64, 16, "DANGER"};
+}
+
+// The cockpit's own elements: the life gauge and danger warning, the energy counter and frame, the boost
+// gauge, the reticles with their bars, the radar and its marks, the aim, lock-on and damage marks, the
+// hand weapon panels, the action prompt, the boss gauge and the score and trial panels.
+std::vector<Item> cockpitElementItems() {
+    std::vector<Item> items = {{"life", kBarCell, 40, 664, 192, 12, kWhite, 60},
+                               {"127_pl_life_damage", kBarCell, 40, 664, 192, 12, 0xFFFF4040, 62},
+                               {"life_waku_hm", 0, 36, 660, 200, 20, kPanel, 70},
+                               {"130_life_waku_hm_1", 0, 36, 656, 200, 2, kOrange, 66},
+                               {"life_waku_vs", 0, 36, 660, 464, 20, kPanel, 70},
+                               {"129_life_waku_vs_1", 0, 36, 656, 464, 2, kOrange, 66},
+                               {"121_danger", kDangerCell, 576, 240, 128, 32, 0xFFFF2020},
+                               {"k-flx_waku", 0, 36, 630, 64, 22, kPanel, 70},
+                               {"126_k-flx_waku2", 0, 36, 628, 64, 2, kOrange, 66},
+                               {"135_boostgage_0", 0, 244, 600, 8, 80, kPanel, 70},
+                               {"136_boostgage_1", 0, 246, 602, 4, 76, kOrange},
+                               {"target_hm", 0, 628, 348, 24, 24, 0x80FFFFFF},
+                               {"074_target_hm_1", 0, 638, 358, 4, 4, kWhite},
+                               {"108_hm_reloadguide", 0, 622, 384, 36, 2, 0x80FFFFFF},
+                               {"137_hm_laser_0", 0, 636, 354, 8, 8, kWhite},
+                               {"138_hm_laser_1", 0, 638, 356, 4, 4, kWhite},
+                               {"target_left", 0, 600, 344, 24, 32, 0x80FFFFFF},
+                               {"target_left_1", 0, 608, 356, 8, 8, kWhite},
+                               {"153_centmark_left", 0, 626, 358, 4, 4, kWhite},
+                               {"target_right", 0, 656, 344, 24, 32, 0x80FFFFFF},
+                               {"target_right_1", 0, 664, 356, 8, 8, kWhite},
+                               {"154_centmark_right", 0, 650, 358, 4, 4, kWhite},
+                               {"131_lasertarget_l_0", 0, 604, 352, 16, 16, kWhite},
+                               {"132_lasertarget_l_1", 0, 610, 358, 4, 4, kWhite},
+                               {"133_lasertarget_r_0", 0, 660, 352, 16, 16, kWhite},
+                               {"134_lasertarget_r_1", 0, 666, 358, 4, 4, kWhite},
+                               {"085_tamagire_0", 0, 616, 320, 48, 8, 0xFFFF2020},
+                               {"086_tamagire_1", 0, 616, 330, 48, 2, 0xFFFF2020},
+                               {"lader", 0, 1048, 72, 128, 128, 0x80283848, 90},
+                               {"hougaku", 0, 1108, 64, 8, 8, kOrange},
+                               {"enemy_mark", 0, 1108, 132, 8, 8, 0xFFFF2020},
+                               {"125_hitmark", 0, 1040, 64, 144, 144, 0x60FF2020, 85},
+                               {"114_nakama_aizu", 0, 1108, 132, 8, 8, 0xFF40C040},
+                               {"center01", 0, 628, 348, 24, 24, 0x80FF2020},
+                               {"center02", 0, 636, 356, 8, 8, 0xFFFF2020},
+                               {"124_lockon", 0, 624, 344, 32, 32, 0x80FF2020},
+                               {"150_damage_cursole", 0, 0, 0, 16, 16, 0xFFFF2020},
+                               {"151_l_damage_cursole", 0, 0, 0, 24, 24, 0xFFFF2020},
+                               {"weapon_waku_right", 0, 1100, 640, 140, 48, kPanel, 65},
+                               {"weaponill_right", 60, 1110, 646, 64, 24, kWhite, 65},
+                               {"weaponname_right", 70, 1110, 674, 64, 8, kWhite, 65},
+                               {"105_mugen_right", 0, 1190, 674, 16, 8, kWhite, 60},
+                               {"weapon_waku_left", 0, 940, 640, 140, 48, kPanel, 65},
+                               {"weaponill_left", 60, 950, 646, 64, 24, kWhite, 65},
+                               {"weaponname_left", 70, 950, 674, 64, 8, kWhite, 65},
+                               {"102_mugen_left", 0, 1030, 674, 16, 8, kWhite, 60},
+                               {"089_wpwaku_right0", 0, 1100, 580, 140, 48, kPanel, 65},
+                               {"092_weaponill80_right", 60, 1110, 586, 64, 24, kWhite, 65},
+                               {"094_weaponnm80_right", 70, 1110, 614, 64, 8, kWhite, 65},
+                               {"107_mugen_right80", 0, 1190, 614, 16, 8, kWhite, 60},
+                               {"101_renda", 159, 624, 560, 32, 32, kWhite, 62},
+                               {"053_b-button-action", 118, 600, 600, 80, 24, kWhite},
+                               {"117_noteq_right_0", 0, 640, 560, 32, 8, 0xAAFF0000},
+                               {"122_bosslife_waku", 0, 436, 36, 408, 16, kPanel, 65},
+                               {"123_bosslife", kBarCell, 440, 40, 400, 8, 0xFFFF6030, 60},
+                               {"128_boss_life_damage", kBarCell, 440, 40, 400, 8, 0xFFFFD0A0, 63},
+                               {"170_Score_ScoreWin", 0, 1000, 20, 240, 32, kPanel, 70},
+                               {"171_Score_ScoreMsg", 0, 1004, 24, 40, 8, kOrange},
+                               {"172_Score_ComboMsg", 0, 1100, 64, 40, 8, kWhite},
+                               {"173_Score_ComboWin", 0, 1000, 56, 240, 32, kPanel, 70},
+                               {"174_Score_AddWin", 0, 1000, 92, 240, 32, kPanel, 70},
+                               {"175_Score_Plus", 0, 1004, 100, 8, 8, kWhite},
+                               {"combo_gage_msg", 0, 1004, 130, 40, 8, kWhite},
+                               {"combo_gage_win", 0, 1000, 126, 240, 16, kPanel, 70},
+                               {"198_Combo_Time_Gage", kBarCell, 1050, 130, 256, 8, 0xFF00A400},
+                               {"199_Trial_Time_Msg", 0, 1000, 24, 40, 8, kOrange},
+                               {"200_Trial_Time_Gage", 0, 1000, 20, 240, 24, kPanel, 70},
+                               {"210_Trial_Total_Time", 0, 1000, 56, 40, 8, kOrange},
+                               {"211_Trial_Total_Time_Gage", 0, 1000, 52, 240, 24, kPanel, 70}};
+    const char* const energy[4] = {"k-flx_suuji_4", "k-flx_suuji_3", "k-flx_suuji_2", "k-flx_suuji_1"};
+    for (u32 i = 0; i < 4; ++i)
+        items.push_back({energy[i], 50, 44 + 14 * s32(i), 634, 12, 12, kWhite});
+    const char* const digits[3][3] = {{"tamakazu_right_3", "tamakazu_right_2", "tamakazu_right_1"},
+                                      {"tamakazu_left_3", "tamakazu_left_2", "tamakazu_left_1"},
+                                      {"100_tamakazu80R_3", "099_tamakazu80R_2", "098_tamakazu80R_1"}};
+    const s32 digitX[3] = {1190, 1030, 1190}, digitY[3] = {674, 674, 614};
+    for (u32 panel = 0; panel < 3; ++panel) {
+        for (u32 i = 0; i < 3; ++i)
+            items.push_back(
+                {digits[panel][i], 40, digitX[panel] + 10 * s32(i), digitY[panel], 8, 8, kWhite, 65});
+    }
+    // The reload bars (ten under the soldier's reticle, ten beside each side of a mech's) and the score
+    // panel's digits, by their numbered names.
+    static const std::vector<std::string> kBarNames = [] {
+        std::vector<std::string> names;
+        const struct {
+            const char* format;
+            u32 first, num;
+        } sets[6] = {{"%03u_hm_reload_%u", 75, 10}, {"%03u_l_reload_%u", 54, 10},
+                     {"%03u_r_reload_%u", 64, 10},  {"%03u_Score_Num_%u", 176, 9},
+                     {"%03u_Combo_Num_%u", 185, 3}, {"%03u_Add_Num_%u", 188, 9}};
+        for (const auto& set : sets) {
+            for (u32 i = 0; i < set.num; ++i) {
+                char name[24];
+                std::snprintf(name, sizeof(name), set.format, set.first + i, i);
+                names.push_back(name);
+            }
+        }
+        return names;
+    }();
+    const s32 barX[3] = {620, 584, 692}, barY[3] = {380, 376, 376};
+    for (u32 i = 0; i < 30; ++i) {
+        const u32 set = i / 10, bar = i % 10;
+        const bool across = set == 0;
+        items.push_back({kBarNames[i].c_str(), 0, barX[set] + (across ? 4 * s32(bar) : 0),
+                         barY[set] - (across ? 0 : 4 * s32(bar)), across ? 3 : 4, across ? 4 : 3, kWhite});
+    }
+    for (u32 i = 30; i < kBarNames.size(); ++i)
+        items.push_back({kBarNames[i].c_str(), 40, 0, 0, 8, 8, kWhite});
+    // The trial panel's second time; the first shares the online panels' digits.
+    for (const char* name :
+         {"160_time_colon", "165_time_4", "166_time_5", "167_time_colon2", "168_time_6", "169_time_7"})
+        items.push_back({name, 233, 0, 0, 8, 8});
+    return items;
 }
 
 // The cockpit's online panels, pick-up panels, change items, extra slot and objective arrow.
@@ -449,8 +576,8 @@ std::vector<Item> cockpitPanelItems() {
                                {"087_wpwaku80_left_0", 0, 40, 560, 120, 48, kPanel, 65},
                                {"091_weaponill80_left", 60, 60, 570, 64, 24, kWhite, 65},
                                {"093_weaponnm80_left", 70, 60, 596, 64, 8, kWhite, 65},
-                               {"116_weapon_right_anim", 0, 1100, 620, 160, 64, 0x80FFFFFF},
-                               {"115_weapon_left_anim", 0, 180, 620, 160, 64, 0x80FFFFFF},
+                               {"116_weapon_right_anim", 0, 1100, 640, 140, 48, 0x80FFFFFF},
+                               {"115_weapon_left_anim", 0, 940, 640, 140, 48, 0x80FFFFFF},
                                {"109_mokutekichi", 0, 1112, 136, 8, 24, kOrange}};
     const char* const teams[4] = {"154_team_name_red", "155_team_name_blue", "157_team_name_green",
                                   "156_team_name_yellow"};
@@ -519,8 +646,10 @@ void addOption00(std::vector<DataFile>& files) {
         items.push_back({rows[i], 0, 128, 232 + 33 * s32(i), 1056, 30, kFrame, 95});
     items.push_back({"045_Pkando", 0, 134, 607, 1048, 32, kFrame, 95});
     items.push_back({"046_error", 4, 320, 300, 640, 160, kPanel, 8});
-    addScreens(files, cells,
-               {{9, items}, {5, pdaItems()}, {8, lobbyBackdropItems()}, {2, cockpitPanelItems()}});
+    std::vector<Item> cockpit = cockpitElementItems();
+    const std::vector<Item> panels = cockpitPanelItems();
+    cockpit.insert(cockpit.end(), panels.begin(), panels.end());
+    addScreens(files, cells, {{9, items}, {5, pdaItems()}, {8, lobbyBackdropItems()}, {2, cockpit}});
 }
 
 void addPcSettings(std::vector<DataFile>& files) {
@@ -1835,9 +1964,10 @@ const std::map<s32, std::string>& screenTexts() {
     return kWithLobby;
 }
 
-// The scope: the ring and its centre circle over the aiming point, four black masks around it.
+// The scope: the ring and its centre circle over the aiming point, four black masks around it, each
+// centred on its place (the scope places them around the aiming point).
 void addScope(std::vector<DataFile>& files) {
-    const std::vector<Cell> cells = {{64, 64, "SCOPE"}, {16, 16, nullptr}, {16, 16, "+"}};
+    const std::vector<Cell> cells = {{64, 64, "SCOPE", true}, {16, 16, nullptr, true}, {16, 16, "+", true}};
     addScreen(files, 28, cells,
               {{"000_scope", 0, 640, 360, 512, 512, 0xC0FFFFFF},
                {"001_black_top", 1, 640, 52, 1280, 104, 0xFF000000},
@@ -1847,7 +1977,8 @@ void addScope(std::vector<DataFile>& files) {
                {"005_centercircle", 2, 640, 360, 32, 32, 0xFFFF0000}});
 }
 
-// The get-ready, remaining-time and round-end banners; sprites 17-19 are the remaining-time texts.
+// The get-ready, remaining-time and round-end banners, each centred on its point; sprites 17-19 are the
+// remaining-time texts.
 void addBanners(std::vector<DataFile>& files) {
     std::vector<Cell> cells(20, {16, 16, nullptr});
     const char* const labels[] = {"GET READY", "GO",       "WAIT",        "YOU WIN",     "YOU LOSE",
@@ -1857,30 +1988,34 @@ void addBanners(std::vector<DataFile>& files) {
     cells[17] = {128, 16, "5 MINUTES"};
     cells[18] = {128, 16, "1 MINUTE"};
     cells[19] = {128, 16, "30 SECONDS"};
-    const std::vector<Item> items = {{"000_getready0", 1, 640, 300, 512, 64},
-                                     {"001_getready1", 1, 640, 300, 512, 64, 0x80FFFFFF},
-                                     {"002_go0", 2, 640, 360, 384, 128},
-                                     {"003_go1", 2, 640, 360, 384, 128, 0x80FFFFFF},
-                                     {"004_wait0", 3, 640, 360, 256, 32},
-                                     {"005_wait1", 0, 640, 392, 256, 2},
-                                     {"006_ring0", 0, 604, 420, 16, 16, kOrange},
-                                     {"007_ring1", 0, 640, 420, 16, 16, kOrange},
-                                     {"008_ring2", 0, 676, 420, 16, 16, kOrange},
-                                     {"009_line", 0, 640, 360, 160, 4, 0xFF87CEEB},
-                                     {"010_line2", 0, 640, 360, 160, 4, 0xFFFF4040},
-                                     {"011_youwin0", 4, 640, 340, 512, 64},
-                                     {"012_youwin1", 4, 640, 340, 512, 64, 0x80FFFFFF},
-                                     {"013_youlose0", 5, 640, 340, 512, 64},
-                                     {"014_youlose1", 5, 640, 340, 512, 64, 0x80FFFFFF},
-                                     {"015_battleover0", 8, 640, 300, 512, 64},
-                                     {"016_battleover1", 8, 640, 300, 512, 64, 0x80FFFFFF},
-                                     {"017_nokorijikan", 17, 640, 200, 512, 64},
-                                     {"018_1st_over1", 6, 640, 300, 512, 64, 0x80FFFFFF},
-                                     {"019_1st_over0", 6, 640, 300, 512, 64},
-                                     {"020_2nd_over1", 7, 640, 300, 512, 64, 0x80FFFFFF},
-                                     {"021_2nd_over0", 7, 640, 300, 512, 64},
-                                     {"022_next_battle1", 9, 640, 420, 512, 64, 0x80FFFFFF},
-                                     {"023_next_battle0", 9, 640, 420, 512, 64}};
+    std::vector<Item> items = {{"000_getready0", 1, 640, 300, 512, 64},
+                               {"001_getready1", 1, 640, 300, 512, 64, 0x80FFFFFF},
+                               {"002_go0", 2, 640, 360, 384, 128},
+                               {"003_go1", 2, 640, 360, 384, 128, 0x80FFFFFF},
+                               {"004_wait0", 3, 640, 360, 256, 32},
+                               {"005_wait1", 0, 640, 392, 256, 2},
+                               {"006_ring0", 0, 604, 420, 16, 16, kOrange},
+                               {"007_ring1", 0, 640, 420, 16, 16, kOrange},
+                               {"008_ring2", 0, 676, 420, 16, 16, kOrange},
+                               {"009_line", 0, 640, 360, 160, 4, 0xFF87CEEB},
+                               {"010_line2", 0, 640, 360, 160, 4, 0xFFFF4040},
+                               {"011_youwin0", 4, 640, 340, 512, 64},
+                               {"012_youwin1", 4, 640, 340, 512, 64, 0x80FFFFFF},
+                               {"013_youlose0", 5, 640, 340, 512, 64},
+                               {"014_youlose1", 5, 640, 340, 512, 64, 0x80FFFFFF},
+                               {"015_battleover0", 8, 640, 300, 512, 64},
+                               {"016_battleover1", 8, 640, 300, 512, 64, 0x80FFFFFF},
+                               {"017_nokorijikan", 17, 640, 200, 512, 64},
+                               {"018_1st_over1", 6, 640, 300, 512, 64, 0x80FFFFFF},
+                               {"019_1st_over0", 6, 640, 300, 512, 64},
+                               {"020_2nd_over1", 7, 640, 300, 512, 64, 0x80FFFFFF},
+                               {"021_2nd_over0", 7, 640, 300, 512, 64},
+                               {"022_next_battle1", 9, 640, 420, 512, 64, 0x80FFFFFF},
+                               {"023_next_battle0", 9, 640, 420, 512, 64}};
+    for (Item& item : items) {
+        item.x -= item.w / 2;
+        item.y -= item.h / 2;
+    }
     addScreen(files, 26, cells, items);
     addScreen(files, 37, cells, items);
 }

@@ -16,6 +16,7 @@
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
+#include "uRg03.h"
 #include "uShellEffect.h"
 #include "uShellModel.h"
 #include "uWeapon.h"
@@ -95,6 +96,8 @@ constexpr WeaponPicture kWeaponTypePictures[] = {{0, 205, 201}, {1, 202, 198}, {
                                                  {8, 277, 266}, {9, 278, 267}, {255, 0, 0}};
 constexpr u8 kTypedWeapon = 8;
 constexpr u8 kDataPostWeapon = 100;
+constexpr u8 kFoxWeapon = 12;
+constexpr u32 kDrillGunPicture = 81;
 constexpr u8 kGoalId = 0x71;
 constexpr u8 kGoalType = 7;
 constexpr u8 kObjectiveAlphaMax = 224;
@@ -1590,6 +1593,28 @@ void uIdCockpit00::animateWeaponPanel(bool visible) {
         mIsSliding = 0;
 }
 
+namespace {
+
+/// A panel's picture and name from the weapon table's entry `id`.
+void showPicture(uSprMap* picture, uSprMap* name, u32 id) {
+    if (const WeaponPicture* entry = findPicture(kWeaponPictures, id)) {
+        if (picture)
+            picture->mSprId = entry->mPicture;
+        if (name)
+            name->mSprId = entry->mName;
+    }
+}
+
+/// A panel's unlimited mark, in yellow.
+void showUnlimited(uSprMap* mark) {
+    if (mark) {
+        mark->mIsDisp = 1;
+        setRgb(mark, kYellow);
+    }
+}
+
+}  // namespace
+
 void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visible) {
     WeaponPanel& panel = mWeaponPanel[slot];
     for (uSprMap* part : {panel.mpFrame, panel.mpPicture, panel.mpName, panel.mpDigit[0], panel.mpDigit[1],
@@ -1598,6 +1623,17 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
     show(panel.mpUnlimited, false);
     if (!visible)
         return;
+    // The drill mechs' built-in guns: the right one unlimited as entry 81, the left one counting the mech's
+    // own shells.
+    const u8 id = mpChar->mId;
+    const bool drill = mpChar->mGroup == uCharacter::GroupMech && (id == 0x03 || id == 0x13 || id == 0x53);
+    if (!weapon && drill && slot == PanelRight) {
+        showPicture(panel.mpPicture, panel.mpName, kDrillGunPicture);
+        for (uSprMap* digit : panel.mpDigit)
+            show(digit, false);
+        showUnlimited(panel.mpUnlimited);
+        return;
+    }
     if (!weapon) {
         for (uSprMap* digit : panel.mpDigit)
             show(digit, false);
@@ -1614,14 +1650,22 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
         if (panel.mpName)
             panel.mpName->mSprId = picture->mName;
     }
-    const s32 value = weapon->mBulletMax;
-    if (value == -1 || (!isOnline() && gameMode() == 4)) {
+    s32 value = weapon->mBulletMax;
+    if (drill && slot == PanelLeft) {
+        if (const auto* mech = zeCast<uRg03>(mpChar))
+            value = mech->mBulletNum;
+    }
+    bool unlimited = value == -1 || (!isOnline() && gameMode() == 4) || (drill && slot == PanelRight);
+    // Under rule 3 the fox team's right-hand weapon 12 never runs out.
+    if (slot == PanelRight && weapon->mId == kFoxWeapon && isOnline()) {
+        const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+        const u32 me = sNetwork::spInstance->getMyIndex();
+        unlimited = unlimited || (rules && me < kPanelRowNum && rules->isFoxTeamPlayer(me));
+    }
+    if (unlimited) {
         for (uSprMap* digit : panel.mpDigit)
             show(digit, false);
-        if (panel.mpUnlimited) {
-            panel.mpUnlimited->mIsDisp = 1;
-            setRgb(panel.mpUnlimited, kYellow);
-        }
+        showUnlimited(panel.mpUnlimited);
         return;
     }
     const s32 limit = weapon->mpParam ? weapon->mpParam->BulletMax : 0;

@@ -12,6 +12,7 @@
 #include "uCharacter.h"
 #include "uCtrlPlayer.h"
 #include "uIdPda00.h"
+#include "uRg03.h"
 #include "uWeapon.h"
 
 #include <gtest/gtest.h>
@@ -1659,4 +1660,75 @@ TEST(CockpitObjective, theDataPostRulesAimAtThePostOrTheTeamsGoal) {
     items.setItem(sItemManager::TableObject, 3, nullptr);
     sNetRuleMediator::spInstance->mSessionRule.gameRule = 0;
     sNetwork::spInstance->mNetFlags = 0;
+}
+
+TEST(CockpitWeaponPanel, theDrillMechsRightGunIsUnlimitedAndItsLeftCountsTheMechsOwnShells) {
+    CockpitFixture fixture(0, {{"weapon_waku_left", 0, 800, 600},
+                               {"weaponill_left", 0, 800, 600},
+                               {"weaponname_left", 0, 800, 620},
+                               {"tamakazu_left_3", 40, 820, 620},
+                               {"tamakazu_left_2", 40, 840, 620},
+                               {"tamakazu_left_1", 40, 860, 620},
+                               {"102_mugen_left", 0, 840, 620}});
+    TestCockpit& cockpit = fixture.cockpit();
+    auto left = makeWeapon(3, 7);
+    auto drill = std::make_unique<uRg03>();
+    uRg03& mech = *drill;
+    mech.setState(cUnit::StateAlive);
+    mech.mGroup = uCharacter::GroupMech;
+    mech.mBulletNum = 25;
+    mech.mpWp[1] = left.get();
+    fixture.mpControl->mpChar = &mech;
+    const struct {
+        u8 mId;
+        bool mIsDrill;
+    } kCases[] = {{0x03, true}, {0x13, true}, {0x53, true}, {0x33, false}, {0x01, false}};
+    const char* const kRight[3] = {"tamakazu_right_3", "tamakazu_right_2", "tamakazu_right_1"};
+    const char* const kLeft[3] = {"tamakazu_left_3", "tamakazu_left_2", "tamakazu_left_1"};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(int(c.mId));
+        mech.mId = c.mId;
+        fixture.frame();
+        EXPECT_EQ(fixture.item("105_mugen_right").mIsDisp, c.mIsDrill ? 1 : 0);
+        if (c.mIsDrill) {
+            EXPECT_EQ(fixture.item("105_mugen_right").mColor & 0xFFFFFF, 0xFFFF00u);
+            EXPECT_EQ(fixture.item("weaponill_right").mSprId, 169) << "the picture of entry 81";
+            EXPECT_EQ(fixture.item("weaponname_right").mSprId, 179);
+        }
+        const u16 leftDigits[3] = {40, u16(c.mIsDrill ? 42 : 40), u16(c.mIsDrill ? 45 : 47)};
+        for (u32 i = 0; i < 3; ++i) {
+            EXPECT_EQ(fixture.item(kRight[i]).mIsDisp, 0) << "no right weapon";
+            EXPECT_EQ(fixture.item(kLeft[i]).mIsDisp, 1);
+            EXPECT_EQ(fixture.item(kLeft[i]).mSprId, leftDigits[i]) << i;
+        }
+    }
+    EXPECT_EQ(fixture.item("102_mugen_left").mIsDisp, 0);
+    fixture.mpControl->mpChar = fixture.mpChar.get();
+    cockpit.move();
+    mech.mpWp[1] = nullptr;
+}
+
+TEST(CockpitWeaponPanel, underRuleThreeTheFoxTeamsWeapon12IsUnlimited) {
+    PanelFixture fixture(3);
+    auto weapon = makeWeapon(12, 50);
+    fixture.mpChar->mpWp[0] = weapon.get();
+    const struct {
+        const char* mpName;
+        s32 mRule, mFoxTeam;
+        u8 mId;
+        bool mIsUnlimited;
+    } kCases[] = {{"the local player on the fox team", 3, 0, 12, true},
+                  {"another team is the fox team", 3, 1, 12, false},
+                  {"another weapon", 3, 0, 3, false},
+                  {"rule 7", 7, 0, 12, false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.mpName);
+        sNetRuleMediator::spInstance->mSessionRule.gameRule = c.mRule;
+        sNetRuleMediator::spInstance->mSessionRule.foxTeam = c.mFoxTeam;
+        weapon->mId = c.mId;
+        fixture.step();
+        EXPECT_EQ(fixture.panel().findItem(ZeText("105_mugen_right"))->mIsDisp, c.mIsUnlimited ? 1 : 0);
+        EXPECT_EQ(fixture.panel().findItem(ZeText("tamakazu_right_1"))->mIsDisp, c.mIsUnlimited ? 0 : 1);
+    }
+    fixture.mpChar->mpWp[0] = nullptr;
 }

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,16 @@ public:
                 return mpLayout->getItem(i)->mSprId;
         }
         return -1;
+    }
+    /// The names the layout holds more than once.
+    std::vector<std::string> repeatedNames() const {
+        std::set<std::string> seen;
+        std::vector<std::string> repeated;
+        for (u32 i = 0; i < mpLayout->getItemNum(); ++i) {
+            if (!seen.insert(mpLayout->getItem(i)->mSprStr.c_str()).second)
+                repeated.push_back(mpLayout->getItem(i)->mSprStr.c_str());
+        }
+        return repeated;
     }
     /// The texel at (x, y) as A, R, G, B.
     u32 texel(s32 x, s32 y) const {
@@ -150,6 +161,13 @@ TEST(StarterSprites, labelCellsHoldTheirTextInTheSystemFontAndFlatCellsAreOpaque
           {"009_line", 0, nullptr},
           {nullptr, 17, "5 MINUTES"},
           {nullptr, 19, "30 SECONDS"}}},
+        // The cockpit: the life bar, the danger label, an energy digit and a weapon picture.
+        {2,
+         {{"life", 0, nullptr},
+          {"121_danger", 0, "DANGER"},
+          {"k-flx_suuji_1", 0, "0"},
+          {nullptr, 57, "7"},
+          {"weaponill_right", 0, nullptr}}},
         {28, {{"000_scope", 0, "SCOPE"}, {"001_black_top", 0, nullptr}}},
         {24, {{"000_monitor", 0, nullptr}, {nullptr, 20, nullptr}}},
         {30, {{"001_moveparts_1", 0, nullptr}, {nullptr, 424, nullptr}}},
@@ -194,5 +212,13 @@ TEST(StarterSprites, labelCellsHoldTheirTextInTheSystemFontAndFlatCellsAreOpaque
                     ASSERT_EQ(data.texel(cell.mTexX + x, cell.mTexY + y), 0xFFFFFFFFu) << x << "," << y;
             }
         }
+    }
+}
+
+TEST(StarterSprites, theCockpitScopeAndBannerLayoutsNameEachItemOnce) {
+    // A name given twice hides the second item from the unit that looks it up.
+    for (const u32 row : {2u, 26u, 28u, 37u}) {
+        const StarterScreen data(row);
+        EXPECT_EQ(data.repeatedNames(), std::vector<std::string>()) << "row " << row;
     }
 }
