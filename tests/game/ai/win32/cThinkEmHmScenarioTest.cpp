@@ -299,8 +299,8 @@ struct ReloadCase {
     bool mIsReloadPoint;  // node (7, 1) is a reload point
 };
 
-/// The soldier's gaits walk: its walk and run clips (bank 0's layer-0 gait motions, bank 3's low ones) move
-/// it 5 forward per frame.
+/// The soldier's gaits walk: its walk and run clips (bank 0's layer-0 gait motions, bank 3's pose-0 and
+/// pose-2 ones) move it 5 forward per frame.
 class SoldierReloadScenarioTest : public SoldierRouteScenarioTest,
                                   public testing::WithParamInterface<ReloadCase> {
 protected:
