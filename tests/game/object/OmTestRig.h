@@ -22,6 +22,7 @@
 #include "rHavokVehicleData.h"
 #include "rHavokVertexLayout.h"
 #include "rHit.h"
+#include "rMotion.h"
 #include "rObjAdj.h"
 #include "rSoundPackage.h"
 #include "rSoundRequest.h"
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -162,6 +164,32 @@ protected:
 
     /// One looping motion of 30 frames at "<name>.lmt".
     void writeMotion(const std::string& name) { writeFile(name, "lmt", motion_test::buildLmt({{}})); }
+    /// A motion list at "<name>.lmt" whose slots numbered in `gaits` hold looping 30-frame clips that move
+    /// the root `step` forward (+z) every frame; slot 0, if not a gait, holds a clip standing still, and
+    /// every other slot below the highest is empty.
+    void writeGaitMotions(const std::string& name, std::initializer_list<u32> gaits, f32 step) {
+        constexpr u32 kFrameNum = 30;
+        std::vector<ZeVector3> root;
+        for (u32 f = 0; f < kFrameNum; ++f)
+            root.push_back({0.0f, 0.0f, step * f32(f)});
+        motion_test::TrackDesc track;
+        track.mUsage = rMotion::UsageRootTranslation;
+        track.mKeys = motion_test::samples(root);
+        track.mEnd = {0.0f, 0.0f, step * f32(kFrameNum), 0.0f};
+        std::vector<motion_test::EntryDesc> list(std::max(gaits) + 1);
+        for (motion_test::EntryDesc& entry : list) {
+            entry.mIsPresent = &entry == &list[0];
+            entry.mBaseTrans = {0.0f, 0.0f, 0.0f};
+        }
+        for (u32 gait : gaits) {
+            motion_test::EntryDesc& entry = list[gait];
+            entry.mIsPresent = true;
+            entry.mFrameNum = kFrameNum;
+            entry.mBaseTrans = {0.0f, 0.0f, step * f32(kFrameNum)};
+            entry.mTracks = {track};
+        }
+        writeFile(name, "lmt", motion_test::buildLmt(list));
+    }
     /// A constraint layout of `count` boxes on joints 0 to count - 1, each held to the one before by a
     /// ball socket.
     void writeChainLayout(const std::string& name, u32 count) {

@@ -11,6 +11,7 @@
 #include "uHm40.h"
 #include "uWp00.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -40,10 +41,10 @@ protected:
         mpMain->setDelta(1.0f);
         mpMain->mSystemFlag |= sVelderMain::SystemBenchmark;  // every random number is 10
         writeChainLayout("tool\\Havok\\Constraint\\hm40", 2);
-        for (const char* motion :
-             {"motion\\hm\\hm00\\hm00_01", "motion\\hm\\hm00\\hm00_02", "motion\\hm\\hmE0\\hmE0",
-              "motion\\hm\\hm00\\hm00_motion", "motion\\hm\\hm40\\hm40_00", "motion\\hm\\hm40\\hm40_03"})
+        for (const char* motion : {"motion\\hm\\hm00\\hm00_01", "motion\\hm\\hm00\\hm00_02",
+                                   "motion\\hm\\hmE0\\hmE0", "motion\\hm\\hm00\\hm00_motion"})
             writeMotion(motion);
+        writeSoldierMotions();
         for (u32 id : kSharedEffects)
             writeEffects({id});
         writeEffects({0x0600008D, 0x00000019, 0x000000FD});
@@ -87,6 +88,11 @@ protected:
         }
         mpMain->mSystemFlag &= ~sVelderMain::SystemBenchmark;
         OmTestRig::TearDown();
+    }
+    /// The soldiers' own motion lists: clips that stand in place.
+    virtual void writeSoldierMotions() {
+        writeMotion("motion\\hm\\hm40\\hm40_00");
+        writeMotion("motion\\hm\\hm40\\hm40_03");
     }
     /// One rig frame, then one think step.
     void step() {
@@ -293,8 +299,16 @@ struct ReloadCase {
     bool mIsReloadPoint;  // node (7, 1) is a reload point
 };
 
+/// The soldier's gaits walk: its walk and run clips (bank 0's layer-0 gait motions, bank 3's pose-0 and
+/// pose-2 ones) move it 5 forward per frame.
 class SoldierReloadScenarioTest : public SoldierRouteScenarioTest,
-                                  public testing::WithParamInterface<ReloadCase> {};
+                                  public testing::WithParamInterface<ReloadCase> {
+protected:
+    void writeSoldierMotions() override {
+        writeGaitMotions("motion\\hm\\hm40\\hm40_00", {4, 5, 6, 8, 9, 10}, 5.0f);
+        writeGaitMotions("motion\\hm\\hm40\\hm40_03", {21, 27}, 5.0f);
+    }
+};
 
 TEST_P(SoldierReloadScenarioTest,
        aSoldierWithAnEmptyWeaponTakesItsRouteToAReloadPointAndReloadsBeforeItFights) {
@@ -305,15 +319,19 @@ TEST_P(SoldierReloadScenarioTest,
         node(7, 1)->mAttribute = kReloadPoint;
     mpWeapon->mBulletNum = 0;
     startBattle();
+    mpSoldier->mCharParam.mViewAngle = 4096;  // the player stays in sight all along the walk
     mpMain->getInfoManager()->mGame.mSingleWork.mRouteSearchCnt = 0;
 
     u32 walkAt = 0, reloadAt = 0;
-    for (u32 f = 1; f <= 300 && reloadAt == 0; ++f) {
+    ZeVector3 reloadPos;
+    for (u32 f = 1; f <= 600 && reloadAt == 0; ++f) {
         step();
         if (walkAt == 0 && mpSoldier->mRno1 == 0 && mpSoldier->mRno2 == 120 && mpSoldier->mRno3 == 1)
             walkAt = f;
-        if (mpSoldier->mReloadReq & 1)
+        if (mpSoldier->mReloadReq & 1) {
             reloadAt = f;
+            reloadPos = mpSoldier->getPos();
+        }
     }
     const ZeVector3 player = mpPlayer->getPos();
     const ZeVector3 goal = mpSoldier->mGoalPos;
@@ -326,13 +344,19 @@ TEST_P(SoldierReloadScenarioTest,
             << "a node away from the player";
     ASSERT_GT(walkAt, 0u) << "the route walk found its way over the mesh";
     ASSERT_GT(reloadAt, walkAt);
-    // The rig's motions carry no root movement, so the walk runs out its 240 program frames; the mobile
-    // interrupt takes a frame of its own once per 7 to 9.
-    EXPECT_GE(reloadAt - walkAt, 240u);
-    EXPECT_LE(reloadAt - walkAt, 240u + 240u / 7u + 1u) << "the move lasts at most 240 program frames";
+    const ZeVector3 off = reloadPos - goal;
+    EXPECT_LT(std::hypot(off.x, off.z), 10.0f) << "it reloads where its walk ended, at the node";
+    EXPECT_GT(length(reloadPos - mpSoldier->mInitPos), 250.0f);
+    // The walk arrives before the move's 240 program frames run out; the mobile interrupt takes a frame of
+    // its own once per 7 to 9.
+    EXPECT_LT(reloadAt - walkAt, 240u) << "it arrived";
     ASSERT_GE(mActions.size(), 2u);
     EXPECT_EQ(mActions.back(), u16(2 | 179 << 8)) << "the reload motion";
-    EXPECT_TRUE(requested(2, 146)) << "pose 1 before it";
+    const auto last = [this](u8 mode, u8 action) {
+        return std::find(mActions.rbegin(), mActions.rend(), u16(mode | action << 8)) - mActions.rbegin();
+    };
+    ASSERT_TRUE(requested(2, 146) && requested(0, 120));
+    EXPECT_LT(last(2, 146), last(0, 120)) << "pose 1 once the walk has ended";
     EXPECT_FALSE(requested(2, 173) || requested(2, 174)) << "no shot before the reload";
 }
 
