@@ -610,6 +610,8 @@ public:
     virtual bool filterSeqHit(u32 /*code*/) const { return false; }
     virtual void updatePartDisp(u32 /*part*/, u32 /*param*/, bool /*isOn*/, bool /*isNew*/, u32 /*id*/) {}
     virtual u32 getEyeJoint() const { return 0; }
+    /// The scale of the foot ground effects.
+    virtual f32 getFootEffectScale() const { return 40.0f; }
     virtual void getEyeOffset(ZeVector3& out) const { out = ZeVector3(); }
     /// The knock-back's share of this frame while its timer runs.
     virtual void updateHitBack();
@@ -1331,7 +1333,6 @@ public:
     ZeVector3 mShootTargetDir;
     ZeVector3 mSubTargetPos;  // the second target position (a rappel's wall point); not published
     ZeVector3 mGoalPos;       // where the route walk goes; not published
-    ZeVector3 mRoutePos;      // the point the movement actions steer to; not published
     s32 mPathMeshNo = 0;      // the path mesh of the route walk; not published
     f32 mElevationAngle = 0.0f;
     // "Area"

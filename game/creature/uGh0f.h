@@ -55,7 +55,7 @@ public:
     void onHit(cHitTree::Node* node) override;
     bool isCoreHit(u32 node) const override { return node == kCoreNode && mIsCharge; }
     f32 getDieFadeValueCarbon() const override { return 1.1f; }
-    bool isHitBackPermitted() const override { return false; }
+    bool acceptsHitBack() const override { return false; }
     /// Joint 0 + (0, 100, 0).
     void getDropPos(ZeVector3& out) const override;
     void onDieStart() override;

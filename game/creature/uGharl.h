@@ -178,7 +178,6 @@ public:
     // The feet of the landing and take-off effects; no joint in the base.
     virtual u32 getFootJointL() const { return kNoJoint; }
     virtual u32 getFootJointR() const { return kNoJoint; }
-    virtual f32 getFootEffectScale() const { return 1.0f; }
     /// The footstep's ground effect of kind `kind`: 0x4000120 deep under water, else 0x4000039 for kind 0
     /// and 0x400003A for kind 1; none for other kinds.
     s32 getDownEffectId(u32 kind) const override;

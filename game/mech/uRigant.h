@@ -237,10 +237,9 @@ public:
         (void)restart;
         return false;
     }
-    /// The joints of the foot and landing effects, and the scale of the foot ground effects.
+    /// The joints of the foot and landing effects.
     virtual u32 getFootJointL() const { return 0; }
     virtual u32 getFootJointR() const { return 0; }
-    virtual f32 getFootEffectScale() const { return 40.0f; }
 
     // The per-model operations, with the base's answers.
     virtual void getBoardingMotion(u16& motion, ZeVector3& offset, u32 sides) const {

@@ -3,6 +3,7 @@
 #include "ZeProperty.h"
 #include "sNetRuleMediator.h"
 #include "sVelderNetwork.h"
+#include "uGh0f.h"
 #include "uHm00.h"
 #include "uHm04.h"
 #include "uOmEvRing.h"
@@ -309,6 +310,7 @@ TEST_F(ThinkTest, aDamageReactionKnocksBackTheClassesThatTakeItAndNoOther) {
         {"the second companion", [] { return new uHm41; }, false},
         {"the event ring", [] { return new uOmEvRing; }, false},
         {"the event wall", [] { return new uOmEvWall; }, false},
+        {"the shell-opening creature", [] { return new uGh0f; }, false},
     };
     for (const auto& row : kCases) {
         std::unique_ptr<uCharacter> unit(row.mMake());

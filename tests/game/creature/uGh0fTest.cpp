@@ -130,7 +130,7 @@ TEST(Gh0f, theFamilysRecordsNamesParentsAndData) {
         EXPECT_EQ(unit->mScrAdj.mHeight, 240.0f);
         EXPECT_EQ(unit->mScrAdj.mCollisionAttr, 0x18F400u);
         EXPECT_EQ(unit->mJump.mRno, cJump::PhaseOff);
-        EXPECT_FALSE(unit->isHitBackPermitted());
+        EXPECT_FALSE(unit->acceptsHitBack());
         EXPECT_EQ(unit->getDieFadeValueCarbon(), 1.1f);
         delete unit;
     }

@@ -37,6 +37,11 @@ TEST(Gharl, aFootContactTakesTheEffectOfItsContactWord) {
     EXPECT_EQ(creature.getEffectId(2), -1);
 }
 
+TEST(Gharl, theFootGroundEffectsTakeTheCharactersScaleUnlessTheModelGivesItsOwn) {
+    const TestGharl creature;
+    EXPECT_EQ(creature.getFootEffectScale(), 40.0f);
+}
+
 TEST(Gharl, theTintOfALifeRatio) {
     const struct {
         f32 mRatio;
