@@ -2,6 +2,7 @@
 // refraction target without a depth copy, the surface's depth drawn twice around the opaque groups, and
 // the surface through a device reset.
 #include "ClippedQuad.h"
+#include "ResizeAndBack.h"
 #include "WaterFrame.h"
 #include "ZeProperty.h"
 #include "cTransBuffer.h"
@@ -11,7 +12,6 @@
 #include "uFreeCamera.h"
 
 #include <memory>
-#include <utility>
 
 class FlatWater9Test : public FilterTest {
 protected:
@@ -177,14 +177,10 @@ TEST_F(FlatWater9Frame, aDeviceResetLeavesTheGridAndTheRefractionDrawing) {
     halfWater();
     show();
     EXPECT_NEAR(at(320, 180).r, 128, 6) << "half of the refracted floor";
-    const u32 resets = mpRender->getResetCount();
-    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{kWidth, kHeight}}) {
-        mpRender->waitRender();
-        mpRender->changeDisplayMode(false, width, height, true);
+    ASSERT_TRUE(resizeAndBack(*mpRender, kWidth, kHeight, [this] {
         reset();
         step();
-    }
-    ASSERT_GT(mpRender->getResetCount(), resets);
+    }));
     show();
     EXPECT_NEAR(at(320, 180).r, 128, 6) << "the managed grid and the re-created refraction";
     EXPECT_GT(at(600, 180).r, 250) << "the floor beside the water";

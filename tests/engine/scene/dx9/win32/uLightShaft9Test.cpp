@@ -1,9 +1,8 @@
 // The Direct3D 9 program's light shaft: its slices queued as one triangle list counted in triangles, and
 // the pixels it adds through real frames, before and after a device reset.
 #include "FilterFrame.h"
+#include "ResizeAndBack.h"
 #include "uLightShaft.h"
-
-#include <utility>
 
 namespace {
 
@@ -87,14 +86,10 @@ TEST_F(LightShaft9Frame, aDeviceResetLeavesTheShaftDrawing) {
     show();
     const s32 axis = at(kWidth / 2, kHeight / 2).r;
     ASSERT_GT(axis, 40);
-    const u32 resets = mpRender->getResetCount();
-    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{kWidth, kHeight}}) {
-        mpRender->waitRender();
-        mpRender->changeDisplayMode(false, width, height, true);
+    ASSERT_TRUE(resizeAndBack(*mpRender, kWidth, kHeight, [this] {
         reset();
         step();
-    }
-    ASSERT_GT(mpRender->getResetCount(), resets);
+    }));
     show();
     EXPECT_NEAR(at(kWidth / 2, kHeight / 2).r, axis, 3) << "the shaft as before the reset";
 }

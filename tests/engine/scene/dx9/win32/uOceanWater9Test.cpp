@@ -2,6 +2,7 @@
 // filter's stencil-only clear and stencil as device render states, and the surface, its refraction and its
 // filter through a device reset.
 #include "FilterTestContext.h"
+#include "ResizeAndBack.h"
 #include "WaterFrame.h"
 #include "sCamera.h"
 #include "uFreeCamera.h"
@@ -79,17 +80,6 @@ protected:
         mpWater->init();
         mpWater->move();
     }
-    /// The window resized and back, each applied and followed by a frame.
-    void resizeAndBack() {
-        const u32 resets = mpRender->getResetCount();
-        for (const auto& [width, height] : {std::pair{800, 600}, std::pair{kWidth, kHeight}}) {
-            mpRender->waitRender();
-            mpRender->changeDisplayMode(false, width, height, true);
-            reset();
-            step();
-        }
-        ASSERT_GT(mpRender->getResetCount(), resets);
-    }
     uOceanWater* mpWater = nullptr;
 };
 
@@ -113,6 +103,9 @@ TEST_F(OceanWater9Frame, aDeviceResetLeavesTheGridTheRefractionAndTheFilterDrawi
         EXPECT_NEAR(tinted.g, 64, 6);
     };
     expectDrawn("before the reset");
-    resizeAndBack();
+    ASSERT_TRUE(resizeAndBack(*mpRender, kWidth, kHeight, [this] {
+        reset();
+        step();
+    }));
     expectDrawn("after the reset");
 }

@@ -1,10 +1,9 @@
 // The Direct3D 9 program's screen map through a device reset: the copy is made again at the screen's size
 // and holds the scene as before.
 #include "FilterFrame.h"
+#include "ResizeAndBack.h"
 #include "cTransTexture.h"
 #include "uScreenMap.h"
-
-#include <utility>
 
 class ScreenMap9Frame : public FilterFrame {};
 
@@ -26,13 +25,9 @@ TEST_F(ScreenMap9Frame, aDeviceResetLeavesTheCopyHoldingTheScene) {
         }
     };
     expectCopy("before the reset", 0xFFFF0000, 128, 0);
-    const u32 resets = mpRender->getResetCount();
-    for (const auto& [width, height] : {std::pair{800, 600}, std::pair{kWidth, kHeight}}) {
-        mpRender->waitRender();
-        mpRender->changeDisplayMode(false, width, height, true);
+    ASSERT_TRUE(resizeAndBack(*mpRender, kWidth, kHeight, [this] {
         reset();
         step();
-    }
-    ASSERT_GT(mpRender->getResetCount(), resets);
+    }));
     expectCopy("after the reset", 0xFF00FF00, 0, 128);
 }
