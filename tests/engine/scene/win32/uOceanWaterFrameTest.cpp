@@ -1,28 +1,7 @@
 // The ocean water on the device through real frames: the floor seen through the surface with refraction,
 // the surface's colour blended over it without, and the underwater filter that tints only what lies below
 // the surface.
-#include "WaterFrame.h"
-#include "uOceanWater.h"
-
-class OceanWaterFrame : public WaterFrame {
-protected:
-    void SetUp() override {
-        WaterFrame::SetUp();
-        mpWater = place(new uOceanWater);
-        // A still rectangle (-400, -400)-(400, 400) at height 0 in its shallow colour, green at half scale,
-        // a quarter of the way toward the deep colour at the distance of the picture's centre (781) and half
-        // transparent there without refraction.
-        mpWater->mPos = {-400.0f, 0.0f, -400.0f};
-        mpWater->mSize_X = mpWater->mSize_Z = 800.0f;
-        mpWater->mWaveAmp = 0.0f;
-        mpWater->mShallowColor = mpWater->mDeepColor = 0xFF008000;
-        mpWater->mOutScattering = 4.0f * 781.0f;
-        mpWater->mTransparency = 2.0f * 781.0f;
-        mpWater->init();
-        mpWater->move();
-    }
-    uOceanWater* mpWater = nullptr;
-};
+#include "OceanWaterFrame.h"
 
 TEST_F(OceanWaterFrame, refractionShowsTheFloorThroughTheSurfaceAndWithoutItTheSurfaceIsBlendedOver) {
     mpWater->setRefractEnable(true);

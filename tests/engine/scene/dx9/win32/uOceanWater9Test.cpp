@@ -2,8 +2,8 @@
 // filter's stencil-only clear and stencil as device render states, and the surface, its refraction and its
 // filter through a device reset.
 #include "FilterTestContext.h"
+#include "OceanWaterFrame.h"
 #include "ResizeAndBack.h"
-#include "WaterFrame.h"
 #include "sCamera.h"
 #include "uFreeCamera.h"
 #include "uOceanWater.h"
@@ -64,24 +64,7 @@ TEST_F(OceanWater9Test, theFilterClearsTheStencilAloneAndLeavesTheStencilStatesA
     EXPECT_EQ(items, expected);
 }
 
-class OceanWater9Frame : public WaterFrame {
-protected:
-    void SetUp() override {
-        WaterFrame::SetUp();
-        // A still rectangle (-400, -400)-(400, 400) at height 0 in a green at half scale, a quarter of the
-        // way toward the deep colour at the distance of the picture's centre.
-        mpWater = place(new uOceanWater);
-        mpWater->mPos = {-400.0f, 0.0f, -400.0f};
-        mpWater->mSize_X = mpWater->mSize_Z = 800.0f;
-        mpWater->mWaveAmp = 0.0f;
-        mpWater->mShallowColor = mpWater->mDeepColor = 0xFF008000;
-        mpWater->mOutScattering = 4.0f * 781.0f;
-        mpWater->mTransparency = 2.0f * 781.0f;
-        mpWater->init();
-        mpWater->move();
-    }
-    uOceanWater* mpWater = nullptr;
-};
+class OceanWater9Frame : public OceanWaterFrame {};
 
 TEST_F(OceanWater9Frame, aDeviceResetLeavesTheGridTheRefractionAndTheFilterDrawing) {
     mpWater->setRefractEnable(true);
