@@ -48,8 +48,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(M::getDestination(block) == M::getTypeDestination(type));
     check(M::getProcess(block) == M::ProcessNew);
     check(data[0] < M::kPlayerNum);
+    // A character message speaks for its sender's player; a damage report may instead name the victim
+    // of the sender's player.
     if (M::isCharacterType(type))
-        check(M::getSenderSlot(block) == data[0]);
+        check(M::getSenderSlot(block) == data[0] ||
+              (type == M::KindDamage && M::getU8(block, 66) == data[0]));
     if (type >= 36 && type <= 41 && type != 39)
         check(M::getU8(block, M::kBody + 3) >= 1 && M::getU8(block, M::kBody + 3) <= M::kItemKindMax);
     if (type >= 43 && type <= 45) {
