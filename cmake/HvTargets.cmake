@@ -25,6 +25,20 @@ function(hv_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-invalid-offsetof)
 endfunction()
 
+# Unity builds: a target's sources are compiled in batches, each batch one translation unit, so the common
+# headers are read once a batch instead of once a file. File-local names (anonymous namespaces, statics)
+# therefore have to be unique across the files of a target. HV_UNITY=OFF compiles the libraries file by file,
+# HV_UNITY_TESTS=OFF the test executables.
+option(HV_UNITY "Compile the project's libraries in unity batches" ON)
+option(HV_UNITY_TESTS "Compile the test executables in unity batches" ON)
+set(HV_UNITY_BATCH 16 CACHE STRING "source files per unity batch of a library")
+set(HV_UNITY_TEST_BATCH 24 CACHE STRING "source files per unity batch of a test executable")
+function(hv_unity target batch enabled)
+    if(enabled)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+    endif()
+endfunction()
+
 function(hv_flavour_definitions target flavour)
     if(flavour STREQUAL "dx10")
         target_compile_definitions(${target} PRIVATE ZE_DX10=1)
@@ -156,6 +170,7 @@ function(hv_library name)
         hv_link_project(${target} PUBLIC ${deps})
         hv_flavour_definitions(${target} ${flavour})
         hv_warnings(${target})
+        hv_unity(${target} ${HV_UNITY_BATCH} ${HV_UNITY})
     endforeach()
     set_property(GLOBAL APPEND PROPERTY HV_LIBRARIES ${name})
 endfunction()
@@ -212,6 +227,9 @@ function(hv_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} gtest gtest_main)
     hv_flavour_definitions(${name} ${ARG_FLAVOUR})
     hv_warnings(${name})
+    hv_unity(${name} ${HV_UNITY_TEST_BATCH} ${HV_UNITY_TESTS})
+    # The test bodies need no more than -O1: the code under test keeps the build type's optimisation.
+    target_compile_options(${name} PRIVATE -O1)
     target_include_directories(${name} PRIVATE ${ARG_INCLUDES})
     add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
     # A crash ends the process through Wine's debugger, which may still report success.

@@ -11,7 +11,7 @@
 #define OM86_MEMBER_DEFINE(Digits, Parent)                                                                   \
     constinit ZeClassRecord<uOm##Digits> uOm##Digits::sClassRecord{"uOm" #Digits, &Parent::sClassRecord,     \
                                                                    ZeHeapSlot::Unit, 0x06##Digits##00, 0};   \
-    static const ZeClassRegistration ZE_CONCAT(sOmMemberRegistration, __LINE__){uOm##Digits::sClassRecord};
+    static const ZeClassRegistration ZE_CONCAT(sOmMemberRegistration, __COUNTER__){uOm##Digits::sClassRecord};
 
 /// In a member's source file: its brain, a class of its own under `Parent` that adds only its record, from
 /// the "Unit" heap 32-byte aligned.
@@ -22,7 +22,7 @@
     constinit ZeClassRecord<cThinkOm##Digits> cThinkOm##Digits::sClassRecord{                                \
         "cThinkOm" #Digits, &Parent::sClassRecord, ZeHeapSlot::Unit, 0x1B06##Digits, 0, 32};                 \
     static const ZeClassRegistration ZE_CONCAT(sOmBrainRegistration,                                         \
-                                               __LINE__){cThinkOm##Digits::sClassRecord};
+                                               __COUNTER__){cThinkOm##Digits::sClassRecord};
 
 namespace om86 {
 

@@ -1,0 +1,45 @@
+#pragma once
+// Helpers every game folder shares: online play, a unit's life, the frame step, effect ids, the game's move
+// lines and the small constants of its maths.
+#include "ZeVector3.h"
+#include "cUnit.h"
+#include "sNetwork.h"
+#include "sVelderEffect.h"
+#include "sVelderMain.h"
+#include "sVelderPad.h"
+#include "sVelderSound.h"
+
+/// The move line of the game's shells.
+constexpr u32 kShellLine = 17;
+/// The move line of the game's effect units.
+constexpr u32 kEffectLine = 18;
+/// The stage adjuster's attribute for the probes of characters, props and shells.
+constexpr u32 kScrAdjAttribute = 0x18F400;
+
+/// 2^-23: lengths and divisors below this count as zero.
+constexpr f32 kTiny = 1.1920929e-7f;
+constexpr f32 kPi = 3.14159265f;
+/// One degree in radians.
+constexpr f32 kDegree = 0.017453292f;
+inline const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
+
+/// True in an online match (the network layer is in its online mode).
+inline bool isOnline() {
+    const sNetwork* network = sNetwork::spInstance;
+    return network && network->isOnlineMode();
+}
+
+/// True for a unit that exists and has not been asked to die: created or alive.
+inline bool isLive(const cUnit* unit) {
+    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
+}
+
+/// The length of this step in frames.
+inline f32 frameStep() { return sVelderMain::getStepDelta(); }
+
+/// An effect's id from its list kind and its index in the list.
+constexpr u32 effectId(u32 kind, u32 index) { return kind << 24 | index; }
+
+inline sVelderEffect* effects() { return sVelderEffect::getInstance(); }
+inline sVelderSound* sounds() { return sVelderSound::spInstance; }
+inline sVelderPad* pad() { return sVelderPad::spVelderInstance; }
