@@ -182,6 +182,7 @@ const cHmOnlineClass uHm73::kData = {
     cHmResources::kJoints2021, {2289, 2267, 2266, 2275}, {0, 0, 0, 0},
     {0x060000E6, 0x060000E7, 0x060000E8, 0x060000E9, 0x060000EA}, 0x060000EB, 250,
     HM_PARTS(0, 0, 1, 1, 2, 2, N, N, N, N, N, N, N, N, N, N), N, false, -1, 4, nullptr};
+#undef HM_PARTS
 // clang-format on
 
 uHmOnline::uHmOnline(const cHmOnlineClass& data) : mData(data) {

@@ -111,3 +111,4 @@ const f32* uRgE3::getRideCheckTable() const {
 RG_E3_VARIANT_DEFINE(uRgE4, 0x02E40000, "model\\rg\\rge4\\rge4", "collision\\rg\\rge4\\rge4", "RgE4")
 RG_E3_VARIANT_DEFINE(uRgE7, 0x02E70000, "model\\rg\\rge3\\rge7", "collision\\rg\\rge3\\rge3", "RgE7")
 RG_E3_VARIANT_DEFINE(uRgE8, 0x02E80000, "model\\rg\\rge4\\rge8", "collision\\rg\\rge4\\rge4", "RgE8")
+#undef RG_E3_VARIANT_DEFINE
