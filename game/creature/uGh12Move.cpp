@@ -86,7 +86,7 @@ ZeVector3 gh12UnitOr(const ZeVector3& v, const ZeVector3& fallback) {
 }
 
 /// Within `low` to `high` - 1.
-f32 between(u32 low, u32 high) { return f32(low + uGharl::nextRandomOr10() % (high - low)); }
+f32 gh12Between(u32 low, u32 high) { return f32(low + uGharl::nextRandomOr10() % (high - low)); }
 
 }  // namespace
 
@@ -181,8 +181,8 @@ void uGh12::actTravel() {
                 mTargetPos + ZeVector3(std::sin(yaw) * 500.0f, 300.0f + f32(nextRandomOr10() % 100),
                                        std::cos(yaw) * 500.0f);
         }
-        mTargetPoint.x += between(0, 300) - 150.0f;
-        mTargetPoint.z += between(0, 300) - 150.0f;
+        mTargetPoint.x += gh12Between(0, 300) - 150.0f;
+        mTargetPoint.z += gh12Between(0, 300) - 150.0f;
         mClimbGoalY = mTargetPoint.y;
         mMoveVec = gh12UnitOr(mTargetPoint - getPos(), mMoveVec);
         if (isBlocked(getPos(), getPos() + mMoveVec * kTravelProbe)) {
@@ -295,9 +295,10 @@ void uGh12::actReposition() {
         const ZeVector3 base = target ? target->getPos() : mTargetPos;
         const f32 angle = isWide ? mFormationAngle + f32(mUserWork[2] % 4) * 90.0f
                                  : mFormationAngle + f32(nextRandomOr10() % 10) * 36.0f;
-        const f32 dx = isWide ? between(700, 1100) : between(350, 700);
-        const f32 dz = isWide ? between(700, 1000) : between(350, 700);
-        const f32 lift = target && (target->mStatus & kStatusHigh) ? between(350, 600) : between(250, 400);
+        const f32 dx = isWide ? gh12Between(700, 1100) : gh12Between(350, 700);
+        const f32 dz = isWide ? gh12Between(700, 1000) : gh12Between(350, 700);
+        const f32 lift =
+            target && (target->mStatus & kStatusHigh) ? gh12Between(350, 600) : gh12Between(250, 400);
         mMoveGoal = base + ZeVector3(std::sin(angle * kDegree) * dx, lift, std::cos(angle * kDegree) * dz);
         playTravelSe();
         mMoveFrames = 0;
