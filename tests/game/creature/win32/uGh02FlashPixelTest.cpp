@@ -32,7 +32,7 @@ public:
 
 ZE_CLASS_DEFINE(FlashGh02, uGh02, Unit)
 
-s32 brightness(const Rgb& c) { return c.r + c.g + c.b; }
+s32 gh02FlashPixelBrightness(const Rgb& c) { return c.r + c.g + c.b; }
 
 class Gh02FlashPixelTest : public OmPixelRig {
 protected:
@@ -51,8 +51,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(Gh02FlashPixelTest, theFlashLayerBrightensWithTheBlendFactorAndIsHiddenWithoutAFlash) {
     ASSERT_GE(sShader::spInstance->lookupTechnique(sShader::hashName(uGh02::kFlashTechnique)), 0)
         << "the engine package defines the flash technique";
@@ -69,7 +67,7 @@ TEST_F(Gh02FlashPixelTest, theFlashLayerBrightensWithTheBlendFactorAndIsHiddenWi
     EXPECT_FALSE(creature->isPartsDisp(1));
     EXPECT_FALSE(creature->isPartsDisp(17));
     EXPECT_GT(distance(idle, clear), 60) << "the dark body covers the clear colour";
-    EXPECT_LT(brightness(idle), 60) << "only the dark body shows";
+    EXPECT_LT(gh02FlashPixelBrightness(idle), 60) << "only the dark body shows";
 
     creature->mIsTicking = false;
     creature->mIsHitReq = true;
@@ -78,9 +76,9 @@ TEST_F(Gh02FlashPixelTest, theFlashLayerBrightensWithTheBlendFactorAndIsHiddenWi
     for (f32 factor : {0.0f, 0.5f, 1.0f}) {
         creature->mPartsTransparency = factor;
         const Rgb shown = show(centre);
-        EXPECT_GT(brightness(shown), previous + (factor > 0.0f ? 60 : -1)) << factor;
+        EXPECT_GT(gh02FlashPixelBrightness(shown), previous + (factor > 0.0f ? 60 : -1)) << factor;
         EXPECT_NEAR(shown.r, shown.g, 6) << factor;
-        previous = brightness(shown);
+        previous = gh02FlashPixelBrightness(shown);
         if (factor == 0.0f) {
             EXPECT_LE(distance(shown, idle), 6) << "a factor of 0 leaves the body as it was";
         }
@@ -92,3 +90,5 @@ TEST_F(Gh02FlashPixelTest, theFlashLayerBrightensWithTheBlendFactorAndIsHiddenWi
     EXPECT_FALSE(creature->isPartsDisp(1));
     EXPECT_LE(distance(after, idle), 6) << "the flash over, its layer is hidden again";
 }
+
+}  // namespace

@@ -28,11 +28,9 @@ ZE_CLASS_DEFINE(LitGharl, TestGharl, Unit)
 
 constexpr u32 kLightMapped = 2 | 1u << 18;  // the pipeline with one light map
 
-s32 brightness(const Rgb& c) { return c.r + c.g + c.b; }
+s32 gharlPixelBrightness(const Rgb& c) { return c.r + c.g + c.b; }
 
 class GharlPixelTest : public OmPixelRig {};
-
-}  // namespace
 
 TEST_F(GharlPixelTest, theBodyTintShowsRedAtLowLifeAndTheDyingCreatureFadesToBlack) {
     writeColourMap("texture\\grey", {40, 40, 40, 255});  // dark: the tinted light stays in range
@@ -60,12 +58,14 @@ TEST_F(GharlPixelTest, theBodyTintShowsRedAtLowLifeAndTheDyingCreatureFadesToBla
     EXPECT_GE(hurt.r, 3 * hurt.b);
 
     creature->mStatus |= 1u << 2;  // dying
-    s32 previous = brightness(hurt);
+    s32 previous = gharlPixelBrightness(hurt);
     Rgb last = hurt;
     for (u32 frame = 0; frame < 8; ++frame) {
         last = show(centre);
-        EXPECT_LE(brightness(last), previous) << frame;
-        previous = brightness(last);
+        EXPECT_LE(gharlPixelBrightness(last), previous) << frame;
+        previous = gharlPixelBrightness(last);
     }
-    EXPECT_LT(brightness(last), 15) << "black";
+    EXPECT_LT(gharlPixelBrightness(last), 15) << "black";
 }
+
+}  // namespace
