@@ -1,7 +1,7 @@
 #pragma once
 // Helpers every game folder shares: online play, a unit's life, the frame step, effect ids, the game's move
 // lines and the small constants of its maths.
-#include "ZeVector3.h"
+#include "ZeVector.h"
 #include "cUnit.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
@@ -13,6 +13,8 @@
 constexpr u32 kShellLine = 17;
 /// The move line of the game's effect units.
 constexpr u32 kEffectLine = 18;
+/// The move line of the game's characters.
+constexpr u32 kCharLine = 12;
 /// The stage adjuster's attribute for the probes of characters, props and shells.
 constexpr u32 kScrAdjAttribute = 0x18F400;
 
@@ -23,11 +25,17 @@ constexpr f32 kPi = 3.14159265f;
 constexpr f32 kDegree = 0.017453292f;
 inline const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
+/// The sound bank of the lava's steps, splashes and burns.
+constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
+
 /// True in an online match (the network layer is in its online mode).
 inline bool isOnline() {
     const sNetwork* network = sNetwork::spInstance;
     return network && network->isOnlineMode();
 }
+
+/// True for a unit that exists and is alive.
+inline bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 
 /// True for a unit that exists and has not been asked to die: created or alive.
 inline bool isLive(const cUnit* unit) {

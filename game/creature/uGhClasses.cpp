@@ -60,6 +60,8 @@ GH_CLASS(20, uGharl)
 GH_CLASS(21, uGharl)
 GH_CLASS(30, uGharl)
 GH_CLASS(31, uGharl)
+#undef GH_CLASS
+#undef GH_RECORD
 
 cResMan uGh0A::sResMan;
 cResMan uGh0B::sResMan;

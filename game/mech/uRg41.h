@@ -10,6 +10,7 @@ class rSoundRequest;
 class uRg41 : public uRigant {
     ZE_CLASS(uRg41, uRigant)
 public:
+    static constexpr const char* kBank = "RG\\RG41\\RG_4100";
     static constexpr u32 kClassId = 0x02410000;
     static constexpr u32 kPartNum = 8;
     static constexpr u32 kPillarNum = 14;

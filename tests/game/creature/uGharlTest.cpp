@@ -12,10 +12,10 @@ namespace {
 
 constexpr u8 kModeDamage = 3;
 
-void expectTint(const uGharl::GhTint& tint, f32 red, f32 green, f32 blue, f32 factor, f32 near) {
-    EXPECT_NEAR(tint.mRed, red, near);
-    EXPECT_NEAR(tint.mGreen, green, near);
-    EXPECT_NEAR(tint.mBlue, blue, near);
+void expectTint(const uGharl::GhTint& tint, f32 red, f32 green, f32 blue, f32 factor, f32 tolerance) {
+    EXPECT_NEAR(tint.mRed, red, tolerance);
+    EXPECT_NEAR(tint.mGreen, green, tolerance);
+    EXPECT_NEAR(tint.mBlue, blue, tolerance);
     EXPECT_NEAR(tint.mFactor, factor, 1e-5f);
 }
 

@@ -18,8 +18,6 @@ namespace {
 
 using U = uCharacter;
 
-void setStage(u32 stage) { aVelderGame::mMissionStageNo = stage << 8; }
-
 TEST_F(MechTest, LargeMechRecordPagesAndAnswers) {
     std::unique_ptr<U> unit(U::createByClassId(uRg41::kClassId));
     ASSERT_NE(unit, nullptr);
@@ -391,8 +389,6 @@ TEST_F(LargeMechWeaponTest, MissilesWithoutATargetLeaveTheFrontJointsAimedUnlift
     EXPECT_FLOAT_EQ(back->mAimPos.y, 0.0f);
     mpMech->mpTarget = nullptr;
 }
-
-void endLayer0(uRigant& mech) { mech.getMotion(0).mState |= U::Motion::StateEndNear; }
 
 TEST_F(MechTest, LargeMechGlidesInPlaceWithAZeroMoveVectorAndSlowsWithBrokenMoveParts) {
     for (const bool broken : {false, true}) {

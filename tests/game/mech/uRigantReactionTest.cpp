@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "MechTestSupport.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
@@ -11,8 +12,6 @@ namespace {
 
 using U = uCharacter;
 using Motion = uModel::Motion;
-
-constexpr f32 kPi = 3.14159265f;
 
 /// A mech running the base's reactions, with a damage record whose hit came along `vector`.
 std::unique_ptr<TestRigMech> struckMech(std::unique_ptr<TestRigMech> m, const ZeVector3& vector) {
@@ -68,7 +67,7 @@ TEST_F(MechTest, FlinchMotionsAndWeightByHitSide) {
 }
 
 /// Removes the units on the shell line; the number of blast shells among them.
-u32 takeShells() {
+u32 takeRigantReactionShells() {
     u32 shells = 0;
     while (cUnit* unit = sUnit::spInstance->getLine(17).getTop()) {
         if (zeCast<uShellEffectA3>(unit))
@@ -88,7 +87,7 @@ TEST_F(MechTest, HeavyHitOnTheGroundEndsWithItsMotion) {
     m->getMotion(0).mState |= Motion::StateEndNear;
     EXPECT_TRUE(m->dmgHeavy());
     EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
-    EXPECT_EQ(takeShells(), 0u);
+    EXPECT_EQ(takeRigantReactionShells(), 0u);
 }
 
 TEST_F(MechTest, HeavyHitOnARisingMechFallsAndLands) {
@@ -103,7 +102,7 @@ TEST_F(MechTest, HeavyHitOnARisingMechFallsAndLands) {
     m->mJump.mRno = cJump::PhaseGround;
     EXPECT_FALSE(m->dmgHeavy());
     EXPECT_EQ(m->getMotion(0).mMotionNo, 31);
-    EXPECT_EQ(takeShells(), 1u);  // the landing shock
+    EXPECT_EQ(takeRigantReactionShells(), 1u);  // the landing shock
     EXPECT_FALSE(m->dmgHeavy());
     m->getMotion(0).mState |= Motion::StateEndNear;
     EXPECT_TRUE(m->dmgHeavy());
@@ -124,7 +123,7 @@ TEST_F(MechTest, BlownAwayRisesFallsAndLands) {
     m->mJump.mRno = cJump::PhaseGround;
     EXPECT_FALSE(m->dmgBlownAway());
     EXPECT_EQ(m->getMotion(0).mMotionNo, 31);
-    EXPECT_EQ(takeShells(), 1u);
+    EXPECT_EQ(takeRigantReactionShells(), 1u);
     m->getMotion(0).mState |= Motion::StateEndNear;
     EXPECT_TRUE(m->dmgBlownAway());
     EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
@@ -226,7 +225,7 @@ DeathRun runDeath(TestRigMech& m, u32 limit, bool (uRigant::*routine)() = &uRiga
         ++run.frames;
         run.done = (m.*routine)();
         m.getMotion(0).mState |= Motion::StateEndNear;  // the death motion ends at once
-        run.shells += takeShells();
+        run.shells += takeRigantReactionShells();
     }
     run.reports = sInfoManager::spInstance->mBossDefeatNum - before;
     run.step = m.mRno3;
