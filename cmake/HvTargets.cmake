@@ -37,6 +37,9 @@ set(HV_UNITY_TEST_BATCH 24 CACHE STRING "source files per unity batch of a test 
 function(hv_unity target batch enabled)
     if(enabled)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
+        # A batch's later files are "headers" to GCC, which then warns of every class built on a file-local
+        # one (test fixtures in anonymous namespaces): within one batch that is not the fault it warns of.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
 endfunction()
 
