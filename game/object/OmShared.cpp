@@ -1,5 +1,6 @@
 #include "OmShared.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
@@ -26,7 +27,6 @@ constexpr f32 kBreakFramesLeft = 20.0f;
 constexpr f32 kImpactVolume = 1.2f;
 constexpr f32 kLeanLimit = 0.06f;
 constexpr f32 kLeanGrowth = 1.12f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr s32 kTowerContactSteps = 5;
 constexpr f32 kSplashDrop = 750.0f;  // the segment from this far above the object down to it
 constexpr u32 kSplashEffect = 0x0400012B;
@@ -162,7 +162,7 @@ void contactImpactSound(const uOm& object, const void* record) {
 void leanToward(uOm& object, const ZeVector3& origin, f32& lean) {
     lean = lean < kLeanLimit ? lean * kLeanGrowth * om86::gameSpeed() : kLeanLimit;
     ZeVector3 d = origin - object.getPos();
-    if (length(d) >= kShortest)
+    if (length(d) >= kTiny)
         d = normalize(d);
     ZeQuaternion q = object.getQuat();
     q.x = d.z * lean;

@@ -1,6 +1,7 @@
 #include "uOm0002.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
@@ -28,10 +29,6 @@ struct MechLook {
 };
 constexpr MechLook kLook42 = {1.5f, 0.0375f, "RG\\RG42\\RG_4200", {113, 114}};
 constexpr MechLook kLook41 = {0.6f, 0.0125f, "RG\\RG41\\RG_4100", {97, 98}};
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "uOm4012.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "rHavokConstraintLayout.h"
@@ -26,7 +27,6 @@ constexpr u32 kBankSlot = 0;
 constexpr u32 kCommonSlot = 3;
 constexpr u8 kActionDie = 14;
 constexpr u8 kActionVanish = 15;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kEffectAttached = 0x20000000;
 constexpr u32 kBreakEffectFrames = 90;
 constexpr f32 kPlateMass = 25.0f;

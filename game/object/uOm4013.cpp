@@ -1,5 +1,6 @@
 #include "uOm4013.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
@@ -10,7 +11,6 @@ namespace {
 
 constexpr const char* kModel = "model\\gh\\gh04\\om4013";
 constexpr u32 kTrailEffect = 0x43;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kPartWordNum = 8;
 
 struct SetType {

@@ -1,6 +1,7 @@
 #include "uOm4019.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "rHavokConstraintLayout.h"
@@ -27,7 +28,6 @@ constexpr u32 kEffects401A[] = {153,        0x09000008, 0x09000008, 0x09000007, 
                                 0x0A00000F, 0x0A00000C, 0x0A00000E, 0x08000025, 0x08000022, 0x08000024};
 constexpr u8 kActionDie = 14;
 constexpr u8 kActionVanish = 15;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kEffectAttached = 0x20000000;
 constexpr u32 kMomentFinished = 1u << 24;
 constexpr u32 kSynchroLive = 1;

@@ -1,5 +1,6 @@
 #include "uOm7000.h"
 
+#include "GameShared.h"
 #include "ZeMatrix.h"
 #include "sCollision.h"
 #include "sHavok.h"
@@ -31,7 +32,6 @@ constexpr u32 kEffects[] = {kEffectGlow[0],        kEffectGlow[1],     kEffectGl
                             kEffectMerge[0],       kEffectMerge[1],    kEffectMerge[2],  kEffectMerge[3],
                             kEffectFadeSmall,      kEffectFadeMedium,  kEffectFadeLarge, kEffectCollectHuman,
                             kEffectCollectSpecial, kEffectCollectOther};
-constexpr u32 kEffectLine = 18;
 constexpr u32 kNoJoint = 255;
 
 constexpr u32 kSynchroGlow = 0x1;     // the glow lives while this is set
@@ -61,8 +61,6 @@ constexpr f32 kVibSpringZ = 0.021f;
 constexpr f32 kVibDamping = 0.98f;
 constexpr f32 kGlideFactor = 4.5f;
 constexpr f32 kLobeSearch = 1000000.0f;
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 // Which of the four sized effects a horizontal target scale picks.
 u32 sizeClass(f32 scaleX) {

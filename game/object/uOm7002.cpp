@@ -1,6 +1,7 @@
 #include "uOm7002.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "NetSpawnPos.h"
 #include "cPlayer.h"
 #include "cTrans.h"
@@ -22,7 +23,6 @@ namespace {
 
 constexpr uOmInitParam kInitParam7002 = {0, 0, 0, 0x04000000, 3, 0};
 constexpr uOmInitParam kInitParamPost = {1, 0, 3, 0, 3, 0};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr const char* kMaterialSound = "MT\\MT_METAL\\MT_METAL";
 constexpr u32 kMaterialTable = 3;
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
@@ -33,7 +33,6 @@ constexpr u32 kEffectOther = 0x0500008B;
 constexpr u32 kEffectPost = 0x0500011C;
 constexpr u32 kEffects7002[] = {kEffectHuman, kEffectSpecial, kEffectOther};
 constexpr u32 kEffectsPost[] = {kEffectHuman, kEffectSpecial, kEffectOther, kEffectPost};
-constexpr u32 kEffectLine = 18;
 constexpr u32 kNoJoint = 255;
 
 constexpr s32 kSpin = 0x1E;  // 30/4096 of a turn a frame

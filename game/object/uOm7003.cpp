@@ -1,5 +1,6 @@
 #include "uOm7003.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -30,7 +31,6 @@ constexpr u32 kMetalSlot = 54;
 constexpr u32 kFlyEffect = 0x060000C0;
 constexpr u32 kBurstEffect = 0x03000038;
 constexpr s32 kBreakSound = 12;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kStageCollision = 1u << 5;  // of `mUCharFlag1`
 constexpr u32 kFlag0Bit30 = 1u << 30;
 constexpr u32 kLightGroupOff = 1u << 13;

@@ -1,6 +1,7 @@
 #include "uOm7100.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "aVelderGame.h"
 #include "cMissionBase.h"
 #include "cPlayer.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr uOmInitParam kInitParam = {30, 400, 3, 0x20000000, 3, 0};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 
 constexpr u32 kEffectNeutral0 = 0x050000E9;
 constexpr u32 kEffectNeutral1 = 0x050000EA;
@@ -46,7 +46,6 @@ constexpr u32 kEffects[] = {kEffectNeutral0,
                             kEffectTeamContested[2],
                             kEffectTeamContested[3],
                             kEffectReward};
-constexpr u32 kEffectLine = 18;
 constexpr u32 kNoJoint = 255;
 constexpr u32 kOptionNeutral = 0x1;
 constexpr u32 kOptionContested = 0x2;

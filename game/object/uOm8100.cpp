@@ -1,6 +1,7 @@
 #include "uOm8100.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr uOmInitParam kSnowParam = {10, 0, 0, 0x40004444, 0, 5};
 constexpr uOmInitParam kRockParam = {10, 0, 0, 0x40004444, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u8 kDrawBit3 = 0x8;
 constexpr u64 kHitNodeBit = 1ull << 18;
 constexpr u32 kSnowTable = 0;
@@ -27,10 +27,6 @@ constexpr f32 kSmallScale = 0.3f;
 constexpr f32 kDentFactor = 0.92f;
 constexpr u32 kDentJoint = 8;
 constexpr f32 kFadeFrames = 20.0f;
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 bool requestCover(cResMan& set, const char* model, const char* collision, const char* bank,
                   const char* material) {

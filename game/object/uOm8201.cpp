@@ -1,6 +1,7 @@
 #include "uOm8201.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
 #include "rModel.h"
@@ -58,7 +59,6 @@ constexpr const char* kModels[] = {"model\\om\\om8201\\om8201", "model\\om\\om82
 constexpr u32 kOfflineModelNum = 4;
 constexpr u32 kOnlineModelSlot = 4;
 constexpr u32 kGlowEffect = 0x050000FF;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kNoJoint = 255;
 constexpr u32 kFlag0Debris = 1u << 30;
 constexpr f32 kSmallScale = 0.5f;

@@ -1,5 +1,6 @@
 #include "uOm8219.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "aVelderGame.h"
 #include "cObjAdjTree.h"
@@ -26,7 +27,6 @@ constexpr uOmInitParam kInitParam = {20000, 0, 0, 0, 21, 5};
 constexpr const char* kModel = "model\\om\\om8219\\om8219";
 constexpr const char* kSoftMetal = "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL";
 constexpr u32 kSoftMetalTable = 21;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr s32 kLoopSound = 12;
 constexpr s32 kArrivalSound = 13;
 constexpr f32 kStep = 5.0f;

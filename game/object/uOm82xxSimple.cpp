@@ -1,5 +1,6 @@
 #include "uOm82xxSimple.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "aVelderGame.h"
 #include "cObjAdj.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kStageCollision = 1u << 5;  // of `mUCharFlag1`
 constexpr u8 kDrawBit3 = 0x8;
 constexpr f32 kScales[uOm8207::kScaleNum] = {1.0f,  1.0f,  1.0f,  1.23f, 0.93f, 0.47f, 0.66f, 0.47f,
@@ -33,10 +33,6 @@ u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
 bool eventRaised() {
     const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mMissionEventFlag[kEventBank] & kEventBit);
-}
-
-bool isCreatedOrAlive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
 /// The local player's character, or null.
@@ -143,7 +139,7 @@ bool uOm820b::bindResources() {
 void uOm820b::initRoutine() { initStanding(*this); }
 
 void uOm820b::update() {
-    if (!isCreatedOrAlive(mpCarried))
+    if (!isLive(mpCarried))
         mpCarried = nullptr;
     switch (mRno2) {
     case 0:
@@ -334,7 +330,7 @@ void uOm831b::update() {
         break;
     case 1:
         if (const uCharacter* player = localCharacter();
-            isCreatedOrAlive(player) && player->getPos().y - getPos().y > kTriggerHeight)
+            isLive(player) && player->getPos().y - getPos().y > kTriggerHeight)
             mRno3 = 2;
         break;
     case 2:

@@ -1,6 +1,7 @@
 #include "uOm8300.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -17,11 +18,9 @@
 namespace {
 
 constexpr uOmInitParam kInitParam = {300, 0, 3, 0x17FFF, 13, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u16 kMotionOnce = uModel::Motion::AttrNoLoop;
 constexpr u16 kMotionHold = uModel::Motion::AttrHold;
 constexpr u8 kDrawBit3 = 0x8;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kHitEffect = 195;
 constexpr u32 kCloseEffect = 0x05000100;
 constexpr u32 kCloseEffectLarge = 0x050001AB;

@@ -1,5 +1,6 @@
 #include "uOm8301.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -18,14 +19,12 @@ namespace {
 
 constexpr uOmInitParam kRockParam = {1000, 0, 3, 0x17FFF, 5, 5};
 constexpr uOmInitParam kSectionParam = {1000, 0, 3, 0x4017FFF, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr const char* kRockSound = "MT\\MT_ROCK\\MT_ROCK";
 constexpr u16 kMotionOnce = uModel::Motion::AttrNoLoop;
 constexpr u8 kDrawBit2 = 0x4;
 constexpr u8 kDrawBit3 = 0x8;
 constexpr u16 kLightGroup = 0x8000;
 constexpr f32 kCollapsedFrame = 101.0f;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kCollapseSound = 12;
 
 // The section's other slots.

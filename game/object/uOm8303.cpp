@@ -1,5 +1,6 @@
 #include "uOm8303.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHitParam.h"
@@ -20,7 +21,6 @@ constexpr f32 kJetRadius = 40.0f;
 constexpr f32 kJetBottom = 40.0f;
 constexpr f32 kJetTop = 120.0f;
 constexpr u32 kVolumesArmed = 1u << 30;  // of `mUCharFlag0`
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kPartsDrawn = 256;
 
 }  // namespace

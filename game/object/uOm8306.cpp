@@ -1,5 +1,6 @@
 #include "uOm8306.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "ZeMatrix.h"
 #include "aVelderGame.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr uOmInitParam kStructureParam = {10, 0, 0, 0, 3, 0};
 constexpr uOmInitParam kLiftParam = {10, 0, 2, 0, 3, 0};
 constexpr uOmInitParam kPlatformParam = {10, 0, 3, 0, 3, 0};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr const char* kMetalSound = "MT\\MT_METAL\\MT_METAL";
 constexpr u32 kFlag0Bit30 = 1u << 30;
 constexpr u64 kNodeAttrBit9 = 1u << 9;
@@ -32,10 +32,6 @@ constexpr u32 kEventBit = 0x80000000;
 constexpr u32 kGameModeTop = 2;
 
 u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
-
-bool isCreatedOrAlive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 uCharacter* localCharacter() {
     const cPlayer* player = cPlayer::getLocal();
@@ -376,7 +372,7 @@ void uOm830c::update() {
         break;
     }
     const uCharacter* player = localCharacter();
-    if (isCreatedOrAlive(player) && player->getPos().y < getPos().y - kFallBack) {
+    if (isLive(player) && player->getPos().y < getPos().y - kFallBack) {
         mObjAdj.mSleep = true;
         setHeight(*this, mInitPos.y - 200.0f);
         mRno2 = 6;

@@ -1,5 +1,6 @@
 #include "uOm830d.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -19,11 +20,9 @@ namespace {
 
 constexpr uOmInitParam kPipeParam = {300, 0, 3, 0x17FFF, 34, 5};
 constexpr uOmInitParam kPlateParam = {5000, 0, 3, 0x14000000, 22, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kBodyFlags = 0x200;
 constexpr u32 kMotionDynamic = 0;
 constexpr u32 kMotionFixed = 2;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kPipeTable = 34;
 constexpr u32 kPlateTable = 22;
 constexpr u64 kNodePipe = 0x800;
@@ -40,7 +39,6 @@ constexpr f32 kPlateRise = 37.0f;
 constexpr u32 kPlateMaterialBits = 0x05020000;
 constexpr u32 kWholePlate = 8;  // the model part of the unbroken plate
 constexpr f32 kShortVector = 1.1920929e-7f;
-constexpr f32 kDegToRad = 0.017453292f;
 
 const cHitParam::Param kFallAttack = {.Point = 3500,
                                       .ShrinkPoint = 10000,
@@ -302,7 +300,7 @@ void uOm830e::initRoutine() {
     const Row& row = getRow(getUserWork(1));
     setPos(ZeVector3(row.mX, kRowHeight + kPlateRise, row.mZ));
     mOldPos = getPos();
-    setAngleY(row.mYaw * kDegToRad);
+    setAngleY(row.mYaw * kDegree);
     mpBody[0] = makeBody(0, getPos());
     if (mpBody[0])
         sHavok::spInstance->setMotionType(kMotionFixed, mpBody[0]);

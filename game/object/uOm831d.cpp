@@ -1,5 +1,6 @@
 #include "uOm831d.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr uOmInitParam kInitParam = {10000, 0, 3, 0, 3, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kMetalTable = 3;
 constexpr u32 kMetalSlot = 5;
 constexpr u32 kFlag0Bit30 = 1u << 30;

@@ -1,6 +1,7 @@
 #include "uOm8320.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
@@ -18,7 +19,6 @@ constexpr const char* kModel = "model\\om\\om8320\\om8320";
 constexpr const char* kGlass = "MT\\MT_GLASS\\MT_GLASS";
 constexpr u32 kGlassTable = 6;
 constexpr u32 kGlowEffect = 0x05000188;
-constexpr u32 kEffectLine = 18;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "uOm8602.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -69,7 +70,6 @@ constexpr u64 bits(u32 first, u32 last) {
     return (last >= 63 ? ~u64(0) : (bit(last + 1) - 1)) & ~(bit(first) - 1);
 }
 constexpr u64 kAll = ~u64(0);
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kMaterialTable = 21;
 constexpr u32 kStatusBusy = 0x100;
 constexpr u32 kBodyFlags = 0x200;
@@ -78,7 +78,6 @@ constexpr f32 kBlastHeight = 50.0f;
 constexpr s32 kContactSteps = 5;
 constexpr s32 kWreckSound = 14;
 constexpr u32 kDustEffect = 0x040000E8;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr const char* kBank = "OM\\om_8613\\om_8613";
 constexpr const char* kMetal = "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL";
 
@@ -434,7 +433,7 @@ void uOm8602::startDestruction() {
             if (piece.mJoint % 2)
                 havok->addContactListener(body, this, 1, 0);
             ZeVector3 away = at - origin;
-            if (length(away) >= kShortest)
+            if (length(away) >= kTiny)
                 away = normalize(away);
             havok->applyForce(away * scale, origin, kPushTime, body);
         }

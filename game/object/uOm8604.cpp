@@ -1,5 +1,6 @@
 #include "uOm8604.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -25,21 +26,15 @@ constexpr uOmInitParam k8604Param = {1, 0, 2, 0x80000000, 2, 5};
 constexpr uOmInitParam k862cParam = {1, 0, 3, 0x80000000, 5, 5};
 constexpr u8 kPatterns[uOm8604::kPatternNum] = {1, 4, 1, 2, 2, 0, 2, 1, 0, 1, 1, 0, 0, 4, 0,
                                                 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kMaterialSlot = 159;
 constexpr u32 kStatusBusy = 0x100;
 constexpr u8 kDrawFlagBit1 = 0x2;
 constexpr u32 kBodyFlags = 0x200;
 constexpr f32 kPushTime = 30.0f;
 constexpr f32 kRadToDeg = 57.295776f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr u32 kCompanionWord = 99;
 constexpr u32 kEndFlag = 0x100;  // of the main object's system flags: variants 28 and 29 end
 constexpr u32 kBoxVariant = 19;
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 const uCharacter* localCharacter() {
     const cPlayer* local = cPlayer::getLocal();
@@ -227,7 +222,7 @@ void uOm8604::pushPiece(u32 p, f32 scale, bool isUnit) {
     if (!havok || !joint || !mpPieceBody[p])
         return;
     ZeVector3 d = joint->mWorldMat.translation() - mBreakOrigin;
-    if (isUnit && length(d) >= kShortest)
+    if (isUnit && length(d) >= kTiny)
         d = normalize(d);
     havok->applyForce(d * scale, mBreakOrigin, kPushTime, mpPieceBody[p]);
 }

@@ -1,5 +1,6 @@
 #include "uOm8605.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -15,8 +16,6 @@ cResMan uOm8605::sResMan;
 namespace {
 
 constexpr uOmInitParam kParam = {300, 0, 3, 0x04017FFF, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
-constexpr f32 kShortest = 1.1920929e-7f;
 
 }  // namespace
 
@@ -53,7 +52,7 @@ void uOm8605::update() { OmShared::updateModesOnly(*this); }
 
 ZeVector3 uOm8605::pushDirection() const {
     const ZeVector3 d = mHit.mpDmgInfo ? mHit.mpDmgInfo->DmgVec : ZeVector3(0.0f, 1.0f, 0.0f);
-    return length(d) >= kShortest ? normalize(d) : d;
+    return length(d) >= kTiny ? normalize(d) : d;
 }
 
 void uOm8605::endOnLanding() {

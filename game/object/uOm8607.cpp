@@ -1,5 +1,6 @@
 #include "uOm8607.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr uOmInitParam kInitParam = {900, 350, 3, 0x04017FFF, 21, 20};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kOtherNum = 32;
 constexpr u32 kMaterialSlot = 31;
 constexpr u32 kMaterialTable = 21;

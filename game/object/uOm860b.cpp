@@ -1,5 +1,6 @@
 #include "uOm860b.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "cThinkOm.h"
 #include "rHavokConstraintLayout.h"
@@ -19,8 +20,6 @@ constexpr f32 kMutekiFloor = 15.0f;
 constexpr f32 kThrow = 50.0f;
 constexpr f32 kSpin = 10.0f;
 constexpr f32 kCollapseFrames = 150.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 
 }  // namespace
 
@@ -76,7 +75,7 @@ void uOm860b::modeHandler4() {
         if (havok && mpConstraint && mpConstraint->getInfoNum() <= kBodyNum)
             havok->createJointBodies(this, mpConstraint, mpBody);
         ZeVector3 direction = mHit.mpDmgInfo ? mHit.mpDmgInfo->DmgVec : ZeVector3();
-        if (length(direction) >= kShortest)
+        if (length(direction) >= kTiny)
             direction = normalize(direction);
         sVelderMain* main = sVelderMain::getInstance();
         f32 factor = 1.0f;

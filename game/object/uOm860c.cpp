@@ -1,5 +1,6 @@
 #include "uOm860c.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr uOmInitParam k860cParam = {800, 0, 3, 0x04017FFF, 2, 5};
 constexpr uOmInitParam k8648Param = {3000, 0, 3, 0x04017FFF, 2, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr const char* kConcrete = "MT\\MT_CONC\\MT_CONC";
 constexpr u32 kConcreteTable = 2;
 constexpr u32 k860cEffect = 206;
@@ -35,7 +35,6 @@ constexpr f32 kSoundRaise = 80.0f;
 constexpr f32 kBreakFrames = 180.0f;
 constexpr f32 kPushTime = 30.0f;
 constexpr u32 kThinRadius = HavokInfo::FlagSmallRadius;
-constexpr f32 kShortest = 1.1920929e-7f;
 
 /// The values in which the two members differ.
 struct Pieced {
@@ -85,7 +84,7 @@ void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* c
         if (!bodies[i])
             continue;
         ZeVector3 d = p - centre;
-        if (length(d) >= kShortest)
+        if (length(d) >= kTiny)
             d = normalize(d);
         havok->applyForce(d * strength, centre, kPushTime, bodies[i]);
     }

@@ -1,5 +1,6 @@
 #include "uOm860e.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -56,7 +57,6 @@ constexpr cShellA3Param burstBlast(s16 blownPoint, f32 radius) {
 constexpr uOmInitParam k860eParam = {200, 75, 1, 0x04017FFF, 22, 10};
 constexpr uOmInitParam k8639Param = {100, 0, 3, 0x04017FFF, 10, 5};
 constexpr uOmInitParam kCanParam = {10000, 0, 1, 0x04017FFF, 32, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kBodyFlags = 0x200;
 constexpr f32 kPushTime = 30.0f;
 constexpr const char* kWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";

@@ -1,6 +1,7 @@
 #include "uOm860f.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
@@ -32,8 +33,6 @@ constexpr f32 kLift = 5.0f;
 constexpr u16 kPickupLifetime = 600;
 constexpr u32 kMaxPickups = 5;
 constexpr u32 kFixedRandom = 10;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 
 /// The eye of viewport 0's camera from its view matrix; the origin without one.
 ZeVector3 cameraPosition() {
@@ -114,7 +113,7 @@ void uOm860f::dropPickups(const ZeVector3& /*direction*/, f32 amount) {
     if (!(amount > 0.0f))
         return;
     ZeVector3 toward = cameraPosition() - getPos();
-    if (length(toward) >= kShortest)
+    if (length(toward) >= kTiny)
         toward = normalize(toward);
     const ZeVector3 w = toward * kTowardCamera;
     sVelderMain* main = sVelderMain::getInstance();

@@ -1,5 +1,6 @@
 #include "uOm8610.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
@@ -20,7 +21,6 @@ constexpr u32 kPartEffect = 37;
 constexpr s32 kBreakSound = 12;
 constexpr f32 kPartGap = 2.0f;
 constexpr f32 kEndDelay = 20.0f;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 
 /// The part each stage removes; the stage after the last ends the object.
 constexpr u32 kRemovalOrder[uOm8610::kPartNum] = {0, 4, 1, 2, 3};

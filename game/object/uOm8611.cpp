@@ -1,6 +1,7 @@
 #include "uOm8611.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "cHit.h"
 #include "cResMan.h"
@@ -41,7 +42,6 @@ constexpr uOmInitParam k863dParam = {100, 0, 3, 0, 3, 5};
 constexpr uOmInitParam k8668Param = {100, 0, 3, 0, 35, 5};
 constexpr uOmInitParam k867xParam = {50, 0, 3, 0, 3, 5};
 constexpr const char* kHardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kBodyFlags = HavokInfo::FlagSmallRadius;
 constexpr u32 kMotionFixed = 2;
 constexpr u32 kEventWord = 9;

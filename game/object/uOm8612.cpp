@@ -1,5 +1,6 @@
 #include "uOm8612.h"
 
+#include "GameShared.h"
 #include "cObjSetControl.h"
 #include "cObjSetRecord.h"
 #include "cResMan.h"
@@ -19,7 +20,6 @@ const uOm8612::Release uOm8612::kRelease[kRockNum] = {
 namespace {
 
 constexpr uOmInitParam kParam = {1000, 0, 3, 0x3770, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kDustEffect = 192;
 constexpr u32 kMaterialTable = 5;
 constexpr u32 kOnlySpecial = 0x80000000;

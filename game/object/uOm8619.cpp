@@ -1,5 +1,6 @@
 #include "uOm8619.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -31,7 +32,6 @@ constexpr s32 kPartLandSound = 21;
 constexpr u32 kTopJoint = 1;
 constexpr u32 kBaseJoint = 0;
 constexpr u32 kPieceJoints[uOm8619::kPieceNum] = {kTopJoint, kBaseJoint, 24, 25, 26};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kFlag0Bit3 = 0x8;
 constexpr f32 kMutekiMin = 30.0f;
 constexpr f32 kPushTime = 30.0f;

@@ -1,5 +1,6 @@
 #include "uOm862e.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -33,7 +34,6 @@ const cHitParamRecord uOm862e::kAttack = {350, 2000, 1000, 4, 10, 5.0f, 20, 0, 0
 namespace {
 
 constexpr uOmInitParam kParam = {150, 0, 1, 0x00017FFF, 15, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kOtherNum = 8;
 constexpr u32 kTextureSlot = 6;
 constexpr u32 kMaterialSlot = 7;

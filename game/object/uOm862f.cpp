@@ -1,5 +1,6 @@
 #include "uOm862f.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cPlayer.h"
@@ -27,9 +28,7 @@ namespace {
 constexpr uOmInitParam k862fParam = {200, 0, 3, 0x04017FFF, 23, 5};
 constexpr uOmInitParam k8632Param = {10, 0, 3, 0x00017FFF, 22, 5};
 constexpr uOmInitParam k8635Param = {300, 0, 3, 0x04017FFF, 3, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kThinRadius = HavokInfo::FlagSmallRadius;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr f32 kPushTime = 30.0f;
 constexpr s32 kContactMinimum = 7;
 constexpr f32 kFarX = -49000.0f;
@@ -69,7 +68,7 @@ cPhysicsBody* makeBreakBody(uOm86xx& prop, const rHavokLinkCollisionLayout* layo
 
 void pushFromHit(const cHit::DmgInfo& hit, f32 strength, cPhysicsBody* body) {
     ZeVector3 d = hit.DmgVec;
-    if (length(d) >= kShortest)
+    if (length(d) >= kTiny)
         d = normalize(d);
     if (sHavok* havok = sHavok::spInstance)
         havok->applyForce(d * strength, hit.DmgPos, kPushTime, body);
@@ -141,7 +140,7 @@ void uOm862f::modeHandler4() {
     if (const cHit::DmgInfo* hit = mHit.mpDmgInfo) {
         ZeVector3 d = hit->DmgVec;
         const f32 size = length(d);
-        if (size >= kShortest) {
+        if (size >= kTiny) {
             d.x /= size;
             d.z /= size;
         }

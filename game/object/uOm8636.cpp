@@ -1,5 +1,6 @@
 #include "uOm8636.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr uOmInitParam k8636Param = {1000, 500, 3, 0x04017FFF, 21, 20};
 constexpr uOmInitParam k8645Param = {1000, 500, 3, 0x04017FFF, 35, 20};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kOtherNum = 23;
 constexpr u32 kMaterialSlot = 22;
 constexpr u32 kFirstSlot = 3;

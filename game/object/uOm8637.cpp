@@ -1,5 +1,6 @@
 #include "uOm8637.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "aVelderGame.h"
@@ -23,7 +24,6 @@ const cHitParamRecord uOm8637::kAttack = {1000, 5000, 5000, 0, 0, 0.0f, 0, 0, 0,
 namespace {
 
 constexpr uOmInitParam kParam = {1, 0, 3, 0x80000000, 22, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kOtherNum = 22;
 constexpr u32 kMaterialSlot = 21;
 constexpr u32 kMaterialTable = 22;
@@ -31,7 +31,6 @@ constexpr const char* kLayout = "tool\\Havok\\LinkCollision\\om8637_00";
 constexpr u32 kBodyFlags = 0x200;
 constexpr f32 kPushScale = 0.53f;
 constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr u8 kDrawBits25 = 0x4 | 0x20;
 constexpr u8 kDrawBit5 = 0x20;
 constexpr u16 kLightGroupClear = 0x2000;
@@ -144,7 +143,7 @@ void uOm8637::loosen(u32 piece, bool isPushed) {
     if (!mpPieceBody[piece] || !isPushed)
         return;
     ZeVector3 d = at - mBreakOrigin;
-    if (length(d) >= kShortest)
+    if (length(d) >= kTiny)
         d = normalize(d);
     havok->applyForce(d * kPushScale, mBreakOrigin, kPushTime, mpPieceBody[piece]);
 }
@@ -161,7 +160,7 @@ void uOm8637::armAttack() {
     node->mUniqueID = cHitUniqueID::newId();
     node->setAtckParam(&kAttack);
     ZeVector3 direction = -getOwnWorldMatrix().row(0);
-    if (length(direction) >= kShortest)
+    if (length(direction) >= kTiny)
         direction = normalize(direction);
     node->setAtckVec(direction);
 }

@@ -1,5 +1,6 @@
 #include "uOm8638.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -25,7 +26,6 @@ const u8 uOm8638::kFragmentPart[kFragmentNum] = {31, 32, 34, 47, 38, 41, 42, 43,
 namespace {
 
 constexpr uOmInitParam kParam = {600, 0, 3, 0x20000, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kMaterialSlot = 11;
 constexpr u32 kMaterialTable = 5;
 constexpr u32 kBreakEffect = 246;

@@ -1,5 +1,6 @@
 #include "uOm863b.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -29,7 +30,6 @@ const cHitParamRecord uOm863b::kAttack = {3500,  10000, 10000, 3, 10, 3.0f, 0, 0
 namespace {
 
 constexpr uOmInitParam kParam = {800, 0, 3, 0x6F74, 34, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kOtherNum = 5;
 constexpr u32 kMaterialSlot = 4;
 constexpr u32 kMaterialTable = 34;
@@ -37,7 +37,6 @@ constexpr u32 kBreakEffect = 303;
 constexpr u32 kIdleEffect = 0x05000155;
 constexpr u32 kBodyFlags = 0x200;
 constexpr f32 kContactVolume = 2.0f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kSynchroBit = 1;
 constexpr u32 kAdjustAttr = 0x800;
 constexpr u32 kFlag0Bit30 = 1u << 30;

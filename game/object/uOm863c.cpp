@@ -1,6 +1,7 @@
 #include "uOm863c.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -43,11 +44,9 @@ constexpr f32 kToppledTurn = -1.5646604f;   // the whole topple at once
 constexpr f32 kToppleSlide = -5.4f;         // joint 0 along its local z, a frame
 constexpr u32 kToppledWord = 7;
 constexpr u32 kEventWord = 9;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u8 kDrawPassBit3 = 0x8;
 constexpr u32 kThinRadius = HavokInfo::FlagSmallRadius;
 constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr const ZeVector3 kStandOffset{0.0f, 597.6331f, 492.6511f};
 
 void requestGeneral(uOm86XX& prop, u32 id) {
@@ -236,7 +235,7 @@ void uOm863c::modeHandler4() {
                 if (!mpPieceBody[i])
                     continue;
                 ZeVector3 d = p - centre;
-                if (length(d) >= kShortest)
+                if (length(d) >= kTiny)
                     d = normalize(d);
                 havok->applyForce(d * strength, centre, kPushTime, mpPieceBody[i]);
             }

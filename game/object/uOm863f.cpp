@@ -1,5 +1,6 @@
 #include "uOm863f.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u8 kDrawBit3 = 0x8;
 constexpr u64 kNodeAttr = 8;
 constexpr u32 kShownParts = 6;  // parts 0-5: 0 the intact prop, 1-4 the pieces

@@ -1,5 +1,6 @@
 #include "uOm8642.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -22,10 +23,8 @@ cResMan uOm8642::sResMan;
 namespace {
 
 constexpr uOmInitParam kParam = {5000, 0, 3, 0x80000000, 2, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kOtherNum = 149;
 constexpr u32 kMaterialSlot = 148;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr f32 kRadToDeg = 57.295776f;
 constexpr s32 kContactSteps = 15;
 constexpr u32 kWallNodes[2] = {0, 6};
@@ -116,7 +115,7 @@ void uOm8642::onPhysicsContact(const void* record, u32 /*step*/) {
 
 ZeVector3 uOm8642::throwVelocity(const ZeVector3& position, const ZeVector3& origin) {
     ZeVector3 d(0.0f, 0.0f, position.z - origin.z);
-    if (length(d) >= kShortest)
+    if (length(d) >= kTiny)
         d = normalize(d);
     return d * kThrowSpeed;
 }

@@ -1,5 +1,6 @@
 #include "uOm8643.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -41,7 +42,6 @@ constexpr uOmInitParam k8643Param = {4000, 0, 3, 0x00002E74, 20, 5};
 constexpr uOmInitParam k863aParam = {2000, 0, 3, 0x04006F74, 20, 5};
 constexpr const char* kTowerBank = "MT\\MT_HAVOK_YAGURA\\MT_HAVOK_YAGURA";
 constexpr u32 kTowerTable = 20;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kBodyFlags = 0x200;
 constexpr u32 kKeyframed = 1;
 constexpr f32 kPushTime = 30.0f;

@@ -1,6 +1,7 @@
 #include "uOm8646.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -29,10 +30,8 @@ constexpr uOmInitParam k8677Param = {500, 0, 3, 0x4006F74, 22, 5};
 constexpr const char* kHardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
 constexpr const char* kSisterLayout = "tool\\Havok\\LinkCollision\\om8677_10";
 constexpr u32 kHardMetalTable = 22;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kBodyFlags = HavokInfo::FlagSmallRadius;
 constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr s32 kContactStepsMin = 5;
 constexpr f32 kContactFramesLeft = 20.0f;
 constexpr s32 kContactSound = 14;
@@ -98,7 +97,7 @@ void runFall(uOm86XX& prop, const rHavokLinkCollisionLayout* layout, const Fall&
             ZeVector3 at = prop.getPos();
             f32 factor = 1.0f;
             if (const cHit::DmgInfo* hit = prop.mHit.mpDmgInfo; hit && hit->Flag) {
-                direction = length(hit->DmgVec) >= kShortest ? normalize(hit->DmgVec) : hit->DmgVec;
+                direction = length(hit->DmgVec) >= kTiny ? normalize(hit->DmgVec) : hit->DmgVec;
                 at = hit->DmgPos;
                 factor = om86::pushStrength(hit->AtckDestructionLevel, 5.0f, 3.0f, 1.0f);
                 if (hit->AtckDestructionLevel & (0x2460 | 0x6F74))

@@ -1,5 +1,6 @@
 #include "uOm8647.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -39,7 +40,6 @@ constexpr uOmInitParam kInitParam = {160, 0, 1, 0x04017FFF, 6, 5};
 constexpr u32 kGlassTable = 6;
 constexpr s32 kBreakSound = 12;
 constexpr f32 kMutekiMin = 30.0f;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u8 kDrawPassBit3 = 0x8;
 constexpr u8 kFadedOut = 3;
 constexpr s32 kPieceKind = 3;

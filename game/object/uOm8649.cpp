@@ -1,5 +1,6 @@
 #include "uOm8649.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -18,7 +19,6 @@ cResMan uOm8649::sResMan;
 namespace {
 
 constexpr uOmInitParam kParam = {100, 0, 3, 0x04017FFF, 2, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kOtherNum = 26;
 constexpr u32 kMaterialSlot = 25;
 constexpr u32 kMaterialTable = 2;

@@ -1,5 +1,6 @@
 #include "uOm864a.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -31,11 +32,9 @@ constexpr s32 kBreakSound = 12;
 constexpr u32 kGlassTable = 6;
 constexpr const char* kBank = "OM\\OM_864A\\OM_864A";
 constexpr const char* kGlass = "MT\\MT_GLASS\\MT_GLASS";
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u8 kDrawPassBit3 = 0x8;
 constexpr f32 kPush = 0.05f;
 constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr f32 kHalfTurn = 3.14159265f;
 
 u32 pickFourPanes(f32 y, f32 z) {
@@ -252,7 +251,7 @@ void uOm864a::modeHandler4() {
         const cHit::DmgInfo* hit = mHit.mpDmgInfo;
         const ZeVector3 origin = hit && hit->Flag ? hit->DmgPos : getPos();
         ZeVector3 push = origin - getPos();
-        if (length(push) >= kShortest)
+        if (length(push) >= kTiny)
             push = normalize(push);
         push = push * kPush;
         const ZeVector3 angles = getAngle();

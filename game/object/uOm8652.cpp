@@ -1,6 +1,7 @@
 #include "uOm8652.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr uOmInitParam k8652Param = {100, 0, 1, 0x17FFF, 22, 5};
 constexpr uOmInitParam k8667Param = {160, 0, 1, 0x17FFF, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 k8652Effect = 291;
 constexpr u32 k8667Effect = 321;
 constexpr u32 k8667EffectArgument = 255;
@@ -36,7 +36,6 @@ constexpr s32 kRockSound = 13;
 constexpr s32 kContactStepsMin = 15;
 constexpr u32 kContactPointsMax = 3;  // more than this many merged points sound
 constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr u32 kListenerKind = 2;
 constexpr u32 kMetalTable = 22;
 constexpr u32 kRockTable = 5;
@@ -84,7 +83,7 @@ cPhysicsBody* throwPiece(uOm86XX& prop, u32 piece, u32 jointNo, const rHavokLink
     if (piece & 1)
         havok->addContactListener(body, &prop, kListenerKind, 0);
     ZeVector3 d = p - centre;
-    if (length(d) >= kShortest)
+    if (length(d) >= kTiny)
         d = normalize(d);
     havok->applyForce(d * strength, centre, kPushTime, body);
     return body;

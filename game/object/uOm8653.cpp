@@ -1,5 +1,6 @@
 #include "uOm8653.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -48,7 +49,6 @@ namespace {
 constexpr uOmInitParam kInitParam = {500, 0, 3, 0x04017FFF, 22, 5};
 constexpr u32 kEffect = 292;
 constexpr u32 kMetalTable = 22;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr f32 kMutekiStart = 30.0f;
 constexpr f32 kShakeFrames = 12.0f;
 constexpr s32 kBreakSound = 12;

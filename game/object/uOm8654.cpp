@@ -1,5 +1,6 @@
 #include "uOm8654.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeMatrix.h"
@@ -34,7 +35,6 @@ constexpr s32 kContactStepsMin = 5;
 constexpr u8 kFadedOut = 3;
 constexpr u32 kPieceFilter = 256;
 constexpr u32 kBreakingPart = 20;  // intact part of piece k: k + 20
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kMomentSectioned = 0x800;
 constexpr u8 kNone = 0xFF;
 constexpr u32 kStrongAttacks = 0x2460;

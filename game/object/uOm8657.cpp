@@ -1,6 +1,7 @@
 #include "uOm8657.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cHit.h"
@@ -35,7 +36,6 @@ cResMan uOm865b::sResMan;
 namespace {
 
 constexpr uOmInitParam kParam = {500, 0, 3, 0x17FFF, 2, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr const char* kSound = "OM\\OM_8657\\OM_8657";
 constexpr const char* kConcrete = "MT\\MT_CONC\\MT_CONC";
 constexpr u32 kConcreteTable = 2;
@@ -43,7 +43,6 @@ constexpr s32 kBreakSound = 12;
 constexpr s32 kContactStepsMin = 15;
 constexpr u8 kDrawPassBit3 = 0x8;
 constexpr f32 kPushTime = 30.0f;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr u32 kListenerKind = 2;
 
 /// One class of the family: its digits, set size, piece count (the intact part included) and death effect.
@@ -250,7 +249,7 @@ void uOm8657::modeHandler4() {
             if (d & 1)
                 havok->addContactListener(mpPieceBody[d], this, kListenerKind, 0);
             ZeVector3 dir = p - centre;
-            if (length(dir) >= kShortest)
+            if (length(dir) >= kTiny)
                 dir = normalize(dir);
             havok->applyForce(dir * strength, centre, kPushTime, mpPieceBody[d]);
         }

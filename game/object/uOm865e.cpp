@@ -1,5 +1,6 @@
 #include "uOm865e.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
@@ -24,7 +25,6 @@ constexpr f32 kDamageVolume = 0.8f;
 constexpr f32 kEndFrames = 50.0f;
 constexpr u32 kEventWord = 5;
 constexpr u32 kEventBit = 0x80000000u;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 
 void playSound(uOm865e& prop) {
     sVelderSound* sound = sVelderSound::spInstance;

@@ -1,5 +1,6 @@
 #include "uOm8663.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "ZeGeometry.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr uOmInitParam kInitParam = {5000, 0, 3, 0x00017FFF, 2, 5};
 constexpr cHitParamRecord kCrushAttack = {10000, 150, 20, 0, 1, 10.0f, 10, 0, 0, 2, 1, 0.0f};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kMaterialTable = 2;
 constexpr u16 kLightGroupClear = 0x2002;
 constexpr u16 kLightGroupSet = 0x8000;
@@ -30,8 +30,6 @@ constexpr f32 kPushTime = 30.0f;
 constexpr u32 kPieceFilter = 256;
 constexpr u32 kBodyFixed = 2;
 constexpr u32 kBodyDynamic = 0;
-constexpr f32 kShortest = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 
 const Om8663Prop k8663 = {
     "om8663",
@@ -340,7 +338,7 @@ void uOm8664::placeBoxNode(cVelderTree::Node* node) {
     for (u32 row = 0; row < 3; ++row) {
         f32* r = m.m[row];
         const f32 len = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2] + r[3] * r[3]);
-        if (len >= kShortest) {
+        if (len >= kTiny) {
             for (u32 column = 0; column < 4; ++column)
                 r[column] /= len;
         }

@@ -1,5 +1,6 @@
 #include "uOm8666.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
@@ -24,7 +25,6 @@ constexpr uOmInitParam kInitParam = {160, 0, 1, 0x17FFF, 6, 5};
 constexpr u32 kGlassTable = 6;
 constexpr u32 kBreakEffect = 320;
 constexpr s32 kBreakSound = 12;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u8 kDrawPassBit3 = 0x8;
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "uOm866a.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "OmShared.h"
 #include "cResMan.h"
@@ -23,7 +24,6 @@ constexpr s32 kLandingSound = 13;
 constexpr s32 kContactStepsMin = 5;
 constexpr f32 kContactFramesLeft = 20.0f;
 constexpr u32 kBodyFlags = HavokInfo::FlagSmallRadius;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u8 kDrawPassBit3 = 0x8;
 
 }  // namespace

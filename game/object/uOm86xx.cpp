@@ -1,5 +1,6 @@
 #include "uOm86xx.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "ZeMatrix.h"
 #include "cResMan.h"
@@ -16,7 +17,6 @@ cResMan uOm86xx::sResMan;
 
 namespace {
 
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr uOmInitParam kDefaultInitParam = {1, 0, 1, 0x04017FFF, 21, 5};
 constexpr f32 kSway[16] = {0.0f,  0.6f,  1.0f,  1.2f,  1.3f,  1.1f,  0.9f,  0.5f,
                            -0.1f, -0.7f, -1.1f, -1.3f, -1.4f, -1.2f, -1.0f, -0.6f};
@@ -37,7 +37,6 @@ constexpr f32 kBreakFrames = 30.0f;
 constexpr f32 kPieceSpeed = 10.0f;
 constexpr f32 kPieceDamping = 0.99f;
 constexpr f32 kPieceFall = 1.9f;
-constexpr f32 kShortest = 1.1920929e-7f;
 
 const char* const kSoftMetal = "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_METAL";
 const char* const kHardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
@@ -281,7 +280,7 @@ void uOm86xx::modeHandler4() {
             if (!joint)
                 continue;
             ZeVector3 d = joint->mWorldMat.translation() - centre;
-            if (length(d) >= kShortest)
+            if (length(d) >= kTiny)
                 d = normalize(d);
             mPieceVel[i] = d * kPieceSpeed;
         }

@@ -1,6 +1,7 @@
 #include "uOmBossDieIce.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "ZeProperty.h"
 #include "rHavokLinkCollisionLayout.h"
@@ -14,18 +15,17 @@ namespace {
 
 constexpr uOmInitParam kInitParam = {0, 0, 0, 0x4017FFF, 8, 0};
 constexpr u8 kDrawPassBit2 = 0x4;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr u32 kBodyFilter = 256;
 constexpr u32 kFadeHiddenParts = 6;
 constexpr u32 kNameSize = 256;
 
 /// The first three rows made unit length as four-component vectors, each unless it is shorter than
-/// `kShortest`.
+/// `kTiny`.
 void normaliseRows(ZeMatrix& m) {
     for (u32 r = 0; r < 3; ++r) {
         f32* row = m.m[r];
         const f32 len = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
-        if (len < kShortest)
+        if (len < kTiny)
             continue;
         for (u32 c = 0; c < 4; ++c)
             row[c] /= len;
@@ -148,7 +148,7 @@ void uOmBossDieIce::breakPiece(u32 index, const HavokInfo& info) {
         return;
     if (mIsDamageSet) {
         ZeVector3 d = at.mPosition - mDamagePos;
-        if (length(d) < kShortest)
+        if (length(d) < kTiny)
             d = mDamageVec;
         const f32 len = length(d);
         const ZeVector3 v = len > 0.0f ? d * (getBreakSpeed() / len) : ZeVector3();

@@ -1,6 +1,7 @@
 #include "uOmDoors.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "cObjAdj.h"
 #include "cPlayer.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u32 kMetalTable = 3;
 constexpr u32 kHardMetalTable = 22;
 constexpr const char* kMetalSound = "MT\\MT_METAL\\MT_METAL";

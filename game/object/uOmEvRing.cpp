@@ -1,5 +1,6 @@
 #include "uOmEvRing.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cResMan.h"
@@ -21,13 +22,11 @@
 
 namespace {
 
-constexpr u32 kShellLine = 17;
 constexpr u8 kCorePieces = 17;
 constexpr u8 kSegmentPieces = 18;
 constexpr u32 kCorePieceNum = 20;
 constexpr u32 kSegmentPieceNum = 9;
 constexpr u8 kPieceSize = 2;
-constexpr f32 kDegToRad = 0.017453292f;
 constexpr f32 kAngleUnits = 651.8986f;  // 12-bit units per radian
 constexpr u32 kFacingPlayer = 1024;
 constexpr s32 kTurnAtOnce = 4096;
@@ -264,7 +263,7 @@ void uOmEvRing::turn(f32 step) {
     default:
         break;
     }
-    const f32 angle = mRotY * kDegToRad;
+    const f32 angle = mRotY * kDegree;
     turnTowardRaw(getPos() + ZeVector3(std::sin(angle), 0.0f, std::cos(angle)) * 100.0f, kTurnAtOnce, 0);
 }
 

@@ -1,5 +1,6 @@
 #include "uOmKamaBreakParts.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cObjSetControl.h"
@@ -25,7 +26,6 @@ constexpr u8 kModeDie = 4;
 constexpr u8 kActionDie = 14;
 constexpr u8 kActionVanish = 15;
 constexpr u8 kActionLie = 1;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kEffectAttached = 0x20000000;
 constexpr u32 kBreakEffectFrames = 90;
 constexpr s32 kDieSound = 24;

@@ -1,5 +1,6 @@
 #include "uOmKamaIceBreak.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "ZeProperty.h"
 #include "rHavokLinkCollisionLayout.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr uOmInitParam kInitParam = {0, 0, 0, 0x84000000, 12, 0};
 constexpr u8 kDrawPassBit2 = 0x4;
-constexpr f32 kShortest = 1.1920929e-7f;
 constexpr u32 kBodyFilter = 256;
 constexpr u32 kSetAll = 1;
 constexpr u32 kSetFront = 2;
@@ -32,7 +32,7 @@ void normaliseRows(ZeMatrix& m) {
     for (u32 r = 0; r < 3; ++r) {
         f32* row = m.m[r];
         const f32 len = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
-        if (len < kShortest)
+        if (len < kTiny)
             continue;
         for (u32 c = 0; c < 4; ++c)
             row[c] /= len;

@@ -1,5 +1,6 @@
 #include "uOmLaunchers.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "ZeMatrix.h"
 #include "aVelderGame.h"
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr uOmInitParam kTargetParam = {300, 0, 3, 0x4017FFF, 5, 5};
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr f32 kHitMuteki = 15.0f;
 constexpr u32 kFlag0Bit31 = 1u << 31;
 

@@ -1,5 +1,6 @@
 #include "uOmMovePillar.h"
 
+#include "GameShared.h"
 #include "Om86Family.h"
 #include "ZeProperty.h"
 #include "cResMan.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr f32 kColumnX[7] = {19500.0f, 18700.0f, 17900.0f, 17000.0f, 16100.0f, 15300.0f, 14500.0f};
 constexpr f32 kRowZ0 = 38052.5f;
 constexpr f32 kRowStep = 800.0f;
-constexpr u32 kScrAdjAttribute = 0x18F400;
 constexpr u8 kDrawBits23 = 0x4 | 0x8;
 constexpr u8 kViewBits = 0xC0;  // bits 30 and 31 of the unit word
 constexpr u32 kHitOption = 2;

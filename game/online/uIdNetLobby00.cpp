@@ -1,5 +1,6 @@
 #include "uIdNetLobby00.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "rTexture.h"
 #include "sUnit.h"
@@ -31,11 +32,9 @@ constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
 constexpr f32 kMemberListWait = 90.0f;
 constexpr u32 kTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-f32 frameTime() { return sVelderMain::getStepDelta(); }
 
 void playSystemSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
@@ -416,13 +415,13 @@ void uIdNetLobby00::update() {
         mIsHover = 0;
     }
     sampleInputs();
-    mCountdown -= frameTime();
+    mCountdown -= frameStep();
     if (mCountdown < 0.0f)
         mCountdown = 0.0f;
     checkConnection();
     runState();
     updateBackdropFlags();
-    mBlinkAlpha += s32(f32(mBlinkVal) * frameTime());
+    mBlinkAlpha += s32(f32(mBlinkVal) * frameStep());
     if (mBlinkAlpha < kBlinkMin) {
         mBlinkAlpha = kBlinkMin;
         mBlinkVal = s8(-mBlinkVal);

@@ -1,4 +1,5 @@
 // The lobby's first frame, its invitation join and its rematch entry.
+#include "GameShared.h"
 #include "cInfoGame.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
@@ -64,8 +65,6 @@ void setPeerVoices(bool on) {
         vdNet::setPeerVoiceLevel(s32(peer), 0, on ? 1.0f : 0.0f);
     }
 }
-
-f32 frameTime() { return sVelderMain::getStepDelta(); }
 
 }  // namespace
 
@@ -320,7 +319,7 @@ void uIdNetLobby00::runRematchEntry() {
 
 void uIdNetLobby00::runInvitationJoin() {
     sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
-    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameTime()); };
+    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameStep()); };
     const auto fail = [this] {
         startFade(uFade::TypeIn, kFadeLength);
         setBusy(false);

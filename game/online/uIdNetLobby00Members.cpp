@@ -1,5 +1,6 @@
 // The lobby's member display, its eight-row list cursor, the list rows with the scroll thumb, and the team
 // screen.
+#include "GameShared.h"
 #include "rTexture.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -25,8 +26,6 @@ constexpr f32 kBarY = 286.0f, kBarWidth = 24.0f, kBarHeight = 276.0f;
 constexpr f32 kThumbTrack = 272.0f;
 constexpr u32 kStateHosting = 3, kStateJoining = 4, kStateStarting = 11;
 constexpr u32 kNormalColour = 0xFFFFFFFF, kHighlightColour = 0xFFF0C040;
-
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 
 memberDisplayEntry entryOf(const cPersonalRule& rule, u8 invited) {
     memberDisplayEntry entry;

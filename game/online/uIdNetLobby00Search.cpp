@@ -1,5 +1,6 @@
 // The lobby's session search: the condition menu, the checking of the found sessions, the result list with
 // its scroll window and the join of the chosen session.
+#include "GameShared.h"
 #include "uIdNetLobby00.h"
 #include "uIdNetLobby01.h"
 
@@ -38,11 +39,9 @@ constexpr const char* kListItems[] = {"050_userselect",       "051_scrbar_back1"
                                       "053_scrbar_back3",     "054_casorback_top", "055_casor_top",
                                       "056_casorback_bottom", "057_casor_bottom",  "058_scrbar"};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
 bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-f32 frameTime() { return sVelderMain::getStepDelta(); }
 sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
 
 f32 conditionRowY(u32 row) { return row == 0 ? 96.0f : 112.0f + 32.0f * f32(row); }
@@ -398,7 +397,7 @@ void uIdNetLobby00::chooseSession() {
     list.FoundCnt = std::clamp(list.FoundCnt, 0, s32(cSessionSearchList::kEntryNum));
     if (custom)
         setRefreshFlag(true);
-    mFTimerNameScr += frameTime();
+    mFTimerNameScr += frameStep();
     if (list.FoundCnt == 0) {
         mIsRowHover = false;
     } else {
@@ -500,7 +499,7 @@ void uIdNetLobby00::enterSession() {
         vdNet::clearSession();
         setStep(4);
     };
-    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameTime()); };
+    const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameStep()); };
     switch (getStep()) {
     case 0:
         setSessionMode();

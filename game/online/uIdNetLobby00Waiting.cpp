@@ -1,4 +1,5 @@
 // The waiting room (S 6), the team countdown before a match (S 7) and the way back to the top menu (S 8).
+#include "GameShared.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -34,10 +35,8 @@ constexpr u32 kSessionDataSize = 112;
 constexpr f32 kYesX = 560.0f, kNoX = 720.0f, kAnswerY = 412.0f, kAnswerCell = 24.0f;
 constexpr u32 kCentred = 0x5000;
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-f32 frameTime() { return sVelderMain::getStepDelta(); }
 sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
 bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 u32 userIndex() {
@@ -112,7 +111,7 @@ void uIdNetLobby00::waitingRoom() {
         else if (sub == 3)
             completeRule(true);
     }
-    mFTimerNameScr += frameTime();
+    mFTimerNameScr += frameStep();
     if (vdNet::getState() == kNetClosed || vdNet::getErrorCode() == kErrorHostLeft) {
         loseSession();
         return;
@@ -148,7 +147,7 @@ void uIdNetLobby00::waitingRoom() {
     buildMemberDisplay();
     onHeadsetChange();
     updateTalkingMarks(true);
-    mFTimer0 -= frameTime();
+    mFTimer0 -= frameStep();
     if (mFTimer0 <= 0.0f) {
         mFTimer0 = kResendWait;
         if (vdNet::getMemberCount() >= 2 && mediator) {
@@ -158,7 +157,7 @@ void uIdNetLobby00::waitingRoom() {
         }
     }
     if (host && isLobbyMode(ModeServer)) {
-        mRepublishTimer -= frameTime();
+        mRepublishTimer -= frameStep();
         if (mRepublishTimer <= 0.0f) {
             mRepublishTimer = kRepublishWait;
             mIsRuleChanged = 1;
@@ -285,7 +284,7 @@ void uIdNetLobby00::waitingRoomStep() {
         mFTimer1 = kRuleSendWait;
         break;
     case 4:
-        mFTimer1 -= frameTime();
+        mFTimer1 -= frameStep();
         if (mFTimer1 <= 0.0f) {
             mFTimer1 = kStartWait;
             setSubState(5);
@@ -300,7 +299,7 @@ void uIdNetLobby00::waitingRoomStep() {
             setSubState(6);
             break;
         }
-        mFTimer1 -= frameTime();
+        mFTimer1 -= frameStep();
         if (mFTimer1 <= 0.0f || mTermsCnt == 1)
             failStart();
         break;
@@ -388,13 +387,13 @@ void uIdNetLobby00::startCountdown() {
         countTeamMembers();
         if (count > 1)
             selectMyTeam();
-        mFTimerNameScr += frameTime();
+        mFTimerNameScr += frameStep();
         if (!host) {
             mFTimer0 = f32(count) * kFramesPerCount;
             break;
         }
         applyTeamRequests();
-        mFTimer0 -= frameTime();
+        mFTimer0 -= frameStep();
         if (count > 3 && isSkipInput()) {
             const sVelderMain* main = sVelderMain::getInstance();
             mFTimer0 -= (main ? main->getFps() : 60.0f) * 0.5f;

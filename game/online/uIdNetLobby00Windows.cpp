@@ -1,5 +1,6 @@
 // The lobby's item groups: title, top menu, frames, windows, list header and wait circles; the button
 // hints under the mouse; the values of the search conditions.
+#include "GameShared.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -30,8 +31,6 @@ constexpr const char* kListHeader[] = {"017_subtitl_0", "018_subtitl_1", "019_li
 constexpr const char* kCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
 constexpr const char* kListItems[] = {"061_listplay01",      "062_listplay02",     "071_listplayright01",
                                       "072_listplayright02", "073_listplayleft01", "074_listplayleft02"};
-
-f32 frameTime() { return sVelderMain::getStepDelta(); }
 
 }  // namespace
 
@@ -204,7 +203,7 @@ bool uIdNetLobby00::noticeThenList() {
         mFTimer0 = 60.0f;
         return false;
     case 1:
-        mFTimer0 -= frameTime();
+        mFTimer0 -= frameStep();
         if (mFTimer0 > 55.0f)
             return false;
         if (isAnyKeyInput() || mFTimer0 <= 0.0f) {
@@ -245,7 +244,7 @@ bool uIdNetLobby00::noticeThenList() {
 }
 
 bool uIdNetLobby00::openWindow(u32 kind) {
-    mWindowScale += mWindowScale * 1.3f * frameTime();
+    mWindowScale += mWindowScale * 1.3f * frameStep();
     const bool open = mWindowScale >= 1.0f;
     if (open)
         mWindowScale = 1.0f;
@@ -260,7 +259,7 @@ bool uIdNetLobby00::openWindow(u32 kind) {
 }
 
 bool uIdNetLobby00::closeWindow(u32 kind) {
-    mWindowScale -= mWindowScale * 0.64516133f * frameTime();
+    mWindowScale -= mWindowScale * 0.64516133f * frameStep();
     const bool closed = mWindowScale <= 0.03f;
     if (closed)
         mWindowScale = 0.0f;

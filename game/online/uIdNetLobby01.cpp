@@ -1,5 +1,6 @@
 #include "uIdNetLobby01.h"
 
+#include "GameShared.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -44,10 +45,8 @@ constexpr f32 kStarDelay[5] = {30.0f, 8.0f, 14.0f, 20.0f, 25.0f};
 constexpr f32 kFireworksDelay[5] = {90.0f, 16.0f, 14.0f, 20.0f, 25.0f};
 constexpr f32 kStarDistance = 501.0f;
 constexpr f32 kMarkerDistance = 506.0f;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kNoJoint = 255;
 constexpr s32 kLatticePrio = 4092;
-constexpr f32 kDegree = 0.017453292f;
 
 const ZeVector3 kGlobeRest(1000.0f, 0.0f, -100.0f);
 const ZeVector3 kGlobeEnd(500.0f, 0.0f, -1200.0f);
@@ -94,11 +93,6 @@ constexpr f32 kMarkerDir[uIdNetLobby01::uLobbyModel::kMarkerNum][3] = {
 constexpr u32 kModelEffect[3] = {0x5000157, 0x5000156, 0x5000158};  // by sub-kind: 0 (and others), 1, 2
 constexpr u32 kModelMotion[3] = {1, 0, 2};
 
-bool isLive(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
 template <class T>
 void dropIfGone(T*& unit) {
     if (unit && !isLive(unit))
@@ -137,8 +131,6 @@ void releaseTexture(rTexture*& texture) {
         texture->release();
     texture = nullptr;
 }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 u32 randomNumber() {
     sVelderMain* main = sVelderMain::getInstance();

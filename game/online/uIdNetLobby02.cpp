@@ -1,5 +1,6 @@
 #include "uIdNetLobby02.h"
 
+#include "GameShared.h"
 #include "aVelderGame.h"
 #include "cChapter0E.h"
 #include "cSystem.h"
@@ -117,7 +118,6 @@ constexpr ModelStart kModelStart[] = {
 constexpr f32 kPreviewPos[3] = {-390.0f, -95.0f, 3.0f};
 constexpr s32 kPreviewTurn = 1152;
 constexpr s32 kStickTurn = 32;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kNoJoint = 255;
 constexpr u32 kWeaponLine = 14;
 
@@ -159,11 +159,6 @@ const u8* partTableOf(u32 modelNo) {
     }
 }
 
-bool isLive(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
 template <class T>
 void killOwned(T*& unit) {
     if (isLive(unit))
@@ -197,7 +192,6 @@ void releaseTexture(rTexture*& texture) {
     texture = nullptr;
 }
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 bool mouseActive() { return pad() && pad()->isMouseActive(); }
 bool mouseIn(const f32 (&rect)[4]) {

@@ -1,5 +1,6 @@
 #include "uIdNetResult00.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
@@ -80,7 +81,6 @@ constexpr ButtonText kButtons[uIdNetResult00::kButtonNum] = {{2069, 1, 590.0f, 6
                                                              {880, 64, 128.0f, 648.0f},
                                                              {2069, 2, 890.0f, 616.0f}};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 bool action(u32 number) { return pad() && pad()->isActionOn(number); }

@@ -1,4 +1,5 @@
 // The leaderboard screen's frames: status steps, hot areas, pickers and browsing.
+#include "GameShared.h"
 #include "sMessage.h"
 #include "sNetwork.h"
 #include "sStorage.h"
@@ -22,7 +23,6 @@ constexpr u32 kActionWheelUp = 12, kActionWheelDown = 13, kActionLeftClick = 14,
 constexpr u32 kPlain = 0x4000;
 constexpr s32 kPageStepSmall = 100, kPageStepLarge = 1000;
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 const sVelderPad::Output* output() { return pad() ? &pad()->getOutput(0) : nullptr; }
 u32 padHeld() { return output() ? output()->mOn : 0; }
 u32 padTrigger() { return output() ? output()->mTrg : 0; }
@@ -33,7 +33,6 @@ bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 bool keyDown(u32 code) { return pad() && pad()->isKeyDown(code); }
 bool mouseActive() { return pad() && pad()->isMouseActive(); }
 bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
 
 /// The held word of a scroll direction.

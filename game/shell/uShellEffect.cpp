@@ -1,5 +1,6 @@
 #include "uShellEffect.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "cPlayer.h"
@@ -10,11 +11,6 @@
 ZE_CLASS_DEFINE_EX(uShellEffect, uVelderEffectEdit, Effect, 0, ZeClassInfo::FlagAbstract)
 
 namespace {
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
 
 /// The local player's character when it and its controller are created or alive.
 const uCharacter* localCharacter() {

@@ -1,5 +1,6 @@
 #include "uShellEffect00.h"
 
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "rEffectSetDataList.h"
 #include "sAreaManager.h"
@@ -20,9 +21,6 @@ ZE_CLASS_DEFINE(uShellEffect00, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr f32 kOneDegree = 0.017453292f;
 constexpr f32 kThreeDegrees = 0.05235988f;
 constexpr f32 kFarHit = 2000.0f;

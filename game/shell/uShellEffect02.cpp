@@ -1,6 +1,7 @@
 #include "uShellEffect02.h"
 
 #include "EffectDirection.h"
+#include "GameShared.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -17,8 +18,6 @@ ZE_CLASS_DEFINE(uShellEffect02, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kSparkEffect = 0x0200001D;
 constexpr s32 kSplashMaterial = 9;
 constexpr s32 kShotKind = 3;

@@ -1,5 +1,6 @@
 #include "uShellEffect04.h"
 
+#include "GameShared.h"
 #include "rEffectSetDataList.h"
 #include "sAreaManager.h"
 #include "sResource.h"
@@ -16,9 +17,6 @@ ZE_CLASS_DEFINE(uShellEffect04, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr u8 kUnderWaterMaterial = 33;
 constexpr s32 kWaterMaterial = 9;
 constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
@@ -80,11 +78,6 @@ const ShellResType kTypes[uShellEffect04::kTypeNum] = {{0}, {0}, {0}, {1}, {1}, 
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
 
 const GroupLook& lookOf(u8 type) { return kLooks[std::min<u32>(type, uShellEffect04::kTypeNum - 1) / 3]; }
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
 
 ZeVector3 normalised(const ZeVector3& v) {
     const f32 l = length(v);

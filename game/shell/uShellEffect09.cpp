@@ -1,6 +1,7 @@
 #include "uShellEffect09.h"
 
 #include "EffectDirection.h"
+#include "GameShared.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -21,9 +22,6 @@ ZE_CLASS_DEFINE(uShellEffect09, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kStartEffect = 0x0200000A;
 constexpr u32 kImpactEffect = 0x0300001F;
 constexpr u32 kWaterEffect = 0x04000112;
@@ -76,11 +74,6 @@ cResMan sSets[1];
 const ShellResDesc kDescs[1] = {{nullptr, {"SH\\SH_0947\\SH_0947"}, kEffects, 3, kOthers, 2}};
 const ShellResType kTypes[uShellEffect09::kTypeNum] = {{0}, {0}, {0}, {0}};
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
 
 ZeVector3 normalised(const ZeVector3& v) {
     const f32 l = length(v);

@@ -4,6 +4,7 @@
 #include "EffectFile.h"
 #include "EffectPrimAdd.h"
 #include "EffectTrail.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "rEffectAnimation.h"
@@ -25,8 +26,6 @@ namespace {
 
 namespace P = ElementParam;
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kAnimName = 192;       // the element's pattern animation
 constexpr u32 kAnimNumber = 0x110;   // u16, the animation of the texture frame
 constexpr u32 kPatternMode = 0x114;  // u8 and its random mask
@@ -85,11 +84,6 @@ const ShellResDesc kDescs[uShellEffect0C::kTypeNum] = {
 };
 const ShellResType kTypes[uShellEffect0C::kTypeNum] = {{0}, {1}};
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
 
 ZeVector3 normalised(const ZeVector3& v) {
     const f32 l = length(v);

@@ -1,5 +1,6 @@
 #include "uShellEffect0F.h"
 
+#include "GameShared.h"
 #include "rEffectSetDataList.h"
 #include "sResource.h"
 #include "sSoundN.h"
@@ -14,9 +15,6 @@ ZE_CLASS_DEFINE(uShellEffect0F, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kAngleStep = 0.0015339808f;  // one 12-bit angle step in radians
 constexpr const char* kFlightSound = "SH\\SH_0F07\\SH_0F07";
 
@@ -60,11 +58,6 @@ const ShellResDesc kDescs[2] = {{nullptr, {kFlightSound}, kEffectsA, 2, nullptr,
                                 {nullptr, {kFlightSound}, kEffectsB, 2, nullptr, 0}};
 const ShellResType kTypes[uShellEffect0F::kTypeNum] = {{0}, {0}, {1}, {1}};
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
 
 ZeVector3 normalised(const ZeVector3& v) {
     const f32 l = length(v);

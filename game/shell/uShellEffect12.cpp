@@ -1,6 +1,7 @@
 #include "uShellEffect12.h"
 
 #include "EffectDirection.h"
+#include "GameShared.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -14,8 +15,6 @@ ZE_CLASS_DEFINE(uShellEffect12, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kImpactEffect = 0x03000034;
 constexpr u32 kSceneEffect = 0x040000E9;
 constexpr s32 kSplashGroup = 9;

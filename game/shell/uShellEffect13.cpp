@@ -1,6 +1,7 @@
 #include "uShellEffect13.h"
 
 #include "EffectDirection.h"
+#include "GameShared.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sPrim.h"
@@ -13,8 +14,6 @@ ZE_CLASS_DEFINE(uShellEffect13, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kImpactEffect = 0x0300003A;
 constexpr const char* kTexture = "effect\\hv81\\hv8100_BM";
 constexpr const char* kAnim = "effect\\hv81\\hv8100";

@@ -3,6 +3,7 @@
 #include "EffectPrim.h"
 #include "EffectRibbon.h"
 #include "EffectTrailStrip.h"
+#include "GameShared.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
@@ -24,8 +25,6 @@ ZE_CLASS_DEFINE(uShellEffect15, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kBlurSubdivisions = 20;
 constexpr const char* kBladeBank = "RG\\RG07\\RG_0700";
 constexpr const char* kWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
@@ -74,11 +73,6 @@ const ShellResDesc kDescs[2] = {
     {nullptr, {kBladeBank, nullptr, nullptr, kWeaponBank}, kHeavyEffects, 1, nullptr, 0}};
 const ShellResType kTypes[uShellEffect15::kTypeNum] = {{0}, {0}, {1}, {1}, {1}, {1}, {1}};
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
 
 ZeVector3 toVector(const ZeVector4& v) { return ZeVector3(v.x, v.y, v.z); }
 ZeVector4 toPoint(const ZeVector3& v) { return ZeVector4(v.x, v.y, v.z, 1.0f); }

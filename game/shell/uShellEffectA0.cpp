@@ -1,5 +1,6 @@
 #include "uShellEffectA0.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitUniqueID.h"
@@ -21,8 +22,6 @@ ZE_CLASS_DEFINE(uShellEffectA0, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kProbeList = 2;
 constexpr u32 kProbeMask = 0x63000;
 constexpr f32 kProbeHalf = 20.0f;

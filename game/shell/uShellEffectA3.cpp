@@ -1,5 +1,6 @@
 #include "uShellEffectA3.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cHitUniqueID.h"
@@ -14,11 +15,8 @@ ZE_CLASS_DEFINE(uShellEffectA3, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kContactEffect = 0x400007E;
 constexpr u32 kContactStage = 0x211;
-constexpr f32 kTiny = 1.1920929e-7f;
 
 constexpr cShellA3Param chainRow(f32 speed) {
     cShellA3Param r{};

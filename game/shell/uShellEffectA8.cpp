@@ -1,5 +1,6 @@
 #include "uShellEffectA8.h"
 
+#include "GameShared.h"
 #include "ZeMatrix.h"
 #include "ZeShapes.h"
 #include "rEffectSetDataList.h"
@@ -22,10 +23,6 @@ ZE_CLASS_DEFINE(uShellEffectA8, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kTurn = 6.2831855f;
 constexpr f32 kFallSpeedGain = 0.5f;
 constexpr u32 kBounceMask = 0x63000;
@@ -90,11 +87,6 @@ const cShellResSets sResSets(sSet, kDesc, kType, true);
 ZeVector3 normalised(const ZeVector3& v) {
     const f32 l = length(v);
     return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
 }
 
 u32 randomInt() {

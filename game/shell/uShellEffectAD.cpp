@@ -1,5 +1,6 @@
 #include "uShellEffectAD.h"
 
+#include "GameShared.h"
 #include "cInfoGame.h"
 #include "rEffectSetDataList.h"
 #include "sInfoManager.h"
@@ -20,12 +21,8 @@ ZE_CLASS_DEFINE(uShellEffectAD, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr f32 kToAngle = 651.8986f;        // radians to 12-bit angle steps
 constexpr f32 kFromAngle = 0.0015339808f;  // one step in radians
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kShortRun = 1.0f;
 constexpr f32 kDefaultA = -0.0032970451f;
 constexpr f32 kDefaultB = 2.207779f;

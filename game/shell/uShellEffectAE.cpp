@@ -1,5 +1,6 @@
 #include "uShellEffectAE.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
 #include "sVelderEffect.h"
@@ -11,7 +12,6 @@ ZE_CLASS_DEFINE(uShellEffectAE, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
 constexpr const char* kBurstSound = "SH\\SH_AE00\\SH_AE00";
 constexpr const char* kBreathSound = "SH\\SH_A010\\SH_A010";
 

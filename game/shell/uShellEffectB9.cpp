@@ -1,5 +1,6 @@
 #include "uShellEffectB9.h"
 
+#include "GameShared.h"
 #include "cHitUniqueID.h"
 #include "sCollision.h"
 #include "sUnit.h"
@@ -11,8 +12,6 @@ ZE_CLASS_DEFINE(uShellEffectB9, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kShellLine = 17;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kWaveEffect = 0x04000114;
 constexpr s32 kWaveSound = 158;
 constexpr f32 kLift = 350.0f;

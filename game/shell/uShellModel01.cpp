@@ -1,6 +1,7 @@
 #include "uShellModel01.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -39,7 +40,6 @@ ZE_CLASS_DEFINE(uShellModel01, uShellModel, Unit)
 
 namespace {
 
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u8 kBlastShellType = 15;
 constexpr u8 kBlastKind = 2;  // the expanding burst on water
 constexpr u32 kMomentReleased = 1u << 13;
@@ -48,7 +48,6 @@ constexpr u32 kSynchroFinal = 4;
 constexpr u32 kStatusStuck = uCharacter::StatusFamily25;
 constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
 constexpr u32 kWaterSplash = 0x0400012A;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 constexpr cShellParam shotRow(u64 attribute, u32 level, f32 speed) {
     cShellParam r{};
@@ -174,8 +173,6 @@ const ShellResChain kCommonChain[1] = {
     {&uShellEffectAE::requestResources, &uShellEffectAE::releaseResources, kBlastKind, false}};
 const ShellResType kCommonType[1] = {{0, kCommonChain, 1}};
 const cShellResSets sCommonSets(sCommonSet, kCommonDesc, kCommonType, false);
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 }  // namespace
 

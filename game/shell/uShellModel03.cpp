@@ -1,5 +1,6 @@
 #include "uShellModel03.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -23,15 +24,12 @@ namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kWaterBurst = 2;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kCollisionMask = 0x63000;
 constexpr u32 kWaterMaterial = 19;
 constexpr u32 kTrail = 0x0200007A;
 constexpr u32 kWaterTrail = 0x0200007B;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
 constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 const u32 kEffects[] = {0x03000017, 0x040000E6, 0x040000E7, 0x0200007A, 0x0200007B,
                         0x03000047, 0x0400015D, 0x0400015E, 0x04000126};
 cResMan sResMan;
@@ -68,8 +66,6 @@ constexpr uShellModel03::ParamRow makeRow(s16 muteki, u32 attrHigh, f32 fuse, s3
     r.mBlast.mSpeed = blastSpeed;
     return r;
 }
-
-f32 frameDelta() { return sVelderMain::getStepDelta(); }
 
 bool isUnderWater(const ZeVector3& point) {
     const sAreaManager* area = sAreaManager::getInstance();
@@ -239,7 +235,7 @@ u32 uShellModel03::pendingSteps() const {
 }
 
 void uShellModel03::update() {
-    const f32 dt = frameDelta();
+    const f32 dt = frameStep();
     if (mChangeCtrlTimer > 0.0f) {
         mChangeCtrlTimer -= dt;
     } else {
@@ -317,7 +313,7 @@ void uShellModel03::modeAction() {
     for (u32 i = 0; i < steps; ++i)
         reach = ZeVector3(reach.x * 1.98f, reach.y * 3.96f, reach.z * 1.98f);
     mSynchroFlag |= 2;
-    mFTimer1 -= frameDelta();
+    mFTimer1 -= frameStep();
     if (mFTimer1 <= 0.0f) {
         mHit.mSleep = false;
         mObjAdj.mSleep = true;
@@ -355,7 +351,7 @@ void uShellModel03::actExplode() {
         return;
     }
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameDelta();
+        mFTimer0 -= frameStep();
         return;
     }
     mStatus &= ~StatusControlled;

@@ -1,5 +1,6 @@
 #include "uShellModel06.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -25,15 +26,11 @@ namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kWaterBurst = 3;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kCollisionMask = 0x63000;
 constexpr s32 kWaterMaterial = 19;
 constexpr u32 kTrail = 0x02000019;
 constexpr u32 kWaterTrail = 0x0200001A;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 const u32 kEffects[] = {0x02000019, 0x0200001A, 0x0200003D, 0x04000126};
 const char* const kBurstSe[uShellModel06::kTypeNum] = {"SH\\SH_0645\\SH_0645", "SH\\SH_0645\\SH_0645",
                                                        "SH\\SH_0645\\SH_0645", "SH\\SH_0641\\SH_0641",
@@ -54,8 +51,6 @@ constexpr cShellParam makeRow(s32 point, u32 attrHigh) {
     r.mSpeed = 100.0f;
     return r;
 }
-
-f32 frameDelta() { return sVelderMain::getStepDelta(); }
 
 bool isUnderWater(const ZeVector3& point) {
     const sAreaManager* area = sAreaManager::getInstance();
@@ -224,7 +219,7 @@ u32 uShellModel06::pendingSteps() const {
 }
 
 void uShellModel06::update() {
-    const f32 dt = frameDelta();
+    const f32 dt = frameStep();
     if (mRno2 != 1 && mRno2 != 2) {
         const ZeVector3 flown = getPos() - mStartPos;
         if (std::sqrt(flown.x * flown.x + flown.z * flown.z) >= mSplitRange)
@@ -325,7 +320,7 @@ void uShellModel06::actBurst(bool isContact) {
         return;
     }
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameDelta();
+        mFTimer0 -= frameStep();
         return;
     }
     mStatus &= ~StatusControlled;

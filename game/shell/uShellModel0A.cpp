@@ -1,5 +1,6 @@
 #include "uShellModel0A.h"
 
+#include "GameShared.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -17,11 +18,8 @@ ZE_CLASS_DEFINE(uShellModel0A, uShellModel, Unit)
 namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kSightMask = 0x63000;
 constexpr u32 kExhaust = 0x02000007;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kTail = 130.0f;  // the capsule reaches this far behind and ahead
 constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 
@@ -51,10 +49,6 @@ constexpr uShellModel0A::ParamRow row(s32 point, s16 shrink, s16 blown, s16 stop
 ZeVector3 normalisedOrRaw(const ZeVector3& v) {
     const f32 l = length(v);
     return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
 }  // namespace

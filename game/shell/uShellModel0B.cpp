@@ -1,6 +1,7 @@
 #include "uShellModel0B.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -34,26 +35,20 @@ constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kBlastType = 15;
 constexpr u8 kWaterBurst = 2;
 constexpr u32 kCollisionAttr = 0x18F400;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kMineMaterial = 1;  // the model part drawn with the variant texture
 constexpr s32 kDeployMotion = 2;
 constexpr f32 kSensorTop = 170.0f;
 constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 const u32 kEffects[] = {0x03000021, 0x040000E4, 0x03000016, 0x03000022, 0x04000125, 0x04000129};
 const char* const kVariantNames[uShellModel0B::kVariantNum] = {
     "model\\sh\\sh0b\\sh0b_BM-01_A", "model\\sh\\sh0b\\sh0b_BM-01_B", "model\\sh\\sh0b\\sh0b_BM-01_C",
     "model\\sh\\sh0b\\sh0b_BM-01_D"};
 cResMan sResMan;
 
-f32 frameDelta() { return sVelderMain::getStepDelta(); }
-
 u32 nextRandom() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
 }
-
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 bool isAttackNode(const cHitTree::Node* node) {
     return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
@@ -263,7 +258,7 @@ void uShellModel0B::initRoutine() {
 }
 
 void uShellModel0B::update() {
-    const f32 dt = frameDelta();
+    const f32 dt = frameStep();
     if (mRno2 != ActDeploy && !isExploding()) {
         if (mMoveTimer > 0.0f)
             mMoveTimer -= dt;
@@ -299,7 +294,7 @@ void uShellModel0B::modeAction() {
         break;
     case ActFly:
         actFly();
-        if (const f32 dt = frameDelta(); dt != 0.0f)
+        if (const f32 dt = frameStep(); dt != 0.0f)
             mSpd = mSpd * (1.0f / dt);
         break;
     case ActDeploy:
@@ -321,7 +316,7 @@ const cAtckParam* uShellModel0B::stageContact(const cHitTree::Node* node) {
 }
 
 void uShellModel0B::actFly() {
-    const f32 dt = frameDelta();
+    const f32 dt = frameStep();
     stepBallistic(dt, mSpd);
     crossWater(getPos(), getPos() + mSpd);
     cHitTree::Node* attack = mHit.getNode(0);
@@ -403,7 +398,7 @@ void uShellModel0B::actDeploy() {
         requestAction(ModeAction, ActCrawl);
         return;
     }
-    mFTimer0 += frameDelta();
+    mFTimer0 += frameStep();
     const f32 d = std::min(mFTimer0 * 0.1f, 1.0f);
     const f32 h = kSensorTop * d;
     if (sensor) {
@@ -418,7 +413,7 @@ void uShellModel0B::actDeploy() {
 }
 
 void uShellModel0B::actCrawl() {
-    const f32 dt = frameDelta();
+    const f32 dt = frameStep();
     cHitTree::Node* sensor = mHit.getNode(2);
     if (mRno3 == 0) {
         ZeMatrix rotation;
@@ -525,7 +520,7 @@ void uShellModel0B::actExplode(u8 kind) {
         return;
     }
     if (mFTimer0 > 0.0f) {
-        mFTimer0 -= frameDelta();
+        mFTimer0 -= frameStep();
         return;
     }
     mStatus &= ~StatusControlled;
@@ -625,7 +620,7 @@ void uShellModel0B::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         return;
     ZeVector3 away;
     getNodeDirTo(away, damage, block->mPos);
-    setPos(getPos() - mSpd * frameDelta());
+    setPos(getPos() - mSpd * frameStep());
     ZeVector3 from;
     mOldPos = attack->getJointPos(0, from);
     attack->mUniqueID = cHitUniqueID::newId();

@@ -1,5 +1,6 @@
 #include "uShellModel0D.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -18,15 +19,12 @@ ZE_CLASS_DEFINE(uShellModel0D, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
 constexpr u32 kCollisionMask = 0x63000;
 constexpr u32 kTrail = 0x02000045;
 constexpr u32 kHardBurst = 0x040000E0;
 constexpr u32 kSoftBurst = 0x040000DF;
 constexpr u32 kUnitSpark = 0x03000018;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 template <class Row>
 constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius, f32 speed,

@@ -1,5 +1,6 @@
 #include "uShellModel0E.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -17,12 +18,10 @@ ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
 namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kTrail = 0x02000011;
 constexpr u32 kBurst = 0x0600002C;
 constexpr u32 kStickMark = 0x04000012;
 constexpr u32 kStickGlow = 0x0600002A;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 const u32 kEffects[] = {kTrail, uShellModel0E::kWarning, kBurst, kStickMark, kStickGlow};
 cResMan sResMan;

@@ -1,5 +1,6 @@
 #include "uShellModel10.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -21,10 +22,7 @@ ZE_CLASS_DEFINE(uShellModel10, uShellModel, Unit)
 namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kCollisionMask = 0x63000;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kProbe = 100.0f;
 constexpr f32 kSwingTime = 20.0f;
 constexpr u8 kBurstControl = 5;

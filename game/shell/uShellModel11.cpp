@@ -1,6 +1,7 @@
 #include "uShellModel11.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -18,10 +19,7 @@ ZE_CLASS_DEFINE(uShellModel11, uShellModel, Unit)
 namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kCollisionMask = 0x63000;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kSink = 4.2f;
 constexpr f32 kAboveAim = 170.0f;
 const u32 kEffects[] = {uShellModel11::kBlastEffect, uShellModel11::kImpactEffect};

@@ -1,5 +1,6 @@
 #include "uShellModel12.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -12,8 +13,6 @@ ZE_CLASS_DEFINE(uShellModel12, uShellModel, Unit)
 namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 const u32 kEffects[] = {uShellModel12::kLook};
 cResMan sResMan;
 

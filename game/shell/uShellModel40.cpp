@@ -1,5 +1,6 @@
 #include "uShellModel40.h"
 
+#include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "sAreaManager.h"
@@ -19,12 +20,9 @@ ZE_CLASS_DEFINE(uShellModel40, uShellModel, Unit)
 namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
 constexpr u8 kWaterMaterial = 19;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
 constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 struct PadVib {
     u8 mLevel;
@@ -49,8 +47,6 @@ constexpr uShellModel40::ParamRow row(s32 point, s16 shrink, s16 blown, f32 back
     r.mBlast.mHitRadius = bRadius;
     return r;
 }
-
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 bool isUnderWater(const ZeVector3& point) {
     const sAreaManager* area = sAreaManager::getInstance();

@@ -1,5 +1,6 @@
 #include "uShellModelA4.h"
 
+#include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
@@ -12,11 +13,8 @@ ZE_CLASS_DEFINE(uShellModelA4, uShellModel, Unit)
 namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kShotDownLevels = 0x12E77;
 constexpr f32 kRollWrap = 180.0f;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
 const u32 kEffects[] = {uShellModelA4::kHitEffect, uShellModelA4::kLook, uShellModelA4::kEndEffect};
 cResMan sResMan;

@@ -1,6 +1,7 @@
 #include "uShellModelA8.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -22,10 +23,6 @@ ZE_CLASS_DEFINE(uShellModelA8, uShellModel, Unit)
 namespace {
 
 constexpr u8 kModelId = 0xA8;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
-constexpr f32 kPi = 3.1415927f;
 constexpr f32 kAttackRadius = 80.0f;
 constexpr f32 kBodyRadius = 120.0f;
 constexpr f32 kBodyRadiusLarge = 200.0f;
@@ -39,7 +36,6 @@ constexpr f32 kSkimStep = 20.0f;
 constexpr u32 kProbeMask = 0x63000;
 constexpr u32 kSmokeBit = 1u << 10;
 constexpr u64 kBlastAttr = 0x20;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 constexpr cShellA3Param blastRow(s32 point, s16 shrink, s16 blown, u64 attribute, f32 timer, f32 radius,
                                  f32 speed) {

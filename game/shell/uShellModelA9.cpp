@@ -1,6 +1,7 @@
 #include "uShellModelA9.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "sHavok.h"
@@ -15,7 +16,6 @@ ZE_CLASS_DEFINE(uShellModelA9, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
 constexpr f32 kRadius = 75.0f;
 constexpr f32 kMoveTimer = 120.0f;
 constexpr f32 kSpeed = 20.0f;

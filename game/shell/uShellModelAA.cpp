@@ -1,5 +1,6 @@
 #include "uShellModelAA.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "ZeShapes.h"
 #include "cHitParam.h"
@@ -19,9 +20,7 @@ ZE_CLASS_DEFINE(uShellModelAA, uShellModel, Unit)
 namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
 constexpr u32 kCollisionMask = 0x63000;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u8 kHiddenPasses = 0x2C;  // draw-pass bits 2, 3 and 5
 constexpr u32 kLightGroup = 0x8000;
 constexpr f32 kStillTime = 15.0f;

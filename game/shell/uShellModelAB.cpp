@@ -1,6 +1,7 @@
 #include "uShellModelAB.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -18,8 +19,6 @@ ZE_CLASS_DEFINE_EX(uShellModelAB, uShellModel, Unit, uShellModelAB::kClassId, 0)
 namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u32 kPartNum = 20;  // parts 1-20 are the pieces
 constexpr f32 kSurfaceGap = 50.0f;
 const ZeVector3 kForward(0.0f, 0.0f, 1.0f);

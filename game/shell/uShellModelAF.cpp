@@ -1,6 +1,7 @@
 #include "uShellModelAF.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cInfoGame.h"
@@ -17,8 +18,6 @@ ZE_CLASS_DEFINE_EX(uShellModelAF, uShellModel, Unit, 0, ZeClassInfo::FlagAbstrac
 namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr f32 kTiny = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr s32 kFlightSe = 3;
 constexpr s32 kImpactSe = 2;
 const ZeVector3 kForward(0.0f, 0.0f, 1.0f);

@@ -1,6 +1,7 @@
 #include "uShellModelB0.h"
 
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
@@ -15,14 +16,11 @@ ZE_CLASS_DEFINE(uShellModelB0, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kEffectLine = 18;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr f32 kHalfPi = 1.5707964f;
 constexpr f32 kMaxTurn = 2.0943952f;  // 120 degrees
 constexpr u8 kDrawPassBit2 = 0x4;
 constexpr s32 kFlightSe = 0;
 constexpr s32 kBurstSe = 1;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 const u32 kEffects[] = {uShellModelB0::kTrail, uShellModelB0::kBurst};
 cResMan sResMan;
 

@@ -1,5 +1,6 @@
 #include "uShellModelB1.h"
 
+#include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
@@ -13,7 +14,6 @@ ZE_CLASS_DEFINE_EX(uShellModelB1, uShellModel, Unit, 0, ZeClassInfo::FlagAbstrac
 namespace {
 
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr u8 kWaterMaterial = 19;
 const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
 cResMan sSets[uShellModelB1::kMemberNum];

@@ -1,5 +1,6 @@
 #include "uShellModelB2.h"
 
+#include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
@@ -23,13 +24,10 @@ namespace {
 
 constexpr u8 kId = 0xB2;
 constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kEffectLine = 18;
 constexpr u8 kWaterMaterial = 19;
 constexpr u8 kWaterBurst = 2;
 constexpr u8 kBallType = 6;
-constexpr f32 kTiny = 1.1920929e-7f;
 constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 const u32 kEffects[] = {0x040000F0, 0x040000F1, 0x03000039, 0x0400015B,
                         0x0400015C, 0x03000046, 0x04000126, 0x04000125};
 cResMan sSets[uShellModelB2::kTypeNum];

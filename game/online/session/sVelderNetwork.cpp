@@ -1,5 +1,6 @@
 #include "sVelderNetwork.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cThink.h"
@@ -39,10 +40,6 @@ constexpr u8 kMechMark = 2;
 constexpr u8 kOtherMark = 6;
 constexpr s32 kPeerLeftMessage = 40;
 constexpr u32 kReceiveBufferSize = 1024;
-
-bool isPresent(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 sVelderNetwork* network() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
 
@@ -213,7 +210,7 @@ bool sVelderNetwork::dispatch(u8* message) {
             return false;
         const cPlayer* slot = cPlayer::getSlot(s32(player));
         uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
-        if (!isPresent(controller))
+        if (!isLive(controller))
             return false;
         controller->handleScoreMessage(message);
         controller->clearMessageQueue();
@@ -374,7 +371,7 @@ void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
         else
             slot->mInfo.mPlayStatus &= u16(~cPlayer::StatusActive);
         uCtrlPlayer* controller = slot->mpCtrlPl;
-        uCharacter* character = isPresent(controller) ? controller->mpChar : nullptr;
+        uCharacter* character = isLive(controller) ? controller->mpChar : nullptr;
         if (character && (character->mUCharFlag0 & uCharacter::Flag0Puppet)) {
             if (sItemManager* items = sItemManager::spInstance)
                 items->releaseAllHeldBy(controller);
@@ -389,7 +386,7 @@ void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
 }
 
 uNetMessage* sVelderNetwork::getShownVersusMessage() const {
-    return isPresent(mpNetMessage) && mIsVersusMessageDisp ? mpNetMessage : nullptr;
+    return isLive(mpNetMessage) && mIsVersusMessageDisp ? mpNetMessage : nullptr;
 }
 
 void sVelderNetwork::tellVersusDeath(u32 player, u32 attacker, u32 unitCode) {

@@ -1,5 +1,6 @@
 #include "uIdAlert00.h"
 
+#include "GameShared.h"
 #include "cTrans.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
@@ -33,8 +34,6 @@ void locked(F write) {
         write(*info);
     }
 }
-
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 
 u32 padTrigger() {
     const sVelderPad* p = pad();

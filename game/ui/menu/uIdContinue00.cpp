@@ -1,5 +1,6 @@
 #include "uIdContinue00.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "sAreaManager.h"
@@ -38,12 +39,10 @@ constexpr RowItems kRows[uIdContinue00::kRowNum] = {
     {"008_quit00", "009_quit01", "015_menubar02", {112, 1335}},
 };
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 bool action(u32 number) { return pad() && pad()->isActionOn(number); }
 bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 void show(uSprMap* item, bool shown) {
     if (item)

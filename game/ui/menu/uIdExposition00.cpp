@@ -1,5 +1,6 @@
 #include "uIdExposition00.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cTrans.h"
@@ -58,8 +59,6 @@ constexpr KindEntry kKinds[uIdExposition00::kKindNum] = {
 
 sVelderMain* mainObject() { return sVelderMain::getInstance(); }
 u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 bool action(u32 number) { return pad() && pad()->isActionOn(number); }
 bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
@@ -262,7 +261,8 @@ void uIdExposition00::update() {
             const char* path =
                 getControllerPicture(sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0);
             if (path)
-                mpTex = zeCast<rTexture>(velderLoadOptional(&rTexture::sClassRecord, path, sResource::RequestLoad));
+                mpTex = zeCast<rTexture>(
+                    velderLoadOptional(&rTexture::sClassRecord, path, sResource::RequestLoad));
         }
     }
     if (Kind >= 1 && Kind < kKindNum)

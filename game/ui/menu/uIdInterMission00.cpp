@@ -1,6 +1,7 @@
 #include "uIdInterMission00.h"
 
 #include "BriefingGrid.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cTrans.h"
@@ -35,8 +36,6 @@ bool decidePressed() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     return pad && ((pad->getOutput(0).mTrg & kPadDecide) || pad->isActionOn(kActionLeftClick));
 }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 }  // namespace
 

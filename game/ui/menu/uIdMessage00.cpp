@@ -1,5 +1,6 @@
 #include "uIdMessage00.h"
 
+#include "GameShared.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "rSoundRequest.h"
@@ -207,8 +208,6 @@ constexpr Line kVoiceLines[] = {
 };
 static_assert(sizeof(kVoiceLines) / sizeof(kVoiceLines[0]) ==
               uIdMessage00::kVoiceRowNum + uIdMessage00::kBankNum);
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 void show(uSprMap* item, bool shown) {
     if (item)

@@ -1,6 +1,7 @@
 #include "uIdMissionSelect00.h"
 
 #include "ChapterInfo.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cTrans.h"
@@ -102,7 +103,6 @@ void labelWidths(u32 language, s32 (&w)[4]) {
     }
 }
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
 bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
@@ -110,8 +110,6 @@ bool action(u32 number) { return pad() && pad()->isActionOn(number); }
 bool mouseActive() { return pad() && pad()->isMouseActive(); }
 bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
 bool mouseIn(const uIdMissionSelect00::Rect& r) { return mouseIn(r.fx, r.fy, r.fw, r.fh); }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
 

@@ -1,5 +1,6 @@
 #include "uIdNetRetry00.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "sMessage.h"
@@ -26,7 +27,6 @@ constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyRight = 39, 
 constexpr s32 kClosedState = 8;
 constexpr f32 kAnswerY = 388.0f, kYesX = 500.0f, kNoX = 708.0f;
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 
 void show(uSprMap* item, bool shown) {

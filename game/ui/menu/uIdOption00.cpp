@@ -1,5 +1,6 @@
 #include "uIdOption00.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -100,7 +101,6 @@ struct KeyNames {
 };
 constexpr KeyNames kKeyNames;
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
 bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
@@ -126,8 +126,6 @@ void show(uSprMap* item, bool shown) {
     if (item)
         item->mIsDisp = shown ? 1 : 0;
 }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 bool isDown() { return (padRepeat() & uIdOption00::PadDown) || keyTriggered(uIdOption00::KeyDown); }
 bool isUp() { return (padRepeat() & uIdOption00::PadUp) || keyTriggered(uIdOption00::KeyUp); }

@@ -1,5 +1,6 @@
 #include "uIdOption01.h"
 
+#include "GameShared.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sAppItem.h"
@@ -45,7 +46,6 @@ constexpr ChoiceText kChoiceTexts[] = {
 /// Offsets of the resolution test's seconds by language.
 constexpr f32 kSecondsOffset[13] = {240, 240, 220, 390, 369, 340, 370, 360, 320, 320, 320, 344, 392};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
 bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }

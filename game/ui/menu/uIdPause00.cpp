@@ -1,5 +1,6 @@
 #include "uIdPause00.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cInfoGame.h"
@@ -49,7 +50,6 @@ constexpr const char* kCursor[3] = {"011_casor00", "012_casor01", "013_casor02"}
 /// Help lines by game mode 2, 3 and the others, offsets from 420.
 constexpr s32 kHelpOffset[3][4] = {{115, 1216, 1334, 1335}, {115, 1216, 1342, 1343}, {115, 1216, 111, 112}};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 u32 padHeld() { return pad() ? pad()->getOutput(0).mOn : 0; }
 bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
@@ -64,7 +64,6 @@ s32 gameMode() {
     const sAreaManager* area = sAreaManager::getInstance();
     return area ? area->mGameMode : 0;
 }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 void playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)

@@ -1,5 +1,6 @@
 #include "uIdRecord00.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -48,7 +49,6 @@ constexpr const char* kMedalTemplates[uIdRecord00::kListNum] = {
 constexpr const char* kCursors[5] = {"034_cursor_l1", "036_cursor_r1", "033_cursor_l0", "035_cursor_r0",
                                      "037_cursor"};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
 bool action(u32 number) { return pad() && pad()->isActionOn(number); }

@@ -1,5 +1,6 @@
 #include "uIdResult00.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cTrans.h"
@@ -41,11 +42,9 @@ constexpr const char* kBonusWords[12] = {"ECLIPSE", "EARTH",   "STORM",   "MIRAG
 constexpr s32 kLabelMessage[uIdResult00::kLabelNum] = {1340, 1341, 1344, 1345, 1346,
                                                        1347, 1348, 1349, 1527, 1526};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 void show(sprMap* item, bool shown) {
     if (item)

@@ -1,5 +1,6 @@
 #include "uIdStaffRoll00.h"
 
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
 #include "cPlayer.h"
@@ -95,8 +96,6 @@ Timeline buildTimeline() {
     push({kWait, kNoBg, uIdStaffRoll00::kNoPage, 1, 90.0f});
     return rows;
 }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 rTexture* loadTexture(const char* name) {
     cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);

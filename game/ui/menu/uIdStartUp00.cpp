@@ -1,6 +1,7 @@
 #include "uIdStartUp00.h"
 
 #include "FwLive.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cSprAnm.h"
 #include "cTrans.h"
@@ -44,8 +45,6 @@ constexpr s32 kMainY[4][4] = {
     {104, 288, 376, 464}, {104, 192, 376, 464}, {104, 192, 280, 464}, {104, 192, 280, 368}};
 constexpr f32 kDataAnswerArea[2][4] = {{846.0f, 420.0f, 336.0f, 40.0f}, {846.0f, 460.0f, 336.0f, 40.0f}};
 constexpr f32 kDataRingY[2] = {435.0f, 485.0f};
-
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 
 bool action(u32 number) { return pad() && pad()->isActionOn(number); }
 

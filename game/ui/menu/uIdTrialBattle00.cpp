@@ -1,6 +1,7 @@
 #include "uIdTrialBattle00.h"
 
 #include "BriefingGrid.h"
+#include "GameShared.h"
 #include "ZeProperty.h"
 #include "cInfoGame.h"
 #include "cTrans.h"
@@ -80,12 +81,10 @@ struct Option {
 };
 constexpr Option kOptions[3] = {{1530, 820.0f, 628.0f}, {1526, 800.0f, 600.0f}, {1527, 200.0f, 600.0f}};
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 bool leftClick() { return pad() && pad()->isActionOn(kActionLeftClick); }
 bool mouseActive() { return pad() && pad()->isMouseActive(); }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 const NextList& nextList(u16 next) { return kNextLists[next >= 1 && next <= 5 ? next : 0]; }
 

@@ -1,6 +1,7 @@
 #include "uIdPda00.h"
 
 #include "FwLive.h"
+#include "GameShared.h"
 #include "ZeHsl.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -134,22 +135,18 @@ constexpr MapGeometry kMapGeometry[uIdPda00::kMapNum] = {
 constexpr f32 kUnitsPerMapPixel = 1.6666666f;
 constexpr f32 kAngleUnits = 651.8986f;  // 4096 per turn
 constexpr u32 kLanguageGerman = 3;
-constexpr f32 kPi = 3.14159265f;
 
-sVelderPad* pad() { return sVelderPad::spVelderInstance; }
 const sVelderPad::Output* padOutput() { return pad() ? &pad()->getOutput(0) : nullptr; }
 u32 padTrigger() { return padOutput() ? padOutput()->mTrg : 0; }
 u32 padRepeat() { return padOutput() ? padOutput()->mRep : 0; }
 bool action(u32 number) { return pad() && pad()->isActionOn(number); }
 bool mouseActive() { return pad() && pad()->isMouseActive(); }
 bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 sVelderMain* mainObject() { return sVelderMain::getInstance(); }
 u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
 u32 statusFlag() { return mainObject() ? mainObject()->mStatusFlag : 0; }
 u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
 
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 bool isTrialBattle() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas && areas->mGameMode == 2;
