@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "cPlayer.h"
+#include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sAreaManager.h"
 #include "sInfoManager.h"
@@ -28,8 +29,6 @@ constexpr u32 kFarHitEffect = 0x11A;
 constexpr u8 kWaterMaterial = 33;
 constexpr u8 kSoftMaterial = 19;
 constexpr s32 kSplashMaterial = 9;
-constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
-constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 constexpr const char* kMechSound = "SH\\SH_0242\\SH_0242";
 
 constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
@@ -110,11 +109,11 @@ constexpr u32 kGroup8[] = {0x0B000024, 0x0B000025, 0x03000019, 0x040000CD, 0x040
 constexpr u32 kGroupNum = 9;
 template <u32 N>
 constexpr ShellResDesc common(const u32 (&effects)[N]) {
-    return {nullptr, {nullptr, nullptr, nullptr, kCommonSound}, effects, N, nullptr, 0};
+    return {nullptr, {nullptr, nullptr, nullptr, kShellCommonBank}, effects, N, nullptr, 0};
 }
 template <u32 N>
 constexpr ShellResDesc mech(const u32 (&effects)[N]) {
-    return {nullptr, {kMechSound, nullptr, nullptr, kCommonSound}, effects, N, nullptr, 0};
+    return {nullptr, {kMechSound, nullptr, nullptr, kShellCommonBank}, effects, N, nullptr, 0};
 }
 cResMan sSets[kGroupNum];
 const ShellResDesc kDescs[kGroupNum] = {common(kGroup0), common(kGroup1), common(kGroup2),
@@ -174,11 +173,6 @@ constexpr TrailRow kTrailRows[uShellEffect00::kTypeNum] = {
 
 bool inList(u8 type, std::initializer_list<u8> types) {
     return std::find(types.begin(), types.end(), type) != types.end();
-}
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
 }
 
 /// The shortest turn of +Z onto `dir` (unit); a half turn about Y when they nearly oppose.
@@ -322,7 +316,7 @@ bool uShellEffect00::setup(const ZeVector3& start, const ZeVector3& target, cUni
     if (type == 25 || type == 26)
         mSpeed = r.mSpeed;
     mDirectionFlag |= DirTracked;
-    d = normalised(d);
+    d = normalisedOrSelf(d);
     setDir(d);
     mFirePos = start;
     mTargetPos = target;
@@ -348,9 +342,9 @@ bool uShellEffect00::moveShell() {
                 on = 32;
             }
             if (above >= 0) {
-                sVelderSound::spInstance->playSeByNameAt(kWaterSound, above, this, lifted(at, 10.0f), nullptr,
-                                                         0);
-                sVelderSound::spInstance->playSeByNameAt(kWaterSound, on, this, at, nullptr, 0);
+                sVelderSound::spInstance->playSeByNameAt(kShellWaterBank, above, this, lifted(at, 10.0f),
+                                                         nullptr, 0);
+                sVelderSound::spInstance->playSeByNameAt(kShellWaterBank, on, this, at, nullptr, 0);
             }
         }
         return false;
@@ -408,8 +402,8 @@ void uShellEffect00::splashCrossing(const ZeVector3& from, const ZeVector3& to, 
         effect->requestEffectKind4(getWaterEffectId(), kSplashMaterial, &at, nullptr, nullptr, 0, 0, 0,
                                    kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        sound->playSeByNameAt(kWaterSound, 20 + family, this, lifted(at, 10.0f), nullptr, 0);
-        sound->playSeByNameAt(kWaterSound, 31 + family, this, under, nullptr, 0);
+        sound->playSeByNameAt(kShellWaterBank, 20 + family, this, lifted(at, 10.0f), nullptr, 0);
+        sound->playSeByNameAt(kShellWaterBank, 31 + family, this, under, nullptr, 0);
     }
     if (effect && below)
         effect->requestEffectKind4(getWaterEffectId(), kSplashMaterial, &under, nullptr, nullptr, 0, 0, 0,
@@ -443,7 +437,7 @@ void uShellEffect00::placeTrail(const ZeVector3& a, const ZeVector3& b) {
         return;
     const Trail trail = getTrailEffect(mTrailKind, isUnderWaterAt(a));
     if (trail.mpList) {
-        const ZeVector3 dir = normalised(b - a);
+        const ZeVector3 dir = normalisedOrSelf(b - a);
         const ZeQuaternion q0 = turnFromZ(dir);
         const f32 reach = mIsLocalShot ? distance : distance - mTrailStep;
         f32 h = offset;
@@ -497,26 +491,26 @@ void uShellEffect00::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     if (t <= 5 || (t >= 7 && t <= 9) || t == 25 || t == 26) {
         if (wet) {
             kind3(0x03000044);
-            named(kWaterSound, 27);
+            named(kShellWaterBank, 27);
         } else {
             kind3(0x03000019);
         }
-        named(kCommonSound, 0);
+        named(kShellCommonBank, 0);
         if (sound)
             sound->playSeTable0At(material, 0, this, pos);
     } else if ((t >= 10 && t <= 15) || t == 23 || t >= 28) {
         if (wet) {
             kind3(0x03000045);
-            named(kWaterSound, 28);
+            named(kShellWaterBank, 28);
         } else {
             kind3(0x0300001A);
         }
-        named(kCommonSound, 15);
+        named(kShellCommonBank, 15);
         if (sound)
             sound->playSeTable0At(material, 0, this, pos);
     } else if (t == 18 || t == 19 || t == 24) {
         if (t != 18)
-            named(kCommonSound, 19);
+            named(kShellCommonBank, 19);
         kind3(0x03000033);
         playGroupSound(0, pos);
     } else if (t == 20 || t == 21) {
@@ -584,14 +578,14 @@ void uShellEffect00::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal
         kind4(pair[0], pair[1]);
         const u32 family = getSplashFamily();
         if (wet)
-            named(kWaterSound, family ? 28 : 27);
-        named(kCommonSound, family ? 15 : 0);
+            named(kShellWaterBank, family ? 28 : 27);
+        named(kShellCommonBank, family ? 15 : 0);
         if (sound)
             sound->playSeTable0At(m, s32(family), this, pos);
     } else if (t == 18 || t == 19 || t == 24) {
         kind4(0x04000172, 0x04000173);
         if (t != 18)
-            named(kCommonSound, 19);
+            named(kShellCommonBank, 19);
         playGroupSound(0, pos);
     } else if (t == 20 || t == 21) {
         named(kMechSound, 0);

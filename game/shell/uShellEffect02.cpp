@@ -2,6 +2,7 @@
 
 #include "EffectDirection.h"
 #include "GameShared.h"
+#include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -21,7 +22,6 @@ namespace {
 constexpr u32 kSparkEffect = 0x0200001D;
 constexpr s32 kSplashMaterial = 9;
 constexpr s32 kShotKind = 3;
-constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
 constexpr const char* kBeamSound = "SH\\SH_0242\\SH_0242";
 constexpr const char* kBeamSound46 = "SH\\SH_0246\\SH_0246";
 
@@ -121,11 +121,6 @@ const ShellResType kTypes[uShellEffect02::kTypeNum] = {
 };
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
 u8 sizeOf(u8 type) { return type == 27 ? 0 : u8((type % 9) / 3); }
 u8 colorOf(u8 type) { return type == 27 ? 5 : u8(type / 9); }
 
@@ -170,7 +165,7 @@ bool uShellEffect02::setup(const ZeVector3& start, const ZeVector3& target, cUni
     if (!setupHit(start, &kRows[type], type, owner, group))
         return false;
     setPos(start);
-    setDir(normalised(target - start));
+    setDir(normalisedOrSelf(target - start));
     mIsEffectOn = false;
     mBeamSize = sizeOf(type);
     mMoveTimer = kRows[type].mMoveTimer;
@@ -282,8 +277,10 @@ bool uShellEffect02::moveShell() {
                 effect->requestEffectKind4(water, kSplashMaterial, &at, nullptr, nullptr, 0, 0, 0,
                                            kEffectLine);
             if (sVelderSound* sound = sVelderSound::spInstance) {
-                sound->playSeByNameAt(kWaterSound, 21, this, ZeVector3(at.x, at.y + 20.0f, at.z), nullptr, 0);
-                sound->playSeByNameAt(kWaterSound, 32, this, ZeVector3(at.x, at.y - 20.0f, at.z), nullptr, 0);
+                sound->playSeByNameAt(kShellWaterBank, 21, this, ZeVector3(at.x, at.y + 20.0f, at.z), nullptr,
+                                      0);
+                sound->playSeByNameAt(kShellWaterBank, 32, this, ZeVector3(at.x, at.y - 20.0f, at.z), nullptr,
+                                      0);
             }
         }
         return true;
@@ -334,7 +331,7 @@ void uShellEffect02::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
         return;
     const sAreaManager* areas = sAreaManager::getInstance();
     if (areas && areas->hasWater() && areas->isUnderWater(pos))
-        sound->playSeByNameAt(kWaterSound, 28, this, pos, nullptr, 0);
+        sound->playSeByNameAt(kShellWaterBank, 28, this, pos, nullptr, 0);
     rSoundRequest* request = mpResSet && mpResSet->getItem() ? mpResSet->getSound(0) : nullptr;
     if (effects.mImpactSound >= 0 && request)
         sound->playSeAt(request, effects.mImpactSound, this, pos, nullptr, 0);

@@ -1,6 +1,7 @@
 #include "uShellEffect04.h"
 
 #include "GameShared.h"
+#include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sAreaManager.h"
 #include "sResource.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr u8 kUnderWaterMaterial = 33;
 constexpr s32 kWaterMaterial = 9;
-constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
 
 constexpr cShell04Param row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed,
                             u64 attribute, u32 destruction, f32 timer, f32 radius, f32 speed, f32 turn,
@@ -79,11 +79,6 @@ const cShellResSets sResSets(sSets, kDescs, kTypes, true);
 
 const GroupLook& lookOf(u8 type) { return kLooks[std::min<u32>(type, uShellEffect04::kTypeNum - 1) / 3]; }
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
 sAreaManager* water() {
     sAreaManager* areas = sAreaManager::getInstance();
     return areas && areas->hasWater() ? areas : nullptr;
@@ -123,7 +118,7 @@ bool uShellEffect04::setup(const ZeVector3& start, const ZeVector3& target, cUni
     if (!setupHit(start, &kRows[type], type, owner, group))
         return false;
     setPos(start);
-    setDir(normalised(target - start));
+    setDir(normalisedOrSelf(target - start));
     mpTarget = targetUnit && isLive(targetUnit) ? targetUnit : nullptr;
     mTargetJoint = targetJoint;
     mTargetPos = target;
@@ -211,7 +206,7 @@ bool uShellEffect04::moveHoming() {
         if (!mpTarget) {
             mIsHoming = false;
         } else {
-            const ZeVector3 to = normalised(mTargetPos - mPos);
+            const ZeVector3 to = normalisedOrSelf(mTargetPos - mPos);
             if (to.x != 0.0f || to.y != 0.0f || to.z != 0.0f) {
                 const f32 c = std::clamp(dot(getDir(), to), -1.0f, 1.0f);
                 if (c < (90.0f - row.mConeAngle) * 0.011111111f) {
@@ -221,7 +216,7 @@ bool uShellEffect04::moveHoming() {
                     const f32 m = row.mTurnRate * kDegree;
                     if (a > m) {
                         const f32 t = m / a;
-                        setDir(normalised(getDir() * (1.0f - t) + to * t));
+                        setDir(normalisedOrSelf(getDir() * (1.0f - t) + to * t));
                     } else {
                         setDir(to);
                     }
@@ -243,8 +238,8 @@ bool uShellEffect04::moveHoming() {
             effect->requestEffectKind4(lookOf(mShellType).mWater, kWaterMaterial, &at, nullptr, nullptr, 0, 0,
                                        0, kEffectLine);
         if (sVelderSound* sound = sVelderSound::spInstance) {
-            sound->playSeByNameAt(kWaterSound, 20, this, at + ZeVector3(0, 20, 0), nullptr, 0);
-            sound->playSeByNameAt(kWaterSound, 31, this, at - ZeVector3(0, 20, 0), nullptr, 0);
+            sound->playSeByNameAt(kShellWaterBank, 20, this, at + ZeVector3(0, 20, 0), nullptr, 0);
+            sound->playSeByNameAt(kShellWaterBank, 31, this, at - ZeVector3(0, 20, 0), nullptr, 0);
         }
     }
     return true;
@@ -255,7 +250,7 @@ void uShellEffect04::playImpact(const ZeVector3& pos, bool underWater) {
     if (!sound)
         return;
     if (underWater)
-        sound->playSeByNameAt(kWaterSound, 28, this, pos, nullptr, 0);
+        sound->playSeByNameAt(kShellWaterBank, 28, this, pos, nullptr, 0);
     if (rSoundRequest* request = groupSound(mShellType))
         sound->playSeAt(request, lookOf(mShellType).mImpactSound, this, pos, nullptr, 0);
 }

@@ -2,6 +2,7 @@
 
 #include "EffectDirection.h"
 #include "GameShared.h"
+#include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -29,7 +30,6 @@ constexpr s32 kWaterMaterial = 9;
 constexpr s32 kLoopSound = 0;
 constexpr s32 kImpactSound = 1;
 constexpr s32 kShotKind = 4;
-constexpr const char* kWaterSound = "EF\\EF_WATER\\EF_WATER";
 
 constexpr cShell09Param row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, s16 muteki, u64 attribute,
                             f32 timer, f32 speed, f32 maxSpeed, f32 turn, f32 cone, f32 retarget, f32 delay,
@@ -74,11 +74,6 @@ cResMan sSets[1];
 const ShellResDesc kDescs[1] = {{nullptr, {"SH\\SH_0947\\SH_0947"}, kEffects, 3, kOthers, 2}};
 const ShellResType kTypes[uShellEffect09::kTypeNum] = {{0}, {0}, {0}, {0}};
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
 
 u32 randomValue() {
     sVelderMain* main = sVelderMain::getInstance();
@@ -131,7 +126,7 @@ bool uShellEffect09::setup(const ZeVector3& start, const ZeVector3& target, cons
     if (!setupHit(start, &r, type, owner, group))
         return false;
     setPos(start);
-    setDir(normalised(dir));
+    setDir(normalisedOrSelf(dir));
     mpTarget = targetUnit && isLive(targetUnit) ? targetUnit : nullptr;
     mTargetJoint = targetJoint;
     mTargetPos = target;
@@ -269,9 +264,9 @@ void uShellEffect09::veer(const ZeVector3& around) {
     const f32 x = 50.0f - f32(randomValue() % 100);
     const f32 y = 50.0f - f32(randomValue() % 100);
     const f32 z = 50.0f - f32(randomValue() % 100);
-    const ZeVector3 off = normalised(ZeVector3(x, y, z));
+    const ZeVector3 off = normalisedOrSelf(ZeVector3(x, y, z));
     const f32 distance = length(mTargetPos - mPos);
-    setDir(normalised(around * distance + off * 80.0f));
+    setDir(normalisedOrSelf(around * distance + off * 80.0f));
 }
 
 void uShellEffect09::flyStep() {
@@ -312,7 +307,7 @@ void uShellEffect09::flyStep() {
         } else {
             mRetargetTimer -= dt;
         }
-        const ZeVector3 w = normalised(mTargetPos - mPos);
+        const ZeVector3 w = normalisedOrSelf(mTargetPos - mPos);
         const f32 c = std::clamp(dot(mDir, w), -1.0f, 1.0f);
         if (w.x == 0.0f && w.y == 0.0f && w.z == 0.0f) {
             mIsHoming = false;
@@ -323,7 +318,7 @@ void uShellEffect09::flyStep() {
             const f32 m = k * mTurnRate * kDegree;
             if (a > m) {
                 const f32 t = m / a;
-                setDir(normalised(mDir * (1.0f - t) + w * t));
+                setDir(normalisedOrSelf(mDir * (1.0f - t) + w * t));
             } else if (mShellType != 3) {
                 setDir(w);
             } else {
@@ -353,8 +348,8 @@ void uShellEffect09::flyStep() {
             effect->requestEffectKind4(kWaterEffect, kWaterMaterial, &at, nullptr, nullptr, 0, 0, 0,
                                        kEffectLine);
         if (sVelderSound* sound = sVelderSound::spInstance) {
-            sound->playSeByNameAt(kWaterSound, 21, this, at + ZeVector3(0, 10, 0), nullptr, 0);
-            sound->playSeByNameAt(kWaterSound, 32, this, at - ZeVector3(0, 10, 0), nullptr, 0);
+            sound->playSeByNameAt(kShellWaterBank, 21, this, at + ZeVector3(0, 10, 0), nullptr, 0);
+            sound->playSeByNameAt(kShellWaterBank, 32, this, at - ZeVector3(0, 10, 0), nullptr, 0);
         }
     }
 }
@@ -408,7 +403,7 @@ void uShellEffect09::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     const sAreaManager* areas = sAreaManager::getInstance();
     if (areas && areas->hasWater() && areas->isUnderWater(pos)) {
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAt(kWaterSound, 28, this, pos + ZeVector3(0, 1, 0), nullptr, 0);
+            sound->playSeByNameAt(kShellWaterBank, 28, this, pos + ZeVector3(0, 1, 0), nullptr, 0);
     }
     playImpactSound(pos);
 }

@@ -85,11 +85,6 @@ const ShellResDesc kDescs[uShellEffect0C::kTypeNum] = {
 const ShellResType kTypes[uShellEffect0C::kTypeNum] = {{0}, {1}};
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
 /// Element kinds that can carry the beam.
 bool isBeamKind(u8 type) {
     switch (type) {
@@ -255,7 +250,7 @@ bool uShellEffect0C::aimLaser(ZeVector3& normal) {
     ZeVector3 d = mMuzzleDir;
     if (frame) {
         mMuzzlePos = transformPoint(mMuzzleOfs, *frame);
-        d = normalised(transformVector(mMuzzleDir, *frame));
+        d = normalisedOrSelf(transformVector(mMuzzleDir, *frame));
     } else {
         mMuzzlePos = mMuzzleOfs;
     }

@@ -59,11 +59,6 @@ const ShellResDesc kDescs[2] = {{nullptr, {kFlightSound}, kEffectsA, 2, nullptr,
 const ShellResType kTypes[uShellEffect0F::kTypeNum] = {{0}, {0}, {1}, {1}};
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
 rSoundRequest* flightSound(u8 type) {
     cResMan* set = sResSets.getSet(type);
     return set && set->getItem() ? set->getSound(0) : nullptr;
@@ -101,7 +96,7 @@ bool uShellEffect0F::setup(const ZeVector3& start, const ZeVector3& dir, const Z
     if (!setupHit(start, &kRows[type], type, owner, group))
         return false;
     setPos(start);
-    mFlyDir = normalised(dir);
+    mFlyDir = normalisedOrSelf(dir);
     setDirectionFlag(getDirectionFlag() | DirTracked);
     setDir(ZeVector3(0, 1, 0));
     mpTarget = targetUnit && isLive(targetUnit) ? targetUnit : nullptr;
@@ -167,7 +162,7 @@ bool uShellEffect0F::moveShell() {
         }
         if (mpTarget)
             aimAtTarget();
-        const ZeVector3 toAim = normalised(mAimPos - mPos);
+        const ZeVector3 toAim = normalisedOrSelf(mAimPos - mPos);
         f32 d = dot(mFlyDir, toAim);
         d = d < -1.0f ? -1.0f : d > 1.0f ? 1.0f : d;
         if (toAim == ZeVector3() || d < (90.0f - r.mConeAngle) / 90.0f) {
@@ -179,7 +174,7 @@ bool uShellEffect0F::moveShell() {
                 mTurnTimer = 1.0f;
                 const f32 a = std::fabs(std::acos(d));
                 const f32 m = r.mTurnRate * kDegree;
-                mFlyDir = a > m ? normalised(mFlyDir * (1.0f - m / a) + toAim * (m / a)) : toAim;
+                mFlyDir = a > m ? normalisedOrSelf(mFlyDir * (1.0f - m / a) + toAim * (m / a)) : toAim;
             }
         }
         if (isFlyEnd()) {
@@ -197,9 +192,9 @@ bool uShellEffect0F::moveShell() {
         node->setAtckVec(mFlyDir);
     }
     setPos(next);
-    const ZeVector3 toAim = normalised(mAimPos - next);
-    const ZeVector3 look = normalised(toAim - mFlyDir + ZeVector3(0, 1, 0));
-    setDir(normalised(mDir * 0.8f + look * 0.2f));
+    const ZeVector3 toAim = normalisedOrSelf(mAimPos - next);
+    const ZeVector3 look = normalisedOrSelf(toAim - mFlyDir + ZeVector3(0, 1, 0));
+    setDir(normalisedOrSelf(mDir * 0.8f + look * 0.2f));
     return true;
 }
 
@@ -225,7 +220,7 @@ void uShellEffect0F::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
             const f32 c = std::cos(angle), s = std::sin(angle);
             const ZeVector3 turned(reversed.x * c + reversed.z * s, reversed.y,
                                    reversed.z * c - reversed.x * s);
-            const ZeVector3 at = pos + normalised(turned) * look.mSpread;
+            const ZeVector3 at = pos + normalisedOrSelf(turned) * look.mSpread;
             effect->requestEffectKind3(look.mExplosion, &at, &reversed, nullptr, 0, 0, 0, kEffectLine);
         }
     }

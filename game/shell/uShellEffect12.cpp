@@ -2,6 +2,7 @@
 
 #include "EffectDirection.h"
 #include "GameShared.h"
+#include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -20,7 +21,6 @@ constexpr u32 kSceneEffect = 0x040000E9;
 constexpr s32 kSplashGroup = 9;
 constexpr s32 kUnderWaterGroup = 33;
 constexpr const char* kImpactSound = "SH\\SH_0242\\SH_0242";
-constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 
 constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, s16 back, f32 backSpeed, s16 muteki,
                           u64 attribute, f32 timer, f32 radius, f32 speed) {
@@ -56,14 +56,9 @@ const ShellResOther kOthers[2] = {{&rTexture::sClassRecord, uShellEffect12::kStr
                                   {&rEffectAnimation::sClassRecord, uShellEffect12::kStreakAnim}};
 cResMan sSets[1];
 const ShellResDesc kDescs[1] = {
-    {nullptr, {kImpactSound, nullptr, nullptr, kCommonSound}, kEffects, 2, kOthers, 2}};
+    {nullptr, {kImpactSound, nullptr, nullptr, kShellCommonBank}, kEffects, 2, kOthers, 2}};
 const ShellResType kTypes[uShellEffect12::kTypeNum] = {{0}, {0}, {0}, {0}, {0}};
 const cShellResSets sResSets(sSets, kDescs, kTypes, false);
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
 
 }  // namespace
 
@@ -97,7 +92,7 @@ bool uShellEffect12::setup(const ZeVector3& start, const ZeVector3& target, cUni
     if (!setupHit(start, &kRows[type], type, owner, group))
         return false;
     setPos(start);
-    setDir(normalised(target - start));
+    setDir(normalisedOrSelf(target - start));
     mIsEffectOn = false;
     mLifeTimer = kRows[type].mMoveTimer;
     mTrailLength = 100.0f;

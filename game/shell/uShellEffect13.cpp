@@ -2,6 +2,7 @@
 
 #include "EffectDirection.h"
 #include "GameShared.h"
+#include "cShellResSets.h"
 #include "rEffectAnimation.h"
 #include "rTexture.h"
 #include "sPrim.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr u32 kImpactEffect = 0x0300003A;
 constexpr const char* kTexture = "effect\\hv81\\hv8100_BM";
 constexpr const char* kAnim = "effect\\hv81\\hv8100";
-constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 constexpr s32 kImpactSounds[uShellEffect13::kTypeNum] = {18, 19};
 
 constexpr cShellParam row(s32 point, s16 shrink, s16 blown, u64 attribute, f32 radius, f32 speed) {
@@ -51,16 +51,12 @@ constexpr cBeamStyleParam kStyles[uShellEffect13::kTypeNum] = {
 constexpr u32 kEffects[] = {kImpactEffect};
 const ShellResOther kOthers[2] = {{&rTexture::sClassRecord, kTexture},
                                   {&rEffectAnimation::sClassRecord, kAnim}};
-constexpr ShellResDesc kDesc = {nullptr, {nullptr, nullptr, nullptr, kCommonSound}, kEffects, 1, kOthers, 2};
+constexpr ShellResDesc kDesc = {nullptr, {nullptr, nullptr, nullptr, kShellCommonBank}, kEffects, 1, kOthers,
+                                2};
 cResMan sSets[uShellEffect13::kTypeNum];
 const ShellResDesc kDescs[uShellEffect13::kTypeNum] = {kDesc, kDesc};
 const ShellResType kTypes[uShellEffect13::kTypeNum] = {{0}, {1}};
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
 
 }  // namespace
 
@@ -95,7 +91,7 @@ bool uShellEffect13::setup(const ZeVector3& start, const ZeVector3& target, cUni
     if (!setupHit(start, &kRows[type], type, owner, group))
         return false;
     setPos(start);
-    setDir(normalised(target - start));
+    setDir(normalisedOrSelf(target - start));
     mIsEffectOn = false;
     mStyle = mColorNo = type;
     mLifeTimer = kRows[type].mMoveTimer;
@@ -205,8 +201,8 @@ void uShellEffect13::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kImpactEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kCommonSound, kImpactSounds[mStyle < kTypeNum ? mStyle : 0], this, pos, nullptr,
-                              1);
+        sound->playSeByNameAt(kShellCommonBank, kImpactSounds[mStyle < kTypeNum ? mStyle : 0], this, pos,
+                              nullptr, 1);
 }
 
 void uShellEffect13::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {

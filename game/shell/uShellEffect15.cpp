@@ -7,6 +7,7 @@
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "cHitUniqueID.h"
+#include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sEffect.h"
 #include "sResource.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr u32 kBlurSubdivisions = 20;
 constexpr const char* kBladeBank = "RG\\RG07\\RG_0700";
-constexpr const char* kWeaponBank = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 constexpr s32 kHitSound = 91;
 constexpr u32 kHitEffectLight = 0x03000041;  // styles 0 and 1
 constexpr u32 kHitEffectHeavy = 0x03000040;  // style 2
@@ -69,18 +69,13 @@ constexpr u32 kBladeEffects[] = {0x0600000C, 0x03000040, 0x03000041};
 constexpr u32 kHeavyEffects[] = {0x0600003E};
 cResMan sSets[2];
 const ShellResDesc kDescs[2] = {
-    {nullptr, {kBladeBank, nullptr, nullptr, kWeaponBank}, kBladeEffects, 3, nullptr, 0},
-    {nullptr, {kBladeBank, nullptr, nullptr, kWeaponBank}, kHeavyEffects, 1, nullptr, 0}};
+    {nullptr, {kBladeBank, nullptr, nullptr, kShellCommonBank}, kBladeEffects, 3, nullptr, 0},
+    {nullptr, {kBladeBank, nullptr, nullptr, kShellCommonBank}, kHeavyEffects, 1, nullptr, 0}};
 const ShellResType kTypes[uShellEffect15::kTypeNum] = {{0}, {0}, {1}, {1}, {1}, {1}, {1}};
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
 
 ZeVector3 toVector(const ZeVector4& v) { return ZeVector3(v.x, v.y, v.z); }
 ZeVector4 toPoint(const ZeVector3& v) { return ZeVector4(v.x, v.y, v.z, 1.0f); }
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
 
 }  // namespace
 
@@ -370,12 +365,12 @@ void uShellEffect15::getBladeLine(ZeVector3& b, ZeVector3& t) {
     // The drawn blade has the blade's length in both slots the draw blends.
     for (u32 slot = 0; slot < 2; ++slot) {
         ZeVector3* points = effectTrailSlotPoints(*first, *first->mpActiveTop, slot);
-        points[1] = points[0] + normalised(points[1] - points[0]) * mBladeLength;
+        points[1] = points[0] + normalisedOrSelf(points[1] - points[0]) * mBladeLength;
     }
     EffectPrimVertex strip[2];
     effectTrailPointsLerp(*this, *first, *first->mpActiveTop, strip, 2);
     b = strip[0].mPos;
-    t = b + normalised(strip[1].mPos - strip[0].mPos) * mBladeLength;
+    t = b + normalisedOrSelf(strip[1].mPos - strip[0].mPos) * mBladeLength;
 }
 
 bool uShellEffect15::isSweepEqual(u32 a, u32 b) const {
@@ -443,7 +438,7 @@ void uShellEffect15::placeNodes(const ZeVector3& b, const ZeVector3& t) {
         if (node && node->mType == cHitTree::Node::TypeContact && node->getAtckParam()) {
             node->setPoint(0, before);
             node->setPoint(1, now);
-            node->setAtckVec(normalised(now - before));
+            node->setAtckVec(normalisedOrSelf(now - before));
         }
     }
 }

@@ -77,11 +77,6 @@ const ShellResType kTypes[uShellEffectA0::kTypeNum] = {{0},
                                                        {5, kWaveChain, 1}};
 const cShellResSets sResSets(sSets, kDescs, kTypes, true);
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
 /// The point of segment a-b nearest `p`; a segment shorter than 0.001 squared counts as its end a.
 ZeVector3 nearestOnSegment(const ZeVector3& p, const ZeVector3& a, const ZeVector3& b) {
     const ZeVector3 ab = b - a;
@@ -195,7 +190,7 @@ void uShellEffectA0::setTargetPos(const ZeVector3& point) {
         const ZeMatrix& world = joint ? *joint : parent->getOwnWorldMatrix();
         mPos = transformPoint(getOffsetVec(), world);
     }
-    const ZeVector3 d = normalised(mTargetPos - mPos);
+    const ZeVector3 d = normalisedOrSelf(mTargetPos - mPos);
     setDirectionVec(d);
     mDir = d;
 }
@@ -281,7 +276,7 @@ bool uShellEffectA0::moveLate() {
         auto* sizes = reinterpret_cast<f32*>(points + samples);
         const u32 taken = getType8Points(*this, points, sizes, samples, getChainRow().mSpacing);
         const u32 id = cHitUniqueID::newId();
-        const ZeVector3 dir = normalised(mDir);
+        const ZeVector3 dir = normalisedOrSelf(mDir);
         for (u32 i = 0; i < count; ++i) {
             cHitTree::Node* node = mHit.getNode(i);
             if (!node)
@@ -327,7 +322,7 @@ void uShellEffectA0::groundBurst() {
                               ZeVector3(end.x, h - kProbeHalf, end.z));
     if (!collision->checkSegment(probe, &ground, nullptr, nullptr, kProbeList, kProbeMask))
         return;
-    const ZeVector3 d = normalised(ZeVector3(mDir.x, 0.0f, mDir.z));
+    const ZeVector3 d = normalisedOrSelf(ZeVector3(mDir.x, 0.0f, mDir.z));
     sUnit* units = sUnit::spInstance;
     if (void* memory = allocUnit(sizeof(uVelderEffectEdit))) {
         auto* look =
@@ -357,7 +352,7 @@ void uShellEffectA0::dispatchHit() {
         return;
     ZeVector3 x0, x1;
     node->getShapeEnds(&x0, &x1);
-    const ZeVector3 d = normalised(x0 - x1);
+    const ZeVector3 d = normalisedOrSelf(x0 - x1);
     const f32 reach = kForwardReach * sVelderMain::getStepDelta();
     if (collision->checkSegment(ZeLineSegment(x1, x0 + d * reach), nullptr, nullptr, nullptr, kProbeList,
                                 kProbeMask))

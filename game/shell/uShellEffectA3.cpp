@@ -33,11 +33,6 @@ constexpr cShellA3Param chainRow(f32 speed) {
 
 bool isSphere(u8 type) { return type == 1 || type == 9 || (type >= 15 && type <= 18); }
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
 }  // namespace
 
 const cShellA3Param uShellEffectA3::kChainRows[2] = {chainRow(50.0f), chainRow(150.0f)};
@@ -68,7 +63,7 @@ bool uShellEffectA3::setup(const ZeVector3& start, const ZeVector3& target, cUni
     setPos(start);
     mTarget = target;
     mStartPos = start;
-    const ZeVector3 d = normalised(target - start);
+    const ZeVector3 d = normalisedOrSelf(target - start);
     mDirectionFlag |= DirTracked;
     setDir(d);
     mIsChain = isChain;

@@ -84,11 +84,6 @@ const ShellResDesc kDesc[1] = {{nullptr, {"SH\\SH_A8081\\SH_A8081"}, kEffects, 7
 const ShellResType kType[1] = {{0}};
 const cShellResSets sResSets(sSet, kDesc, kType, true);
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
 u32 randomInt() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
@@ -220,7 +215,7 @@ bool uShellEffectA8::setup(const ZeVector3& pos, const ZeVector3& dir, cUnit* ow
     mHit.getNode(0)->mRadius = radius;
     mSoundLevel = 0;
     setPos(pos);
-    setDir(normalised(dir));
+    setDir(normalisedOrSelf(dir));
     mLifeTimer = life;
     mSpeed = speed;
     mAcceleration = acceleration;
@@ -282,7 +277,7 @@ void uShellEffectA8::homingStep() {
     } else {
         mAimTimer -= step;
     }
-    const ZeVector3 to = normalised(mpHoming->mHomingPos - mPos);
+    const ZeVector3 to = normalisedOrSelf(mpHoming->mHomingPos - mPos);
     if (to.x == 0.0f && to.y == 0.0f && to.z == 0.0f) {
         mIsHoming = false;
         return;
@@ -296,7 +291,7 @@ void uShellEffectA8::homingStep() {
     const f32 a = std::fabs(std::acos(d));
     const f32 m = f32(mpHoming->mTurnRate) * kDegree;
     if (a > m)
-        setDir(normalised(dir * (1.0f - m / a) + to * (m / a)));
+        setDir(normalisedOrSelf(dir * (1.0f - m / a) + to * (m / a)));
     else
         setDir(to);
 }
@@ -314,14 +309,14 @@ ZeVector3 uShellEffectA8::bounce(const ZeVector3& from, const ZeVector3& to) {
     const ZeVector3 normal = plane.normal();
     const ZeVector3 in = hit - from;
     const f32 reach = length(in);
-    const ZeVector3 unitIn = normalised(in);
+    const ZeVector3 unitIn = normalisedOrSelf(in);
     const ZeVector3 mirrored = unitIn - normal * (2.0f * dot(unitIn, normal));
     const ZeVector3 away = (hit + mirrored * reach) - from;
     if (away.x == 0.0f && away.y == 0.0f && away.z == 0.0f) {
         const f32 theta = kTurn * randomFraction();
         setDir(ZeVector3(std::sin(theta), 0.0f, std::cos(theta)));
     } else {
-        setDir(normalised(away));
+        setDir(normalisedOrSelf(away));
     }
     return hit + normal * mBounceReach;
 }
@@ -450,5 +445,5 @@ void uShellEffectA8::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
 void uShellEffectA8::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     onHitCharacter(pos, normal, nullptr, material);
-    spawnBlast(pos + normalised(normal) * kSecondBlastLift);
+    spawnBlast(pos + normalisedOrSelf(normal) * kSecondBlastLift);
 }

@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "cInfoGame.h"
+#include "cShellResSets.h"
 #include "rEffectSetDataList.h"
 #include "sInfoManager.h"
 #include "sResource.h"
@@ -59,10 +60,10 @@ constexpr const char* kLists[uShellEffectAD::kTypeNum] = {"effect\\sl_SH\\shad00
 constexpr u32 kEffectsSmall[] = {0x0300001B, 0x040000E1, 0x0B000012, 0x0B000013};
 constexpr u32 kEffectsBurst[] = {0x0300001B, 0x040000E1, 0x0B000014};
 constexpr const char* kFlightSound = "SH\\SH_AD1A\\SH_AD1A";
-constexpr const char* kCommonSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 cResMan sSets[2];
-const ShellResDesc kDescs[2] = {{nullptr, {kFlightSound, nullptr, nullptr, kCommonSound}, kEffectsSmall, 4},
-                                {nullptr, {kFlightSound, nullptr, nullptr, kCommonSound}, kEffectsBurst, 3}};
+const ShellResDesc kDescs[2] = {
+    {nullptr, {kFlightSound, nullptr, nullptr, kShellCommonBank}, kEffectsSmall, 4},
+    {nullptr, {kFlightSound, nullptr, nullptr, kShellCommonBank}, kEffectsBurst, 3}};
 const ShellResChain kBurstChain[] = {
     {&uShellEffectAE::requestResources, &uShellEffectAE::releaseResources, 0}};
 const ShellResType kTypes[uShellEffectAD::kTypeNum] = {{0}, {0}, {0}, {1, kBurstChain, 1}};
@@ -71,11 +72,6 @@ const cShellResSets sResSets(sSets, kDescs, kTypes, true);
 /// Whether the first draw misses at `difficulty`; an unknown difficulty counts as 1.
 bool isScattered(u32 first, u32 difficulty) {
     return (first & 0xF) > kScatterThreshold[difficulty < 4 ? difficulty : 1];
-}
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
 }
 
 }  // namespace
@@ -137,7 +133,7 @@ bool uShellEffectAD::setup(const ZeVector3& start, ZeVector3 aim, f32 height, f3
     }
     const s32 steps = s32(std::atan2(aim.x - start.x, aim.z - start.z) * kToAngle) & 0xFFF;
     const f32 yaw = f32(steps) * kFromAngle;
-    mVelocity = normalised(ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw))) * speed;
+    mVelocity = normalisedOrSelf(ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw))) * speed;
     fitArc(start, aim, height);
     mMoveTimer = kRows[type].mMoveTimer;
     mSoundLevel = kRows[type].mSoundLevel;

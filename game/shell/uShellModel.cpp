@@ -2,6 +2,7 @@
 
 #include "ZeProperty.h"
 #include "cHitParam.h"
+#include "sAreaManager.h"
 
 #include <cmath>
 
@@ -67,6 +68,11 @@ ZeQuaternion uShellModel::arcRotation(const ZeVector3& axis, const ZeVector3& to
     const f32 s = std::sqrt((d + 1.0f) * 2.0f);
     const ZeVector3 c = cross(axis, to) * (1.0f / s);
     return ZeQuaternion(c.x, c.y, c.z, s / 2.0f);
+}
+
+bool uShellModel::isUnderWater(const ZeVector3& point) {
+    const sAreaManager* area = sAreaManager::getInstance();
+    return area && area->isUnderWater(point);
 }
 
 void uShellModel::applyAttackParam(cHitTree::Node* node) const {

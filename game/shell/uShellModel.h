@@ -52,6 +52,16 @@ public:
 
     /// Every model shell moves on this line.
     static constexpr u32 kMoveLine = 17;
+    /// The stage attributes the members' probes test against.
+    static constexpr u32 kCollisionMask = 0x63000;
+    /// The moment bit of a member that gave its hold on its resource set back.
+    static constexpr u32 kMomentReleased = 1u << 13;
+    /// Whether `node` is an attack node: a contact or a ray.
+    static bool isAttackNode(const cHitTree::Node* node) {
+        return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
+    }
+    /// Whether `point` lies under the stage's water.
+    static bool isUnderWater(const ZeVector3& point);
 
     u8 mShellType = 0;  // the member's table row and resource set
     ZeVector3 mStartPos;

@@ -42,11 +42,9 @@ namespace {
 
 constexpr u8 kBlastShellType = 15;
 constexpr u8 kBlastKind = 2;  // the expanding burst on water
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u32 kSynchroFirst = 2;
 constexpr u32 kSynchroFinal = 4;
 constexpr u32 kStatusStuck = uCharacter::StatusFamily25;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
 constexpr u32 kWaterSplash = 0x0400012A;
 
 constexpr cShellParam shotRow(u64 attribute, u32 level, f32 speed) {
@@ -154,11 +152,6 @@ bool inRange(u8 type, u8 first, u8 last) { return type >= first && type <= last;
 bool isGrenade(u8 type) { return type <= 2; }
 bool isDisc(u8 type) { return inRange(type, 19, 21); }
 bool isPlasma(u8 type) { return inRange(type, 3, 5); }
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
 
 const u32 kCommonEffects[] = {0x040000B9, 0x040000D9, 0x040000DA, 0x03000013, 0x040000D7,
                               0x040000D8, 0x03000012, 0x04000123, 0x04000124, 0x0400012A};
@@ -288,14 +281,14 @@ bool uShellModel01::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     }
     const ZeVector3 span = target - start;
     if (isDisc(type)) {
-        mDir = normalised(span);
+        mDir = normalisedOrSelf(span);
         mSpd = mDir * kDiscSpeed;
         const f32 speed = length(mSpd);
         mFTimer0 = speed > 0.0f ? length(span) / speed : 0.0f;
     } else {
         mDir = span;
         mFTimer0 = length(mDir) / record->mShot.mSpeed;
-        mDir = normalised(mDir);
+        mDir = normalisedOrSelf(mDir);
         mSpd = mDir * record->mShot.mSpeed;
     }
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
@@ -559,7 +552,7 @@ void uShellModel01::reportShot() {
 void uShellModel01::afterTransform() {
     if (isExploding())
         return;
-    const ZeVector3 move = normalised(getPos() - mOldPos);
+    const ZeVector3 move = normalisedOrSelf(getPos() - mOldPos);
     if (cHitTree::Node* attack = mHit.getNode(0)) {
         attack->setPoint(0, mOldPos);
         attack->setPoint(1, getPos());
@@ -598,7 +591,7 @@ void uShellModel01::stepBallistic(f32 step, ZeVector3& out) {
         mFlySpd.y += mRate.y * fraction;
         const f32 distance = length(mFlySpd) * fraction;
         if (distance != 0.0f)
-            out = out + normalised(mFlySpd) * distance;
+            out = out + normalisedOrSelf(mFlySpd) * distance;
     }
 }
 
@@ -642,8 +635,8 @@ void uShellModel01::crossWater(const ZeVector3& from, const ZeVector3& to) {
     if (sVelderEffect* effect = effects())
         effect->requestEffectKind4(kWaterSplash, 9, &crossing, nullptr, this, 0, 0, 0, kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        sound->playSeByNameAt(kWaterSe, 20, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
-        sound->playSeByNameAt(kWaterSe, 31, this, crossing - ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
+        sound->playSeByNameAt(kShellWaterBank, 20, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
+        sound->playSeByNameAt(kShellWaterBank, 31, this, crossing - ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
     }
 }
 
@@ -651,7 +644,7 @@ void uShellModel01::land(const cAtckParam& block, bool toWater) {
     requestAction(ModeAction, toWater ? ActExplode : ActLie);
     setQuat(arcRotation(kUp, block.mScrNormal));
     mExplosionVec = block.mScrNormal;
-    setPos(block.mScrHitPos + normalised(block.mScrNormal) * kStickOffset);
+    setPos(block.mScrHitPos + normalisedOrSelf(block.mScrNormal) * kStickOffset);
     mSpd = ZeVector3();
     mMoveTimer = getFuse(mShellType);
     sItemManager* items = sItemManager::spInstance;
@@ -802,13 +795,14 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
         if (effect)
             effect->requestEffectKind4(id, 33, &pos, nullptr, this, 0, 0, 0, kEffectLine);
         if (sound)
-            sound->playSeByNameAt(kWaterSe, 25, this, pos, this, 0);
+            sound->playSeByNameAt(kShellWaterBank, 25, this, pos, this, 0);
         ZeVector3 crossing;
         if (area->getWaterCrossing(crossing, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos)) {
             if (effect)
                 effect->requestEffectKind4(id, 9, &crossing, nullptr, this, 0, 0, 0, kEffectLine);
             if (sound)
-                sound->playSeByNameAt(kWaterSe, 22, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
+                sound->playSeByNameAt(kShellWaterBank, 22, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f),
+                                      this, 0);
         }
     } else if (material != s32(kWaterMaterial) && effect) {
         const u32 flags = mScrHitAttr;
@@ -825,7 +819,7 @@ void uShellModel01::spawnExplosionEffects(u8 kind) {
         } else if (flags & 4) {
             ground4(kind ? 0x040000DA : 0x040000D8);
         } else if (flags == 0 || material == -1) {
-            const ZeVector3 flat = normalised(ZeVector3(mExplosionVec.x, 0.0f, mExplosionVec.z));
+            const ZeVector3 flat = normalisedOrSelf(ZeVector3(mExplosionVec.x, 0.0f, mExplosionVec.z));
             effect->requestEffectKind3(bareId, &pos, &flat, this, 0, 0, 0, kEffectLine);
         } else {
             ground4(groundId);
@@ -885,7 +879,7 @@ void uShellModel01::probeSurface(const ZeVector3& offset, f32 radius) {
     param.mListMask = 2;
     mScrHitAttr = collision->moveCapsule(from, moved, 0, param, kCollisionMask, true);
     if (mScrHitAttr & 0xF)
-        mExplosionVec = normalised(moved.p0 - at);
+        mExplosionVec = normalisedOrSelf(moved.p0 - at);
 }
 
 void uShellModel01::maskDamageNode() {

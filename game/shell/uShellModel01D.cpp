@@ -8,7 +8,6 @@ ZE_CLASS_DEFINE(uShellModel01D, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 const u32 kEffects[] = {0x06000065, 0x06000066};
 cResMan sResMan;
 

@@ -7,7 +7,6 @@ ZE_CLASS_DEFINE(uShellModel01G, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 const u32 kEffects[] = {0x0600005F, 0x06000060};
 cResMan sResMan;
 

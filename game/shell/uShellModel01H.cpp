@@ -8,7 +8,6 @@ ZE_CLASS_DEFINE(uShellModel01H, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 const u32 kEffects[] = {0x06000061, 0x06000062};
 cResMan sResMan;
 

@@ -6,6 +6,7 @@
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
 #include "sUnit.h"
@@ -22,14 +23,10 @@ ZE_CLASS_DEFINE(uShellModel03, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kWaterBurst = 2;
-constexpr u32 kCollisionMask = 0x63000;
 constexpr u32 kWaterMaterial = 19;
 constexpr u32 kTrail = 0x0200007A;
 constexpr u32 kWaterTrail = 0x0200007B;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 const u32 kEffects[] = {0x03000017, 0x040000E6, 0x040000E7, 0x0200007A, 0x0200007B,
                         0x03000047, 0x0400015D, 0x0400015E, 0x04000126};
 cResMan sResMan;
@@ -65,11 +62,6 @@ constexpr uShellModel03::ParamRow makeRow(s16 muteki, u32 attrHigh, f32 fuse, s3
     r.mBlast.mHitRadius = radius;
     r.mBlast.mSpeed = blastSpeed;
     return r;
-}
-
-bool isUnderWater(const ZeVector3& point) {
-    const sAreaManager* area = sAreaManager::getInstance();
-    return area && area->isUnderWater(point);
 }
 
 void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at) {
@@ -117,7 +109,7 @@ bool uShellModel03::requestResources(u8* taken) {
     steps = kTakenSet;
     if (!(sResMan.setModel("model\\sh\\sh03\\sh03") &&
           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
-          sResMan.setSe("SYSTEM\\SYSTEM_00\\SYSTEM_00", 0) && sResMan.setSe(kCommonSe, 3)))
+          sResMan.setSe("SYSTEM\\SYSTEM_00\\SYSTEM_00", 0) && sResMan.setSe(kShellCommonBank, 3)))
         return false;
     steps = kTakenAll;
     return uShellEffectAE::requestResources(kWaterBurst);
@@ -280,8 +272,8 @@ void uShellModel03::update() {
         if (area && area->hasWater() && area->getWaterCrossing(surface, from, end)) {
             if (sVelderEffect* effect = sVelderEffect::getInstance())
                 effect->requestEffectKind4(0x04000126, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
-            playAt(kWaterSe, 21, this, surface + kUp * 10.0f);
-            playAt(kWaterSe, 32, this, surface);
+            playAt(kShellWaterBank, 21, this, surface + kUp * 10.0f);
+            playAt(kShellWaterBank, 32, this, surface);
         }
         if (mRno1 == ModeAction && mRno2 == 0) {
             mIsInWater = isUnderWater(from) ? 1 : 0;
@@ -401,7 +393,7 @@ void uShellModel03::splashAbove(const ZeVector3& point) {
         return;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(0x0400015D, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
-    playAt(kWaterSe, 22, this, surface + kUp * 10.0f);
+    playAt(kShellWaterBank, 22, this, surface + kUp * 10.0f);
 }
 
 void uShellModel03::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
@@ -414,10 +406,10 @@ void uShellModel03::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
         effect->requestEffectKind3(underWater ? 0x03000047 : 0x03000017, &pos, &kUp, nullptr, 0, 0, 0,
                                    getMoveLine() + 1);
     if (underWater) {
-        playAt(kWaterSe, 25, this, pos);
+        playAt(kShellWaterBank, 25, this, pos);
         splashAbove(pos);
     }
-    playAt(kCommonSe, 25, this, pos);
+    playAt(kShellCommonBank, 25, this, pos);
     end();
 }
 
@@ -440,12 +432,12 @@ void uShellModel03::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
         if (effect)
             effect->requestEffectKind4(hard ? 0x0400015D : 0x0400015E, material, &pos, &kUp, nullptr, 0, 0, 0,
                                        kEffectLine);
-        playAt(kWaterSe, 25, this, pos);
+        playAt(kShellWaterBank, 25, this, pos);
         splashAbove(pos);
     } else if (effect) {
         effect->requestEffectKind4(hard ? 0x040000E6 : 0x040000E7, material, &pos, &kUp, nullptr, 0, 0, 0,
                                    kEffectLine);
     }
-    playAt(kCommonSe, 10, this, pos);
+    playAt(kShellCommonBank, 10, this, pos);
     end();
 }

@@ -6,6 +6,7 @@
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "sAreaManager.h"
 #include "sCollision.h"
 #include "sUnit.h"
@@ -24,13 +25,10 @@ ZE_CLASS_DEFINE(uShellModel06, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kWaterBurst = 3;
-constexpr u32 kCollisionMask = 0x63000;
 constexpr s32 kWaterMaterial = 19;
 constexpr u32 kTrail = 0x02000019;
 constexpr u32 kWaterTrail = 0x0200001A;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
 const u32 kEffects[] = {0x02000019, 0x0200001A, 0x0200003D, 0x04000126};
 const char* const kBurstSe[uShellModel06::kTypeNum] = {"SH\\SH_0645\\SH_0645", "SH\\SH_0645\\SH_0645",
                                                        "SH\\SH_0645\\SH_0645", "SH\\SH_0641\\SH_0641",
@@ -50,16 +48,6 @@ constexpr cShellParam makeRow(s32 point, u32 attrHigh) {
     r.mHitRadius = 15.0f;
     r.mSpeed = 100.0f;
     return r;
-}
-
-bool isUnderWater(const ZeVector3& point) {
-    const sAreaManager* area = sAreaManager::getInstance();
-    return area && area->isUnderWater(point);
-}
-
-ZeVector3 normalisedOrRaw(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
 }
 
 }  // namespace
@@ -130,7 +118,7 @@ bool uShellModel06::setup(const ZeVector3& start, const ZeVector3& target, f32 r
     setPos(start);
     mStartPos = start;
     mSplitRange = range;
-    mDir = normalisedOrRaw(target + ZeVector3(0.0f, 150.0f, 0.0f) - start);
+    mDir = normalisedOrSelf(target + ZeVector3(0.0f, 150.0f, 0.0f) - start);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mShellType = type;
     setAttackParam(&row.mParam);
@@ -241,7 +229,7 @@ void uShellModel06::update() {
             attack->setPoint(1, end);
             if ((attack->mType == cHitTree::Node::TypeContact || attack->mType == cHitTree::Node::TypeRay) &&
                 attack->mpAtckParam)
-                attack->mpAtckParam->mVec = normalisedOrRaw(mSpd);
+                attack->mpAtckParam->mVec = normalisedOrSelf(mSpd);
         }
         if (cHitTree::Node* body = mHit.getNode(1)) {
             body->setPoint(0, from);
@@ -253,8 +241,8 @@ void uShellModel06::update() {
             if (sVelderEffect* effect = sVelderEffect::getInstance())
                 effect->requestEffectKind4(0x04000126, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
             if (sVelderSound* sound = sVelderSound::spInstance) {
-                sound->playSeByNameAt(kWaterSe, 21, this, surface + kUp * 10.0f, this, 0);
-                sound->playSeByNameAt(kWaterSe, 32, this, surface, this, 0);
+                sound->playSeByNameAt(kShellWaterBank, 21, this, surface + kUp * 10.0f, this, 0);
+                sound->playSeByNameAt(kShellWaterBank, 32, this, surface, this, 0);
             }
         }
         mIsInWater = isUnderWater(from) ? 1 : 0;

@@ -10,7 +10,6 @@ ZE_CLASS_DEFINE(uShellModel08, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kBlastType = 7;
 constexpr s32 kSeTable = 27;
 const u32 kEffects[] = {0x02000008, 0x0200000C, 0x06000063, 0x06000064, 0x06000067, 0x06000068,

@@ -17,11 +17,9 @@ ZE_CLASS_DEFINE(uShellModel0A, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u32 kSightMask = 0x63000;
 constexpr u32 kExhaust = 0x02000007;
 constexpr f32 kTail = 130.0f;  // the capsule reaches this far behind and ahead
-constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 
 const u32 kEffects[] = {0x02000007, 0x03000018, 0x040000E0, 0x040000DF, 0x0300004C, 0x0300004B};
 cResMan sSets[3];
@@ -44,11 +42,6 @@ constexpr uShellModel0A::ParamRow row(s32 point, s16 shrink, s16 blown, s16 stop
     r.mBlast = {bPoint, bShrink, bBlown, bStop, bBack, bBackSpeed, bMuteki, 0, 0, 0x4000000023ull, 64, 0.0f};
     r.mBlastRadius = bRadius;
     return r;
-}
-
-ZeVector3 normalisedOrRaw(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
 }
 
 }  // namespace
@@ -94,7 +87,7 @@ bool uShellModel0A::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* t
     mUCharFlag1 &= ~Flag1Alive;
     mJump.mRno = cJump::PhaseOff;
     setPos(start);
-    mDir = normalisedOrRaw(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mShellType = type;
     if (type >= kTypeNum)
@@ -244,7 +237,7 @@ void uShellModel0A::fly() {
             }
         }
     }
-    const ZeVector3 wanted = normalisedOrRaw(mAimPos - getPos());
+    const ZeVector3 wanted = normalisedOrSelf(mAimPos - getPos());
     const f32 c = dot(mDir, wanted);
     // An aim point at the cone's edge (straight behind for the narrow cones) ends the tracking too.
     if ((wanted.x == 0.0f && wanted.y == 0.0f && wanted.z == 0.0f) ||
@@ -253,7 +246,7 @@ void uShellModel0A::fly() {
     } else {
         const f32 a = std::fabs(std::acos(std::clamp(c, -1.0f, 1.0f)));
         const f32 m = kTurnRate[mShellType] * dt * kDegree;
-        mDir = a > m ? normalisedOrRaw(mDir * (1.0f - m / a) + wanted * (m / a)) : wanted;
+        mDir = a > m ? normalisedOrSelf(mDir * (1.0f - m / a) + wanted * (m / a)) : wanted;
     }
     const ZeVector3 next = getPos() + mDir * (mSpeed * dt);
     for (u32 i = 0; i < 2; ++i) {
@@ -300,7 +293,7 @@ void uShellModel0A::playHitEffects(const ZeVector3& pos, const ZeVector3& vec) {
         }
     }
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kCommonSe, 11, this, pos, this, 0);
+        sound->playSeByNameAt(kShellCommonBank, 11, this, pos, this, 0);
 }
 
 void uShellModel0A::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
@@ -322,5 +315,5 @@ void uShellModel0A::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
         effect->requestEffectKind4(0x040000DF + (attr & 1), material, &pos, &normal, nullptr, 0, 0, 0,
                                    kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kCommonSe, 11, this, pos, this, 0);
+        sound->playSeByNameAt(kShellCommonBank, 11, this, pos, this, 0);
 }

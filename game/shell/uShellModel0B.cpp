@@ -7,6 +7,7 @@
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sAreaManager.h"
@@ -31,14 +32,12 @@ ZE_CLASS_DEFINE(uShellModel0B, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kBlastType = 15;
 constexpr u8 kWaterBurst = 2;
 constexpr u32 kCollisionAttr = 0x18F400;
 constexpr u32 kMineMaterial = 1;  // the model part drawn with the variant texture
 constexpr s32 kDeployMotion = 2;
 constexpr f32 kSensorTop = 170.0f;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
 const u32 kEffects[] = {0x03000021, 0x040000E4, 0x03000016, 0x03000022, 0x04000125, 0x04000129};
 const char* const kVariantNames[uShellModel0B::kVariantNum] = {
     "model\\sh\\sh0b\\sh0b_BM-01_A", "model\\sh\\sh0b\\sh0b_BM-01_B", "model\\sh\\sh0b\\sh0b_BM-01_C",
@@ -48,10 +47,6 @@ cResMan sResMan;
 u32 nextRandom() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
 }
 
 ZeVector3 normalisedOr(const ZeVector3& v, const ZeVector3& fallback) {
@@ -544,16 +539,16 @@ void uShellModel0B::spawnExplosionEffects(u8 kind) {
         if (effect)
             effect->requestEffectKind4(id, 33, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
         if (sound)
-            sound->playSeByNameAt(kWaterSe, kind ? 25 : 24, this, pos, this, 0);
+            sound->playSeByNameAt(kShellWaterBank, kind ? 25 : 24, this, pos, this, 0);
         ZeVector3 crossing;
         if (area->getWaterCrossing(crossing, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos)) {
             if (effect)
                 effect->requestEffectKind4(id, 9, &crossing, nullptr, nullptr, 0, 0, 0, kEffectLine);
             if (sound) {
                 const ZeVector3 above = crossing + ZeVector3(0.0f, 10.0f, 0.0f);
-                sound->playSeByNameAt(kWaterSe, kind ? 22 : 21, this, above, this, 0);
+                sound->playSeByNameAt(kShellWaterBank, kind ? 22 : 21, this, above, this, 0);
                 if (!kind)
-                    sound->playSeByNameAt(kWaterSe, 32, this, above, nullptr, 0);
+                    sound->playSeByNameAt(kShellWaterBank, 32, this, above, nullptr, 0);
             }
         }
     } else if (effect && !(kind == 0 && onWater)) {

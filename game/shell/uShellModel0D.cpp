@@ -6,6 +6,7 @@
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "sCollision.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -19,12 +20,10 @@ ZE_CLASS_DEFINE(uShellModel0D, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kCollisionMask = 0x63000;
 constexpr u32 kTrail = 0x02000045;
 constexpr u32 kHardBurst = 0x040000E0;
 constexpr u32 kSoftBurst = 0x040000DF;
 constexpr u32 kUnitSpark = 0x03000018;
-constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 
 template <class Row>
 constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius, f32 speed,
@@ -46,14 +45,9 @@ constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius
     return r;
 }
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
 void playAt(s32 no, cUnit* emitter, const ZeVector3& at) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kCommonSe, no, emitter, at, nullptr, 0);
+        sound->playSeByNameAt(kShellCommonBank, no, emitter, at, nullptr, 0);
 }
 
 }  // namespace
@@ -78,7 +72,7 @@ bool uShellModel0D::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
     setPos(start);
     mStartPos = start;
     setAttackParam(&kFlight.mParam);
-    mDir = normalised(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     mSpd = mDir * kFlight.mSpeed;
     mRate.y = -0.98f;
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
@@ -132,8 +126,8 @@ void uShellModel0D::registerProperties(ZePropertyList& list) {
 bool uShellModel0D::bindResources() {
     // Held from the first step: the destructor releases what the binding filled.
     mIsResRequested = true;
-    return mResMan.create(0) && mResMan.setModel("model\\sh\\sh0D\\sh0d") && mResMan.setSe(kCommonSe, 3) &&
-           mResMan.applyModel(this) && mResMan.applySound(this, 3);
+    return mResMan.create(0) && mResMan.setModel("model\\sh\\sh0D\\sh0d") &&
+           mResMan.setSe(kShellCommonBank, 3) && mResMan.applyModel(this) && mResMan.applySound(this, 3);
 }
 
 void uShellModel0D::initRoutine() {
@@ -172,7 +166,7 @@ void uShellModel0D::update() {
         node->setPoint(1, pos + mSpd);
         if ((node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay) &&
             node->mpAtckParam)
-            node->mpAtckParam->mVec = normalised(mSpd);
+            node->mpAtckParam->mVec = normalisedOrSelf(mSpd);
     }
 }
 
@@ -185,7 +179,7 @@ void uShellModel0D::modeAction() {
 
 void uShellModel0D::actFlight() {
     mSpd = mSpd + mRate;  // a frame's pull, not scaled by the delta
-    mDir = normalised(mSpd);
+    mDir = normalisedOrSelf(mSpd);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     if (const sCollision* collision = sCollision::spInstance) {
         const ZeVector3 pos = getPos();
@@ -240,7 +234,7 @@ void uShellModel0D::spawnExplosion(u32 flag) {
                                    0, 0, 0, getMoveLine() + 1);
     requestPadVibAt(1, 40000, 20000, 8, pos, 0, 500.0f);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameJoint(kCommonSe, 11, this, this, -1, nullptr, 0);
+        sound->playSeByNameJoint(kShellCommonBank, 11, this, this, -1, nullptr, 0);
     const ZeVector3 centre = pos + ZeVector3(0.0f, 10.0f, 0.0f);
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {
         auto* blast = new (memory) uShellEffectA3(centre, centre, mpHitParent, this, &kBlast, kBlastType, 0,

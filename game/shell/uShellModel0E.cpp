@@ -5,6 +5,7 @@
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
 #include "sVelderMain.h"
@@ -17,12 +18,10 @@ ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u32 kTrail = 0x02000011;
 constexpr u32 kBurst = 0x0600002C;
 constexpr u32 kStickMark = 0x04000012;
 constexpr u32 kStickGlow = 0x0600002A;
-constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 const u32 kEffects[] = {kTrail, uShellModel0E::kWarning, kBurst, kStickMark, kStickGlow};
 cResMan sResMan;
 
@@ -44,11 +43,6 @@ constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, u32 destruction, f32 
     r.mSpeed = speed;
     r.mAcceleration = acceleration;
     return r;
-}
-
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
 }
 
 }  // namespace
@@ -78,7 +72,7 @@ uShellModel0E::~uShellModel0E() {
 
 bool uShellModel0E::requestResources() {
     return sResMan.create(0) && sResMan.setModel("model\\sh\\sh0e\\sh0e") &&
-           sResMan.setSe("SH\\SH_0E33\\SH_0E33", 0) && sResMan.setSe(kCommonSe, 3) &&
+           sResMan.setSe("SH\\SH_0E33\\SH_0E33", 0) && sResMan.setSe(kShellCommonBank, 3) &&
            sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
 }
 
@@ -88,7 +82,7 @@ bool uShellModel0E::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
     setPos(start);
     mStartPos = start;
     setAttackParam(&kFlight.mParam);
-    mDir = normalised(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     mSpd = mDir * kFlight.mSpeed;
     mRate.y = -0.98f;
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
@@ -185,7 +179,7 @@ void uShellModel0E::update() {
         node->setPoint(1, pos + mDir * 200.0f);
         if ((node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay) &&
             node->mpAtckParam)
-            node->mpAtckParam->mVec = normalised(mSpd);
+            node->mpAtckParam->mVec = normalisedOrSelf(mSpd);
     }
 }
 
@@ -200,7 +194,7 @@ void uShellModel0E::modeAction() {
 
 void uShellModel0E::actFlight() {
     mSpd = mSpd + mRate * sVelderMain::getStepDelta();
-    mDir = normalised(mSpd);
+    mDir = normalisedOrSelf(mSpd);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mSynchroFlag |= 2;
 }
@@ -280,7 +274,7 @@ void uShellModel0E::spawnExplosion(const ZeVector3& pos) {
     requestCamQuakeAt(ZeVector3(0.0f, 320.0f, 0.0f), 40, 1.0f, pos, 0, 500.0f);
     requestPadVibAt(1, 60000, 40000, 8, pos, 0, 8000.0f);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kCommonSe, 11, this, pos, nullptr, 0);
+        sound->playSeByNameAt(kShellCommonBank, 11, this, pos, nullptr, 0);
     const ZeVector3 centre = pos + ZeVector3(0.0f, 10.0f, 0.0f);
     const cShellA3Param& row = mRno2 == 2 ? kBlast : kArmed;
     if (void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellEffectA3))) {

@@ -21,8 +21,6 @@ ZE_CLASS_DEFINE(uShellModel10, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kCollisionMask = 0x63000;
 constexpr f32 kProbe = 100.0f;
 constexpr f32 kSwingTime = 20.0f;
 constexpr u8 kBurstControl = 5;
@@ -44,15 +42,6 @@ constexpr cShellParam makeParam() {
     r.mHitRadius = 30.0f;
     r.mSpeed = 2.0f;
     return r;
-}
-
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
 }
 
 }  // namespace
@@ -93,7 +82,7 @@ void uShellModel10::releaseResources() {
 bool uShellModel10::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
     setPos(start);
     mStartPos = start;
-    mDir = normalisedOr(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     setQuat(arcRotation(ZeVector3(0.0f, 1.0f, 0.0f), mDir));
     mShellType = 0;
     setAttackParam(&kParam.mParam);
@@ -249,7 +238,7 @@ void uShellModel10::drift() {
     default:
         break;
     }
-    mSpd = normalisedOr(mSpd);
+    mSpd = normalisedOrSelf(mSpd);
 }
 
 void uShellModel10::actBurst(u8 set) {

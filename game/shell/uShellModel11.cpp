@@ -18,8 +18,6 @@ ZE_CLASS_DEFINE(uShellModel11, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kCollisionMask = 0x63000;
 constexpr f32 kSink = 4.2f;
 constexpr f32 kAboveAim = 170.0f;
 const u32 kEffects[] = {uShellModel11::kBlastEffect, uShellModel11::kImpactEffect};
@@ -42,15 +40,6 @@ constexpr cShellParam makeRow(u64 attribute, f32 timer, f32 speed, f32 accelerat
     r.mSpeed = speed;
     r.mAcceleration = acceleration;
     return r;
-}
-
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
 }
 
 u32 nextRandom() {
@@ -123,7 +112,7 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
     body->mRadiusTimeNow = 0;
     body->mGroup = reinterpret_cast<uintptr_t>(group);
     body->mEntry = false;
-    mDir = normalisedOr(dir);
+    mDir = normalisedOrSelf(dir);
     setQuat(arcRotation(kForward, mDir));
     mRange = 800.0f;
     mMoveTimer = kFlight.mMoveTimer;
@@ -237,7 +226,7 @@ void uShellModel11::wanderStep() {
         const u32 r2 = nextRandom();
         ZeQuaternion q = getQuat();
         rotateQuatY(q, f32(r1 % 90u) * kDegree);
-        mDir = normalisedOr(transformVector(kForward, quatToMatrix(q)));
+        mDir = normalisedOrSelf(transformVector(kForward, quatToMatrix(q)));
         setQuat(arcRotation(kForward, mDir));
         mSpeed = f32(r2 % 60u);
         mSpd = ZeVector3(mDir.x * mSpeed, 0.0f, mDir.z * mSpeed);

@@ -12,7 +12,6 @@ ZE_CLASS_DEFINE(uShellModel12, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 const u32 kEffects[] = {uShellModel12::kLook};
 cResMan sResMan;
 

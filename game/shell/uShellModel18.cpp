@@ -3,6 +3,7 @@
 #include "GameMath.h"
 #include "ZeProperty.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sAreaManager.h"
 #include "sVelderEffect.h"
@@ -12,9 +13,7 @@ ZE_CLASS_DEFINE(uShellModel18, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr s32 kSeTable = 40;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
 const u32 kEffects[] = {0x060000EE, 0x060000EF, 0x03000050, 0x03000051, 0x03000052,
                         0x03000053, 0x0400017D, 0x0400017E, 0x0400017F, 0x04000180};
 cResMan sResMan;
@@ -86,14 +85,15 @@ void uShellModel18::spawnExplosionEffects(u8 kind) {
         if (effect)
             effect->requestEffectKind4(id, 33, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
         if (sound)
-            sound->playSeByNameAt(kWaterSe, 25, this, kind ? pos + ZeVector3(0.0f, 10.0f, 0.0f) : pos, this,
-                                  0);
+            sound->playSeByNameAt(kShellWaterBank, 25, this, kind ? pos + ZeVector3(0.0f, 10.0f, 0.0f) : pos,
+                                  this, 0);
         ZeVector3 crossing;
         if (area->getWaterCrossing(crossing, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos)) {
             if (effect)
                 effect->requestEffectKind4(id, 9, &crossing, nullptr, nullptr, 0, 0, 0, kEffectLine);
             if (sound)
-                sound->playSeByNameAt(kWaterSe, 22, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f), this, 0);
+                sound->playSeByNameAt(kShellWaterBank, 22, this, crossing + ZeVector3(0.0f, 10.0f, 0.0f),
+                                      this, 0);
         }
     } else if (material != s32(kWaterMaterial) && effect) {
         const u32 near = kind ? 0x03000050 : 0x0400017D;

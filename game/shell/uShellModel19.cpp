@@ -10,7 +10,6 @@ ZE_CLASS_DEFINE(uShellModel19, uShellModel01, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kBlastType = 15;
 constexpr s32 kSeTable = 41;
 const u32 kEffects[] = {0x02000008, 0x0200000C, 0x060000F0, 0x060000F1, 0x060000EC, 0x060000ED,

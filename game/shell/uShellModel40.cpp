@@ -3,6 +3,7 @@
 #include "GameShared.h"
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
+#include "cShellResSets.h"
 #include "sAreaManager.h"
 #include "sBattle.h"
 #include "sNetwork.h"
@@ -19,10 +20,7 @@ ZE_CLASS_DEFINE(uShellModel40, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kWaterMaterial = 19;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
-constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 
 struct PadVib {
     u8 mLevel;
@@ -48,17 +46,7 @@ constexpr uShellModel40::ParamRow row(s32 point, s16 shrink, s16 blown, f32 back
     return r;
 }
 
-bool isUnderWater(const ZeVector3& point) {
-    const sAreaManager* area = sAreaManager::getInstance();
-    return area && area->isUnderWater(point);
-}
-
-ZeVector3 normalisedOrRaw(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-ZeVector3 flat(const ZeVector3& v) { return normalisedOrRaw(ZeVector3(v.x, 0.0f, v.z)); }
+ZeVector3 flat(const ZeVector3& v) { return normalisedOrSelf(ZeVector3(v.x, 0.0f, v.z)); }
 
 void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit) {
     if (sVelderSound* sound = sVelderSound::spInstance)
@@ -165,7 +153,7 @@ bool uShellModel40::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* o
         body->mGroup = reinterpret_cast<uintptr_t>(group);
         body->mEntry = true;
     }
-    mDir = normalisedOrRaw(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mMoveTimer = r.mShot.mMoveTimer;
     mSpeed = r.mShot.mSpeed;
@@ -253,7 +241,7 @@ void uShellModel40::update() {
             mIsExplosionReq = 1;
             at = block->mPos;
             if (block->mScrHitFlag)
-                at = at + normalisedOrRaw(block->mScrNormal) * 50.0f;
+                at = at + normalisedOrSelf(block->mScrNormal) * 50.0f;
         }
     }
     if (isOnline()) {
@@ -293,7 +281,7 @@ void uShellModel40::update() {
         attack->setPoint(0, from);
         attack->setPoint(1, to);
         if (attack->mType != cHitTree::Node::TypeDamage && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOrRaw(mDir);
+            attack->mpAtckParam->mVec = normalisedOrSelf(mDir);
     }
     if (!isOnline()) {
         if (cHitTree::Node* body = mHit.getNode(1)) {
@@ -305,15 +293,15 @@ void uShellModel40::update() {
     if (mShellType != 11)
         setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     else if (taken > 0)
-        setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), normalisedOrRaw(to - from)));
+        setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), normalisedOrSelf(to - from)));
     const sAreaManager* area = sAreaManager::getInstance();
     ZeVector3 surface;
     if (mEffectSet != 2 && area && area->hasWater() && area->getWaterCrossing(surface, from, to)) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
             effect->requestEffectKind4(mEffectSet == 0 ? 0x04000126 : 0x04000127, 9, &surface, nullptr,
                                        nullptr, 0, 0, 0, kEffectLine);
-        playAt(kWaterSe, mEffectSet == 0 ? 20 : 21, this, surface + kUp * 10.0f, this);
-        playAt(kWaterSe, mEffectSet == 0 ? 31 : 32, this, surface, this);
+        playAt(kShellWaterBank, mEffectSet == 0 ? 20 : 21, this, surface + kUp * 10.0f, this);
+        playAt(kShellWaterBank, mEffectSet == 0 ? 31 : 32, this, surface, this);
     }
     mIsInWater = isUnderWater(getPos()) ? 1 : 0;
     if (mIsInWater != mIsInWaterOld && mIsTrailOn) {
@@ -365,7 +353,7 @@ void uShellModel40::splashUnderWater(u32 effect, const ZeVector3& surfaceOffset,
     sVelderEffect* effects = sVelderEffect::getInstance();
     if (effects)
         effects->requestEffectKind4(effect, 33, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
-    playAt(kWaterSe, 25, this, pos, this);
+    playAt(kShellWaterBank, 25, this, pos, this);
     const sAreaManager* area = sAreaManager::getInstance();
     ZeVector3 surface;
     if (!area || !area->getWaterCrossing(surface, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos))
@@ -373,7 +361,7 @@ void uShellModel40::splashUnderWater(u32 effect, const ZeVector3& surfaceOffset,
     if (effects)
         effects->requestEffectKind4(effect, 9, atSurface ? &surface : &pos, nullptr, nullptr, 0, 0, 0,
                                     kEffectLine);
-    playAt(kWaterSe, 22, this, surface + surfaceOffset, this);
+    playAt(kShellWaterBank, 22, this, surface + surfaceOffset, this);
 }
 
 void uShellModel40::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
@@ -394,13 +382,13 @@ void uShellModel40::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     } else if (mEffectSet == 2) {
         if (effect)
             effect->requestEffectKind3(0x0300004E, &pos, &dir, nullptr, 0, 0, 0, line);
-        playAt(kCommonSe, 11, this, pos, this);
+        playAt(kShellCommonBank, 11, this, pos, this);
     } else {
         if (isUnderWater(getPos()))
             splashUnderWater(0x04000125, ZeVector3(10.0f, 10.0f, 10.0f), true);
         else if (effect)
             effect->requestEffectKind3(0x03000018, &pos, &dir, nullptr, 0, 0, 0, line);
-        playAt(kCommonSe, 11, this, pos, this);
+        playAt(kShellCommonBank, 11, this, pos, this);
     }
 }
 
@@ -434,5 +422,5 @@ void uShellModel40::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
         effect->requestEffectKind4(attr & 1 ? 0x040000E0 : 0x040000DF, material, &pos, &along, nullptr, 0, 0,
                                    0, kEffectLine);
     }
-    playAt(kCommonSe, 11, this, pos, this);
+    playAt(kShellCommonBank, 11, this, pos, this);
 }

@@ -12,7 +12,6 @@ ZE_CLASS_DEFINE(uShellModelA4, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u32 kShotDownLevels = 0x12E77;
 constexpr f32 kRollWrap = 180.0f;
 const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
@@ -40,15 +39,6 @@ constexpr cShellA3Param makeRow(s32 point, s16 shrink, s16 blown, f32 timer, f32
     r.mSpeed = speed;
     r.mAcceleration = extra;
     return r;
-}
-
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
 }
 
 u32 nextRandom() {
@@ -125,7 +115,7 @@ bool uShellModelA4::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* o
     body->mGroup = reinterpret_cast<uintptr_t>(group);
     body->mEntry = true;
     setPos(start);
-    mFlyDir = normalisedOr(dir);
+    mFlyDir = normalisedOrSelf(dir);
     setQuat(arcRotation(kForward, mFlyDir));
     mLaunchDir = mFlyDir;
     mLaunchSpeed = f32(nextRandom() % 10u) + row.mFlight.mSpeed - 5.0f;
@@ -167,7 +157,7 @@ void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) 
         attack->setPoint(0, getPos());
         attack->setPoint(1, to);
         if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOr(dir);
+            attack->mpAtckParam->mVec = normalisedOrSelf(dir);
     }
     if (cHitTree::Node* body = mHit.getNode(1)) {
         body->setPoint(0, getPos());
@@ -178,7 +168,7 @@ void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) 
     if (mRollAngle >= kRollWrap)
         mRollAngle -= 360.0f;
     setAngle(ZeVector3(0.0f, 0.0f, mRollAngle));
-    setQuat(normalize(arcRotation(kForward, normalisedOr(dir)) * getQuat()));
+    setQuat(normalize(arcRotation(kForward, normalisedOrSelf(dir)) * getQuat()));
 }
 
 bool uShellModelA4::checkContact() {

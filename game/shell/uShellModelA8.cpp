@@ -68,11 +68,6 @@ const ShellResDesc kDesc[1] = {{"model\\sh\\sha8\\sha8", {"SH\\SH_A808\\SH_A808"
 const ShellResType kType[1] = {{0}};
 const cShellResSets sResSets(sSet, kDesc, kType, false);
 
-ZeVector3 normalised(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
 /// Turns `v` toward `to` by at most `limit` radians; true when the whole turn fitted.
 bool bendToward(ZeVector3& v, const ZeVector3& to, f32 limit) {
     const ZeVector3 from = v;
@@ -168,8 +163,8 @@ bool uShellModelA8::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* o
     const ZeMatrix ownerWorld = ownerCoord ? ownerCoord->getOwnWorldMatrix() : ZeMatrix::identity();
     mMoveTgt = transformPoint(record.WaitOfs, ownerWorld);
     mMoveVec = dir;
-    setQuat(uShellModelShot::arcFromZ(normalised(dir)));
-    mWaitVec = normalised(ownerWorld.row(2));
+    setQuat(uShellModelShot::arcFromZ(normalisedOrSelf(dir)));
+    mWaitVec = normalisedOrSelf(ownerWorld.row(2));
     playSound(kFlightSound, 0.5f);
     return true;
 }
@@ -246,7 +241,7 @@ void uShellModelA8::update() {
 
 void uShellModelA8::updateWorldMatrix() {
     if (mIsBodyRot) {
-        const ZeVector3 axis = normalised(quatToMatrix(getQuat()).row(2));
+        const ZeVector3 axis = normalisedOrSelf(quatToMatrix(getQuat()).row(2));
         const f32 half = kSpin * getDeltaTime() * 0.5f;
         const f32 s = std::sin(half);
         setQuat(normalize(ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(half)) * getQuat()));
@@ -300,7 +295,7 @@ ZeVector3 uShellModelA8::forward() const { return quatToMatrix(getQuat()).row(2)
 
 void uShellModelA8::face(const ZeVector3& dir, f32 limit) {
     ZeQuaternion q = getQuat();
-    rotateQuatTowards(q, normalised(forward()), normalised(dir), limit);
+    rotateQuatTowards(q, normalisedOrSelf(forward()), normalisedOrSelf(dir), limit);
     setQuat(q);
 }
 
@@ -325,7 +320,7 @@ void uShellModelA8::flyToWaitPoint() {
     const f32 d = length(mMoveTgt - pos);
     mSpeed = d < 200.0f ? d * 0.005f * 60.0f : 60.0f;
     const f32 rate = (d < 270.0f ? 9.5f + 170.5f * d / 270.0f : 9.5f) * kDegree;
-    bendToward(mMoveVec, normalised(mMoveTgt - pos), rate);
+    bendToward(mMoveVec, normalisedOrSelf(mMoveTgt - pos), rate);
     face(mMoveVec, kPi);
     setPos(pos + mMoveVec * (mSpeed * dt));
     if (d < kArrival)
@@ -387,15 +382,15 @@ void uShellModelA8::startAttack() {
     mHomingInterval = 0.0f;
     const auto* target = zeCast<uCoord>(mpTarget);
     mMoveTgt = target ? target->getPos() : getPos() + f * 10000.0f;
-    const ZeVector3 unit = normalised(f);
+    const ZeVector3 unit = normalisedOrSelf(f);
     const f32 tilt = angleBetween(kUp, unit);
     if (tilt > 3.089233f || tilt < 0.05235988f) {
         mAtckVec = unit;
     } else {
-        const ZeVector3 side = normalised(cross(kUp, unit));
-        const ZeVector3 ahead = normalised(cross(side, kUp));
+        const ZeVector3 side = normalisedOrSelf(cross(kUp, unit));
+        const ZeVector3 ahead = normalisedOrSelf(cross(side, kUp));
         const ZeVector3& o = mBaseParam.AtckVecOfs;
-        mAtckVec = normalised(side * o.x + kUp * o.y + ahead * o.z);
+        mAtckVec = normalisedOrSelf(side * o.x + kUp * o.y + ahead * o.z);
     }
     if (cHitTree::Node* attack = mHit.getNode(0))
         attack->mEntry = true;
@@ -443,7 +438,7 @@ void uShellModelA8::attackLowFlight() {
         accelerateAndMove();
         if (probeGroundAhead()) {
             mMoveVec.y = 0.0f;
-            mMoveVec = normalised(mMoveVec);
+            mMoveVec = normalisedOrSelf(mMoveVec);
             mRno3 = 2;
         }
         face(mMoveVec, 0.08726647f);
@@ -510,7 +505,7 @@ bool uShellModelA8::probeGroundAhead() {
     if (!collision)
         return false;
     const ZeVector3 pos = getPos();
-    const ZeVector3 u = normalised(pos - mOldPos);
+    const ZeVector3 u = normalisedOrSelf(pos - mOldPos);
     ZeVector3 hit;
     ZePlane plane;
     if (!collision->checkSegment(ZeLineSegment(mOldPos, pos + u * 200.0f), &hit, &plane, nullptr, 0,
@@ -520,7 +515,7 @@ bool uShellModelA8::probeGroundAhead() {
     ZeVector3 slope;
     if (!intersectRayPlane(slope, plane, ahead, kUp))
         return false;
-    mAtckVec = normalised(slope - hit);
+    mAtckVec = normalisedOrSelf(slope - hit);
     setPos(hit + kUp * kSkimLow);
     return true;
 }
@@ -540,7 +535,7 @@ void uShellModelA8::followGround() {
     const ZeVector3 ahead = hit + mMoveVec * (mSpeed * getDeltaTime());
     ZeVector3 slope;
     if (intersectRayPlane(slope, plane, ahead, kUp))
-        mAtckVec = normalised(slope - hit);
+        mAtckVec = normalisedOrSelf(slope - hit);
     const f32 height = pos.y - hit.y;
     if (height < kSkimLow)
         pos.y += kSkimStep;

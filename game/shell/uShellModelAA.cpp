@@ -19,8 +19,6 @@ ZE_CLASS_DEFINE(uShellModelAA, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
-constexpr u32 kCollisionMask = 0x63000;
 constexpr u8 kHiddenPasses = 0x2C;  // draw-pass bits 2, 3 and 5
 constexpr u32 kLightGroup = 0x8000;
 constexpr f32 kStillTime = 15.0f;
@@ -45,15 +43,6 @@ constexpr cShellParam makeParam() {
     r.mHitRadius = 380.0f;
     r.mSpeed = 100.0f;
     return r;
-}
-
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
 }
 
 f32 distanceSq(const ZeVector3& a, const ZeVector3& b) {
@@ -102,7 +91,7 @@ void uShellModelAA::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mTipPos = getPos();
     mSpeed = kParam.mSpeed;
     mSoundLevel = kParam.mSoundLevel;
-    mDir = normalisedOr(target - getPos());
+    mDir = normalisedOrSelf(target - getPos());
     setQuat(arcRotation(kForward, mDir));
     requestAction(ModeAction, ActExtend);
     mTimer = 0.0f;
@@ -299,7 +288,7 @@ void uShellModelAA::updateWire() {
     mCloth.move();
     for (s32 i = 0; i < kVertexNum; ++i) {
         if (i > 0)
-            setQuat(arcRotation(kForward, normalisedOr(vertexPos(i) - vertexPos(i - 1))));
+            setQuat(arcRotation(kForward, normalisedOrSelf(vertexPos(i) - vertexPos(i - 1))));
         Joint* joint = getJoint(u32(i));
         if (!joint)
             continue;

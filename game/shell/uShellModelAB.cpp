@@ -18,7 +18,6 @@ ZE_CLASS_DEFINE_EX(uShellModelAB, uShellModel, Unit, uShellModelAB::kClassId, 0)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u32 kPartNum = 20;  // parts 1-20 are the pieces
 constexpr f32 kSurfaceGap = 50.0f;
 const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
@@ -51,15 +50,6 @@ constexpr cCharParamData makeCharParam() {
     return record;
 }
 const cCharParamData kCharParam = makeCharParam();
-
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
-}
 
 f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
@@ -141,7 +131,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
     ZeQuaternion q = ZeQuaternion::identity();
     rotateQuatY(q, stepped);
     setQuat(q);
-    mSpd = normalisedOr(transformVector(kForward, quatToMatrix(q))) * speed;
+    mSpd = normalisedOrSelf(transformVector(kForward, quatToMatrix(q))) * speed;
     fitArc(start, target, ratioNum, ratioDen);
     mTargetPos = target;
     mMoveTimer = row.mMoveTimer;
@@ -225,7 +215,7 @@ void uShellModelAB::update() {
         attack->setPoint(0, getPos());
         attack->setPoint(1, ahead);
         if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOr(mSpd);
+            attack->mpAtckParam->mVec = normalisedOrSelf(mSpd);
     }
     if (cHitTree::Node* body = mHit.getNode(1)) {
         body->setPoint(0, getPos());
@@ -260,13 +250,13 @@ void uShellModelAB::breakApart(bool withSound) {
 void uShellModelAB::fly() {
     ZeVector3 next = getPos() + mSpd * getDeltaTime();
     next.y = getArcHeight(next);
-    mFlyDir = normalisedOr(mSpd);
+    mFlyDir = normalisedOrSelf(mSpd);
     cHitTree::Node* attack = mHit.getNode(0);
     if (attack) {
         attack->setPoint(0, getPos());
         attack->setPoint(1, next);
         if (isAttackNode(attack) && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOr(mFlyDir);
+            attack->mpAtckParam->mVec = normalisedOrSelf(mFlyDir);
     }
     if (cHitTree::Node* body = mHit.getNode(1)) {
         body->setPoint(0, getPos());

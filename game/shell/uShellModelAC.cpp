@@ -13,7 +13,6 @@ ZE_CLASS_DEFINE_EX(uShellModelAC, uShellModel, Unit, uShellModelAC::kClassId, 0)
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kHiddenPasses = 0x0C;  // draw-pass bits 2 and 3
 constexpr u16 kLayerHold = 0x40;
 constexpr u8 kNoPair = 99;

@@ -17,7 +17,6 @@ ZE_CLASS_DEFINE_EX(uShellModelAF, uShellModel, Unit, 0, ZeClassInfo::FlagAbstrac
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr s32 kFlightSe = 3;
 constexpr s32 kImpactSe = 2;
 const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
@@ -46,15 +45,6 @@ constexpr cShellParam makeRow(s32 point, f32 time, f32 radius) {
     r.mMoveTimer = time;
     r.mHitRadius = radius;
     return r;
-}
-
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
 }
 
 f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
@@ -121,11 +111,11 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
     ZeQuaternion q = ZeQuaternion::identity();
     rotateQuatY(q, stepped);
     setQuat(q);
-    mSpd = normalisedOr(transformVector(kForward, quatToMatrix(q))) * speed;
+    mSpd = normalisedOrSelf(transformVector(kForward, quatToMatrix(q))) * speed;
     fitArc(start, aim, heightFactor);
     mTargetPos = aim;
     // The launch trail's direction before the first flying step.
-    mDir = normalisedOr(aim - start);
+    mDir = normalisedOrSelf(aim - start);
     mMoveTimer = row.mMoveTimer;
     mSoundLevel = row.mSoundLevel;
     mEffectSet = kind == 1 ? 0 : 1;
@@ -270,7 +260,7 @@ void uShellModelAF::update() {
         const ZeVector3 from = getPos();
         ZeVector3 to = from + mSpd * getDeltaTime();
         to.y = getArcHeight(to);
-        mDir = normalisedOr(mSpd);
+        mDir = normalisedOrSelf(mSpd);
         if (attack) {
             attack->setPoint(0, from);
             attack->setPoint(1, to);
@@ -317,7 +307,7 @@ void uShellModelAF::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     (void)material;
     if (mRno2 != PhaseFly)
         return;
-    hitEffect(pos, normalisedOr(ZeVector3(reversed.x, 0.0f, reversed.z)), 3);
+    hitEffect(pos, normalisedOrSelf(ZeVector3(reversed.x, 0.0f, reversed.z)), 3);
 }
 
 void uShellModelAF::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {

@@ -46,15 +46,6 @@ constexpr cCharParamData makeCharParam() {
 }
 const cCharParamData kCharParam = makeCharParam();
 
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
-}
-
 }  // namespace
 
 const cShellA3Param uShellModelB0::kFirstParam = makeRow(300, -4.0f);
@@ -109,7 +100,7 @@ bool uShellModelB0::setup(const ZeVector3& start, const ZeVector3& target, const
         return false;
     setAttackParam(&param->mParam);
     setPos(start);
-    mDir = normalisedOr(axis);
+    mDir = normalisedOrSelf(axis);
     faceAlong(mDir);
     mMoveTimer = param->mMoveTimer;
     mAcceleration = 0.0f;
@@ -127,7 +118,7 @@ bool uShellModelB0::setup(const ZeVector3& start, const ZeVector3& target, const
     const ZeVector3 flat(axis.x, 0.0f, axis.z);
     if (length(flat) > kTiny)
         rotateVecTowards(launch, flat, run, kMaxTurn);
-    mAddVec = normalisedOr(launch) * v;
+    mAddVec = normalisedOrSelf(launch) * v;
     mSpeed = v;
     return true;
 }
@@ -196,7 +187,7 @@ bool uShellModelB0::findContact(u32 index, ZeVector3& at, ZeVector3& dir) const 
     if (!block)
         return false;
     at = block->mPos;
-    dir = block->mScrHitFlag ? normalisedOr(block->mScrNormal) : normalisedOr(mAddVec) * -1.0f;
+    dir = block->mScrHitFlag ? normalisedOrSelf(block->mScrNormal) : normalisedOrSelf(mAddVec) * -1.0f;
     return true;
 }
 
@@ -226,7 +217,7 @@ void uShellModelB0::update() {
         mSynchroFlag |= 1;
         if (mLife <= 0.0f) {
             mRno2 = PhaseDone;
-            burst(getPos(), normalisedOr(mAddVec) * -1.0f);
+            burst(getPos(), normalisedOrSelf(mAddVec) * -1.0f);
             return;
         }
         if (mMoveTimer > 0.0f) {
@@ -238,7 +229,7 @@ void uShellModelB0::update() {
             } else {
                 setPos(getPos() + mAddVec * step);
                 mAddVec.y += mGravity * step;
-                faceAlong(normalisedOr(mAddVec));
+                faceAlong(normalisedOrSelf(mAddVec));
             }
         }
         if (mMoveTimer <= 0.0f)

@@ -13,7 +13,6 @@ ZE_CLASS_DEFINE_EX(uShellModelB1, uShellModel, Unit, 0, ZeClassInfo::FlagAbstrac
 
 namespace {
 
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kWaterMaterial = 19;
 const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
 cResMan sSets[uShellModelB1::kMemberNum];
@@ -50,20 +49,6 @@ constexpr cShellParam makeRow(s32 point, s16 shrink, s16 blown, s16 hitStop, s16
     r.mSpeed = speed;
     r.mAcceleration = acceleration;
     return r;
-}
-
-ZeVector3 normalisedOr(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
-}
-
-bool isUnderWater(const ZeVector3& at) {
-    const sAreaManager* area = sAreaManager::getInstance();
-    return area && area->isUnderWater(at);
-}
-
-bool isAttackNode(const cHitTree::Node* node) {
-    return node && (node->mType == cHitTree::Node::TypeContact || node->mType == cHitTree::Node::TypeRay);
 }
 
 }  // namespace
@@ -123,7 +108,7 @@ bool uShellModelB1::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     attack->setAtckParam(&row.mParam);
     setPos(start);
     mTargetPos = target;
-    mDir = normalisedOr(target - start);
+    mDir = normalisedOrSelf(target - start);
     setQuat(arcRotation(kForward, mDir));
     mMoveTimer = row.mMoveTimer;
     mSpeed = row.mSpeed;
@@ -214,7 +199,7 @@ void uShellModelB1::update() {
             attack->setPoint(0, from);
             attack->setPoint(1, to);
             if (attack->mpAtckParam)
-                attack->mpAtckParam->mVec = normalisedOr(mDir);
+                attack->mpAtckParam->mVec = normalisedOrSelf(mDir);
         }
         setPos(to);
         setQuat(arcRotation(kForward, mDir));
@@ -278,7 +263,7 @@ void uShellModelB1::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     (void)unit;
     if (mRno2 != PhaseFly)
         return;
-    const ZeVector3 flat = normalisedOr(ZeVector3(reversed.x, 0.0f, reversed.z));
+    const ZeVector3 flat = normalisedOrSelf(ZeVector3(reversed.x, 0.0f, reversed.z));
     stopFlightSound();
     playImpactSound(pos);
     requestUnitHit(pos, flat, material);

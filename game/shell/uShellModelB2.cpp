@@ -4,6 +4,7 @@
 #include "cHitParam.h"
 #include "cHitUniqueID.h"
 #include "cResMan.h"
+#include "cShellResSets.h"
 #include "sAreaManager.h"
 #include "sNetwork.h"
 #include "sUnit.h"
@@ -23,11 +24,9 @@ ZE_CLASS_DEFINE(uShellModelB2, uShellModel, Unit)
 namespace {
 
 constexpr u8 kId = 0xB2;
-constexpr u32 kMomentReleased = 1u << 13;
 constexpr u8 kWaterMaterial = 19;
 constexpr u8 kWaterBurst = 2;
 constexpr u8 kBallType = 6;
-constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
 const u32 kEffects[] = {0x040000F0, 0x040000F1, 0x03000039, 0x0400015B,
                         0x0400015C, 0x03000046, 0x04000126, 0x04000125};
 cResMan sSets[uShellModelB2::kTypeNum];
@@ -45,16 +44,6 @@ constexpr uShellModelB2::ParamRow row(s32 point, s16 shrink, s16 blown, s16 mute
     r.mBlast.mMoveTimer = 5.0f;
     r.mBlast.mHitRadius = bRadius;
     return r;
-}
-
-bool isUnderWater(const ZeVector3& point) {
-    const sAreaManager* area = sAreaManager::getInstance();
-    return area && area->isUnderWater(point);
-}
-
-ZeVector3 normalisedOrRaw(const ZeVector3& v) {
-    const f32 l = length(v);
-    return l >= kTiny ? v * (1.0f / l) : v;
 }
 
 void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit) {
@@ -152,7 +141,7 @@ bool uShellModelB2::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     attack->setAtckParam(&r.mShot.mParam);
     setPos(start);
     mNextPos = mPrevPos = start;
-    mDir = normalisedOrRaw(target - start);
+    mDir = normalisedOrSelf(target - start);
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mSpeed = r.mShot.mSpeed * 0.25f;
     mAccelTotal = r.mShot.mAcceleration;
@@ -249,7 +238,7 @@ void uShellModelB2::update() {
         attack->setPoint(0, from);
         attack->setPoint(1, to);
         if (attack->mType != cHitTree::Node::TypeDamage && attack->mpAtckParam)
-            attack->mpAtckParam->mVec = normalisedOrRaw(mDir);
+            attack->mpAtckParam->mVec = normalisedOrSelf(mDir);
     }
     setQuat(arcRotation(ZeVector3(0.0f, 0.0f, 1.0f), mDir));
     mAccelTotal += r.mShot.mAcceleration;
@@ -289,7 +278,7 @@ void uShellModelB2::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     (void)material;
     if (mRno2 > 1)
         return;
-    const ZeVector3 dir = mShellType == 0 ? kUp : normalisedOrRaw(ZeVector3(reversed.x, 0.0f, reversed.z));
+    const ZeVector3 dir = mShellType == 0 ? kUp : normalisedOrSelf(ZeVector3(reversed.x, 0.0f, reversed.z));
     // Only a character can be pierced: a missing unit or any other kind stops the shell.
     auto* character = zeCast<uCharacter>(unit);
     if (character && (character->getCharAttr() & kPierceAttr) && !pierce(*character)) {
@@ -335,8 +324,8 @@ void uShellModelB2::splashCheck(const ZeVector3& from, const ZeVector3& to) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(mShellType == kBallType ? 0x04000126 : 0x04000128, 9, &surface, nullptr,
                                    nullptr, 0, 0, 0, kEffectLine);
-    playAt(kWaterSe, 21, this, surface + kUp * 10.0f, this);
-    playAt(kWaterSe, 32, this, surface - kUp * 10.0f, this);
+    playAt(kShellWaterBank, 21, this, surface + kUp * 10.0f, this);
+    playAt(kShellWaterBank, 32, this, surface - kUp * 10.0f, this);
 }
 
 void uShellModelB2::splashAtSurface(bool flat) {
@@ -346,9 +335,9 @@ void uShellModelB2::splashAtSurface(bool flat) {
         return;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(0x04000125, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
-    playAt(kWaterSe, 21, this, surface + kUp * 10.0f, this);
+    playAt(kShellWaterBank, 21, this, surface + kUp * 10.0f, this);
     if (flat)
-        playAt(kWaterSe, 32, this, surface - kUp * 10.0f, nullptr);
+        playAt(kShellWaterBank, 32, this, surface - kUp * 10.0f, nullptr);
 }
 
 void uShellModelB2::playImpact(const ZeVector3& pos, const ZeVector3& dir) {
@@ -358,7 +347,7 @@ void uShellModelB2::playImpact(const ZeVector3& pos, const ZeVector3& dir) {
     if (isUnderWater(pos)) {
         if (effect)
             effect->requestEffectKind3(0x03000046, &pos, &dir, nullptr, 0, 0, 0, line);
-        playAt(kWaterSe, 25, this, getPos(), this);
+        playAt(kShellWaterBank, 25, this, getPos(), this);
         splashAtSurface(false);
     } else if (effect) {
         effect->requestEffectKind3(mShellType == kBallType ? 0x0300004F : 0x03000039, &pos, &dir, nullptr, 0,
@@ -375,7 +364,7 @@ void uShellModelB2::playStageImpact(const ZeVector3& pos, const ZeVector3& dir, 
         const u32 id = mShellType == kBallType ? 0x04000125 : flat ? 0x0400015B : 0x0400015C;
         if (effect)
             effect->requestEffectKind4(id, 33, &pos, &dir, nullptr, 0, 0, 0, line);
-        playAt(kWaterSe, 25, this, getPos(), this);
+        playAt(kShellWaterBank, 25, this, getPos(), this);
         splashAtSurface(flat);
     } else if (effect) {
         effect->requestEffectKind4(mShellType == kBallType ? 0x0400017C : 0x040000F1, material, &pos, &dir,

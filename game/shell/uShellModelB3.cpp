@@ -1,5 +1,6 @@
 #include "uShellModelB3.h"
 
+#include "cShellResSets.h"
 #include "uShellEffectAE.h"
 
 ZE_CLASS_DEFINE(uShellModelB3, uShellModel40, Unit)
@@ -8,15 +9,14 @@ namespace {
 
 constexpr u8 kId = 0xB3;
 constexpr const char* kModel = "model\\sh\\sh07\\sh07";
-constexpr const char* kCommonSe = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 const u32 kEffects[] = {0x02000045, 0x02000045, 0x03000018, 0x040000E0,
                         0x040000DF, 0x04000125, 0x04000126, 0x0200006B};
 cResMan sSets[uShellModelB3::kTypeNum];
 const ShellResDesc kDescs[uShellModelB3::kTypeNum] = {
-    {kModel, {"SH\\SH_B304\\SH_B304", nullptr, nullptr, kCommonSe}, kEffects, 8, nullptr, 0},
-    {kModel, {"SH\\SH_B304\\SH_B304", nullptr, nullptr, kCommonSe}, kEffects, 8, nullptr, 0},
-    {kModel, {"SH\\SH_B304\\SH_B304", nullptr, nullptr, kCommonSe}, kEffects, 8, nullptr, 0},
-    {kModel, {"SH\\SH_B312\\SH_B312", nullptr, nullptr, kCommonSe}, kEffects, 8, nullptr, 0}};
+    {kModel, {"SH\\SH_B304\\SH_B304", nullptr, nullptr, kShellCommonBank}, kEffects, 8, nullptr, 0},
+    {kModel, {"SH\\SH_B304\\SH_B304", nullptr, nullptr, kShellCommonBank}, kEffects, 8, nullptr, 0},
+    {kModel, {"SH\\SH_B304\\SH_B304", nullptr, nullptr, kShellCommonBank}, kEffects, 8, nullptr, 0},
+    {kModel, {"SH\\SH_B312\\SH_B312", nullptr, nullptr, kShellCommonBank}, kEffects, 8, nullptr, 0}};
 const ShellResChain kWaterBurst[1] = {
     {&uShellEffectAE::requestResources, &uShellEffectAE::releaseResources, 2}};
 const ShellResType kTypes[uShellModelB3::kTypeNum] = {
