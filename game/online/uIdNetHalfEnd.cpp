@@ -1,5 +1,6 @@
 #include "uIdNetHalfEnd.h"
 
+#include "MenuInput.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "uIdContinue00.h"
@@ -10,7 +11,6 @@ namespace {
 
 constexpr const char* kCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
 constexpr u32 kCirclePrio = 4;
-constexpr u32 kCentred = 0x5000;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void uIdNetHalfEnd::draw(cTrans* context) {
     uSprLayout::draw(context);
     if (sMessage* m = sMessage::spInstance) {
         sMessage::TextStyle style;
-        style.mFlags = kCentred;
+        style.mFlags = menu::kCentred;
         m->drawMessageNo(context, kWaitMessage, {640.0f, 320.0f, 24.0f, 24.0f}, style);
     }
 }

@@ -1,6 +1,7 @@
 #include "uIdNetLobby00.h"
 
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "rTexture.h"
 #include "sUnit.h"
@@ -22,19 +23,13 @@ ZE_CLASS_DEFINE(uIdNetLobby00, uSprLayout, Unit)
 namespace {
 
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr u32 kActionLeftClick = 14, kActionLeftDouble = 19, kActionRightClick = 15;
+constexpr u32 kActionLeftDouble = 19;
 constexpr u32 kSystemLobbyScreen = 0x40;
 constexpr f32 kFadeLength = 30.0f;
 constexpr u32 kBackdropLine = 27, kPanelLine = 28;
 constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
 constexpr f32 kMemberListWait = 90.0f;
 constexpr u32 kTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
-
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 
 void playSystemSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
@@ -243,38 +238,39 @@ u32 uIdNetLobby00::getLobbyMode() {
 
 void uIdNetLobby00::sampleInputs() {
     const sVelderPad* p = pad();
-    mIsLeftClick = p && p->isActionOn(kActionLeftClick);
+    mIsLeftClick = p && p->isActionOn(menu::kActionLeftClick);
     mIsLeftDoubleClick = p && p->isActionOn(kActionLeftDouble);
-    mIsRightClick = p && p->isActionOn(kActionRightClick);
-    mIsEnterKey = keyDown(kKeyEnter);
-    mIsBackspaceKey = keyDown(kKeyBackspace);
-    mIsUpKey = keyDown(kKeyUp);
-    mIsDownKey = keyDown(kKeyDown);
-    mIsRightKey = keyDown(kKeyRight);
-    mIsLeftKey = keyDown(kKeyLeft);
+    mIsRightClick = p && p->isActionOn(menu::kActionRightClick);
+    mIsEnterKey = menu::keyTriggered(menu::kKeyEnter);
+    mIsBackspaceKey = menu::keyTriggered(menu::kKeyBackspace);
+    mIsUpKey = menu::keyTriggered(menu::kKeyUp);
+    mIsDownKey = menu::keyTriggered(menu::kKeyDown);
+    mIsRightKey = menu::keyTriggered(menu::kKeyRight);
+    mIsLeftKey = menu::keyTriggered(menu::kKeyLeft);
 }
 
 bool uIdNetLobby00::isDecideInput() const {
-    return (padTrigger() & kPadA) || (mIsLeftClick && (mIsRowHover || mHintFlag[HintDecide])) || mIsEnterKey;
+    return (menu::padTrigger() & menu::kPadA) || (mIsLeftClick && (mIsRowHover || mHintFlag[HintDecide])) ||
+           mIsEnterKey;
 }
 
 bool uIdNetLobby00::isCancelInput() const {
-    return (padTrigger() & kPadB) || mIsRightClick || (mIsLeftClick && mHintFlag[HintBack]) ||
+    return (menu::padTrigger() & menu::kPadB) || mIsRightClick || (mIsLeftClick && mHintFlag[HintBack]) ||
            mIsBackspaceKey;
 }
 
 bool uIdNetLobby00::isAnyKeyInput() const {
-    return (padTrigger() & (kPadA | kPadB)) || mIsLeftClick || mIsRightClick || mIsEnterKey ||
-           mIsBackspaceKey;
+    return (menu::padTrigger() & (menu::kPadA | menu::kPadB)) || mIsLeftClick || mIsRightClick ||
+           mIsEnterKey || mIsBackspaceKey;
 }
 
 s32 uIdNetLobby00::listCursor(s32 value, s32 max, s32 min, bool padDirections) {
-    const u32 repeat = padRepeat();
-    if ((repeat & (padDirections ? 0x40040u : 0x400000u)) || keyDown(kKeyDown)) {
+    const u32 repeat = menu::padRepeat();
+    if ((repeat & (padDirections ? 0x40040u : 0x400000u)) || menu::keyTriggered(menu::kKeyDown)) {
         playSystemSound(SoundCursor);
         return value + 1 > max ? min : value + 1;
     }
-    if ((repeat & (padDirections ? 0x10010u : 0x100000u)) || keyDown(kKeyUp)) {
+    if ((repeat & (padDirections ? 0x10010u : 0x100000u)) || menu::keyTriggered(menu::kKeyUp)) {
         playSystemSound(SoundCursor);
         return value - 1 < min ? max : value - 1;
     }
@@ -311,7 +307,7 @@ s32 uIdNetLobby00::stepValue(s32 value, s32 max, s32 min, const char* rightItem,
     const u32 rightMask = list ? 0x20020u : 0x200000u;
     const u32 leftMask = list ? 0x80080u : 0x800000u;
     noteRuleChange(rightMask, leftMask, list);
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     if ((repeat & rightMask) || (mIsArrowClicked && side > 0) || (list && mIsRightKey)) {
         playSound(SoundCursor);
         return value + 1 > max ? min : value + 1;
@@ -327,7 +323,7 @@ s32 uIdNetLobby00::toggleValue(s32 value, const char* rightItem, const char* lef
     arrowUnderMouse(rightItem, leftItem);
     const u32 mask = list ? 0xA00A0u : 0xA00000u;
     noteRuleChange(mask, mask, list);
-    if ((padRepeat() & mask) || mIsArrowClicked || (list && (mIsRightKey || mIsLeftKey))) {
+    if ((menu::padRepeat() & mask) || mIsArrowClicked || (list && (mIsRightKey || mIsLeftKey))) {
         playSound(SoundCursor);
         return value ? 0 : 1;
     }
@@ -340,7 +336,7 @@ s32 uIdNetLobby00::stepStage(s32 value, s32 min, s32 rule, const char* rightItem
     const u32 rightMask = list ? 0x20020u : 0x200000u;
     const u32 leftMask = list ? 0x80080u : 0x800000u;
     noteRuleChange(rightMask, leftMask, list);
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     s32 step = 0;
     if ((repeat & rightMask) || (mIsArrowClicked && side > 0) || (list && mIsRightKey))
         step = 1;
@@ -384,7 +380,7 @@ s32 uIdNetLobby00::stepStage(s32 value, s32 min, s32 rule, const char* rightItem
 }
 
 s32 uIdNetLobby00::stepCursor(s32 value, s32 max, s32 min, bool vertical) {
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     const bool forward = (repeat & (vertical ? 0x40040u : 0x400000u)) || (vertical && mIsDownKey);
     const bool backward = (repeat & (vertical ? 0x10010u : 0x100000u)) || (vertical && mIsUpKey);
     if (forward) {

@@ -1,5 +1,6 @@
 // The host's way into a session: the rule menus, the custom-setting editor, the rule's completion with its
 // random draws and the session's creation.
+#include "MenuInput.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr const char* kRightArrow = "006_casor_right";
 constexpr const char* kLeftArrow = "008_casor_left";
 constexpr const char* kSelectBar = "004_sentaku_bar";
-constexpr u32 kPadA = 0x4000;
 constexpr u32 kSideMaskList = 0xA00A0, kSideMaskStick = 0xA00000;
 constexpr u32 kHeaderHostRules = 0x8000, kHeaderEditing = 0x10000, kHeaderHostType = 0x40 | 0x400;
 constexpr u32 kMessageCreating = 0x1, kMessageCreateFailed = 0x4;
@@ -78,11 +78,6 @@ void storeRule(const cSessionRule& rule) {
 u32 randomDraw() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
-}
-
-u32 padTrigger() {
-    const sVelderPad* pad = sVelderPad::spVelderInstance;
-    return pad ? pad->getOutput(0).mTrg : 0;
 }
 
 bool isNoHalfTimeRule(s32 rule) { return rule == 1 || rule == 3 || rule == 7 || rule == 10; }
@@ -257,7 +252,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
     const bool locked = item == 0 || isRuleItemLocked(item, waiting);
     if (!locked)
         editRuleItem(item, waiting, isLobbyMode(ModeServer));
-    else if (padTrigger() & (waiting ? kSideMaskStick : kSideMaskList))
+    else if (menu::padTrigger() & (waiting ? kSideMaskStick : kSideMaskList))
         playSound(SoundRefuse);
 
     if (waiting) {
@@ -273,7 +268,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
     placeSideArrows(y, !locked, 0);
     if (auto* stages = zeCast<uIdNetStgSelect>(mpStageSelect))
         stages->updatePanel(true);
-    if ((padTrigger() & kPadA) || (mIsLeftClick && mHintFlag[HintDecide]) || mIsEnterKey)
+    if ((menu::padTrigger() & menu::kPadA) || (mIsLeftClick && mHintFlag[HintDecide]) || mIsEnterKey)
         return 1;
     if (isCancelInput()) {
         mHeaderBits &= ~kHeaderEditing;

@@ -1,6 +1,7 @@
 // The lobby's member display, its eight-row list cursor, the list rows with the scroll thumb, and the team
 // screen.
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "rTexture.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -19,8 +20,7 @@ namespace {
 
 constexpr u32 kPlayerNum = sNetRuleMediator::kPlayerNum;
 constexpr s32 kLastRow = 7;
-constexpr u32 kActionWheelUp = 12, kActionWheelDown = 13, kActionLeftHeld = 16;
-constexpr u32 kKeyUp = 38, kKeyDown = 40;
+constexpr u32 kActionLeftHeld = 16;
 constexpr f32 kRowX = 112.0f, kRowY = 256.0f, kRowStep = 40.0f, kRowHeight = 32.0f;
 constexpr f32 kBarY = 286.0f, kBarWidth = 24.0f, kBarHeight = 276.0f;
 constexpr f32 kThumbTrack = 272.0f;
@@ -114,9 +114,9 @@ s32 uIdNetLobby00::memberListCursor(s32 index, s32 max, s32 min) {
     sVelderPad* p = pad();
     mIsArrowClicked = false;
     s32 direction = 0;  // +1 down, -1 up
-    if (p && p->isActionOn(kActionWheelDown))
+    if (p && p->isActionOn(menu::kActionWheelDown))
         direction = 1;
-    else if (p && p->isActionOn(kActionWheelUp))
+    else if (p && p->isActionOn(menu::kActionWheelUp))
         direction = -1;
     if (direction != 0)
         mIsArrowClicked = true;
@@ -197,8 +197,8 @@ s32 uIdNetLobby00::memberListCursor(s32 index, s32 max, s32 min) {
         mDragIndex = -1;
     }
     const u32 repeat = p ? p->getOutput(0).mRep : 0;
-    const bool keyDown = p && p->isKeyTriggered(kKeyDown);
-    const bool keyUp = p && p->isKeyTriggered(kKeyUp);
+    const bool keyDown = p && p->isKeyTriggered(menu::kKeyDown);
+    const bool keyUp = p && p->isKeyTriggered(menu::kKeyUp);
     if ((repeat & 0x40040) || (mIsArrowClicked && direction > 0) || keyDown) {
         if (index + 1 > max)
             return max;

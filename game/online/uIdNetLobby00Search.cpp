@@ -1,6 +1,7 @@
 // The lobby's session search: the condition menu, the checking of the found sessions, the result list with
 // its scroll window and the join of the chosen session.
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "uIdNetLobby00.h"
 #include "uIdNetLobby01.h"
 
@@ -20,8 +21,7 @@
 
 namespace {
 
-constexpr u32 kPadX = 0x8000, kPadY = 0x1000, kPadLB = 0x100, kPadRB = 0x200;
-constexpr u32 kKeyX = 'X', kKeyY = 'Y', kKeyLeftControl = 0xA2, kKeyRightControl = 0xA3;
+constexpr u32 kKeyLeftControl = 0xA2, kKeyRightControl = 0xA3;
 constexpr u32 kRefreshShift = 16;
 constexpr const char* kRight = "006_casor_right";
 constexpr const char* kLeft = "008_casor_left";
@@ -39,9 +39,6 @@ constexpr const char* kListItems[] = {"050_userselect",       "051_scrbar_back1"
                                       "053_scrbar_back3",     "054_casorback_top", "055_casor_top",
                                       "056_casorback_bottom", "057_casor_bottom",  "058_scrbar"};
 
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
 
 f32 conditionRowY(u32 row) { return row == 0 ? 96.0f : 112.0f + 32.0f * f32(row); }
@@ -259,7 +256,7 @@ void uIdNetLobby00::editConditions() {
             CustomMenu = u32(hit);
             mIsRowHover = true;
         }
-        const u32 repeat = padRepeat();
+        const u32 repeat = menu::padRepeat();
         if ((repeat & 0x40040u) || mIsDownKey) {
             CustomMenu = CustomMenu + 1 >= rows ? 0 : CustomMenu + 1;
             playSound(SoundCursor);
@@ -447,7 +444,8 @@ void uIdNetLobby00::chooseSession() {
         setSubSubState(custom ? 6 : 5);
         return;
     }
-    if ((padTrigger() & kPadX) || (mIsLeftClick && mHintFlag[HintRefresh]) || keyDown(kKeyX)) {
+    if ((menu::padTrigger() & menu::kPadX) || (mIsLeftClick && mHintFlag[HintRefresh]) ||
+        menu::keyTriggered(menu::kKeyX)) {
         if (!custom) {
             playSound(SoundDecide);
             mPage = mPageShown = 0;
@@ -455,8 +453,9 @@ void uIdNetLobby00::chooseSession() {
         restart();
         return;
     }
-    if (((padTrigger() & kPadY) || (mIsLeftClick && mHintFlag[HintReview]) || keyDown(kKeyY)) && hasEntry &&
-        !isUnavailableRecord(*record) && isLobbyMode(ModeLive | ModeServer) &&
+    if (((menu::padTrigger() & menu::kPadY) || (mIsLeftClick && mHintFlag[HintReview]) ||
+         menu::keyTriggered(menu::kKeyY)) &&
+        hasEntry && !isUnavailableRecord(*record) && isLobbyMode(ModeLive | ModeServer) &&
         (!isLobbyMode(ModeServer) || record->hostXuid != 0)) {
         const sStorage* storage = sStorage::spInstance;
         const s32 user = storage ? storage->getUserIndex() : 0;
@@ -464,14 +463,16 @@ void uIdNetLobby00::chooseSession() {
     }
     if (!isLobbyMode(ModeServer))
         return;
-    if ((padTrigger() & kPadRB) || (mIsLeftClick && mPageHintFlag[2]) || keyDown(kKeyRightControl)) {
+    if ((menu::padTrigger() & menu::kPadRB) || (mIsLeftClick && mPageHintFlag[2]) ||
+        menu::keyTriggered(kKeyRightControl)) {
         if (s64(mPage + 1) * s64(kPageNum) < s64(vdNet::getServiceProperty8101())) {
             ++mPage;
             playSound(SoundCursor);
         } else {
             playSound(SoundRefuse);
         }
-    } else if ((padTrigger() & kPadLB) || (mIsLeftClick && mPageHintFlag[1]) || keyDown(kKeyLeftControl)) {
+    } else if ((menu::padTrigger() & menu::kPadLB) || (mIsLeftClick && mPageHintFlag[1]) ||
+               menu::keyTriggered(kKeyLeftControl)) {
         if (mPage <= 0 || (mRingFirst + 1) % s32(kPageNum) == mRingPos) {
             playSound(SoundRefuse);
         } else {

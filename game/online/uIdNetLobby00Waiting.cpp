@@ -1,5 +1,6 @@
 // The waiting room (S 6), the team countdown before a match (S 7) and the way back to the top menu (S 8).
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -19,9 +20,6 @@
 namespace {
 
 constexpr s32 kNetPlaying = 6, kNetClosed = 8, kErrorHostLeft = 16;
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadX = 0x8000, kPadY = 0x1000, kPadStart = 0x0008;
-constexpr u32 kKeyEscape = 27, kKeyX = 88, kKeyY = 89;
-constexpr u32 kActionLeftClick = 14;
 constexpr u32 kSystemMatchStarting = 0x40000;
 constexpr u32 kMessageStartAsked = 0x400, kMessageHostLeave = 0x800, kMessageClientLeave = 0x1000;
 constexpr u32 kMessageStartFailed = 0x20000, kMessageUnlockCharacter = 0x4000, kMessageUnlockPattern = 0x8000;
@@ -33,10 +31,7 @@ constexpr u8 kFadeType = 2;
 constexpr f32 kFadeLength = 12.0f;
 constexpr u32 kSessionDataSize = 112;
 constexpr f32 kYesX = 560.0f, kNoX = 720.0f, kAnswerY = 412.0f, kAnswerCell = 24.0f;
-constexpr u32 kCentred = 0x5000;
 
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
 sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
 bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 u32 userIndex() {
@@ -59,7 +54,7 @@ void uIdNetLobby00::hoverYesNo() {
         return;
     const auto under = [&](f32 x, s32 message) {
         sMessage::Box box;
-        m->getMessageLengthOffset(720, message, box, {x, kAnswerY, kAnswerCell, kAnswerCell}, kCentred);
+        m->getMessageLengthOffset(720, message, box, {x, kAnswerY, kAnswerCell, kAnswerCell}, menu::kCentred);
         return p->isMouseInRect(box.x, box.y, box.w, box.h);
     };
     if (under(kYesX, 751))
@@ -210,7 +205,9 @@ void uIdNetLobby00::waitingRoomStep() {
     // The answers of the question window, once the hover test has run.
     const auto onNo = [&] { return mIsLeftClick && mHintFlag[HintNo]; };
     const auto cancel = [&] { return isCancelInput() || onNo(); };
-    const auto decide = [&] { return ((padTrigger() & kPadA) || mIsLeftClick || mIsEnterKey) && !onNo(); };
+    const auto decide = [&] {
+        return ((menu::padTrigger() & menu::kPadA) || mIsLeftClick || mIsEnterKey) && !onNo();
+    };
     switch (getSubState()) {
     case 0:
         mIsArrowClicked = false;
@@ -230,9 +227,11 @@ void uIdNetLobby00::waitingRoomStep() {
             showConfirmWindow(true);
             setSubState(2);
             mIsSelectYes = false;
-        } else if ((padTrigger() & kPadX) || (mIsLeftClick && mHintFlag[HintInvite]) || keyDown(kKeyX)) {
+        } else if ((menu::padTrigger() & menu::kPadX) || (mIsLeftClick && mHintFlag[HintInvite]) ||
+                   menu::keyTriggered(menu::kKeyX)) {
             openInviteScreen();
-        } else if ((padTrigger() & kPadY) || (mIsLeftClick && mHintFlag[HintReview]) || keyDown(kKeyY)) {
+        } else if ((menu::padTrigger() & menu::kPadY) || (mIsLeftClick && mHintFlag[HintReview]) ||
+                   menu::keyTriggered(menu::kKeyY)) {
             if (isLobbyMode(ModeLive | ModeServer))
                 showPlayerCard(mSelectMember);
         } else {
@@ -417,8 +416,9 @@ bool uIdNetLobby00::isSkipInput() const {
     const sVelderPad* p = pad();
     if (!p)
         return false;
-    const bool outside = p->isActionOn(kActionLeftClick) && !p->isMouseInRect(424.0f, 96.0f, 776.0f, 510.0f);
-    return (padTrigger() & kPadStart) || outside || keyDown(kKeyEscape);
+    const bool outside =
+        p->isActionOn(menu::kActionLeftClick) && !p->isMouseInRect(424.0f, 96.0f, 776.0f, 510.0f);
+    return (menu::padTrigger() & menu::kPadStart) || outside || menu::keyTriggered(menu::kKeyEscape);
 }
 
 void uIdNetLobby00::returnToLobby() {
@@ -460,7 +460,7 @@ void uIdNetLobby00::returnToLobby() {
             setSubState(mMessageA & (kMessageUnlockCharacter | kMessageUnlockPattern) ? 4 : 5);
         break;
     case 4:
-        if ((padTrigger() & kPadA) || mIsLeftClick || mIsEnterKey) {
+        if ((menu::padTrigger() & menu::kPadA) || mIsLeftClick || mIsEnterKey) {
             playSound(SoundDecide);
             mMessageA &= ~(kMessageUnlockCharacter | kMessageUnlockPattern);
             showConfirmWindow(false);

@@ -1,6 +1,7 @@
 // The lobby's item groups: title, top menu, frames, windows, list header and wait circles; the button
 // hints under the mouse; the values of the search conditions.
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -17,7 +18,7 @@ namespace {
 constexpr u32 kBusyFlag = 0x1000000;
 constexpr u32 kHighlightBack = 0x90A04B00, kHighlightLabel = 0xFFF0F0F0;
 constexpr f32 kHintRight = 1152.0f, kHintCell = 24.0f, kHintGap = 32.0f;
-constexpr u32 kRightAligned = 0x4000, kCentred = 0x5000;
+constexpr u32 kRightAligned = 0x4000;
 constexpr s32 kBase = 720;
 constexpr s32 kAnyMessage = 37;
 constexpr u32 kStateClosed = 8;
@@ -448,7 +449,7 @@ void uIdNetLobby00::drawConditionValue(cTrans* context, u32 type, f32 x, f32 y, 
     }
     sMessage::TextStyle style;
     style.mColour = colour;
-    style.mFlags = kCentred;
+    style.mFlags = menu::kCentred;
     const sMessage::Box box{x, y, kHintCell, kHintCell};
     s32 base = kBase;
     const s32 message = conditionMessage(type, value, base);
@@ -563,7 +564,7 @@ void uIdNetLobby00::drawRuleValue(cTrans* context, const cSessionRule& rule, u32
         return;
     const RuleValue v = ruleValue(rule, item);
     sMessage::TextStyle style;
-    style.mFlags = kCentred;
+    style.mFlags = menu::kCentred;
     if (v.mIsLocked)
         style.mColour = modulateColor(style.mColour, 0xFF707070);
     const sMessage::Box box{x, y, cell, cell};

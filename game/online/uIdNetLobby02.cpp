@@ -1,6 +1,7 @@
 #include "uIdNetLobby02.h"
 
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "aVelderGame.h"
 #include "cChapter0E.h"
 #include "cSystem.h"
@@ -43,12 +44,8 @@ constexpr const char* kMotionList = "motion\\hm\\hm60\\hm60_00";
 constexpr const char kModelCodes[] = "`bdcaeqrpfs";
 constexpr u32 kPatternBase[uIdNetLobby02::kCharNum] = {1, 5, 13, 9, 21, 17, 34, 38, 30, 25, 42};
 
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000;
-constexpr u32 kPadUp = 0x10010, kPadRight = 0x20020, kPadDown = 0x40040, kPadLeft = 0x80080;
-constexpr u32 kPadAny = kPadA | kPadB | kPadUp | kPadRight | kPadDown | kPadLeft;
-constexpr u32 kStickRight = 0x200000, kStickLeft = 0x800000;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
-constexpr u32 kPlain = 0x4000, kCentred = 0x5000, kRight = 0x4800;
+constexpr u32 kPadAny =
+    menu::kPadA | menu::kPadB | menu::kPadUp | menu::kPadRight | menu::kPadDown | menu::kPadLeft;
 constexpr s32 kMsgCancel = 1153, kMsgDecide = 67, kMsgYes = 751, kMsgNo = 752, kMsgBase = 720;
 constexpr f32 kBottomX = 608.0f, kBottomY = 612.0f, kBottomGap = 32.0f;
 constexpr f32 kYesX = 552.0f, kNoX = 696.0f, kAnswerY = 404.0f;
@@ -192,15 +189,8 @@ void releaseTexture(rTexture*& texture) {
     texture = nullptr;
 }
 
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool mouseActive() { return pad() && pad()->isMouseActive(); }
 bool mouseIn(const f32 (&rect)[4]) {
     return pad() && pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
-}
-
-void show(uSprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
 }
 
 u32 withAlpha(u32 colour, s32 alpha) { return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24; }
@@ -243,7 +233,7 @@ bool isPreviewHidden() {
 }  // namespace
 
 bool hitTestMouseRects(s32& index, const f32 (*rects)[4], u32 count) {
-    if (!mouseActive() || !rects)
+    if (!menu::mouseActive() || !rects)
         return false;
     bool hit = false;
     for (u32 i = 0; i < count; ++i) {
@@ -364,7 +354,7 @@ void uIdNetLobby02::showModel(s32 index, s32 pattern) {
     }
 }
 
-void uIdNetLobby02::showWindow(bool shown) { show(findItem(ZeText("021_window1")), shown); }
+void uIdNetLobby02::showWindow(bool shown) { menu::show(findItem(ZeText("021_window1")), shown); }
 
 void uIdNetLobby02::placeRowCursor() {
     for (const char* name : kRowCursor) {
@@ -389,8 +379,8 @@ void uIdNetLobby02::onFirstFrame() {
         }
     }
     for (const char* name : kFirstFrameItems)
-        show(findItem(ZeText(name)), true);
-    show(findItem(ZeText("010_patternselect")), mModelCursor != s32(kNoPatternIndex));
+        menu::show(findItem(ZeText(name)), true);
+    menu::show(findItem(ZeText("010_patternselect")), mModelCursor != s32(kNoPatternIndex));
     placeRowCursor();
     updateArrows();
     updatePatternBoxes();
@@ -408,15 +398,16 @@ void uIdNetLobby02::readInput() {
     sVelderPad* p = pad();
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
     const u32 repeat = p ? p->getOutput(0).mRep : 0;
-    bool used = mouseActive() || (trigger & (kPadA | kPadB)) || (repeat & kPadAny);
-    for (u32 key : {kKeyLeft, kKeyRight, kKeyUp, kKeyDown, kKeyEnter, kKeyBackspace})
-        used = used || keyTriggered(key);
+    bool used = menu::mouseActive() || (trigger & (menu::kPadA | menu::kPadB)) || (repeat & kPadAny);
+    for (u32 key : {menu::kKeyLeft, menu::kKeyRight, menu::kKeyUp, menu::kKeyDown, menu::kKeyEnter,
+                    menu::kKeyBackspace})
+        used = used || menu::keyTriggered(key);
     if (used)
         mIsGlow = false;
     mIsLeftClick = p && p->isActionOn(0);
     mIsRightClick = p && p->isActionOn(1);
-    mIsEnter = keyTriggered(kKeyEnter);
-    mIsBackspace = keyTriggered(kKeyBackspace);
+    mIsEnter = menu::keyTriggered(menu::kKeyEnter);
+    mIsBackspace = menu::keyTriggered(menu::kKeyBackspace);
     mIsMouseOver = false;
 }
 
@@ -463,7 +454,7 @@ void uIdNetLobby02::update() {
     updateBlink();
     updateArrows();
     updateNewMarkers();
-    show(findItem(ZeText("010_patternselect")), mModelCursor != s32(kNoPatternIndex));
+    menu::show(findItem(ZeText("010_patternselect")), mModelCursor != s32(kNoPatternIndex));
 }
 
 void uIdNetLobby02::stepChoose() {
@@ -471,20 +462,20 @@ void uIdNetLobby02::stepChoose() {
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
     const u32 repeat = p ? p->getOutput(0).mRep : 0;
     bool overCancel = false, overDecide = false;
-    if (mouseActive()) {
-        overCancel = hoverMessage(kMsgCancel, kBottomX, kBottomY, kRight, 71);
+    if (menu::mouseActive()) {
+        overCancel = hoverMessage(kMsgCancel, kBottomX, kBottomY, menu::kRight, 71);
         sMessage::Box box;
         if (sMessage* m = sMessage::spInstance)
-            m->getMessageLengthOffset(kMsgCancel, 0, box, {kBottomX, kBottomY, 24.0f, 24.0f}, kRight);
-        overDecide =
-            !overCancel && hoverMessage(kMsgDecide, kBottomX - box.w - kBottomGap, kBottomY, kRight, 71);
+            m->getMessageLengthOffset(kMsgCancel, 0, box, {kBottomX, kBottomY, 24.0f, 24.0f}, menu::kRight);
+        overDecide = !overCancel &&
+                     hoverMessage(kMsgDecide, kBottomX - box.w - kBottomGap, kBottomY, menu::kRight, 71);
         const s32 hovered = overCancel ? kMsgCancel : overDecide ? kMsgDecide : -1;
         if (hovered >= 0 && hovered != mHoverMessage)
             playSound(0);
         mHoverMessage = hovered;
     }
     s32 mouseRow = -1;
-    if (mouseActive()) {
+    if (menu::mouseActive()) {
         if (mouseIn(kRowRect[0]))
             mouseRow = 0;
         else if (mouseIn(kRowRect[1]))
@@ -495,27 +486,27 @@ void uIdNetLobby02::stepChoose() {
             mouseRow = 1;
         mIsMouseOver = mouseRow >= 0;
     }
-    if ((trigger & kPadB) || mIsRightClick || (mIsLeftClick && overCancel) || mIsBackspace) {
+    if ((trigger & menu::kPadB) || mIsRightClick || (mIsLeftClick && overCancel) || mIsBackspace) {
         mResult = ResultCancelled;
         playSound(2);
         return;
     }
-    if ((trigger & kPadA) || (mIsLeftClick && overDecide) || mIsEnter) {
+    if ((trigger & menu::kPadA) || (mIsLeftClick && overDecide) || mIsEnter) {
         playSound(1);
         showWindow(true);
         setStep(StepConfirm);
         return;
     }
-    const s32 direction = (repeat & kPadRight) || keyTriggered(kKeyRight) ? 1
-                          : (repeat & kPadLeft) || keyTriggered(kKeyLeft) ? -1
-                                                                          : 0;
+    const s32 direction = (repeat & menu::kPadRight) || menu::keyTriggered(menu::kKeyRight) ? 1
+                          : (repeat & menu::kPadLeft) || menu::keyTriggered(menu::kKeyLeft) ? -1
+                                                                                            : 0;
     const auto rowInput = [&] {
         if (mFocusRow == 0)
             modelInput(direction);
         else
             patternInput(direction);
     };
-    if ((repeat & kPadUp) || mouseRow == 0 || keyTriggered(kKeyUp)) {
+    if ((repeat & menu::kPadUp) || mouseRow == 0 || menu::keyTriggered(menu::kKeyUp)) {
         if (mFocusRow == 1) {
             playSound(0);
             mFocusRow = 0;
@@ -523,7 +514,7 @@ void uIdNetLobby02::stepChoose() {
         } else {
             modelInput(direction);
         }
-    } else if ((repeat & kPadDown) || mouseRow == 1 || keyTriggered(kKeyDown)) {
+    } else if ((repeat & menu::kPadDown) || mouseRow == 1 || menu::keyTriggered(menu::kKeyDown)) {
         if (mModelCursor != s32(kNoPatternIndex) && mFocusRow == 0) {
             playSound(0);
             mFocusRow = 1;
@@ -597,12 +588,12 @@ void uIdNetLobby02::patternInput(s32 direction) {
 void uIdNetLobby02::stepConfirm() {
     sVelderPad* p = pad();
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
-    if (mouseActive()) {
-        mIsOverYes = hoverMessage(kMsgYes, kYesX, kAnswerY, kPlain, 10);
-        mIsOverNo = hoverMessage(kMsgNo, kNoX, kAnswerY, kPlain, 10);
+    if (menu::mouseActive()) {
+        mIsOverYes = hoverMessage(kMsgYes, kYesX, kAnswerY, menu::kPlain, 10);
+        mIsOverNo = hoverMessage(kMsgNo, kNoX, kAnswerY, menu::kPlain, 10);
     }
     const bool clickNo = mIsLeftClick && mIsOverNo;
-    if (((trigger & kPadA) || mIsLeftClick || mIsEnter) && !clickNo) {
+    if (((trigger & menu::kPadA) || mIsLeftClick || mIsEnter) && !clickNo) {
         if (mModelCursor == storedCharNo() && mPatternCursor == storedPatternNo()) {
             mResult = ResultDecided;
         } else {
@@ -614,7 +605,7 @@ void uIdNetLobby02::stepConfirm() {
             info->setNetCharPtnNo(mPatternCursor);
         }
         playSound(1);
-    } else if ((trigger & kPadB) || mIsRightClick || mIsBackspace || clickNo) {
+    } else if ((trigger & menu::kPadB) || mIsRightClick || mIsBackspace || clickNo) {
         setStep(StepChoose);
         showWindow(false);
         playSound(2);
@@ -650,7 +641,7 @@ void uIdNetLobby02::stepSave() {
 void uIdNetLobby02::stepNotice() {
     sVelderPad* p = pad();
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
-    if ((trigger & kPadA) || mIsLeftClick || mIsEnter) {
+    if ((trigger & menu::kPadA) || mIsLeftClick || mIsEnter) {
         playSound(1);
         setStep(StepChoose);
         showWindow(false);
@@ -692,7 +683,7 @@ void uIdNetLobby02::updateArrows() {
 
 void uIdNetLobby02::updateNewMarkers() {
     for (const char* name : kNewNames)
-        show(findItem(ZeText(name)), false);
+        menu::show(findItem(ZeText(name)), false);
     const auto mark = [this](const char* name) {
         if (uSprMap* item = findItem(ZeText(name))) {
             item->mIsDisp = 1;
@@ -778,16 +769,16 @@ bool uIdNetLobby02::canDraw(cTrans* context) {
     if (!m)
         return true;
     sMessage::TextStyle style;
-    style.mFlags = kPlain;
+    style.mFlags = menu::kPlain;
     m->drawMessageOffset(context, kMsgBase, mFocusRow == 0 ? 38 : 39, {152.0f, 516.0f, 24.0f, 24.0f}, style);
     m->drawMessageOffset(context, kMsgBase, 40, {152.0f, 580.0f, 24.0f, 24.0f}, style);
-    style.mFlags = kRight;
+    style.mFlags = menu::kRight;
     m->drawMessageOffset(context, 0, kMsgCancel, {kBottomX, kBottomY, 24.0f, 24.0f}, style);
     sMessage::Box box;
-    m->getMessageLengthOffset(kMsgCancel, 0, box, {kBottomX, kBottomY, 24.0f, 24.0f}, kRight);
+    m->getMessageLengthOffset(kMsgCancel, 0, box, {kBottomX, kBottomY, 24.0f, 24.0f}, menu::kRight);
     m->drawMessageOffset(context, 0, kMsgDecide, {kBottomX - box.w - kBottomGap, kBottomY, 24.0f, 24.0f},
                          style);
-    style.mFlags = kPlain;
+    style.mFlags = menu::kPlain;
     switch (getStep()) {
     case StepConfirm:
         m->drawMessageOffset(context, kMsgBase, 42, {440.0f, 324.0f, 24.0f, 24.0f}, style);
@@ -796,7 +787,7 @@ bool uIdNetLobby02::canDraw(cTrans* context) {
         break;
     case StepNotice:
         m->drawMessageOffset(context, kMsgBase, 41, {440.0f, 324.0f, 24.0f, 24.0f}, style);
-        style.mFlags = kCentred;
+        style.mFlags = menu::kCentred;
         m->drawMessageOffset(context, 0, kMsgDecide, {640.0f, 412.0f, 24.0f, 24.0f}, style);
         break;
     default:
@@ -901,9 +892,9 @@ void uIdNetLobby02::uSelectModel::update() {
         p->mStopPcConv |= sVelderPad::StopPcRightStick;
     if (p && !p->isMouseActive()) {
         const u32 held = p->getOutput(0).mOn;
-        if (held & kStickRight)
+        if (held & menu::kStickRight)
             rotateYRaw(kStickTurn);
-        else if (held & kStickLeft)
+        else if (held & menu::kStickLeft)
             rotateYRaw(-kStickTurn);
     }
     setVisible(mIsVisible != 0);

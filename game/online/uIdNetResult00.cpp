@@ -1,6 +1,7 @@
 #include "uIdNetResult00.h"
 
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
@@ -26,21 +27,16 @@ ZE_CLASS_DEFINE(uIdNetResult00, uSprLayout, Unit)
 namespace {
 
 constexpr const char* kMenuBank = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23,
-              kSoundAwardWindow = 28, kSoundRankUp = 27;
+constexpr s32 kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23, kSoundAwardWindow = 28,
+              kSoundRankUp = 27;
 const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadY = 0x1000, kPadX = 0x8000, kPadPage = 0x800;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyRightShift = 0xA1, kKeyA = 65, kKeyB = 66, kKeyX = 88,
-              kKeyY = 89;
-constexpr u32 kActionLeftClick = 14, kActionRightClick = 15, kActionWheelUp = 12, kActionWheelDown = 13;
-constexpr u32 kPadUp = 0x10010, kPadDown = 0x40040, kStickUp = 0x100000, kStickDown = 0x400000;
-constexpr u32 kPadRight = 0x20020, kPadLeft = 0x80080, kStickRight = 0x200000, kStickLeft = 0x800000;
+constexpr u32 kPadPage = 0x800;
+constexpr u32 kKeyRightShift = 0xA1;
 constexpr u32 kCategoryNum = 8;
 constexpr u32 kLiveModes = 0x4 | 0x10;
 constexpr u32 kSlideFrames = 8;
 constexpr s32 kSlideStep = 100;
-constexpr u32 kLeftAligned = 0x4000, kRightAligned = 0x4800, kCentred = 0x5000;
-constexpr u32 kWhite = 0xFFFFFFFF;
+constexpr u32 kLeftAligned = 0x4000, kRightAligned = 0x4800;
 constexpr u32 kTeamColours[4] = {0xFFF54A36, 0xFF4198E1, 0xFF56AC3F, 0xFFFAE820};
 
 constexpr const char* kFirstRow[] = {"001_titlebar", "049_playerbar2", "002_playerbar0",
@@ -81,10 +77,6 @@ constexpr ButtonText kButtons[uIdNetResult00::kButtonNum] = {{2069, 1, 590.0f, 6
                                                              {880, 64, 128.0f, 648.0f},
                                                              {2069, 2, 890.0f, 616.0f}};
 
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-bool keyDown(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
 bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 bool isNetError() { return sNetwork::spInstance && sNetwork::spInstance->isErrorOccured(); }
 s32 ownSlot() {
@@ -571,13 +563,15 @@ void uIdNetResult00::nextStep(u8 step) {
 }
 
 bool uIdNetResult00::isDecideInput() const {
-    return (padTrigger() & kPadA) || (action(kActionLeftClick) && mIsHover) || keyDown(kKeyEnter) ||
-           keyDown(kKeyA);
+    return (menu::padTrigger() & menu::kPadA) || (menu::action(menu::kActionLeftClick) && mIsHover) ||
+           menu::keyTriggered(menu::kKeyEnter) || menu::keyTriggered(menu::kKeyA);
 }
 
 bool uIdNetResult00::isCancelInput() const {
-    return (padTrigger() & kPadB) || (action(kActionLeftClick) && mButtonHover[ButtonLeave]) ||
-           action(kActionRightClick) || keyDown(kKeyBackspace) || keyDown(kKeyB);
+    return (menu::padTrigger() & menu::kPadB) ||
+           (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonLeave]) ||
+           menu::action(menu::kActionRightClick) || menu::keyTriggered(menu::kKeyBackspace) ||
+           menu::keyTriggered(menu::kKeyB);
 }
 
 void uIdNetResult00::showAwardWindow(bool shown) {
@@ -687,7 +681,7 @@ bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
     const ButtonText& text = kButtons[button];
     const s32 offset = button == ButtonPage && mResultMode == PageTitles ? 3 : text.mOffset;
     sMessage::Box box;
-    m->getMessageLengthOffset(text.mBase, offset, box, {text.mX, text.mY, 24.0f, 24.0f}, kCentred);
+    m->getMessageLengthOffset(text.mBase, offset, box, {text.mX, text.mY, 24.0f, 24.0f}, menu::kCentred);
     rect[0] = box.x - 4.0f;
     rect[1] = box.y - 2.0f;
     rect[2] = box.w + 8.0f;
@@ -712,7 +706,7 @@ void uIdNetResult00::hoverButtons() {
         mIsHover = mIsHover || mButtonHover[button];
     }
     if (mIsHover && !was)
-        playSound(kMenuBank, kSoundCursor);
+        playSound(kMenuBank, menu::kSoundCursor);
 }
 
 void uIdNetResult00::hideAll() {
@@ -853,10 +847,12 @@ void uIdNetResult00::browse() {
     if (isLiveAvailable() && !isNetError() && mRankNum > 0) {
         const s32 row = mResultMode == PageRanking ? mCursor : mTitleCursorY;
         const s32 slot = mRankList[std::clamp(row, 0, s32(mRankNum) - 1)].mSlot;
-        const bool card = (padTrigger() & kPadY) ||
-                          (action(kActionLeftClick) && mButtonHover[ButtonGamerCard]) || keyDown(kKeyY);
-        const bool review = (padTrigger() & kPadX) ||
-                            (action(kActionLeftClick) && mButtonHover[ButtonReview]) || keyDown(kKeyX);
+        const bool card = (menu::padTrigger() & menu::kPadY) ||
+                          (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonGamerCard]) ||
+                          menu::keyTriggered(menu::kKeyY);
+        const bool review = (menu::padTrigger() & menu::kPadX) ||
+                            (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonReview]) ||
+                            menu::keyTriggered(menu::kKeyX);
         const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
         if ((card || review) && rules && slot >= 0 && slot < s32(kPlayerNum)) {
             const sStorage* storage = sStorage::spInstance;
@@ -869,12 +865,12 @@ void uIdNetResult00::browse() {
         }
     }
     const bool leave = isCancelInput();
-    const bool carryOn =
-        !ranked && ((padTrigger() & kPadA) || (action(kActionLeftClick) && mButtonHover[ButtonContinue]) ||
-                    keyDown(kKeyEnter) || keyDown(kKeyA));
+    const bool carryOn = !ranked && ((menu::padTrigger() & menu::kPadA) ||
+                                     (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonContinue]) ||
+                                     menu::keyTriggered(menu::kKeyEnter) || menu::keyTriggered(menu::kKeyA));
     if (!leave && !carryOn)
         return;
-    playSound(kMenuBank, kSoundDecide);
+    playSound(kMenuBank, menu::kSoundDecide);
     mIsExiting = true;
     hideAll();
     mStatus = leave ? StatusLeave : StatusContinue;
@@ -887,13 +883,13 @@ void uIdNetResult00::switchCategory() {
         if (p->isMouseActive() && p->isMouseInRect(764.0f, 286.0f + 32.0f * f32(k), 420.0f, 32.0f))
             category = s32(k);
     }
-    if (padRepeat() & kStickUp)
+    if (menu::padRepeat() & menu::kStickUp)
         category = category == 0 ? s32(kCategoryNum) - 1 : category - 1;
-    else if (padRepeat() & kStickDown)
+    else if (menu::padRepeat() & menu::kStickDown)
         category = category == s32(kCategoryNum) - 1 ? 0 : category + 1;
     if (category == mRankType)
         return;
-    playSound(kMenuBank, kSoundCursor);
+    playSound(kMenuBank, menu::kSoundCursor);
     mRankType = s8(category);
     buildRankList();
     for (u32 i = 0; i < mRankNum; ++i) {
@@ -908,13 +904,13 @@ void uIdNetResult00::moveRankingCursor() {
         return;
     const s32 before = mCursor;
     mouseRankingList();
-    if ((padRepeat() & kPadUp) || action(kActionWheelUp))
+    if ((menu::padRepeat() & menu::kPadUp) || menu::action(menu::kActionWheelUp))
         mCursor = std::max(mCursor - 1, 0);
-    else if ((padRepeat() & kPadDown) || action(kActionWheelDown))
+    else if ((menu::padRepeat() & menu::kPadDown) || menu::action(menu::kActionWheelDown))
         mCursor = std::min(mCursor + 1, count - 1);
     mCursor = std::clamp(mCursor, 0, count - 1);
     if (mCursor != before) {
-        playSound(kMenuBank, kSoundCursor);
+        playSound(kMenuBank, menu::kSoundCursor);
         mTitleCursorY = mCursor;
     }
     const s32 lastTop = std::max(count - s32(kRankingRows), 0);
@@ -943,7 +939,8 @@ void uIdNetResult00::moveRankingCursor() {
 void uIdNetResult00::mouseRankingList() {
     const sVelderPad* p = pad();
     const s32 count = s32(mRankNum);
-    if (!p || !p->isMouseActive() || action(kActionWheelUp) || action(kActionWheelDown))
+    if (!p || !p->isMouseActive() || menu::action(menu::kActionWheelUp) ||
+        menu::action(menu::kActionWheelDown))
         return;
     const uSprMap* bar = findItem(ZeText("004_rankingbar0"));
     const f32 x = bar ? f32(bar->mPosHDTV.mX) : 0.0f;
@@ -964,7 +961,7 @@ void uIdNetResult00::mouseRankingList() {
         mCursor = mPageTop + distance;
         return;
     }
-    if (!action(kActionLeftClick))
+    if (!menu::action(menu::kActionLeftClick))
         return;
     const auto clicked = [&](const char* name) {
         const uSprMap* arrow = findItem(ZeText(name));
@@ -1005,7 +1002,7 @@ void uIdNetResult00::mouseTitleGauges(s32 count) {
                    mTitleCursorX);
         return;
     }
-    if (!action(kActionLeftClick))
+    if (!menu::action(menu::kActionLeftClick))
         return;
     const auto clicked = [&](const char* name) {
         const uSprMap* arrow = findItem(ZeText(name));
@@ -1044,9 +1041,9 @@ void uIdNetResult00::moveTitleCursor() {
             const s32 entry = mTitlePageTopY + row;
             if (p->isMouseInRect(x, 186.0f + 32.0f * f32(row), 506.0f, 32.0f)) {
                 mTitleCursorY = entry;
-                if (action(kActionWheelUp))
+                if (menu::action(menu::kActionWheelUp))
                     mTitlePageTopY = std::max(mTitlePageTopY - 1, 0);
-                else if (action(kActionWheelDown))
+                else if (menu::action(menu::kActionWheelDown))
                     mTitlePageTopY = std::min(mTitlePageTopY + 1, std::max(count - s32(kTitleRows), 0));
             }
             u8 kinds[kMedalNum];
@@ -1064,21 +1061,21 @@ void uIdNetResult00::moveTitleCursor() {
     }
     if (p && p->isMouseActive())
         mouseTitleGauges(count);
-    const u32 repeat = padRepeat();
-    if (repeat & (kPadUp | kStickUp))
+    const u32 repeat = menu::padRepeat();
+    if (repeat & (menu::kPadUp | menu::kStickUp))
         mTitleCursorY = std::max(mTitleCursorY - 1, 0);
-    else if (repeat & (kPadDown | kStickDown))
+    else if (repeat & (menu::kPadDown | menu::kStickDown))
         mTitleCursorY = std::min(mTitleCursorY + 1, count - 1);
-    if (repeat & (kPadRight | kStickRight))
+    if (repeat & (menu::kPadRight | menu::kStickRight))
         ++mTitleCursorX;
-    else if (repeat & (kPadLeft | kStickLeft))
+    else if (repeat & (menu::kPadLeft | menu::kStickLeft))
         mTitleCursorX = std::max(mTitleCursorX - 1, 0);
     mTitleCursorY = std::clamp(mTitleCursorY, 0, count - 1);
     u8 kinds[kMedalNum];
     const s32 columns = std::max(s32(getWonMedals(mRankList[mTitleCursorY].mSlot, kinds)), 1);
     mTitleCursorX = std::clamp(mTitleCursorX, 0, columns - 1);
     if (mTitleCursorX != beforeX || mTitleCursorY != beforeY) {
-        playSound(kMenuBank, kSoundCursor);
+        playSound(kMenuBank, menu::kSoundCursor);
         mCursor = mTitleCursorY;
     }
     const s32 lastTopY = std::max(count - s32(kTitleRows), 0);
@@ -1105,11 +1102,11 @@ void uIdNetResult00::moveSet(const char* const* names, u32 count, s32 dx) {
 void uIdNetResult00::slidePages() {
     const bool onPage = mResultMode == PageRanking || mResultMode == PageTitles;
     if (onPage) {
-        const bool asked = (padTrigger() & kPadPage) || keyDown(kKeyRightShift) ||
-                           (action(kActionLeftClick) && mButtonHover[ButtonPage]);
+        const bool asked = (menu::padTrigger() & kPadPage) || menu::keyTriggered(kKeyRightShift) ||
+                           (menu::action(menu::kActionLeftClick) && mButtonHover[ButtonPage]);
         if (!asked)
             return;
-        playSound(kMenuBank, kSoundCursor);
+        playSound(kMenuBank, menu::kSoundCursor);
         mResultMode = s8(mResultMode + 1);
         mSlideFrames = 0;
         return;
@@ -1198,8 +1195,8 @@ void uIdNetResult00::drawExtra(cTrans* context) {
 
 u32 uIdNetResult00::getRowColour(s32 slot) const {
     if (slot < 0 || slot >= s32(kPlayerNum))
-        return kWhite;
-    u32 colour = kWhite;
+        return menu::kWhite;
+    u32 colour = menu::kWhite;
     const s32 team = mRecord[slot].teamKind;
     if (mIsTeamBattle && team >= 0 && team < 4)
         colour = kTeamColours[team];
@@ -1319,7 +1316,7 @@ void uIdNetResult00::drawButtons(cTrans* context) {
     if (!m)
         return;
     sMessage::TextStyle style;
-    style.mFlags = kCentred;
+    style.mFlags = menu::kCentred;
     for (u32 button = 0; button < kButtonNum; ++button) {
         f32 rect[4];
         if (!getButtonRect(button, rect))
@@ -1375,7 +1372,7 @@ bool uIdNetResult00::canDraw(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     if (m && (mStep == StepGauge || mStep == StepAward) && isRankedMatch()) {
         sMessage::TextStyle style;
-        style.mFlags = kCentred;
+        style.mFlags = menu::kCentred;
         m->drawMessageOffset(context, 1130, 42, {590.0f, 616.0f, 24.0f, 24.0f}, style);
         if (mStep == StepAward)
             m->drawMessageOffset(context, 1130, 41, {448.0f, 372.0f, 24.0f, 24.0f}, style);

@@ -1,5 +1,6 @@
 #include "uNetMessage.h"
 
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cChapter0E.h"
@@ -812,7 +813,6 @@ constexpr f32 kTagHighHeight = 110.0f;
 constexpr f32 kTagLowHeight = 60.0f;
 constexpr u32 kSpaceColour = 0xC0C0C0;
 constexpr u32 kUnknownTeamColour = 0xFFFF00;
-constexpr u32 kWhite = 0xFFFFFF;
 // Substitute names of the fox team in rule 3 per language: at a sentence start and elsewhere.
 constexpr u16 kFoxNameStart[13] = {999, 999, 999, 1001, 999, 999, 999, 999, 70, 70, 70, 999, 999};
 constexpr u16 kFoxName[13] = {1000, 1000, 999, 1002, 1000, 1000, 1000, 999, 70, 70, 70, 1000, 1000};
@@ -833,7 +833,7 @@ bool isBlinkAction(const uCharacter& character) {
 
 /// The colour slot of a team; white for a player without one of the four teams.
 u32 teamColourOf(s32 team) {
-    return team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : kWhite;
+    return team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : menu::kWhiteRgb;
 }
 
 /// Message id `id` as the message system's base and offset.
@@ -857,7 +857,7 @@ public:
             alpha = 1.0f;
         mAlpha = u32(std::clamp(alpha, 0.0f, 1.0f) * 255.0f) << 24;
         const bool tag = entry.mMsgNo == MsgNameTag || entry.mMsgNo == MsgPointTag;
-        mColour = tag ? entry.mColour & 0xFFFFFF : kWhite;
+        mColour = tag ? entry.mColour & 0xFFFFFF : menu::kWhiteRgb;
         setStyle(tag ? 3 : 0);
         f32 charWidth = 0.0f, charHeight = 0.0f;
         uNetMessage::getFontCell(0, charWidth, charHeight);
@@ -947,9 +947,10 @@ public:
             const bool teamRule = mRule != 1 && mRule != 8 && mRule != 10;
             const s32 local = cPlayer::getLocalNo();
             const s32 team = mpRules && isPlayerNo(local) ? mpRules->getTeamKind(u32(local)) : -1;
-            mColour = teamRule && team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : kWhite;
+            mColour = teamRule && team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team))
+                                                        : menu::kWhiteRgb;
         } else {
-            mColour = value == 28 ? kWhite : uNetMessage::getColourSlot(value);
+            mColour = value == 28 ? menu::kWhiteRgb : uNetMessage::getColourSlot(value);
         }
     }
     void appSys(s32 app, s32 sys) override {
@@ -1002,7 +1003,7 @@ private:
         advance(width);
     }
     static u32 teamColour(s32 team) {
-        return team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : kWhite;
+        return team >= 0 && team < 4 ? uNetMessage::getColourSlot(28 + u32(team)) : menu::kWhiteRgb;
     }
 
     uNetMessage& mUnit;
@@ -1014,7 +1015,7 @@ private:
     s32 mRule;
     u32 mLanguage;
     u32 mAlpha = 0;
-    u32 mColour = kWhite;
+    u32 mColour = menu::kWhiteRgb;
     f32 mCellW = 0.0f, mCellH = 0.0f;
     f32 mLineStart = 0.0f;
     f32 mX = 0.0f, mY = 0.0f;
@@ -1065,7 +1066,7 @@ s32 uNetMessage::drawNameTag(cTrans* context, s32 player, f32 x, f32 y, u32 colo
 void uNetMessage::drawPointTag(cTrans* context, s32 points, f32 x, f32 y) {
     Entry tag;
     tag.mMsgNo = NetScriptPainter::MsgPointTag;
-    tag.mColour = kWhite;
+    tag.mColour = menu::kWhiteRgb;
     tag.mState = StateFixed;
     tag.mAlpha = 1.0f;
     tag.mParams[0] = points;
@@ -1168,7 +1169,7 @@ void uNetMessage::draw(cTrans* context) {
             if (character && isBlinkAction(*character)) {
                 mTagBlink[player] = u16((mTagBlink[player] + 1) % kBlinkCycle);
                 if (mTagBlink[player] <= kBlinkWhite)
-                    colour = 0xFF000000 | kWhite;
+                    colour = 0xFF000000 | menu::kWhiteRgb;
             } else {
                 mTagBlink[player] = 0;
             }
@@ -1185,7 +1186,7 @@ void uNetMessage::draw(cTrans* context) {
                                      uSprLayout::scaleY(y - 2.0f), uSprLayout::scaleX(32.0f),
                                      uSprLayout::scaleY(24.0f)};
             sMessage::spInstance->drawDesignSprite(context, talking ? kSpriteTalking : kSpriteSilent, rect, 0,
-                                                   0xFF000000 | kWhite, nullptr);
+                                                   0xFF000000 | menu::kWhiteRgb, nullptr);
         }
         if (sessionRule() == 5 && work.kfpCountPersonal[player] > 0 && sMessage::spInstance) {
             char count[16];
@@ -1193,7 +1194,7 @@ void uNetMessage::draw(cTrans* context) {
             f32 w = 0.0f, h = 0.0f;
             getFontCell(3, w, h);
             sMessage::TextStyle style;
-            style.mColour = 0xFF000000 | kWhite;
+            style.mColour = 0xFF000000 | menu::kWhiteRgb;
             sMessage::spInstance->drawText(context, count, {x, y - h, w, h}, style);
         }
     }

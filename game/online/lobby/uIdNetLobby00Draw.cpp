@@ -1,5 +1,6 @@
 // The lobby's draw step: the page by draw mode, the search conditions, the rows of a session rule, the
 // session list and the member list with the host's bandwidth line.
+#include "MenuInput.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr u32 kLeft = 0x4000, kRight = 0x4800, kCentred = 0x5000;
+constexpr u32 kLeft = 0x4000;
 constexpr u32 kNormal = 0xFFC0C0C0, kSelected = 0xFF00FF00, kOwn = 0xFFFFA500, kHeading = 0xFF87CEEB,
               kUnavailable = 0xFF808080;
 constexpr u32 kLockedFactor = 0xFF707070;
@@ -70,9 +71,9 @@ struct HintLine {
     f32 mRight = kHintRight;
     f32 mY = kHintY;
     void add(s32 base, s32 message) {
-        const sMessage::TextStyle style = textStyle(kRight, kNormal);
+        const sMessage::TextStyle style = textStyle(menu::kRight, kNormal);
         sMessage::Box box;
-        mpMessage->getMessageLengthOffset(base, message, box, {mRight, mY, kCell, kCell}, kRight);
+        mpMessage->getMessageLengthOffset(base, message, box, {mRight, mY, kCell, kCell}, menu::kRight);
         mpMessage->drawMessageOffset(mpContext, base, message, {mRight, mY, kCell, kCell}, style);
         mRight -= box.w + kHintGap;
     }
@@ -128,7 +129,7 @@ s32 uIdNetLobby00::drawRuleRows(cTrans* context, const cSessionRule& rule, f32 x
                 return 1;
             }
         }
-        m->drawText(context, "-----", {x, y, 20.0f, 20.0f}, textStyle(kCentred, kNormal));
+        m->drawText(context, "-----", {x, y, 20.0f, 20.0f}, textStyle(menu::kCentred, kNormal));
         return 0;
     }
     for (u32 row = 0; row < count; ++row, y += pitch) {
@@ -216,7 +217,7 @@ void uIdNetLobby00::drawSessionList(cTrans* context) {
             std::memcpy(name, record.hostName, sizeof(record.hostName));
             m->drawTextScroll(context, name, {176.0f, y, kCell, kCell}, kNameBox, 15, mFTimerNameScr,
                               textStyle(kLeft, colour));
-            const sMessage::TextStyle heading = textStyle(kRight, kHeading);
+            const sMessage::TextStyle heading = textStyle(menu::kRight, kHeading);
             m->drawNumber(context, list.mEntry[index].mFilled, {562.0f, y, kCell, kCell}, -1, heading, false);
             m->drawText(context, "/", {594.0f, y, kCell, kCell}, heading);
             m->drawNumber(context, list.mEntry[index].mTotal, {634.0f, y, kCell, kCell}, -1, heading, false);
@@ -229,7 +230,7 @@ void uIdNetLobby00::drawSessionList(cTrans* context) {
             const s32 name = ruleNameMessage(record.gameRule);
             if (name >= 0)
                 m->drawMessageOffset(context, kBase, name, {936.0f, 164.0f, kCell, kCell},
-                                     textStyle(kCentred, kHeading));
+                                     textStyle(menu::kCentred, kHeading));
             drawRuleRows(context, record, 736.0f, 196.0f, 320.0f, 32.0f, 0, false);
         }
     }
@@ -279,7 +280,7 @@ void uIdNetLobby00::drawMemberList(cTrans* context) {
         if (rankColumn) {
             const f32 height = m->getLanguage() == 11 ? 16.8f : kCell;
             m->drawMessageOffset(context, 1130, 66, {534.0f, y, kCell, height}, textStyle(kLeft, colour));
-            m->drawNumber(context, entry.rank, {606.0f, y, kCell, kCell}, -1, textStyle(kRight, colour),
+            m->drawNumber(context, entry.rank, {606.0f, y, kCell, kCell}, -1, textStyle(menu::kRight, colour),
                           false);
         }
     }
@@ -288,20 +289,20 @@ void uIdNetLobby00::drawMemberList(cTrans* context) {
     m->drawMessageOffset(context, kBase, 63, {176.0f, 228.0f, kCell, kCell}, heading);
     if (rankColumn)
         m->drawMessageOffset(context, kBase, 66, {534.0f, 228.0f, kCell, kCell}, heading);
-    const sMessage::TextStyle count = textStyle(kRight, kHeading);
+    const sMessage::TextStyle count = textStyle(menu::kRight, kHeading);
     m->drawNumber(context, s32(mValidTermsCnt), {540.0f, 180.0f, kCell, kCell}, -1, count, false);
     m->drawText(context, "/", {572.0f, 180.0f, kCell, kCell}, count);
     m->drawNumber(context, rule.openSlot, {612.0f, 180.0f, kCell, kCell}, -1, count, false);
     const s32 name = ruleNameMessage(rule.gameRule);
     if (name >= 0)
         m->drawMessageOffset(context, kBase, name, {936.0f, 164.0f, kCell, kCell},
-                             textStyle(kCentred, kHeading));
+                             textStyle(menu::kCentred, kHeading));
     drawRuleRows(context, rule, 736.0f, 196.0f, 320.0f, 32.0f, 0, false);
     const bool host = !sNetwork::spInstance || sNetwork::spInstance->isHost();
     const bool closed = vdNet::getState() == kNetClosed;
     if (mIsRetryMem && host && !closed)
         m->drawMessageOffset(context, kBase, 1109, {1152.0f, 654.0f, kCell, kCell},
-                             textStyle(kRight, kNormal));
+                             textStyle(menu::kRight, kNormal));
     HintLine hints{m, context};
     const bool live = isLobbyMode(ModeLive | ModeServer);
     if (live && (isSelectedPlayerValid() || (!isLobbyMode(ModeLink) && host && closed)))

@@ -3,6 +3,7 @@
 #include "uIdNetLobby00.h"
 
 #include "FwLiveNet.h"
+#include "MenuInput.h"
 #include "ZeOs.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -25,7 +26,6 @@ constexpr s32 kStageName[] = {124,  114,  90,  91,   92,   93,   94,   95,   96,
                               1132, 1133, 124, 1232, 1234, 1235, 1233, 1236, 1237};
 constexpr u32 kSpanish = 5, kItalian = 6;
 constexpr s32 kFixedNameStage = 16;
-constexpr u32 kCentred = 0x5000;
 constexpr u16 kTalkingSprite = 32, kSilentSprite = 33;
 constexpr s32 kTalkHold = 3;
 
@@ -124,7 +124,7 @@ void uIdNetLobby00::drawNumber(cTrans* context, s32 value, f32 x, f32 y, u32 col
     if (!m)
         return;
     sMessage::TextStyle style;
-    style.mFlags = kCentred;
+    style.mFlags = menu::kCentred;
     style.mColour = colour;
     m->drawNumber(context, value, {x, y, 24.0f, 24.0f}, -1, style, false);
 }
@@ -139,7 +139,7 @@ void uIdNetLobby00::drawStageName(cTrans* context, s32 stage, f32 x, f32 y) {
         fixed = language == kSpanish ? "Escenario 16" : language == kItalian ? "Scenario 16" : nullptr;
     const sMessage::Box box{x, y, 24.0f, 24.0f};
     sMessage::TextStyle style;
-    style.mFlags = kCentred;
+    style.mFlags = menu::kCentred;
     const u32 alpha = u32(std::min(mBlinkAlpha + 64, 255));
     for (const u32 colour : {alpha << 24 | 0xB9B20Fu, 0x60FFFFFFu}) {
         style.mColour = colour;

@@ -3,6 +3,7 @@
 // watchdog.
 #include "FwLive.h"
 #include "GamePacket.h"
+#include "MenuInput.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sStorage.h"
@@ -23,8 +24,6 @@ constexpr u32 kPlayerNum = sNetRuleMediator::kPlayerNum;
 constexpr u32 kTeamNum = sNetRuleMediator::kTeamNum;
 constexpr u32 kSystemEnterMatch = 0x10000;
 constexpr s32 kErrorSignIn = 19, kErrorLinkLost = 18;
-constexpr u32 kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyX = 88, kKeyY = 89;
-constexpr u32 kActionLeftClick = 14;
 
 sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
 sVelderMain* mainObject() { return sVelderMain::getInstance(); }
@@ -119,7 +118,7 @@ void uIdNetLobby00::selectMyTeam() {
         return;
     const sVelderPad* p = sVelderPad::spVelderInstance;
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
-    const bool pointer = p && p->isMouseActive() && p->isActionOn(kActionLeftClick);
+    const bool pointer = p && p->isMouseActive() && p->isActionOn(menu::kActionLeftClick);
     const auto key = [p](u32 code) { return p && p->isKeyTriggered(code); };
     const auto inside = [p, pointer](const f32(&points)[3][2]) {
         return pointer && p->isMouseInPolygon(points, 3);
@@ -130,13 +129,13 @@ void uIdNetLobby00::selectMyTeam() {
     static constexpr f32 kYellow[3][2] = {{815, 352}, {1176, 112}, {454, 112}};
     const u32 teams = teamCount(session);
     s32 choice = -1;
-    if ((trigger & 0x2020) || key(kKeyRight) || inside(kRed))
+    if ((trigger & 0x2020) || key(menu::kKeyRight) || inside(kRed))
         choice = 0;
-    else if ((trigger & 0x8080) || key(kKeyLeft) || key(kKeyX) || inside(kBlue))
+    else if ((trigger & 0x8080) || key(menu::kKeyLeft) || key(menu::kKeyX) || inside(kBlue))
         choice = 1;
-    else if (teams > 2 && ((trigger & 0x4040) || key(kKeyDown) || inside(kGreen)))
+    else if (teams > 2 && ((trigger & 0x4040) || key(menu::kKeyDown) || inside(kGreen)))
         choice = 2;
-    else if (teams > 3 && ((trigger & 0x1010) || key(kKeyUp) || key(kKeyY) || inside(kYellow)))
+    else if (teams > 3 && ((trigger & 0x1010) || key(menu::kKeyUp) || key(menu::kKeyY) || inside(kYellow)))
         choice = 3;
     cPersonalRule own = myPersonalRule();
     if (choice >= 0) {

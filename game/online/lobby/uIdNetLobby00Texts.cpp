@@ -1,5 +1,6 @@
 // The lobby's message-window texts by its two message words, its headings by the header bits and the
 // entries of its menu pages.
+#include "MenuInput.h"
 #include "sMessage.h"
 #include "sVelderMain.h"
 #include "uIdNetLobby00.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr u32 kLeft = 0x4000, kRight = 0x4800, kCentred = 0x5000;
+constexpr u32 kLeft = 0x4000;
 constexpr u32 kBusyFlag = 0x1000000;
 constexpr f32 kCell = 24.0f;
 constexpr f32 kHintRight = 1152.0f, kHintY = 608.0f, kHintGap = 32.0f;
@@ -103,24 +104,24 @@ u32 uIdNetLobby00::getPromptTexts(ScreenText (&out)[kScreenTextMax]) const {
     if (!main || !(main->mSystemFlag & kBusyFlag)) {
         f32 x = kHintRight;
         if (mMessageA & MessageBack) {
-            add(kMessageBack, x, kHintY, kRight);
-            x -= messageWidth(kMessageBack, x, kHintY, kRight) + kHintGap;
+            add(kMessageBack, x, kHintY, menu::kRight);
+            x -= messageWidth(kMessageBack, x, kHintY, menu::kRight) + kHintGap;
         }
         if (mMessageA & MessageDecide)
-            add(kMessageDecide, x, kHintY, kRight);
+            add(kMessageDecide, x, kHintY, menu::kRight);
     }
     for (const PromptBit& bit : kPromptBits) {
         if (!((bit.mIsB ? mMessageB : mMessageA) & bit.mBit))
             continue;
         if (bit.mText != kNone)
-            add(bit.mText, kCentreX, kTextY, kCentred);
+            add(bit.mText, kCentreX, kTextY, menu::kCentred);
         if (bit.mFurther == kYesNo) {
-            add(kMessageYes, 560.0f, kButtonY, kCentred);
-            add(kMessageNo, 720.0f, kButtonY, kCentred);
+            add(kMessageYes, 560.0f, kButtonY, menu::kCentred);
+            add(kMessageNo, 720.0f, kButtonY, menu::kCentred);
         } else if (bit.mFurther == kMessageDecide) {
-            add(kMessageDecide, kCentreX, kButtonY, kCentred);
+            add(kMessageDecide, kCentreX, kButtonY, menu::kCentred);
         } else if (bit.mFurther != kNone) {
-            add(bit.mFurther, kCentreX, kSubTextY, kCentred);
+            add(bit.mFurther, kCentreX, kSubTextY, menu::kCentred);
         }
     }
     return count;

@@ -1,5 +1,6 @@
 #include "uIdCockpit00.h"
 
+#include "MenuInput.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "cThink.h"
@@ -37,8 +38,6 @@ namespace {
 constexpr u32 kRed = 0x00FF0000;
 constexpr u32 kGreen = 0x0000FF00;
 constexpr u32 kBlue = 0x000000FF;
-constexpr u32 kYellow = 0x00FFFF00;
-constexpr u32 kWhite = 0x00FFFFFF;
 constexpr u32 kOrange = 0x00FFA500;
 
 constexpr s32 kRadarX = 1112;
@@ -553,7 +552,7 @@ void uIdCockpit00::updateScorePanel(bool visible) {
     const cInfoGame::Chain& chain = info->mGame.mChain;
     const u32 base = mpScoreDigit[0] ? mpScoreDigit[0]->mBaseColor : kBaseColour;
     if (uSprMap* combo = mpComboDigit[0])
-        combo->mColor = chain.mIsChain ? (combo->mColor & 0xFF000000) | kYellow : base;
+        combo->mColor = chain.mIsChain ? (combo->mColor & 0xFF000000) | menu::kYellowRgb : base;
     for (uSprMap* label : {mpScoreItem[ComboMsg], mpScoreItem[ScorePlus]}) {
         if (label)
             label->mColor = base;
@@ -675,7 +674,7 @@ void uIdCockpit00::drawTrialPanel(cTrans* context) {
     const f32 total = trial.mTime;
     const f32 f = trial.mClass == kTotalTimedClass ? total + c : c;
     const f32 g1 = trial.mTimeLimit[0], g2 = trial.mTimeLimit[1];
-    u32 colour = 0xFF000000 | kWhite;
+    u32 colour = 0xFF000000 | menu::kWhiteRgb;
     if (g1 >= 0.0f) {
         if (f >= g1)
             colour = 0xFF808080;
@@ -686,7 +685,7 @@ void uIdCockpit00::drawTrialPanel(cTrans* context) {
         if (f >= g2)
             colour = 0xFF808080;
         else if (f >= g2 - kLastMinute)
-            colour = 0xFF000000 | kYellow;
+            colour = 0xFF000000 | menu::kYellowRgb;
     }
     const u8 mode = hdTvMode();
     if (const uSprMap* gauge = mpTrialItem[0])
@@ -697,7 +696,7 @@ void uIdCockpit00::drawTrialPanel(cTrans* context) {
     }
     if (const uSprMap* gauge = mpTrialItem[2])
         drawTrialTime(context, gauge->mBasePosHDTV.mX + 128, gauge->mPosHDTV.mY,
-                      std::min(total + c, 107861.0f), 0xFF000000 | kWhite, 1);
+                      std::min(total + c, 107861.0f), 0xFF000000 | menu::kWhiteRgb, 1);
     for (u32 i = 2; i < 4; ++i) {
         if (mpTrialItem[i])
             drawSprMap(context, this, mpSprAnm, mpTrialItem[i], mode, nullptr, 0.0f);
@@ -729,7 +728,7 @@ void uIdCockpit00::drawMarks(cTrans* context) {
     if (isOnline()) {
         if (sMessage* message = sMessage::spInstance) {
             sMessage::TextStyle style;
-            style.mColour = 0xFF000000 | kYellow;
+            style.mColour = 0xFF000000 | menu::kYellowRgb;
             style.mFlags = 0x4000;
             for (u32 i = 0; i < kMarkNum; ++i) {
                 const Mark& mark = block[i];
@@ -1374,7 +1373,7 @@ void uIdCockpit00::updateLifeGauge(bool visible, bool pda) {
         const s32 width = s32(ratio * f32(full));
         if (uSprMap* bar = mpLife[0]) {
             bar->mScaleHDTV.mW = width;
-            setRgb(bar, danger && systemTimer() % 10 >= 6 ? kYellow : kGreen);
+            setRgb(bar, danger && systemTimer() % 10 >= 6 ? menu::kYellowRgb : kGreen);
         }
         mLagWidth = std::min(mLagWidth, full);
         if (mLagWidth <= width || !mIsUpdated || mIsGaugeSnap)
@@ -1609,7 +1608,7 @@ void showPicture(uSprMap* picture, uSprMap* name, u32 id) {
 void showUnlimited(uSprMap* mark) {
     if (mark) {
         mark->mIsDisp = 1;
-        setRgb(mark, kYellow);
+        setRgb(mark, menu::kYellowRgb);
     }
 }
 
@@ -1688,7 +1687,7 @@ void uIdCockpit00::updateWeaponSlot(u32 slot, const uWeapon* weapon, bool visibl
         if (value == 0)
             setRgb(digit, kRed);
         else if (value >= limit)
-            setRgb(digit, kYellow);
+            setRgb(digit, menu::kYellowRgb);
         else
             digit->mColor = digit->mBaseColor;
     }
@@ -1804,8 +1803,8 @@ void uIdCockpit00::drawFlash(cTrans* context, bool on) {
     s32 width = 0, height = 0;
     viewportSize(width, height);
     if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
-        batch->addQuad(0.0f, 0.0f, f32(width), f32(height), 0.0f, kWhite + u32(mFlashTimer) * 0x0D000000u,
-                       sPrim::sDefaultQuadHeader, -1, 256);
+        batch->addQuad(0.0f, 0.0f, f32(width), f32(height), 0.0f,
+                       menu::kWhiteRgb + u32(mFlashTimer) * 0x0D000000u, sPrim::sDefaultQuadHeader, -1, 256);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "uIdAlert00.h"
 
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "cTrans.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
@@ -15,9 +16,6 @@ ZE_CLASS_DEFINE(uIdAlert00, uSprLayout, Unit)
 namespace {
 
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kWhite = 0xFFFFFFFF;
-constexpr u32 kGrey = 0xFF808080;
-constexpr u32 kPlainLayout = 0x4000;
 constexpr u32 kCentred = 0x1000;
 /// The dialog's texts lie in front of its backdrop (3), its lines (2) and its cursor and window (1).
 constexpr s32 kTextDepth = 0;
@@ -39,15 +37,6 @@ u32 padTrigger() {
     const sVelderPad* p = pad();
     return p ? p->getOutput(0).mTrg | p->getOutput(1).mTrg : 0;
 }
-
-u32 padRepeat() {
-    const sVelderPad* p = pad();
-    return p ? p->getOutput(0).mRep : 0;
-}
-
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
 
 bool mouseIn(const uIdAlert00::Rect& r) { return pad() && pad()->isMouseInRect(r.x, r.y, r.w, r.h); }
 
@@ -262,7 +251,7 @@ void uIdAlert00::measureLabels(const Type& type, f32 (&w)[2], f32 (&h)[2]) const
         if (type.mLabel[i] < 0 || !message)
             continue;
         sMessage::Box box;
-        message->getMessageLengthOffset(type.mLabel[i], 0, box, {0.0f, 0.0f, 24.0f, 24.0f}, kPlainLayout);
+        message->getMessageLengthOffset(type.mLabel[i], 0, box, {0.0f, 0.0f, 24.0f, 24.0f}, menu::kPlain);
         w[i] = box.w;
         h[i] = box.h;
     }
@@ -333,7 +322,7 @@ void uIdAlert00::inputStep() {
     if (sVelderPad* p = pad())
         p->mStopPcConv |= sVelderPad::StopPcMenu;
     const u32 trigger = padTrigger();
-    const bool leftClick = action(0), rightClick = action(15);
+    const bool leftClick = menu::action(0), rightClick = menu::action(15);
     switch (getType(mAlertType).mKind) {
     case KindText:
         placeCursor(isFirstAnswer());
@@ -350,12 +339,12 @@ void uIdAlert00::inputStep() {
             setYes(chosen);
             playSound(0);
         }
-        if ((padRepeat() & kRight) || keyTriggered(0x27)) {
+        if ((menu::padRepeat() & kRight) || menu::keyTriggered(0x27)) {
             if (isFirstAnswer()) {
                 setYes(false);
                 playSound(0);
             }
-        } else if ((padRepeat() & kLeft) || keyTriggered(0x25)) {
+        } else if ((menu::padRepeat() & kLeft) || menu::keyTriggered(0x25)) {
             if (!isFirstAnswer()) {
                 setYes(true);
                 playSound(0);
@@ -363,9 +352,9 @@ void uIdAlert00::inputStep() {
         }
         locked([](sInfoManager& i) { i.mAlertResult = 0; });
         const bool onAnswer = mouseIn(mButtonRect[0]) || mouseIn(mButtonRect[1]);
-        if ((trigger & kDecide) || keyTriggered(0x0D) || (leftClick && onAnswer)) {
+        if ((trigger & kDecide) || menu::keyTriggered(0x0D) || (leftClick && onAnswer)) {
             answer(isFirstAnswer() ? 1 : 2, 1);
-        } else if ((trigger & kCancel) || keyTriggered(0x08) || rightClick) {
+        } else if ((trigger & kCancel) || menu::keyTriggered(0x08) || rightClick) {
             if (isFirstAnswer()) {
                 setYes(false);
                 playSound(2);
@@ -378,16 +367,18 @@ void uIdAlert00::inputStep() {
     case KindTwo: {
         // A click on the second answer is its cancel; anywhere else it decides.
         const bool onSecond = mouseIn(mButtonRect[1]);
-        if ((trigger & kDecide) || keyTriggered(0x0D) || keyTriggered(0x41) || (leftClick && !onSecond))
+        if ((trigger & kDecide) || menu::keyTriggered(0x0D) || menu::keyTriggered(0x41) ||
+            (leftClick && !onSecond))
             answer(1, 1);
-        else if ((trigger & kCancel) || keyTriggered(0x08) || keyTriggered(0x42) || rightClick ||
+        else if ((trigger & kCancel) || menu::keyTriggered(0x08) || menu::keyTriggered(0x42) || rightClick ||
                  (leftClick && onSecond))
             answer(2, 2);
         break;
     }
     case KindOne:
     case KindAnyInput: {
-        bool decide = (trigger & kDecide) || keyTriggered(0x0D) || keyTriggered(0x41) || leftClick;
+        bool decide =
+            (trigger & kDecide) || menu::keyTriggered(0x0D) || menu::keyTriggered(0x41) || leftClick;
         if (getType(mAlertType).mKind == KindAnyInput) {
             const sVelderPad* p = pad();
             bool anyKey = false;
@@ -543,8 +534,8 @@ bool uIdAlert00::canDraw(cTrans* context) {
     if (message && mAlertType >= 1 && mAlertType < s32(kTypeNum)) {
         const Type& type = getType(mAlertType);
         sMessage::TextStyle style;
-        style.mColour = quitUp ? kGrey : kWhite;
-        style.mFlags = kPlainLayout;
+        style.mColour = quitUp ? menu::kGrey : menu::kWhite;
+        style.mFlags = menu::kPlain;
         style.mDepth = kTextDepth;
         message->drawMessageNo(context, type.mText, {256.0f, 224.0f, 32.0f, 32.0f}, style);
         for (u32 i = 0; i < 2; ++i) {
@@ -569,11 +560,11 @@ bool uIdAlert00::canDraw(cTrans* context) {
     }
     if (message && quitUp && mQuitState < 10) {
         sMessage::TextStyle style;
-        style.mColour = kWhite;
+        style.mColour = menu::kWhite;
         style.mFlags = kCentred;
         style.mDepth = kTextDepth;
         message->drawMessageNo(context, 2183, {640.0f, 302.0f, 32.0f, 32.0f}, style);
-        style.mFlags = kPlainLayout;
+        style.mFlags = menu::kPlain;
         message->drawMessageNo(context, 751, {496.0f, 396.0f, 24.0f, 24.0f}, style);
         message->drawMessageNo(context, 752, {672.0f, 396.0f, 24.0f, 24.0f}, style);
     }

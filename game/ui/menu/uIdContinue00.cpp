@@ -1,6 +1,7 @@
 #include "uIdContinue00.h"
 
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "sAreaManager.h"
@@ -19,10 +20,6 @@ ZE_CLASS_DEFINE(uIdContinue00, uSprLayout, Unit)
 namespace {
 
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kCentred = 0x5000, kPlain = 0x4000;
-constexpr u32 kWhite = 0xFFFFFFFF, kGrey = 0xFFC0C0C0;
-constexpr u32 kPadA = 0x4000, kPadB = 0x2000, kPadStart = 0x0008, kPadUp = 0x10010, kPadDown = 0x40040;
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyA = 65, kKeyB = 66;
 constexpr u32 kMuteFlag = 0x4000, kGaugeHideFlag = 0x400000;
 constexpr s32 kMessageBase = 420;
 
@@ -38,16 +35,6 @@ constexpr RowItems kRows[uIdContinue00::kRowNum] = {
     {"016_restart00", "017_restart01", "014_menubar01", {111, 1334}},
     {"008_quit00", "009_quit01", "015_menubar02", {112, 1335}},
 };
-
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-
-void show(uSprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
-}
 
 /// Bytes R, G, B, A as a colour word.
 constexpr u32 rgba(u32 r, u32 g, u32 b, u32 a) { return a << 24 | r << 16 | g << 8 | b; }
@@ -131,8 +118,8 @@ void uIdContinue00::onFirstFrame() {
         line->mPosHDTV.mX -= 1280;
         line->mIsDisp = 1;
     }
-    show(item("001_barbg_top"), true);
-    show(item("002_barbg_bottom"), true);
+    menu::show(item("001_barbg_top"), true);
+    menu::show(item("002_barbg_bottom"), true);
     playSound(30);
     if (!isTrialBattle()) {
         for (const RowItems& row : kRows) {
@@ -156,8 +143,8 @@ void uIdContinue00::update() {
         if (!line || line->mPosHDTV.mX > 0) {
             if (line)
                 line->mPosHDTV.mX = 0;
-            show(item("004_title00"), true);
-            show(item("005_title01"), true);
+            menu::show(item("004_title00"), true);
+            menu::show(item("005_title01"), true);
             mTimer = 30.0f;
             setPhase(PhaseWait);
         }
@@ -198,7 +185,7 @@ void uIdContinue00::showMenu() {
         }
     }
     for (const char* name : {"010_casor00", "011_casor01", "012_casor02", "018_textarea"})
-        show(item(name), true);
+        menu::show(item(name), true);
     mIsMessDisp = true;
     updateMenuLook();
     setPhase(PhaseMenu);
@@ -215,7 +202,7 @@ void uIdContinue00::updateMenu() {
             continue;
         if (moved)
             mSelect = u8(r);
-        if (action(0)) {
+        if (menu::action(0)) {
             mSelect = u8(r);
             decide = true;
         }
@@ -223,17 +210,17 @@ void uIdContinue00::updateMenu() {
     }
     if (mSelect != before)
         playSound(0);
-    const u32 trigger = padTrigger();
+    const u32 trigger = menu::padTrigger();
     const u32 first = trial ? 1 : 0;
-    if (trigger & kPadUp) {
+    if (trigger & menu::kPadUp) {
         playSound(0);
         mSelect = mSelect <= first ? 2 : u8(mSelect - 1);
-    } else if (trigger & kPadDown) {
+    } else if (trigger & menu::kPadDown) {
         playSound(0);
         mSelect = mSelect >= 2 ? u8(first) : u8(mSelect + 1);
     }
     updateMenuLook();
-    if (!(decide || (trigger & (kPadA | kPadStart)) || keyTriggered(kKeyA)))
+    if (!(decide || (trigger & (menu::kPadA | menu::kPadStart)) || menu::keyTriggered(menu::kKeyA)))
         return;
     if (trial || mSelect == 0) {
         finish();
@@ -242,7 +229,7 @@ void uIdContinue00::updateMenu() {
     playSound(1);
     mIsWarningDisp = true;
     mIsYes = false;
-    show(item("019_keikoku"), true);
+    menu::show(item("019_keikoku"), true);
     setPhase(PhaseWarning);
 }
 
@@ -260,25 +247,25 @@ void uIdContinue00::updateWarning() {
     f32 noX = 708.0f, noW = 0.0f, noH = 0.0f;
     if (sMessage* m = sMessage::spInstance) {
         sMessage::Box box;
-        m->getMessageLengthOffset(752, 0, box, {noX, 388.0f, 24.0f, 24.0f}, kPlain);
+        m->getMessageLengthOffset(752, 0, box, {noX, 388.0f, 24.0f, 24.0f}, menu::kPlain);
         noW = box.w;
         noH = box.h;
     }
-    const bool click = action(0);
-    const bool onNo = mouseIn(noX - 4.0f, 388.0f - 2.0f, noW + 8.0f, noH + 4.0f);
-    const u32 trigger = padTrigger();
-    if ((click && !onNo) || (trigger & (kPadA | kPadStart)) || keyTriggered(kKeyEnter) ||
-        keyTriggered(kKeyA)) {
+    const bool click = menu::action(0);
+    const bool onNo = menu::mouseIn(noX - 4.0f, 388.0f - 2.0f, noW + 8.0f, noH + 4.0f);
+    const u32 trigger = menu::padTrigger();
+    if ((click && !onNo) || (trigger & (menu::kPadA | menu::kPadStart)) ||
+        menu::keyTriggered(menu::kKeyEnter) || menu::keyTriggered(menu::kKeyA)) {
         if (!(click && onNo)) {
             finish();
             return;
         }
     }
-    if ((click && onNo) || (trigger & kPadB) || action(1) || keyTriggered(kKeyBackspace) ||
-        keyTriggered(kKeyB)) {
+    if ((click && onNo) || (trigger & menu::kPadB) || menu::action(1) ||
+        menu::keyTriggered(menu::kKeyBackspace) || menu::keyTriggered(menu::kKeyB)) {
         playSound(2);
         mIsWarningDisp = false;
-        show(item("019_keikoku"), false);
+        menu::show(item("019_keikoku"), false);
         setPhase(PhaseMenu);
     }
 }
@@ -305,7 +292,7 @@ void uIdContinue00::updateMenuLook() {
         if (text)
             text->mColor = selected ? rgba(0x00, 0x64, 0xC8, 0xFF) : text->mBaseColor;
         if (second)
-            second->mColor = selected ? kWhite : second->mBaseColor;
+            second->mColor = selected ? menu::kWhite : second->mBaseColor;
         if (bar)
             bar->mColor = selected ? rgba(0x10, 0x20, 0xC0, 0x90) : bar->mBaseColor;
     }
@@ -338,8 +325,8 @@ bool uIdContinue00::canDraw(cTrans* context) {
     if (!m)
         return true;
     sMessage::TextStyle style;
-    style.mColour = kGrey;
-    style.mFlags = kCentred;
+    style.mColour = menu::kSilver;
+    style.mFlags = menu::kCentred;
     if (mIsMessDisp && mSelect < kRowNum) {
         const f32 y = mSelect == 0 && m->getLanguage() == 3 ? 540.0f : 556.0f;
         m->drawMessageOffset(context, kMessageBase, kRows[mSelect].mHelp[isTrialBattle() ? 1 : 0],
@@ -354,7 +341,7 @@ bool uIdContinue00::canDraw(cTrans* context) {
             warningMessage(mSelect, areas ? areas->mGameMode : 0, storage && storage->mIsSaveDeclined, y);
         if (text >= 0)
             m->drawMessageNo(context, text, {640.0f, y, 24.0f, 24.0f}, style);
-        style.mFlags = kPlain;
+        style.mFlags = menu::kPlain;
         m->drawMessageNo(context, 751, {500.0f, 388.0f, 24.0f, 24.0f}, style);
         m->drawMessageNo(context, 752, {708.0f, 388.0f, 24.0f, 24.0f}, style);
     }

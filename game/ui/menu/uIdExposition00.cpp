@@ -1,6 +1,7 @@
 #include "uIdExposition00.h"
 
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cTrans.h"
@@ -23,8 +24,6 @@ ZE_CLASS_DEFINE(uIdExposition00, uSprLayout, Unit)
 namespace {
 
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kPadA = 0x4000, kPadX = 0x8000;
-constexpr u32 kKeyEnter = 13, kKeyA = 65, kKeyX = 88;
 constexpr u32 kSystemWindow = 0x80000, kSystemNoPause = 0x2000000;
 constexpr u32 kHudHide = 0x400000 | 0x200000;
 constexpr u32 kFirstHiddenLine = 18, kLastHiddenLine = 23;
@@ -59,9 +58,6 @@ constexpr KindEntry kKinds[uIdExposition00::kKindNum] = {
 
 sVelderMain* mainObject() { return sVelderMain::getInstance(); }
 u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 bool isKind(s32 kind) { return kind >= 0 && kind < uIdExposition00::kKindNum; }
 
 void claimMenuInput() {
@@ -330,11 +326,13 @@ void uIdExposition00::runPhases() {
         break;
     case PhaseOpen:
         setLinesDrawn(false);
-        if ((padTrigger() & kPadA) || action(14) || keyTriggered(kKeyEnter) || keyTriggered(kKeyA)) {
+        if ((menu::padTrigger() & menu::kPadA) || menu::action(14) || menu::keyTriggered(menu::kKeyEnter) ||
+            menu::keyTriggered(menu::kKeyA)) {
             playSound(1);
             setPhase(PhaseClose);
             mTimer = 10.0f;
-        } else if (((padTrigger() & kPadX) || action(15) || keyTriggered(kKeyX)) &&
+        } else if (((menu::padTrigger() & menu::kPadX) || menu::action(15) ||
+                    menu::keyTriggered(menu::kKeyX)) &&
                    (Kind == 7 || Kind == 8)) {
             Kind = Kind == 7 ? 8 : 7;
             KindOld = Kind;

@@ -1,5 +1,6 @@
 #include "uIdGetReady00.h"
 
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
@@ -44,11 +45,6 @@ void grow(f32& x, f32 r, f32 s) { x += (x * r - x) * s; }
 void applyScale(uSprMap* item, f32 w, f32 h) {
     if (item)
         item->mScaleHDTV = {s32(f32(item->mBaseScaleHDTV.mW) * w), s32(f32(item->mBaseScaleHDTV.mH) * h)};
-}
-
-void show(uSprMap* item, bool on) {
-    if (item)
-        item->mIsDisp = on ? 1 : 0;
 }
 
 u32 alphaOrZero(const uSprMap* item) { return item ? alphaOf(item->mColor) : 0; }
@@ -134,7 +130,7 @@ void uIdGetReady00::step(f32 s) {
     case 0:
         hideAll();
         for (const char* name : kWaitItems)
-            show(findItem(ZeText(name)), true);
+            menu::show(findItem(ZeText(name)), true);
         mGetReadyRno = 1;
         break;
     case 1:
@@ -150,7 +146,7 @@ void uIdGetReady00::step(f32 s) {
         }
         mScaleW0 = mScaleW1 = 1.0f;
         mScaleH0 = mScaleH1 = 5.0f;
-        show(line, false);
+        menu::show(line, false);
         mTimer = kGetReadyTime;
         playSound(kGetReadySound, this);
         if (main)
@@ -260,7 +256,7 @@ void uIdGetReady00::step(f32 s) {
         break;
     case 9:
         for (uSprMap* item : {ready0, ready1, go0, go1, line})
-            show(item, false);
+            menu::show(item, false);
         if (main)
             main->clearStatusFlag(kHoldStatus);
         mGetReadyRno = isSession() ? 10 : 15;
@@ -287,7 +283,7 @@ void uIdGetReady00::step(f32 s) {
     case 14:
         fadeOut(remainder, s, 16.0f);
         if (alphaOrZero(remainder) == 0) {
-            show(remainder, false);
+            menu::show(remainder, false);
             mGetReadyRno = mNextRemainderTime >= s32(kRemainderNum) ? 15 : 11;
         }
         break;

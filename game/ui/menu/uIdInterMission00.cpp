@@ -2,6 +2,7 @@
 
 #include "BriefingGrid.h"
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cTrans.h"
@@ -23,9 +24,6 @@ namespace {
 
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr s32 kMusicChannel = -1;
-constexpr u32 kGrey = 0xFFC0C0C0, kWhite = 0xFFFFFFFF;
-constexpr u32 kPadDecide = 0x4000;
-constexpr u32 kActionLeftClick = 14;
 
 constexpr const char* kMarks[3] = {"022_mark0", "023_mark1", "024_mark2"};
 constexpr const char* kSubtitles[3] = {"004_subtitle0", "005_subtitle1", "007_subtitle3"};
@@ -34,7 +32,7 @@ constexpr f32 kBlockWait[3] = {20.0f, 20.0f, 24.0f};
 
 bool decidePressed() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
-    return pad && ((pad->getOutput(0).mTrg & kPadDecide) || pad->isActionOn(kActionLeftClick));
+    return pad && ((pad->getOutput(0).mTrg & menu::kPadDecide) || pad->isActionOn(menu::kActionLeftClick));
 }
 
 }  // namespace
@@ -336,8 +334,8 @@ bool uIdInterMission00::canDraw(cTrans* context) {
             batch->setTextures(mpTexBG, nullptr, nullptr);
             const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
                                                     u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, kWhite, 0, texels,
-                               0, sPrim::sDefaultQuadHeader, 4095, 0);
+            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite, 0,
+                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
             batch->setTextures(nullptr, nullptr, nullptr);
         }
     }
@@ -351,7 +349,7 @@ bool uIdInterMission00::canDraw(cTrans* context) {
     if (!message || mMissionNo < 1 || mMissionNo > 11)
         return true;
     sMessage::TextStyle style;
-    style.mColour = kGrey;
+    style.mColour = menu::kSilver;
     style.mFlags = 0x4000;
     for (u32 i = 0; i < kLineNum && mIsDrawMess[i]; ++i) {
         const f32 y = i <= 3 ? 220.0f + 32.0f * f32(i) : i == 4 ? 388.0f : 460.0f + 32.0f * f32(i - 5);

@@ -1,6 +1,7 @@
 #include "uIdMessage00.h"
 
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "aVelderGame.h"
 #include "cPlayer.h"
 #include "rSoundRequest.h"
@@ -209,11 +210,6 @@ constexpr Line kVoiceLines[] = {
 static_assert(sizeof(kVoiceLines) / sizeof(kVoiceLines[0]) ==
               uIdMessage00::kVoiceRowNum + uIdMessage00::kBankNum);
 
-void show(uSprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
-}
-
 }  // namespace
 
 uIdMessage00::uIdMessage00() { setup(); }
@@ -294,7 +290,7 @@ u16 uIdMessage00::getGraphSprite(u32 frame) { return u16(frame < 16 ? 20 + frame
 void uIdMessage00::onFirstFrame() {
     for (u32 i = 0; i < kItemNum; ++i) {
         mpItem[i] = findItem(ZeText(kItemNames[i]));
-        show(mpItem[i], false);
+        menu::show(mpItem[i], false);
     }
 }
 
@@ -368,7 +364,7 @@ void uIdMessage00::placeItems(bool pda) {
 
 void uIdMessage00::drawExtra(cTrans*) {
     for (uSprMap* item : mpItem)
-        show(item, false);
+        menu::show(item, false);
     if (mIsVoiceRequest) {
         if (mVoiceMessageNo != -1 && mVoicePage != 255)
             startLine(mVoiceMessageNo, mVoicePage);
@@ -403,8 +399,8 @@ void uIdMessage00::drawExtra(cTrans*) {
         mBlinkTimer -= step;
         if (mBlinkTimer > 0.0f) {
             const bool lit = s32(mBlinkPhase) > 10;
-            show(mpItem[ItemCall0], lit);
-            show(mpItem[ItemCall1], lit);
+            menu::show(mpItem[ItemCall0], lit);
+            menu::show(mpItem[ItemCall1], lit);
         } else {
             mIsCallBlink = false;
         }
@@ -441,9 +437,9 @@ void uIdMessage00::drawExtra(cTrans*) {
             return;
         mOpenStep = 2;
     }
-    show(frame, true);
-    show(voice, true);
-    show(mpItem[ItemText], true);
+    menu::show(frame, true);
+    menu::show(voice, true);
+    menu::show(mpItem[ItemText], true);
     if (messages->mWindowByte != 255 && mpItem[ItemPortrait]) {
         mpItem[ItemPortrait]->mIsDisp = 1;
         mpItem[ItemPortrait]->mSprId = getPortraitSprite(messages->mWindowByte);

@@ -2,6 +2,7 @@
 
 #include "ChapterInfo.h"
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cTrans.h"
@@ -28,21 +29,14 @@ ZE_CLASS_DEFINE(uIdMissionSelect00, uSprLayout, Unit)
 namespace {
 
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kGrey = 0xFFC0C0C0, kWhite = 0xFFFFFFFF;
 constexpr u32 kSelectedFrame = 0xFFA04B00, kSelectedMark = 0xFFBD6200;
-constexpr u32 kPlain = 0x4000, kCentred = 0x5000, kRight = 0x4800;
 constexpr u32 kMessageBase = 340;
 constexpr u32 kMissingLetter = 86;
 
 // Pad words of pad 0.
-constexpr u32 kPadDecide = 0x4000, kPadCancel = 0x2000, kPadBack = 0x0008;
-constexpr u32 kPadDown = 0x40 | 0x40000, kPadUp = 0x10 | 0x10000;
-constexpr u32 kPadRight = 0x20 | 0x20000, kPadLeft = 0x80 | 0x80000;
-// Virtual-key codes.
-constexpr u32 kKeyBackspace = 8, kKeyEnter = 13, kKeyEscape = 27, kKeyLeft = 37, kKeyRight = 39;
+constexpr u32 kPadBack = 0x0008;
 // Pad actions.
-constexpr u32 kActionClick = 0, kActionHeld = 3, kActionWheelUp = 12, kActionWheelDown = 13;
-constexpr u32 kActionLeftClick = 14, kActionRightClick = 15;
+constexpr u32 kActionClick = 0, kActionHeld = 3;
 
 constexpr const char* kRowTemplates[uIdMissionSelect00::kRowItemNum] = {
     "011_contents-waku", "012_mission-number", "014_suuji_1keta",    "013_suuji_2keta", "015_maru_s1",
@@ -103,20 +97,7 @@ void labelWidths(u32 language, s32 (&w)[4]) {
     }
 }
 
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-bool mouseActive() { return pad() && pad()->isMouseActive(); }
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-bool mouseIn(const uIdMissionSelect00::Rect& r) { return mouseIn(r.fx, r.fy, r.fw, r.fh); }
-
-u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
-
-void show(sprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
-}
+bool mouseInRect(const uIdMissionSelect00::Rect& r) { return menu::mouseIn(r.fx, r.fy, r.fw, r.fh); }
 
 u32 withAlpha(u32 colour, s32 alpha) { return (colour & 0x00FFFFFF) | u32(alpha & 0xFF) << 24; }
 
@@ -129,7 +110,7 @@ uIdMissionSelect00::Rect measure(s32 message, f32 x, f32 y) {
     uIdMissionSelect00::Rect rect{x, y, 0.0f, 0.0f};
     if (sMessage* m = sMessage::spInstance) {
         sMessage::Box box;
-        m->getMessageLengthOffset(message, 0, box, {x, y, 24.0f, 24.0f}, kPlain);
+        m->getMessageLengthOffset(message, 0, box, {x, y, 24.0f, 24.0f}, menu::kPlain);
         rect.fw = box.w;
         rect.fh = box.h;
     }
@@ -351,7 +332,7 @@ void uIdMissionSelect00::buildRows() {
 }
 
 void uIdMissionSelect00::applyLanguage() {
-    const u32 lang = language();
+    const u32 lang = menu::language();
     const s32 q = lang == 3 ? 447 : lang == 4 || lang == 6 ? 440 : lang == 5 ? 467 : lang == 12 ? 452 : 472;
     for (Row& row : mRow) {
         uSprMap* item = row.mItem;
@@ -399,19 +380,19 @@ void uIdMissionSelect00::onFirstFrame() {
             mRow[r].mItem[ItemBonus + k].mPosHDTV = {s32(696 - 40 * k), s32(192 + 136 * r)};
     }
     for (const char* name : kAlwaysShown)
-        show(findItem(ZeText(name)), true);
+        menu::show(findItem(ZeText(name)), true);
     uSprMap* bar = findItem(ZeText("040_scrbar"));
     if (mClearStageMax > 3) {
         for (const char* name : {"038_scrbarguide0", "039_scrbarguide1"})
-            show(findItem(ZeText(name)), true);
+            menu::show(findItem(ZeText(name)), true);
         if (bar) {
             bar->mIsDisp = 1;
             bar->mScaleHDTV.mH = s32(3.0f / f32(mClearStageMax) * f32(bar->mBaseScaleHDTV.mH));
         }
     } else {
-        show(bar, false);
-        show(findItem(ZeText("034_casor_up0")), false);
-        show(findItem(ZeText("036_casor_bottom0")), false);
+        menu::show(bar, false);
+        menu::show(findItem(ZeText("034_casor_up0")), false);
+        menu::show(findItem(ZeText("036_casor_bottom0")), false);
     }
     scrollMap(1.0f);
     placeMapPoints();
@@ -468,35 +449,35 @@ void uIdMissionSelect00::update() {
 }
 
 void uIdMissionSelect00::updateSelect() {
-    const u32 trigger = padTrigger();
-    const bool leftClick = action(kActionLeftClick);
-    const bool rightClick = action(kActionRightClick);
+    const u32 trigger = menu::padTrigger();
+    const bool leftClick = menu::action(menu::kActionLeftClick);
+    const bool rightClick = menu::action(menu::kActionRightClick);
     const auto cancel = [this] {
         playSound(2);
         setRoutine(RoutineCancel);
     };
     if (mClearStageMax == 0) {
-        if ((trigger & (kPadDecide | kPadCancel | kPadBack)) || leftClick || rightClick ||
-            keyTriggered(kKeyEscape))
+        if ((trigger & (menu::kPadDecide | menu::kPadCancel | kPadBack)) || leftClick || rightClick ||
+            menu::keyTriggered(menu::kKeyEscape))
             cancel();
         return;
     }
     // A decide by the mouse or Enter plays its sound in the decide step, as the pad's does.
     bool decided = false;
-    if (mouseIn(mDecideRect)) {
+    if (mouseInRect(mDecideRect)) {
         if (!mIsOnDecide)
             playSound(0);
         mIsOnDecide = true;
-        if (action(kActionClick) || keyTriggered(kKeyEnter))
+        if (menu::action(kActionClick) || menu::keyTriggered(menu::kKeyEnter))
             decided = true;
     } else {
         mIsOnDecide = false;
     }
-    if (mouseIn(mBackRect)) {
+    if (mouseInRect(mBackRect)) {
         if (!mIsOnBack)
             playSound(0);
         mIsOnBack = true;
-        if (action(kActionClick)) {
+        if (menu::action(kActionClick)) {
             cancel();
             return;
         }
@@ -515,11 +496,11 @@ void uIdMissionSelect00::updateSelect() {
         cancel();
         return;
     }
-    if ((trigger & kPadDecide) || decided) {
+    if ((trigger & menu::kPadDecide) || decided) {
         decide();
         return;
     }
-    if (trigger & kPadCancel) {
+    if (trigger & menu::kPadCancel) {
         cancel();
         return;
     }
@@ -531,34 +512,34 @@ void uIdMissionSelect00::updateSelect() {
         bool found = false;
         const uSprMap* up = findItem(ZeText("034_casor_up0"));
         const uSprMap* down = findItem(ZeText("035_casor_up1"));
-        if (action(kActionClick) && up && isCursorOnItem(up)) {
+        if (menu::action(kActionClick) && up && isCursorOnItem(up)) {
             if (topMission() > 1)
                 next = mSelect - 1;
             found = true;
-        } else if (action(kActionClick) && down && isCursorOnItem(down)) {
+        } else if (menu::action(kActionClick) && down && isCursorOnItem(down)) {
             if (topMission() + 3 <= max)
                 next = mSelect + 1;
             found = true;
         }
         for (u32 r = 0; !found && r < kRowNum; ++r) {
             const s32 mission = topMission() + s32(r);
-            if (!mouseActive() || mission > max || !isCursorOnItem(&mRow[r].mItem[ItemFrame]))
+            if (!menu::mouseActive() || mission > max || !isCursorOnItem(&mRow[r].mItem[ItemFrame]))
                 continue;
             next = mission;
             byMouse = true;
             mSelectDisp = s8(r);
             if (max >= 3) {
-                if (action(kActionWheelUp)) {
+                if (menu::action(menu::kActionWheelUp)) {
                     if (next - mSelectDisp > 1)
                         --next;
-                } else if (action(kActionWheelDown) && next - mSelectDisp + 3 <= max) {
+                } else if (menu::action(menu::kActionWheelDown) && next - mSelectDisp + 3 <= max) {
                     ++next;
                 }
             }
             found = true;
         }
         const uSprMap* bar = findItem(ZeText("005_bg_bar"));
-        if (!found && max >= 4 && bar && action(kActionHeld) && isCursorOnItem(bar)) {
+        if (!found && max >= 4 && bar && menu::action(kActionHeld) && isCursorOnItem(bar)) {
             u32 w = 0, h = 0;
             getItemSize(bar, w, h);
             const f32 top = scaleY(f32(bar->mBasePosHDTV.mY) + 30.0f);
@@ -587,12 +568,12 @@ void uIdMissionSelect00::updateSelect() {
         if (mDifficulty > s8(n - 1))
             mDifficulty = s8(n - 1);
         s32 difficulty = selectDifficulty(mDifficulty, s32(n) - 1, 0);
-        if (mouseActive() && mSelectDisp >= 0 && mSelectDisp < s8(kRowNum)) {
+        if (menu::mouseActive() && mSelectDisp >= 0 && mSelectDisp < s8(kRowNum)) {
             s32 widths[4];
-            labelWidths(language(), widths);
+            labelWidths(menu::language(), widths);
             for (u32 d = 0; d < n; ++d) {
                 const sprMap& label = mRow[mSelectDisp].mItem[ItemLabel + d];
-                if (mouseIn(f32(label.mPosHDTV.mX), f32(label.mPosHDTV.mY), f32(widths[d]), 28.0f)) {
+                if (menu::mouseIn(f32(label.mPosHDTV.mX), f32(label.mPosHDTV.mY), f32(widths[d]), 28.0f)) {
                     difficulty = s32(d);
                     break;
                 }
@@ -624,11 +605,11 @@ void uIdMissionSelect00::updateSelect() {
 }
 
 s32 uIdMissionSelect00::selectMission(s32 current, s32 max, s32 min) {
-    const u32 repeat = padRepeat();
+    const u32 repeat = menu::padRepeat();
     s32 next = current;
-    if (repeat & kPadDown)
+    if (repeat & menu::kPadDown)
         next = current + 1;
-    else if (repeat & kPadUp)
+    else if (repeat & menu::kPadUp)
         next = current - 1;
     else
         return current;
@@ -645,10 +626,10 @@ s32 uIdMissionSelect00::selectMission(s32 current, s32 max, s32 min) {
 }
 
 s32 uIdMissionSelect00::selectDifficulty(s32 current, s32 max, s32 min) {
-    const u32 repeat = padRepeat();
-    bool right = (repeat & kPadRight) || keyTriggered(kKeyRight);
-    bool left = (repeat & kPadLeft) || keyTriggered(kKeyLeft);
-    if (action(kActionLeftClick)) {
+    const u32 repeat = menu::padRepeat();
+    bool right = (repeat & menu::kPadRight) || menu::keyTriggered(menu::kKeyRight);
+    bool left = (repeat & menu::kPadLeft) || menu::keyTriggered(menu::kKeyLeft);
+    if (menu::action(menu::kActionLeftClick)) {
         for (Row& row : mRow) {
             const uSprMap& l = row.mItem[ItemArrowLeft];
             const uSprMap& r = row.mItem[ItemArrowRight];
@@ -672,8 +653,8 @@ void uIdMissionSelect00::decide() {
     if (mode == 1) {
         setRoutine(RoutineModeChoice);
         showConfirmWindow(true);
-        show(findItem(ZeText("047_ring1")), false);
-        show(findItem(ZeText("048_ring2")), false);
+        menu::show(findItem(ZeText("047_ring1")), false);
+        menu::show(findItem(ZeText("048_ring2")), false);
     } else if (mode == 3 && mDifficulty == 0) {
         setRoutine(RoutineEasyConfirm);
         showConfirmWindow(true);
@@ -709,7 +690,7 @@ void uIdMissionSelect00::checkChoiceHover(s32 first, s32 second) {
     Rect b = measure(second, 800.0f, 416.0f);
     b.fx = 800.0f - b.fw;
     const auto grown = [](const Rect& r) {
-        return mouseIn(r.fx - 4.0f, r.fy - 2.0f, r.fw + 8.0f, r.fh + 4.0f);
+        return menu::mouseIn(r.fx - 4.0f, r.fy - 2.0f, r.fw + 8.0f, r.fh + 4.0f);
     };
     mIsOnChoice0 = grown(a);
     mIsOnChoice1 = grown(b);
@@ -717,14 +698,15 @@ void uIdMissionSelect00::checkChoiceHover(s32 first, s32 second) {
 
 void uIdMissionSelect00::updateModeChoice() {
     checkChoiceHover(751, 752);
-    const u32 trigger = padTrigger();
-    const bool leftClick = action(kActionLeftClick);
-    if ((trigger & kPadDecide) || leftClick || keyTriggered(kKeyEnter)) {
+    const u32 trigger = menu::padTrigger();
+    const bool leftClick = menu::action(menu::kActionLeftClick);
+    if ((trigger & menu::kPadDecide) || leftClick || menu::keyTriggered(menu::kKeyEnter)) {
         playSound(1);
         if (!(mIsOnChoice1 && leftClick))
             mModeRequest = 1;
         setRoutine(RoutineDecide);
-    } else if ((trigger & kPadCancel) || action(kActionRightClick) || keyTriggered(kKeyBackspace)) {
+    } else if ((trigger & menu::kPadCancel) || menu::action(menu::kActionRightClick) ||
+               menu::keyTriggered(menu::kKeyBackspace)) {
         playSound(1);
         setRoutine(RoutineDecide);
     }
@@ -732,11 +714,11 @@ void uIdMissionSelect00::updateModeChoice() {
 
 void uIdMissionSelect00::updateEasyConfirm() {
     checkChoiceHover(67, 68);
-    const u32 trigger = padTrigger();
-    const bool leftClick = action(kActionLeftClick);
-    const bool decideInput = (trigger & kPadDecide) || leftClick || keyTriggered(kKeyEnter);
-    const bool cancelInput =
-        (trigger & kPadCancel) || action(kActionRightClick) || keyTriggered(kKeyBackspace);
+    const u32 trigger = menu::padTrigger();
+    const bool leftClick = menu::action(menu::kActionLeftClick);
+    const bool decideInput = (trigger & menu::kPadDecide) || leftClick || menu::keyTriggered(menu::kKeyEnter);
+    const bool cancelInput = (trigger & menu::kPadCancel) || menu::action(menu::kActionRightClick) ||
+                             menu::keyTriggered(menu::kKeyBackspace);
     if ((decideInput && mIsOnChoice1 && leftClick) || (!decideInput && cancelInput)) {
         playSound(2);
         showConfirmWindow(false);
@@ -783,13 +765,13 @@ void uIdMissionSelect00::updateRows() {
         bool allComplete = true;
         for (u32 d = 0; d < kDifficultyNum; ++d) {
             const bool open = clearWord(m, d) & 1;
-            show(&item[ItemLabel + d], open);
-            show(&item[ItemChosen + d], open && s32(d) == mDifficulty);
-            show(&item[ItemMedal + d], open && isComplete(m, d));
-            item[ItemLabel + d].mColor = kGrey;
+            menu::show(&item[ItemLabel + d], open);
+            menu::show(&item[ItemChosen + d], open && s32(d) == mDifficulty);
+            menu::show(&item[ItemMedal + d], open && isComplete(m, d));
+            item[ItemLabel + d].mColor = menu::kSilver;
             allComplete = allComplete && open && isComplete(m, d);
         }
-        show(&item[ItemComplete], allComplete);
+        menu::show(&item[ItemComplete], allComplete);
         const bool selected = mission == mSelect;
         setBonusLetters(r, m, u32(std::clamp<s32>(mDifficulty, 0, 3)), selected);
         if (selected) {
@@ -808,7 +790,7 @@ void uIdMissionSelect00::updateRows() {
             item[ItemFrame].mColor = item[ItemFrame].mBaseColor;
             item[ItemMark].mColor = item[ItemMark].mBaseColor;
             for (u32 i = ItemPlate; i <= ItemTens; ++i)
-                item[i].mColor = kGrey;
+                item[i].mColor = menu::kSilver;
             for (u32 i = ItemChosen; i < ItemArrowLeft + 4; ++i)
                 item[i].mIsDisp = 0;
         }
@@ -923,16 +905,16 @@ bool uIdMissionSelect00::canDraw(cTrans* context) {
                 batch->setTextures(mpTexBG, nullptr, nullptr);
                 const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
                                                         u16(mpTexBG->getHeight())};
-                batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, kWhite, 0,
-                                   texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
+                batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite,
+                                   0, texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
             }
             if (mpTexMap) {
                 batch->setTextures(mpTexMap, nullptr, nullptr);
                 const Rect& r = mMapUVRect;
                 const sPrim::Batch::TexelRect texels = {u16(r.fx), u16(r.fy), u16(r.fw), u16(r.fh)};
                 batch->addQuadRect(
-                    {f32(v.x0) + mMapRect.fx, f32(v.y0) + mMapRect.fy, mMapRect.fw, mMapRect.fh}, kWhite, 0,
-                    texels, 0, sPrim::sDefaultQuadHeader, 4094, 0);
+                    {f32(v.x0) + mMapRect.fx, f32(v.y0) + mMapRect.fy, mMapRect.fw, mMapRect.fh},
+                    menu::kWhite, 0, texels, 0, sPrim::sDefaultQuadHeader, 4094, 0);
             }
             batch->setTextures(nullptr, nullptr, nullptr);
         }
@@ -969,15 +951,15 @@ void uIdMissionSelect00::drawTexts(cTrans* context) {
     if (!m)
         return;
     sMessage::TextStyle plain;
-    plain.mColour = kGrey;
-    plain.mFlags = kPlain;
+    plain.mColour = menu::kSilver;
+    plain.mFlags = menu::kPlain;
     for (u32 r = 0; r < kRowNum; ++r) {
         const s32 mission = topMission() + s32(r);
         if (mission >= 1 && mission <= s32(mClearStageMax))
             m->drawMessageNo(context, s32(kMessageBase + 19) + mission,
                              {352.0f, 123.0f + 136.0f * r, 24.0f, 24.0f}, plain);
     }
-    drawInfoLine(context, language());
+    drawInfoLine(context, menu::language());
 }
 
 void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
@@ -985,10 +967,10 @@ void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
     if (!m)
         return;
     sMessage::TextStyle plain;
-    plain.mColour = kGrey;
-    plain.mFlags = kPlain;
+    plain.mColour = menu::kSilver;
+    plain.mFlags = menu::kPlain;
     sMessage::TextStyle centred = plain;
-    centred.mFlags = kCentred;
+    centred.mFlags = menu::kCentred;
     const bool scoreAttack = gameMode() == 3;
     const s32 difficultyName = s32(kMessageBase) + std::clamp<s32>(mDifficulty, 0, 3);
     if (lang == 2) {
@@ -1034,8 +1016,8 @@ void uIdMissionSelect00::drawPrompts(cTrans* context) {
     if (!m)
         return;
     sMessage::TextStyle right;
-    right.mColour = kGrey;
-    right.mFlags = kRight;
+    right.mColour = menu::kSilver;
+    right.mFlags = menu::kRight;
     mBackRect = measure(1153, 752.0f, 614.0f);
     mBackRect.fx = 752.0f - mBackRect.fw;
     const f32 decideEnd = mBackRect.fx - 32.0f;
@@ -1066,12 +1048,12 @@ void uIdMissionSelect00::drawDialog(cTrans* context) {
         return;
     const bool choice = routine == RoutineModeChoice;
     sMessage::TextStyle style;
-    style.mColour = kGrey;
-    style.mFlags = kCentred;
+    style.mColour = menu::kSilver;
+    style.mFlags = menu::kCentred;
     m->drawMessageNo(context, choice ? 2307 : 2306, {665.0f, 316.0f, 24.0f, 24.0f}, style);
-    style.mFlags = kPlain;
+    style.mFlags = menu::kPlain;
     m->drawMessageNo(context, choice ? 751 : 67, {455.0f, 416.0f, 24.0f, 24.0f}, style);
-    style.mFlags = kRight;
+    style.mFlags = menu::kRight;
     m->drawMessageNo(context, choice ? 752 : 68, {800.0f, 416.0f, 24.0f, 24.0f}, style);
 }
 
@@ -1087,15 +1069,15 @@ void uIdMissionSelect00::drawScore(cTrans* context) {
     if (!m || !info)
         return;
     sMessage::TextStyle style;
-    style.mColour = kGrey;
-    style.mFlags = kPlain;
-    const f32 height = language() == 12 ? 21.6f : 24.0f;
+    style.mColour = menu::kSilver;
+    style.mFlags = menu::kPlain;
+    const f32 height = menu::language() == 12 ? 21.6f : 24.0f;
     m->drawMessageNo(context, 1759, {868.0f, 137.0f, 24.0f, height}, style);
     const u32 mission = u32(std::clamp<s32>(mSelect, 0, s32(kMissionNum)));
     const u32 difficulty = u32(std::clamp<s32>(mDifficulty, 0, 3));
     const u32 block = cInfoGame::kScoreAttackOffset +
                       cInfoGame::kScoreAttackSize * (mission * cInfoGame::kDifficultyNum + difficulty);
-    style.mFlags = kRight;
+    style.mFlags = menu::kRight;
     m->drawNumber(context, info->mGame.readSave<s32>(block + 20), {990.0f, 170.0f, 24.0f, 24.0f}, -1, style,
                   false);
 }

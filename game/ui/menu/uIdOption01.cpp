@@ -1,6 +1,7 @@
 #include "uIdOption01.h"
 
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "cTrans.h"
 #include "rTexture.h"
 #include "sAppItem.h"
@@ -25,15 +26,11 @@ ZE_CLASS_DEFINE(uIdOption01, uSprLayout, Unit)
 namespace {
 
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundCancel = 2;
-constexpr u32 kPlainLayout = 0x4000;
-constexpr u32 kWhite = 0xFFFFFFFF, kDarkGrey = 0xFF404040;
 constexpr u16 kGraphics = sApp::SectionGraphics, kDisplay = sApp::SectionDisplay,
               kSounds = sApp::SectionSounds, kCpu = sApp::SectionCpu;
 constexpr s32 kOffText = 591, kOnText = 590;
 constexpr u32 kDecide = 0x4000, kCancel = 0x2000, kLeave = 0x2008, kUp = 0x10010, kDown = 0x40040,
               kLeft = 0x80080, kRight = 0x20020;
-constexpr u32 kKeyBack = 8, kKeyEnter = 13, kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 
 struct ChoiceText {
     const char* mpName;
@@ -46,10 +43,6 @@ constexpr ChoiceText kChoiceTexts[] = {
 /// Offsets of the resolution test's seconds by language.
 constexpr f32 kSecondsOffset[13] = {240, 240, 220, 390, 369, 340, 370, 360, 320, 320, 320, 344, 392};
 
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
 bool mouseMoved() { return pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0); }
 bool mouseIn(f32 x, f32 y, f32 w, f32 h) {
     return pad() && pad()->isMouseActive() && pad()->isMouseInRect(x, y, w, h);
@@ -68,8 +61,12 @@ void locked(F write) {
     }
 }
 
-bool isConfirm() { return (padTrigger() & kDecide) || action(14) || keyTriggered(kKeyEnter); }
-bool isCancel() { return (padTrigger() & kCancel) || action(15) || keyTriggered(kKeyBack); }
+bool isConfirm() {
+    return (menu::padTrigger() & kDecide) || menu::action(14) || menu::keyTriggered(menu::kKeyEnter);
+}
+bool isCancel() {
+    return (menu::padTrigger() & kCancel) || menu::action(15) || menu::keyTriggered(menu::kKeyBackspace);
+}
 
 /// The item's first group in the order the screen looks them up.
 u16 firstGroup(const sApp::Item& item) {
@@ -85,7 +82,7 @@ bool named(const sApp::Item* item, const char* name) {
 }
 
 #if !ZE_DX10
-constexpr u32 kRed = 0xFFFF0000, kCentred = 0x1000;
+constexpr u32 kCentred = 0x1000;
 constexpr s32 kPageTab[3] = {1500, 1502, 2313};
 constexpr f32 kPageTabX[3] = {145.0f, 560.0f, 975.0f};
 constexpr f32 kPageTabY = 136.0f;
@@ -483,7 +480,7 @@ void uIdOption01::updateDialogChoices(f32 y) {
         return;
     const auto over = [&](s32 message, f32 x) {
         sMessage::Box box;
-        m->getMessageLengthOffset(message, 0, box, {x, y, 20.0f, 20.0f}, kPlainLayout);
+        m->getMessageLengthOffset(message, 0, box, {x, y, 20.0f, 20.0f}, menu::kPlain);
         return pad()->isMouseInRect(box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f);
     };
     mIsOnYes = over(751, 512.0f) ? 1 : 0;
@@ -492,7 +489,7 @@ void uIdOption01::updateDialogChoices(f32 y) {
 
 void uIdOption01::updateRunning() {
     if (mIsDecideSeReq) {
-        playSound(kSoundDecide);
+        playSound(menu::kSoundDecide);
         mIsDecideSeReq = 0;
     }
     const bool dialog = mIsApplyAsk || mIsResetAsk || mIsModeTest;
@@ -503,7 +500,7 @@ void uIdOption01::updateRunning() {
     }
     if (mIsApplyAsk) {
         updateDialogChoices(484.0f);
-        const bool discard = mIsOnNo && action(14);
+        const bool discard = mIsOnNo && menu::action(14);
         if (isConfirm() && !discard) {
             mCommitReq = 1;
             if (mRowDirty[kResolutionRow]) {
@@ -512,11 +509,11 @@ void uIdOption01::updateRunning() {
             }
             mIsApplyAsk = 0;
             mIsLeaving = 1;
-            playSound(kSoundDecide);
+            playSound(menu::kSoundDecide);
         } else if (isCancel() || discard) {
             mIsApplyAsk = 0;
             mIsLeaving = 1;
-            playSound(kSoundCancel);
+            playSound(menu::kSoundCancel);
             for (u32 row = 0; row < kRowNum; ++row) {
                 mRowValue[row] = mRowValueOrigin[row];
                 mRowDirty[row] = 0;
@@ -526,28 +523,28 @@ void uIdOption01::updateRunning() {
     }
     if (mIsResetAsk) {
         updateDialogChoices(484.0f);
-        const bool no = mIsOnNo && action(14);
+        const bool no = mIsOnNo && menu::action(14);
         if (isConfirm() && !no) {
             mIsReloadReq = 1;
             mIsDecideSeReq = 1;
             mIsResetAsk = 0;
         } else if (isCancel() || no) {
             mIsResetAsk = 0;
-            playSound(kSoundCancel);
+            playSound(menu::kSoundCancel);
         }
         return;
     }
     if (mIsModeTest) {
         updateDialogChoices(468.0f);
-        const bool no = mIsOnNo && action(14);
+        const bool no = mIsOnNo && menu::action(14);
         if (isConfirm() && !no) {
             mIsModeTest = 0;
-            playSound(kSoundDecide);
+            playSound(menu::kSoundDecide);
             return;
         }
         if (isCancel() || no) {
             mModeTestTime = 0.0f;
-            playSound(kSoundCancel);
+            playSound(menu::kSoundCancel);
         }
         mModeTestTime -= getDeltaTime() / 30.0f;
         if (mModeTestTime <= 0.0f) {
@@ -562,7 +559,7 @@ void uIdOption01::updateRunning() {
     if (mIsKeyConflict) {
         if (isConfirm()) {
             mIsKeyConflict = 0;
-            playSound(kSoundDecide);
+            playSound(menu::kSoundDecide);
         }
         updateItems();
         return;
@@ -589,8 +586,9 @@ void uIdOption01::updateRunning() {
             mFocus = 3;
     }
     if (mFocus != focus)
-        playSound(kSoundCursor);
-    if (((padTrigger() & kLeave) || action(15) || keyTriggered(kKeyBack)) || mIsLeaving) {
+        playSound(menu::kSoundCursor);
+    if (((menu::padTrigger() & kLeave) || menu::action(15) || menu::keyTriggered(menu::kKeyBackspace)) ||
+        mIsLeaving) {
         leave();
         return;
     }
@@ -610,7 +608,7 @@ void uIdOption01::updateRunning() {
 
 void uIdOption01::leave() {
     if (!mIsLeaving)
-        playSound(kSoundDecide);
+        playSound(menu::kSoundDecide);
     mIsLeaving = 0;
 #if !ZE_DX10
     // A key page is left once no key is bound twice.
@@ -828,31 +826,31 @@ bool uIdOption01::changePage(u8 page) {
     if (mPageNo == kPageOptions) {
         if (!checkItemsUnchanged()) {
             mIsLeaveBlocked = 0;
-            playSound(kSoundCancel);
+            playSound(menu::kSoundCancel);
             return false;
         }
     } else if (!findKeyConflict()) {
-        playSound(kSoundCancel);
+        playSound(menu::kSoundCancel);
         return false;
     } else {
         mKeyCommitReq = 1;
         mControlCommitReq = 1;
     }
-    playSound(kSoundDecide);
+    playSound(menu::kSoundDecide);
     mPageNo = page;
     return true;
 }
 
 void uIdOption01::updateTabs() {
-    const bool right = (padRepeat() & kRight) || keyTriggered(kKeyRight);
-    const bool left = (padRepeat() & kLeft) || keyTriggered(kKeyLeft);
+    const bool right = (menu::padRepeat() & kRight) || menu::keyTriggered(menu::kKeyRight);
+    const bool left = (menu::padRepeat() & kLeft) || menu::keyTriggered(menu::kKeyLeft);
     if (right && mPageNo < kPageOptions)
         changePage(u8(mPageNo + 1));
     else if (left && mPageNo > 0)
         changePage(u8(mPageNo - 1));
-    else if ((padRepeat() & kDown) || keyTriggered(kKeyDown)) {
+    else if ((menu::padRepeat() & kDown) || menu::keyTriggered(menu::kKeyDown)) {
         mFocus = 2;
-        playSound(kSoundCursor);
+        playSound(menu::kSoundCursor);
     }
 }
 
@@ -865,7 +863,7 @@ void uIdOption01::stepControl(u32 setting, s32 direction) {
         value = range.mMin;
     else if (value < range.mMin)
         value = range.mMax;
-    playSound(kSoundCursor);
+    playSound(menu::kSoundCursor);
     if (value != mControl[setting]) {
         mControl[setting] = value;
         mControlDirty[setting] = 1;
@@ -904,14 +902,14 @@ void uIdOption01::updateKeyPage() {
     const u8 page = mPageNo;
     u8& row = mKeyRow[page];
     const u32 restoreRow = getKeyRowNum(page);
-    const bool down = (padRepeat() & kDown) || keyTriggered(kKeyDown);
-    const bool up = (padRepeat() & kUp) || keyTriggered(kKeyUp);
-    const s32 step = ((padRepeat() & kRight) || keyTriggered(kKeyRight)) ? 1
-                     : ((padRepeat() & kLeft) || keyTriggered(kKeyLeft)) ? -1
-                                                                         : 0;
+    const bool down = (menu::padRepeat() & kDown) || menu::keyTriggered(menu::kKeyDown);
+    const bool up = (menu::padRepeat() & kUp) || menu::keyTriggered(menu::kKeyUp);
+    const s32 step = ((menu::padRepeat() & kRight) || menu::keyTriggered(menu::kKeyRight)) ? 1
+                     : ((menu::padRepeat() & kLeft) || menu::keyTriggered(menu::kKeyLeft)) ? -1
+                                                                                           : 0;
     if (up && row == 0) {
         mFocus = 1;
-        playSound(kSoundCursor);
+        playSound(menu::kSoundCursor);
         return;
     }
     u8 next = row;
@@ -925,7 +923,7 @@ void uIdOption01::updateKeyPage() {
                 (r != next || device != mKeyDevice)) {
                 next = u8(r);
                 mKeyDevice = u8(device);
-                playSound(kSoundCursor);
+                playSound(menu::kSoundCursor);
             }
         }
     }
@@ -934,23 +932,23 @@ void uIdOption01::updateKeyPage() {
         mBlinkAlpha = 191;
         mBlinkVal = 8;
         if (down || up)
-            playSound(kSoundCursor);
+            playSound(menu::kSoundCursor);
         return;
     }
     const u32 controls = page == kPageFurther ? kFurtherNum : restoreRow;
     if (step != 0 && row < controls) {
         mKeyDevice = u8((mKeyDevice + kDeviceNum + u32(step)) % kDeviceNum);
-        playSound(kSoundCursor);
+        playSound(menu::kSoundCursor);
     } else if (step != 0 && row < restoreRow) {
         stepControl(row - controls, step);
     }
     if (!isConfirm())
         return;
     if (row == restoreRow) {
-        playSound(kSoundDecide);
+        playSound(menu::kSoundDecide);
         restoreKeyDefaults(page);
     } else if (row < controls && isKeyCellBindable(page, row, mKeyDevice)) {
-        playSound(kSoundDecide);
+        playSound(menu::kSoundDecide);
         mKeyCapture = 1;
         mCaptureTimer = kCaptureFrames;
     }
@@ -972,12 +970,12 @@ void uIdOption01::updateKeyCapture() {
         return;
     if (s32(code) == *cell) {
         mKeyCapture = 0;
-        playSound(kSoundCancel);
+        playSound(menu::kSoundCancel);
     } else if (uIdOption00::isCapturedInputDown()) {
         *cell = s32(code);
         (mPageNo == kPageKeys ? mKeyBindDirty[device][row] : mFurtherBindDirty[device][row]) = 1;
         mKeyCapture = 0;
-        playSound(kSoundDecide);
+        playSound(menu::kSoundDecide);
         if (!isKeyUsedTwice(mConflictKey, mConflictDevice))
             mConflictKey = -1;
     }
@@ -1003,9 +1001,9 @@ void uIdOption01::updateKeyItems() {
 void uIdOption01::drawTabs(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     sMessage::TextStyle style;
-    style.mFlags = kPlainLayout;
+    style.mFlags = menu::kPlain;
     for (u8 page = 0; page <= kPageOptions; ++page) {
-        style.mColour = page == mPageNo ? kWhite : kDarkGrey;
+        style.mColour = page == mPageNo ? menu::kWhite : menu::kDarkGrey;
         m->drawMessageNo(context, kPageTab[page], {kPageTabX[page], kPageTabY, 20.0f, 20.0f}, style);
     }
 }
@@ -1013,8 +1011,8 @@ void uIdOption01::drawTabs(cTrans* context) {
 void uIdOption01::drawKeyPage(cTrans* context) {
     sMessage* m = sMessage::spInstance;
     sMessage::TextStyle style;
-    style.mColour = kWhite;
-    style.mFlags = kPlainLayout;
+    style.mColour = menu::kWhite;
+    style.mFlags = menu::kPlain;
     if (mIsKeyConflict) {
         m->drawMessageNo(context, 1652, {430.0f, 334.0f, 20.0f, 20.0f}, style);
         m->drawMessageNo(context, 67, {640.0f, 422.0f, 20.0f, 20.0f}, style);
@@ -1045,11 +1043,11 @@ void uIdOption01::drawKeyPage(cTrans* context) {
                 continue;
             const s32 code = *getKeyCell(page, row, device);
             sMessage::TextStyle cell = style;
-            cell.mFlags = kPlainLayout | kCentred;
+            cell.mFlags = menu::kPlain | kCentred;
             if (capturing)
-                cell.mColour = (kWhite & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
+                cell.mColour = (menu::kWhite & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
             else if (isKeyUsedTwice(code, device))
-                cell.mColour = kRed;
+                cell.mColour = menu::kRed;
             const s32 name =
                 capturing ? uIdOption00::kNoNameMessage : uIdOption00::getKeyNameMessage(u32(code));
             m->drawMessageNo(context, name, {keyCellX(device), y, 20.0f, 20.0f}, cell);
@@ -1060,24 +1058,24 @@ void uIdOption01::drawKeyPage(cTrans* context) {
 #endif
 
 void uIdOption01::updateButtons() {
-    if ((padRepeat() & kDown) || keyTriggered(kKeyDown)) {
+    if ((menu::padRepeat() & kDown) || menu::keyTriggered(menu::kKeyDown)) {
         if (mButtonNo == 0) {
             mButtonNo = 1;
-            playSound(kSoundCursor);
+            playSound(menu::kSoundCursor);
         }
-    } else if ((padRepeat() & kUp) || keyTriggered(kKeyUp)) {
+    } else if ((menu::padRepeat() & kUp) || menu::keyTriggered(menu::kKeyUp)) {
         mButtonNo == 1 ? mButtonNo = 0 : mFocus = 2;
-        playSound(kSoundCursor);
+        playSound(menu::kSoundCursor);
     }
     for (u8 button = 0; button < 2; ++button) {
         if (mouseMoved() && button != mButtonNo && mouseIn(128.0f, 612.0f + 32.0f * button, 640.0f, 20.0f)) {
             mButtonNo = button;
-            playSound(kSoundCursor);
+            playSound(menu::kSoundCursor);
         }
     }
-    const bool click = action(14) && mouseIn(128.0f, 612.0f + 32.0f * mButtonNo, 640.0f, 20.0f);
-    if ((padTrigger() & kDecide) || click || keyTriggered(kKeyEnter)) {
-        playSound(kSoundDecide);
+    const bool click = menu::action(14) && mouseIn(128.0f, 612.0f + 32.0f * mButtonNo, 640.0f, 20.0f);
+    if ((menu::padTrigger() & kDecide) || click || menu::keyTriggered(menu::kKeyEnter)) {
+        playSound(menu::kSoundDecide);
         if (mButtonNo == 0)
             mIsResetAsk = 1;
         else
@@ -1095,7 +1093,7 @@ void uIdOption01::setRow(s32 row) {
     mRowNo = row;
     mBlinkAlpha = 191;
     mBlinkVal = 8;
-    playSound(kSoundCursor);
+    playSound(menu::kSoundCursor);
     if (row < s32(kLeftRowNum)) {
         if (row > mScrollTop + kVisibleRows - 1)
             mScrollTop = row - (kVisibleRows - 1);
@@ -1106,17 +1104,17 @@ void uIdOption01::setRow(s32 row) {
 }
 
 void uIdOption01::updateRows() {
-    const bool down = (padRepeat() & kDown) || keyTriggered(kKeyDown);
-    const bool up = (padRepeat() & kUp) || keyTriggered(kKeyUp);
+    const bool down = (menu::padRepeat() & kDown) || menu::keyTriggered(menu::kKeyDown);
+    const bool up = (menu::padRepeat() & kUp) || menu::keyTriggered(menu::kKeyUp);
     if (down && mRowNo == s32(kRowNum) - 1) {
         mFocus = 3;
-        playSound(kSoundCursor);
+        playSound(menu::kSoundCursor);
         return;
     }
 #if !ZE_DX10
     if (up && mRowNo == 0) {
         mFocus = 1;
-        playSound(kSoundCursor);
+        playSound(menu::kSoundCursor);
         return;
     }
 #endif
@@ -1126,7 +1124,7 @@ void uIdOption01::updateRows() {
     else if (up && row > 0)
         --row;
     if (!down && !up && mouseIn(80.0f, 211.0f, 512.0f, 352.0f)) {
-        const s32 wheel = action(12) ? -1 : action(13) ? 1 : 0;
+        const s32 wheel = menu::action(12) ? -1 : menu::action(13) ? 1 : 0;
         if (wheel != 0) {
             const s32 top = std::clamp(mScrollTop + wheel, 0, kScrollMax);
             if (top != mScrollTop && mRowNo < s32(kLeftRowNum))
@@ -1135,7 +1133,7 @@ void uIdOption01::updateRows() {
             mScrollY = 32.0f * f32(mScrollTop);
         }
     }
-    if (!down && !up && action(3) && row < s32(kLeftRowNum)) {
+    if (!down && !up && menu::action(3) && row < s32(kLeftRowNum)) {
         // The scroll bar's drag and the held arrows move the list, the current row with it.
         s32 top = mScrollTop;
         const uSprMap* bar = getItem(18);
@@ -1174,11 +1172,11 @@ void uIdOption01::updateRows() {
         return;
     const auto click = [this](u32 index) {
         const uSprMap* arrow = getItem(index);
-        return arrow && arrow->mIsDisp && action(14) && isCursorOnItem(arrow);
+        return arrow && arrow->mIsDisp && menu::action(14) && isCursorOnItem(arrow);
     };
-    if ((padRepeat() & kRight) || keyTriggered(kKeyRight) || click(37))
+    if ((menu::padRepeat() & kRight) || menu::keyTriggered(menu::kKeyRight) || click(37))
         stepRow(1);
-    else if ((padRepeat() & kLeft) || keyTriggered(kKeyLeft) || click(35))
+    else if ((menu::padRepeat() & kLeft) || menu::keyTriggered(menu::kKeyLeft) || click(35))
         stepRow(-1);
 }
 
@@ -1197,7 +1195,7 @@ void uIdOption01::stepRow(s32 direction) {
         if (!kRowTable[row].mpName || isValueAllowed(row, value))
             break;
     }
-    playSound(kSoundCursor);
+    playSound(menu::kSoundCursor);
     if (value != mRowValue[row]) {
         mRowValue[row] = value;
         mRowDirty[row] = 1;
@@ -1271,8 +1269,8 @@ bool uIdOption01::canDraw(cTrans* context) {
             batch->setTextures(mpTexBG, nullptr, nullptr);
             const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
                                                     u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(r.x0), f32(r.y0), f32(r.x1 - r.x0), f32(r.y1 - r.y0)}, kWhite, 0, texels,
-                               0, sPrim::sDefaultQuadHeader, 4095, 0);
+            batch->addQuadRect({f32(r.x0), f32(r.y0), f32(r.x1 - r.x0), f32(r.y1 - r.y0)}, menu::kWhite, 0,
+                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
             batch->setTextures(nullptr, nullptr, nullptr);
         }
     }
@@ -1280,8 +1278,8 @@ bool uIdOption01::canDraw(cTrans* context) {
     if (!m)
         return true;
     sMessage::TextStyle style;
-    style.mColour = kWhite;
-    style.mFlags = kPlainLayout;
+    style.mColour = menu::kWhite;
+    style.mFlags = menu::kPlain;
     const u32 language = m->getLanguage();
     const sMessage::Box dialog = {416.0f, 404.0f, 20.0f, 20.0f};
     if (mIsResetAsk || mIsApplyAsk) {
@@ -1321,11 +1319,11 @@ void uIdOption01::drawRow(cTrans* context, u32 row) {
     const bool small = (language == 4 && (label == 1681 || label == 1523)) ||
                        (language == 6 && (label == 1681 || label == 1544));
     sMessage::TextStyle style;
-    style.mColour = kWhite;
-    style.mFlags = kPlainLayout;
+    style.mColour = menu::kWhite;
+    style.mFlags = menu::kPlain;
     const f32 x = rowX(row), y = rowY(row);
     m->drawMessageNo(context, label, {x, y, small ? 18.0f : 20.0f, 20.0f}, style);
-    style.mColour = isRowEditable(row) ? kWhite : kDarkGrey;
+    style.mColour = isRowEditable(row) ? menu::kWhite : menu::kDarkGrey;
     const sMessage::Box value = {x + 372.0f, y + 2.0f, 20.0f, 20.0f};
     const s32 v = mRowValue[row];
     const sApp::Item* item = findItem(row);

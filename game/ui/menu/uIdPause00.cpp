@@ -1,6 +1,7 @@
 #include "uIdPause00.h"
 
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cInfoGame.h"
@@ -30,12 +31,10 @@ namespace {
 
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr const char* kCommonSound = "HM_COMMON\\HM_COMMON_00\\HM_COMMON_00";
-constexpr s32 kSoundCursor = 0, kSoundDecide = 1, kSoundCancel = 2, kSoundDenied = 6, kSoundCode = 32;
-constexpr u32 kPlainLayout = 0x4000, kCentred = 0x1000;
+constexpr s32 kSoundDenied = 6, kSoundCode = 32;
+constexpr u32 kCentred = 0x1000;
 constexpr u32 kStart = 0x8, kDecide = 0x4000, kNo = 0x2000, kCancel = 0x2008, kUp = 0x10010, kDown = 0x40040;
-constexpr u32 kKeyBack = 8, kKeyEnter = 13, kKeyUp = 38, kKeyDown = 40;
-constexpr u32 kSelectedColour = 0xDCC86400, kWhite = 0xFFFFFFFF, kBarColour = 0x90C02010,
-              kGreyOut = 0xFF404040;
+constexpr u32 kSelectedColour = 0xDCC86400, kBarColour = 0x90C02010, kGreyOut = 0xFF404040;
 constexpr u32 kStageNoCode = 547, kStageGuarded[2] = {546, 548};
 constexpr u32 kCodeLine = 26;
 
@@ -50,10 +49,7 @@ constexpr const char* kCursor[3] = {"011_casor00", "012_casor01", "013_casor02"}
 /// Help lines by game mode 2, 3 and the others, offsets from 420.
 constexpr s32 kHelpOffset[3][4] = {{115, 1216, 1334, 1335}, {115, 1216, 1342, 1343}, {115, 1216, 111, 112}};
 
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
 u32 padHeld() { return pad() ? pad()->getOutput(0).mOn : 0; }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
 sVelderMain* mainObject() { return sVelderMain::getInstance(); }
 u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
 bool windowAway() {
@@ -68,11 +64,6 @@ s32 gameMode() {
 void playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
-}
-
-void show(uSprMap* item, bool shown) {
-    if (item)
-        item->mIsDisp = shown ? 1 : 0;
 }
 
 void backgroundOff() {
@@ -203,10 +194,10 @@ void uIdPause00::showMenu() {
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         mpDataBG[i].mIsDisp = 1;
     for (const char* name : kFrame)
-        show(findItem(ZeText(name)), true);
+        menu::show(findItem(ZeText(name)), true);
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part)
-            show(entryItem(entry, part), true);
+            menu::show(entryItem(entry, part), true);
     }
     updateItems();
 }
@@ -215,12 +206,12 @@ void uIdPause00::hideMenu() {
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         mpDataBG[i].mIsDisp = 0;
     for (const char* name : kFrame)
-        show(findItem(ZeText(name)), false);
+        menu::show(findItem(ZeText(name)), false);
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part)
-            show(entryItem(entry, part), false);
+            menu::show(entryItem(entry, part), false);
     }
-    show(findItem(ZeText("019_keikoku")), false);
+    menu::show(findItem(ZeText("019_keikoku")), false);
 }
 
 void uIdPause00::updateItems() {
@@ -251,7 +242,7 @@ void uIdPause00::updateItems() {
                 if (part == 0)
                     item->mColor = kSelectedColour;
                 else if (part == 1)
-                    item->mColor = kWhite;
+                    item->mColor = menu::kWhite;
                 else if (entry != SelectRestart || !restartDenied)
                     item->mColor = kBarColour;
             }
@@ -373,7 +364,7 @@ void uIdPause00::updateWaiting() {
     case 0: {
         if (systemFlag() & SystemPauseBlocked)
             return;
-        const bool asked = (padTrigger() & kStart) ||
+        const bool asked = (menu::padTrigger() & kStart) ||
                            (main && (main->mIsPauseReq == 1 || main->mIsPauseAlertReq)) ||
                            (sApp::spInstance && !sApp::spInstance->isActive());
         if (!asked)
@@ -448,23 +439,23 @@ void uIdPause00::updateMenu() {
     const bool moved = pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0);
     if (hovered >= 0 && moved)
         select = s8(hovered);
-    if ((padTrigger() & kUp) || keyTriggered(kKeyUp))
+    if ((menu::padTrigger() & kUp) || menu::keyTriggered(menu::kKeyUp))
         select = s8(select == 0 ? 3 : select - 1);
-    else if ((padTrigger() & kDown) || keyTriggered(kKeyDown))
+    else if ((menu::padTrigger() & kDown) || menu::keyTriggered(menu::kKeyDown))
         select = s8(select >= 3 ? 0 : select + 1);
     if (select != mSelect) {
         mSelect = select;
-        playSound(kSoundCursor);
+        playSound(menu::kSoundCursor);
     }
-    const bool mouseConfirm = hovered >= 0 && hovered == mSelect && action(0);
-    if ((padTrigger() & kDecide) || mouseConfirm || keyTriggered(kKeyEnter)) {
+    const bool mouseConfirm = hovered >= 0 && hovered == mSelect && menu::action(0);
+    if ((menu::padTrigger() & kDecide) || mouseConfirm || menu::keyTriggered(menu::kKeyEnter)) {
         const bool restartDenied = (systemFlag() & SystemRestartDenied) != 0;
         switch (mSelect) {
         case SelectBack:
             if (mInputDelay <= 0.0f) {
                 mFTimer0 = kCloseFrames;
                 mStatus = StatusClosing;
-                playSound(kSoundDecide);
+                playSound(menu::kSoundDecide);
             }
             break;
         case SelectSettings:
@@ -475,29 +466,30 @@ void uIdPause00::updateMenu() {
                 sUnit::spInstance->addUnit(27, mpOption01);
             mStatus = StatusSettings;
             hideMenu();
-            playSound(kSoundDecide);
+            playSound(menu::kSoundDecide);
             break;
         default:
             if (mSelect == SelectQuit && restartDenied) {
                 if (sVelderSound* sound = sVelderSound::spInstance)
                     sound->stopAllSe();
                 closeStep();
-                playSound(kSoundDecide);
+                playSound(menu::kSoundDecide);
             } else if (mSelect == SelectRestart && restartDenied) {
                 playSound(kSoundDenied);
             } else {
                 mStatus = StatusConfirm;
                 mIsYes = false;
-                show(findItem(ZeText("019_keikoku")), true);
-                playSound(kSoundDecide);
+                menu::show(findItem(ZeText("019_keikoku")), true);
+                playSound(menu::kSoundDecide);
             }
             break;
         }
-    } else if (mInputDelay <= 0.0f && ((padTrigger() & kCancel) || action(1) || keyTriggered(kKeyBack))) {
+    } else if (mInputDelay <= 0.0f && ((menu::padTrigger() & kCancel) || menu::action(1) ||
+                                       menu::keyTriggered(menu::kKeyBackspace))) {
         mSelect = SelectBack;
         mFTimer0 = kCloseFrames;
         mStatus = StatusClosing;
-        playSound(kSoundCancel);
+        playSound(menu::kSoundCancel);
     }
     updateItems();
     updateCode();
@@ -509,20 +501,22 @@ void uIdPause00::updateConfirm() {
     bool onNo = false;
     if (sMessage* m = sMessage::spInstance; m && pad()) {
         sMessage::Box box;
-        m->getMessageLengthOffset(752, 0, box, {708.0f, 388.0f, 24.0f, 24.0f}, kPlainLayout);
+        m->getMessageLengthOffset(752, 0, box, {708.0f, 388.0f, 24.0f, 24.0f}, menu::kPlain);
         onNo = pad()->isMouseInRect(box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f);
     }
-    const bool click = action(0);
-    if (((padTrigger() & kDecide) || click || keyTriggered(kKeyEnter)) && !(click && onNo)) {
+    const bool click = menu::action(0);
+    if (((menu::padTrigger() & kDecide) || click || menu::keyTriggered(menu::kKeyEnter)) &&
+        !(click && onNo)) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->stopAllSe();
         closeStep();
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAlways(kSystemSound, kSoundDecide, nullptr, nullptr, 0);
-    } else if ((click && onNo) || (padTrigger() & kNo) || action(1) || keyTriggered(kKeyBack)) {
-        playSound(kSoundCancel);
+            sound->playSeByNameAlways(kSystemSound, menu::kSoundDecide, nullptr, nullptr, 0);
+    } else if ((click && onNo) || (menu::padTrigger() & kNo) || menu::action(1) ||
+               menu::keyTriggered(menu::kKeyBackspace)) {
+        playSound(menu::kSoundCancel);
         mStatus = StatusMenu;
-        show(findItem(ZeText("019_keikoku")), false);
+        menu::show(findItem(ZeText("019_keikoku")), false);
         clearCode();
     }
 }
@@ -568,12 +562,12 @@ void uIdPause00::updateCode() {
                 applyCode();
             else if (held != 0)
                 mIsCodeFailed = 1;
-        } else if (keyTriggered(kCodeConfirmKey)) {
+        } else if (menu::keyTriggered(kCodeConfirmKey)) {
             applyCode();
         }
         return;
     }
-    const u32 trigger = padTrigger();
+    const u32 trigger = menu::padTrigger();
     bool keyInput = false;
     for (u32 code = 1; pad() && code < sVelderPad::kKeyCodeNum && !keyInput; ++code)
         keyInput = pad()->mKeyBoardInputTri[code];
@@ -582,7 +576,7 @@ void uIdPause00::updateCode() {
     const auto matches = [&](u32 sequence, u32 step) {
         return sequence < 3
                    ? (kCodePad[sequence][step] != 0 && (trigger & kCodePad[sequence][step]))
-                   : (kCodeKey[sequence - 3][step] != 0 && keyTriggered(kCodeKey[sequence - 3][step]));
+                   : (kCodeKey[sequence - 3][step] != 0 && menu::keyTriggered(kCodeKey[sequence - 3][step]));
     };
     if (!mIsCodeStarted) {
         for (u8 sequence = 0; sequence < 6; ++sequence) {
@@ -662,8 +656,8 @@ bool uIdPause00::canDraw(cTrans* context) {
     if (!m)
         return true;
     sMessage::TextStyle style;
-    style.mColour = kWhite;
-    style.mFlags = kPlainLayout | kCentred;
+    style.mColour = menu::kWhite;
+    style.mFlags = menu::kPlain | kCentred;
     const u32 language = m->getLanguage();
     const f32 width = language == 2 || language == 7 ? 24.0f * 0.9f : 24.0f;
     m->drawMessageNo(context, getHelpMessage(), {640.0f, 556.0f, width, 24.0f}, style);
@@ -675,7 +669,7 @@ bool uIdPause00::canDraw(cTrans* context) {
         const s32 question = getQuestionMessage();
         const f32 questionY = question == 534 || question == 539 ? 308.0f : 298.0f;
         m->drawMessageNo(context, question, {640.0f, questionY, 24.0f, 24.0f}, style);
-        style.mFlags = kPlainLayout;
+        style.mFlags = menu::kPlain;
         m->drawMessageNo(context, 751, {500.0f, 388.0f, 24.0f, 24.0f}, style);
         m->drawMessageNo(context, 752, {708.0f, 388.0f, 24.0f, 24.0f}, style);
     }

@@ -1,6 +1,7 @@
 #include "uIdRecord00.h"
 
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -26,13 +27,7 @@ namespace {
 
 constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr const char* kBackground = "etc\\ranking\\rank_bg_BM";
-constexpr u32 kSilver = 0xFFC0C0C0, kWhite = 0xFFFFFFFF;
-constexpr u32 kPlain = 0x4000, kCentred = 0x5000, kRight = 0x4800;
-constexpr u32 kPadCancel = 0x2000, kPadUp = 0x10010, kPadDown = 0x40040, kPadLeft = 0x80080,
-              kPadRight = 0x20020;
-constexpr u32 kPadUpDown = kPadUp | kPadDown;
-constexpr u32 kKeyEnter = 13;
-constexpr u32 kActionLeftClick = 14, kActionRightClick = 15;
+constexpr u32 kPadUpDown = menu::kPadUp | menu::kPadDown;
 constexpr u32 kBlankLetter = 140;
 constexpr u32 kLetterSprite = 49;  // + the letter's code
 constexpr s32 kCharacterMarks[11] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
@@ -48,14 +43,6 @@ constexpr const char* kMedalTemplates[uIdRecord00::kListNum] = {
     "032_title7", "039_title8", "040_title9", "041_title10", "042_title11"};
 constexpr const char* kCursors[5] = {"034_cursor_l1", "036_cursor_r1", "033_cursor_l0", "035_cursor_r0",
                                      "037_cursor"};
-
-u32 padTrigger() { return pad() ? pad()->getOutput(0).mTrg : 0; }
-u32 padRepeat() { return pad() ? pad()->getOutput(0).mRep : 0; }
-bool action(u32 number) { return pad() && pad()->isActionOn(number); }
-bool keyTriggered(u32 code) { return pad() && pad()->isKeyTriggered(code); }
-bool mouseActive() { return pad() && pad()->isMouseActive(); }
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return pad() && pad()->isMouseInRect(x, y, w, h); }
-u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 1; }
 
 const cInfoGame* game() { return sInfoManager::spInstance ? &sInfoManager::spInstance->mGame : nullptr; }
 template <class T>
@@ -77,11 +64,12 @@ sMessage::TextStyle style(u32 colour, u32 flags) {
     made.mFlags = flags;
     return made;
 }
-void message(cTrans* context, s32 number, f32 x, f32 y, u32 flags, f32 height = 24.0f, u32 colour = kSilver) {
+void message(cTrans* context, s32 number, f32 x, f32 y, u32 flags, f32 height = 24.0f,
+             u32 colour = menu::kSilver) {
     if (sMessage* m = sMessage::spInstance)
         m->drawMessageNo(context, number, {x, y, 24.0f, height}, style(colour, flags));
 }
-void text(cTrans* context, const char* string, f32 x, f32 y, u32 flags, u32 colour = kWhite) {
+void text(cTrans* context, const char* string, f32 x, f32 y, u32 flags, u32 colour = menu::kWhite) {
     if (sMessage* m = sMessage::spInstance)
         m->drawText(context, string, {x, y, 24.0f, 24.0f}, style(colour, flags));
 }
@@ -90,7 +78,7 @@ f32 messageWidth(s32 number, f32 x, f32 y) {
     if (!m)
         return 0.0f;
     sMessage::Box box;
-    m->getMessageLengthOffset(number, 0, box, {x, y, 24.0f, 24.0f}, kPlain);
+    m->getMessageLengthOffset(number, 0, box, {x, y, 24.0f, 24.0f}, menu::kPlain);
     return box.w;
 }
 f32 clampTime(f32 frames) { return frames > uIdRecord00::kTimeCap ? uIdRecord00::kTimeCap : frames; }
@@ -407,30 +395,30 @@ void uIdRecord00::close() {
 
 bool uIdRecord00::checkBack() {
     const f32 width = messageWidth(1153, 882.0f, 650.0f);
-    const bool over = mouseIn(882.0f - 24.0f, 650.0f, width + 24.0f, 24.0f);
+    const bool over = menu::mouseIn(882.0f - 24.0f, 650.0f, width + 24.0f, 24.0f);
     if (over && !mIsBackHover)
         playSound(0);
     mIsBackHover = over;
-    return over && (action(kActionLeftClick) || keyTriggered(kKeyEnter));
+    return over && (menu::action(menu::kActionLeftClick) || menu::keyTriggered(menu::kKeyEnter));
 }
 
 void uIdRecord00::updateRecords() {
-    const u32 trigger = padTrigger();
-    const bool back = (trigger & kPadCancel) || action(kActionRightClick);
+    const u32 trigger = menu::padTrigger();
+    const bool back = (trigger & menu::kPadCancel) || menu::action(menu::kActionRightClick);
     if (mRowNum > 0) {
-        const u32 repeat = padRepeat();
+        const u32 repeat = menu::padRepeat();
         const auto pickByMouse = [&](s32& value, s32 index, f32 x, f32 y, f32 w, f32 h) {
-            if (mouseActive() && mouseIn(x, y, w, h) && value != index) {
+            if (menu::mouseActive() && menu::mouseIn(x, y, w, h) && value != index) {
                 value = index;
                 playSound(0);
             }
         };
         if (mRecordMode == RecordTrial) {
             s32 selected = mDiffSel;
-            if (repeat & kPadDown) {
+            if (repeat & menu::kPadDown) {
                 selected = (selected + 1) % 4;
                 playSound(0);
-            } else if (repeat & kPadUp) {
+            } else if (repeat & menu::kPadUp) {
                 selected = (selected + 3) % 4;
                 playSound(0);
             }
@@ -440,10 +428,10 @@ void uIdRecord00::updateRecords() {
         } else {
             if (mRecordMode == RecordScore) {
                 s32 selected = mDiffSel;
-                if (repeat & kPadRight) {
+                if (repeat & menu::kPadRight) {
                     selected = (selected + 1) % 4;
                     playSound(0);
-                } else if (repeat & kPadLeft) {
+                } else if (repeat & menu::kPadLeft) {
                     selected = (selected + 3) % 4;
                     playSound(0);
                 }
@@ -456,10 +444,10 @@ void uIdRecord00::updateRecords() {
             }
             const s32 rows = mRowNum - 1;
             if (rows > 0) {
-                if (repeat & kPadUp) {
+                if (repeat & menu::kPadUp) {
                     mRowSel = mRowSel <= 1 ? rows : mRowSel - 1;
                     playSound(0);
-                } else if (repeat & kPadDown) {
+                } else if (repeat & menu::kPadDown) {
                     mRowSel = mRowSel >= rows ? 1 : mRowSel + 1;
                     playSound(0);
                 }
@@ -482,32 +470,32 @@ void uIdRecord00::updateRecords() {
 }
 
 void uIdRecord00::updateProfile() {
-    if ((padTrigger() & kPadCancel) || action(kActionRightClick) || checkBack()) {
+    if ((menu::padTrigger() & menu::kPadCancel) || menu::action(menu::kActionRightClick) || checkBack()) {
         close();
         return;
     }
-    if (padTrigger() & kPadUpDown) {
+    if (menu::padTrigger() & kPadUpDown) {
         mListFocus ^= 1;
         playSound(0);
     }
-    if (mouseActive()) {
-        const u8 focus = mouseIn(96.0f, 128.0f, 1088.0f, 140.0f)  ? 0
-                         : mouseIn(96.0f, 270.0f, 1088.0f, 90.0f) ? 1
-                                                                  : mListFocus;
+    if (menu::mouseActive()) {
+        const u8 focus = menu::mouseIn(96.0f, 128.0f, 1088.0f, 140.0f)  ? 0
+                         : menu::mouseIn(96.0f, 270.0f, 1088.0f, 90.0f) ? 1
+                                                                        : mListFocus;
         if (focus != mListFocus) {
             mListFocus = focus;
             playSound(0);
         }
     }
-    const bool leftClick = action(kActionLeftClick);
+    const bool leftClick = menu::action(menu::kActionLeftClick);
     const auto clicked = [&](const char* name) {
         const uSprMap* item = findItem(ZeText(name));
         return leftClick && item && isCursorOnItem(item);
     };
     s32 step = 0;
-    if ((padRepeat() & kPadRight) || clicked("036_cursor_r1"))
+    if ((menu::padRepeat() & menu::kPadRight) || clicked("036_cursor_r1"))
         step = 1;
-    else if ((padRepeat() & kPadLeft) || clicked("034_cursor_l1"))
+    else if ((menu::padRepeat() & menu::kPadLeft) || clicked("034_cursor_l1"))
         step = -1;
     if (step != 0) {
         playSound(0);
@@ -533,7 +521,7 @@ void uIdRecord00::drawCount(cTrans* context, s64 value, f32 x, f32 y, bool zeroB
         value = 0;
     char buffer[24];
     std::snprintf(buffer, sizeof(buffer), "%lld", static_cast<long long>(value));
-    text(context, buffer, x, y, kRight);
+    text(context, buffer, x, y, menu::kRight);
 }
 
 void uIdRecord00::drawTime(cTrans* context, f32 frames, f32 x, f32 y) {
@@ -544,11 +532,11 @@ void uIdRecord00::drawTime(cTrans* context, f32 frames, f32 x, f32 y) {
     f32 at = x;
     const auto put = [&](s32 value) {
         digit[0] = char('0' + value % 10);
-        text(context, digit, at, y, kRight);
+        text(context, digit, at, y, menu::kRight);
         at -= 12.0f;
     };
     const auto separator = [&] {
-        message(context, 73, at, y, kRight);
+        message(context, 73, at, y, menu::kRight);
         at -= 10.2f;
     };
     put(seconds);
@@ -559,13 +547,13 @@ void uIdRecord00::drawTime(cTrans* context, f32 frames, f32 x, f32 y) {
     separator();
     char buffer[16];
     std::snprintf(buffer, sizeof(buffer), "%d", hours);
-    text(context, buffer, at, y, kRight);
+    text(context, buffer, at, y, menu::kRight);
 }
 
 void uIdRecord00::drawNoTime(cTrans* context, f32 x, f32 y) {
     f32 at = x;
     for (const s32 number : {69, 69, 73, 69, 69, 73, 69}) {
-        message(context, number, at, y, kRight);
+        message(context, number, at, y, menu::kRight);
         at -= number == 73 ? 10.2f : 12.0f;
     }
 }
@@ -576,12 +564,12 @@ void uIdRecord00::drawRatio(cTrans* context, f32 value, f32 x, f32 y) {
     const s32 decimals = s32((value - f32(whole)) * 100.0f) % 100;
     char buffer[16];
     std::snprintf(buffer, sizeof(buffer), "%d", whole);
-    text(context, buffer, x - 1.5f * w, y, kRight);
-    message(context, 75, x - 1.2f * w, y, kRight);
+    text(context, buffer, x - 1.5f * w, y, menu::kRight);
+    message(context, 75, x - 1.2f * w, y, menu::kRight);
     std::snprintf(buffer, sizeof(buffer), "%d", (decimals < 0 ? -decimals : decimals) / 10);
-    text(context, buffer, x - 0.6f * w, y, kRight);
+    text(context, buffer, x - 0.6f * w, y, menu::kRight);
     std::snprintf(buffer, sizeof(buffer), "%d", (decimals < 0 ? -decimals : decimals) % 10);
-    text(context, buffer, x, y, kRight);
+    text(context, buffer, x, y, menu::kRight);
 }
 
 bool uIdRecord00::canDraw(cTrans* context) {
@@ -593,8 +581,8 @@ bool uIdRecord00::canDraw(cTrans* context) {
             batch->setTextures(mpTexBG, nullptr, nullptr);
             const sPrim::Batch::TexelRect texels = {0, 0, u16(mpTexBG->getWidth()),
                                                     u16(mpTexBG->getHeight())};
-            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, kWhite, 0, texels,
-                               0, sPrim::sDefaultQuadHeader, 4095, 0);
+            batch->addQuadRect({f32(v.x0), f32(v.y0), f32(v.x1 - v.x0), f32(v.y1 - v.y0)}, menu::kWhite, 0,
+                               texels, 0, sPrim::sDefaultQuadHeader, 4095, 0);
             batch->setTextures(nullptr, nullptr, nullptr);
         }
     }
@@ -610,7 +598,7 @@ bool uIdRecord00::canDraw(cTrans* context) {
 }
 
 void uIdRecord00::drawBack(cTrans* context) {
-    message(context, 1153, 882.0f, 650.0f, kPlain);
+    message(context, 1153, 882.0f, 650.0f, menu::kPlain);
     sPrim* prim = sPrim::spInstance;
     if (!mIsBackHover || !prim)
         return;
@@ -626,18 +614,18 @@ void uIdRecord00::drawBack(cTrans* context) {
 
 void uIdRecord00::drawRecords(cTrans* context) {
     static constexpr s32 kTitles[3] = {1130, 1809, 1810};
-    message(context, kTitles[mRecordMode % 3], 512.0f, 72.0f, kPlain);
+    message(context, kTitles[mRecordMode % 3], 512.0f, 72.0f, menu::kPlain);
     if (mRowNum <= 0) {
-        message(context, 1205, 640.0f, 350.0f, kCentred);
+        message(context, 1205, 640.0f, 350.0f, menu::kCentred);
         drawBack(context);
         return;
     }
     if (mRecordMode == RecordMissions)
-        message(context, 1152, 288.0f, 650.0f, kPlain);
+        message(context, 1152, 288.0f, 650.0f, menu::kPlain);
     else if (mRecordMode == RecordTrial)
-        message(context, 1812, 288.0f, 650.0f, kPlain);
+        message(context, 1812, 288.0f, 650.0f, menu::kPlain);
     else
-        message(context, 1816, 188.0f, 650.0f, kPlain);
+        message(context, 1816, 188.0f, 650.0f, menu::kPlain);
     drawBack(context);
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
@@ -645,13 +633,13 @@ void uIdRecord00::drawRecords(cTrans* context) {
     const u32 mission = u32(mRowSel >= 1 && mRowSel <= s32(kMissionNum) ? mRowSel : 1);
     if (mRecordMode == RecordMissions) {
         for (s32 i = 1; i < mRowNum; ++i)
-            message(context, 1130 + i, 232.0f, 144.0f + 40.0f * f32(i - 1), kPlain);
+            message(context, 1130 + i, 232.0f, 144.0f + 40.0f * f32(i - 1), menu::kPlain);
         static constexpr s32 kLabelRows[6] = {0, 1, 3, 2, 4, 5};
         for (s32 n = 0; n < 6; ++n)
-            message(context, 1142 + n, 576.0f, value(kLabelRows[n]), kPlain);
+            message(context, 1142 + n, 576.0f, value(kLabelRows[n]), menu::kPlain);
         for (s32 d = 0; d < 4; ++d)
-            message(context, 1148 + d, 610.0f, 384.0f + 48.0f * f32(d), kPlain,
-                    d == 1 && language() == 12 ? 20.0f : 24.0f);
+            message(context, 1148 + d, 610.0f, 384.0f + 48.0f * f32(d), menu::kPlain,
+                    d == 1 && menu::language() == 12 ? 20.0f : 24.0f);
         for (uSprMap& letter : mLetter)
             drawSprMap(context, this, mpSprAnm, &letter, mode, nullptr, 0.0f);
         const u32 record = missionRecord(mission);
@@ -662,10 +650,10 @@ void uIdRecord00::drawRecords(cTrans* context) {
                       value(2 + s32(k)));
     } else if (mRecordMode == RecordTrial) {
         for (s32 d = 0; d < 4; ++d)
-            message(context, 1148 + d, 232.0f, value(d), kPlain);
+            message(context, 1148 + d, 232.0f, value(d), menu::kPlain);
         static constexpr s32 kHeaders[3] = {1805, 1803, 1804};
         for (s32 k = 0; k < 3; ++k)
-            message(context, kHeaders[k], 576.0f, value(k), kPlain);
+            message(context, kHeaders[k], 576.0f, value(k), menu::kPlain);
         const u32 d = mDiffSel % 4;
         drawCount(context, saved<s32>(cInfoGame::kBestScore + 4 * d), 1088.0f, value(0), true);
         drawCount(context, saved<s32>(cInfoGame::kBestSecond + 4 * d), 1088.0f, value(1), true);
@@ -679,10 +667,10 @@ void uIdRecord00::drawRecords(cTrans* context) {
     } else {
         drawSprMap(context, this, mpSprAnm, &mSelectBg, mode, nullptr, 0.0f);
         for (s32 d = 0; d < 4; ++d)
-            message(context, 1148 + d, 262.0f + 260.0f * f32(d), 600.0f, kCentred);
+            message(context, 1148 + d, 262.0f + 260.0f * f32(d), 600.0f, menu::kCentred);
         static constexpr s32 kHeaders[7] = {1813, 1815, 1147, 1143, 1145, 1144, 1146};
         for (s32 k = 0; k < 7; ++k)
-            message(context, kHeaders[k], 576.0f, value(k, k >= 3 ? 40 : 0), kPlain);
+            message(context, kHeaders[k], 576.0f, value(k, k >= 3 ? 40 : 0), menu::kPlain);
         const u32 block = scoreBlock(mission, mDiffSel);
         drawCount(context, saved<s32>(block + 20), 1088.0f, value(0), true);
         const s32 combo = saved<u16>(block + 24);
@@ -700,24 +688,24 @@ void uIdRecord00::drawRecords(cTrans* context) {
 }
 
 void uIdRecord00::drawProfile(cTrans* context) {
-    message(context, 1160, 512.0f, 72.0f, kPlain);
+    message(context, 1160, 512.0f, 72.0f, menu::kPlain);
     drawBack(context);
-    message(context, 1816, 128.0f, 650.0f, kPlain);
+    message(context, 1816, 128.0f, 650.0f, menu::kPlain);
     for (s32 c = 0; c < 2; ++c) {
         for (s32 r = 0; r < 5; ++r) {
-            const f32 height = c == 0 && r == 4 && language() == 12 ? 24.0f * 0.8f : 24.0f;
-            message(context, 1161 + 5 * c + r, 128.0f + 544.0f * f32(c), 374.0f + 44.0f * f32(r), kPlain,
-                    height);
+            const f32 height = c == 0 && r == 4 && menu::language() == 12 ? 24.0f * 0.8f : 24.0f;
+            message(context, 1161 + 5 * c + r, 128.0f + 544.0f * f32(c), 374.0f + 44.0f * f32(r),
+                    menu::kPlain, height);
         }
     }
-    message(context, 1196, 528.0f, 165.0f, kPlain, language() == 11 ? 24.0f * 0.6f : 24.0f);
+    message(context, 1196, 528.0f, 165.0f, menu::kPlain, menu::language() == 11 ? 24.0f * 0.6f : 24.0f);
     drawCount(context, s64(saved<u32>(cInfoGame::kSkarrowRankOffset)) + 1,
               528.0f + messageWidth(1196, 528.0f, 165.0f) + 48.0f, 165.0f);
     char name[17] = {};
     const sInfoManager* info = sInfoManager::spInstance;
     if (!info || !info->getUserName(name, 16) || !name[0])
         std::strcpy(name, "----");
-    text(context, name, 160.0f, 165.0f, kPlain, kSilver);
+    text(context, name, 160.0f, 165.0f, menu::kPlain, menu::kSilver);
     const sVelderMain* main = sVelderMain::getInstance();
     const u8 mode = main ? main->mHdTvMode : 0;
     for (u32 i = 0; i < kListNum; ++i) {
@@ -727,19 +715,19 @@ void uIdRecord00::drawProfile(cTrans* context) {
         drawSprMap(context, this, mpSprAnm, &mWinItem[i], mode, nullptr, 0.0f);
         char count[16];
         std::snprintf(count, sizeof(count), "%d", saved<s32>(cInfoGame::kRankedWins + 4 * u32(kind)));
-        text(context, count, 208.0f + 80.0f * f32(i), 240.0f, kCentred);
+        text(context, count, 208.0f + 80.0f * f32(i), 240.0f, menu::kCentred);
         const s32 medal = medalKindAt(i);
         mMedalItem[i].mSprId = u16(kMedalSprite + medal);
         mMedalItem[i].mIsDisp = 1;
         drawSprMap(context, this, mpSprAnm, &mMedalItem[i], mode, nullptr, 0.0f);
         std::snprintf(count, sizeof(count), "%u", u32(mMedalCount[medal]));
-        text(context, count, 208.0f + 80.0f * f32(i), 320.0f, kCentred);
+        text(context, count, 208.0f + 80.0f * f32(i), 320.0f, menu::kCentred);
     }
     if (mListFocus == 1) {
-        message(context, 2101 + mMedalScroll, 120.0f, 600.0f, kPlain);
-        message(context, 2128 + mMedalScroll, 1160.0f, 600.0f, kRight);
+        message(context, 2101 + mMedalScroll, 120.0f, 600.0f, menu::kPlain);
+        message(context, 2128 + mMedalScroll, 1160.0f, 600.0f, menu::kRight);
     } else {
-        message(context, 2052 + (mWinScroll + 5) % 11, 120.0f, 600.0f, kPlain);
+        message(context, 2052 + (mWinScroll + 5) % 11, 120.0f, 600.0f, menu::kPlain);
     }
     const auto slot = [](s32 n, f32& x, f32& y) {
         x = 608.0f + 544.0f * f32(n / 5);
@@ -761,13 +749,13 @@ void uIdRecord00::drawProfile(cTrans* context) {
         slot(n, x, y);
         if (n == 4) {
             if (mRatio < 0.0f)
-                message(context, 69, x, y, kRight);
+                message(context, 69, x, y, menu::kRight);
             else
                 drawRatio(context, mRatio, x, y);
         } else if (n == 5 || n == 6) {
             char buffer[24];
             std::snprintf(buffer, sizeof(buffer), "%lld", static_cast<long long>(counts[n]));
-            text(context, buffer, x, y, kRight);
+            text(context, buffer, x, y, menu::kRight);
         } else {
             drawCount(context, counts[n], x, y);
         }

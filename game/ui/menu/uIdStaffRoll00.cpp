@@ -1,6 +1,7 @@
 #include "uIdStaffRoll00.h"
 
 #include "GameShared.h"
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
 #include "cPlayer.h"
@@ -41,7 +42,6 @@ ZE_CLASS_DEFINE(uIdStaffRoll00, uSprLayout, Unit)
 namespace {
 
 constexpr s32 kMusicChannel = -1;
-constexpr u32 kPadStart = 0x0008;
 constexpr f32 kEndFadeFrames = 30.0f;
 constexpr f32 kHitBox = 300000.0f;
 
@@ -394,7 +394,7 @@ void uIdStaffRoll00::update() {
     if (getPhase() == 0) {
         const bool ended = stepTimeline();
         const sVelderPad* pad = sVelderPad::spVelderInstance;
-        if ((pad && (pad->getOutput(0).mTrg & kPadStart)) || ended) {
+        if ((pad && (pad->getOutput(0).mTrg & menu::kPadStart)) || ended) {
             setPhase(1);
             mIsEnded = true;
             mEndTimer = 0.0f;
