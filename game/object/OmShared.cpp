@@ -18,39 +18,39 @@
 namespace {
 
 constexpr u8 kStepStart = 0;
-constexpr u8 kStepEnd = 1;
-constexpr f32 kShakeFrames = 4.0f;
+constexpr u8 kOmSharedStepEnd = 1;
+constexpr f32 kOmSharedShakeFrames = 4.0f;
 constexpr f32 kShakeWide = 5.0f;
 constexpr f32 kShakeNarrow = 2.0f;
-constexpr f32 kMutekiFloor = 5.0f;
+constexpr f32 kOmSharedMutekiFloor = 5.0f;
 constexpr f32 kBreakFramesLeft = 20.0f;
-constexpr f32 kImpactVolume = 1.2f;
+constexpr f32 kOmSharedImpactVolume = 1.2f;
 constexpr f32 kLeanLimit = 0.06f;
 constexpr f32 kLeanGrowth = 1.12f;
 constexpr s32 kTowerContactSteps = 5;
 constexpr f32 kSplashDrop = 750.0f;  // the segment from this far above the object down to it
-constexpr u32 kSplashEffect = 0x0400012B;
+constexpr u32 kOmSharedSplashEffect = 0x0400012B;
 constexpr s32 kSplashVariation = 9;
-constexpr const char* kWaterBank = "EF\\EF_WATER\\EF_WATER";
-constexpr s32 kSplashSound = 22;
+constexpr const char* kOmSharedWaterBank = "EF\\EF_WATER\\EF_WATER";
+constexpr s32 kOmSharedSplashSound = 22;
 constexpr s32 kSplashSecondSound = 32;
 constexpr f32 kSplashSoundRaise = 10.0f;
-constexpr u8 kBlastKind = 9;
-constexpr u32 kShotLine = 17;
+constexpr u8 kOmSharedBlastKind = 9;
+constexpr u32 kOmSharedShotLine = 17;
 
 void startShake(uOm& object, f32 width = kShakeWide) {
     const ZeVector3 size(width, 0.0f, width);
-    object.startQuake(kShakeFrames, &size, uOm::QuakePosition);
-    if (object.mMutekiTimer < kMutekiFloor)
-        object.mMutekiTimer = kMutekiFloor;
+    object.startQuake(kOmSharedShakeFrames, &size, uOm::QuakePosition);
+    if (object.mMutekiTimer < kOmSharedMutekiFloor)
+        object.mMutekiTimer = kOmSharedMutekiFloor;
     object.mStatus |= uCharacter::StatusDeathAction;
-    object.mRno2 = kStepEnd;
+    object.mRno2 = kOmSharedStepEnd;
 }
 
 void shakeStep(uOm& object, f32 width) {
     if (object.mRno2 == kStepStart) {
         startShake(object, width);
-    } else if (object.mRno2 == kStepEnd) {
+    } else if (object.mRno2 == kOmSharedStepEnd) {
         object.mStatus &= ~uCharacter::StatusDeathAction;
         object.mSpd = ZeVector3();
     }
@@ -116,7 +116,7 @@ void hitShakeNarrow(uOm& object) { shakeStep(object, kShakeNarrow); }
 void hitShakeShort(uOm& object) {
     if (object.mRno2 == kStepStart)
         startShake(object);
-    if (object.mRno2 == kStepEnd)
+    if (object.mRno2 == kOmSharedStepEnd)
         object.mStatus &= ~uCharacter::StatusDeathAction;
 }
 
@@ -156,7 +156,7 @@ void contactImpactSound(const uOm& object, const void* record) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
     sVelderSound* sound = sVelderSound::spInstance;
     if (contact && sound)
-        sound->playShellImpactSe(*contact, object.mCharMaterial, kImpactVolume);
+        sound->playShellImpactSe(*contact, object.mCharMaterial, kOmSharedImpactVolume);
 }
 
 void leanToward(uOm& object, const ZeVector3& origin, f32& lean) {
@@ -212,14 +212,14 @@ bool towerSplash(uOm& object, bool isSecondSound) {
         !areas->getWaterCrossing(crossing, base + ZeVector3(0.0f, kSplashDrop, 0.0f), base))
         return false;
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind4(kSplashEffect, kSplashVariation, &crossing, nullptr, nullptr, 0, 0, 0,
-                                    uOm::kEffectLine);
+        effects->requestEffectKind4(kOmSharedSplashEffect, kSplashVariation, &crossing, nullptr, nullptr, 0,
+                                    0, 0, uOm::kEffectLine);
     if (sVelderSound* sound = sVelderSound::spInstance) {
         const ZeVector3 first =
             isSecondSound ? crossing + ZeVector3(0.0f, kSplashSoundRaise, 0.0f) : crossing;
-        sound->playSeByNameAt(kWaterBank, kSplashSound, &object, first, &object, 0);
+        sound->playSeByNameAt(kOmSharedWaterBank, kOmSharedSplashSound, &object, first, &object, 0);
         if (isSecondSound)
-            sound->playSeByNameAt(kWaterBank, kSplashSecondSound, &object, crossing, &object, 0);
+            sound->playSeByNameAt(kOmSharedWaterBank, kSplashSecondSound, &object, crossing, &object, 0);
     }
     return true;
 }
@@ -231,9 +231,9 @@ void startBlast(uOm& object, const ZeVector3& at, const cShellA3Param& offline, 
     if (!memory)
         return;
     auto* blast = new (memory)
-        uShellEffectA3(at, at, &object, &object, &row, kBlastKind, 0, 0, uShellEffectA3::kOwnRadius);
+        uShellEffectA3(at, at, &object, &object, &row, kOmSharedBlastKind, 0, 0, uShellEffectA3::kOwnRadius);
     blast->mControlStatus = object.mControlStatus;
-    if (!units->addUnit(kShotLine, blast))
+    if (!units->addUnit(kOmSharedShotLine, blast))
         delete blast;
 }
 

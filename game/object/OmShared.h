@@ -11,6 +11,15 @@ class uOm;
 
 namespace OmShared {
 
+/// The flags of the bodies the props break into: small radius.
+constexpr u32 kBodyFlags = 0x200;
+/// The frames a break's push on a body lasts.
+constexpr f32 kPushTime = 30.0f;
+/// The break sound's number in a prop's sound set.
+constexpr s32 kBreakSound = 12;
+/// The contact steps before a body's contact shows its impact.
+constexpr s32 kContactSteps = 5;
+
 /// The body's pose, then `uOm::update`.
 void updateFromBody(uOm& object);
 /// The body's pose, the pending request and the mode's handler; no shake, no mission event.

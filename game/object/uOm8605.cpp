@@ -15,7 +15,7 @@ cResMan uOm8605::sResMan;
 
 namespace {
 
-constexpr uOmInitParam kParam = {300, 0, 3, 0x04017FFF, 5, 5};
+constexpr uOmInitParam kOm8605Param = {300, 0, 3, 0x04017FFF, 5, 5};
 
 }  // namespace
 
@@ -45,7 +45,7 @@ bool uOm8605::bindResources() {
 void uOm8605::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kParam);
+    setInitParam(&kOm8605Param);
 }
 
 void uOm8605::update() { OmShared::updateModesOnly(*this); }

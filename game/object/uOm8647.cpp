@@ -36,14 +36,12 @@ OM8647_VARIANT_DEFINE(8675)
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {160, 0, 1, 0x04017FFF, 6, 5};
-constexpr u32 kGlassTable = 6;
-constexpr s32 kBreakSound = 12;
-constexpr f32 kMutekiMin = 30.0f;
-constexpr u8 kDrawPassBit3 = 0x8;
-constexpr u8 kFadedOut = 3;
+constexpr uOmInitParam kOm8647InitParam = {160, 0, 1, 0x04017FFF, 6, 5};
+constexpr u32 kOm8647GlassTable = 6;
+constexpr f32 kOm8647MutekiMin = 30.0f;
+constexpr u8 kOm8647FadedOut = 3;
 constexpr s32 kPieceKind = 3;
-constexpr u32 kPieceFilter = 256;
+constexpr u32 kOm8647PieceFilter = 256;
 
 /// One pane, by the index of its `mBreakSide` bit: 0 is the pane of damage part 1, 1 that of part 0.
 struct Pane {
@@ -62,7 +60,7 @@ constexpr Pane kPanes[2] = {
     {0, {1, 2}, {0, 1}, {1, 2}, 5, {7, 8}, {11, 12}, 0, 319},
 };
 
-void setNode(uCharacter& prop, u32 index, bool on) {
+void om8647SetNode(uCharacter& prop, u32 index, bool on) {
     if (cHitTree::Node* node = prop.mHit.getNode(index))
         node->mEntry = on;
     if (cObjAdjTree::Node* node = prop.mObjAdj.getNode(index))
@@ -112,7 +110,7 @@ bool uOm8647::bindResources() {
             return false;
         mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return sResMan.registerOtherSe(4, this, kGlassTable);
+    return sResMan.registerOtherSe(4, this, kOm8647GlassTable);
 }
 
 void uOm8647::kill() { cUnit::kill(); }
@@ -124,9 +122,9 @@ void uOm8647::initRoutine() {
     setJumpRno4();
     uModel::setPartsDisp(5, false);
     uModel::setPartsDisp(6, false);
-    setInitParam(&kInitParam);
-    mMutekiTimer = std::fmax(mMutekiTimer, kMutekiMin);
-    mDrawPassReq &= u8(~kDrawPassBit3);
+    setInitParam(&kOm8647InitParam);
+    mMutekiTimer = std::fmax(mMutekiTimer, kOm8647MutekiMin);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     for (u32 n = 0; n < 2; ++n) {
         cHitTree::Node* node = mHit.getNode(n);
         if (!node)
@@ -147,10 +145,10 @@ bool uOm8647::damagePartHook(u32 part, s32 damage, u32 flags, u32 flags2) {
         uModel::setPartsDisp(pane.mIntact[0], false);
         uModel::setPartsDisp(pane.mIntact[1], false);
         uModel::setPartsDisp(pane.mBrokenFrame, true);
-        setNode(*this, pane.mPart, false);
+        om8647SetNode(*this, pane.mPart, false);
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(pane.mEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
-        OmShared::playSetSound(*this, kBreakSound, getPos(), 1);
+        OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
         mBreakSide |= bit;
         mPieceTimer[p] = kFlightFrames;
         createPieceBodies(p);
@@ -169,7 +167,7 @@ void uOm8647::createPieceBodies(u32 pane) {
         if (!joint)
             return;
         const HavokInfo info(joint->mWorldMat.translation(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f, kPieceKind,
-                             0, 0.0f, 0.0f, 1.0f, 0.1f, kPieceFilter);
+                             0, 0.0f, 0.0f, 1.0f, 0.1f, kOm8647PieceFilter);
         mpPieceBody[p.mSlot[i]] =
             havok->createShapeBodyFromInfo(mpPieceLayout[p.mSlot[i]], joint->mWorldMat.getEulerZXY(), info);
     }
@@ -223,7 +221,7 @@ void uOm8647::update() {
         }
         mMaterialTransparency[p.mMaterial] = u8(mMaterialTransparency[p.mMaterial] - fade);
         mPieceTimer[pane] = 0.0f;
-        if (mMaterialTransparency[p.mMaterial] <= kFadedOut) {
+        if (mMaterialTransparency[p.mMaterial] <= kOm8647FadedOut) {
             uModel::setPartsDisp(p.mFading[0], false);
             uModel::setPartsDisp(p.mFading[1], false);
             mBreakSide &= u8(~bit);

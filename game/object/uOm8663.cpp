@@ -20,14 +20,13 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {5000, 0, 3, 0x00017FFF, 2, 5};
+constexpr uOmInitParam kOm8663InitParam = {5000, 0, 3, 0x00017FFF, 2, 5};
 constexpr cHitParamRecord kCrushAttack = {10000, 150, 20, 0, 1, 10.0f, 10, 0, 0, 2, 1, 0.0f};
-constexpr u32 kMaterialTable = 2;
-constexpr u16 kLightGroupClear = 0x2002;
-constexpr u16 kLightGroupSet = 0x8000;
-constexpr f32 kMutekiMin = 30.0f;
-constexpr f32 kPushTime = 30.0f;
-constexpr u32 kPieceFilter = 256;
+constexpr u32 kOm8663MaterialTable = 2;
+constexpr u16 kOm8663LightGroupClear = 0x2002;
+constexpr u16 kOm8663LightGroupSet = 0x8000;
+constexpr f32 kOm8663MutekiMin = 30.0f;
+constexpr u32 kOm8663PieceFilter = 256;
 constexpr u32 kBodyFixed = 2;
 constexpr u32 kBodyDynamic = 0;
 
@@ -76,9 +75,9 @@ bool requestProp(cResMan& set, const Om8663Prop& p) {
 }
 
 /// The strength class of a destruction-level word: 2, 1 or 0.
-u8 strengthOf(u32 level) { return (level & 0x2460) ? 2 : (level & 0x6F74) ? 1 : 0; }
+u8 om8663StrengthOf(u32 level) { return (level & 0x2460) ? 2 : (level & 0x6F74) ? 1 : 0; }
 
-ZeMatrix rotationTranslation(const uCharacter& object) {
+ZeMatrix om8663RotationTranslation(const uCharacter& object) {
     ZeMatrix m = quatToMatrix(object.getQuat());
     m.setRow(3, object.getPos(), 1.0f);
     return m;
@@ -122,7 +121,7 @@ bool uOm8663::bindResources() {
             return false;
         mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return set.registerOtherSe(p.mPieceNum + 1, this, kMaterialTable);
+    return set.registerOtherSe(p.mPieceNum + 1, this, kOm8663MaterialTable);
 }
 
 void uOm8663::showPieces(bool isIntact) {
@@ -144,7 +143,7 @@ void uOm8663::initRoutine() {
     uOm::initRoutine();
     mDrawPassReq &= u8(~kDrawPassBit3);
     setJumpRno4();
-    mLightGroup = u16((mLightGroup & ~kLightGroupClear) | kLightGroupSet);
+    mLightGroup = u16((mLightGroup & ~kOm8663LightGroupClear) | kOm8663LightGroupSet);
     showPieces(true);
     for (u32 node : prop().mCrushNodes) {
         if (cHitTree::Node* n = mHit.getNode(node)) {
@@ -152,8 +151,8 @@ void uOm8663::initRoutine() {
             n->mEntry = false;
         }
     }
-    setInitParam(&kInitParam);
-    mMutekiTimer = std::fmax(mMutekiTimer, kMutekiMin);
+    setInitParam(&kOm8663InitParam);
+    mMutekiTimer = std::fmax(mMutekiTimer, kOm8663MutekiMin);
 }
 
 cPhysicsBody* uOm8663::createBody(u32 entry, u32 jointNo, u32 flags) {
@@ -162,7 +161,7 @@ cPhysicsBody* uOm8663::createBody(u32 entry, u32 jointNo, u32 flags) {
     if (!havok || !joint)
         return nullptr;
     const HavokInfo info(joint->mWorldMat.translation(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f,
-                         s32(mCharMaterial), flags, 0.0f, 0.0f, 1.0f, 0.1f, kPieceFilter);
+                         s32(mCharMaterial), flags, 0.0f, 0.0f, 1.0f, 0.1f, kOm8663PieceFilter);
     mpPieceBody[entry] =
         havok->createShapeBodyFromInfo(mpPieceLayout[entry], joint->mWorldMat.getEulerZXY(), info);
     return mpPieceBody[entry];
@@ -224,7 +223,7 @@ void uOm8663::takeBreakFromHit() {
     if (!info || !info->Flag)
         return;
     mBreakDir = packDir(info->DmgVec);
-    mBreakPower = strengthOf(info->AtckDestructionLevel);
+    mBreakPower = om8663StrengthOf(info->AtckDestructionLevel);
 }
 
 void uOm8663::startBreak() {
@@ -248,7 +247,7 @@ void uOm8663::startBreak() {
     const ZeVector3 direction = unpackDir(mBreakDir);
     for (u32 i = 0; i < p.mPieceNum; ++i) {
         if (cPhysicsBody* body = createBody(i, i + 1, kBodyDynamic))
-            havok->applyForce(direction * force, getPos(), kPushTime, body);
+            havok->applyForce(direction * force, getPos(), OmShared::kPushTime, body);
     }
     mBroken = 1;
     mFTimer0 = kFallFrames;
@@ -299,7 +298,7 @@ bool uOm8663::syncPiecesFromBodies() {
 
 void uOm8663::updateWorldMatrix() {
     if (mBroken) {
-        const ZeMatrix toObject = inverse(rotationTranslation(*this));
+        const ZeMatrix toObject = inverse(om8663RotationTranslation(*this));
         for (u32 i = 0; i < prop().mPieceNum; ++i) {
             if (Joint* joint = getJoint(i + 1))
                 om86::setPieceLocal(*joint, toObject);

@@ -13,15 +13,15 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {0, 0, 0, 0x4017FFF, 8, 0};
-constexpr u8 kDrawPassBit2 = 0x4;
-constexpr u32 kBodyFilter = 256;
+constexpr uOmInitParam kOmBossDieIceInitParam = {0, 0, 0, 0x4017FFF, 8, 0};
+constexpr u8 kOmBossDieIceDrawPassBit2 = 0x4;
+constexpr u32 kOmBossDieIceBodyFilter = 256;
 constexpr u32 kFadeHiddenParts = 6;
 constexpr u32 kNameSize = 256;
 
 /// The first three rows made unit length as four-component vectors, each unless it is shorter than
 /// `kTiny`.
-void normaliseRows(ZeMatrix& m) {
+void omBossDieIceNormaliseRows(ZeMatrix& m) {
     for (u32 r = 0; r < 3; ++r) {
         f32* row = m.m[r];
         const f32 len = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
@@ -121,8 +121,8 @@ void uOmBossDieIce::releasePieceSet(cResMan& set) {
 void uOmBossDieIce::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
-    mDrawPassReq &= u8(~kDrawPassBit2);
+    setInitParam(&kOmBossDieIceInitParam);
+    mDrawPassReq &= u8(~kOmBossDieIceDrawPassBit2);
     // A fade of no time: the dissolve is complete at once and the finished look shows.
     startDieFade(0.0f, 0.0f);
     updateDieFade();
@@ -140,7 +140,7 @@ void uOmBossDieIce::breakPiece(u32 index, const HavokInfo& info) {
     if (!havok || !layout || !isLivePiece(index))
         return;
     ZeMatrix& world = getJoint(index)->mWorldMat;
-    normaliseRows(world);
+    omBossDieIceNormaliseRows(world);
     HavokInfo at = info;
     at.mPosition = world.translation();
     cPhysicsBody* body = havok->createShapeBodyFromInfo(layout, world.getEulerZXY(), at);
@@ -182,7 +182,7 @@ void uOmBossDieIce::modeAction() {
     switch (mRno3) {
     case 0: {
         const HavokInfo info(ZeVector3(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f, s32(mCharMaterial), 0, 0.0f,
-                             0.0f, 1.0f, 0.1f, kBodyFilter);
+                             0.0f, 1.0f, 0.1f, kOmBossDieIceBodyFilter);
         for (u32 i = 0; i < mHavokPartsNum; ++i)
             breakPiece(i, info);
         mHavokMove = true;

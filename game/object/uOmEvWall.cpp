@@ -10,7 +10,7 @@
 namespace {
 
 constexpr f32 kStartAngle[uOmEvWall::kStartAngleNum] = {0.0f, 60.0f, 120.0f, 180.0f, 240.0f, 300.0f};
-constexpr s32 kTurnAtOnce = 4096;
+constexpr s32 kOmEvWallTurnAtOnce = 4096;
 
 }  // namespace
 
@@ -78,7 +78,7 @@ void uOmEvWall::update() {
         }
         const f32 angle = mRotY * kDegree;
         setPos(mInitPos + ZeVector3(std::sin(angle), 0.0f, std::cos(angle)) * kRadius);
-        turnTowardRaw(mInitPos, kTurnAtOnce, 0);
+        turnTowardRaw(mInitPos, kOmEvWallTurnAtOnce, 0);
     }
     if (mIsBreakReq) {
         const ZeVector3 at = getPos();

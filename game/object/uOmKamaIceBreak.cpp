@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr uOmInitParam kInitParam = {0, 0, 0, 0x84000000, 12, 0};
-constexpr u8 kDrawPassBit2 = 0x4;
-constexpr u32 kBodyFilter = 256;
+constexpr uOmInitParam kOmKamaIceBreakInitParam = {0, 0, 0, 0x84000000, 12, 0};
+constexpr u8 kOmKamaIceBreakDrawPassBit2 = 0x4;
+constexpr u32 kOmKamaIceBreakBodyFilter = 256;
 constexpr u32 kSetAll = 1;
 constexpr u32 kSetFront = 2;
 constexpr u32 kSetBack = 3;
@@ -28,7 +28,7 @@ constexpr ZeVector3 kPieceOffset[uOmKamaIceBreak::kPieceNum] = {
 };
 
 /// The first three rows made unit length as four-component vectors, each unless it is too short.
-void normaliseRows(ZeMatrix& m) {
+void omKamaIceBreakNormaliseRows(ZeMatrix& m) {
     for (u32 r = 0; r < 3; ++r) {
         f32* row = m.m[r];
         const f32 len = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
@@ -99,15 +99,15 @@ void uOmKamaIceBreak::setup(u32 type, const ZeVector3& scale, const ZeVector3& d
         mCtrlNum = 0;
     for (u32 i = 0; i < mCtrlNum; ++i) {
         mPieceMat[i] = matrices[i];
-        normaliseRows(mPieceMat[i]);
+        omKamaIceBreakNormaliseRows(mPieceMat[i]);
     }
 }
 
 void uOmKamaIceBreak::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    setInitParam(&kInitParam);
-    mDrawPassReq &= u8(~kDrawPassBit2);
+    setInitParam(&kOmKamaIceBreakInitParam);
+    mDrawPassReq &= u8(~kOmKamaIceBreakDrawPassBit2);
     const u32 first = mSetType == kSetBack ? kBackFirstPart : 0;
     for (u32 i = 0; i < mCtrlNum && first + i < kPieceNum; ++i) {
         const u32 part = first + i;
@@ -139,12 +139,12 @@ void uOmKamaIceBreak::modeAction() {
     switch (mRno3) {
     case 0: {
         HavokInfo info(ZeVector3(), mPieceScale, -1.0f, s32(mCharMaterial), 0, 0.0f, 0.0f, 1.0f, 0.1f,
-                       kBodyFilter);
+                       kOmKamaIceBreakBodyFilter);
         for (u32 part = 0; part < kPieceNum; ++part) {
             if (!havok || !isDriven(part) || !mpPieceLayout[part])
                 continue;
             ZeMatrix& world = getJoint(part)->mWorldMat;
-            normaliseRows(world);
+            omKamaIceBreakNormaliseRows(world);
             info.mPosition = world.translation();
             mpPieceBody[part] =
                 havok->createShapeBodyFromInfo(mpPieceLayout[part], world.getEulerZXY(), info);
@@ -209,7 +209,7 @@ void uOmKamaIceBreak::updateWorldMatrix() {
         if (!isDriven(part))
             continue;
         ZeMatrix& world = getJoint(part)->mWorldMat;
-        normaliseRows(world);
+        omKamaIceBreakNormaliseRows(world);
         for (u32 r = 0; r < 3; ++r)
             world.setRow(r, world.row(r) * scale[r], world.m[r][3] * scale[r]);
     }

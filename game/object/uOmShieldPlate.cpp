@@ -16,7 +16,7 @@ namespace {
 constexpr u32 kShieldEffect = 0x6000039;
 constexpr u32 kPlateEffect = 0x6000049;
 constexpr u32 kRingEffect = 0x6000048;
-constexpr u32 kEffectNum = 3;
+constexpr u32 kOmShieldPlateEffectNum = 3;
 constexpr f32 kPlateStep = 22.0f;  // degrees between plates
 constexpr u32 kRingSlot = 0;
 constexpr u32 kShieldSlot = 1;
@@ -58,9 +58,9 @@ bool uOmShieldPlate::requestResources() {
     constexpr const char* kModels[] = {"model\\om\\om0004\\om0004", "model\\om\\om0015\\om0015",
                                        "model\\om\\om0016\\om0016", "model\\om\\om0017\\om0017",
                                        "model\\om\\om0018\\om0018"};
-    constexpr u32 kEffects[kEffectNum] = {kShieldEffect, kPlateEffect, kRingEffect};
+    constexpr u32 kEffects[kOmShieldPlateEffectNum] = {kShieldEffect, kPlateEffect, kRingEffect};
     u8 list[sizeof(kEffects)];
-    for (u32 i = 0; i < kEffectNum; ++i) {
+    for (u32 i = 0; i < kOmShieldPlateEffectNum; ++i) {
         for (u32 b = 0; b < 4; ++b)
             list[4 * i + b] = u8(kEffects[i] >> (8 * b));
     }

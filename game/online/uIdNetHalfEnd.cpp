@@ -9,7 +9,7 @@ ZE_CLASS_DEFINE(uIdNetHalfEnd, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
+constexpr const char* kHalfEndCircles[] = {"023_circle0", "022_circle1", "023_circle2"};
 constexpr u32 kCirclePrio = 4;
 
 }  // namespace
@@ -24,7 +24,7 @@ bool uIdNetHalfEnd::setup() {
 void uIdNetHalfEnd::onFirstFrame() {
     for (u32 i = 0; i < mDataNum; ++i)
         mpData[i].mIsDisp = 0;
-    for (const char* name : kCircles) {
+    for (const char* name : kHalfEndCircles) {
         if (uSprMap* circle = findItem(ZeText(name)))
             circle->mPrio = kCirclePrio;
     }
@@ -34,7 +34,7 @@ void uIdNetHalfEnd::update() {
     uSprLayout::update();
     if (mDataNum == 0)
         return;
-    for (const char* name : kCircles) {
+    for (const char* name : kHalfEndCircles) {
         if (uSprMap* circle = findItem(ZeText(name)))
             circle->mIsDisp = mIsWaiting != 0 ? 1 : 0;
     }

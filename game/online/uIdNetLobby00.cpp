@@ -22,22 +22,22 @@ ZE_CLASS_DEFINE(uIdNetLobby00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr const char* kLobbySystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kActionLeftDouble = 19;
 constexpr u32 kSystemLobbyScreen = 0x40;
-constexpr f32 kFadeLength = 30.0f;
+constexpr f32 kLobbyFadeLength = 30.0f;
 constexpr u32 kBackdropLine = 27, kPanelLine = 28;
 constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
-constexpr f32 kMemberListWait = 90.0f;
-constexpr u32 kTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
+constexpr f32 kLobbyMemberListWait = 90.0f;
+constexpr u32 kLobbyTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
 
-void playSystemSound(s32 number) {
+void lobbyPlaySystemSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kLobbySystemSound, number, nullptr, nullptr, 0);
 }
 
 template <class T>
-void forgetIfGone(T*& unit) {
+void lobbyForgetIfGone(T*& unit) {
     if (unit && !unit->isEnable())
         unit = nullptr;
 }
@@ -87,7 +87,7 @@ uIdNetLobby00::uIdNetLobby00(bool retry, u32 ignored) : mIsRetry(retry), mIsRetr
             mpCountry = country;
         else
             delete country;
-        mpFade = new uFade(uFade::TypeIn, kFadeLength);
+        mpFade = new uFade(uFade::TypeIn, kLobbyFadeLength);
         if (!units->addUnit(kFadeLine, mpFade)) {
             delete mpFade;
             mpFade = nullptr;
@@ -175,12 +175,12 @@ void uIdNetLobby00::registerProperties(ZePropertyList& list) {
 }
 
 void uIdNetLobby00::move3() {
-    forgetIfGone(mpFade);
-    forgetIfGone(mpBackdrop);
-    forgetIfGone(mpCharSelect);
-    forgetIfGone(mpStageSelect);
-    forgetIfGone(mpCountry);
-    forgetIfGone(mpRanking);
+    lobbyForgetIfGone(mpFade);
+    lobbyForgetIfGone(mpBackdrop);
+    lobbyForgetIfGone(mpCharSelect);
+    lobbyForgetIfGone(mpStageSelect);
+    lobbyForgetIfGone(mpCountry);
+    lobbyForgetIfGone(mpRanking);
 }
 
 void uIdNetLobby00::kill() {
@@ -200,7 +200,7 @@ void uIdNetLobby00::killSubUnit(cUnit*& unit) {
     unit = nullptr;
 }
 
-void uIdNetLobby00::createFade() { startFade(uFade::TypeOut, kFadeLength); }
+void uIdNetLobby00::createFade() { startFade(uFade::TypeOut, kLobbyFadeLength); }
 
 void uIdNetLobby00::startFade(u8 type, f32 length) {
     if (mpFade)
@@ -223,7 +223,7 @@ bool uIdNetLobby00::setup() {
     return uSprLayout::setup();
 }
 
-void uIdNetLobby00::playSound(s32 number) { playSystemSound(number); }
+void uIdNetLobby00::playSound(s32 number) { lobbyPlaySystemSound(number); }
 
 void uIdNetLobby00::enterState(u32 state) {
     setRno(getRno() & 0xFF);
@@ -267,11 +267,11 @@ bool uIdNetLobby00::isAnyKeyInput() const {
 s32 uIdNetLobby00::listCursor(s32 value, s32 max, s32 min, bool padDirections) {
     const u32 repeat = menu::padRepeat();
     if ((repeat & (padDirections ? 0x40040u : 0x400000u)) || menu::keyTriggered(menu::kKeyDown)) {
-        playSystemSound(SoundCursor);
+        lobbyPlaySystemSound(SoundCursor);
         return value + 1 > max ? min : value + 1;
     }
     if ((repeat & (padDirections ? 0x10010u : 0x100000u)) || menu::keyTriggered(menu::kKeyUp)) {
-        playSystemSound(SoundCursor);
+        lobbyPlaySystemSound(SoundCursor);
         return value - 1 < min ? max : value - 1;
     }
     return value;
@@ -448,7 +448,7 @@ bool uIdNetLobby00::isRankingOpen() const {
 }
 
 u32 uIdNetLobby00::getTeamColour(s32 team) {
-    return team >= 0 && team < s32(std::size(kTeamColours)) ? kTeamColours[team] : 0xFFFFFFFF;
+    return team >= 0 && team < s32(std::size(kLobbyTeamColours)) ? kLobbyTeamColours[team] : 0xFFFFFFFF;
 }
 
 void uIdNetLobby00::runState() {
@@ -590,7 +590,7 @@ void uIdNetLobby00::enterMemberList() {
     initMyPersonalRule(false);
     onMemberCountChange();
     buildMemberDisplay();
-    mFTimer0 = kMemberListWait;
+    mFTimer0 = kLobbyMemberListWait;
 }
 
 void uIdNetLobby00::leaveMenu() {

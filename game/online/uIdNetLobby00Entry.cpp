@@ -19,29 +19,29 @@
 namespace {
 
 constexpr u32 kMessageHostGone = 0x800000;
-constexpr f32 kMemberListWait = 90.0f;
-constexpr u32 kMessageUnlockCharacter = 0x4000, kMessageUnlockPattern = 0x8000;
+constexpr f32 kLobbyEntryMemberListWait = 90.0f;
+constexpr u32 kLobbyEntryMessageUnlockCharacter = 0x4000, kLobbyEntryMessageUnlockPattern = 0x8000;
 constexpr u32 kCharSelectLine = 27;
-constexpr u32 kBusyFlags = 0x1000000 | 0x40;
+constexpr u32 kLobbyEntryBusyFlags = 0x1000000 | 0x40;
 constexpr u32 kMessageJoining = 0x8;
 constexpr u32 kMessageFull = 0x100000, kMessageClosed = 0x200000, kMessageJoinFailed = 0x400000;
 constexpr u32 kMessageBadStage = 0x1000000, kMessageMember = 0x20, kMessageOtherVersion = 0x100;
-constexpr f32 kJoinMessageTime = 15.0f, kRuleWait = 300.0f, kFadeLength = 30.0f;
+constexpr f32 kJoinMessageTime = 15.0f, kRuleWait = 300.0f, kLobbyEntryFadeLength = 30.0f;
 constexpr s32 kStageLimit = 23;
 constexpr u32 kPeerNum = 16;
-constexpr char kVersion[] = " 1.001";
+constexpr char kLobbyEntryVersion[] = " 1.001";
 
-sNetwork* network() { return sNetwork::spInstance; }
+sNetwork* lobbyEntryNetwork() { return sNetwork::spInstance; }
 
 bool hasCharacter() {
     const sInfoManager* info = sInfoManager::spInstance;
     return info && info->mGame.readSave<s32>(cInfoGame::kNetCharNoOffset) != -1;
 }
 
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
+sVelderStorage* lobbyEntryStorage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
 
 void setLobbyMode(u32 mode) {
-    if (sNetwork* net = network())
+    if (sNetwork* net = lobbyEntryNetwork())
         net->mNetFlags = (net->mNetFlags & ~u32(sNetwork::NetFlagLobbyMask)) | mode;
 }
 
@@ -53,9 +53,9 @@ void setTimeouts(bool link) {
 void setBusy(bool busy) {
     if (sVelderMain* main = sVelderMain::getInstance()) {
         if (busy)
-            main->setSystemFlag(kBusyFlags);
+            main->setSystemFlag(kLobbyEntryBusyFlags);
         else
-            main->clearSystemFlag(kBusyFlags);
+            main->clearSystemFlag(kLobbyEntryBusyFlags);
     }
 }
 
@@ -103,12 +103,12 @@ void uIdNetLobby00::onFirstFrame() {
         }
     }
     showTitle(true);
-    if (sVelderStorage* save = storage())
+    if (sVelderStorage* save = lobbyEntryStorage())
         save->requestSaveLoad(1);
 }
 
 void uIdNetLobby00::resetNetwork() {
-    if (sNetwork* net = network()) {
+    if (sNetwork* net = lobbyEntryNetwork()) {
         // The reset clears the flag word; the running lobby keeps its mode.
         const u32 kept = net->mNetFlags & (sNetwork::NetFlagOnline | sNetwork::NetFlagLobbyMask);
         net->reset();
@@ -117,7 +117,7 @@ void uIdNetLobby00::resetNetwork() {
 }
 
 bool uIdNetLobby00::hasInvitation() {
-    const sNetwork* net = network();
+    const sNetwork* net = lobbyEntryNetwork();
     if (!net)
         return false;
     const auto* velder = zeCast<sVelderNetwork>(net);
@@ -125,7 +125,7 @@ bool uIdNetLobby00::hasInvitation() {
 }
 
 void uIdNetLobby00::clearInvitation() {
-    sNetwork* net = network();
+    sNetwork* net = lobbyEntryNetwork();
     if (!net)
         return;
     net->mPendingInvitation = 0;
@@ -162,7 +162,7 @@ void uIdNetLobby00::runOpening() {
         const s32 unlocked = checkUnlocks();
         if (unlocked == 1 || unlocked == 2) {
             showConfirmWindow(true);
-            mMessageA |= unlocked == 1 ? kMessageUnlockCharacter : kMessageUnlockPattern;
+            mMessageA |= unlocked == 1 ? kLobbyEntryMessageUnlockCharacter : kLobbyEntryMessageUnlockPattern;
         }
         if (unlocked == 0 && !hasCharacter()) {
             setSubState(5);
@@ -176,12 +176,13 @@ void uIdNetLobby00::runOpening() {
     case 1:
         if (!openWindow(0) || !waitFadeEnd())
             break;
-        setSubState(mMessageA & (kMessageUnlockCharacter | kMessageUnlockPattern) ? 2 : 3);
+        setSubState(mMessageA & (kLobbyEntryMessageUnlockCharacter | kLobbyEntryMessageUnlockPattern) ? 2
+                                                                                                      : 3);
         break;
     case 2:
         if (isDecideInput()) {
             playSound(SoundDecide);
-            mMessageA &= ~(kMessageUnlockCharacter | kMessageUnlockPattern);
+            mMessageA &= ~(kLobbyEntryMessageUnlockCharacter | kLobbyEntryMessageUnlockPattern);
             showConfirmWindow(false);
             setSubState(3);
         }
@@ -221,7 +222,7 @@ void uIdNetLobby00::runFirstCharSelect() {
         const u8 result = charSelectResult();
         if (result == uIdNetLobby02::ResultDecided) {
             mWindowScale = 0.005f;
-            if (sVelderStorage* save = storage())
+            if (sVelderStorage* save = lobbyEntryStorage())
                 save->buildSaveBlock();
             startFade(uFade::TypeOutIn, 12.0f);
             setSubState(2);
@@ -232,7 +233,7 @@ void uIdNetLobby00::runFirstCharSelect() {
             LobbyMenu = server ? 4 : 3;
             if (server)
                 mServerMenuRow = 4;
-            if (sVelderStorage* save = storage())
+            if (sVelderStorage* save = lobbyEntryStorage())
                 save->buildSaveBlock();
         }
         break;
@@ -268,7 +269,7 @@ void uIdNetLobby00::runRematchEntry() {
     case 0: {
         mSelectMember = mSelectDispNo = 0;
         LobbyMenu = 1;
-        const bool host = !network() || network()->getMyIndex() == 0;
+        const bool host = !lobbyEntryNetwork() || lobbyEntryNetwork()->getMyIndex() == 0;
         EachMenu = host ? 2 : 0;
         mIsRuleChanged = 1;
         if (host && mediator) {
@@ -298,7 +299,7 @@ void uIdNetLobby00::runRematchEntry() {
         setSubState(2);
         if (mediator && mediator->isValidPlayer(0)) {
             enterState(StateMemberList);
-            mFTimer0 = kMemberListWait;
+            mFTimer0 = kLobbyEntryMemberListWait;
             break;
         }
         showConfirmWindow(true);
@@ -321,7 +322,7 @@ void uIdNetLobby00::runInvitationJoin() {
     sNetRuleMediator* mediator = sNetRuleMediator::spInstance;
     const auto tick = [this] { mFTimer0 = std::max(0.0f, mFTimer0 - frameStep()); };
     const auto fail = [this] {
-        startFade(uFade::TypeIn, kFadeLength);
+        startFade(uFade::TypeIn, kLobbyEntryFadeLength);
         setBusy(false);
         mWindowScale = 1.0f;
         openWindow(0);
@@ -433,7 +434,7 @@ void uIdNetLobby00::runInvitationJoin() {
         const bool server = rule.hostModeFlag == 1;
         setLobbyMode(server ? ModeServer : ModeLive);
         vdNet::setServerMode(server ? 1 : 0);
-        if (std::memcmp(rule.versionText, kVersion, sizeof(kVersion)) != 0) {
+        if (std::memcmp(rule.versionText, kLobbyEntryVersion, sizeof(kLobbyEntryVersion)) != 0) {
             refuse(0, kMessageOtherVersion);
             break;
         }
@@ -441,7 +442,7 @@ void uIdNetLobby00::runInvitationJoin() {
             refuse(kMessageBadStage, 0);
             break;
         }
-        sVelderStorage* save = storage();
+        sVelderStorage* save = lobbyEntryStorage();
         bool invited = save && save->mInviteFlag;
         if (invited) {
             u32 openPublic = 0, openPrivate = 0, ownPrivate = 0;
@@ -458,7 +459,7 @@ void uIdNetLobby00::runInvitationJoin() {
         mDrawMode = 8;
         onMemberCountChange();
         buildMemberDisplay();
-        startFade(uFade::TypeIn, kFadeLength);
+        startFade(uFade::TypeIn, kLobbyEntryFadeLength);
         setBusy(false);
         setSubState(5);
         break;
@@ -470,7 +471,7 @@ void uIdNetLobby00::runInvitationJoin() {
         if (!waitFadeEnd())
             break;
         enterState(StateMemberList);
-        mFTimer0 = kMemberListWait;
+        mFTimer0 = kLobbyEntryMemberListWait;
         break;
     case 10:
         mIsInvitedProc = false;

@@ -66,12 +66,14 @@ constexpr s32 kRuleMenu2[] = {3, 7};
 
 constexpr s32 kRule7Stages[] = {2, 3, 4, 6, 7, 8, 13, 16, 17, 18, 19, 20, 21};
 constexpr s32 kRule4Stages[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21};
-constexpr u8 kNetModeOrder[] = {1, 0, 2};
+constexpr u8 kLobbyHostNetModeOrder[] = {1, 0, 2};
 
-sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
-cSessionRule sessionRule() { return rules() ? rules()->mSessionRule : cSessionRule(); }
+sNetRuleMediator* lobbyHostRules() { return sNetRuleMediator::spInstance; }
+cSessionRule lobbyHostSessionRule() {
+    return lobbyHostRules() ? lobbyHostRules()->mSessionRule : cSessionRule();
+}
 void storeRule(const cSessionRule& rule) {
-    if (sNetRuleMediator* mediator = rules())
+    if (sNetRuleMediator* mediator = lobbyHostRules())
         mediator->setSessionRule(rule);
 }
 
@@ -136,7 +138,7 @@ s32 uIdNetLobby00::ruleMenuRule(u32 list, u32 row) {
 u32 uIdNetLobby00::ruleMenuRows(u32 list) { return list == 0 ? 7 : list <= 2 ? 2 : 0; }
 
 s32 uIdNetLobby00::getObjectSetCount(s32 stage) {
-    const s32 rule = sessionRule().gameRule;
+    const s32 rule = lobbyHostSessionRule().gameRule;
     if (rule >= 0 && rule <= 2)
         return stage < 18 ? 6 : 4;
     if (rule == 3 || rule == 7 || rule == 8)
@@ -144,7 +146,7 @@ s32 uIdNetLobby00::getObjectSetCount(s32 stage) {
     return 4;
 }
 
-s32 uIdNetLobby00::editRuleRows() const { return ruleRowCount(sessionRule().gameRule); }
+s32 uIdNetLobby00::editRuleRows() const { return ruleRowCount(lobbyHostSessionRule().gameRule); }
 
 s32 uIdNetLobby00::ruleRowCount(s32 rule) const {
     if (rule < 0 || rule >= s32(kRuleCount))
@@ -160,7 +162,7 @@ s32 uIdNetLobby00::ruleRowCount(s32 rule) const {
 }
 
 bool uIdNetLobby00::isRuleItemLocked(u32 item, bool waiting) const {
-    if (item == 7 && sessionRule().gameRule == 5)
+    if (item == 7 && lobbyHostSessionRule().gameRule == 5)
         return true;
     if (item >= 16 && item <= 18 && LobbyMenu != 0)
         return true;
@@ -207,7 +209,7 @@ s32 uIdNetLobby00::pickRule() {
     if (MissionMenuSub >= rows)
         MissionMenuSub = 0;
     MissionMenuSub = u32(listCursor(s32(MissionMenuSub), s32(rows) - 1, 0, true));
-    cSessionRule rule = sessionRule();
+    cSessionRule rule = lobbyHostSessionRule();
     rule.gameRule = ruleMenuRule(list, MissionMenuSub);
     storeRule(rule);
     mDrawMode = 6;
@@ -247,7 +249,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
         mMenuIdx = listCursor(mMenuIdx, rows - 1, 0, !waiting);
     }
     u32 count = 0;
-    const u8* items = ruleItems(sessionRule().gameRule, count);
+    const u8* items = ruleItems(lobbyHostSessionRule().gameRule, count);
     const u32 item = items && mMenuIdx >= 0 && u32(mMenuIdx) < count ? items[mMenuIdx] : 0;
     const bool locked = item == 0 || isRuleItemLocked(item, waiting);
     if (!locked)
@@ -280,7 +282,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
 }
 
 void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
-    cSessionRule rule = sessionRule();
+    cSessionRule rule = lobbyHostSessionRule();
     const bool list = !waiting;
     const auto step = [&](s32 value, s32 max, s32 min) {
         return stepValue(value, max, min, kRightArrow, kLeftArrow, list);
@@ -369,9 +371,11 @@ void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
         break;
     }
     case 21: {
-        const auto* found = std::find(std::begin(kNetModeOrder), std::end(kNetModeOrder), rule.netMode);
-        const s32 at = found == std::end(kNetModeOrder) ? 0 : s32(found - std::begin(kNetModeOrder));
-        rule.netMode = kNetModeOrder[step(at, 2, 0)];
+        const auto* found =
+            std::find(std::begin(kLobbyHostNetModeOrder), std::end(kLobbyHostNetModeOrder), rule.netMode);
+        const s32 at =
+            found == std::end(kLobbyHostNetModeOrder) ? 0 : s32(found - std::begin(kLobbyHostNetModeOrder));
+        rule.netMode = kLobbyHostNetModeOrder[step(at, 2, 0)];
         break;
     }
     case 22:
@@ -386,7 +390,7 @@ void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
 }
 
 bool uIdNetLobby00::completeRule(bool rematch) {
-    cSessionRule rule = sessionRule();
+    cSessionRule rule = lobbyHostSessionRule();
     rule.writeVersion();
     if (rule.isRandomWeapon) {
         rule.startWeapon = s32(randomDraw() % 11);
@@ -473,7 +477,7 @@ void uIdNetLobby00::ruleMenuStep() {
     if (answer == 1) {
         setSubSubState(3);
         resetCursorItems();
-        cSessionRule rule = sessionRule();
+        cSessionRule rule = lobbyHostSessionRule();
         if (isNoHalfTimeRule(rule.gameRule)) {
             rule.isHalfTimeBattle = 0;
             storeRule(rule);
@@ -514,7 +518,7 @@ void uIdNetLobby00::hostSession() {
         break;
     case 2: {
         mFTimer0 = std::max(mFTimer0 - sVelderMain::getStepDelta(), 0.0f);
-        cSessionRule rule = sessionRule();
+        cSessionRule rule = lobbyHostSessionRule();
         const sInfoManager* info = sInfoManager::spInstance;
         rule.hostCountry = u8(info ? info->getCountryIndex() : sInfoManager::kNoCountry);
         convertRecord(reinterpret_cast<u8*>(&rule), cSessionRule::kLayout, sizeof(rule));
@@ -567,7 +571,7 @@ void uIdNetLobby00::hostSession() {
 
 void uIdNetLobby00::backToRuleMenu() {
     setDefaultSessionRule();
-    if (sNetRuleMediator* mediator = rules())
+    if (sNetRuleMediator* mediator = lobbyHostRules())
         mediator->resetPersonalRules();
     setSubSubState(2);
     setStep(0);

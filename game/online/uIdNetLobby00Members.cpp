@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr u32 kPlayerNum = sNetRuleMediator::kPlayerNum;
+constexpr u32 kLobbyMembersPlayerNum = sNetRuleMediator::kPlayerNum;
 constexpr s32 kLastRow = 7;
 constexpr u32 kActionLeftHeld = 16;
-constexpr f32 kRowX = 112.0f, kRowY = 256.0f, kRowStep = 40.0f, kRowHeight = 32.0f;
+constexpr f32 kRowX = 112.0f, kRowY = 256.0f, kLobbyMembersRowStep = 40.0f, kLobbyMembersRowHeight = 32.0f;
 constexpr f32 kBarY = 286.0f, kBarWidth = 24.0f, kBarHeight = 276.0f;
 constexpr f32 kThumbTrack = 272.0f;
 constexpr u32 kStateHosting = 3, kStateJoining = 4, kStateStarting = 11;
@@ -53,7 +53,7 @@ void uIdNetLobby00::buildMemberDisplay() {
     }
     if (LobbyMenu == 1 && !isLobbyMode(ModeLink)) {
         mInvitedJoinNum = 0;
-        for (u32 n = 1; n < kPlayerNum && i < kMemberNum; ++n) {
+        for (u32 n = 1; n < kLobbyMembersPlayerNum && i < kMemberNum; ++n) {
             const cPersonalRule rule = mediator->getPersonalRule(n);
             if (rule.isValid && rule.isInvited) {
                 mMemberDisp[i++] = entryOf(rule, 1);
@@ -66,7 +66,7 @@ void uIdNetLobby00::buildMemberDisplay() {
             mMemberDisp[i++].isInvited = 1;
         }
     }
-    for (u32 n = 1; n < kPlayerNum && i < kMemberNum; ++n) {
+    for (u32 n = 1; n < kLobbyMembersPlayerNum && i < kMemberNum; ++n) {
         const cPersonalRule rule = mediator->getPersonalRule(n);
         if (rule.isValid && !rule.isInvited) {
             mMemberDisp[i++] = entryOf(rule, 0);
@@ -88,7 +88,7 @@ void uIdNetLobby00::buildMemberDisplay() {
         const bool starting = state == kStateHosting || state == kStateJoining || state == kStateStarting;
         for (memberDisplayEntry& entry : mMemberDisp) {
             // The ready value is asked only of a peer index the layer knows.
-            const bool away = !entry.isValid || (starting && entry.ID < kPlayerNum &&
+            const bool away = !entry.isValid || (starting && entry.ID < kLobbyMembersPlayerNum &&
                                                  vdNet::getPeerReadyValue(s32(entry.ID)) != 0);
             entry.isLobby = away ? 0 : 1;
             if (!entry.isValid)
@@ -125,7 +125,8 @@ s32 uIdNetLobby00::memberListCursor(s32 index, s32 max, s32 min) {
     if (direction == 0 && p) {
         s32 hit = -1;
         for (s32 row = 0; row < s32(kWindowRows); ++row) {
-            if (p->isMouseInRect(kRowX, kRowY + kRowStep * f32(row), wide ? 1060.0f : 526.0f, kRowHeight))
+            if (p->isMouseInRect(kRowX, kRowY + kLobbyMembersRowStep * f32(row), wide ? 1060.0f : 526.0f,
+                                 kLobbyMembersRowHeight))
                 hit = row;
         }
         mIsRowHover = hit >= 0;
@@ -319,7 +320,7 @@ void uIdNetLobby00::drawTeamMembers(cTrans* context) {
     const u32 own = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0;
     s32 shown = 0;
     s32 perTeam[4] = {};
-    for (u32 i = 0; i < kPlayerNum; ++i) {
+    for (u32 i = 0; i < kLobbyMembersPlayerNum; ++i) {
         const cPersonalRule rule = mediator->getPersonalRule(i);
         if (!rule.isValid)
             continue;

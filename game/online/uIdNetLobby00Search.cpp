@@ -23,9 +23,9 @@ namespace {
 
 constexpr u32 kKeyLeftControl = 0xA2, kKeyRightControl = 0xA3;
 constexpr u32 kRefreshShift = 16;
-constexpr const char* kRight = "006_casor_right";
-constexpr const char* kLeft = "008_casor_left";
-constexpr const char kVersion[] = " 1.001";
+constexpr const char* kLobbySearchRight = "006_casor_right";
+constexpr const char* kLobbySearchLeft = "008_casor_left";
+constexpr const char kLobbySearchVersion[] = " 1.001";
 constexpr s32 kStageLast = 22;
 constexpr f32 kTrackLength = 272.0f;
 
@@ -33,13 +33,13 @@ constexpr f32 kTrackLength = 272.0f;
 constexpr u32 kConditionItem[uIdNetLobby00::kConditionRows] = {0, 2, 3, 4, 5, 6, 7, 10, 21, 22};
 constexpr u32 kConditionRows = uIdNetLobby00::kConditionRows;
 // The `netMode` values in the order the topology cursor runs over them.
-constexpr s8 kNetModeOrder[] = {1, 0, 2};
+constexpr s8 kLobbySearchNetModeOrder[] = {1, 0, 2};
 
-constexpr const char* kListItems[] = {"050_userselect",       "051_scrbar_back1",  "052_scrbar_back2",
-                                      "053_scrbar_back3",     "054_casorback_top", "055_casor_top",
-                                      "056_casorback_bottom", "057_casor_bottom",  "058_scrbar"};
+constexpr const char* kLobbySearchListItems[] = {
+    "050_userselect", "051_scrbar_back1",     "052_scrbar_back2", "053_scrbar_back3", "054_casorback_top",
+    "055_casor_top",  "056_casorback_bottom", "057_casor_bottom", "058_scrbar"};
 
-sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
+sNetRuleMediator* lobbySearchRules() { return sNetRuleMediator::spInstance; }
 
 f32 conditionRowY(u32 row) { return row == 0 ? 96.0f : 112.0f + 32.0f * f32(row); }
 
@@ -50,13 +50,13 @@ void storeConditions(const cSearchCondition& conditions) {
 
 void resetRules(uIdNetLobby00& lobby) {
     lobby.setDefaultSessionRule();
-    if (sNetRuleMediator* mediator = rules())
+    if (sNetRuleMediator* mediator = lobbySearchRules())
         mediator->resetPersonalRules();
 }
 
 void resetSessionSystem() {
     uIdNetLobby00::resetNetwork();
-    if (sNetRuleMediator* mediator = rules())
+    if (sNetRuleMediator* mediator = lobbySearchRules())
         mediator->reset();
 }
 
@@ -114,7 +114,7 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
     switch (item) {
     case 0: {
         static constexpr s32 kRuleOrder[] = {0, 5, 4, 2, 6, 9, 11, 1, 10, 3, 7};
-        const s32 index = stepValue(mRuleIndex, 10, -1, kRight, kLeft, true);
+        const s32 index = stepValue(mRuleIndex, 10, -1, kLobbySearchRight, kLobbySearchLeft, true);
         if (index != mRuleIndex) {
             mRuleIndex = index;
             c.rule = index < 0 ? -1 : kRuleOrder[index];
@@ -165,7 +165,7 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
     }
     case 2: {
         const s32 old = c.timeLimit;
-        s32 value = stepValue(old, 8, -1, kRight, kLeft, true);
+        s32 value = stepValue(old, 8, -1, kLobbySearchRight, kLobbySearchLeft, true);
         if (value != old && value == 0)
             value = 4;
         else if (value != old && value == 3)
@@ -173,10 +173,10 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
         return c.timeLimit = value;
     }
     case 3:
-        return c.startWeapon = stepValue(c.startWeapon, 10, -1, kRight, kLeft, true);
+        return c.startWeapon = stepValue(c.startWeapon, 10, -1, kLobbySearchRight, kLobbySearchLeft, true);
     case 4: {
         const s32 old = c.stage;
-        s32 value = stepStage(old, -1, c.rule, kRight, kLeft, true);
+        s32 value = stepStage(old, -1, c.rule, kLobbySearchRight, kLobbySearchLeft, true);
         if (value != old && c.objSet > 4 && value >= 18 && value <= 21) {
             const bool up = value > old && !(old == -1 && value == kStageMax);
             value = up ? (old == -1 ? 17 : -1) : 17;
@@ -186,7 +186,7 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
     case 5: {
         const s32 old = c.objSet;
         const s32 max = c.rule >= -1 && c.rule <= 2 ? 6 : 4;
-        s32 value = stepValue(old, max, -1, kRight, kLeft, true);
+        s32 value = stepValue(old, max, -1, kLobbySearchRight, kLobbySearchLeft, true);
         if (value != old && c.stage >= 18 && c.stage <= 21 && value > 4) {
             const bool up = value == old + 1 || (old == max && value == -1);
             value = up ? (old == -1 ? 4 : -1) : 4;
@@ -195,23 +195,25 @@ s32 uIdNetLobby00::editConditionItem(u32 item) {
         return value;
     }
     case 6:
-        c.warPotential = s8(stepValue(c.warPotential, 3, -1, kRight, kLeft, true));
+        c.warPotential = s8(stepValue(c.warPotential, 3, -1, kLobbySearchRight, kLobbySearchLeft, true));
         return c.warPotential;
     case 7:
-        c.teamAttack = s8(stepValue(c.teamAttack, 1, -1, kRight, kLeft, true));
+        c.teamAttack = s8(stepValue(c.teamAttack, 1, -1, kLobbySearchRight, kLobbySearchLeft, true));
         return c.teamAttack;
     case 10:
-        c.halfTime = s8(stepValue(c.halfTime, 1, -1, kRight, kLeft, true));
+        c.halfTime = s8(stepValue(c.halfTime, 1, -1, kLobbySearchRight, kLobbySearchLeft, true));
         return c.halfTime;
     case 21: {
-        const s8* at = std::find(std::begin(kNetModeOrder), std::end(kNetModeOrder), c.netMode);
-        const s32 position = at == std::end(kNetModeOrder) ? -1 : s32(at - std::begin(kNetModeOrder));
-        const s32 next = stepValue(position, 2, -1, kRight, kLeft, true);
-        c.netMode = next < 0 ? s8(-1) : kNetModeOrder[next];
+        const s8* at =
+            std::find(std::begin(kLobbySearchNetModeOrder), std::end(kLobbySearchNetModeOrder), c.netMode);
+        const s32 position =
+            at == std::end(kLobbySearchNetModeOrder) ? -1 : s32(at - std::begin(kLobbySearchNetModeOrder));
+        const s32 next = stepValue(position, 2, -1, kLobbySearchRight, kLobbySearchLeft, true);
+        c.netMode = next < 0 ? s8(-1) : kLobbySearchNetModeOrder[next];
         return c.netMode;
     }
     case 22:
-        c.goldOnly = s8(stepValue(c.goldOnly, 1, -1, kRight, kLeft, true));
+        c.goldOnly = s8(stepValue(c.goldOnly, 1, -1, kLobbySearchRight, kLobbySearchLeft, true));
         return c.goldOnly;
     default:
         return -1;
@@ -359,7 +361,7 @@ void uIdNetLobby00::checkSearchResults() {
 void uIdNetLobby00::showListWindow(bool shown, s32 selected, s32 count, s32 row) {
     if (isLobbyMode(ModeServer) && !shown)
         placeListRows(false, 0, 0, 0);
-    for (const char* name : kListItems)
+    for (const char* name : kLobbySearchListItems)
         showItem(name, shown);
     uSprMap* highlight = findItem(ZeText("050_userselect"));
     if (!shown) {
@@ -526,7 +528,7 @@ void uIdNetLobby00::enterSession() {
         if (answer < 0) {
             const bool fallback = custom ? isLobbyMode(ModeServer) : isLobbyMode(ModeLink | ModeServer);
             if (fallback) {
-                if (sNetRuleMediator* mediator = rules())
+                if (sNetRuleMediator* mediator = lobbySearchRules())
                     mediator->setSessionRule(list.mRecord[index]);
                 setStep(2);
             } else {
@@ -538,7 +540,7 @@ void uIdNetLobby00::enterSession() {
         list.mRecord[index] = mSearchDataTemp.mRecord[index];
         list.mRecord[index].convert();
         const cSessionRule& record = list.mRecord[index];
-        if (std::memcmp(record.versionText, kVersion, sizeof(kVersion)) != 0) {
+        if (std::memcmp(record.versionText, kLobbySearchVersion, sizeof(kLobbySearchVersion)) != 0) {
             mMessageB |= 0x20;
             fail();
         } else if (u32(record.playStage) > u32(kStageLast)) {
@@ -548,7 +550,7 @@ void uIdNetLobby00::enterSession() {
             mMessageB |= 0x20;
             fail();
         } else {
-            if (sNetRuleMediator* mediator = rules())
+            if (sNetRuleMediator* mediator = lobbySearchRules())
                 mediator->setSessionRule(record);
             setStep(2);
         }

@@ -9,7 +9,7 @@
 
 namespace {
 
-u8 clampByte(u32 value) { return u8(std::min<u32>(value, 255)); }
+u8 lobbyServerListClampByte(u32 value) { return u8(std::min<u32>(value, 255)); }
 
 /// Removes entry `index` of `count` from the rows; the later ones move down and the last is cleared.
 template <class Row>
@@ -41,8 +41,8 @@ void uIdNetLobby00::convertServerResult(const FwLiveServer& result, u32 index) {
         return;
     vdNet::SearchRecord entry;
     std::memcpy(entry.mSessionId, result.mKeyId.mBytes, sizeof(entry.mSessionId));
-    entry.mFilled = clampByte(result.mFilledPublic + result.mFilledPrivate);
-    entry.mTotal = clampByte(result.mMaxPublic + result.mMaxPrivate);
+    entry.mFilled = lobbyServerListClampByte(result.mFilledPublic + result.mFilledPrivate);
+    entry.mTotal = lobbyServerListClampByte(result.mMaxPublic + result.mMaxPrivate);
 
     cSessionRule record = cSessionRule::fromServer(result);
     if (!record.isSameVersion())

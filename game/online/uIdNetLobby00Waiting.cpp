@@ -19,29 +19,31 @@
 
 namespace {
 
-constexpr s32 kNetPlaying = 6, kNetClosed = 8, kErrorHostLeft = 16;
+constexpr s32 kNetPlaying = 6, kLobbyWaitingNetClosed = 8, kErrorHostLeft = 16;
 constexpr u32 kSystemMatchStarting = 0x40000;
 constexpr u32 kMessageStartAsked = 0x400, kMessageHostLeave = 0x800, kMessageClientLeave = 0x1000;
-constexpr u32 kMessageStartFailed = 0x20000, kMessageUnlockCharacter = 0x4000, kMessageUnlockPattern = 0x8000;
+constexpr u32 kLobbyWaitingMessageStartFailed = 0x20000, kLobbyWaitingMessageUnlockCharacter = 0x4000,
+              kLobbyWaitingMessageUnlockPattern = 0x8000;
 constexpr u32 kMessageSessionLost = 0x200;
 constexpr f32 kResendWait = 90.0f, kRepublishWait = 1800.0f, kStartWait = 150.0f, kRuleSendWait = 5.0f;
 constexpr f32 kCountdownLong = 600.0f, kCountdownShort = 300.0f, kFramesPerCount = 30.0f;
 constexpr f32 kCountPerFrame = 0.033333335f;
 constexpr u8 kFadeType = 2;
-constexpr f32 kFadeLength = 12.0f;
+constexpr f32 kLobbyWaitingFadeLength = 12.0f;
 constexpr u32 kSessionDataSize = 112;
-constexpr f32 kYesX = 560.0f, kNoX = 720.0f, kAnswerY = 412.0f, kAnswerCell = 24.0f;
+constexpr f32 kLobbyWaitingYesX = 560.0f, kLobbyWaitingNoX = 720.0f, kLobbyWaitingAnswerY = 412.0f,
+              kAnswerCell = 24.0f;
 
-sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
-bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
-u32 userIndex() {
+sNetRuleMediator* lobbyWaitingRules() { return sNetRuleMediator::spInstance; }
+bool lobbyWaitingIsHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
+u32 lobbyWaitingUserIndex() {
     const sStorage* storage = sStorage::spInstance;
     const s32 user = storage ? storage->getUserIndex() : 0;
     return user >= 0 && user <= 3 ? u32(user) : 0;
 }
 bool isPersonalRuleValid(s32 index) {
-    return index >= 0 && index < s32(sNetRuleMediator::kPlayerNum) && rules() &&
-           rules()->getPersonalRule(u32(index)).isValid != 0;
+    return index >= 0 && index < s32(sNetRuleMediator::kPlayerNum) && lobbyWaitingRules() &&
+           lobbyWaitingRules()->getPersonalRule(u32(index)).isValid != 0;
 }
 
 }  // namespace
@@ -54,12 +56,13 @@ void uIdNetLobby00::hoverYesNo() {
         return;
     const auto under = [&](f32 x, s32 message) {
         sMessage::Box box;
-        m->getMessageLengthOffset(720, message, box, {x, kAnswerY, kAnswerCell, kAnswerCell}, menu::kCentred);
+        m->getMessageLengthOffset(720, message, box, {x, kLobbyWaitingAnswerY, kAnswerCell, kAnswerCell},
+                                  menu::kCentred);
         return p->isMouseInRect(box.x, box.y, box.w, box.h);
     };
-    if (under(kYesX, 751))
+    if (under(kLobbyWaitingYesX, 751))
         mHintFlag[HintYes] = 1;
-    else if (under(kNoX, 752))
+    else if (under(kLobbyWaitingNoX, 752))
         mHintFlag[HintNo] = 1;
     else
         return;
@@ -95,8 +98,8 @@ void uIdNetLobby00::hideCursors() {
 }
 
 void uIdNetLobby00::waitingRoom() {
-    sNetRuleMediator* mediator = rules();
-    const bool host = isHost();
+    sNetRuleMediator* mediator = lobbyWaitingRules();
+    const bool host = lobbyWaitingIsHost();
     const u32 sub = getSubState();
     if (host && mIsRetryMem) {
         if (sVelderPad* p = pad())
@@ -107,7 +110,7 @@ void uIdNetLobby00::waitingRoom() {
             completeRule(true);
     }
     mFTimerNameScr += frameStep();
-    if (vdNet::getState() == kNetClosed || vdNet::getErrorCode() == kErrorHostLeft) {
+    if (vdNet::getState() == kLobbyWaitingNetClosed || vdNet::getErrorCode() == kErrorHostLeft) {
         loseSession();
         return;
     }
@@ -174,7 +177,7 @@ void uIdNetLobby00::waitingRoom() {
 }
 
 void uIdNetLobby00::republishRule() {
-    cSessionRule rule = rules()->mSessionRule;
+    cSessionRule rule = lobbyWaitingRules()->mSessionRule;
     vdNet::setPrivateSlots(LobbyMenu == 1 && !isLobbyMode(ModeLink) ? rule.privateSlot : 0);
     const sInfoManager* info = sInfoManager::spInstance;
     rule.hostCountry = u8(info ? info->getCountryIndex() : sInfoManager::kNoCountry);
@@ -193,15 +196,15 @@ void uIdNetLobby00::cancelStart() {
 
 void uIdNetLobby00::failStart() {
     showConfirmWindow(true);
-    mMessageA =
-        (mMessageA | kMessageStartFailed) & ~(kMessageStartAsked | kMessageHostLeave | kMessageClientLeave);
+    mMessageA = (mMessageA | kLobbyWaitingMessageStartFailed) &
+                ~(kMessageStartAsked | kMessageHostLeave | kMessageClientLeave);
     setSubState(7);
     vdNet::leave();
     vdNet::clearSession();
 }
 
 void uIdNetLobby00::waitingRoomStep() {
-    sNetRuleMediator* mediator = rules();
+    sNetRuleMediator* mediator = lobbyWaitingRules();
     // The answers of the question window, once the hover test has run.
     const auto onNo = [&] { return mIsLeftClick && mHintFlag[HintNo]; };
     const auto cancel = [&] { return isCancelInput() || onNo(); };
@@ -277,7 +280,7 @@ void uIdNetLobby00::waitingRoomStep() {
         }
         break;
     case 3:
-        if (isHost() && mediator)
+        if (lobbyWaitingIsHost() && mediator)
             mediator->requestSendSessionRule();
         setSubState(4);
         mFTimer1 = kRuleSendWait;
@@ -324,10 +327,11 @@ void uIdNetLobby00::loseSession() {
     mIsRetry = mIsRetryMem = false;
     showConfirmWindow(true);
     hideCursors();
-    if (!(mMessageA & kMessageStartFailed)) {
-        const bool signedOut = isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(userIndex()) == 0;
+    if (!(mMessageA & kLobbyWaitingMessageStartFailed)) {
+        const bool signedOut =
+            isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(lobbyWaitingUserIndex()) == 0;
         if (signedOut || !vdNet::isLinkUp() || isPersonalRuleValid(vdNet::getHostIndex()))
-            mMessageA |= kMessageStartFailed;
+            mMessageA |= kLobbyWaitingMessageStartFailed;
         else
             mMessageB |= kMessageSessionLost;
     }
@@ -341,16 +345,16 @@ void uIdNetLobby00::loseSession() {
 }
 
 void uIdNetLobby00::startCountdown() {
-    sNetRuleMediator* mediator = rules();
+    sNetRuleMediator* mediator = lobbyWaitingRules();
     const cSessionRule rule = mediator ? mediator->mSessionRule : cSessionRule();
-    const bool host = isHost();
+    const bool host = lobbyWaitingIsHost();
     switch (getSubState()) {
     case 0:
         if (host)
             mFTimer0 = rule.groupMethod == 0 ? kCountdownLong : kCountdownShort;
         mFTimer1 = 0.0f;
         mFTimerNameScr = 0.0f;
-        startFade(kFadeType, kFadeLength);
+        startFade(kFadeType, kLobbyWaitingFadeLength);
         setSubState(1);
         break;
     case 1:
@@ -427,7 +431,7 @@ void uIdNetLobby00::returnToLobby() {
         setSubState(1);
         break;
     case 1:
-        mMessageA &= ~(kMessageHostLeave | kMessageClientLeave | kMessageStartFailed | 0x800000u);
+        mMessageA &= ~(kMessageHostLeave | kMessageClientLeave | kLobbyWaitingMessageStartFailed | 0x800000u);
         mMessageB &= ~(0x80u | kMessageSessionLost);
         showConfirmWindow(false);
         showListWindow(false, mSelectMember, mMemberDispNum, mSelectDispNo);
@@ -452,17 +456,20 @@ void uIdNetLobby00::returnToLobby() {
         mWindowScale = 0.005f;
         if (const s32 unlocked = checkUnlocks()) {
             showConfirmWindow(true);
-            mMessageA |= unlocked == 1 ? kMessageUnlockCharacter : kMessageUnlockPattern;
+            mMessageA |=
+                unlocked == 1 ? kLobbyWaitingMessageUnlockCharacter : kLobbyWaitingMessageUnlockPattern;
         }
         break;
     case 3:
         if (openWindow(0))
-            setSubState(mMessageA & (kMessageUnlockCharacter | kMessageUnlockPattern) ? 4 : 5);
+            setSubState(mMessageA & (kLobbyWaitingMessageUnlockCharacter | kLobbyWaitingMessageUnlockPattern)
+                            ? 4
+                            : 5);
         break;
     case 4:
         if ((menu::padTrigger() & menu::kPadA) || mIsLeftClick || mIsEnterKey) {
             playSound(SoundDecide);
-            mMessageA &= ~(kMessageUnlockCharacter | kMessageUnlockPattern);
+            mMessageA &= ~(kLobbyWaitingMessageUnlockCharacter | kLobbyWaitingMessageUnlockPattern);
             showConfirmWindow(false);
             setSubState(5);
         }

@@ -36,8 +36,8 @@ ZE_CLASS_DEFINE(uIdNetLobby02::uSelectModel, uCharacter, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr const char* kBackground = "etc\\online\\online_bg_BM";
+constexpr const char* kLobby02SystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr const char* kLobby02Background = "etc\\online\\online_bg_BM";
 constexpr const char* kTimeline = "etc\\online\\char";
 constexpr const char* kMotionList = "motion\\hm\\hm60\\hm60_00";
 // The model number of each select index is the character code of its letter.
@@ -48,7 +48,7 @@ constexpr u32 kPadAny =
     menu::kPadA | menu::kPadB | menu::kPadUp | menu::kPadRight | menu::kPadDown | menu::kPadLeft;
 constexpr s32 kMsgCancel = 1153, kMsgDecide = 67, kMsgYes = 751, kMsgNo = 752, kMsgBase = 720;
 constexpr f32 kBottomX = 608.0f, kBottomY = 612.0f, kBottomGap = 32.0f;
-constexpr f32 kYesX = 552.0f, kNoX = 696.0f, kAnswerY = 404.0f;
+constexpr f32 kLobby02YesX = 552.0f, kLobby02NoX = 696.0f, kLobby02AnswerY = 404.0f;
 constexpr u32 kDimColour = 0xFF404040;
 // The new markers in pairs: the model row, the pattern row, patterns 0-3, the character under the cursor.
 constexpr const char* kNewNames[] = {"024_new10", "025_new11", "026_new20", "027_new21", "028_new30",
@@ -59,7 +59,7 @@ constexpr const char* kFirstFrameItems[] = {"000_titleback",   "001_ring0",     
                                             "009_modelselect", "010_patternselect", "020_window0"};
 constexpr const char* kRowCursor[] = {"006_sentakubar", "007_selectcasor_type0", "008_selectcasor_type1"};
 // Each row's arrows: left and right, then their dim twins.
-constexpr const char* kArrows[2][4] = {
+constexpr const char* kLobby02Arrows[2][4] = {
     {"015_bigcasor20", "017_bigcasor30", "016_bigcasor21", "018_bigcasor31"},
     {"011_bigcasor00", "013_bigcasor10", "012_bigcasor01", "014_bigcasor11"}};
 constexpr const char* kPatternBoxes[] = {"000_pattern_0", "001_pattern_1", "002_pattern_2", "003_pattern_3"};
@@ -115,7 +115,7 @@ constexpr ModelStart kModelStart[] = {
 constexpr f32 kPreviewPos[3] = {-390.0f, -95.0f, 3.0f};
 constexpr s32 kPreviewTurn = 1152;
 constexpr s32 kStickTurn = 32;
-constexpr u32 kNoJoint = 255;
+constexpr u32 kLobby02NoJoint = 255;
 constexpr u32 kWeaponLine = 14;
 
 template <class T, size_t N>
@@ -157,14 +157,14 @@ const u8* partTableOf(u32 modelNo) {
 }
 
 template <class T>
-void killOwned(T*& unit) {
+void lobby02KillOwned(T*& unit) {
     if (isLive(unit))
         unit->kill();
     unit = nullptr;
 }
 
 template <class T>
-T* addToLine(u32 line, T* unit) {
+T* lobby02AddToLine(u32 line, T* unit) {
     sUnit* units = sUnit::spInstance;
     if (!unit)
         return nullptr;
@@ -175,7 +175,7 @@ T* addToLine(u32 line, T* unit) {
     return unit;
 }
 
-rTexture* loadTextureFile(const char* name) {
+rTexture* lobby02LoadTextureFile(const char* name) {
     cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
     rTexture* texture = zeCast<rTexture>(loaded);
     if (loaded && !texture)
@@ -183,17 +183,19 @@ rTexture* loadTextureFile(const char* name) {
     return texture;
 }
 
-void releaseTexture(rTexture*& texture) {
+void lobby02ReleaseTexture(rTexture*& texture) {
     if (texture)
         texture->release();
     texture = nullptr;
 }
 
-bool mouseIn(const f32 (&rect)[4]) {
+bool lobby02MouseIn(const f32 (&rect)[4]) {
     return pad() && pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
 }
 
-u32 withAlpha(u32 colour, s32 alpha) { return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24; }
+u32 lobby02WithAlpha(u32 colour, s32 alpha) {
+    return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24;
+}
 
 /// Red, green and blue times `numerator` / 256, with alpha `alpha` (or the colour's own for -1).
 u32 scaleColour(u32 colour, u32 numerator, s32 alpha) {
@@ -221,10 +223,10 @@ s32 storedPatternNo() {
     return info ? info->mGame.readSave<s32>(cInfoGame::kNetCharPtnNoOffset) : 0;
 }
 
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
+sVelderStorage* lobby02Storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
 
 /// The online chapter's step 10 at sub-step 3 or 4 hides the previews.
-bool isPreviewHidden() {
+bool lobby02IsPreviewHidden() {
     const auto* chapter = zeCast<cChapter0E>(aVelderGame::getChapter());
     return chapter && chapter->getMatchStep() == s32(cChapter0E::kErrorStep) &&
            (chapter->getSubStep() == 3 || chapter->getSubStep() == 4);
@@ -237,7 +239,7 @@ bool hitTestMouseRects(s32& index, const f32 (*rects)[4], u32 count) {
         return false;
     bool hit = false;
     for (u32 i = 0; i < count; ++i) {
-        if (mouseIn(rects[i])) {
+        if (lobby02MouseIn(rects[i])) {
             index = s32(i);
             hit = true;
         }
@@ -272,13 +274,13 @@ bool uIdNetLobby02::isCharNew(u32 index) const {
 
 uIdNetLobby02::uIdNetLobby02() {
     setup();
-    mpTexBG = loadTextureFile(kBackground);
+    mpTexBG = lobby02LoadTextureFile(kLobby02Background);
     cResource* loaded = velderLoadOptional(&rScheduler::sClassRecord, kTimeline, sResource::RequestLoad);
     if (auto* timeline = zeCast<rScheduler>(loaded)) {
         if (auto* scheduler = new uScheduler) {
             scheduler->setResource(timeline);
             scheduler->setPause(false);
-            mpScheduler = addToLine(kSchedulerLine, scheduler);
+            mpScheduler = lobby02AddToLine(kSchedulerLine, scheduler);
         }
         timeline->release();
     } else if (loaded) {
@@ -295,8 +297,8 @@ uIdNetLobby02::uIdNetLobby02() {
         }
     }
     for (u32 i = 0; i < kCharNum; ++i)
-        mpModel[i] = addToLine(kPreviewLine, new uSelectModel(getModelNo(i)));
-    mpPattern = addToLine(kPatternLine, new uIdNetLobbyPattern);
+        mpModel[i] = lobby02AddToLine(kPreviewLine, new uSelectModel(getModelNo(i)));
+    mpPattern = lobby02AddToLine(kPatternLine, new uIdNetLobbyPattern);
 }
 
 uIdNetLobby02::~uIdNetLobby02() {
@@ -307,7 +309,7 @@ uIdNetLobby02::~uIdNetLobby02() {
             camera->mTargetPos = ZeVector3(mSavedCamera[3], mSavedCamera[4], mSavedCamera[5]);
         }
     }
-    releaseTexture(mpTexBG);
+    lobby02ReleaseTexture(mpTexBG);
 }
 
 bool uIdNetLobby02::setup() {
@@ -332,15 +334,15 @@ void uIdNetLobby02::kill() {
     const u32 state = getState();
     if (state != StateDying && state != StateKillRequested)
         setState(StateKillRequested);
-    killOwned(mpScheduler);
-    killOwned(mpPattern);
+    lobby02KillOwned(mpScheduler);
+    lobby02KillOwned(mpPattern);
     for (uSelectModel*& model : mpModel)
-        killOwned(model);
+        lobby02KillOwned(model);
 }
 
 void uIdNetLobby02::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kLobby02SystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdNetLobby02::showModel(s32 index, s32 pattern) {
@@ -416,7 +418,7 @@ bool uIdNetLobby02::hoverMessage(s32 message, f32 x, f32 y, u32 flags, s32 prior
     if (sMessage* m = sMessage::spInstance)
         m->getMessageLengthOffset(message, 0, box, {x, y, 24.0f, 24.0f}, flags);
     const f32 rect[4] = {box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f};
-    if (!mouseIn(rect))
+    if (!lobby02MouseIn(rect))
         return false;
     std::copy(std::begin(rect), std::end(rect), mGlowRect);
     mGlowPrio = priority;
@@ -476,13 +478,13 @@ void uIdNetLobby02::stepChoose() {
     }
     s32 mouseRow = -1;
     if (menu::mouseActive()) {
-        if (mouseIn(kRowRect[0]))
+        if (lobby02MouseIn(kRowRect[0]))
             mouseRow = 0;
-        else if (mouseIn(kRowRect[1]))
+        else if (lobby02MouseIn(kRowRect[1]))
             mouseRow = 1;
-        else if (mouseIn(kAreaRect[0]))
+        else if (lobby02MouseIn(kAreaRect[0]))
             mouseRow = 0;
-        else if (mouseIn(kAreaRect[1]))
+        else if (lobby02MouseIn(kAreaRect[1]))
             mouseRow = 1;
         mIsMouseOver = mouseRow >= 0;
     }
@@ -562,7 +564,7 @@ void uIdNetLobby02::patternInput(s32 direction) {
     if (mIsLeftClick) {
         for (u32 k = 0; k < kPatternNum; ++k) {
             const f32 box[4] = {192.0f + 80.0f * f32(k), 336.0f, 64.0f, 112.0f};
-            if (mouseIn(box) && isPatternOpen(model, k) && s32(k) != mPatternCursor) {
+            if (lobby02MouseIn(box) && isPatternOpen(model, k) && s32(k) != mPatternCursor) {
                 mPatternCursor = s32(k);
                 playSound(0);
                 return;
@@ -589,8 +591,8 @@ void uIdNetLobby02::stepConfirm() {
     sVelderPad* p = pad();
     const u32 trigger = p ? p->getOutput(0).mTrg : 0;
     if (menu::mouseActive()) {
-        mIsOverYes = hoverMessage(kMsgYes, kYesX, kAnswerY, menu::kPlain, 10);
-        mIsOverNo = hoverMessage(kMsgNo, kNoX, kAnswerY, menu::kPlain, 10);
+        mIsOverYes = hoverMessage(kMsgYes, kLobby02YesX, kLobby02AnswerY, menu::kPlain, 10);
+        mIsOverNo = hoverMessage(kMsgNo, kLobby02NoX, kLobby02AnswerY, menu::kPlain, 10);
     }
     const bool clickNo = mIsLeftClick && mIsOverNo;
     if (((trigger & menu::kPadA) || mIsLeftClick || mIsEnter) && !clickNo) {
@@ -613,7 +615,7 @@ void uIdNetLobby02::stepConfirm() {
 }
 
 void uIdNetLobby02::stepSave() {
-    sVelderStorage* saving = storage();
+    sVelderStorage* saving = lobby02Storage();
     switch (mSubStep) {
     case 0:
         showWindow(false);
@@ -666,13 +668,13 @@ void uIdNetLobby02::updateArrows() {
         const bool focused = mFocusRow == row;
         const bool rowShown = row == 0 || patterns;
         for (u32 i = 0; i < 4; ++i) {
-            uSprMap* item = findItem(ZeText(kArrows[row][i]));
+            uSprMap* item = findItem(ZeText(kLobby02Arrows[row][i]));
             if (!item)
                 continue;
             const bool bright = i < 2;
             if (focused) {
                 item->mIsDisp = rowShown ? 1 : 0;
-                item->mColor = bright ? withAlpha(item->mBaseColor, mBlinkAlpha) : item->mBaseColor;
+                item->mColor = bright ? lobby02WithAlpha(item->mBaseColor, mBlinkAlpha) : item->mBaseColor;
             } else {
                 item->mIsDisp = rowShown && !bright ? 1 : 0;
                 item->mColor = kDimColour;
@@ -687,7 +689,7 @@ void uIdNetLobby02::updateNewMarkers() {
     const auto mark = [this](const char* name) {
         if (uSprMap* item = findItem(ZeText(name))) {
             item->mIsDisp = 1;
-            item->mColor = withAlpha(item->mBaseColor, mBlinkAlpha);
+            item->mColor = lobby02WithAlpha(item->mBaseColor, mBlinkAlpha);
         }
     };
     bool anyChar = false, anyPattern = false;
@@ -782,8 +784,8 @@ bool uIdNetLobby02::canDraw(cTrans* context) {
     switch (getStep()) {
     case StepConfirm:
         m->drawMessageOffset(context, kMsgBase, 42, {440.0f, 324.0f, 24.0f, 24.0f}, style);
-        m->drawMessageOffset(context, 0, kMsgYes, {kYesX, kAnswerY, 24.0f, 24.0f}, style);
-        m->drawMessageOffset(context, 0, kMsgNo, {kNoX, kAnswerY, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, 0, kMsgYes, {kLobby02YesX, kLobby02AnswerY, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, 0, kMsgNo, {kLobby02NoX, kLobby02AnswerY, 24.0f, 24.0f}, style);
         break;
     case StepNotice:
         m->drawMessageOffset(context, kMsgBase, 41, {440.0f, 324.0f, 24.0f, 24.0f}, style);
@@ -808,9 +810,9 @@ uIdNetLobby02::uSelectModel::uSelectModel(u32 modelNo) : mModelNo(modelNo) {
 
 uIdNetLobby02::uSelectModel::~uSelectModel() {
     for (rTexture*& texture : mpBaseTex)
-        releaseTexture(texture);
+        lobby02ReleaseTexture(texture);
     for (rTexture*& texture : mpNormalTex)
-        releaseTexture(texture);
+        lobby02ReleaseTexture(texture);
 }
 
 bool uIdNetLobby02::uSelectModel::bindResources() {
@@ -831,15 +833,15 @@ bool uIdNetLobby02::uSelectModel::bindResources() {
                 // Pattern D of model 101's second part reuses pattern B's picture.
                 const char letter = mModelNo == 101 && part == 1 && pattern == 3 ? 'B' : char('A' + pattern);
                 std::snprintf(path, sizeof(path), "%s%s_%c", folder, name, letter);
-                releaseTexture(mpBaseTex[pattern * 3 + part]);
-                mpBaseTex[pattern * 3 + part] = loadTextureFile(path);
+                lobby02ReleaseTexture(mpBaseTex[pattern * 3 + part]);
+                mpBaseTex[pattern * 3 + part] = lobby02LoadTextureFile(path);
             }
         }
         if (mModelNo == 100) {
-            releaseTexture(mpNormalTex[0]);
-            releaseTexture(mpNormalTex[1]);
-            mpNormalTex[0] = loadTextureFile("model\\hm\\hm64\\hm64-00_NM");
-            mpNormalTex[1] = loadTextureFile("model\\hm\\hm64\\hm64-00_NM_A");
+            lobby02ReleaseTexture(mpNormalTex[0]);
+            lobby02ReleaseTexture(mpNormalTex[1]);
+            mpNormalTex[0] = lobby02LoadTextureFile("model\\hm\\hm64\\hm64-00_NM");
+            mpNormalTex[1] = lobby02LoadTextureFile("model\\hm\\hm64\\hm64-00_NM_A");
         }
     }
     return loadMotion(kMotionList, 0);
@@ -852,7 +854,7 @@ void uIdNetLobby02::uSelectModel::init() {
     if (!isLive(this))
         return;
     if (uCharacter* weapon = uCharacter::create(GroupWeapon, 1, 0, 0)) {
-        if (addToLine(kWeaponLine, weapon))
+        if (lobby02AddToLine(kWeaponLine, weapon))
             equipWeapon(weapon, 0);
     }
     const ModelStart* start = findModel(kModelStart, mModelNo);
@@ -861,8 +863,8 @@ void uIdNetLobby02::uSelectModel::init() {
     rotateYRaw(kPreviewTurn);
     if (start && start->mEffect) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffectKind6(start->mEffect, nullptr, nullptr, this, kNoJoint, 0, 0, kEffectLine,
-                                        -1);
+            effects->requestEffectKind6(start->mEffect, nullptr, nullptr, this, kLobby02NoJoint, 0, 0,
+                                        kEffectLine, -1);
     }
 }
 
@@ -898,7 +900,7 @@ void uIdNetLobby02::uSelectModel::update() {
             rotateYRaw(-kStickTurn);
     }
     setVisible(mIsVisible != 0);
-    if (isPreviewHidden())
+    if (lobby02IsPreviewHidden())
         mIsHidden = 1;
 }
 

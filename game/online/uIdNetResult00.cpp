@@ -32,12 +32,12 @@ constexpr s32 kSoundStopped = 19, kSoundAward = 21, kSoundNoAward = 23, kSoundAw
 const void* const kAwardEmitter = reinterpret_cast<const void*>(uintptr_t(0xF1F1F1F1u));
 constexpr u32 kPadPage = 0x800;
 constexpr u32 kKeyRightShift = 0xA1;
-constexpr u32 kCategoryNum = 8;
+constexpr u32 kNetResultCategoryNum = 8;
 constexpr u32 kLiveModes = 0x4 | 0x10;
-constexpr u32 kSlideFrames = 8;
+constexpr u32 kNetResultSlideFrames = 8;
 constexpr s32 kSlideStep = 100;
-constexpr u32 kLeftAligned = 0x4000, kRightAligned = 0x4800;
-constexpr u32 kTeamColours[4] = {0xFFF54A36, 0xFF4198E1, 0xFF56AC3F, 0xFFFAE820};
+constexpr u32 kLeftAligned = 0x4000, kNetResultRightAligned = 0x4800;
+constexpr u32 kNetResultTeamColours[4] = {0xFFF54A36, 0xFF4198E1, 0xFF56AC3F, 0xFFFAE820};
 
 constexpr const char* kFirstRow[] = {"001_titlebar", "049_playerbar2", "002_playerbar0",
                                      "006_textbar",  "007_result0",    "008_result1"};
@@ -53,9 +53,9 @@ constexpr u16 kAwardMarks[uIdNetResult00::kAwardNum] = {190, 183, 184, 192, 189,
                                                         185, 193, 186, 191, 187};
 constexpr u16 kAwardIcons[uIdNetResult00::kAwardNum] = {201, 194, 195, 203, 200, 199,
                                                         196, 204, 197, 202, 198};
-constexpr u16 kCharacterMarks[] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
+constexpr u16 kNetResultCharacterMarks[] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
 constexpr u16 kFoxMarks[] = {158, 159, 160, 161, 162};
-constexpr u16 kMedalSprite = 205, kCountryMarkBase = 50, kVoiceTalking = 163, kVoiceSilent = 164;
+constexpr u16 kNetResultMedalSprite = 205, kCountryMarkBase = 50, kVoiceTalking = 163, kVoiceSilent = 164;
 constexpr u32 kVoiceFlag = 0x8;  // the network system's flag keeping voice hold counters
 constexpr u16 kLoseSprites[2] = {168, 167}, kTeamLoseSprites[2] = {171, 172};
 constexpr u32 kPersonalWin = 0xFF106080, kPersonalLose = 0xFF9D1010, kBannerGrey = 0xFFDEDEDE;
@@ -71,13 +71,13 @@ struct ButtonText {
     f32 mX;
     f32 mY;
 };
-constexpr ButtonText kButtons[uIdNetResult00::kButtonNum] = {{2069, 1, 590.0f, 648.0f},
-                                                             {1130, 43, 590.0f, 616.0f},
-                                                             {1130, 44, 128.0f, 616.0f},
-                                                             {880, 64, 128.0f, 648.0f},
-                                                             {2069, 2, 890.0f, 616.0f}};
+constexpr ButtonText kNetResultButtons[uIdNetResult00::kButtonNum] = {{2069, 1, 590.0f, 648.0f},
+                                                                      {1130, 43, 590.0f, 616.0f},
+                                                                      {1130, 44, 128.0f, 616.0f},
+                                                                      {880, 64, 128.0f, 648.0f},
+                                                                      {2069, 2, 890.0f, 616.0f}};
 
-bool isHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
+bool netResultIsHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 bool isNetError() { return sNetwork::spInstance && sNetwork::spInstance->isErrorOccured(); }
 s32 ownSlot() {
     const s32 own = sNetwork::spInstance ? s32(sNetwork::spInstance->getMyIndex()) : 0;
@@ -227,7 +227,8 @@ void uIdNetResult00::onFirstFrame() {
 u16 uIdNetResult00::getCharacterMark(const cPersonalRule& record, s32 gameRule, s32 foxTeam) {
     if (gameRule == 7 && record.teamKind == foxTeam)
         return record.roleNo >= 0 && record.roleNo < s32(std::size(kFoxMarks)) ? kFoxMarks[record.roleNo] : 0;
-    return record.modelNo < std::size(kCharacterMarks) ? kCharacterMarks[record.modelNo] : 0;
+    return record.modelNo < std::size(kNetResultCharacterMarks) ? kNetResultCharacterMarks[record.modelNo]
+                                                                : 0;
 }
 
 void uIdNetResult00::setupCopies() {
@@ -311,7 +312,7 @@ void uIdNetResult00::layoutTitleGrid() {
         const s32 first = count > kTitleColumns ? std::max(mTitlePageTopX, 0) : 0;
         for (u32 j = 0; j < kTitleColumns && first + s32(j) < s32(count); ++j) {
             uSprMap& cell = mMedalCell[row * kTitleColumns + j];
-            cell.mSprId = u16(kMedalSprite + kinds[first + s32(j)]);
+            cell.mSprId = u16(kNetResultMedalSprite + kinds[first + s32(j)]);
             cell.mPosHDTV = {origin.mX + 44 * s32(j) - 16, origin.mY + 32 * s32(row) - 16};
             cell.mIsDisp = 1;
         }
@@ -381,7 +382,7 @@ void uIdNetResult00::showOwnPanel() {
     if (uSprMap* icon = findItem(ZeText("075_team_icon"))) {
         icon->mIsDisp = mIsTeamBattle && team >= 0 && team < s32(kTeamNum) ? 1 : 0;
         if (icon->mIsDisp)
-            icon->mColor = kTeamColours[team];
+            icon->mColor = kNetResultTeamColours[team];
     }
     if (uSprMap* mark = findItem(ZeText("026_charmark")))
         mark->mIsDisp = mark->mSprId != 0 ? 1 : 0;
@@ -403,7 +404,7 @@ void uIdNetResult00::showOwnPanel() {
 
 void uIdNetResult00::placeCategoryMarker() {
     if (uSprMap* marker = findItem(ZeText("063_sentaku_result"))) {
-        marker->mPosHDTV.mY = 288 + 32 * std::clamp<s32>(mRankType, 0, kCategoryNum - 1);
+        marker->mPosHDTV.mY = 288 + 32 * std::clamp<s32>(mRankType, 0, kNetResultCategoryNum - 1);
         marker->mIsDisp = mResultMode == PageRanking ? 1 : 0;
     }
 }
@@ -446,7 +447,7 @@ void uIdNetResult00::showWinBanners() {
         const bool lost = mEnvironment.teamRanking[t] != 0;
         mTeamWin[t].mPosHDTV = {x, y};
         mTeamLose[t].mPosHDTV = {x, y};
-        mTeamWin[t].mColor = kTeamColours[t];
+        mTeamWin[t].mColor = kNetResultTeamColours[t];
         mTeamLose[t].mColor = kBannerGrey;
         mTeamWin[t].mSprId = lost ? kTeamLoseSprites[0] : mWinSprite[0];
         mTeamLose[t].mSprId = lost ? kTeamLoseSprites[1] : mWinSprite[1];
@@ -459,7 +460,7 @@ void uIdNetResult00::showWinBanners() {
     }
     if (mGameRule == 3 || mGameRule == 7) {
         if (ownTeam >= 0 && ownTeam < s32(kTeamNum))
-            personal(kTeamColours[ownTeam], mEnvironment.teamRanking[ownTeam] != 0);
+            personal(kNetResultTeamColours[ownTeam], mEnvironment.teamRanking[ownTeam] != 0);
         return;
     }
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
@@ -555,7 +556,9 @@ void uIdNetResult00::bookMatch() {
     }
 }
 
-bool uIdNetResult00::isWaitOver(f32 wait) const { return mTimer > wait && (!isHost() || mTimer > kHostWait); }
+bool uIdNetResult00::isWaitOver(f32 wait) const {
+    return mTimer > wait && (!netResultIsHost() || mTimer > kHostWait);
+}
 
 void uIdNetResult00::nextStep(u8 step) {
     mStep = step;
@@ -639,7 +642,7 @@ void uIdNetResult00::update() {
         }
         break;
     case StepWaitBrowse:
-        if (mTimer > 1.0f && (!isHost() || mTimer > kHostWait))
+        if (mTimer > 1.0f && (!netResultIsHost() || mTimer > kHostWait))
             nextStep(StepBrowse);
         break;
     default:
@@ -678,7 +681,7 @@ bool uIdNetResult00::getButtonRect(u32 button, f32 (&rect)[4]) const {
     sMessage* m = sMessage::spInstance;
     if (!offered || !m)
         return false;
-    const ButtonText& text = kButtons[button];
+    const ButtonText& text = kNetResultButtons[button];
     const s32 offset = button == ButtonPage && mResultMode == PageTitles ? 3 : text.mOffset;
     sMessage::Box box;
     m->getMessageLengthOffset(text.mBase, offset, box, {text.mX, text.mY, 24.0f, 24.0f}, menu::kCentred);
@@ -730,7 +733,7 @@ void uIdNetResult00::hideAll() {
 namespace {
 
 /// `colour` with the alpha byte `alpha` (0-255).
-u32 withAlpha(u32 colour, f32 alpha) {
+u32 netResultWithAlpha(u32 colour, f32 alpha) {
     return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0.0f, 255.0f)) << 24;
 }
 
@@ -744,7 +747,7 @@ void uIdNetResult00::runRankUp() {
         for (u32 i = 0; i < kGhostNum; ++i) {
             uSprMap& ghost = mGhost[i];
             ghost.mPosHDTV.mX = ghost.mBasePosHDTV.mX + s32(mGhostX[i]);
-            ghost.mColor = withAlpha(ghost.mBaseColor, mGhostAlpha[i]);
+            ghost.mColor = netResultWithAlpha(ghost.mBaseColor, mGhostAlpha[i]);
         }
     };
     switch (mRankUpRno) {
@@ -777,7 +780,7 @@ void uIdNetResult00::runRankUp() {
         }
         placeGhosts();
         if (banner)
-            banner->mColor = withAlpha(banner->mBaseColor, mBannerAlpha);
+            banner->mColor = netResultWithAlpha(banner->mBaseColor, mBannerAlpha);
         if (mBannerAlpha >= full) {
             if (banner)
                 banner->mIsDisp = 1;
@@ -801,7 +804,7 @@ void uIdNetResult00::runRankUp() {
         mZoom.mScaleHDTV.mH = s32(f32(mZoom.mBaseScaleHDTV.mH) * (1.0f + mZoomScale));
         mZoom.mPosHDTV = {mZoom.mBasePosHDTV.mX - s32(100.0f * mZoomScale),
                           mZoom.mBasePosHDTV.mY - s32(24.0f * mZoomScale)};
-        mZoom.mColor = withAlpha(mZoom.mBaseColor, mZoomAlpha);
+        mZoom.mColor = netResultWithAlpha(mZoom.mBaseColor, mZoomAlpha);
         if (mHoldTimer <= 0.0f) {
             mZoom.mIsDisp = 0;
             mRankUpRno = 4;
@@ -813,7 +816,7 @@ void uIdNetResult00::runRankUp() {
             alpha = std::max(alpha - 8.0f * step, 0.0f);
         placeGhosts();
         if (banner)
-            banner->mColor = withAlpha(banner->mBaseColor, mBannerAlpha);
+            banner->mColor = netResultWithAlpha(banner->mBaseColor, mBannerAlpha);
         if (mBannerAlpha <= 8.0f * step)
             mRankUpRno = 5;
         break;
@@ -879,14 +882,14 @@ void uIdNetResult00::browse() {
 void uIdNetResult00::switchCategory() {
     s32 category = mRankType;
     const sVelderPad* p = pad();
-    for (u32 k = 0; k < kCategoryNum && p; ++k) {
+    for (u32 k = 0; k < kNetResultCategoryNum && p; ++k) {
         if (p->isMouseActive() && p->isMouseInRect(764.0f, 286.0f + 32.0f * f32(k), 420.0f, 32.0f))
             category = s32(k);
     }
     if (menu::padRepeat() & menu::kStickUp)
-        category = category == 0 ? s32(kCategoryNum) - 1 : category - 1;
+        category = category == 0 ? s32(kNetResultCategoryNum) - 1 : category - 1;
     else if (menu::padRepeat() & menu::kStickDown)
-        category = category == s32(kCategoryNum) - 1 ? 0 : category + 1;
+        category = category == s32(kNetResultCategoryNum) - 1 ? 0 : category + 1;
     if (category == mRankType)
         return;
     playSound(kMenuBank, menu::kSoundCursor);
@@ -1118,7 +1121,7 @@ void uIdNetResult00::slidePages() {
     moveSet(kSetC, std::size(kSetC), -kSlideStep * sign);
     moveSet(kSetB, std::size(kSetB), kSlideStep * sign);
     moveSet(kSetD, std::size(kSetD), kSlideStep * sign);
-    if (++mSlideFrames < kSlideFrames)
+    if (++mSlideFrames < kNetResultSlideFrames)
         return;
     mSlideFrames = 0;
     mResultMode = mResultMode == 5 ? s8(PageRanking) : s8(mResultMode + 1);
@@ -1199,7 +1202,7 @@ u32 uIdNetResult00::getRowColour(s32 slot) const {
     u32 colour = menu::kWhite;
     const s32 team = mRecord[slot].teamKind;
     if (mIsTeamBattle && team >= 0 && team < 4)
-        colour = kTeamColours[team];
+        colour = kNetResultTeamColours[team];
     if (slot == ownSlot()) {
         static constexpr u8 kPulse[] = {0x20, 0x40, 0x80, 0xC0, 0xFF, 0xC0, 0x80, 0x40};
         const sVelderMain* main = sVelderMain::getInstance();
@@ -1226,7 +1229,7 @@ void uIdNetResult00::drawRows(cTrans* context) {
         const cPersonalRule& record = mRecord[entry.mSlot];
         const f32 y = 194.0f + 32.0f * f32(row);
         style.mColour = getRowColour(entry.mSlot);
-        style.mFlags = kRightAligned;
+        style.mFlags = kNetResultRightAligned;
         m->drawNumber(context, entry.mRank + 1, {158.0f, y, 24.0f, 24.0f}, -1, style, false);
         char name[cPersonalRule::kNameLength + 1] = {};
         std::copy(std::begin(record.name), std::end(record.name), name);
@@ -1234,12 +1237,12 @@ void uIdNetResult00::drawRows(cTrans* context) {
         m->drawTextScroll(context, name, {166.0f, y, 24.0f, 24.0f}, 222.0f, 16, mTimer, style);
         if (isRankedMatch()) {
             m->drawMessageOffset(context, 1130, 66, {398.0f, y, 24.0f, 24.0f}, style);
-            style.mFlags = kRightAligned;
+            style.mFlags = kNetResultRightAligned;
             m->drawNumber(context, record.skarrowRank + 1, {470.0f, y, 24.0f, 24.0f}, -1, style, false);
         }
         if (!ranking)
             continue;
-        style.mFlags = kRightAligned;
+        style.mFlags = kNetResultRightAligned;
         m->drawNumber(context, std::min(entry.mValue, 99999), {676.0f, y, 24.0f, 24.0f}, -1, style, false);
         if (mRankType == 0) {
             style.mFlags = kLeftAligned;
@@ -1262,7 +1265,7 @@ void uIdNetResult00::drawOwnPanel(cTrans* context) {
     if (!isRankedMatch())
         return;
     m->drawMessageOffset(context, 1130, 66, {528.0f, 104.0f, 24.0f, 24.0f}, style);
-    style.mFlags = kRightAligned;
+    style.mFlags = kNetResultRightAligned;
     m->drawNumber(context, record.skarrowRank + 1, {600.0f, 104.0f, 24.0f, 24.0f}, -1, style, false);
 }
 
@@ -1280,15 +1283,15 @@ void uIdNetResult00::drawRightPanel(cTrans* context) {
     }
     if (mResultMode != PageRanking)
         return;
-    static constexpr s32 kNames[kCategoryNum][2] = {{1130, 51}, {1130, 53}, {2069, 0}, {2069, 8},
-                                                    {2069, 9},  {2069, 11}, {2069, 7}, {2069, 10}};
-    static constexpr s32 kTitles[kCategoryNum] = {1181, 1183, 2069, 2077, 2078, 2080, 2076, 2079};
-    static constexpr s32 kHelps[kCategoryNum] = {12, 13, 14, 16, 17, 19, 15, 18};
+    static constexpr s32 kNames[kNetResultCategoryNum][2] = {{1130, 51}, {1130, 53}, {2069, 0}, {2069, 8},
+                                                             {2069, 9},  {2069, 11}, {2069, 7}, {2069, 10}};
+    static constexpr s32 kTitles[kNetResultCategoryNum] = {1181, 1183, 2069, 2077, 2078, 2080, 2076, 2079};
+    static constexpr s32 kHelps[kNetResultCategoryNum] = {12, 13, 14, 16, 17, 19, 15, 18};
     m->drawMessageOffset(context, 2069, 5, {980.0f, 256.0f, 24.0f, 24.0f}, style);
-    for (u32 k = 0; k < kCategoryNum; ++k)
+    for (u32 k = 0; k < kNetResultCategoryNum; ++k)
         m->drawMessageOffset(context, kNames[k][0], kNames[k][1],
                              {980.0f, 290.0f + 32.0f * f32(k), 24.0f, 24.0f}, style);
-    const u32 category = u32(std::clamp<s32>(mRankType, 0, kCategoryNum - 1));
+    const u32 category = u32(std::clamp<s32>(mRankType, 0, kNetResultCategoryNum - 1));
     m->drawMessageNo(context, kTitles[category], {755.0f, 152.0f, 24.0f, 24.0f}, style);
     m->drawMessageOffset(context, 2069, kHelps[category], {980.0f, 560.0f, 24.0f, 24.0f}, style);
 }
@@ -1321,7 +1324,7 @@ void uIdNetResult00::drawButtons(cTrans* context) {
         f32 rect[4];
         if (!getButtonRect(button, rect))
             continue;
-        const ButtonText& text = kButtons[button];
+        const ButtonText& text = kNetResultButtons[button];
         const s32 offset = button == ButtonPage && mResultMode == PageTitles ? 3 : text.mOffset;
         m->drawMessageOffset(context, text.mBase, offset, {text.mX, text.mY, 24.0f, 24.0f}, style);
     }

@@ -13,25 +13,25 @@
 namespace {
 
 constexpr u32 kYellow = 0xFFFFFF00;
-constexpr s32 kCharacterMarks[11] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
+constexpr s32 kRankingDrawCharacterMarks[11] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
 constexpr s32 kRuleMarks[11] = {194, 199, 200, 195, 196, 197, 198, 201, 202, 203, 204};
-constexpr s32 kCountrySprite = 50;
+constexpr s32 kRankingDrawCountrySprite = 50;
 
-sMessage::TextStyle style(u32 colour, u32 flags) {
+sMessage::TextStyle rankingDrawStyle(u32 colour, u32 flags) {
     sMessage::TextStyle made;
     made.mColour = colour;
     made.mFlags = flags;
     return made;
 }
 
-void message(cTrans* context, s32 number, f32 x, f32 y, f32 size, u32 colour, u32 flags) {
+void rankingDrawMessage(cTrans* context, s32 number, f32 x, f32 y, f32 size, u32 colour, u32 flags) {
     if (sMessage* m = sMessage::spInstance)
-        m->drawMessageNo(context, number, {x, y, size, size}, style(colour, flags));
+        m->drawMessageNo(context, number, {x, y, size, size}, rankingDrawStyle(colour, flags));
 }
 
-void text(cTrans* context, const char* string, f32 x, f32 y, f32 size, u32 colour, u32 flags) {
+void rankingDrawText(cTrans* context, const char* string, f32 x, f32 y, f32 size, u32 colour, u32 flags) {
     if (sMessage* m = sMessage::spInstance)
-        m->drawText(context, string, {x, y, size, size}, style(colour, flags));
+        m->drawText(context, string, {x, y, size, size}, rankingDrawStyle(colour, flags));
 }
 
 /// `value` in at most `digits` digits (all nines above them), right-aligned at `x`.
@@ -43,7 +43,7 @@ void number(cTrans* context, s64 value, s32 digits, f32 x, f32 y, u32 colour) {
         value = cap - 1;
     char buffer[24];
     std::snprintf(buffer, sizeof(buffer), "%lld", static_cast<long long>(value));
-    text(context, buffer, x, y, 22.0f, colour, menu::kRight);
+    rankingDrawText(context, buffer, x, y, 22.0f, colour, menu::kRight);
 }
 
 f32 measuredWidth(s32 number, f32 x, f32 y, f32 size) {
@@ -77,7 +77,7 @@ bool uIdRanking::canDraw(cTrans* context) {
         }
     }
     if (mIsBusy)
-        message(context, 940, 640.0f, 240.0f, 28.0f, menu::kSilver, menu::kCentred);
+        rankingDrawMessage(context, 940, 640.0f, 240.0f, 28.0f, menu::kSilver, menu::kCentred);
     else if (isPickerOpen())
         drawPicker(context);
     else
@@ -110,26 +110,27 @@ void uIdRanking::drawTitle(cTrans* context) {
     const u32 board = mBoardNo < 0 ? 0u : u32(mBoardNo);
     switch (mType) {
     case 0:
-        message(context, kOnline[board % 2], 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
+        rankingDrawMessage(context, kOnline[board % 2], 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
         break;
     case 1:
-        message(context, kRules[board % 11], 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
+        rankingDrawMessage(context, kRules[board % 11], 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
         break;
     case 2:
-        message(context, kRatio[board % 2], 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
+        rankingDrawMessage(context, kRatio[board % 2], 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
         break;
     case 3:
-        message(context, isBoardShown() ? 2040 + mTrialDiff % 3 : 2024, 150.0f, 53.0f, 24.0f, menu::kSilver,
-                menu::kPlain);
+        rankingDrawMessage(context, isBoardShown() ? 2040 + mTrialDiff % 3 : 2024, 150.0f, 53.0f, 24.0f,
+                           menu::kSilver, menu::kPlain);
         break;
     default:
         if (isBoardShown()) {
             const s32 difficulty = 2037 + mScoreDiff % 3;
-            message(context, difficulty, 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
+            rankingDrawMessage(context, difficulty, 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
             const f32 x = 150.0f + measuredWidth(difficulty, 150.0f, 53.0f, 24.0f) + 11.0f;
-            message(context, 1131 + mScoreMission % 11, x, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
+            rankingDrawMessage(context, 1131 + mScoreMission % 11, x, 53.0f, 24.0f, menu::kSilver,
+                               menu::kPlain);
         } else {
-            message(context, 2025, 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
+            rankingDrawMessage(context, 2025, 150.0f, 53.0f, 24.0f, menu::kSilver, menu::kPlain);
         }
         break;
     }
@@ -147,36 +148,36 @@ void uIdRanking::drawBoard(cTrans* context) {
     const u32 rows = mPageTop >= kLastPageTop ? kPageRowNum - 1 : kPageRowNum;
     for (u32 i = 0; i < rows; ++i)
         drawRow(context, mPageRows[i], 128.0f + 36.0f * f32(i), false);
-    message(context, 1780, 202.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
-    message(context, 783, 410.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
-    message(context,
-            mType == 1   ? 1185
-            : mType == 2 ? 2016
-                         : 1182,
-            664.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
+    rankingDrawMessage(context, 1780, 202.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
+    rankingDrawMessage(context, 783, 410.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
+    rankingDrawMessage(context,
+                       mType == 1   ? 1185
+                       : mType == 2 ? 2016
+                                    : 1182,
+                       664.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
     if (mType <= 2) {
-        message(context, 2015, 836.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
-        message(context, 786, 956.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
+        rankingDrawMessage(context, 2015, 836.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
+        rankingDrawMessage(context, 786, 956.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
     } else if (mType == 4) {
-        message(context, 1783, 956.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
+        rankingDrawMessage(context, 1783, 956.0f, 96.0f, 22.0f, menu::kSilver, menu::kCentred);
     }
-    message(context, 1779, 850.0f, 52.0f, 22.0f, menu::kSilver, menu::kPlain);
+    rankingDrawMessage(context, 1779, 850.0f, 52.0f, 22.0f, menu::kSilver, menu::kPlain);
     number(context, mTotalRows, 8, 850.0f + measuredWidth(1779, 850.0f, 52.0f, 22.0f) + 88.0f, 52.0f,
            menu::kSilver);
     static constexpr f32 kTabX[3] = {232.0f, 640.0f, 1048.0f};
     static constexpr u32 kTabAlign[3] = {menu::kPlain, menu::kCentred, menu::kRight};
     for (u32 k = 0; k < 3; ++k) {
         const u32 alpha = s32(k) == mViewTab ? 255u : 64u;
-        message(context, 930 + s32(k), kTabX[k], 562.0f, 24.0f, (menu::kSilver & 0x00FFFFFF) | alpha << 24,
-                kTabAlign[k]);
+        rankingDrawMessage(context, 930 + s32(k), kTabX[k], 562.0f, 24.0f,
+                           (menu::kSilver & 0x00FFFFFF) | alpha << 24, kTabAlign[k]);
     }
     drawHighlight(context);
-    message(context, 67, 232.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
-    message(context, 1153, 640.0f, 620.0f, 24.0f, menu::kSilver, menu::kCentred);
+    rankingDrawMessage(context, 67, 232.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
+    rankingDrawMessage(context, 1153, 640.0f, 620.0f, 24.0f, menu::kSilver, menu::kCentred);
     mIsCardActive = mPageRows[u32(mCursor) % kPageRowNum].isValid;
     if (mIsCardActive)
-        message(context, 943, menu::language() == 6 ? 1108.0f : 1048.0f, 620.0f, 24.0f, menu::kSilver,
-                menu::kRight);
+        rankingDrawMessage(context, 943, menu::language() == 6 ? 1108.0f : 1048.0f, 620.0f, 24.0f,
+                           menu::kSilver, menu::kRight);
 }
 
 void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
@@ -187,7 +188,7 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
     if (row.rank >= 1 && row.rank <= 9999999)
         number(context, row.rank, 7, 256.0f, ty, colour);
     if (!row.isValid) {
-        message(context, 1205, 684.0f, ty, 22.0f, colour, menu::kCentred);
+        rankingDrawMessage(context, 1205, 684.0f, ty, 22.0f, colour, menu::kCentred);
         return;
     }
     const auto mark = [&](const char* name, s32 sprite, f32 x) {
@@ -201,14 +202,14 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
         item.mPosHDTV = {s32(x), s32(y)};
         drawItem(context, item);
     };
-    mark("012_countrymark_rank", kCountrySprite + s32(row.country % 64), 264.0f);
+    mark("012_countrymark_rank", kRankingDrawCountrySprite + s32(row.country % 64), 264.0f);
     if (sMessage* m = sMessage::spInstance)
         m->drawTextScroll(context, row.tag, {326.0f, ty, 22.0f, 22.0f}, 260.0f, 30, mScrollClock,
-                          style(colour, menu::kPlain));
+                          rankingDrawStyle(colour, menu::kPlain));
     switch (mType) {
     case 1:
         mark("020_kunshou", kRuleMarks[u32(mBoardNo) % 11], 614.0f);
-        text(context, "x", 654.0f, ty, 22.0f, colour, menu::kPlain);
+        rankingDrawText(context, "x", 654.0f, ty, 22.0f, colour, menu::kPlain);
         number(context, row.value, 5, 736.0f, ty, colour);
         break;
     case 2: {
@@ -223,10 +224,10 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
         }
         char buffer[16];
         std::snprintf(buffer, sizeof(buffer), negativeZero ? "-%d" : "%d", whole);
-        text(context, buffer, 692.0f, ty, 22.0f, colour, menu::kRight);
-        text(context, ".", 692.0f, ty, 22.0f, colour, menu::kPlain);
+        rankingDrawText(context, buffer, 692.0f, ty, 22.0f, colour, menu::kRight);
+        rankingDrawText(context, ".", 692.0f, ty, 22.0f, colour, menu::kPlain);
         std::snprintf(buffer, sizeof(buffer), "%02d", decimals);
-        text(context, buffer, 725.0f, ty, 22.0f, colour, menu::kRight);
+        rankingDrawText(context, buffer, 725.0f, ty, 22.0f, colour, menu::kRight);
         break;
     }
     case 0:
@@ -238,16 +239,18 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
     }
     if (mType <= 2) {
         number(context, row.percent, 3, 840.0f, ty, colour);
-        text(context, "%", 850.0f, ty, 22.0f, colour, menu::kPlain);
-        message(context, 912, 922.0f, ty, menu::language() == 11 ? 14.0f : 22.0f, colour, menu::kPlain);
+        rankingDrawText(context, "%", 850.0f, ty, 22.0f, colour, menu::kPlain);
+        rankingDrawMessage(context, 912, 922.0f, ty, menu::language() == 11 ? 14.0f : 22.0f, colour,
+                           menu::kPlain);
         number(context, s64(row.level) + 1, 3, 990.0f, ty, colour);
-        mark("015_charmark", row.character < 11 ? kCharacterMarks[row.character] : 0, 1056.0f);
+        mark("015_charmark", row.character < 11 ? kRankingDrawCharacterMarks[row.character] : 0, 1056.0f);
     } else if (mType == 4) {
         number(context, row.combo > 0 ? row.combo - 1 : 0, 3, 922.0f, ty, colour);
         if (menu::language() == 12)
-            message(context, 2185, 932.0f, ty, 22.0f, colour, menu::kPlain);
+            rankingDrawMessage(context, 2185, 932.0f, ty, 22.0f, colour, menu::kPlain);
         else
-            text(context, menu::language() == 3 ? "Combo" : "combo", 932.0f, ty, 22.0f, colour, menu::kPlain);
+            rankingDrawText(context, menu::language() == 3 ? "Combo" : "combo", 932.0f, ty, 22.0f, colour,
+                            menu::kPlain);
     }
 }
 
@@ -268,24 +271,24 @@ void uIdRanking::drawPicker(cTrans* context) {
     };
     if (mType == 3) {
         for (s32 k = 0; k < 3; ++k)
-            message(context, 1149 + k, 640.0f, 280.0f + 32.0f * f32(k), 24.0f,
-                    k == mTrialDiff ? menu::kSilver : menu::kGrey, menu::kCentred);
+            rankingDrawMessage(context, 1149 + k, 640.0f, 280.0f + 32.0f * f32(k), 24.0f,
+                               k == mTrialDiff ? menu::kSilver : menu::kGrey, menu::kCentred);
         cursor(0, 640.0f, 280.0f + 32.0f * f32(mTrialDiff), false);
     } else {
         for (s32 k = 0; k < 11; ++k)
-            message(context, 1131 + k, 300.0f, 140.0f + 32.0f * f32(k), 24.0f,
-                    k == mScoreMission ? menu::kSilver : menu::kGrey, menu::kPlain);
+            rankingDrawMessage(context, 1131 + k, 300.0f, 140.0f + 32.0f * f32(k), 24.0f,
+                               k == mScoreMission ? menu::kSilver : menu::kGrey, menu::kPlain);
         if (mScorePicker == 2) {
             for (s32 k = 0; k < 3; ++k)
-                message(context, 1149 + k, 800.0f, 140.0f + 32.0f * f32(k), 24.0f,
-                        k == mScoreDiff ? menu::kSilver : menu::kGrey, menu::kCentred);
+                rankingDrawMessage(context, 1149 + k, 800.0f, 140.0f + 32.0f * f32(k), 24.0f,
+                                   k == mScoreDiff ? menu::kSilver : menu::kGrey, menu::kCentred);
             cursor(2, 800.0f, 140.0f + 32.0f * f32(mScoreDiff), false);
         } else {
             cursor(1, 300.0f, 140.0f + 32.0f * f32(mScoreMission), true);
         }
     }
     drawHighlight(context);
-    message(context, 1816, 232.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
-    message(context, 67, 640.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
-    message(context, 1153, 1018.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
+    rankingDrawMessage(context, 1816, 232.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
+    rankingDrawMessage(context, 67, 640.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
+    rankingDrawMessage(context, 1153, 1018.0f, 620.0f, 24.0f, menu::kSilver, menu::kPlain);
 }

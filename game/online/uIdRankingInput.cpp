@@ -19,7 +19,7 @@ constexpr u32 kKeyPageUp = 33, kKeyPageDown = 34;
 constexpr s32 kPageStepSmall = 100, kPageStepLarge = 1000;
 
 const sVelderPad::Output* output() { return pad() ? &pad()->getOutput(0) : nullptr; }
-u32 padHeld() { return output() ? output()->mOn : 0; }
+u32 rankingInputPadHeld() { return output() ? output()->mOn : 0; }
 u32 padRelease() { return output() ? output()->mRel : 0; }
 bool keyDown(u32 code) { return pad() && pad()->isKeyDown(code); }
 
@@ -319,7 +319,7 @@ bool uIdRanking::browse() {
     }
     mScrollClock += frameStep();
     mIsBusy = false;
-    const u32 held = padHeld();
+    const u32 held = rankingInputPadHeld();
     const bool leftShoulder = held & kPadLeftShoulders, rightShoulder = held & kPadRightShoulders;
     switch (getMode()) {
     case ModeLoad:

@@ -13,7 +13,7 @@ ZE_CLASS_DEFINE_EX(uShellEffect, uVelderEffectEdit, Effect, 0, ZeClassInfo::Flag
 namespace {
 
 /// The local player's character when it and its controller are created or alive.
-const uCharacter* localCharacter() {
+const uCharacter* shellEffectLocalCharacter() {
     const cPlayer* player = cPlayer::getLocal();
     const uCharacter* character = player ? player->getChar() : nullptr;
     return character && isLive(character) ? character : nullptr;
@@ -166,7 +166,7 @@ void uShellEffect::draw(cTrans* context) {
 
 void uShellEffect::requestPadVibration(u8 level, u16 start, u16 end, u16 time, const ZeVector3& pos,
                                        u8 priority, f32 range) {
-    const uCharacter* local = localCharacter();
+    const uCharacter* local = shellEffectLocalCharacter();
     f32 scale = 1.0f;
     if (local) {
         const f32 distance = length(pos - local->getPos());

@@ -36,7 +36,7 @@ constexpr u32 kSecondPair = 0x128;    // u32 x 2, ribbons
 constexpr u32 kRibbonWidth = 0x130;   // f32, ribbons
 constexpr u32 kRibbonPoints = 8;
 
-constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, f32 radius, f32 reach) {
+constexpr cShellParam fx0CRow(s32 point, s16 shrink, s16 blown, s16 stop, f32 radius, f32 reach) {
     cShellParam r = {};
     r.mParam.Point = point;
     r.mParam.ShrinkPoint = shrink;
@@ -52,9 +52,9 @@ constexpr cShellParam row(s32 point, s16 shrink, s16 blown, s16 stop, f32 radius
     return r;
 }
 
-constexpr cShellParam kRows[uShellEffect0C::kTypeNum] = {
-    row(1200, 3000, 1000, 2, 30, 5000),
-    row(23000, 31000, 31000, 3, 210, 20000),
+constexpr cShellParam kFx0CRows[uShellEffect0C::kTypeNum] = {
+    fx0CRow(1200, 3000, 1000, 2, 30, 5000),
+    fx0CRow(23000, 31000, 31000, 3, 210, 20000),
 };
 
 /// What each type shows and plays.
@@ -66,24 +66,24 @@ struct LaserLook {
     s32 mHitSound;   // number of that slot's request
     s32 mLoopSound;  // number of slot 0's request
 };
-constexpr LaserLook kLooks[uShellEffect0C::kTypeNum] = {{0x0B000005, 1, 0x0300000F, 3, 20, 0},
-                                                        {0x0B000006, 0, 0x0300003C, 0, 0, 1}};
+constexpr LaserLook kFx0CLooks[uShellEffect0C::kTypeNum] = {{0x0B000005, 1, 0x0300000F, 3, 20, 0},
+                                                            {0x0B000006, 0, 0x0300003C, 0, 0, 1}};
 
 // The glow lists and hit sparks, shared by both types.
-constexpr u32 kEffects[] = {0x0B000006, 0x0B000005, 0x0300000F, 0x0300003B, 0x0300003C};
-constexpr u32 kEffectNum = u32(sizeof(kEffects) / sizeof(kEffects[0]));
-cResMan sSets[uShellEffect0C::kTypeNum];
-const ShellResDesc kDescs[uShellEffect0C::kTypeNum] = {
+constexpr u32 kFx0CEffects[] = {0x0B000006, 0x0B000005, 0x0300000F, 0x0300003B, 0x0300003C};
+constexpr u32 kFx0CEffectNum = u32(sizeof(kFx0CEffects) / sizeof(kFx0CEffects[0]));
+cResMan sFx0CSets[uShellEffect0C::kTypeNum];
+const ShellResDesc kFx0CDescs[uShellEffect0C::kTypeNum] = {
     {nullptr,
      {"SH\\SH_0C40\\SH_0C40", nullptr, nullptr, "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00"},
-     kEffects,
-     kEffectNum,
+     kFx0CEffects,
+     kFx0CEffectNum,
      nullptr,
      0},
-    {nullptr, {"SH\\SH_0C4A\\SH_0C4A"}, kEffects, kEffectNum, nullptr, 0},
+    {nullptr, {"SH\\SH_0C4A\\SH_0C4A"}, kFx0CEffects, kFx0CEffectNum, nullptr, 0},
 };
-const ShellResType kTypes[uShellEffect0C::kTypeNum] = {{0}, {1}};
-const cShellResSets sResSets(sSets, kDescs, kTypes, true);
+const ShellResType kFx0CTypes[uShellEffect0C::kTypeNum] = {{0}, {1}};
+const cShellResSets sFx0CResSets(sFx0CSets, kFx0CDescs, kFx0CTypes, true);
 
 /// Element kinds that can carry the beam.
 bool isBeamKind(u8 type) {
@@ -129,10 +129,12 @@ uShellEffect0C::~uShellEffect0C() {
     stopLoopSound();
 }
 
-bool uShellEffect0C::requestResources(u8 type) { return sResSets.request(type); }
-void uShellEffect0C::releaseResources(u8 type) { sResSets.release(type); }
-const cShellParam& uShellEffect0C::getRow(u8 type) { return kRows[type < kTypeNum ? type : 0]; }
-bool uShellEffect0C::isReady() { return mShellType >= kTypeNum || mHold.bind(sResSets, mShellType, this); }
+bool uShellEffect0C::requestResources(u8 type) { return sFx0CResSets.request(type); }
+void uShellEffect0C::releaseResources(u8 type) { sFx0CResSets.release(type); }
+const cShellParam& uShellEffect0C::getRow(u8 type) { return kFx0CRows[type < kTypeNum ? type : 0]; }
+bool uShellEffect0C::isReady() {
+    return mShellType >= kTypeNum || mHold.bind(sFx0CResSets, mShellType, this);
+}
 
 void uShellEffect0C::registerProperties(ZePropertyList& list) {
     using Prop = ZeProperty;
@@ -183,7 +185,7 @@ bool uShellEffect0C::setup(cUnit* attach, s32 joint, const ZeVector3& offset, co
     mShellType = type;
     if (type >= kTypeNum)
         return false;  // no row to read
-    const LaserLook& look = kLooks[type];
+    const LaserLook& look = kFx0CLooks[type];
     mBeamEntry = look.mBeamEntry;
     const char* path = sVelderEffect::getFilePath(look.mGlow);
     auto* list = path ? static_cast<rEffectSetDataList*>(velderLoadOptional(&rEffectSetDataList::sClassRecord,
@@ -202,7 +204,7 @@ bool uShellEffect0C::setup(cUnit* attach, s32 joint, const ZeVector3& offset, co
     mMuzzleDir = direction;
     ZeVector3 normal;
     mIsEffectOn = aimLaser(normal);
-    if (!setupHit(mMuzzlePos, &kRows[type], type, owner, group))
+    if (!setupHit(mMuzzlePos, &kFx0CRows[type], type, owner, group))
         return false;
     cHitTree::Node* node = mHit.getNode(0);
     node->setPoint(0, mMuzzlePos);
@@ -226,8 +228,8 @@ bool uShellEffect0C::setup(cUnit* attach, s32 joint, const ZeVector3& offset, co
 rSoundRequest* uShellEffect0C::loopSound(s32& number) const {
     if (mShellType >= kTypeNum)
         return nullptr;
-    number = kLooks[mShellType].mLoopSound;
-    cResMan* set = sResSets.getSet(mShellType);
+    number = kFx0CLooks[mShellType].mLoopSound;
+    cResMan* set = sFx0CResSets.getSet(mShellType);
     return set && set->getItem() ? set->getSound(0) : nullptr;
 }
 
@@ -359,10 +361,10 @@ void uShellEffect0C::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     (void)material;
     if (mShellType >= kTypeNum)
         return;
-    const LaserLook& look = kLooks[mShellType];
+    const LaserLook& look = kFx0CLooks[mShellType];
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(look.mHitEffect, &pos, &reversed, nullptr, 0, 0, 0, kEffectLine);
-    cResMan* set = sResSets.getSet(mShellType);
+    cResMan* set = sFx0CResSets.getSet(mShellType);
     sVelderSound* sound = sVelderSound::spInstance;
     if (sound && set && set->getItem()) {
         if (rSoundRequest* request = set->getSound(look.mHitSlot))

@@ -15,7 +15,7 @@ ZE_CLASS_DEFINE(uShellEffectA3, uShellEffect, Effect)
 
 namespace {
 
-constexpr u32 kContactEffect = 0x400007E;
+constexpr u32 kFxA3ContactEffect = 0x400007E;
 constexpr u32 kContactStage = 0x211;
 
 constexpr cShellA3Param chainRow(f32 speed) {
@@ -280,5 +280,5 @@ void uShellEffectA3::onHitGeometry(const ZeVector3& pos, const ZeVector3&, u32, 
     if (mShellType != 12 || ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) != kContactStage)
         return;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind4(kContactEffect, 0, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
+        effect->requestEffectKind4(kFxA3ContactEffect, 0, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
 }

@@ -26,7 +26,7 @@ namespace {
 constexpr f32 kTurn = 6.2831855f;
 constexpr f32 kFallSpeedGain = 0.5f;
 constexpr u32 kBounceMask = 0x63000;
-constexpr u8 kNoJoint = 255;
+constexpr u8 kFxA8NoJoint = 255;
 
 constexpr cShellParam makeHitRow() {
     cShellParam r = {};
@@ -78,11 +78,12 @@ const char* effectPath(u8 type, bool isEffect) {
     }
 }
 
-const u32 kEffects[] = {0x0300002A, 0x0500004E, 0x0B00000E, 0x0B00000F, 0x0B000010, 0x0B00000F, 0x0B000011};
-cResMan sSet[1];
-const ShellResDesc kDesc[1] = {{nullptr, {"SH\\SH_A8081\\SH_A8081"}, kEffects, 7, nullptr, 0}};
-const ShellResType kType[1] = {{0}};
-const cShellResSets sResSets(sSet, kDesc, kType, true);
+const u32 kFxA8Effects[] = {0x0300002A, 0x0500004E, 0x0B00000E, 0x0B00000F,
+                            0x0B000010, 0x0B00000F, 0x0B000011};
+cResMan sFxA8Set[1];
+const ShellResDesc kFxA8Desc[1] = {{nullptr, {"SH\\SH_A8081\\SH_A8081"}, kFxA8Effects, 7, nullptr, 0}};
+const ShellResType kFxA8Type[1] = {{0}};
+const cShellResSets sFxA8ResSets(sFxA8Set, kFxA8Desc, kFxA8Type, true);
 
 u32 randomInt() {
     sVelderMain* main = sVelderMain::getInstance();
@@ -184,12 +185,12 @@ uShellEffectA8::~uShellEffectA8() {
         freeWork(mpHoming);
 }
 
-bool uShellEffectA8::requestResources() { return sResSets.request(0); }
-void uShellEffectA8::releaseResources() { sResSets.release(0); }
-bool uShellEffectA8::isReady() { return mHold.bind(sResSets, 0, this); }
+bool uShellEffectA8::requestResources() { return sFxA8ResSets.request(0); }
+void uShellEffectA8::releaseResources() { sFxA8ResSets.release(0); }
+bool uShellEffectA8::isReady() { return mHold.bind(sFxA8ResSets, 0, this); }
 
 rSoundRequest* uShellEffectA8::getSound() const {
-    const cResMan* set = sResSets.getSet(0);
+    const cResMan* set = sFxA8ResSets.getSet(0);
     return set && set->getItem() ? set->getSound(0) : nullptr;
 }
 
@@ -257,7 +258,7 @@ void uShellEffectA8::updateTargetPoint() {
     if (!unit)
         return;
     const auto* model = zeCast<uModel>(unit);
-    if (model && mpHoming->mTargetJoint != kNoJoint && model->getJoint(mpHoming->mTargetJoint))
+    if (model && mpHoming->mTargetJoint != kFxA8NoJoint && model->getJoint(mpHoming->mTargetJoint))
         model->getJointWorldPos(mpHoming->mHomingPos, mpHoming->mTargetJoint);
     else if (const auto* coord = zeCast<uCoord>(unit))
         mpHoming->mHomingPos = coord->getOwnWorldMatrix().translation();

@@ -20,14 +20,14 @@ ZE_CLASS_DEFINE(uShellModel0D, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kTrail = 0x02000045;
+constexpr u32 kSh0DTrail = 0x02000045;
 constexpr u32 kHardBurst = 0x040000E0;
 constexpr u32 kSoftBurst = 0x040000DF;
 constexpr u32 kUnitSpark = 0x03000018;
 
 template <class Row>
-constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius, f32 speed,
-                      f32 acceleration) {
+constexpr Row sh0DMakeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius, f32 speed,
+                          f32 acceleration) {
     Row r{};
     r.mParam.Point = 1500;
     r.mParam.ShrinkPoint = 3000;
@@ -45,16 +45,16 @@ constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, f32 timer, f32 radius
     return r;
 }
 
-void playAt(s32 no, cUnit* emitter, const ZeVector3& at) {
+void sh0DPlayAt(s32 no, cUnit* emitter, const ZeVector3& at) {
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->playSeByNameAt(kShellCommonBank, no, emitter, at, nullptr, 0);
 }
 
 }  // namespace
 
-const cShellParam uShellModel0D::kFlight = makeRow<cShellParam>(5, 10, 0, 90.0f, 20.0f, 90.0f, 2.0f);
+const cShellParam uShellModel0D::kFlight = sh0DMakeRow<cShellParam>(5, 10, 0, 90.0f, 20.0f, 90.0f, 2.0f);
 const cShellA3Param uShellModel0D::kBlast =
-    makeRow<cShellA3Param>(3, 5, 0x1000023, 10.0f, 30.0f, 45.0f, 0.0f);
+    sh0DMakeRow<cShellA3Param>(3, 5, 0x1000023, 10.0f, 30.0f, 45.0f, 0.0f);
 
 uShellModel0D::uShellModel0D() {
     mpResMan = &mResMan;
@@ -134,8 +134,8 @@ void uShellModel0D::initRoutine() {
     uShellModel::initRoutine();
     mRno0 = RoutineUpdate;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind2(kTrail, nullptr, nullptr, this, 0, 1, 0, getMoveLine() + 1, kEffectLine,
-                                   0);
+        effect->requestEffectKind2(kSh0DTrail, nullptr, nullptr, this, 0, 1, 0, getMoveLine() + 1,
+                                   kEffectLine, 0);
     mSynchroFlag |= 1;
 }
 
@@ -275,7 +275,7 @@ void uShellModel0D::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
         return;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kUnitSpark, &pos, &reversed, nullptr, 0, 0, 0, getMoveLine() + 1);
-    playAt(25, this, pos);
+    sh0DPlayAt(25, this, pos);
 }
 
 void uShellModel0D::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
@@ -284,5 +284,5 @@ void uShellModel0D::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4((attr & 0xB) ? kHardBurst : kSoftBurst, material, &pos, &normal, nullptr,
                                    0, 0, 0, kEffectLine);
-    playAt(10, this, pos);
+    sh0DPlayAt(10, this, pos);
 }

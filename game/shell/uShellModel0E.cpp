@@ -18,16 +18,16 @@ ZE_CLASS_DEFINE(uShellModel0E, uShellModel, Unit)
 
 namespace {
 
-constexpr u32 kTrail = 0x02000011;
+constexpr u32 kSh0ETrail = 0x02000011;
 constexpr u32 kBurst = 0x0600002C;
 constexpr u32 kStickMark = 0x04000012;
 constexpr u32 kStickGlow = 0x0600002A;
-const u32 kEffects[] = {kTrail, uShellModel0E::kWarning, kBurst, kStickMark, kStickGlow};
-cResMan sResMan;
+const u32 kSh0EEffects[] = {kSh0ETrail, uShellModel0E::kWarning, kBurst, kStickMark, kStickGlow};
+cResMan sSh0EResMan;
 
 template <class Row>
-constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, u32 destruction, f32 timer, f32 radius, f32 speed,
-                      f32 acceleration) {
+constexpr Row sh0EMakeRow(s16 stop, s16 muteki, u64 attribute, u32 destruction, f32 timer, f32 radius,
+                          f32 speed, f32 acceleration) {
     Row r{};
     r.mParam.Point = 1500;
     r.mParam.ShrinkPoint = 3000;
@@ -47,16 +47,16 @@ constexpr Row makeRow(s16 stop, s16 muteki, u64 attribute, u32 destruction, f32 
 
 }  // namespace
 
-const cShellParam uShellModel0E::kFlight = makeRow<cShellParam>(5, 10, 0, 64, 90.0f, 30.0f, 120.0f, 4.0f);
+const cShellParam uShellModel0E::kFlight = sh0EMakeRow<cShellParam>(5, 10, 0, 64, 90.0f, 30.0f, 120.0f, 4.0f);
 const cShellA3Param uShellModel0E::kArmed =
-    makeRow<cShellA3Param>(3, 5, 0x1000023, 0x10000040, 10.0f, 30.0f, 45.0f, 0.0f);
+    sh0EMakeRow<cShellA3Param>(3, 5, 0x1000023, 0x10000040, 10.0f, 30.0f, 45.0f, 0.0f);
 const cShellA3Param uShellModel0E::kBlast =
-    makeRow<cShellA3Param>(3, 5, 0x23, 0x10000040, 8.0f, 80.0f, 40.0f, 0.0f);
+    sh0EMakeRow<cShellA3Param>(3, 5, 0x23, 0x10000040, 8.0f, 80.0f, 40.0f, 0.0f);
 
 uShellModel0E::uShellModel0E() : uShellModel0E(ZeVector3(), ZeVector3(), nullptr, nullptr) {}
 
 uShellModel0E::uShellModel0E(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
-    mpResMan = &sResMan;
+    mpResMan = &sSh0EResMan;
     setUnitCode(kModelId, 0);
     if (!setup(start, aim, owner, group))
         kill();
@@ -71,12 +71,12 @@ uShellModel0E::~uShellModel0E() {
 }
 
 bool uShellModel0E::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\sh0e\\sh0e") &&
-           sResMan.setSe("SH\\SH_0E33\\SH_0E33", 0) && sResMan.setSe(kShellCommonBank, 3) &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+    return sSh0EResMan.create(0) && sSh0EResMan.setModel("model\\sh\\sh0e\\sh0e") &&
+           sSh0EResMan.setSe("SH\\SH_0E33\\SH_0E33", 0) && sSh0EResMan.setSe(kShellCommonBank, 3) &&
+           sSh0EResMan.setEffectList(reinterpret_cast<const u8*>(kSh0EEffects), u32(sizeof(kSh0EEffects)));
 }
 
-void uShellModel0E::releaseResources() { sResMan.release(); }
+void uShellModel0E::releaseResources() { sSh0EResMan.release(); }
 
 bool uShellModel0E::setup(const ZeVector3& start, const ZeVector3& aim, cUnit* owner, cUnit* group) {
     setPos(start);
@@ -137,16 +137,16 @@ void uShellModel0E::registerProperties(ZePropertyList& list) {
 bool uShellModel0E::bindResources() {
     // Held from the first step: the destructor releases what the request filled.
     mIsResRequested = true;
-    return requestResources() && sResMan.applyModel(this) && sResMan.applySound(this, 0) &&
-           sResMan.applySound(this, 3);
+    return requestResources() && sSh0EResMan.applyModel(this) && sSh0EResMan.applySound(this, 0) &&
+           sSh0EResMan.applySound(this, 3);
 }
 
 void uShellModel0E::initRoutine() {
     uShellModel::initRoutine();
     mRno0 = RoutineUpdate;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
-        effect->requestEffectKind2(kTrail, nullptr, nullptr, this, 0, 2, 0, 0, kEffectLine, 0);
-    rSoundRequest* request = sResMan.getItem() ? sResMan.getSound(0) : nullptr;
+        effect->requestEffectKind2(kSh0ETrail, nullptr, nullptr, this, 0, 2, 0, 0, kEffectLine, 0);
+    rSoundRequest* request = sSh0EResMan.getItem() ? sSh0EResMan.getSound(0) : nullptr;
     if (sVelderSound* sound = sVelderSound::spInstance; sound && request)
         sound->playSeJoint(request, 0, this, this, -1, nullptr, 0);
     mSynchroFlag |= 2;
@@ -291,13 +291,13 @@ void uShellModel0E::spawnExplosion(const ZeVector3& pos) {
 }
 
 void uShellModel0E::playSound(s32 no, const ZeVector3& pos) {
-    rSoundRequest* request = sResMan.getItem() ? sResMan.getSound(0) : nullptr;
+    rSoundRequest* request = sSh0EResMan.getItem() ? sSh0EResMan.getSound(0) : nullptr;
     if (sVelderSound* sound = sVelderSound::spInstance; sound && request)
         sound->playSeAt(request, no, this, pos, nullptr, 0);
 }
 
 void uShellModel0E::stopFlightSound() {
-    rSoundRequest* request = sResMan.getItem() ? sResMan.getSound(0) : nullptr;
+    rSoundRequest* request = sSh0EResMan.getItem() ? sSh0EResMan.getSound(0) : nullptr;
     if (sVelderSound* sound = sVelderSound::spInstance; sound && request)
         sound->stopSe(request, 0, this);
 }

@@ -20,11 +20,11 @@ namespace {
 
 constexpr f32 kSink = 4.2f;
 constexpr f32 kAboveAim = 170.0f;
-const u32 kEffects[] = {uShellModel11::kBlastEffect, uShellModel11::kImpactEffect};
-const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
-cResMan sResMan;
+const u32 kSh11Effects[] = {uShellModel11::kBlastEffect, uShellModel11::kImpactEffect};
+const ZeVector3 kSh11Forward(0.0f, 0.0f, 1.0f);
+cResMan sSh11ResMan;
 
-constexpr cShellParam makeRow(u64 attribute, f32 timer, f32 speed, f32 acceleration) {
+constexpr cShellParam sh11MakeRow(u64 attribute, f32 timer, f32 speed, f32 acceleration) {
     cShellParam r{};
     r.mParam.Point = 2500;
     r.mParam.ShrinkPoint = 3000;
@@ -42,22 +42,22 @@ constexpr cShellParam makeRow(u64 attribute, f32 timer, f32 speed, f32 accelerat
     return r;
 }
 
-u32 nextRandom() {
+u32 sh11NextRandom() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 10u;
 }
 
 }  // namespace
 
-const cShellParam uShellModel11::kFlight = makeRow(0, 90.0f, 20.0f, 2.0f);
-const cShellParam uShellModel11::kWander = makeRow(0, 300.0f, 0.0f, 0.0f);
-const cShellParam uShellModel11::kBlast = makeRow(0x23, 90.0f, 0.0f, 0.0f);
+const cShellParam uShellModel11::kFlight = sh11MakeRow(0, 90.0f, 20.0f, 2.0f);
+const cShellParam uShellModel11::kWander = sh11MakeRow(0, 300.0f, 0.0f, 0.0f);
+const cShellParam uShellModel11::kBlast = sh11MakeRow(0x23, 90.0f, 0.0f, 0.0f);
 
 uShellModel11::uShellModel11() : uShellModel11(ZeVector3(), ZeVector3(), ZeVector3(), nullptr, nullptr) {}
 
 uShellModel11::uShellModel11(const ZeVector3& start, const ZeVector3& aim, const ZeVector3& dir, cUnit* owner,
                              cUnit* group) {
-    mpResMan = &sResMan;
+    mpResMan = &sSh11ResMan;
     setUnitCode(kModelId, 0);
     if (!setup(start, aim, dir, owner, group))
         kill();
@@ -65,7 +65,7 @@ uShellModel11::uShellModel11(const ZeVector3& start, const ZeVector3& aim, const
 
 uShellModel11::~uShellModel11() {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        if (rSoundRequest* request = sResMan.getSound(0))
+        if (rSoundRequest* request = sSh11ResMan.getSound(0))
             sound->stopSe(request, 0, this);
     if (mIsResRequested && !(mMomentFlag & kMomentReleased)) {
         releaseResources();
@@ -74,12 +74,12 @@ uShellModel11::~uShellModel11() {
 }
 
 bool uShellModel11::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\sh11\\sh11") &&
-           sResMan.setSe("SH\\SH_1142\\SH_1142", 0) &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+    return sSh11ResMan.create(0) && sSh11ResMan.setModel("model\\sh\\sh11\\sh11") &&
+           sSh11ResMan.setSe("SH\\SH_1142\\SH_1142", 0) &&
+           sSh11ResMan.setEffectList(reinterpret_cast<const u8*>(kSh11Effects), u32(sizeof(kSh11Effects)));
 }
 
-void uShellModel11::releaseResources() { sResMan.release(); }
+void uShellModel11::releaseResources() { sSh11ResMan.release(); }
 
 bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const ZeVector3& dir, cUnit* owner,
                           cUnit* group) {
@@ -113,7 +113,7 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
     body->mGroup = reinterpret_cast<uintptr_t>(group);
     body->mEntry = false;
     mDir = normalisedOrSelf(dir);
-    setQuat(arcRotation(kForward, mDir));
+    setQuat(arcRotation(kSh11Forward, mDir));
     mRange = 800.0f;
     mMoveTimer = kFlight.mMoveTimer;
     mSpeed = kFlight.mSpeed;
@@ -126,7 +126,7 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
     mWanderStep = 0;
     requestAction(ModeAction, ActFly);
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+    if (rSoundRequest* request = sSh11ResMan.getSound(0); sound && request)
         sound->playSeJoint(request, 0, this, this, -1, this, 0);
     return true;
 }
@@ -149,7 +149,7 @@ bool uShellModel11::bindResources() {
     mIsResRequested = true;
     if (!requestResources())
         return false;
-    return sResMan.applyModel(this) && sResMan.applySound(this, 0);
+    return sSh11ResMan.applyModel(this) && sSh11ResMan.applySound(this, 0);
 }
 
 void uShellModel11::initRoutine() {
@@ -222,12 +222,12 @@ void uShellModel11::rearm(const cShellParam& row) {
 
 void uShellModel11::wanderStep() {
     if (mWanderStep == 0) {
-        const u32 r1 = nextRandom();
-        const u32 r2 = nextRandom();
+        const u32 r1 = sh11NextRandom();
+        const u32 r2 = sh11NextRandom();
         ZeQuaternion q = getQuat();
         rotateQuatY(q, f32(r1 % 90u) * kDegree);
-        mDir = normalisedOrSelf(transformVector(kForward, quatToMatrix(q)));
-        setQuat(arcRotation(kForward, mDir));
+        mDir = normalisedOrSelf(transformVector(kSh11Forward, quatToMatrix(q)));
+        setQuat(arcRotation(kSh11Forward, mDir));
         mSpeed = f32(r2 % 60u);
         mSpd = ZeVector3(mDir.x * mSpeed, 0.0f, mDir.z * mSpeed);
         mWanderStep = 1;
@@ -291,7 +291,7 @@ void uShellModel11::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     (void)material;
     requestPadVibAt(1, 40000, 20000, 8, pos, 0, 500.0f);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (rSoundRequest* request = sResMan.getSound(0)) {
+        if (rSoundRequest* request = sSh11ResMan.getSound(0)) {
             sound->stopSe(request, 0, this);
             sound->playSeAt(request, 1, this, pos, this, 0);
         }

@@ -27,13 +27,13 @@ constexpr f32 kAttackRadius = 80.0f;
 constexpr f32 kBodyRadius = 120.0f;
 constexpr f32 kBodyRadiusLarge = 200.0f;
 constexpr f32 kLaunchSpeed = 60.0f;
-constexpr f32 kArrival = 15.0f;
+constexpr f32 kShA8Arrival = 15.0f;
 constexpr f32 kBobHeight = 5.046265f;
-constexpr f32 kSpin = -0.61086524f;  // radians a frame about the forward axis
+constexpr f32 kShA8Spin = -0.61086524f;  // radians a frame about the forward axis
 constexpr f32 kSkimLow = 200.0f;
 constexpr f32 kSkimHigh = 220.0f;
 constexpr f32 kSkimStep = 20.0f;
-constexpr u32 kProbeMask = 0x63000;
+constexpr u32 kShA8ProbeMask = 0x63000;
 constexpr u32 kSmokeBit = 1u << 10;
 constexpr u64 kBlastAttr = 0x20;
 
@@ -62,11 +62,12 @@ constexpr cHitParamRecord makeContactRecord() {
     return r;
 }
 
-const u32 kEffects[] = {uShellModelA8::kStartEffect, uShellModelA8::kContactEffect};
-cResMan sSet[1];
-const ShellResDesc kDesc[1] = {{"model\\sh\\sha8\\sha8", {"SH\\SH_A808\\SH_A808"}, kEffects, 2, nullptr, 0}};
-const ShellResType kType[1] = {{0}};
-const cShellResSets sResSets(sSet, kDesc, kType, false);
+const u32 kShA8Effects[] = {uShellModelA8::kStartEffect, uShellModelA8::kContactEffect};
+cResMan sShA8Set[1];
+const ShellResDesc kShA8Desc[1] = {
+    {"model\\sh\\sha8\\sha8", {"SH\\SH_A808\\SH_A808"}, kShA8Effects, 2, nullptr, 0}};
+const ShellResType kShA8Type[1] = {{0}};
+const cShellResSets sShA8ResSets(sShA8Set, kShA8Desc, kShA8Type, false);
 
 /// Turns `v` toward `to` by at most `limit` radians; true when the whole turn fitted.
 bool bendToward(ZeVector3& v, const ZeVector3& to, f32 limit) {
@@ -83,14 +84,14 @@ const cShellA3Param uShellModelA8::kBlastRows[2] = {
 };
 
 uShellModelA8::uShellModelA8() {
-    mpResMan = sResSets.getSet(0);
+    mpResMan = sShA8ResSets.getSet(0);
     setUnitCode(kModelId, 0);
     mShellType = 0;
 }
 
 uShellModelA8::uShellModelA8(const ZeVector3& start, const ZeVector3& dir, cUnit* owner, cUnit* group,
                              cUnit* target, const BaseParam* record, s32 type) {
-    mpResMan = sResSets.getSet(0);
+    mpResMan = sShA8ResSets.getSet(0);
     setUnitCode(kModelId, 0);
     if (!record || (type != 1 && type != 2)) {
         kill();
@@ -104,24 +105,24 @@ uShellModelA8::uShellModelA8(const ZeVector3& start, const ZeVector3& dir, cUnit
 
 uShellModelA8::~uShellModelA8() {
     sVelderSound* sound = sVelderSound::spInstance;
-    const cResMan* set = sResSets.getSet(0);
+    const cResMan* set = sShA8ResSets.getSet(0);
     if (rSoundRequest* request = sound && set && set->getItem() ? set->getSound(0) : nullptr)
         sound->stopSe(request, kFlightSound, this);
 }
 
-bool uShellModelA8::requestResources() { return sResSets.request(0); }
-void uShellModelA8::releaseResources() { sResSets.release(0); }
+bool uShellModelA8::requestResources() { return sShA8ResSets.request(0); }
+void uShellModelA8::releaseResources() { sShA8ResSets.release(0); }
 
 bool uShellModelA8::bindResources() {
-    if (!mHold.bind(sResSets, 0, this))
+    if (!mHold.bind(sShA8ResSets, 0, this))
         return false;
-    cResMan* set = sResSets.getSet(0);
+    cResMan* set = sShA8ResSets.getSet(0);
     return set && set->applyModel(this);
 }
 
 void uShellModelA8::playSound(s32 no, f32 param14) {
     sVelderSound* sound = sVelderSound::spInstance;
-    const cResMan* set = sResSets.getSet(0);
+    const cResMan* set = sShA8ResSets.getSet(0);
     rSoundRequest* request = sound && set && set->getItem() ? set->getSound(0) : nullptr;
     if (!request)
         return;
@@ -207,7 +208,7 @@ void uShellModelA8::registerProperties(ZePropertyList& list) {
     real("mBaseParam.IntervalFrame", &mBaseParam.IntervalFrame);
     real("mBaseParam.ErrorDist", &mBaseParam.ErrorDist);
     pageEnd();
-    list.add(P("mResMan", P::TypeClass, 0, this, &sSet[0]));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sShA8Set[0]));
     pageEnd();
 }
 
@@ -242,7 +243,7 @@ void uShellModelA8::update() {
 void uShellModelA8::updateWorldMatrix() {
     if (mIsBodyRot) {
         const ZeVector3 axis = normalisedOrSelf(quatToMatrix(getQuat()).row(2));
-        const f32 half = kSpin * getDeltaTime() * 0.5f;
+        const f32 half = kShA8Spin * getDeltaTime() * 0.5f;
         const f32 s = std::sin(half);
         setQuat(normalize(ZeQuaternion(axis.x * s, axis.y * s, axis.z * s, std::cos(half)) * getQuat()));
     }
@@ -323,7 +324,7 @@ void uShellModelA8::flyToWaitPoint() {
     bendToward(mMoveVec, normalisedOrSelf(mMoveTgt - pos), rate);
     face(mMoveVec, kPi);
     setPos(pos + mMoveVec * (mSpeed * dt));
-    if (d < kArrival)
+    if (d < kShA8Arrival)
         arriveAtWaitPoint();
 }
 
@@ -509,7 +510,7 @@ bool uShellModelA8::probeGroundAhead() {
     ZeVector3 hit;
     ZePlane plane;
     if (!collision->checkSegment(ZeLineSegment(mOldPos, pos + u * 200.0f), &hit, &plane, nullptr, 0,
-                                 kProbeMask))
+                                 kShA8ProbeMask))
         return false;
     const ZeVector3 ahead = hit + mMoveVec * (mSpeed * getDeltaTime());
     ZeVector3 slope;
@@ -527,7 +528,7 @@ void uShellModelA8::followGround() {
     ZeVector3 hit;
     ZePlane plane;
     if (!collision || !collision->checkSegment(ZeLineSegment(pos, pos - ZeVector3(0.0f, 1000.0f, 0.0f)), &hit,
-                                               &plane, nullptr, 0, kProbeMask)) {
+                                               &plane, nullptr, 0, kShA8ProbeMask)) {
         pos.y -= kSkimStep;
         setPos(pos);
         return;
@@ -564,7 +565,7 @@ void uShellModelA8::explode() {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(kContactEffect, 0, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
     sVelderSound* sound = sVelderSound::spInstance;
-    const cResMan* set = sResSets.getSet(0);
+    const cResMan* set = sShA8ResSets.getSet(0);
     if (rSoundRequest* request = sound && set && set->getItem() ? set->getSound(0) : nullptr) {
         sound->stopSe(request, kFlightSound, this);
         sound->playSeAt(request, kExplodeSound, this, pos, nullptr, 0);

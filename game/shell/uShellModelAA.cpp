@@ -19,18 +19,18 @@ ZE_CLASS_DEFINE(uShellModelAA, uShellModel, Unit)
 
 namespace {
 
-constexpr u8 kHiddenPasses = 0x2C;  // draw-pass bits 2, 3 and 5
-constexpr u32 kLightGroup = 0x8000;
+constexpr u8 kShAAHiddenPasses = 0x2C;  // draw-pass bits 2, 3 and 5
+constexpr u32 kShAALightGroup = 0x8000;
 constexpr f32 kStillTime = 15.0f;
 constexpr f32 kFadeTime = 60.0f;
 constexpr s32 kReceiveFrom = 3;  // the segments next to the root cannot be shot
 constexpr f32 kKnock = 500.0f;
-constexpr f32 kPush = 1000.0f;
-const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
-const u32 kEffects[] = {uShellModelAA::kHitEffect};
-cResMan sResMan;
+constexpr f32 kShAAPush = 1000.0f;
+const ZeVector3 kShAAForward(0.0f, 0.0f, 1.0f);
+const u32 kShAAEffects[] = {uShellModelAA::kHitEffect};
+cResMan sShAAResMan;
 
-constexpr cShellParam makeParam() {
+constexpr cShellParam shAAMakeParam() {
     cShellParam r{};
     r.mParam.Point = 50;
     r.mParam.BlownPoint = 30000;
@@ -52,13 +52,13 @@ f32 distanceSq(const ZeVector3& a, const ZeVector3& b) {
 
 }  // namespace
 
-const cShellParam uShellModelAA::kParam = makeParam();
+const cShellParam uShellModelAA::kParam = shAAMakeParam();
 
 uShellModelAA::uShellModelAA() : uShellModelAA(ZeVector3(), ZeVector3(), nullptr, 0, 0) {}
 
 uShellModelAA::uShellModelAA(const ZeVector3& start, const ZeVector3& target, cUnit* owner, u8 joint,
                              s32 flag) {
-    mpResMan = &sResMan;
+    mpResMan = &sShAAResMan;
     setUnitCode(kModelId, 0);
     setup(start, target, owner, joint, flag);
 }
@@ -71,13 +71,13 @@ uShellModelAA::~uShellModelAA() {
 }
 
 bool uShellModelAA::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\shaa_16\\shaa_16") &&
-           sResMan.setSe("SH\\SH_AA13\\SH_AA13", 0) &&
-           sResMan.setSe("GH_COMMON\\GH_COMMON_00\\GH_COMMON_00", 3) &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects)));
+    return sShAAResMan.create(0) && sShAAResMan.setModel("model\\sh\\shaa_16\\shaa_16") &&
+           sShAAResMan.setSe("SH\\SH_AA13\\SH_AA13", 0) &&
+           sShAAResMan.setSe("GH_COMMON\\GH_COMMON_00\\GH_COMMON_00", 3) &&
+           sShAAResMan.setEffectList(reinterpret_cast<const u8*>(kShAAEffects), u32(sizeof(kShAAEffects)));
 }
 
-void uShellModelAA::releaseResources() { sResMan.release(); }
+void uShellModelAA::releaseResources() { sShAAResMan.release(); }
 
 void uShellModelAA::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, u8 joint, s32 flag) {
     mJointOfs = start;
@@ -92,7 +92,7 @@ void uShellModelAA::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mSpeed = kParam.mSpeed;
     mSoundLevel = kParam.mSoundLevel;
     mDir = normalisedOrSelf(target - getPos());
-    setQuat(arcRotation(kForward, mDir));
+    setQuat(arcRotation(kShAAForward, mDir));
     requestAction(ModeAction, ActExtend);
     mTimer = 0.0f;
     mDieTimer = 0.0f;
@@ -123,7 +123,7 @@ bool uShellModelAA::bindResources() {
     mIsResRequested = true;
     if (!requestResources())
         return false;
-    return sResMan.applyModel(this) && sResMan.applySound(this, 0) && sResMan.applySound(this, 3);
+    return sShAAResMan.applyModel(this) && sShAAResMan.applySound(this, 0) && sShAAResMan.applySound(this, 3);
 }
 
 void uShellModelAA::move() {
@@ -195,10 +195,10 @@ bool uShellModelAA::initWire() {
     body->mRadiusTimeNow = 0;
     body->mGroup = reinterpret_cast<uintptr_t>(mpHitParent);
     body->mEntry = true;
-    setTransMode(u8(getTransMode() & ~kHiddenPasses));
-    mDrawPassReq &= u8(~kHiddenPasses);
+    setTransMode(u8(getTransMode() & ~kShAAHiddenPasses));
+    mDrawPassReq &= u8(~kShAAHiddenPasses);
     mUCharFlag0 |= Flag0NoCull;
-    mLightGroup = kLightGroup;
+    mLightGroup = kShAALightGroup;
     mTransparency = 0.99f;
     return true;
 }
@@ -288,7 +288,7 @@ void uShellModelAA::updateWire() {
     mCloth.move();
     for (s32 i = 0; i < kVertexNum; ++i) {
         if (i > 0)
-            setQuat(arcRotation(kForward, normalisedOrSelf(vertexPos(i) - vertexPos(i - 1))));
+            setQuat(arcRotation(kShAAForward, normalisedOrSelf(vertexPos(i) - vertexPos(i - 1))));
         Joint* joint = getJoint(u32(i));
         if (!joint)
             continue;
@@ -354,7 +354,7 @@ void uShellModelAA::onHit(cHitTree::Node* node) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(kHitEffect, &block.mPos, &block.mVec, nullptr, 0, 0, 0, kEffectLine);
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = sResMan.getSound(3); sound && request)
+    if (rSoundRequest* request = sShAAResMan.getSound(3); sound && request)
         sound->playSeAt(request, u32(block.mParam.Point) >= 1000u ? 17 : 19, this, block.mPos, this, 0);
 }
 
@@ -369,7 +369,7 @@ void uShellModelAA::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, c
         onHit(damage);
     }
     sVelderSound* sound = sVelderSound::spInstance;
-    rSoundRequest* request = sResMan.getSound(0);
+    rSoundRequest* request = sShAAResMan.getSound(0);
     if (mLifeSHMDLAA > 0) {
         if (!block || !hasVertices())
             return;
@@ -392,5 +392,5 @@ void uShellModelAA::onAttackContact(cHitTree::Node* attack, cHitTree::Node* dama
         return;
     const cHitParam& block = *attack->mpAtckParam;
     const s32 s = findNearestSegment(block.mPos);
-    mCloth.setVertexPos(s, vertexPos(s) - block.mVec * kPush);
+    mCloth.setVertexPos(s, vertexPos(s) - block.mVec * kShAAPush);
 }

@@ -18,14 +18,14 @@ ZE_CLASS_DEFINE_EX(uShellModelAB, uShellModel, Unit, uShellModelAB::kClassId, 0)
 
 namespace {
 
-constexpr u32 kPartNum = 20;  // parts 1-20 are the pieces
+constexpr u32 kShABPartNum = 20;  // parts 1-20 are the pieces
 constexpr f32 kSurfaceGap = 50.0f;
-const ZeVector3 kForward(0.0f, 0.0f, 1.0f);
-const u32 kEffects[] = {uShellModelAB::kStageHard, uShellModelAB::kStageSoft, uShellModelAB::kPieceEffect,
-                        uShellModelAB::kMechHit, uShellModelAB::kUnitHit};
-cResMan sResMan;
+const ZeVector3 kShABForward(0.0f, 0.0f, 1.0f);
+const u32 kShABEffects[] = {uShellModelAB::kStageHard, uShellModelAB::kStageSoft, uShellModelAB::kPieceEffect,
+                            uShellModelAB::kMechHit, uShellModelAB::kUnitHit};
+cResMan sShABResMan;
 
-constexpr cShellA3Param makeRow() {
+constexpr cShellA3Param shABMakeRow() {
     cShellA3Param r{};
     r.mParam.Point = 500;
     r.mParam.ShrinkPoint = 3000;
@@ -43,25 +43,27 @@ constexpr cShellA3Param makeRow() {
     return r;
 }
 
-constexpr cCharParamData makeCharParam() {
+constexpr cCharParamData shABMakeCharParam() {
     cCharParamData record{};
     record.mLifeMax = 30;
     record.mDestructionLevel = 0x17FFF;
     return record;
 }
-const cCharParamData kCharParam = makeCharParam();
+const cCharParamData kShABCharParam = shABMakeCharParam();
 
-f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b) { return std::hypot(b.x - a.x, b.z - a.z); }
+f32 shABHorizontalDistance(const ZeVector3& a, const ZeVector3& b) {
+    return std::hypot(b.x - a.x, b.z - a.z);
+}
 
 }  // namespace
 
-const cShellA3Param uShellModelAB::kParamTable[kTypeNum] = {makeRow()};
+const cShellA3Param uShellModelAB::kParamTable[kTypeNum] = {shABMakeRow()};
 
-uShellModelAB::uShellModelAB() { mpResMan = &sResMan; }
+uShellModelAB::uShellModelAB() { mpResMan = &sShABResMan; }
 
 uShellModelAB::uShellModelAB(const ZeVector3& start, const ZeVector3& aim, f32 ratioNum, f32 ratioDen,
                              f32 speed, cUnit* owner, cUnit* group, u8 type) {
-    mpResMan = &sResMan;
+    mpResMan = &sShABResMan;
     setUnitCode(kModelId, type);
     if (!setup(start, aim, ratioNum, ratioDen, speed, owner, group, type))
         kill();
@@ -75,14 +77,14 @@ uShellModelAB::~uShellModelAB() {
 }
 
 bool uShellModelAB::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\sh\\shab\\shab") &&
+    return sShABResMan.create(0) && sShABResMan.setModel("model\\sh\\shab\\shab") &&
            uOmRgParts39::requestResources() &&
-           sResMan.setEffectList(reinterpret_cast<const u8*>(kEffects), u32(sizeof(kEffects))) &&
-           sResMan.setSe("SH\\SH_AB13\\SH_AB13", 0);
+           sShABResMan.setEffectList(reinterpret_cast<const u8*>(kShABEffects), u32(sizeof(kShABEffects))) &&
+           sShABResMan.setSe("SH\\SH_AB13\\SH_AB13", 0);
 }
 
 void uShellModelAB::releaseResources() {
-    sResMan.release();
+    sShABResMan.release();
     uOmRgParts39::releaseResources();
 }
 
@@ -92,7 +94,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
         return false;
     const cShellA3Param& row = kParamTable[type];
     ZeVector3 target = aim;
-    if (horizontalDistance(start, target) < 1.0f)
+    if (shABHorizontalDistance(start, target) < 1.0f)
         target = target + ZeVector3(0.0f, 1.0f, 10.0f);
     mStartPos = start;
     setPos(start);
@@ -122,7 +124,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
     body->mGroup = reinterpret_cast<uintptr_t>(group);
     body->mEntry = true;
     mpCharParam = &mCharParam;
-    applyCharParam(&kCharParam);
+    applyCharParam(&kShABCharParam);
     if (speed == 0.0f)
         speed = row.mSpeed;
     // The yaw in whole steps of a 4096-step turn.
@@ -131,7 +133,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
     ZeQuaternion q = ZeQuaternion::identity();
     rotateQuatY(q, stepped);
     setQuat(q);
-    mSpd = normalisedOrSelf(transformVector(kForward, quatToMatrix(q))) * speed;
+    mSpd = normalisedOrSelf(transformVector(kShABForward, quatToMatrix(q))) * speed;
     fitArc(start, target, ratioNum, ratioDen);
     mTargetPos = target;
     mMoveTimer = row.mMoveTimer;
@@ -144,7 +146,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
 }
 
 void uShellModelAB::fitArc(const ZeVector3& start, const ZeVector3& aim, f32 ratioNum, f32 ratioDen) {
-    const f32 l = horizontalDistance(start, aim);
+    const f32 l = shABHorizontalDistance(start, aim);
     ZeVector3 u(aim.x - start.x, 0.0f, aim.z - start.z);
     if (l >= kTiny)
         u = u * (1.0f / l);
@@ -185,7 +187,7 @@ void uShellModelAB::registerProperties(ZePropertyList& list) {
     list.add(P("mMoveTimer", P::TypeF32, 0, this, &mMoveTimer));
     list.add(P("mSpd", P::TypeVector3, 0, this, &mSpd));
     list.add(P("mAcceleration", P::TypeF32, 0, this, &mAcceleration));
-    list.add(P("mResMan", P::TypeClass, 0, this, &sResMan));
+    list.add(P("mResMan", P::TypeClass, 0, this, &sShABResMan));
     list.add(P("", P::TypeGroupEnd, P::FlagNoWrite, this));
     uShellModel::registerProperties(list);
 }
@@ -195,13 +197,13 @@ bool uShellModelAB::bindResources() {
     mIsResRequested = true;
     if (!requestResources())
         return false;
-    return sResMan.applyModel(this) && sResMan.applySound(this, 0);
+    return sShABResMan.applyModel(this) && sShABResMan.applySound(this, 0);
 }
 
 void uShellModelAB::initRoutine() {
     uShellModel::initRoutine();
     mRno0 = RoutineUpdate;
-    for (u32 part = 1; part <= kPartNum; ++part)
+    for (u32 part = 1; part <= kShABPartNum; ++part)
         setPartsDisp(part, false);
 }
 
@@ -263,7 +265,7 @@ void uShellModelAB::fly() {
         body->setPoint(1, next);
     }
     setPos(next);
-    setQuat(arcRotation(kForward, mFlyDir));
+    setQuat(arcRotation(kShABForward, mFlyDir));
     mMoveTimer -= sVelderMain::getStepDelta();
     if (mMoveTimer <= 0.0f) {
         requestAction(ModeAction, ActBreakSilent);
@@ -291,12 +293,12 @@ void uShellModelAB::breakParts(bool withSound) {
         return;
     ZeMatrix joint;
     getJointMatrix(joint, 0);
-    for (u32 part = 2; part <= kPartNum; part += 2)
+    for (u32 part = 2; part <= kShABPartNum; part += 2)
         uOmRgParts::spawnFromCharacter(this, u8(part), 0, joint);
     if (!withSound)
         return;
     sVelderSound* sound = sVelderSound::spInstance;
-    if (rSoundRequest* request = sResMan.getSound(0); sound && request)
+    if (rSoundRequest* request = sShABResMan.getSound(0); sound && request)
         sound->playSeAt(request, 2, this, joint.translation(), this, 0);
 }
 

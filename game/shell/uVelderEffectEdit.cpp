@@ -13,7 +13,7 @@ ZE_CLASS_DEFINE(uVelderEffectEdit, uEffectEdit, Effect)
 
 namespace {
 
-const sSceneBox* sceneBoxes() {
+const sSceneBox* editSceneBoxes() {
     const sVelderMain* main = sVelderMain::getInstance();
     return main ? main->getSceneBox() : nullptr;
 }
@@ -63,7 +63,7 @@ void uVelderEffectEdit::clearTint() {
 void uVelderEffectEdit::lookUpSceneLight() {
     const ZeVector3 at = mpModel ? mpModel->getPos() : mPos;
     // Without a scene-box system nothing is asked and the flag stays as requested.
-    const sSceneBox* boxes = sceneBoxes();
+    const sSceneBox* boxes = editSceneBoxes();
     if (!boxes)
         return;
     sSceneBox::Result box;
@@ -80,7 +80,7 @@ void uVelderEffectEdit::lookUpSceneLight() {
 
 ZeVector3 uVelderEffectEdit::windAt(const ZeVector3& pos) {
     sSceneBox::Result box;
-    const sSceneBox* boxes = sceneBoxes();
+    const sSceneBox* boxes = editSceneBoxes();
     if (boxes && boxes->query(box, sSceneBox::SettingWind, pos))
         return box.mWindDirection * box.mWindForce;
     return sEffect::spInstance ? sEffect::spInstance->getForceVec() : ZeVector3();

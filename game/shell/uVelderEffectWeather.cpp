@@ -26,7 +26,7 @@ bool inGameArea() {
     return areas && areas->getGameArea();
 }
 
-const sSceneBox* sceneBoxes() {
+const sSceneBox* weatherSceneBoxes() {
     const sVelderMain* main = sVelderMain::getInstance();
     return main ? main->getSceneBox() : nullptr;
 }
@@ -109,7 +109,7 @@ f32 uVelderEffectWeather::halfExtentOf(const rEffectSetDataList& list, s32 group
 }
 
 bool uVelderEffectWeather::isWeatherAt(const ZeVector3& pos) {
-    const sSceneBox* boxes = sceneBoxes();
+    const sSceneBox* boxes = weatherSceneBoxes();
     sSceneBox::Result box;
     return !boxes || !boxes->query(box, sSceneBox::SettingGenerator, pos) || box.mGeneratorType != 0;
 }
@@ -134,7 +134,7 @@ bool uVelderEffectWeather::testWeather() {
         mWeatherStatus = StatusEnded;
         return true;
     }
-    const sSceneBox* boxes = sceneBoxes();
+    const sSceneBox* boxes = weatherSceneBoxes();
     sSceneBox::Result box;
     if (!boxes || !boxes->query(box, sSceneBox::SettingGenerator, mPos))
         return true;
@@ -193,7 +193,7 @@ void uVelderEffectWeather::fetchForce() {
         on = testWeather();
     mForce = windAt(mPos);
     if (getTimerControl()) {
-        const sSceneBox* boxes = sceneBoxes();
+        const sSceneBox* boxes = weatherSceneBoxes();
         sSceneBox::Result box;
         if (boxes && boxes->query(box, sSceneBox::SettingTimer, mPos)) {
             mTimer = box.mTimer;

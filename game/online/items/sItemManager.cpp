@@ -25,9 +25,9 @@
 
 namespace {
 
-using M = cNetGameMessage;
+using ItemManagerM = cNetGameMessage;
 
-constexpr u32 kFlag1ResetBullets = 1u << 11;  // a weapon's bullets reset with it
+constexpr u32 kItemManagerFlag1ResetBullets = 1u << 11;  // a weapon's bullets reset with it
 
 /// Two members or more share the items; a machine alone decides for itself.
 bool isShared() { return vdNet::getMemberCount() >= 2; }
@@ -369,20 +369,20 @@ void sItemManager::move() {
     const bool isHost = !network || network->isHost();
     if (network && network->mIsInMissionE0) {
         for (u32 i = 0;; ++i) {
-            u8 message[M::kSize];
+            u8 message[ItemManagerM::kSize];
             {
                 cSystemLock guard(*this);
                 if (i >= mReceived.getNum())
                     break;
                 u8* listed = mReceived.get(i);
-                if (M::getProcess(listed) != M::ProcessNew)
+                if (ItemManagerM::getProcess(listed) != ItemManagerM::ProcessNew)
                     continue;
-                M(listed).setTaken();
-                std::memcpy(message, listed, M::kSize);
+                ItemManagerM(listed).setTaken();
+                std::memcpy(message, listed, ItemManagerM::kSize);
             }
             handleReceived(message, isHost);
             cSystemLock guard(*this);
-            M(mReceived.get(i)).setDone();
+            ItemManagerM(mReceived.get(i)).setDone();
         }
     }
     countDownReservations();
@@ -499,7 +499,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
         if (holder && holder->mIsSessionLeft)
             code = CodeRelease;
     }
-    u8 message[M::kSize] = {};
+    u8 message[ItemManagerM::kSize] = {};
     switch (code) {
     case CodeHold:
         if (item)
@@ -510,7 +510,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
             break;
         setHold(item, request.mpControl, cItemStatus::HoldHeld);
         if (isShared) {
-            M(message).setU32(M::ItemState, u32(cItemStatus::HoldHeld));
+            ItemManagerM(message).setU32(ItemManagerM::ItemState, u32(cItemStatus::HoldHeld));
             sendItemMessage(TypeHoldState, item, request.mpControl, message);
         }
         break;
@@ -519,7 +519,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
             break;
         setHold(item, nullptr, cItemStatus::HoldFree);
         if (isShared) {
-            M(message).setU32(M::ItemState, u32(cItemStatus::HoldFree));
+            ItemManagerM(message).setU32(ItemManagerM::ItemState, u32(cItemStatus::HoldFree));
             sendItemMessage(TypeHoldState, item, request.mpControl, message);
         }
         break;
@@ -533,7 +533,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
                 *request.mpControl->mpThink, item->mItemStatus.mItemKind, item->mItemStatus.mItemIndex,
                 cItemPost::ReplyGivenBack);
         if (isShared) {
-            M(message).setU32(M::ItemState, u32(cItemStatus::HoldFree));
+            ItemManagerM(message).setU32(ItemManagerM::ItemState, u32(cItemStatus::HoldFree));
             sendItemMessage(TypeHoldState, item, request.mpControl, message);
         }
         break;
@@ -543,7 +543,7 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
         item->mResetPos = request.mPosition;
         item->mUCharFlag1 |= uCharacter::Flag1ReturnToReset;
         if (isShared) {
-            M(message).setVector(M::ItemPosition, request.mPosition);
+            ItemManagerM(message).setVector(ItemManagerM::ItemPosition, request.mPosition);
             sendItemMessage(TypeResetPos, item, nullptr, message);
         }
         break;
@@ -554,11 +554,11 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
     }
     case CodeMove:
         if (isShared) {
-            M out(message);
-            out.setVector(M::ItemThrowDirection, request.mDirection);
-            out.setVector(M::ItemThrowPosition, request.mPosition);
+            ItemManagerM out(message);
+            out.setVector(ItemManagerM::ItemThrowDirection, request.mDirection);
+            out.setVector(ItemManagerM::ItemThrowPosition, request.mPosition);
             const auto* shell = zeCast<uShellModel01>(item);
-            message[M::ItemThrowShell] = shell ? shell->mShellType : 0;
+            message[ItemManagerM::ItemThrowShell] = shell ? shell->mShellType : 0;
             sendBombMessage(TypeMove, request, message);
         }
         break;
@@ -577,10 +577,10 @@ void sItemManager::processRequest(const Request& request, bool isHost, bool isSh
         }
         // Only items named in the tables can be named to the other machines.
         if (item && isShared && isRegistered(item)) {
-            M out(message);
-            out.setU32(M::ItemSubCode, data.mSubCode);
+            ItemManagerM out(message);
+            out.setU32(ItemManagerM::ItemSubCode, data.mSubCode);
             for (u32 i = 0; i < kObjectDataWordNum; ++i)
-                out.setU32(M::ItemBlock + 4 * i, data.mWords[i]);
+                out.setU32(ItemManagerM::ItemBlock + 4 * i, data.mWords[i]);
             sendItemMessage(TypeObjectData, item, nullptr, message);
         }
         break;
@@ -633,9 +633,9 @@ void sItemManager::answer(const Request& request, uCharacter* item, bool isGrant
     if (isGranted)
         grant(item, controller, zeCast<uCharacter>(request.mpChar));
     if (isShared) {
-        u8 message[M::kSize] = {};
-        message[M::ItemSerial] = request.mSerial;
-        message[M::ItemGranted] = isGranted ? 1 : 0;
+        u8 message[ItemManagerM::kSize] = {};
+        message[ItemManagerM::ItemSerial] = request.mSerial;
+        message[ItemManagerM::ItemGranted] = isGranted ? 1 : 0;
         sendItemMessage(TypeAnswer, item, controller, message);
     }
 }
@@ -662,24 +662,24 @@ bool sItemManager::sendItemMessage(u32 type, const uCharacter* item, const uCont
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network)
         return false;
-    M out(message);
-    out.setU32(M::OffHeader, M::getSystemControl(type));
+    ItemManagerM out(message);
+    out.setU32(ItemManagerM::OffHeader, ItemManagerM::getSystemControl(type));
     const uCharacter* character = actor ? actor->mpChar : nullptr;
     // A message of no player's request names this machine's.
     const s32 player = actor ? actor->getPlayerNo() : s32(network->getMyIndex());
-    message[M::ItemControlStatus] = character ? character->mControlStatus : 0;
-    message[M::ItemPlayer] = player >= 0 ? u8(player) : M::kNone;
-    message[M::ItemGroup] = character ? character->mGroup : 0;
-    message[M::ItemKind] = item ? u8(item->mItemStatus.mItemKind) : 0;
-    message[M::ItemIndex] = item ? u8(item->mItemStatus.mItemIndex) : M::kNone;
+    message[ItemManagerM::ItemControlStatus] = character ? character->mControlStatus : 0;
+    message[ItemManagerM::ItemPlayer] = player >= 0 ? u8(player) : ItemManagerM::kNone;
+    message[ItemManagerM::ItemGroup] = character ? character->mGroup : 0;
+    message[ItemManagerM::ItemKind] = item ? u8(item->mItemStatus.mItemKind) : 0;
+    message[ItemManagerM::ItemIndex] = item ? u8(item->mItemStatus.mItemIndex) : ItemManagerM::kNone;
     return network->sendPacket(message, true);
 }
 
 void sItemManager::handleReceived(const u8* message, bool isHost) {
-    M::ItemFields fields;
-    if (!M::readItemMessage(message, fields))
+    ItemManagerM::ItemFields fields;
+    if (!ItemManagerM::readItemMessage(message, fields))
         return;
-    const u32 type = M::getKind(message);
+    const u32 type = ItemManagerM::getKind(message);
     if (type >= TypeMove && type <= TypeBombTrigger) {
         handleBombMessage(message, type, isHost);
         return;
@@ -767,9 +767,9 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
 }
 
 void sItemManager::handleBombMessage(const u8* message, u32 type, bool isHost) {
-    const u8 owner = message[M::ItemPlayer];
-    const u8 index = message[M::ItemIndex];
-    if (message[M::ItemKind] != TableBomb || owner >= kBombOwnerNum || index >= kBombNum)
+    const u8 owner = message[ItemManagerM::ItemPlayer];
+    const u8 index = message[ItemManagerM::ItemIndex];
+    if (message[ItemManagerM::ItemKind] != TableBomb || owner >= kBombOwnerNum || index >= kBombNum)
         return;
     if (type == TypeMove) {
         recreateBomb(message, owner, index);
@@ -781,17 +781,20 @@ void sItemManager::handleBombMessage(const u8* message, u32 type, bool isHost) {
     request.mpItem = getItem(TableBomb, index, owner);
     request.mOwner = owner;
     request.mIndex = index;
-    request.mPosition = M::getVector(message, M::ItemBombPosition);
-    request.mTouchedType =
-        s32(M::getU32(message, isUpdate ? M::ItemUpdateTouchedType : M::ItemTriggerTouchedType));
-    request.mTouchedIndex = message[isUpdate ? M::ItemUpdateTouchedIndex : M::ItemTriggerTouchedIndex];
-    request.mValue = message[isUpdate ? M::ItemUpdateValue : M::ItemTriggerValue];
-    request.mIsHeavy = !isUpdate && message[M::ItemTriggerHeavy] != 0;
-    request.mIsRelayed = message[isUpdate ? M::ItemUpdateFromHost : M::ItemTriggerFromHost] == 1;
+    request.mPosition = ItemManagerM::getVector(message, ItemManagerM::ItemBombPosition);
+    request.mTouchedType = s32(ItemManagerM::getU32(
+        message, isUpdate ? ItemManagerM::ItemUpdateTouchedType : ItemManagerM::ItemTriggerTouchedType));
+    request.mTouchedIndex =
+        message[isUpdate ? ItemManagerM::ItemUpdateTouchedIndex : ItemManagerM::ItemTriggerTouchedIndex];
+    request.mValue = message[isUpdate ? ItemManagerM::ItemUpdateValue : ItemManagerM::ItemTriggerValue];
+    request.mIsHeavy = !isUpdate && message[ItemManagerM::ItemTriggerHeavy] != 0;
+    request.mIsRelayed =
+        message[isUpdate ? ItemManagerM::ItemUpdateFromHost : ItemManagerM::ItemTriggerFromHost] == 1;
     if (isUpdate) {
-        const u32 at = M::ItemUpdateRotation;
-        request.mRotation = ZeQuaternion(M::getF32(message, at), M::getF32(message, at + 4),
-                                         M::getF32(message, at + 8), M::getF32(message, at + 12));
+        const u32 at = ItemManagerM::ItemUpdateRotation;
+        request.mRotation =
+            ZeQuaternion(ItemManagerM::getF32(message, at), ItemManagerM::getF32(message, at + 4),
+                         ItemManagerM::getF32(message, at + 8), ItemManagerM::getF32(message, at + 12));
     }
     const ZeVector3& p = request.mPosition;
     const ZeQuaternion& q = request.mRotation;
@@ -810,9 +813,9 @@ void sItemManager::handleBombMessage(const u8* message, u32 type, bool isHost) {
 }
 
 void sItemManager::recreateBomb(const u8* message, u8 owner, u8 index) {
-    const ZeVector3 direction = M::getVector(message, M::ItemThrowDirection);
-    const ZeVector3 position = M::getVector(message, M::ItemThrowPosition);
-    const u8 shellType = message[M::ItemThrowShell];
+    const ZeVector3 direction = ItemManagerM::getVector(message, ItemManagerM::ItemThrowDirection);
+    const ZeVector3 position = ItemManagerM::getVector(message, ItemManagerM::ItemThrowPosition);
+    const u8 shellType = message[ItemManagerM::ItemThrowShell];
     if (shellType >= uShellModel01::kTypeNum || !std::isfinite(direction.x) || !std::isfinite(direction.y) ||
         !std::isfinite(direction.z) || !std::isfinite(position.x) || !std::isfinite(position.y) ||
         !std::isfinite(position.z))
@@ -844,24 +847,24 @@ void sItemManager::processBomb(const Request& request, bool isHost, bool isShare
         if (isHost)
             mBombOnce[request.mOwner][request.mIndex] |= once;
     }
-    u8 message[M::kSize] = {};
-    M out(message);
-    out.setVector(M::ItemBombPosition, request.mPosition);
+    u8 message[ItemManagerM::kSize] = {};
+    ItemManagerM out(message);
+    out.setVector(ItemManagerM::ItemBombPosition, request.mPosition);
     if (isUpdate) {
-        out.setF32(M::ItemUpdateRotation, request.mRotation.x);
-        out.setF32(M::ItemUpdateRotation + 4, request.mRotation.y);
-        out.setF32(M::ItemUpdateRotation + 8, request.mRotation.z);
-        out.setF32(M::ItemUpdateRotation + 12, request.mRotation.w);
-        out.setU32(M::ItemUpdateTouchedType, u32(request.mTouchedType));
-        message[M::ItemUpdateTouchedIndex] = request.mTouchedIndex;
-        message[M::ItemUpdateValue] = request.mValue;
-        message[M::ItemUpdateFromHost] = isHost ? 1 : 0;
+        out.setF32(ItemManagerM::ItemUpdateRotation, request.mRotation.x);
+        out.setF32(ItemManagerM::ItemUpdateRotation + 4, request.mRotation.y);
+        out.setF32(ItemManagerM::ItemUpdateRotation + 8, request.mRotation.z);
+        out.setF32(ItemManagerM::ItemUpdateRotation + 12, request.mRotation.w);
+        out.setU32(ItemManagerM::ItemUpdateTouchedType, u32(request.mTouchedType));
+        message[ItemManagerM::ItemUpdateTouchedIndex] = request.mTouchedIndex;
+        message[ItemManagerM::ItemUpdateValue] = request.mValue;
+        message[ItemManagerM::ItemUpdateFromHost] = isHost ? 1 : 0;
     } else {
-        out.setU32(M::ItemTriggerTouchedType, u32(request.mTouchedType));
-        message[M::ItemTriggerTouchedIndex] = request.mTouchedIndex;
-        message[M::ItemTriggerValue] = request.mValue;
-        message[M::ItemTriggerFromHost] = isHost ? 1 : 0;
-        message[M::ItemTriggerHeavy] = request.mIsHeavy ? 1 : 0;
+        out.setU32(ItemManagerM::ItemTriggerTouchedType, u32(request.mTouchedType));
+        message[ItemManagerM::ItemTriggerTouchedIndex] = request.mTouchedIndex;
+        message[ItemManagerM::ItemTriggerValue] = request.mValue;
+        message[ItemManagerM::ItemTriggerFromHost] = isHost ? 1 : 0;
+        message[ItemManagerM::ItemTriggerHeavy] = request.mIsHeavy ? 1 : 0;
     }
     sendBombMessage(isUpdate ? TypeBombUpdate : TypeBombTrigger, request, message);
     if (!isHost)
@@ -876,11 +879,11 @@ bool sItemManager::sendBombMessage(u32 type, const Request& request, u8* message
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     if (!network)
         return false;
-    M(message).setU32(M::OffHeader, M::getSystemControl(type));
-    message[M::ItemControlStatus] = M::kBombHead;
-    message[M::ItemPlayer] = request.mOwner;
-    message[M::ItemKind] = u8(TableBomb);
-    message[M::ItemIndex] = request.mIndex;
+    ItemManagerM(message).setU32(ItemManagerM::OffHeader, ItemManagerM::getSystemControl(type));
+    message[ItemManagerM::ItemControlStatus] = ItemManagerM::kBombHead;
+    message[ItemManagerM::ItemPlayer] = request.mOwner;
+    message[ItemManagerM::ItemKind] = u8(TableBomb);
+    message[ItemManagerM::ItemIndex] = request.mIndex;
     return network->sendPacket(message, true);
 }
 
@@ -924,7 +927,7 @@ sItemManager::Request sItemManager::weaponState(uWeapon* weapon) {
     std::memcpy(&request.mWords[1], &position.y, sizeof(f32));
     std::memcpy(&request.mWords[2], &position.z, sizeof(f32));
     request.mWords[3] = weapon->mpHolderLink ? 1u : weapon->mIsResetWait ? 2u : 0u;
-    const bool isResetBullets = (weapon->mUCharFlag1 & kFlag1ResetBullets) != 0;
+    const bool isResetBullets = (weapon->mUCharFlag1 & kItemManagerFlag1ResetBullets) != 0;
     request.mWords[4] = u32(u16(weapon->mBulletMax)) | (isResetBullets ? 1u << 16 : 0u);
     return request;
 }
@@ -1128,8 +1131,8 @@ bool sItemManager::requestHoldOf(s32 code, u32 type, cUnit* item, uControl* cont
         request.mSerial = serial;
         return queue(request);
     }
-    u8 message[M::kSize] = {};
-    message[M::ItemSerial] = serial;
+    u8 message[ItemManagerM::kSize] = {};
+    message[ItemManagerM::ItemSerial] = serial;
     return sendItemMessage(type, asked, controller, message);
 }
 
@@ -1174,7 +1177,7 @@ bool sItemManager::requestGiveBack(cUnit* item, uControl* controller, cUnit* cha
         request.mpChar = character;
         return queue(request);
     }
-    u8 message[M::kSize] = {};
+    u8 message[ItemManagerM::kSize] = {};
     return sendItemMessage(TypeGiveBack, held, controller, message);
 }
 

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr u32 kVersionProperty = 0x10008210;
-constexpr u32 kCountryProperty = 0x10008211;
-constexpr s32 kVersionMax = 99999;
+constexpr u32 kLobbyRowsVersionProperty = 0x10008210;
+constexpr u32 kLobbyRowsCountryProperty = 0x10008211;
+constexpr s32 kLobbyRowsVersionMax = 99999;
 constexpr u32 kGoldOnlyKind = 1;
 constexpr s32 kNameBase = 720;
 // The stage names' offsets from 720, by stage.
@@ -49,7 +49,7 @@ void copyText(char (&to)[N], const char* text) {
 }  // namespace
 
 void uIdNetLobby00::formatVersion(s32 version, char (&text)[7]) {
-    if (version < 0 || version > kVersionMax) {
+    if (version < 0 || version > kLobbyRowsVersionMax) {
         copyText(text, kUnavailableVersion);
         return;
     }
@@ -77,9 +77,9 @@ void uIdNetLobby00::setSessionRow(const FwLiveServer& result) {
     row.filledSlots = std::min(result.mFilledPublic, maxSlots);
     row.openSlots = maxSlots - row.filledSlots;
     row.privateSlots = std::min(result.mMaxPrivate, 16u);
-    const FwLiveProperty* version = findProperty(result, kVersionProperty, FwLiveData::Int32);
+    const FwLiveProperty* version = findProperty(result, kLobbyRowsVersionProperty, FwLiveData::Int32);
     formatVersion(version ? version->mValue.mInt32 : -1, row.versionText);
-    if (const FwLiveProperty* country = findProperty(result, kCountryProperty, FwLiveData::Int32))
+    if (const FwLiveProperty* country = findProperty(result, kLobbyRowsCountryProperty, FwLiveData::Int32))
         row.hostCountry = u8(std::clamp(country->mValue.mInt32, 0, 255));
     if (const FwLiveProperty* name = findProperty(result, 0, FwLiveData::Unicode);
         name && name->mValue.mBlock.mpData) {

@@ -15,30 +15,30 @@ ZE_CLASS_DEFINE(uIdAlert00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kCentred = 0x1000;
+constexpr const char* kAlertSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr u32 kAlertCentred = 0x1000;
 /// The dialog's texts lie in front of its backdrop (3), its lines (2) and its cursor and window (1).
 constexpr s32 kTextDepth = 0;
-constexpr u32 kDecide = 0x4000, kCancel = 0x2000, kLeft = 0x80080, kRight = 0x20020;
+constexpr u32 kAlertDecide = 0x4000, kAlertCancel = 0x2000, kAlertLeft = 0x80080, kAlertRight = 0x20020;
 constexpr u32 kAnyButton = 0xFF09;
 constexpr f32 kQuitFrames = 10.0f;
 constexpr f32 kLineStep = 320.0f;
 
 /// Runs `write` under the game info's lock.
 template <class F>
-void locked(F write) {
+void alertLocked(F write) {
     if (sInfoManager* info = sInfoManager::spInstance) {
         cSystemLock guard(*info);
         write(*info);
     }
 }
 
-u32 padTrigger() {
+u32 alertPadTrigger() {
     const sVelderPad* p = pad();
     return p ? p->getOutput(0).mTrg | p->getOutput(1).mTrg : 0;
 }
 
-bool mouseIn(const uIdAlert00::Rect& r) { return pad() && pad()->isMouseInRect(r.x, r.y, r.w, r.h); }
+bool alertMouseIn(const uIdAlert00::Rect& r) { return pad() && pad()->isMouseInRect(r.x, r.y, r.w, r.h); }
 
 void setItemColorAlpha(sprMap& item, u8 alpha) {
     item.mColor = (item.mColor & 0x00FFFFFF) | u32(alpha) << 24;
@@ -102,12 +102,12 @@ const uIdAlert00::NoticeKind uIdAlert00::kNoticeKindTable[kNoticeKindNum] = {
 };
 
 uIdAlert00::uIdAlert00() {
-    locked([](sInfoManager& info) { info.mAlertState = 0; });
-    locked([](sInfoManager& info) { info.mNoticeState = 0; });
+    alertLocked([](sInfoManager& info) { info.mAlertState = 0; });
+    alertLocked([](sInfoManager& info) { info.mNoticeState = 0; });
     mDimLevel = 0;
-    locked([](sInfoManager& info) { info.mIsScreenCover = 0; });
-    locked([](sInfoManager& info) { info.mAlertData.mTypeChangeReq = false; });
-    locked([](sInfoManager& info) { info.mNoticeReq = false; });
+    alertLocked([](sInfoManager& info) { info.mIsScreenCover = 0; });
+    alertLocked([](sInfoManager& info) { info.mAlertData.mTypeChangeReq = false; });
+    alertLocked([](sInfoManager& info) { info.mNoticeReq = false; });
     if (sInfoManager* info = sInfoManager::spInstance) {
         info->requestAlert(0, false);
         setType(info->mType);
@@ -115,7 +115,7 @@ uIdAlert00::uIdAlert00() {
         setNotice(info->mNoticeKind);
     }
     mIsQuitDisp = false;
-    locked([](sInfoManager& info) { info.mIsQuitReq = false; });
+    alertLocked([](sInfoManager& info) { info.mIsQuitReq = false; });
     setFix(true);
     setup();
     static constexpr const char* kOn[3] = {"002_casor_on", "007_casor_on_1", "008_casor_on_2"};
@@ -162,7 +162,7 @@ const uIdAlert00::Type& uIdAlert00::getType(s32 type) const { return kAlertTypeT
 
 void uIdAlert00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kAlertSystemSound, number, nullptr, nullptr, 0);
 }
 
 bool uIdAlert00::isFirstAnswer() const {
@@ -170,7 +170,7 @@ bool uIdAlert00::isFirstAnswer() const {
 }
 
 void uIdAlert00::setYes(bool yes) {
-    locked([yes](sInfoManager& info) { info.mAlertData.mIsYes = yes; });
+    alertLocked([yes](sInfoManager& info) { info.mAlertData.mIsYes = yes; });
 }
 
 void uIdAlert00::showWindow(bool show) {
@@ -183,11 +183,11 @@ void uIdAlert00::setType(s32 type) {
         type = 0;
     mAlertType = type;
     if (type == 0) {
-        locked([](sInfoManager& info) { info.mAlertState = 0; });
+        alertLocked([](sInfoManager& info) { info.mAlertState = 0; });
         setYes(false);
         placeCursor(false);
         showRings(false);
-        locked([](sInfoManager& info) { info.mAlertResult = 0; });
+        alertLocked([](sInfoManager& info) { info.mAlertResult = 0; });
         return;
     }
     layoutButtons();
@@ -196,7 +196,7 @@ void uIdAlert00::setType(s32 type) {
     showRings(kind == KindWait);
     if (kind == KindText || kind == KindWait)
         return;
-    locked([](sInfoManager& info) {
+    alertLocked([](sInfoManager& info) {
         info.mAlertState = 2;
         info.mAlertResult = 0;
     });
@@ -204,13 +204,13 @@ void uIdAlert00::setType(s32 type) {
 
 void uIdAlert00::setNotice(s32 kind) {
     if (kind == mNoticeKind) {
-        locked([](sInfoManager& info) { info.mNoticeState = 0; });
+        alertLocked([](sInfoManager& info) { info.mNoticeState = 0; });
         return;
     }
     mNoticeKind = kind < 0 || kind >= s32(kNoticeKindNum) ? 0 : kind;
     setRno(getRno() & ~0xFF00u);
     mDimLevel = kNoticeKindTable[mNoticeKind].mStart;
-    locked([](sInfoManager& info) { info.mNoticeState = 2; });
+    alertLocked([](sInfoManager& info) { info.mNoticeState = 2; });
 }
 
 void uIdAlert00::placeCursor(bool first) {
@@ -289,11 +289,11 @@ void uIdAlert00::update() {
     if (!info)
         return;
     if (info->mAlertData.mTypeChangeReq) {
-        locked([](sInfoManager& i) { i.mAlertData.mTypeChangeReq = false; });
+        alertLocked([](sInfoManager& i) { i.mAlertData.mTypeChangeReq = false; });
         setType(info->mType);
     }
     if (info->mNoticeReq) {
-        locked([](sInfoManager& i) { i.mNoticeReq = false; });
+        alertLocked([](sInfoManager& i) { i.mNoticeReq = false; });
         setNotice(info->mNoticeKind);
     }
     mIsQuitDisp = info->mIsQuitReq;
@@ -304,7 +304,7 @@ void uIdAlert00::update() {
 }
 
 void uIdAlert00::answer(s32 result, s32 sound) {
-    locked([result](sInfoManager& info) {
+    alertLocked([result](sInfoManager& info) {
         info.mAlertResult = result;
         info.mAlertState = 0;
     });
@@ -321,7 +321,7 @@ void uIdAlert00::inputStep() {
         return;
     if (sVelderPad* p = pad())
         p->mStopPcConv |= sVelderPad::StopPcMenu;
-    const u32 trigger = padTrigger();
+    const u32 trigger = alertPadTrigger();
     const bool leftClick = menu::action(0), rightClick = menu::action(15);
     switch (getType(mAlertType).mKind) {
     case KindText:
@@ -331,30 +331,30 @@ void uIdAlert00::inputStep() {
     case KindCursor: {
         const bool yes = isFirstAnswer();
         bool chosen = yes;
-        if (mouseIn(mButtonRect[0]))
+        if (alertMouseIn(mButtonRect[0]))
             chosen = true;
-        else if (mouseIn(mButtonRect[1]))
+        else if (alertMouseIn(mButtonRect[1]))
             chosen = false;
         if (chosen != yes && pad() && pad()->isMouseActive()) {
             setYes(chosen);
             playSound(0);
         }
-        if ((menu::padRepeat() & kRight) || menu::keyTriggered(0x27)) {
+        if ((menu::padRepeat() & kAlertRight) || menu::keyTriggered(0x27)) {
             if (isFirstAnswer()) {
                 setYes(false);
                 playSound(0);
             }
-        } else if ((menu::padRepeat() & kLeft) || menu::keyTriggered(0x25)) {
+        } else if ((menu::padRepeat() & kAlertLeft) || menu::keyTriggered(0x25)) {
             if (!isFirstAnswer()) {
                 setYes(true);
                 playSound(0);
             }
         }
-        locked([](sInfoManager& i) { i.mAlertResult = 0; });
-        const bool onAnswer = mouseIn(mButtonRect[0]) || mouseIn(mButtonRect[1]);
-        if ((trigger & kDecide) || menu::keyTriggered(0x0D) || (leftClick && onAnswer)) {
+        alertLocked([](sInfoManager& i) { i.mAlertResult = 0; });
+        const bool onAnswer = alertMouseIn(mButtonRect[0]) || alertMouseIn(mButtonRect[1]);
+        if ((trigger & kAlertDecide) || menu::keyTriggered(0x0D) || (leftClick && onAnswer)) {
             answer(isFirstAnswer() ? 1 : 2, 1);
-        } else if ((trigger & kCancel) || menu::keyTriggered(0x08) || rightClick) {
+        } else if ((trigger & kAlertCancel) || menu::keyTriggered(0x08) || rightClick) {
             if (isFirstAnswer()) {
                 setYes(false);
                 playSound(2);
@@ -366,19 +366,19 @@ void uIdAlert00::inputStep() {
     }
     case KindTwo: {
         // A click on the second answer is its cancel; anywhere else it decides.
-        const bool onSecond = mouseIn(mButtonRect[1]);
-        if ((trigger & kDecide) || menu::keyTriggered(0x0D) || menu::keyTriggered(0x41) ||
+        const bool onSecond = alertMouseIn(mButtonRect[1]);
+        if ((trigger & kAlertDecide) || menu::keyTriggered(0x0D) || menu::keyTriggered(0x41) ||
             (leftClick && !onSecond))
             answer(1, 1);
-        else if ((trigger & kCancel) || menu::keyTriggered(0x08) || menu::keyTriggered(0x42) || rightClick ||
-                 (leftClick && onSecond))
+        else if ((trigger & kAlertCancel) || menu::keyTriggered(0x08) || menu::keyTriggered(0x42) ||
+                 rightClick || (leftClick && onSecond))
             answer(2, 2);
         break;
     }
     case KindOne:
     case KindAnyInput: {
         bool decide =
-            (trigger & kDecide) || menu::keyTriggered(0x0D) || menu::keyTriggered(0x41) || leftClick;
+            (trigger & kAlertDecide) || menu::keyTriggered(0x0D) || menu::keyTriggered(0x41) || leftClick;
         if (getType(mAlertType).mKind == KindAnyInput) {
             const sVelderPad* p = pad();
             bool anyKey = false;
@@ -420,7 +420,7 @@ void uIdAlert00::noticeStep() {
     if (mNoticeKind == 0) {
         hideLines();
         mDimLevel = 0;
-        locked([](sInfoManager& i) { i.mNoticeState = 0; });
+        alertLocked([](sInfoManager& i) { i.mNoticeState = 0; });
         return;
     }
     const bool slideIn = mNoticeKind == 1 || mNoticeKind == 3;
@@ -454,7 +454,7 @@ void uIdAlert00::noticeStep() {
                 placeCursor(isFirstAnswer());
             else
                 hideLines();
-            locked([](sInfoManager& i) { i.mNoticeState = 0; });
+            alertLocked([](sInfoManager& i) { i.mNoticeState = 0; });
             mDimLevel = kind.mEnd;
         }
     }
@@ -493,12 +493,12 @@ void uIdAlert00::quitStep() {
         const f32 x1 = (1280.0f - (w[0] + w[1] + 160.0f)) * 0.5f, x2 = x1 + w[0] + 140.0f;
         mQuitRect[0] = {x1 - 20.0f, type.mY[0] - h[0] * 0.5f, w[0] + 40.0f, h[0]};
         mQuitRect[1] = {x2 - 20.0f, type.mY[1] - h[0] * 0.5f, w[1] + 40.0f, h[1]};
-        const u32 trigger = padTrigger();
+        const u32 trigger = alertPadTrigger();
         const bool click = p && p->mMenuLeftClick;
         const bool onSecond =
             p && p->isMouseInRectAtFrameStart(mQuitRect[1].x, mQuitRect[1].y, mQuitRect[1].w, mQuitRect[1].h);
-        const bool decide = (trigger & kDecide) || (p && p->mMenuDecide) || click;
-        const bool cancel = (trigger & kCancel) || (p && (p->mMenuCancel || p->mMenuRightClick));
+        const bool decide = (trigger & kAlertDecide) || (p && p->mMenuDecide) || click;
+        const bool cancel = (trigger & kAlertCancel) || (p && (p->mMenuCancel || p->mMenuRightClick));
         if (decide && !(click && onSecond)) {
             playSound(1);
             if (main)
@@ -519,7 +519,7 @@ void uIdAlert00::quitStep() {
             mQuitState = 12;
         break;
     case 12:
-        locked([](sInfoManager& info) { info.mIsQuitReq = false; });
+        alertLocked([](sInfoManager& info) { info.mIsQuitReq = false; });
         mIsQuitDisp = false;
         mQuitState = 0;
         break;
@@ -561,7 +561,7 @@ bool uIdAlert00::canDraw(cTrans* context) {
     if (message && quitUp && mQuitState < 10) {
         sMessage::TextStyle style;
         style.mColour = menu::kWhite;
-        style.mFlags = kCentred;
+        style.mFlags = kAlertCentred;
         style.mDepth = kTextDepth;
         message->drawMessageNo(context, 2183, {640.0f, 302.0f, 32.0f, 32.0f}, style);
         style.mFlags = menu::kPlain;

@@ -19,9 +19,9 @@ ZE_CLASS_DEFINE(uIdContinue00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr const char* kContinueSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kMuteFlag = 0x4000, kGaugeHideFlag = 0x400000;
-constexpr s32 kMessageBase = 420;
+constexpr s32 kContinueMessageBase = 420;
 
 /// Each row's text, second item and bar, and its help texts (normal play, trial battle).
 struct RowItems {
@@ -30,7 +30,7 @@ struct RowItems {
     const char* mpBar;
     s32 mHelp[2];
 };
-constexpr RowItems kRows[uIdContinue00::kRowNum] = {
+constexpr RowItems kContinueRows[uIdContinue00::kRowNum] = {
     {"006_retry00", "007_retry01", "013_menubar00", {110, 110}},
     {"016_restart00", "017_restart01", "014_menubar01", {111, 1334}},
     {"008_quit00", "009_quit01", "015_menubar02", {112, 1335}},
@@ -90,7 +90,7 @@ bool uIdContinue00::setup() {
 
 void uIdContinue00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kContinueSystemSound, number, nullptr, nullptr, 0);
 }
 
 bool uIdContinue00::isTrialBattle() const {
@@ -122,7 +122,7 @@ void uIdContinue00::onFirstFrame() {
     menu::show(item("002_barbg_bottom"), true);
     playSound(30);
     if (!isTrialBattle()) {
-        for (const RowItems& row : kRows) {
+        for (const RowItems& row : kContinueRows) {
             if (uSprMap* bar = item(row.mpBar))
                 bar->mPosHDTV.mY = bar->mBasePosHDTV.mY + 5;
         }
@@ -173,7 +173,8 @@ void uIdContinue00::update() {
 void uIdContinue00::showMenu() {
     const bool trial = isTrialBattle();
     for (u32 r = trial ? 1 : 0; r < kRowNum; ++r) {
-        for (const char* name : {kRows[r].mpText, kRows[r].mpSecond, kRows[r].mpBar}) {
+        for (const char* name :
+             {kContinueRows[r].mpText, kContinueRows[r].mpSecond, kContinueRows[r].mpBar}) {
             uSprMap* entry = item(name);
             if (!entry)
                 continue;
@@ -181,7 +182,7 @@ void uIdContinue00::showMenu() {
             if (trial)
                 entry->mPosHDTV.mY = entry->mBasePosHDTV.mY - 48;
             else
-                entry->mPosHDTV.mY = entry->mBasePosHDTV.mY + (name == kRows[r].mpBar ? 5 : 0);
+                entry->mPosHDTV.mY = entry->mBasePosHDTV.mY + (name == kContinueRows[r].mpBar ? 5 : 0);
         }
     }
     for (const char* name : {"010_casor00", "011_casor01", "012_casor02", "018_textarea"})
@@ -197,7 +198,7 @@ void uIdContinue00::updateMenu() {
     bool decide = false;
     const bool moved = pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0);
     for (u32 r = trial ? 1 : 0; r < kRowNum; ++r) {
-        const uSprMap* text = item(kRows[r].mpText);
+        const uSprMap* text = item(kContinueRows[r].mpText);
         if (!text || !isCursorOnItem(text))
             continue;
         if (moved)
@@ -285,9 +286,9 @@ void uIdContinue00::updateMenuLook() {
         cursor->mColor = (cursor->mColor & 0x00FFFFFF) | u32(alpha) << 24;
     }
     for (u32 r = 0; r < kRowNum; ++r) {
-        uSprMap* text = item(kRows[r].mpText);
-        uSprMap* second = item(kRows[r].mpSecond);
-        uSprMap* bar = item(kRows[r].mpBar);
+        uSprMap* text = item(kContinueRows[r].mpText);
+        uSprMap* second = item(kContinueRows[r].mpSecond);
+        uSprMap* bar = item(kContinueRows[r].mpBar);
         const bool selected = r == mSelect;
         if (text)
             text->mColor = selected ? rgba(0x00, 0x64, 0xC8, 0xFF) : text->mBaseColor;
@@ -329,8 +330,9 @@ bool uIdContinue00::canDraw(cTrans* context) {
     style.mFlags = menu::kCentred;
     if (mIsMessDisp && mSelect < kRowNum) {
         const f32 y = mSelect == 0 && m->getLanguage() == 3 ? 540.0f : 556.0f;
-        m->drawMessageOffset(context, kMessageBase, kRows[mSelect].mHelp[isTrialBattle() ? 1 : 0],
-                             {640.0f, y, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, kContinueMessageBase,
+                             kContinueRows[mSelect].mHelp[isTrialBattle() ? 1 : 0], {640.0f, y, 24.0f, 24.0f},
+                             style);
     }
     if (mIsWarningDisp) {
         coverViewport(context, this, 0xC0000000);

@@ -23,17 +23,17 @@ ZE_CLASS_DEFINE(uIdExposition00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr const char* kExpositionSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kSystemWindow = 0x80000, kSystemNoPause = 0x2000000;
 constexpr u32 kHudHide = 0x400000 | 0x200000;
 constexpr u32 kFirstHiddenLine = 18, kLastHiddenLine = 23;
 constexpr s32 kTextBase = 950;
 
-constexpr const char* kBackground[] = {"000_bg00",  "001_bg01",  "002_bg02",
-                                       "003_ring0", "004_ring1", "005_ring2"};
-constexpr const char* kBars[uIdExposition00::kBarNum] = {"010_bar_0", "011_bar_1", "012_bar_2",
-                                                         "013_bar_3", "014_bar_4", "015_bar_5",
-                                                         "016_bar_6", "017_bar_7", "018_bar_8"};
+constexpr const char* kExpositionBackground[] = {"000_bg00",  "001_bg01",  "002_bg02",
+                                                 "003_ring0", "004_ring1", "005_ring2"};
+constexpr const char* kExpositionBars[uIdExposition00::kBarNum] = {"010_bar_0", "011_bar_1", "012_bar_2",
+                                                                   "013_bar_3", "014_bar_4", "015_bar_5",
+                                                                   "016_bar_6", "017_bar_7", "018_bar_8"};
 
 /// A kind's controller items, its title and heading and each bar's label (-1: the bar is not shown).
 struct KindEntry {
@@ -43,7 +43,7 @@ struct KindEntry {
     s32 mBar[uIdExposition00::kBarNum];
 };
 constexpr s32 o = -1;
-constexpr KindEntry kKinds[uIdExposition00::kKindNum] = {
+constexpr KindEntry kExpositionKinds[uIdExposition00::kKindNum] = {
     {{nullptr, nullptr}, o, o, {o, o, o, o, o, o, o, o, o}},
     {{"007_controller_1", nullptr}, 0, 1, {o, o, o, o, o, o, o, o, o}},
     {{nullptr, nullptr}, 46, 45, {o, o, o, o, o, o, o, o, o}},
@@ -56,12 +56,12 @@ constexpr KindEntry kKinds[uIdExposition00::kKindNum] = {
     {{"008_controller_2", "009_controller_3"}, 30, 31, {o, o, o, 35, 35, 33, 34, 32, o}},
 };
 
-sVelderMain* mainObject() { return sVelderMain::getInstance(); }
-u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
+sVelderMain* expositionMainObject() { return sVelderMain::getInstance(); }
+u32 expositionSystemFlag() { return expositionMainObject() ? expositionMainObject()->mSystemFlag : 0; }
 bool isKind(s32 kind) { return kind >= 0 && kind < uIdExposition00::kKindNum; }
 
-void claimMenuInput() {
-    if (sVelderMain* main = mainObject())
+void expositionClaimMenuInput() {
+    if (sVelderMain* main = expositionMainObject())
         main->mIsCursorUsed = true;
 }
 
@@ -111,7 +111,7 @@ bool uIdExposition00::setup() {
 
 void uIdExposition00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kExpositionSystemSound, number, nullptr, nullptr, 0);
 }
 
 const char* uIdExposition00::getControllerPicture(u32 language) {
@@ -137,20 +137,20 @@ void uIdExposition00::hideItems() {
 void uIdExposition00::showWindow() {
     hideItems();
     mIsDispMess = true;
-    for (const char* name : kBackground) {
+    for (const char* name : kExpositionBackground) {
         if (uSprMap* entry = findItem(ZeText(name)))
             entry->mIsDisp = 1;
     }
     if (!isKind(Kind))
         return;
-    const KindEntry& entry = kKinds[Kind];
+    const KindEntry& entry = kExpositionKinds[Kind];
     for (const char* name : entry.mpGroup) {
         uSprMap* group = name ? findItem(ZeText(name)) : nullptr;
         if (group)
             group->mIsDisp = 1;
     }
     for (u32 bar = 0; bar < kBarNum; ++bar) {
-        uSprMap* item = entry.mBar[bar] >= 0 ? findItem(ZeText(kBars[bar])) : nullptr;
+        uSprMap* item = entry.mBar[bar] >= 0 ? findItem(ZeText(kExpositionBars[bar])) : nullptr;
         if (item)
             item->mIsDisp = 1;
     }
@@ -170,7 +170,7 @@ void uIdExposition00::setRequest(s32 kind, bool show, bool fromPda) {
         mIsDispMess = false;
         hideItems();
         undoPause();
-        if (sVelderMain* main = mainObject())
+        if (sVelderMain* main = expositionMainObject())
             main->clearSystemFlag(kSystemWindow);
     }
     mIsDisp = show;
@@ -187,7 +187,7 @@ void uIdExposition00::reset() {
     hideItems();
     if (sInfoManager* info = sInfoManager::spInstance)
         info->clearExposition();
-    if (sVelderMain* main = mainObject(); main && (main->mSystemFlag & kSystemWindow)) {
+    if (sVelderMain* main = expositionMainObject(); main && (main->mSystemFlag & kSystemWindow)) {
         undoPause();
         main->clearSystemFlag(kSystemWindow);
     }
@@ -203,7 +203,7 @@ void uIdExposition00::update() {
         if (s32(request.kind) != Kind)
             setRequest(s32(request.kind), request.dispFlag, request.isFromPda);
     }
-    const u32 system = systemFlag();
+    const u32 system = expositionSystemFlag();
     if (!mIsDisp) {
         if (mNoDispTimer <= 0.0f)
             return;
@@ -211,7 +211,7 @@ void uIdExposition00::update() {
         if (mNoDispTimer > 0.0f)
             return;
         releaseTexture();
-        if (sVelderMain* main = mainObject())
+        if (sVelderMain* main = expositionMainObject())
             main->clearSystemFlag(kSystemWindow);
         Kind = -1;
         if (sInfoManager* info = sInfoManager::spInstance)
@@ -228,7 +228,7 @@ void uIdExposition00::update() {
             reset();
         return;
     }
-    const sVelderMain* main = mainObject();
+    const sVelderMain* main = expositionMainObject();
     if ((system & kSystemNoPause) || (main && (main->mMissionEventFlag[7] & 1))) {
         reset();
         return;
@@ -268,10 +268,10 @@ void uIdExposition00::update() {
 void uIdExposition00::pauseGame() {
     if (sRender* render = sRender::spInstance)
         render->requestStoreFrame();
-    sVelderMain* main = mainObject();
+    sVelderMain* main = expositionMainObject();
     if (main)
         main->setSystemFlag(kSystemWindow);
-    if (systemFlag() & kSystemNoPause)
+    if (expositionSystemFlag() & kSystemNoPause)
         return;
     if (main) {
         main->setStatusFlag(0x400000);
@@ -283,7 +283,7 @@ void uIdExposition00::pauseGame() {
 }
 
 void uIdExposition00::undoPause() {
-    if (sVelderMain* main = mainObject())
+    if (sVelderMain* main = expositionMainObject())
         main->clearStatusFlag(kHudHide);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->resumeAllSe();
@@ -305,7 +305,7 @@ void uIdExposition00::runPhases() {
         [[fallthrough]];
     case PhaseDelay:
         if (mIsSetFromPda)
-            claimMenuInput();
+            expositionClaimMenuInput();
         mTimer -= frameStep();
         if (mTimer <= 0.0f) {
             pauseGame();
@@ -314,7 +314,7 @@ void uIdExposition00::runPhases() {
         break;
     case PhaseShow:
         if (mIsSetFromPda)
-            claimMenuInput();
+            expositionClaimMenuInput();
         playSound(1);
         showWindow();
         setLinesDrawn(false);
@@ -345,16 +345,16 @@ void uIdExposition00::runPhases() {
     case PhaseClose:
         mTimer -= frameStep();
         if (mTimer <= 0.0f) {
-            if (sVelderMain* main = mainObject())
+            if (sVelderMain* main = expositionMainObject())
                 main->clearSystemFlag(kSystemWindow);
         } else if (mIsSetFromPda) {
-            claimMenuInput();
+            expositionClaimMenuInput();
         }
         break;
     default:
         break;
     }
-    if (getPhase() >= PhaseOpen && !(systemFlag() & kSystemWindow))
+    if (getPhase() >= PhaseOpen && !(expositionSystemFlag() & kSystemWindow))
         closeWindow();
 }
 
@@ -375,7 +375,7 @@ void uIdExposition00::closeWindow() {
 
 bool uIdExposition00::canDraw(cTrans* context) {
     if (!context || !mIsDisp ||
-        (systemFlag() & (sVelderMain::SystemPauseScreen | sVelderMain::SystemPuppetDemo)) ||
+        (expositionSystemFlag() & (sVelderMain::SystemPauseScreen | sVelderMain::SystemPuppetDemo)) ||
         mNoDispTimer != 0.0f || !isKind(Kind))
         return false;
     if (mIsDispMess)
@@ -394,13 +394,13 @@ void uIdExposition00::drawText(cTrans* context, s32 offset, f32 x, f32 y, u32 fl
 }
 
 void uIdExposition00::drawTexts(cTrans* context) {
-    const KindEntry& entry = kKinds[Kind];
+    const KindEntry& entry = kExpositionKinds[Kind];
     if (entry.mTitle >= 0)
         drawText(context, entry.mTitle, 192.0f, 92.0f, 0x4000);
     if (entry.mHeading >= 0)
         drawText(context, entry.mHeading, 144.0f, 164.0f, 0x4000);
     for (u32 bar = 0; bar < kBarNum; ++bar) {
-        const uSprMap* item = entry.mBar[bar] >= 0 ? findItem(ZeText(kBars[bar])) : nullptr;
+        const uSprMap* item = entry.mBar[bar] >= 0 ? findItem(ZeText(kExpositionBars[bar])) : nullptr;
         if (item)
             drawText(context, entry.mBar[bar], f32(item->mPosHDTV.mX), f32(item->mPosHDTV.mY - 28),
                      bar == 3 ? 0x4000 : 0x4800);
@@ -411,7 +411,7 @@ void uIdExposition00::drawTexts(cTrans* context) {
     } else if (Kind == 8) {
         drawText(context, 38, 432.0f, 612.0f, 0x4000);
         drawText(context, 37, 652.0f, 612.0f, 0x4000);
-        if (const uSprMap* bar6 = findItem(ZeText(kBars[6])))
+        if (const uSprMap* bar6 = findItem(ZeText(kExpositionBars[6])))
             drawText(context, 21, f32(bar6->mPosHDTV.mX), f32(bar6->mPosHDTV.mY - 56), 0x4800);
     } else {
         drawText(context, 37, 554.0f, 612.0f, 0x4000);

@@ -22,10 +22,10 @@ ZE_CLASS_DEFINE(uIdInterMission00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr s32 kMusicChannel = -1;
+constexpr const char* kInterMissionSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr s32 kInterMissionMusicChannel = -1;
 
-constexpr const char* kMarks[3] = {"022_mark0", "023_mark1", "024_mark2"};
+constexpr const char* kInterMissionMarks[3] = {"022_mark0", "023_mark1", "024_mark2"};
 constexpr const char* kSubtitles[3] = {"004_subtitle0", "005_subtitle1", "007_subtitle3"};
 constexpr u32 kBlockLast[3] = {3, 4, 8};
 constexpr f32 kBlockWait[3] = {20.0f, 20.0f, 24.0f};
@@ -55,9 +55,9 @@ uIdInterMission00::uIdInterMission00() {
     }
     startFade(uFade::TypeIn);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(kMusicChannel, 1))
-            sound->startBgm(kMusicChannel, nullptr);
-        sound->setBgmVolume(kMusicChannel, 127, 0, 0);
+        if (sound->prepareBgm(kInterMissionMusicChannel, 1))
+            sound->startBgm(kInterMissionMusicChannel, nullptr);
+        sound->setBgmVolume(kInterMissionMusicChannel, 127, 0, 0);
     }
 }
 
@@ -125,7 +125,7 @@ void uIdInterMission00::startFade(u8 type) {
 
 void uIdInterMission00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kInterMissionSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdInterMission00::setStep(u32 step, u32 sub) {
@@ -244,7 +244,7 @@ bool uIdInterMission00::updateBlock(u32 block) {
     switch (getSub()) {
     case 0:
         if (timerDone()) {
-            showItem(kMarks[block]);
+            showItem(kInterMissionMarks[block]);
             playSound(26);
             mFTimer = 8.0f;
             setSub(1);
@@ -305,7 +305,7 @@ void uIdInterMission00::updateStartWait() {
         mStatus = StatusFading;
         setStep(0);
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopBgm(kMusicChannel, 0, 30, 0);
+            sound->stopBgm(kInterMissionMusicChannel, 0, 30, 0);
     }
 }
 

@@ -28,9 +28,9 @@ ZE_CLASS_DEFINE(uIdMissionSelect00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr const char* kMissionSelectSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kSelectedFrame = 0xFFA04B00, kSelectedMark = 0xFFBD6200;
-constexpr u32 kMessageBase = 340;
+constexpr u32 kMissionSelectMessageBase = 340;
 constexpr u32 kMissingLetter = 86;
 
 // Pad words of pad 0.
@@ -61,11 +61,11 @@ enum RowItem : u32 {
     ItemBonus = 23,
 };
 
-constexpr const char* kAlwaysShown[] = {"001_bg_orange_top", "002_bg_orange_bottom", "003_bg_title",
-                                        "004_bg_select",     "005_bg_bar",           "006_bg_message",
-                                        "007_title",         "008_maru_1",           "009_maru_2",
-                                        "010_maru_3",        "034_casor_up0",        "036_casor_bottom0",
-                                        "035_casor_up1",     "037_casor_bottom1"};
+constexpr const char* kMissionSelectAlwaysShown[] = {
+    "001_bg_orange_top", "002_bg_orange_bottom", "003_bg_title",  "004_bg_select",
+    "005_bg_bar",        "006_bg_message",       "007_title",     "008_maru_1",
+    "009_maru_2",        "010_maru_3",           "034_casor_up0", "036_casor_bottom0",
+    "035_casor_up1",     "037_casor_bottom1"};
 constexpr const char* kMapCursors[3] = {"041_map_casor_0", "042_map_casor_1", "043_map_casor_2"};
 
 struct Point {
@@ -80,7 +80,7 @@ constexpr Point kScrollOrigin[uIdMissionSelect00::kMissionNum] = {
 constexpr Point kIllustOffset[uIdMissionSelect00::kMissionNum] = {
     {-180, -115}, {-180, -115}, {-145, 40},   {5, 40},    {-50, 40}, {-15, 40},
     {-10, 40},    {-20, -120},  {-155, -120}, {-120, 40}, {-30, 40}};
-constexpr const char* kBonusWords[uIdMissionSelect00::kMissionNum] = {
+constexpr const char* kMissionSelectBonusWords[uIdMissionSelect00::kMissionNum] = {
     "EARTH",   "STORM",   "MIRAGE",  "METEOR",   "AURORA",  "THUNDER",
     "TORNADO", "VOLCANO", "RAINBOW", "BLIZZARD", "STARDUST"};
 
@@ -99,10 +99,10 @@ void labelWidths(u32 language, s32 (&w)[4]) {
 
 bool mouseInRect(const uIdMissionSelect00::Rect& r) { return menu::mouseIn(r.fx, r.fy, r.fw, r.fh); }
 
-u32 withAlpha(u32 colour, s32 alpha) { return (colour & 0x00FFFFFF) | u32(alpha & 0xFF) << 24; }
+u32 missionSelectWithAlpha(u32 colour, s32 alpha) { return (colour & 0x00FFFFFF) | u32(alpha & 0xFF) << 24; }
 
 /// `value` moved toward `target` by `fraction` (at most the whole way).
-f32 approach(f32 value, f32 target, f32 fraction) {
+f32 missionSelectApproach(f32 value, f32 target, f32 fraction) {
     return value + (target - value) * std::min(fraction, 1.0f);
 }
 
@@ -246,7 +246,7 @@ bool uIdMissionSelect00::isFadeEnd() const { return !mpFade || mpFade->mIsEnd; }
 
 void uIdMissionSelect00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kMissionSelectSystemSound, number, nullptr, nullptr, 0);
 }
 
 u32 uIdMissionSelect00::gameMode() const {
@@ -264,7 +264,7 @@ u32 uIdMissionSelect00::stageWord(u32 mission) const {
 }
 
 const char* uIdMissionSelect00::bonusWord(u32 mission) {
-    return mission >= 1 && mission <= kMissionNum ? kBonusWords[mission - 1] : nullptr;
+    return mission >= 1 && mission <= kMissionNum ? kMissionSelectBonusWords[mission - 1] : nullptr;
 }
 
 uSprMap* uIdMissionSelect00::rowItem(u32 row, u32 index) {
@@ -291,7 +291,7 @@ void uIdMissionSelect00::buildMissionTable() {
     const bool scoreAttack = gameMode() == 3;
     mClearStageMax = 0;
     for (u32 m = 1; m <= kMissionNum; ++m) {
-        const u32 n = u32(std::strlen(kBonusWords[m - 1]));
+        const u32 n = u32(std::strlen(kMissionSelectBonusWords[m - 1]));
         const u16 letters = u16(((1u << n) - 1) << 1);
         bool open = false;
         for (u32 d = 0; d < kDifficultyNum; ++d) {
@@ -379,7 +379,7 @@ void uIdMissionSelect00::onFirstFrame() {
         for (u32 k = 0; k < kBonusIconNum; ++k)
             mRow[r].mItem[ItemBonus + k].mPosHDTV = {s32(696 - 40 * k), s32(192 + 136 * r)};
     }
-    for (const char* name : kAlwaysShown)
+    for (const char* name : kMissionSelectAlwaysShown)
         menu::show(findItem(ZeText(name)), true);
     uSprMap* bar = findItem(ZeText("040_scrbar"));
     if (mClearStageMax > 3) {
@@ -784,8 +784,8 @@ void uIdMissionSelect00::updateRows() {
                 item[ItemLabel + mDifficulty].mColor = item[ItemLabel + mDifficulty].mBaseColor;
             for (u32 i = ItemArrowLeft; i < ItemArrowLeft + 4; ++i)
                 item[i].mIsDisp = 1;
-            item[ItemArrowLeft].mColor = withAlpha(item[ItemArrowLeft].mColor, mBlinkAlpha);
-            item[ItemArrowRight].mColor = withAlpha(item[ItemArrowRight].mColor, mBlinkAlpha);
+            item[ItemArrowLeft].mColor = missionSelectWithAlpha(item[ItemArrowLeft].mColor, mBlinkAlpha);
+            item[ItemArrowRight].mColor = missionSelectWithAlpha(item[ItemArrowRight].mColor, mBlinkAlpha);
         } else {
             item[ItemFrame].mColor = item[ItemFrame].mBaseColor;
             item[ItemMark].mColor = item[ItemMark].mBaseColor;
@@ -822,11 +822,11 @@ void uIdMissionSelect00::updateScrollBar() {
                            bar->mBasePosHDTV.mY;
     if (uSprMap* up = findItem(ZeText("034_casor_up0"))) {
         up->mIsDisp = mSelect == 1 ? 0 : 1;
-        up->mColor = withAlpha(up->mColor, mBlinkAlpha);
+        up->mColor = missionSelectWithAlpha(up->mColor, mBlinkAlpha);
     }
     if (uSprMap* down = findItem(ZeText("036_casor_bottom0"))) {
         down->mIsDisp = mSelect == s8(mClearStageMax) ? 0 : 1;
-        down->mColor = withAlpha(down->mColor, mBlinkAlpha);
+        down->mColor = missionSelectWithAlpha(down->mColor, mBlinkAlpha);
     }
 }
 
@@ -835,8 +835,8 @@ void uIdMissionSelect00::scrollMap(f32 fraction) {
     Rect& r = mMapUVRect;
     const f32 tx = 384.0f / r.fw + kScrollOrigin[m - 1].x;
     const f32 ty = 544.0f / r.fh + kScrollOrigin[m - 1].y;
-    r.fx = std::clamp(approach(r.fx, tx, fraction), 0.0f, kMapW - r.fw);
-    r.fy = std::clamp(approach(r.fy, ty, fraction), 0.0f, kMapH - r.fh);
+    r.fx = std::clamp(missionSelectApproach(r.fx, tx, fraction), 0.0f, kMapW - r.fw);
+    r.fy = std::clamp(missionSelectApproach(r.fy, ty, fraction), 0.0f, kMapH - r.fh);
 }
 
 void uIdMissionSelect00::placeMapPoints() {
@@ -869,22 +869,28 @@ void uIdMissionSelect00::updateMapCursor() {
         if (!cursor)
             continue;
         cursor->mPosHDTV.mX =
-            s32(approach(f32(cursor->mPosHDTV.mX), f32(point.mPosHDTV.mX), fraction) + 0.5f);
+            s32(missionSelectApproach(f32(cursor->mPosHDTV.mX), f32(point.mPosHDTV.mX), fraction) + 0.5f);
         cursor->mPosHDTV.mY =
-            s32(approach(f32(cursor->mPosHDTV.mY), f32(point.mPosHDTV.mY), fraction) + 0.5f);
-        cursor->mScaleHDTV.mW =
-            s32(approach(f32(cursor->mScaleHDTV.mW), f32(cursor->mBaseScaleHDTV.mW) * grow, fraction) + 0.5f);
-        cursor->mScaleHDTV.mH =
-            s32(approach(f32(cursor->mScaleHDTV.mH), f32(cursor->mBaseScaleHDTV.mH) * grow, fraction) + 0.5f);
+            s32(missionSelectApproach(f32(cursor->mPosHDTV.mY), f32(point.mPosHDTV.mY), fraction) + 0.5f);
+        cursor->mScaleHDTV.mW = s32(missionSelectApproach(f32(cursor->mScaleHDTV.mW),
+                                                          f32(cursor->mBaseScaleHDTV.mW) * grow, fraction) +
+                                    0.5f);
+        cursor->mScaleHDTV.mH = s32(missionSelectApproach(f32(cursor->mScaleHDTV.mH),
+                                                          f32(cursor->mBaseScaleHDTV.mH) * grow, fraction) +
+                                    0.5f);
         cursor->mIsDisp = old ? point.mIsDisp : 0;
     }
     if (uSprMap* illust = findItem(ZeText("044_stage_illust"))) {
         const f32 target = settled ? 1.0f : 0.0f;
         const f32 fraction2 = 0.4f * step;
-        illust->mScaleHDTV.mW = s32(
-            approach(f32(illust->mScaleHDTV.mW), f32(illust->mBaseScaleHDTV.mW) * target, fraction2) + 0.5f);
-        illust->mScaleHDTV.mH = s32(
-            approach(f32(illust->mScaleHDTV.mH), f32(illust->mBaseScaleHDTV.mH) * target, fraction2) + 0.5f);
+        illust->mScaleHDTV.mW =
+            s32(missionSelectApproach(f32(illust->mScaleHDTV.mW), f32(illust->mBaseScaleHDTV.mW) * target,
+                                      fraction2) +
+                0.5f);
+        illust->mScaleHDTV.mH =
+            s32(missionSelectApproach(f32(illust->mScaleHDTV.mH), f32(illust->mBaseScaleHDTV.mH) * target,
+                                      fraction2) +
+                0.5f);
         illust->mSprId = u16(mSelectOld + 46);
         if (old) {
             illust->mPosHDTV = {point.mPosHDTV.mX + s32(kIllustOffset[old - 1].x),
@@ -956,7 +962,7 @@ void uIdMissionSelect00::drawTexts(cTrans* context) {
     for (u32 r = 0; r < kRowNum; ++r) {
         const s32 mission = topMission() + s32(r);
         if (mission >= 1 && mission <= s32(mClearStageMax))
-            m->drawMessageNo(context, s32(kMessageBase + 19) + mission,
+            m->drawMessageNo(context, s32(kMissionSelectMessageBase + 19) + mission,
                              {352.0f, 123.0f + 136.0f * r, 24.0f, 24.0f}, plain);
     }
     drawInfoLine(context, menu::language());
@@ -972,14 +978,16 @@ void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
     sMessage::TextStyle centred = plain;
     centred.mFlags = menu::kCentred;
     const bool scoreAttack = gameMode() == 3;
-    const s32 difficultyName = s32(kMessageBase) + std::clamp<s32>(mDifficulty, 0, 3);
+    const s32 difficultyName = s32(kMissionSelectMessageBase) + std::clamp<s32>(mDifficulty, 0, 3);
     if (lang == 2) {
         if (scoreAttack) {
-            m->drawMessageNo(context, s32(kMessageBase) + 1385, {96.0f, 550.0f, 24.0f, 24.0f}, plain);
+            m->drawMessageNo(context, s32(kMissionSelectMessageBase) + 1385, {96.0f, 550.0f, 24.0f, 24.0f},
+                             plain);
             m->drawNumber(context, mSelect, {211.0f, 578.0f, 24.0f, 24.0f}, 2, centred, false);
             m->drawMessageNo(context, difficultyName, {302.0f, 578.0f, 24.0f, 24.0f}, centred);
         } else {
-            m->drawMessageNo(context, s32(kMessageBase) + 10, {96.0f, 560.0f, 24.0f, 24.0f}, plain);
+            m->drawMessageNo(context, s32(kMissionSelectMessageBase) + 10, {96.0f, 560.0f, 24.0f, 24.0f},
+                             plain);
             m->drawNumber(context, mSelect, {222.0f, 560.0f, 24.0f, 24.0f}, 2, centred, false);
             m->drawMessageNo(context, difficultyName, {333.0f, 560.0f, 24.0f, 24.0f}, centred);
         }
@@ -987,13 +995,14 @@ void uIdMissionSelect00::drawInfoLine(cTrans* context, u32 lang) {
     }
     if (scoreAttack) {
         static constexpr f32 kNumberX[13] = {274, 274, 274, 271, 310, 250, 278, 288, 274, 274, 274, 304, 284};
-        m->drawMessageNo(context, s32(kMessageBase) + 1385, {96.0f, 560.0f, 24.0f, 24.0f}, plain);
+        m->drawMessageNo(context, s32(kMissionSelectMessageBase) + 1385, {96.0f, 560.0f, 24.0f, 24.0f},
+                         plain);
         m->drawMessageNo(context, difficultyName, {96.0f, 588.0f, 24.0f, 24.0f}, plain);
         m->drawNumber(context, mSelect, {kNumberX[lang < 13 ? lang : 1], 560.0f, 24.0f, 24.0f}, 2, centred,
                       false);
     } else {
-        const Rect label = measure(s32(kMessageBase) + 10, 96.0f, 560.0f);
-        m->drawMessageNo(context, s32(kMessageBase) + 10, {96.0f, 560.0f, 24.0f, 24.0f}, plain);
+        const Rect label = measure(s32(kMissionSelectMessageBase) + 10, 96.0f, 560.0f);
+        m->drawMessageNo(context, s32(kMissionSelectMessageBase) + 10, {96.0f, 560.0f, 24.0f, 24.0f}, plain);
         m->drawNumber(context, mSelect, {96.0f + label.fw, 560.0f, 24.0f, 24.0f}, 2, plain, false);
     }
 }
@@ -1030,7 +1039,7 @@ void uIdMissionSelect00::drawPrompts(cTrans* context) {
         drawHighlight(context, mDecideRect);
     m->drawMessageNo(context, 1153, {752.0f, 614.0f, 24.0f, 24.0f}, right);
     m->drawMessageNo(context, 67, {decideEnd, 614.0f, 24.0f, 24.0f}, right);
-    m->drawMessageNo(context, s32(kMessageBase) + 11, {infoEnd, 614.0f, 24.0f, 24.0f}, right);
+    m->drawMessageNo(context, s32(kMissionSelectMessageBase) + 11, {infoEnd, 614.0f, 24.0f, 24.0f}, right);
 }
 
 void uIdMissionSelect00::drawDialog(cTrans* context) {

@@ -20,10 +20,10 @@ ZE_CLASS_DEFINE(uIdNetRetry00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr const char* kNetRetrySystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kPadSides = 0xA00A0;
 constexpr s32 kClosedState = 8;
-constexpr f32 kAnswerY = 388.0f, kYesX = 500.0f, kNoX = 708.0f;
+constexpr f32 kNetRetryAnswerY = 388.0f, kNetRetryYesX = 500.0f, kNetRetryNoX = 708.0f;
 
 bool isHostOrAlone() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 
@@ -47,7 +47,7 @@ bool uIdNetRetry00::setup() {
 
 void uIdNetRetry00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kNetRetrySystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdNetRetry00::onFirstFrame() {
@@ -93,9 +93,9 @@ void uIdNetRetry00::showPanel(bool shown) {
 bool uIdNetRetry00::hover(s32 message, f32 x, f32 (&rect)[4]) const {
     sMessage::Box box;
     if (sMessage* m = sMessage::spInstance)
-        m->getMessageLengthOffset(message, 0, box, {x, kAnswerY, 24.0f, 24.0f}, menu::kPlain);
+        m->getMessageLengthOffset(message, 0, box, {x, kNetRetryAnswerY, 24.0f, 24.0f}, menu::kPlain);
     rect[0] = x - 4.0f;
-    rect[1] = kAnswerY - 2.0f;
+    rect[1] = kNetRetryAnswerY - 2.0f;
     rect[2] = box.w + 8.0f;
     rect[3] = box.h + 4.0f;
     return pad() && pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
@@ -133,10 +133,10 @@ void uIdNetRetry00::update() {
     const u32 phase = getPhase();
     if (mouseActive && (phase == PhaseWait || phase == PhaseAsk)) {
         f32 rect[4];
-        mIsHoverYes = hover(751, kYesX, rect);
+        mIsHoverYes = hover(751, kNetRetryYesX, rect);
         if (mIsHoverYes)
             std::copy(std::begin(rect), std::end(rect), mHoverRect);
-        mIsHoverNo = hover(752, kNoX, rect);
+        mIsHoverNo = hover(752, kNetRetryNoX, rect);
         if (mIsHoverNo)
             std::copy(std::begin(rect), std::end(rect), mHoverRect);
         mIsHover = mIsHoverYes || mIsHoverNo;
@@ -218,8 +218,8 @@ bool uIdNetRetry00::canDraw(cTrans* context) {
         break;
     case StatusAsking:
         style.mFlags = menu::kPlain;
-        m->drawMessageOffset(context, 0, 751, {kYesX, kAnswerY, 24.0f, 24.0f}, style);
-        m->drawMessageOffset(context, 0, 752, {kNoX, kAnswerY, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, 0, 751, {kNetRetryYesX, kNetRetryAnswerY, 24.0f, 24.0f}, style);
+        m->drawMessageOffset(context, 0, 752, {kNetRetryNoX, kNetRetryAnswerY, 24.0f, 24.0f}, style);
         break;
     default:
         m->drawMessageOffset(context, 720, 323, {640.0f, 332.0f, 24.0f, 24.0f}, style);

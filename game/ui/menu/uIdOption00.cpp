@@ -24,8 +24,8 @@ ZE_CLASS_DEFINE(uIdOption00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kCentred = 0x1000;
+constexpr const char* kOptionSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr u32 kOptionCentred = 0x1000;
 constexpr u32 kLightGrey = 0xFFC0C0C0;
 constexpr s32 kTabMessage[2] = {2313, 2314};
 constexpr f32 kTabX[2] = {145.0f, 560.0f};
@@ -47,11 +47,12 @@ constexpr u8 kEditable[3][11] = {
 // Mouse actions a capture reads and the codes they give.
 constexpr u32 kCaptureAction[9][2] = {{0, 182},  {1, 181},  {2, 184},  {12, 185}, {13, 186},
                                       {22, 187}, {23, 188}, {24, 189}, {25, 190}};
-constexpr const char* kArrows[4] = {"019_mark_right0", "020_mark_right1", "021_mark_left0", "022_mark_left1"};
+constexpr const char* kOptionArrows[4] = {"019_mark_right0", "020_mark_right1", "021_mark_left0",
+                                          "022_mark_left1"};
 constexpr const char* kCursorParts[3] = {"024_casor0", "025_casor1", "026_casor2"};
-constexpr const char* kAlwaysShown[] = {"001_redline_back1", "002_redline_back2", "003_titl_back",
-                                        "004_option00",      "005_option01",      "006_ring00",
-                                        "007_ring01",        "008_ring02",        "034_PC01"};
+constexpr const char* kOptionAlwaysShown[] = {"001_redline_back1", "002_redline_back2", "003_titl_back",
+                                              "004_option00",      "005_option01",      "006_ring00",
+                                              "007_ring01",        "008_ring02",        "034_PC01"};
 constexpr const char* kOptionFrames[] = {"009_control_waku", "010_setumei_text_waku", "011_rightwaku0",
                                          "012_rightwaku1",   "013_rightwaku2",        "014_rightwaku3",
                                          "015_rightwaku4",   "016_subtitl0",          "017_subtitl1",
@@ -63,7 +64,7 @@ constexpr const char* kMeterBars[3] = {"029_meter_bgm_1", "031_meter_se_1", "033
 constexpr s32 kCamReverseText[4] = {666, 663, 664, 665};
 constexpr s32 kCamTypeText[3] = {592, 593, 1720};
 constexpr s32 kCtrlTypeText[3] = {595, 596, 597};
-constexpr s32 kOffText = 591, kOnText = 590;
+constexpr s32 kOptionOffText = 591, kOptionOnText = 590;
 
 /// The control diagrams' texture by language slot.
 constexpr const char* kControlTexture[13] = {
@@ -101,16 +102,18 @@ struct KeyNames {
 };
 constexpr KeyNames kKeyNames;
 
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) { return menu::mouseActive() && pad()->isMouseInRect(x, y, w, h); }
+bool optionMouseIn(f32 x, f32 y, f32 w, f32 h) {
+    return menu::mouseActive() && pad()->isMouseInRect(x, y, w, h);
+}
 
-void playSound(s32 number) {
+void optionPlaySound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kOptionSystemSound, number, nullptr, nullptr, 0);
 }
 
 /// Runs `write` under the game info's lock.
 template <class F>
-void locked(F write) {
+void optionLocked(F write) {
     if (sInfoManager* info = sInfoManager::spInstance) {
         cSystemLock guard(*info);
         write(*info);
@@ -214,7 +217,7 @@ void uIdOption00::move3() {
         writeBackMouseSpeed();
         for (u32 set = 0; set < kSetNum; ++set)
             writeBackKeys(group, set);
-        locked([](sInfoManager& info) { info.mConfig.applyKeyConfig(); });
+        optionLocked([](sInfoManager& info) { info.mConfig.applyKeyConfig(); });
         mKeyCommitReq[group] = 0;
     }
 }
@@ -331,7 +334,7 @@ void uIdOption00::writeBackKeys(u32 group, u32 set) {
             continue;
         mKeyDirty[group][set][row] = 0;
         const u32 code = u32(mKeyWork[group][set][row]);
-        locked([&](sInfoManager& info) {
+        optionLocked([&](sInfoManager& info) {
             *recordWord(info.mConfig, group, set, row) = code;
             info.mConfigChange |= sInfoManager::kChangeAll;
             info.mConfigChange |= sInfoManager::kChangeSave;
@@ -347,7 +350,7 @@ void uIdOption00::resetKeys(u32 group, u32 set) {
             p->resetKeyAssign(set + 1, kGroupEntry[group][row]);
         mKeyDirty[group][set][row] = 1;
     }
-    locked([group](sInfoManager& info) {
+    optionLocked([group](sInfoManager& info) {
         info.mConfig.setDefaults(group == 2 ? 3 : 2);
         info.mConfigChange |= sInfoManager::kChangeAll;
     });
@@ -369,7 +372,7 @@ void uIdOption00::setMouseSpeedItem(s32 speed) {
 void uIdOption00::writeBackMouseSpeed() {
     if (sMouse* mouse = sMouse::spInstance; mouse && s32(mouse->getBaseSpeed()) != mMouseSpeed) {
         mouse->setBaseSpeed(f32(mMouseSpeed));
-        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        optionLocked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     }
     setMouseSpeedItem(mMouseSpeed);
 }
@@ -441,17 +444,17 @@ void uIdOption00::onFirstFrame() {
         mDataBG[i].mIsDisp = 1;
     }
     for (u32 i = 0; i < 4; ++i) {
-        if (uSprMap* arrow = item(kArrows[i]))
+        if (uSprMap* arrow = item(kOptionArrows[i]))
             arrow->mPosHDTV.mX += i < 2 ? 8 : -8;
     }
-    for (const char* name : kAlwaysShown)
+    for (const char* name : kOptionAlwaysShown)
         menu::show(item(name), true);
     for (const char* name : kOptionFrames)
         menu::show(item(name), true);
     readOptions();
     for (u32 row = 0; row < kRowNum; ++row)
         mItemValueOrigin[row] = mItemValue[row];
-    locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
+    optionLocked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
     for (u32 row = 7; row <= 9; ++row) {
         menu::show(item(kRowTable[row].mpMeter), true);
         menu::show(item(kMeterBars[row - 7]), true);
@@ -523,7 +526,7 @@ void uIdOption00::updateBlink() {
         mBlinkAlpha = 64;
         mBlinkVal = s8(std::abs(mBlinkVal));
     }
-    for (const char* name : kArrows) {
+    for (const char* name : kOptionArrows) {
         if (uSprMap* arrow = item(name))
             arrow->mColor = (arrow->mColor & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
     }
@@ -534,19 +537,19 @@ void uIdOption00::leave() {
     for (u32 row = 1; row < kRowNum; ++row)
         changed = changed || mItemValue[row] != mItemValueOrigin[row];
     if (changed)
-        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        optionLocked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     if (!checkKeyConflict())
         return;
     for (u8& request : mKeyCommitReq)
         request = 1;
-    playSound(menu::kSoundDecide);
+    optionPlaySound(menu::kSoundDecide);
     setRno((getRno() & ~0xFFFF00u) | 2u << 8);
 }
 
 bool uIdOption00::changePage(u8 page) {
     if (page == mPageNo)
         return false;
-    playSound(menu::kSoundDecide);
+    optionPlaySound(menu::kSoundDecide);
     if (!checkKeyConflict())
         return false;
     mPageNo = page;
@@ -569,7 +572,7 @@ void uIdOption00::updateInput() {
     if (mIsKeyConflict) {
         if ((menu::padTrigger() & PadDecide) || menu::action(14)) {
             mIsKeyConflict = 0;
-            playSound(menu::kSoundDecide);
+            optionPlaySound(menu::kSoundDecide);
         }
         return;
     }
@@ -595,15 +598,15 @@ void uIdOption00::updateOptionPage() {
     s32 row = mItemNo;
     if (isDown()) {
         row = row >= kRestoreRow ? 0 : row + 1;
-        playSound(menu::kSoundCursor);
+        optionPlaySound(menu::kSoundCursor);
     } else if (isUp()) {
         row = row <= 0 ? kRestoreRow : row - 1;
-        playSound(menu::kSoundCursor);
+        optionPlaySound(menu::kSoundCursor);
     } else {
         for (s32 r = 1; r < s32(kRowNum); ++r) {
-            if (r != mItemNo && mouseIn(588.0f, f32(kRowTable[r].mY + 24), 600.0f, 24.0f)) {
+            if (r != mItemNo && optionMouseIn(588.0f, f32(kRowTable[r].mY + 24), 600.0f, 24.0f)) {
                 row = r;
-                playSound(menu::kSoundCursor);
+                optionPlaySound(menu::kSoundCursor);
                 break;
             }
         }
@@ -621,15 +624,15 @@ void uIdOption00::updateOptionPage() {
             const uSprMap* arrow = item(name);
             return arrow && arrow->mIsDisp && menu::action(14) && isCursorOnItem(arrow);
         };
-        const bool right = isRight() || (!info.mIsHeld && click(kArrows[0]));
-        const bool left = isLeft() || (!info.mIsHeld && click(kArrows[2]));
+        const bool right = isRight() || (!info.mIsHeld && click(kOptionArrows[0]));
+        const bool left = isLeft() || (!info.mIsHeld && click(kOptionArrows[2]));
         if (!info.mIsHeld) {
             if (right) {
                 value = value >= info.mMax ? info.mMin : value + 1;
-                playSound(menu::kSoundCursor);
+                optionPlaySound(menu::kSoundCursor);
             } else if (left) {
                 value = value <= info.mMin ? info.mMax : value - 1;
-                playSound(menu::kSoundCursor);
+                optionPlaySound(menu::kSoundCursor);
             }
         } else {
             if (right && value < info.mMax)
@@ -648,15 +651,15 @@ void uIdOption00::updateOptionPage() {
                 }
             }
             if (value != mItemValue[row])
-                playSound(menu::kSoundCursor);
+                optionPlaySound(menu::kSoundCursor);
         }
         if (value != mItemValue[row])
             writeOption(u32(row), value);
         if (row == 5 && ((menu::padTrigger() & PadX) || menu::keyTriggered(KeyX)))
             mIsCtrlHM = !mIsCtrlHM;
     } else if (row == kRestoreRow && isDecide()) {
-        playSound(menu::kSoundDecide);
-        locked([](sInfoManager& info) {
+        optionPlaySound(menu::kSoundDecide);
+        optionLocked([](sInfoManager& info) {
             info.mConfig.setDefaults(1);
             info.mConfigChange |= sInfoManager::kChangeAll;
         });
@@ -687,44 +690,44 @@ void uIdOption00::updateKeyPage() {
     u8 next = row;
     if (isDown()) {
         next = row == lastAction ? kMouseSpeedRow : row >= kKeyDefaultRow ? 0 : u8(row + 1);
-        playSound(menu::kSoundCursor);
+        optionPlaySound(menu::kSoundCursor);
     } else if (isUp()) {
         next = row == kMouseSpeedRow ? lastAction : row == 0 ? kKeyDefaultRow : u8(row - 1);
-        playSound(menu::kSoundCursor);
+        optionPlaySound(menu::kSoundCursor);
     } else if (row >= 2 && row <= lastAction && (isRight() || isLeft())) {
         mKeySetNo =
             isRight() ? u8(mKeySetNo >= 2 ? 0 : mKeySetNo + 1) : u8(mKeySetNo == 0 ? 2 : mKeySetNo - 1);
-        playSound(menu::kSoundCursor);
+        optionPlaySound(menu::kSoundCursor);
     } else if (row == kMouseSpeedRow && (isRight() || isLeft())) {
         mMouseSpeed =
             isRight() ? (mMouseSpeed >= 8 ? 1 : mMouseSpeed + 1) : (mMouseSpeed <= 1 ? 8 : mMouseSpeed - 1);
-        playSound(menu::kSoundCursor);
-        playSound(menu::kSoundDecide);
+        optionPlaySound(menu::kSoundCursor);
+        optionPlaySound(menu::kSoundDecide);
     } else if (row == 1 && (isRight() || isLeft())) {
         const u8 group =
             isRight() ? u8(mKeyPageNo < 2 ? mKeyPageNo + 1 : 2) : u8(mKeyPageNo > 0 ? mKeyPageNo - 1 : 0);
         if (group != mKeyPageNo) {
             mKeyPageNo = group;
             mKeyRow[group] = 1;
-            playSound(menu::kSoundDecide);
+            optionPlaySound(menu::kSoundDecide);
             checkKeyConflict();
         }
     }
     if (menu::mouseActive() && next == row) {
         for (u8 i = 0; i < kGroupRows[mKeyPageNo]; ++i) {
             for (u8 set = 0; set < kSetNum; ++set) {
-                if (mouseIn(592.0f + 204.0f * set, actionRowY(i), 184.0f, 32.0f) &&
+                if (optionMouseIn(592.0f + 204.0f * set, actionRowY(i), 184.0f, 32.0f) &&
                     (next != i + 2 || mKeySetNo != set)) {
                     if (mKeyFocus == 2)
-                        playSound(menu::kSoundCursor);
+                        optionPlaySound(menu::kSoundCursor);
                     next = u8(i + 2);
                     mKeySetNo = set;
                 }
             }
         }
-        if (mouseIn(134.0f, 611.0f, 1048.0f, 24.0f))
+        if (optionMouseIn(134.0f, 611.0f, 1048.0f, 24.0f))
             next = kMouseSpeedRow;
-        else if (mouseIn(134.0f, 654.0f, 1048.0f, 24.0f))
+        else if (optionMouseIn(134.0f, 654.0f, 1048.0f, 24.0f))
             next = kKeyDefaultRow;
         const u32 language = sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0;
         for (u8 group = 0; group < kGroupNum; ++group) {
@@ -734,7 +737,7 @@ void uIdOption00::updateKeyPage() {
                 mKeyPageNo = group;
                 for (u8& r : mKeyRow)
                     r = 1;
-                playSound(menu::kSoundDecide);
+                optionPlaySound(menu::kSoundDecide);
                 checkKeyConflict();
                 return;
             }
@@ -742,7 +745,7 @@ void uIdOption00::updateKeyPage() {
     }
     mKeyRow[mKeyPageNo] = next;
     if (next == kKeyDefaultRow && isDecide()) {
-        playSound(menu::kSoundDecide);
+        optionPlaySound(menu::kSoundDecide);
         for (u32 set = 0; set < kSetNum; ++set) {
             for (u32 group = 0; group < kGroupNum; ++group)
                 resetKeys(group, set);
@@ -752,7 +755,7 @@ void uIdOption00::updateKeyPage() {
     }
     mKeyFocus = next == 0 ? 0 : next == 1 ? 1 : next == kMouseSpeedRow ? 3 : next == kKeyDefaultRow ? 4 : 2;
     if (mKeyFocus != oldFocus)
-        playSound(menu::kSoundCursor);
+        optionPlaySound(menu::kSoundCursor);
     if (mKeyFocus == 2 && !mIsKeyConflict)
         updateKeyGrid();
 }
@@ -772,12 +775,12 @@ void uIdOption00::updateKeyGrid() {
             return;
         if (s32(code) == cell) {
             mKeyCapture = 0;
-            playSound(menu::kSoundCancel);
+            optionPlaySound(menu::kSoundCancel);
         } else if (isCapturedInputDown()) {
             cell = s32(code);
             mKeyDirty[group][set][row] = 1;
             mKeyCapture = 0;
-            playSound(menu::kSoundDecide);
+            optionPlaySound(menu::kSoundDecide);
             if (countKeyCode(set, mConflictCode) <= 1)
                 mConflictCode = -1;
         }
@@ -786,7 +789,7 @@ void uIdOption00::updateKeyGrid() {
     if (!isKeyEditable(group, row, set))
         return;
     if (menu::action(14) || menu::keyTriggered(KeyEnter)) {
-        playSound(menu::kSoundDecide);
+        optionPlaySound(menu::kSoundDecide);
         mKeyCapture = 1;
         mCaptureTimer = 15.0f;
     }
@@ -807,7 +810,7 @@ void uIdOption00::updateCursor() {
                                           : mKeyRow[mKeyPageNo] == kMouseSpeedRow;
     const s32 arrowY =
         mPageNo == 0 ? kRowTable[mItemNo < 0 || mItemNo >= s32(kRowNum) ? 0 : mItemNo].mY + 22 : 611;
-    for (const char* name : kArrows) {
+    for (const char* name : kOptionArrows) {
         if (uSprMap* arrow = item(name)) {
             arrow->mIsDisp = arrowsShown ? 1 : 0;
             arrow->mPosHDTV.mY = arrowY;
@@ -888,7 +891,7 @@ s32 uIdOption00::getValueMessage(u32 row) const {
     case 4:
     case 6:
     case 10:
-        return value != 0 ? kOnText : kOffText;
+        return value != 0 ? kOptionOnText : kOptionOffText;
     default:
         return -1;
     }
@@ -956,7 +959,7 @@ void uIdOption00::drawOptionTexts(cTrans* context) {
         m->drawMessageNo(context, kRowTable[row].mLabel, {636.0f, y, 24.0f, 24.0f}, style);
         if (const s32 value = getValueMessage(row); value >= 0) {
             sMessage::TextStyle centred = style;
-            centred.mFlags = menu::kPlain | kCentred;
+            centred.mFlags = menu::kPlain | kOptionCentred;
             m->drawMessageNo(context, value, {1048.0f, y, 24.0f, 24.0f}, centred);
         }
     }
@@ -992,7 +995,7 @@ void uIdOption00::drawKeyTexts(cTrans* context) {
         m->drawMessageNo(context, kGroupLabel[group][row], {134.0f, y, 24.0f, 24.0f}, style);
         for (u32 set = 0; set < kSetNum; ++set) {
             sMessage::TextStyle cell = style;
-            cell.mFlags = menu::kPlain | kCentred;
+            cell.mFlags = menu::kPlain | kOptionCentred;
             const s32 code = mKeyWork[group][set][row];
             const bool capturing = mKeyCapture && set == mKeySetNo && row + 2 == mKeyRow[group];
             if (capturing)

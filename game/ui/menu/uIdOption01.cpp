@@ -25,12 +25,12 @@ ZE_CLASS_DEFINE(uIdOption01, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr const char* kOption01SystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u16 kGraphics = sApp::SectionGraphics, kDisplay = sApp::SectionDisplay,
               kSounds = sApp::SectionSounds, kCpu = sApp::SectionCpu;
-constexpr s32 kOffText = 591, kOnText = 590;
-constexpr u32 kDecide = 0x4000, kCancel = 0x2000, kLeave = 0x2008, kUp = 0x10010, kDown = 0x40040,
-              kLeft = 0x80080, kRight = 0x20020;
+constexpr s32 kOption01OffText = 591, kOption01OnText = 590;
+constexpr u32 kOption01Decide = 0x4000, kOption01Cancel = 0x2000, kLeave = 0x2008, kOption01Up = 0x10010,
+              kOption01Down = 0x40040, kOption01Left = 0x80080, kOption01Right = 0x20020;
 
 struct ChoiceText {
     const char* mpName;
@@ -44,17 +44,17 @@ constexpr ChoiceText kChoiceTexts[] = {
 constexpr f32 kSecondsOffset[13] = {240, 240, 220, 390, 369, 340, 370, 360, 320, 320, 320, 344, 392};
 
 bool mouseMoved() { return pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0); }
-bool mouseIn(f32 x, f32 y, f32 w, f32 h) {
+bool option01MouseIn(f32 x, f32 y, f32 w, f32 h) {
     return pad() && pad()->isMouseActive() && pad()->isMouseInRect(x, y, w, h);
 }
 
-void playSound(s32 number) {
+void option01PlaySound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kOption01SystemSound, number, nullptr, nullptr, 0);
 }
 
 template <class F>
-void locked(F write) {
+void option01Locked(F write) {
     if (sInfoManager* info = sInfoManager::spInstance) {
         cSystemLock guard(*info);
         write(*info);
@@ -62,10 +62,11 @@ void locked(F write) {
 }
 
 bool isConfirm() {
-    return (menu::padTrigger() & kDecide) || menu::action(14) || menu::keyTriggered(menu::kKeyEnter);
+    return (menu::padTrigger() & kOption01Decide) || menu::action(14) || menu::keyTriggered(menu::kKeyEnter);
 }
 bool isCancel() {
-    return (menu::padTrigger() & kCancel) || menu::action(15) || menu::keyTriggered(menu::kKeyBackspace);
+    return (menu::padTrigger() & kOption01Cancel) || menu::action(15) ||
+           menu::keyTriggered(menu::kKeyBackspace);
 }
 
 /// The item's first group in the order the screen looks them up.
@@ -82,7 +83,7 @@ bool named(const sApp::Item* item, const char* name) {
 }
 
 #if !ZE_DX10
-constexpr u32 kCentred = 0x1000;
+constexpr u32 kOption01Centred = 0x1000;
 constexpr s32 kPageTab[3] = {1500, 1502, 2313};
 constexpr f32 kPageTabX[3] = {145.0f, 560.0f, 975.0f};
 constexpr f32 kPageTabY = 136.0f;
@@ -323,7 +324,7 @@ void uIdOption01::applyRow(u32 row) {
                 info->setSeVolume(u32(value));
             else
                 info->setBgmVolume(u32(value));
-            locked([](sInfoManager& i) { i.mConfigChange |= sInfoManager::kChangeSave; });
+            option01Locked([](sInfoManager& i) { i.mConfigChange |= sInfoManager::kChangeSave; });
         }
         return;
     }
@@ -406,7 +407,7 @@ void uIdOption01::move3() {
         }
         for (u32 row = 0; row < kRowNum; ++row)
             mRowValue[row] = readRow(row);
-        locked([](sInfoManager& info) { info.mConfig.applyLimitBreakCancel(); });
+        option01Locked([](sInfoManager& info) { info.mConfig.applyLimitBreakCancel(); });
         mCommitReq = 0;
     }
 }
@@ -417,7 +418,7 @@ void uIdOption01::onFirstFrame() {
         mRowValue[row] = mRowValueOrigin[row] = readRow(row);
         mRowDirty[row] = 0;
     }
-    locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
+    option01Locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
 #if !ZE_DX10
     for (u32 device = 0; device < kDeviceNum; ++device) {
         loadKeyBindings(device);
@@ -489,7 +490,7 @@ void uIdOption01::updateDialogChoices(f32 y) {
 
 void uIdOption01::updateRunning() {
     if (mIsDecideSeReq) {
-        playSound(menu::kSoundDecide);
+        option01PlaySound(menu::kSoundDecide);
         mIsDecideSeReq = 0;
     }
     const bool dialog = mIsApplyAsk || mIsResetAsk || mIsModeTest;
@@ -509,11 +510,11 @@ void uIdOption01::updateRunning() {
             }
             mIsApplyAsk = 0;
             mIsLeaving = 1;
-            playSound(menu::kSoundDecide);
+            option01PlaySound(menu::kSoundDecide);
         } else if (isCancel() || discard) {
             mIsApplyAsk = 0;
             mIsLeaving = 1;
-            playSound(menu::kSoundCancel);
+            option01PlaySound(menu::kSoundCancel);
             for (u32 row = 0; row < kRowNum; ++row) {
                 mRowValue[row] = mRowValueOrigin[row];
                 mRowDirty[row] = 0;
@@ -530,7 +531,7 @@ void uIdOption01::updateRunning() {
             mIsResetAsk = 0;
         } else if (isCancel() || no) {
             mIsResetAsk = 0;
-            playSound(menu::kSoundCancel);
+            option01PlaySound(menu::kSoundCancel);
         }
         return;
     }
@@ -539,12 +540,12 @@ void uIdOption01::updateRunning() {
         const bool no = mIsOnNo && menu::action(14);
         if (isConfirm() && !no) {
             mIsModeTest = 0;
-            playSound(menu::kSoundDecide);
+            option01PlaySound(menu::kSoundDecide);
             return;
         }
         if (isCancel() || no) {
             mModeTestTime = 0.0f;
-            playSound(menu::kSoundCancel);
+            option01PlaySound(menu::kSoundCancel);
         }
         mModeTestTime -= getDeltaTime() / 30.0f;
         if (mModeTestTime <= 0.0f) {
@@ -559,7 +560,7 @@ void uIdOption01::updateRunning() {
     if (mIsKeyConflict) {
         if (isConfirm()) {
             mIsKeyConflict = 0;
-            playSound(menu::kSoundDecide);
+            option01PlaySound(menu::kSoundDecide);
         }
         updateItems();
         return;
@@ -574,19 +575,19 @@ void uIdOption01::updateRunning() {
 #if !ZE_DX10
     for (u8 page = 0; page <= kPageOptions; ++page) {
         if (mouseMoved() && page != mPageNo &&
-            mouseIn(kPageTabX[page] - 4.0f, kPageTabY - 2.0f, 240.0f, 24.0f) && changePage(page))
+            option01MouseIn(kPageTabX[page] - 4.0f, kPageTabY - 2.0f, 240.0f, 24.0f) && changePage(page))
             mFocus = 1;
     }
     if (mPageNo == kPageOptions)
 #endif
     {
-        if (mouseMoved() && mouseIn(80.0f, 179.0f, 1120.0f, 384.0f))
+        if (mouseMoved() && option01MouseIn(80.0f, 179.0f, 1120.0f, 384.0f))
             mFocus = 2;
-        else if (mouseMoved() && mouseIn(80.0f, 608.0f, 1120.0f, 64.0f))
+        else if (mouseMoved() && option01MouseIn(80.0f, 608.0f, 1120.0f, 64.0f))
             mFocus = 3;
     }
     if (mFocus != focus)
-        playSound(menu::kSoundCursor);
+        option01PlaySound(menu::kSoundCursor);
     if (((menu::padTrigger() & kLeave) || menu::action(15) || menu::keyTriggered(menu::kKeyBackspace)) ||
         mIsLeaving) {
         leave();
@@ -608,7 +609,7 @@ void uIdOption01::updateRunning() {
 
 void uIdOption01::leave() {
     if (!mIsLeaving)
-        playSound(menu::kSoundDecide);
+        option01PlaySound(menu::kSoundDecide);
     mIsLeaving = 0;
 #if !ZE_DX10
     // A key page is left once no key is bound twice.
@@ -707,11 +708,11 @@ void uIdOption01::storeKeyBindings(u32 device) {
             continue;
         mKeyBindDirty[device][i] = 0;
         const u32 code = u32(mKeyBind[device][i]) & 0xFFFF;
-        locked([&](sInfoManager& info) {
+        option01Locked([&](sInfoManager& info) {
             info.mConfig.mTmpData.mKeyA[device][i] = code;
             info.mConfigChange |= sInfoManager::kChangeAll;
         });
-        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        option01Locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     }
 }
 
@@ -721,21 +722,21 @@ void uIdOption01::storeControlSettings(u32 device) {
         if (!mFurtherBindDirty[device][i] || !isFurtherBindable(device, i))
             continue;
         const u32 code = u32(mFurtherBind[device][i]) & 0xFFFF;
-        locked([&](sInfoManager& info) {
+        option01Locked([&](sInfoManager& info) {
             info.mConfig.mTmpData.mKeyB[device][i] = code;
             info.mConfigChange |= sInfoManager::kChangeAll;
         });
         mFurtherBindDirty[device][i] = 0;
-        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        option01Locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     }
     for (u32 k = 0; k < kControlNum; ++k) {
         if (!mControlDirty[k])
             continue;
         mControlDirty[k] = 0;
-        locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        option01Locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
         const s32 value = mControl[k];
         // The limit-break setting reaches the record through its options row only.
-        locked([k, value](sInfoManager& info) {
+        option01Locked([k, value](sInfoManager& info) {
             cInfoConfig::Options& options = info.mConfig.mTmpData;
             switch (k) {
             case 0:
@@ -826,31 +827,31 @@ bool uIdOption01::changePage(u8 page) {
     if (mPageNo == kPageOptions) {
         if (!checkItemsUnchanged()) {
             mIsLeaveBlocked = 0;
-            playSound(menu::kSoundCancel);
+            option01PlaySound(menu::kSoundCancel);
             return false;
         }
     } else if (!findKeyConflict()) {
-        playSound(menu::kSoundCancel);
+        option01PlaySound(menu::kSoundCancel);
         return false;
     } else {
         mKeyCommitReq = 1;
         mControlCommitReq = 1;
     }
-    playSound(menu::kSoundDecide);
+    option01PlaySound(menu::kSoundDecide);
     mPageNo = page;
     return true;
 }
 
 void uIdOption01::updateTabs() {
-    const bool right = (menu::padRepeat() & kRight) || menu::keyTriggered(menu::kKeyRight);
-    const bool left = (menu::padRepeat() & kLeft) || menu::keyTriggered(menu::kKeyLeft);
+    const bool right = (menu::padRepeat() & kOption01Right) || menu::keyTriggered(menu::kKeyRight);
+    const bool left = (menu::padRepeat() & kOption01Left) || menu::keyTriggered(menu::kKeyLeft);
     if (right && mPageNo < kPageOptions)
         changePage(u8(mPageNo + 1));
     else if (left && mPageNo > 0)
         changePage(u8(mPageNo - 1));
-    else if ((menu::padRepeat() & kDown) || menu::keyTriggered(menu::kKeyDown)) {
+    else if ((menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown)) {
         mFocus = 2;
-        playSound(menu::kSoundCursor);
+        option01PlaySound(menu::kSoundCursor);
     }
 }
 
@@ -863,7 +864,7 @@ void uIdOption01::stepControl(u32 setting, s32 direction) {
         value = range.mMin;
     else if (value < range.mMin)
         value = range.mMax;
-    playSound(menu::kSoundCursor);
+    option01PlaySound(menu::kSoundCursor);
     if (value != mControl[setting]) {
         mControl[setting] = value;
         mControlDirty[setting] = 1;
@@ -884,7 +885,7 @@ void uIdOption01::restoreKeyDefaults(u8 page) {
             (page == kPageKeys ? mKeyBindDirty[device][row] : mFurtherBindDirty[device][row]) = 1;
         }
     }
-    locked([page](sInfoManager& info) {
+    option01Locked([page](sInfoManager& info) {
         info.mConfig.setDefaults(page == kPageKeys ? 2 : 3);
         info.mConfigChange |= sInfoManager::kChangeAll;
     });
@@ -902,14 +903,14 @@ void uIdOption01::updateKeyPage() {
     const u8 page = mPageNo;
     u8& row = mKeyRow[page];
     const u32 restoreRow = getKeyRowNum(page);
-    const bool down = (menu::padRepeat() & kDown) || menu::keyTriggered(menu::kKeyDown);
-    const bool up = (menu::padRepeat() & kUp) || menu::keyTriggered(menu::kKeyUp);
-    const s32 step = ((menu::padRepeat() & kRight) || menu::keyTriggered(menu::kKeyRight)) ? 1
-                     : ((menu::padRepeat() & kLeft) || menu::keyTriggered(menu::kKeyLeft)) ? -1
-                                                                                           : 0;
+    const bool down = (menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown);
+    const bool up = (menu::padRepeat() & kOption01Up) || menu::keyTriggered(menu::kKeyUp);
+    const s32 step = ((menu::padRepeat() & kOption01Right) || menu::keyTriggered(menu::kKeyRight)) ? 1
+                     : ((menu::padRepeat() & kOption01Left) || menu::keyTriggered(menu::kKeyLeft)) ? -1
+                                                                                                   : 0;
     if (up && row == 0) {
         mFocus = 1;
-        playSound(menu::kSoundCursor);
+        option01PlaySound(menu::kSoundCursor);
         return;
     }
     u8 next = row;
@@ -919,11 +920,11 @@ void uIdOption01::updateKeyPage() {
         --next;
     for (u32 r = 0; !down && !up && mouseMoved() && r <= restoreRow; ++r) {
         for (u32 device = 0; device < kDeviceNum; ++device) {
-            if (mouseIn(keyCellX(device) - 90.0f, keyRowY(r), 184.0f, 22.0f) &&
+            if (option01MouseIn(keyCellX(device) - 90.0f, keyRowY(r), 184.0f, 22.0f) &&
                 (r != next || device != mKeyDevice)) {
                 next = u8(r);
                 mKeyDevice = u8(device);
-                playSound(menu::kSoundCursor);
+                option01PlaySound(menu::kSoundCursor);
             }
         }
     }
@@ -932,23 +933,23 @@ void uIdOption01::updateKeyPage() {
         mBlinkAlpha = 191;
         mBlinkVal = 8;
         if (down || up)
-            playSound(menu::kSoundCursor);
+            option01PlaySound(menu::kSoundCursor);
         return;
     }
     const u32 controls = page == kPageFurther ? kFurtherNum : restoreRow;
     if (step != 0 && row < controls) {
         mKeyDevice = u8((mKeyDevice + kDeviceNum + u32(step)) % kDeviceNum);
-        playSound(menu::kSoundCursor);
+        option01PlaySound(menu::kSoundCursor);
     } else if (step != 0 && row < restoreRow) {
         stepControl(row - controls, step);
     }
     if (!isConfirm())
         return;
     if (row == restoreRow) {
-        playSound(menu::kSoundDecide);
+        option01PlaySound(menu::kSoundDecide);
         restoreKeyDefaults(page);
     } else if (row < controls && isKeyCellBindable(page, row, mKeyDevice)) {
-        playSound(menu::kSoundDecide);
+        option01PlaySound(menu::kSoundDecide);
         mKeyCapture = 1;
         mCaptureTimer = kCaptureFrames;
     }
@@ -970,12 +971,12 @@ void uIdOption01::updateKeyCapture() {
         return;
     if (s32(code) == *cell) {
         mKeyCapture = 0;
-        playSound(menu::kSoundCancel);
+        option01PlaySound(menu::kSoundCancel);
     } else if (uIdOption00::isCapturedInputDown()) {
         *cell = s32(code);
         (mPageNo == kPageKeys ? mKeyBindDirty[device][row] : mFurtherBindDirty[device][row]) = 1;
         mKeyCapture = 0;
-        playSound(menu::kSoundDecide);
+        option01PlaySound(menu::kSoundDecide);
         if (!isKeyUsedTwice(mConflictKey, mConflictDevice))
             mConflictKey = -1;
     }
@@ -1032,7 +1033,8 @@ void uIdOption01::drawKeyPage(cTrans* context) {
         if (!first) {
             const s32 value = mControl[control];
             if (control == 3)
-                m->drawMessageNo(context, value ? kOnText : kOffText, {keyCellX(0), y, 20.0f, 20.0f}, style);
+                m->drawMessageNo(context, value ? kOption01OnText : kOption01OffText,
+                                 {keyCellX(0), y, 20.0f, 20.0f}, style);
             else
                 m->drawNumber(context, value, {keyCellX(0), y, 20.0f, 20.0f}, -1, style, false);
             continue;
@@ -1043,7 +1045,7 @@ void uIdOption01::drawKeyPage(cTrans* context) {
                 continue;
             const s32 code = *getKeyCell(page, row, device);
             sMessage::TextStyle cell = style;
-            cell.mFlags = menu::kPlain | kCentred;
+            cell.mFlags = menu::kPlain | kOption01Centred;
             if (capturing)
                 cell.mColour = (menu::kWhite & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
             else if (isKeyUsedTwice(code, device))
@@ -1058,24 +1060,25 @@ void uIdOption01::drawKeyPage(cTrans* context) {
 #endif
 
 void uIdOption01::updateButtons() {
-    if ((menu::padRepeat() & kDown) || menu::keyTriggered(menu::kKeyDown)) {
+    if ((menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown)) {
         if (mButtonNo == 0) {
             mButtonNo = 1;
-            playSound(menu::kSoundCursor);
+            option01PlaySound(menu::kSoundCursor);
         }
-    } else if ((menu::padRepeat() & kUp) || menu::keyTriggered(menu::kKeyUp)) {
+    } else if ((menu::padRepeat() & kOption01Up) || menu::keyTriggered(menu::kKeyUp)) {
         mButtonNo == 1 ? mButtonNo = 0 : mFocus = 2;
-        playSound(menu::kSoundCursor);
+        option01PlaySound(menu::kSoundCursor);
     }
     for (u8 button = 0; button < 2; ++button) {
-        if (mouseMoved() && button != mButtonNo && mouseIn(128.0f, 612.0f + 32.0f * button, 640.0f, 20.0f)) {
+        if (mouseMoved() && button != mButtonNo &&
+            option01MouseIn(128.0f, 612.0f + 32.0f * button, 640.0f, 20.0f)) {
             mButtonNo = button;
-            playSound(menu::kSoundCursor);
+            option01PlaySound(menu::kSoundCursor);
         }
     }
-    const bool click = menu::action(14) && mouseIn(128.0f, 612.0f + 32.0f * mButtonNo, 640.0f, 20.0f);
-    if ((menu::padTrigger() & kDecide) || click || menu::keyTriggered(menu::kKeyEnter)) {
-        playSound(menu::kSoundDecide);
+    const bool click = menu::action(14) && option01MouseIn(128.0f, 612.0f + 32.0f * mButtonNo, 640.0f, 20.0f);
+    if ((menu::padTrigger() & kOption01Decide) || click || menu::keyTriggered(menu::kKeyEnter)) {
+        option01PlaySound(menu::kSoundDecide);
         if (mButtonNo == 0)
             mIsResetAsk = 1;
         else
@@ -1093,7 +1096,7 @@ void uIdOption01::setRow(s32 row) {
     mRowNo = row;
     mBlinkAlpha = 191;
     mBlinkVal = 8;
-    playSound(menu::kSoundCursor);
+    option01PlaySound(menu::kSoundCursor);
     if (row < s32(kLeftRowNum)) {
         if (row > mScrollTop + kVisibleRows - 1)
             mScrollTop = row - (kVisibleRows - 1);
@@ -1104,17 +1107,17 @@ void uIdOption01::setRow(s32 row) {
 }
 
 void uIdOption01::updateRows() {
-    const bool down = (menu::padRepeat() & kDown) || menu::keyTriggered(menu::kKeyDown);
-    const bool up = (menu::padRepeat() & kUp) || menu::keyTriggered(menu::kKeyUp);
+    const bool down = (menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown);
+    const bool up = (menu::padRepeat() & kOption01Up) || menu::keyTriggered(menu::kKeyUp);
     if (down && mRowNo == s32(kRowNum) - 1) {
         mFocus = 3;
-        playSound(menu::kSoundCursor);
+        option01PlaySound(menu::kSoundCursor);
         return;
     }
 #if !ZE_DX10
     if (up && mRowNo == 0) {
         mFocus = 1;
-        playSound(menu::kSoundCursor);
+        option01PlaySound(menu::kSoundCursor);
         return;
     }
 #endif
@@ -1123,7 +1126,7 @@ void uIdOption01::updateRows() {
         ++row;
     else if (up && row > 0)
         --row;
-    if (!down && !up && mouseIn(80.0f, 211.0f, 512.0f, 352.0f)) {
+    if (!down && !up && option01MouseIn(80.0f, 211.0f, 512.0f, 352.0f)) {
         const s32 wheel = menu::action(12) ? -1 : menu::action(13) ? 1 : 0;
         if (wheel != 0) {
             const s32 top = std::clamp(mScrollTop + wheel, 0, kScrollMax);
@@ -1156,11 +1159,11 @@ void uIdOption01::updateRows() {
     }
     if (!down && !up && mouseMoved()) {
         for (s32 r = mScrollTop; r < mScrollTop + kVisibleRows && r < s32(kLeftRowNum); ++r) {
-            if (mouseIn(rowX(u32(r)) - 48.0f, rowY(u32(r)), 520.0f, 32.0f))
+            if (option01MouseIn(rowX(u32(r)) - 48.0f, rowY(u32(r)), 520.0f, 32.0f))
                 row = r;
         }
         for (u32 r = kLeftRowNum; r < kRowNum; ++r) {
-            if (mouseIn(rowX(r) - 48.0f, rowY(r), 520.0f, 32.0f))
+            if (option01MouseIn(rowX(r) - 48.0f, rowY(r), 520.0f, 32.0f))
                 row = s32(r);
         }
     }
@@ -1174,9 +1177,9 @@ void uIdOption01::updateRows() {
         const uSprMap* arrow = getItem(index);
         return arrow && arrow->mIsDisp && menu::action(14) && isCursorOnItem(arrow);
     };
-    if ((menu::padRepeat() & kRight) || menu::keyTriggered(menu::kKeyRight) || click(37))
+    if ((menu::padRepeat() & kOption01Right) || menu::keyTriggered(menu::kKeyRight) || click(37))
         stepRow(1);
-    else if ((menu::padRepeat() & kLeft) || menu::keyTriggered(menu::kKeyLeft) || click(35))
+    else if ((menu::padRepeat() & kOption01Left) || menu::keyTriggered(menu::kKeyLeft) || click(35))
         stepRow(-1);
 }
 
@@ -1195,7 +1198,7 @@ void uIdOption01::stepRow(s32 direction) {
         if (!kRowTable[row].mpName || isValueAllowed(row, value))
             break;
     }
-    playSound(menu::kSoundCursor);
+    option01PlaySound(menu::kSoundCursor);
     if (value != mRowValue[row]) {
         mRowValue[row] = value;
         mRowDirty[row] = 1;
@@ -1331,7 +1334,7 @@ void uIdOption01::drawRow(cTrans* context, u32 row) {
                     : item                ? item->getKind()
                                           : u8(sApp::Item::KindInteger);
     if (kind == sApp::Item::KindOnOff) {
-        m->drawMessageNo(context, v ? kOnText : kOffText, value, style);
+        m->drawMessageNo(context, v ? kOption01OnText : kOption01OffText, value, style);
     } else if ((kind == sApp::Item::KindChoice || kind == sApp::Item::KindFlagChoice) && item && v >= 0 &&
                u32(v) < item->getChoiceCount()) {
         const char* name = item->getChoice(u32(v)).mpName;

@@ -29,11 +29,12 @@ ZE_CLASS_DEFINE(uIdPause00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr const char* kCommonSound = "HM_COMMON\\HM_COMMON_00\\HM_COMMON_00";
+constexpr const char* kPauseSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr const char* kPauseCommonSound = "HM_COMMON\\HM_COMMON_00\\HM_COMMON_00";
 constexpr s32 kSoundDenied = 6, kSoundCode = 32;
-constexpr u32 kCentred = 0x1000;
-constexpr u32 kStart = 0x8, kDecide = 0x4000, kNo = 0x2000, kCancel = 0x2008, kUp = 0x10010, kDown = 0x40040;
+constexpr u32 kPauseCentred = 0x1000;
+constexpr u32 kStart = 0x8, kPauseDecide = 0x4000, kNo = 0x2000, kPauseCancel = 0x2008, kPauseUp = 0x10010,
+              kPauseDown = 0x40040;
 constexpr u32 kSelectedColour = 0xDCC86400, kBarColour = 0x90C02010, kGreyOut = 0xFF404040;
 constexpr u32 kStageNoCode = 547, kStageGuarded[2] = {546, 548};
 constexpr u32 kCodeLine = 26;
@@ -42,28 +43,28 @@ constexpr const char* kEntries[4][3] = {{"024_back00", "025_back01", "023_menuba
                                         {"026_PCsettings00", "027_PCsettings01", "014_menubar00"},
                                         {"007_restart00", "008_restart01", "015_menubar01"},
                                         {"009_quit00", "010_quit01", "016_menubar02"}};
-constexpr const char* kFrame[] = {"001_barbg_top", "002_barbg_bottom", "003_title00", "004_title01",
-                                  "011_casor00",   "012_casor01",      "013_casor02", "020_casor10",
-                                  "021_casor11",   "022_textarea"};
+constexpr const char* kPauseFrame[] = {"001_barbg_top", "002_barbg_bottom", "003_title00", "004_title01",
+                                       "011_casor00",   "012_casor01",      "013_casor02", "020_casor10",
+                                       "021_casor11",   "022_textarea"};
 constexpr const char* kCursor[3] = {"011_casor00", "012_casor01", "013_casor02"};
 /// Help lines by game mode 2, 3 and the others, offsets from 420.
 constexpr s32 kHelpOffset[3][4] = {{115, 1216, 1334, 1335}, {115, 1216, 1342, 1343}, {115, 1216, 111, 112}};
 
-u32 padHeld() { return pad() ? pad()->getOutput(0).mOn : 0; }
-sVelderMain* mainObject() { return sVelderMain::getInstance(); }
-u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
+u32 pausePadHeld() { return pad() ? pad()->getOutput(0).mOn : 0; }
+sVelderMain* pauseMainObject() { return sVelderMain::getInstance(); }
+u32 pauseSystemFlag() { return pauseMainObject() ? pauseMainObject()->mSystemFlag : 0; }
 bool windowAway() {
     const sApp* app = sApp::spInstance;
     return app && (!app->isActive() || app->isMinimized());
 }
-s32 gameMode() {
+s32 pauseGameMode() {
     const sAreaManager* area = sAreaManager::getInstance();
     return area ? area->mGameMode : 0;
 }
 
-void playSound(s32 number) {
+void pausePlaySound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kPauseSystemSound, number, nullptr, nullptr, 0);
 }
 
 void backgroundOff() {
@@ -104,7 +105,7 @@ uIdPause00::~uIdPause00() {
     }
     mpDataBG = nullptr;
     pauseGame(false, false);
-    if (sVelderMain* main = mainObject())
+    if (sVelderMain* main = pauseMainObject())
         main->clearSystemFlag(SystemPaused);
 }
 
@@ -168,7 +169,7 @@ void uIdPause00::onFirstFrame() {
 }
 
 void uIdPause00::pauseGame(bool on, bool keepSound) {
-    sVelderMain* main = mainObject();
+    sVelderMain* main = pauseMainObject();
     sVelderSound* sound = sVelderSound::spInstance;
     if (on) {
         if (main) {
@@ -176,8 +177,8 @@ void uIdPause00::pauseGame(bool on, bool keepSound) {
             main->setStatusFlag(StatusPauseB);
         }
         if (sound) {
-            sound->stopSeByNameAll(kSystemSound, 1);
-            sound->stopSeByNameAll(kSystemSound, 2);
+            sound->stopSeByNameAll(kPauseSystemSound, 1);
+            sound->stopSeByNameAll(kPauseSystemSound, 2);
             sound->pauseAllSe();
         }
     } else {
@@ -193,7 +194,7 @@ void uIdPause00::pauseGame(bool on, bool keepSound) {
 void uIdPause00::showMenu() {
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         mpDataBG[i].mIsDisp = 1;
-    for (const char* name : kFrame)
+    for (const char* name : kPauseFrame)
         menu::show(findItem(ZeText(name)), true);
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part)
@@ -205,7 +206,7 @@ void uIdPause00::showMenu() {
 void uIdPause00::hideMenu() {
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         mpDataBG[i].mIsDisp = 0;
-    for (const char* name : kFrame)
+    for (const char* name : kPauseFrame)
         menu::show(findItem(ZeText(name)), false);
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part)
@@ -230,7 +231,7 @@ void uIdPause00::updateItems() {
         }
         cursor->mColor = (cursor->mColor & 0x00FFFFFF) | u32(alpha) << 24;
     }
-    const bool restartDenied = (systemFlag() & SystemRestartDenied) != 0;
+    const bool restartDenied = (pauseSystemFlag() & SystemRestartDenied) != 0;
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part) {
             uSprMap* item = entryItem(entry, part);
@@ -255,9 +256,9 @@ void uIdPause00::updateItems() {
 void uIdPause00::closeStep() {
     mStatus = StatusClosed;
     mFTimer0 = kCloseFrames;
-    sVelderMain* main = mainObject();
+    sVelderMain* main = pauseMainObject();
     const bool leaving = mSelect == SelectRestart || mSelect == SelectQuit;
-    const bool exposition = (systemFlag() & SystemExposition) != 0;
+    const bool exposition = (pauseSystemFlag() & SystemExposition) != 0;
     sInfoManager* info = sInfoManager::spInstance;
     if (leaving) {
         if (main) {
@@ -333,7 +334,7 @@ void uIdPause00::update() {
         }
         break;
     case StatusClosing: {
-        sVelderMain* main = mainObject();
+        sVelderMain* main = pauseMainObject();
         if (windowAway()) {
             backgroundOff();
             mStatus = StatusMenu;
@@ -342,7 +343,7 @@ void uIdPause00::update() {
         if (main && main->mIsPauseReq == 1)
             break;
         mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f || (systemFlag() & SystemPauseBlocked))
+        if (mFTimer0 <= 0.0f || (pauseSystemFlag() & SystemPauseBlocked))
             closeStep();
         else if (main)
             main->mIsDeltaClamp = true;
@@ -355,14 +356,14 @@ void uIdPause00::update() {
 }
 
 void uIdPause00::updateWaiting() {
-    sVelderMain* main = mainObject();
+    sVelderMain* main = pauseMainObject();
     sInfoManager* info = sInfoManager::spInstance;
     const u32 step = (getRno() >> 8) & 0xFF;
     const auto go = [this](u32 next) { setRno((getRno() & ~0xFF00u) | next << 8); };
-    const bool exposition = (systemFlag() & SystemExposition) != 0;
+    const bool exposition = (pauseSystemFlag() & SystemExposition) != 0;
     switch (step) {
     case 0: {
-        if (systemFlag() & SystemPauseBlocked)
+        if (pauseSystemFlag() & SystemPauseBlocked)
             return;
         const bool asked = (menu::padTrigger() & kStart) ||
                            (main && (main->mIsPauseReq == 1 || main->mIsPauseAlertReq)) ||
@@ -378,7 +379,7 @@ void uIdPause00::updateWaiting() {
         break;
     }
     case 1:
-        if (systemFlag() & SystemPauseBlocked) {
+        if (pauseSystemFlag() & SystemPauseBlocked) {
             mSelect = SelectBack;
             closeStep();
             if (main) {
@@ -421,7 +422,7 @@ void uIdPause00::updateWaiting() {
 }
 
 void uIdPause00::updateMenu() {
-    sVelderMain* main = mainObject();
+    sVelderMain* main = pauseMainObject();
     if (windowAway())
         backgroundOff();
     if (main && main->mIsPauseReq == 1)
@@ -439,23 +440,23 @@ void uIdPause00::updateMenu() {
     const bool moved = pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0);
     if (hovered >= 0 && moved)
         select = s8(hovered);
-    if ((menu::padTrigger() & kUp) || menu::keyTriggered(menu::kKeyUp))
+    if ((menu::padTrigger() & kPauseUp) || menu::keyTriggered(menu::kKeyUp))
         select = s8(select == 0 ? 3 : select - 1);
-    else if ((menu::padTrigger() & kDown) || menu::keyTriggered(menu::kKeyDown))
+    else if ((menu::padTrigger() & kPauseDown) || menu::keyTriggered(menu::kKeyDown))
         select = s8(select >= 3 ? 0 : select + 1);
     if (select != mSelect) {
         mSelect = select;
-        playSound(menu::kSoundCursor);
+        pausePlaySound(menu::kSoundCursor);
     }
     const bool mouseConfirm = hovered >= 0 && hovered == mSelect && menu::action(0);
-    if ((menu::padTrigger() & kDecide) || mouseConfirm || menu::keyTriggered(menu::kKeyEnter)) {
-        const bool restartDenied = (systemFlag() & SystemRestartDenied) != 0;
+    if ((menu::padTrigger() & kPauseDecide) || mouseConfirm || menu::keyTriggered(menu::kKeyEnter)) {
+        const bool restartDenied = (pauseSystemFlag() & SystemRestartDenied) != 0;
         switch (mSelect) {
         case SelectBack:
             if (mInputDelay <= 0.0f) {
                 mFTimer0 = kCloseFrames;
                 mStatus = StatusClosing;
-                playSound(menu::kSoundDecide);
+                pausePlaySound(menu::kSoundDecide);
             }
             break;
         case SelectSettings:
@@ -466,30 +467,30 @@ void uIdPause00::updateMenu() {
                 sUnit::spInstance->addUnit(27, mpOption01);
             mStatus = StatusSettings;
             hideMenu();
-            playSound(menu::kSoundDecide);
+            pausePlaySound(menu::kSoundDecide);
             break;
         default:
             if (mSelect == SelectQuit && restartDenied) {
                 if (sVelderSound* sound = sVelderSound::spInstance)
                     sound->stopAllSe();
                 closeStep();
-                playSound(menu::kSoundDecide);
+                pausePlaySound(menu::kSoundDecide);
             } else if (mSelect == SelectRestart && restartDenied) {
-                playSound(kSoundDenied);
+                pausePlaySound(kSoundDenied);
             } else {
                 mStatus = StatusConfirm;
                 mIsYes = false;
                 menu::show(findItem(ZeText("019_keikoku")), true);
-                playSound(menu::kSoundDecide);
+                pausePlaySound(menu::kSoundDecide);
             }
             break;
         }
-    } else if (mInputDelay <= 0.0f && ((menu::padTrigger() & kCancel) || menu::action(1) ||
+    } else if (mInputDelay <= 0.0f && ((menu::padTrigger() & kPauseCancel) || menu::action(1) ||
                                        menu::keyTriggered(menu::kKeyBackspace))) {
         mSelect = SelectBack;
         mFTimer0 = kCloseFrames;
         mStatus = StatusClosing;
-        playSound(menu::kSoundCancel);
+        pausePlaySound(menu::kSoundCancel);
     }
     updateItems();
     updateCode();
@@ -505,16 +506,16 @@ void uIdPause00::updateConfirm() {
         onNo = pad()->isMouseInRect(box.x - 4.0f, box.y - 2.0f, box.w + 8.0f, box.h + 4.0f);
     }
     const bool click = menu::action(0);
-    if (((menu::padTrigger() & kDecide) || click || menu::keyTriggered(menu::kKeyEnter)) &&
+    if (((menu::padTrigger() & kPauseDecide) || click || menu::keyTriggered(menu::kKeyEnter)) &&
         !(click && onNo)) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->stopAllSe();
         closeStep();
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAlways(kSystemSound, menu::kSoundDecide, nullptr, nullptr, 0);
+            sound->playSeByNameAlways(kPauseSystemSound, menu::kSoundDecide, nullptr, nullptr, 0);
     } else if ((click && onNo) || (menu::padTrigger() & kNo) || menu::action(1) ||
                menu::keyTriggered(menu::kKeyBackspace)) {
-        playSound(menu::kSoundCancel);
+        pausePlaySound(menu::kSoundCancel);
         mStatus = StatusMenu;
         menu::show(findItem(ZeText("019_keikoku")), false);
         clearCode();
@@ -522,13 +523,13 @@ void uIdPause00::updateConfirm() {
 }
 
 s32 uIdPause00::getHelpMessage() const {
-    const s32 mode = gameMode();
+    const s32 mode = pauseGameMode();
     const u32 table = mode == 2 ? 0 : mode == 3 ? 1 : 2;
     return 420 + kHelpOffset[table][mShownSelect & 3];
 }
 
 s32 uIdPause00::getQuestionMessage() const {
-    const s32 mode = gameMode();
+    const s32 mode = pauseGameMode();
     if (mSelect == SelectRestart)
         return mode == 2 || mode == 3 ? 533 : 537;
     const bool play = mode >= 1 && mode <= 4;
@@ -557,7 +558,7 @@ void uIdPause00::updateCode() {
             return;
         }
         if (pad() && pad()->mIsNowPadInput) {
-            const u32 held = padHeld();
+            const u32 held = pausePadHeld();
             if (held == kCodeChord)
                 applyCode();
             else if (held != 0)
@@ -605,7 +606,7 @@ void uIdPause00::applyCode() {
     mIsCodeApplied = 1;
     const u32 stage = aVelderGame::getStageNo();
     bool applied = false;
-    sVelderMain* main = mainObject();
+    sVelderMain* main = pauseMainObject();
     switch (mCodeNo) {
     case 0:
     case 3:
@@ -634,7 +635,7 @@ void uIdPause00::applyCode() {
     }
     if (applied) {
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByName(kCommonSound, kSoundCode, nullptr, nullptr, 0);
+            sound->playSeByName(kPauseCommonSound, kSoundCode, nullptr, nullptr, 0);
     }
 }
 
@@ -648,7 +649,7 @@ bool uIdPause00::canDraw(cTrans* context) {
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
             batch->addQuad(x, y, w, h, 1.0f, 0x80000000u, sPrim::sDefaultQuadHeader, 128, 256);
     }
-    const sVelderMain* main = mainObject();
+    const sVelderMain* main = pauseMainObject();
     const u8 mode = main ? main->mHdTvMode : 0;
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         drawSprMap(context, this, mpSprAnm, &mpDataBG[i], mode, nullptr, 0.0f);
@@ -657,7 +658,7 @@ bool uIdPause00::canDraw(cTrans* context) {
         return true;
     sMessage::TextStyle style;
     style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain | kCentred;
+    style.mFlags = menu::kPlain | kPauseCentred;
     const u32 language = m->getLanguage();
     const f32 width = language == 2 || language == 7 ? 24.0f * 0.9f : 24.0f;
     m->drawMessageNo(context, getHelpMessage(), {640.0f, 556.0f, width, 24.0f}, style);

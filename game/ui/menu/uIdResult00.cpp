@@ -27,15 +27,16 @@ ZE_CLASS_DEFINE(uIdResult00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kScreenLine = 26;
+constexpr const char* kResultSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr u32 kResultScreenLine = 26;
 constexpr u32 kHudHideFlag = 0x400000;
-constexpr s32 kMessageBase = 420;
+constexpr s32 kResultMessageBase = 420;
 constexpr s32 kScoreAttackShift = 48;
 
 // Mission 0's word is the project's own.
-constexpr const char* kBonusWords[12] = {"ECLIPSE", "EARTH",   "STORM",   "MIRAGE",  "METEOR",   "AURORA",
-                                         "THUNDER", "TORNADO", "VOLCANO", "RAINBOW", "BLIZZARD", "STARDUST"};
+constexpr const char* kResultBonusWords[12] = {"ECLIPSE", "EARTH",   "STORM",    "MIRAGE",
+                                               "METEOR",  "AURORA",  "THUNDER",  "TORNADO",
+                                               "VOLCANO", "RAINBOW", "BLIZZARD", "STARDUST"};
 /// Message offsets (base 420) of the score-attack labels.
 constexpr s32 kLabelMessage[uIdResult00::kLabelNum] = {1340, 1341, 1344, 1345, 1346,
                                                        1347, 1348, 1349, 1527, 1526};
@@ -78,7 +79,7 @@ bool uIdResultFailed00::setup() {
 
 void uIdResultFailed00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kResultSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdResultFailed00::onFirstFrame() {
@@ -220,10 +221,12 @@ void uIdResult00::killFade() {
 
 void uIdResult00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAlways(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByNameAlways(kResultSystemSound, number, nullptr, nullptr, 0);
 }
 
-const char* uIdResult00::bonusWord(u32 mission) { return mission < 12 ? kBonusWords[mission] : nullptr; }
+const char* uIdResult00::bonusWord(u32 mission) {
+    return mission < 12 ? kResultBonusWords[mission] : nullptr;
+}
 
 u32 uIdResult00::bonusCount() const {
     const char* word = mMissionNo >= 0 ? bonusWord(u32(mMissionNo)) : nullptr;
@@ -372,7 +375,7 @@ void uIdResult00::runFailed() {
     if (getStep() == 0) {
         mpIdResultFailed00 = new uIdResultFailed00;
         if (mpIdResultFailed00 && sUnit::spInstance &&
-            !sUnit::spInstance->addUnit(kScreenLine, mpIdResultFailed00)) {
+            !sUnit::spInstance->addUnit(kResultScreenLine, mpIdResultFailed00)) {
             delete mpIdResultFailed00;
             mpIdResultFailed00 = nullptr;
         }
@@ -661,7 +664,7 @@ void uIdResult00::waitNext() {
                 continue;
             sMessage::Box box;
             if (sMessage* m = sMessage::spInstance)
-                m->getMessageLengthOffset(kMessageBase, kLabelMessage[9 - c], box,
+                m->getMessageLengthOffset(kResultMessageBase, kLabelMessage[9 - c], box,
                                           {kChoice[c][0], kChoice[c][1], 24.0f, 24.0f}, menu::kPlain);
             const f32 rect[4] = {kChoice[c][0] - 4.0f, kChoice[c][1] - 2.0f, box.w + 8.0f, box.h + 4.0f};
             if (pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3])) {
@@ -728,7 +731,7 @@ void uIdResult00::drawLabels(cTrans* context) {
         style.mFlags = menu::kPlain;
         style.mColour = i == 9 ? u32(mBlinkAlpha) << 24 | 0x00FFFFFF : 0x00FFFFFF;
         if (i != 8 || (ranking && getPhase() == PhasePrompt))
-            m->drawMessageOffset(context, kMessageBase, kLabelMessage[i], {x, y, 24.0f, 24.0f}, style);
+            m->drawMessageOffset(context, kResultMessageBase, kLabelMessage[i], {x, y, 24.0f, 24.0f}, style);
         y += 48.0f;
         if (i == 6) {
             y += 40.0f;

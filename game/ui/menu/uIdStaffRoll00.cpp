@@ -41,11 +41,11 @@ ZE_CLASS_DEFINE(uIdStaffRoll00, uSprLayout, Unit)
 
 namespace {
 
-constexpr s32 kMusicChannel = -1;
+constexpr s32 kStaffRollMusicChannel = -1;
 constexpr f32 kEndFadeFrames = 30.0f;
 constexpr f32 kHitBox = 300000.0f;
 
-using Row = uIdStaffRoll00::Row;
+using StaffRollRow = uIdStaffRoll00::Row;
 constexpr u8 kWait = uIdStaffRoll00::KindWait, kIn = uIdStaffRoll00::KindFadeIn,
              kOut = uIdStaffRoll00::KindFadeOut;
 constexpr u8 kNoBg = uIdStaffRoll00::kNoBg;
@@ -55,12 +55,12 @@ constexpr u8 kNoBg = uIdStaffRoll00::kNoBg;
 /// fades of pages 9 and 15 take 29.5 frames, the last fade out over a background 15.
 /// A fixed array: the table is first built inside a main object, whose heaps are gone before the
 /// program's statics are destroyed.
-using Timeline = std::array<Row, uIdStaffRoll00::kRowNum>;
+using Timeline = std::array<StaffRollRow, uIdStaffRoll00::kRowNum>;
 
 Timeline buildTimeline() {
     Timeline rows{};
     u32 n = 0;
-    auto push = [&](const Row& row) {
+    auto push = [&](const StaffRollRow& row) {
         if (n < rows.size())
             rows[n++] = row;
     };
@@ -115,7 +115,7 @@ constexpr f32 kFarFromOrigin = 100000.0f;
 constexpr u8 kWave3Id = 0x08;
 
 /// A spawn template: a creature record, or the special mech record (group 2) that carries a human.
-cObjSetRecord makeRecord(u8 group, u8 id) {
+cObjSetRecord staffRollMakeRecord(u8 group, u8 id) {
     cObjSetRecord record;
     record.mEnabled = 1;
     record.mHasController = 1;
@@ -131,19 +131,20 @@ cObjSetRecord makeRecord(u8 group, u8 id) {
 
 const cObjSetRecord& creatureTemplate(u32 index) {
     static const cObjSetRecord kTemplates[uIdStaffRoll00::kTemplateNum] = {
-        makeRecord(3, 0x01), makeRecord(3, 0x12), makeRecord(3, 0x25), makeRecord(3, kWave3Id)};
+        staffRollMakeRecord(3, 0x01), staffRollMakeRecord(3, 0x12), staffRollMakeRecord(3, 0x25),
+        staffRollMakeRecord(3, kWave3Id)};
     return kTemplates[index % uIdStaffRoll00::kTemplateNum];
 }
 
 /// The special spawn: a human (group 1 id 0x05) riding a mech (group 2 id 0x42).
 const cObjSetRecord& specialTemplate() {
-    static const cObjSetRecord kHuman = makeRecord(1, 0x05);
+    static const cObjSetRecord kHuman = staffRollMakeRecord(1, 0x05);
     return kHuman;
 }
 
 const cObjSetRecord& rideTemplate() {
     static const cObjSetRecord kRide = [] {
-        cObjSetRecord record = makeRecord(2, 0x42);
+        cObjSetRecord record = staffRollMakeRecord(2, 0x42);
         record.mPilot = 0;
         return record;
     }();
@@ -174,7 +175,7 @@ s32 pageIndex(u8 code) {
 
 }  // namespace
 
-const Row* uIdStaffRoll00::timeline() {
+const StaffRollRow* uIdStaffRoll00::timeline() {
     static const Timeline kRows = buildTimeline();
     return kRows.data();
 }
@@ -190,9 +191,9 @@ u32 uIdStaffRoll00::spawnTemplate(s16 spawnNum) {
 uIdStaffRoll00::uIdStaffRoll00() {
     setup();
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(kMusicChannel, 0))
-            sound->startBgm(kMusicChannel, nullptr);
-        sound->setBgmVolume(kMusicChannel, 127, 0, 0);
+        if (sound->prepareBgm(kStaffRollMusicChannel, 0))
+            sound->startBgm(kStaffRollMusicChannel, nullptr);
+        sound->setBgmVolume(kStaffRollMusicChannel, 127, 0, 0);
         mSeLevel = sound->getSeLevel();
         sound->setSeLevel(mSeLevel * 4 / 10);
     }
@@ -308,7 +309,7 @@ void uIdStaffRoll00::onFirstFrame() {
 void uIdStaffRoll00::setRow(u32 row) {
     if (row >= kRowNum)
         return;
-    const Row& r = timeline()[row];
+    const StaffRollRow& r = timeline()[row];
     for (u32 i = 0; i < mDataNum; ++i)
         mpData[i].mIsDisp = 0;
     setStep(0);
@@ -582,7 +583,7 @@ void uIdStaffRoll00::updateEnd() {
     if (getStep() == 0) {
         mpEndFade = startFade(uFade::TypeOut, kEndFadeFrames);
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopBgm(kMusicChannel, 0, 30, 0);
+            sound->stopBgm(kStaffRollMusicChannel, 0, 30, 0);
         setStep(1);
         return;
     }

@@ -21,7 +21,7 @@ ZE_CLASS_DEFINE(uIdStartUp00, uSprLayout, Unit)
 
 namespace {
 
-constexpr u32 kCentred = 0x1000, kRight = 0x800;
+constexpr u32 kStartUpCentred = 0x1000, kStartUpRight = 0x800;
 constexpr u32 kGlowColour = 0x805200;
 constexpr u32 kListPlayPrivilege = 226;
 
@@ -52,7 +52,7 @@ void setColor(uSprMap* item, u32 colour) {
 }
 
 /// The base colour with its alpha replaced.
-u32 withAlpha(u32 colour, u32 alpha) { return (colour & 0x00FFFFFF) | (alpha & 0xFF) << 24; }
+u32 startUpWithAlpha(u32 colour, u32 alpha) { return (colour & 0x00FFFFFF) | (alpha & 0xFF) << 24; }
 
 /// A disabled entry: red, green and blue halved, alpha x 255 / 256.
 u32 dimmed(u32 colour) {
@@ -259,12 +259,12 @@ void uIdStartUp00::updateSubMenus() {
                 continue;
             item->mIsDisp = 1;
             if (i != mMenuNo)
-                item->mColor = withAlpha(item->mBaseColor, 0);
+                item->mColor = startUpWithAlpha(item->mBaseColor, 0);
             else if (mSubMenuNo != kNone)
                 item->mColor = k == mSubMenuNo ? kHighlightB : item->mBaseColor;
             else
                 item->mColor =
-                    withAlpha(item->mBaseColor, u32((kMenuFrames - mMenuTimer) * 255) / kMenuFrames);
+                    startUpWithAlpha(item->mBaseColor, u32((kMenuFrames - mMenuTimer) * 255) / kMenuFrames);
         }
     }
     // The entries that cannot be taken now, at half brightness.
@@ -528,7 +528,7 @@ bool uIdStartUp00::canDraw(cTrans* context) {
     const f32 x = (1280.0f - (nameW + labelW + 32.0f)) * 0.5f;
     message->drawMessageNo(context, 80, {x, 564.0f, 24.0f, 24.0f}, style);
     sMessage::TextStyle centred = style;
-    centred.mFlags = kCentred;
+    centred.mFlags = kStartUpCentred;
     message->drawText(context, ":", {x + labelW + 16.0f, 564.0f, 24.0f, 24.0f}, centred);
     message->drawText(context, name, {x + labelW + 32.0f, 564.0f, 24.0f, 24.0f}, style);
     // The help line, or the warning with its answers.
@@ -537,7 +537,7 @@ bool uIdStartUp00::canDraw(cTrans* context) {
         if (text >= 0)
             message->drawMessageNo(context, text, {640.0f, 304.0f, 24.0f, 24.0f}, centred);
         sMessage::TextStyle right = style;
-        right.mFlags = menu::kPlain | kRight;
+        right.mFlags = menu::kPlain | kStartUpRight;
         if (AlertType == 3 || AlertType == 4) {
             message->drawMessageNo(context, 67, {455.0f, 384.0f, 24.0f, 24.0f}, style);
             message->drawMessageNo(context, 68, {800.0f, 384.0f, 24.0f, 24.0f}, right);
@@ -561,7 +561,7 @@ bool uIdStartUp00::canDraw(cTrans* context) {
     f32 w, h;
     measure(2158, w, h);
     sMessage::TextStyle right = style;
-    right.mFlags = menu::kPlain | kRight;
+    right.mFlags = menu::kPlain | kStartUpRight;
     message->drawMessageNo(context, 2158, {1190.0f, 54.0f, 24.0f, 24.0f}, right);
     message->drawDesignSpriteScaled(context, 16, {1190.0f - w - 42.0f, 48.0f, 48.0f, 36.0f}, 0, menu::kWhite,
                                     nullptr);

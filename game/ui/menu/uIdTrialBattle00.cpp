@@ -29,8 +29,8 @@ ZE_CLASS_DEFINE(uIdTrialBattle00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr s32 kMusicChannel = -1;
+constexpr const char* kTrialBattleSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr s32 kTrialBattleMusicChannel = -1;
 constexpr u32 kPadOnline = 0x8000, kPadChoiceKeys = 0x6000;
 
 constexpr const char* kRootNames[uIdTrialBattle00::kBattleNum] = {
@@ -38,9 +38,9 @@ constexpr const char* kRootNames[uIdTrialBattle00::kBattleNum] = {
     "037_root04d", "036_root04c", "035_root04b", "034_root04a", "039_root05a", "040_root05b"};
 constexpr u16 kPlateSprite[uIdTrialBattle00::kBattleNum] = {36, 40, 38, 46, 44, 42, 56,
                                                             54, 52, 50, 48, 58, 60};
-constexpr const char* kMarks[6][2] = {{"022_mark0", "023_mark1"}, {"024_mark2", "025_mark3"},
-                                      {"026_mark4", "027_mark5"}, {"060_mark6", "061_mark7"},
-                                      {"070_mark8", "071_mark9"}, {"072_mark10", "073_mark11"}};
+constexpr const char* kTrialBattleMarks[6][2] = {{"022_mark0", "023_mark1"}, {"024_mark2", "025_mark3"},
+                                                 {"026_mark4", "027_mark5"}, {"060_mark6", "061_mark7"},
+                                                 {"070_mark8", "071_mark9"}, {"072_mark10", "073_mark11"}};
 
 // Message offsets from 420 of each kind's lines.
 constexpr s32 kFirstLines[] = {2,    1315, 1316, 1317, 5,    1318, 1319, 1320,
@@ -85,7 +85,9 @@ const NextList& nextList(u16 next) { return kNextLists[next >= 1 && next <= 5 ? 
 /// The kinds between battles, which shift their marks.
 bool isBetweenKind(u16 kind) { return kind >= 2 && kind <= 5; }
 
-u32 withAlpha(u32 colour, s32 alpha) { return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24; }
+u32 trialBattleWithAlpha(u32 colour, s32 alpha) {
+    return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24;
+}
 
 /// The plates' place by language.
 sprMap::Point platePosition(u32 language) {
@@ -160,9 +162,9 @@ uIdTrialBattle00::uIdTrialBattle00() {
     }
     startFade(uFade::TypeIn);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(kMusicChannel, 1))
-            sound->startBgm(kMusicChannel, nullptr);
-        sound->setBgmVolume(kMusicChannel, 127, 0, 0);
+        if (sound->prepareBgm(kTrialBattleMusicChannel, 1))
+            sound->startBgm(kTrialBattleMusicChannel, nullptr);
+        sound->setBgmVolume(kTrialBattleMusicChannel, 127, 0, 0);
     }
 }
 
@@ -253,7 +255,7 @@ void uIdTrialBattle00::startFade(u8 type) {
 
 void uIdTrialBattle00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kTrialBattleSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdTrialBattle00::setStep(u32 step, u32 sub) {
@@ -520,14 +522,14 @@ bool uIdTrialBattle00::updatePair(s32 pair, s32 dy, u32 block) {
     switch (sub) {
     case 0:
         if (timerDone()) {
-            showItem(kMarks[pair][1], dy);
+            showItem(kTrialBattleMarks[pair][1], dy);
             playSound(26);
             mFTimer = 0.0f;
             setSub(1);
         }
         return false;
     case 1:
-        showItem(kMarks[pair][0], dy);
+        showItem(kTrialBattleMarks[pair][0], dy);
         mFTimer = 8.0f;
         setSub(2);
         return false;
@@ -623,7 +625,7 @@ void uIdTrialBattle00::updateChoice() {
         playSound(9);
         setStep(0);
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopBgm(kMusicChannel, 0, 30, 0);
+            sound->stopBgm(kTrialBattleMusicChannel, 0, 30, 0);
         return;
     }
     if (online && ((trigger & kPadOnline) || (click && mIsOnOption[2]) || menu::keyTriggered(menu::kKeyX))) {
@@ -660,7 +662,7 @@ void uIdTrialBattle00::updateSave() {
         if (mOnlineRequest && isOnlineOffered()) {
             mStatus = StatusFadingOnline;
             if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->stopBgm(kMusicChannel, 0, 30, 0);
+                sound->stopBgm(kTrialBattleMusicChannel, 0, 30, 0);
         } else {
             mStatus = StatusFading;
         }
@@ -690,7 +692,7 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
         return false;
     if (sPrim* prim = sPrim::spInstance; prim && context) {
         const cTrans::Rect& v = context->getBlock().mViewportRect;
-        const u32 varnis = mIsDrawMess[0] ? withAlpha(menu::kWhite, 0x80) : menu::kWhite;
+        const u32 varnis = mIsDrawMess[0] ? trialBattleWithAlpha(menu::kWhite, 0x80) : menu::kWhite;
         for (const auto& [texture, colour] :
              {std::pair{mpTexBG, menu::kWhite}, std::pair{mpTexVarnis, varnis}}) {
             if (!texture)
@@ -845,7 +847,7 @@ void uIdTrialBattle00::drawRouteMap(cTrans* context, bool dimmed) {
         if (index < 0)
             continue;
         uSprMap& item = mDataLine[index];
-        item.mColor = withAlpha(item.mColor, dimmed ? 128 : s32(item.mBaseColor >> 24));
+        item.mColor = trialBattleWithAlpha(item.mColor, dimmed ? 128 : s32(item.mBaseColor >> 24));
         item.mIsDisp = 1;
         drawSprMap(context, this, mpSprAnm, &item, mode, nullptr, 0.0f);
     }
@@ -865,9 +867,9 @@ void uIdTrialBattle00::drawRouteMap(cTrans* context, bool dimmed) {
                 alpha = base;
                 mBlinkVal = s8(-mBlinkVal);
             }
-            node.mColor = withAlpha(node.mColor, alpha);
+            node.mColor = trialBattleWithAlpha(node.mColor, alpha);
         } else {
-            node.mColor = withAlpha(node.mColor, base);
+            node.mColor = trialBattleWithAlpha(node.mColor, base);
         }
         node.mIsDisp = 1;
         drawSprMap(context, this, mpSprAnm, &node, mode, nullptr, 0.0f);

@@ -36,7 +36,7 @@ ZE_CLASS_DEFINE(uIdPda00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
+constexpr const char* kPdaSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kPadClose = 0x1;
 constexpr u32 kPadDown = 0x40 | 0x40000 | 0x400000;
 constexpr u32 kPadRight = 0x20 | 0x20000 | 0x200000, kPadLeft = 0x80 | 0x80000 | 0x800000;
@@ -44,7 +44,7 @@ constexpr u32 kValueRight = 0x200000, kValueLeft = 0x800000;
 constexpr u32 kStatusClosed = 0x80000000;
 constexpr u32 kSystemDemoScreen = 0x80000;
 constexpr u32 kTabColour = 0xFFA4C7D0, kTabBackColour = 0xFF0C273C;
-constexpr f32 kGrowRate = 1.85f, kShrinkRate = 2.1f, kShrinkDone = 0.03f;
+constexpr f32 kPdaGrowRate = 1.85f, kShrinkRate = 2.1f, kShrinkDone = 0.03f;
 constexpr f32 kMapPanelWidth = 432.0f, kMapPanelHeight = 256.0f;
 constexpr s32 kListTitleBase = 465, kListNameTitle = 466, kExpositionBody = 930, kExpositionBodyIntro = 931;
 constexpr u32 kLanguageJapanese = 2, kLanguageFrench = 4, kLanguageSpanish = 5, kLanguageItalian = 6,
@@ -53,7 +53,7 @@ constexpr u32 kLanguageJapanese = 2, kLanguageFrench = 4, kLanguageSpanish = 5, 
 constexpr const char* kTabs[3][2] = {{"006_mission", "010_mission_back"},
                                      {"007_message", "011_message_back"},
                                      {"008_config", "012_config_back"}};
-constexpr const char* kCircles[3] = {"014_circle0", "015_circle1", "016_circle_back"};
+constexpr const char* kPdaCircles[3] = {"014_circle0", "015_circle1", "016_circle_back"};
 constexpr const char* kFrameItems[] = {"000_bg_left", "001_bg_right", "003_bluelineback", "004_redline_back1",
                                        "005_redline_back2"};
 constexpr const char* kMissionPanels[] = {"018_mission_bg", "050_missiontitl_bg1", "051_missiontitl_bg2",
@@ -133,34 +133,33 @@ constexpr MapGeometry kMapGeometry[uIdPda00::kMapNum] = {
     {416, 704, 296, 842},  {416, 464, 119, 204},    {288, 432, -32, -129}, {472, 652, 243, 561},
 };
 constexpr f32 kUnitsPerMapPixel = 1.6666666f;
-constexpr f32 kAngleUnits = 651.8986f;  // 4096 per turn
+constexpr f32 kPdaAngleUnits = 651.8986f;  // 4096 per turn
 constexpr u32 kLanguageGerman = 3;
 
-const sVelderPad::Output* padOutput() { return pad() ? &pad()->getOutput(0) : nullptr; }
-sVelderMain* mainObject() { return sVelderMain::getInstance(); }
-u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
-u32 statusFlag() { return mainObject() ? mainObject()->mStatusFlag : 0; }
-u32 language() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
+sVelderMain* pdaMainObject() { return sVelderMain::getInstance(); }
+u32 pdaSystemFlag() { return pdaMainObject() ? pdaMainObject()->mSystemFlag : 0; }
+u32 pdaStatusFlag() { return pdaMainObject() ? pdaMainObject()->mStatusFlag : 0; }
+u32 pdaLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
 
-bool isTrialBattle() {
+bool pdaIsTrialBattle() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas && areas->mGameMode == 2;
 }
-void claimMenuInput() {
-    if (sVelderMain* main = mainObject())
+void pdaClaimMenuInput() {
+    if (sVelderMain* main = pdaMainObject())
         main->mIsCursorUsed = true;
 }
 
-void setRgb(uSprMap* entry, u32 rgb) {
+void pdaSetRgb(uSprMap* entry, u32 rgb) {
     if (entry)
         entry->mColor = (entry->mColor & 0xFF000000) | rgb;
 }
-void setAlpha(uSprMap* entry, s32 alpha) {
+void pdaSetAlpha(uSprMap* entry, s32 alpha) {
     if (entry)
         entry->mColor = (entry->mColor & 0x00FFFFFF) | u32(alpha & 0xFF) << 24;
 }
 /// Counts `value` down by the frame step, not below 0.
-void countDown(f32& value) { value = std::max(0.0f, value - frameStep()); }
+void pdaCountDown(f32& value) { value = std::max(0.0f, value - frameStep()); }
 
 }  // namespace
 
@@ -175,7 +174,7 @@ uIdPda00::uIdPda00(cPlayer* owner) : mpPlayer(owner) {
                 copy.copyFrom(*tile);
         }
         for (u32 i = 0; i < 3; ++i) {
-            if (const uSprMap* circle = item(kCircles[i])) {
+            if (const uSprMap* circle = item(kPdaCircles[i])) {
                 mCircle[i].copyFrom(*circle);
                 mCircle[i].mPosHDTV = {78, 212};
                 mCircle[i].mScaleHDTV = {192, 192};
@@ -247,7 +246,7 @@ bool uIdPda00::setup() {
 
 void uIdPda00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(kPdaSystemSound, number, nullptr, nullptr, 0);
 }
 
 uSprMap* uIdPda00::item(const char* name) const { return findItem(ZeText(name)); }
@@ -282,7 +281,7 @@ void uIdPda00::onFirstFrame() {
         for (u32 c = 0; c < 9; ++c)
             mDataLineBG[r * 9 + c].mPosHDTV = {s32(64 + 128 * c), s32(128 * r)};
     }
-    const u32 seen = mainObject() ? mainObject()->mGlobalEventFlag[2] : 0;
+    const u32 seen = pdaMainObject() ? pdaMainObject()->mGlobalEventFlag[2] : 0;
     for (u32 i = 0; i < kExpositionIdNum; ++i) {
         if (seen & (0x80000000u >> i))
             addMessage(kExpositionIds[i], 2, -1);
@@ -305,11 +304,11 @@ void uIdPda00::update() {
         return;
     }
     updateLatches();
-    countDown(mMouseWaitTimer);
+    pdaCountDown(mMouseWaitTimer);
     if (isOnline())
         updateMenuOnline();
-    else if (isTrialBattle()) {
-        if (!(systemFlag() & sVelderMain::SystemPauseScreen))
+    else if (pdaIsTrialBattle()) {
+        if (!(pdaSystemFlag() & sVelderMain::SystemPauseScreen))
             updateMenuTrialBattle();
     } else
         updateMenu();
@@ -336,15 +335,15 @@ void uIdPda00::updateLatches() {
 }
 
 void uIdPda00::updateMenu() {
-    if (statusFlag() & kStatusClosed) {
+    if (pdaStatusFlag() & kStatusClosed) {
         close();
         return;
     }
-    if (systemFlag() & sVelderMain::SystemPauseScreen) {
+    if (pdaSystemFlag() & sVelderMain::SystemPauseScreen) {
         mIsSuspended = true;
         return;
     }
-    if (systemFlag() & kSystemDemoScreen)
+    if (pdaSystemFlag() & kSystemDemoScreen)
         return;
     if (mIsSuspended) {
         mIsSuspended = false;
@@ -415,7 +414,7 @@ void uIdPda00::updateMenu() {
             close();
             playSound(5);
         } else {
-            claimMenuInput();
+            pdaClaimMenuInput();
         }
         break;
     default:
@@ -429,7 +428,7 @@ void uIdPda00::updateMenu() {
 
 void uIdPda00::updateMenuOnline() {
     const sVelderNetwork* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
-    if ((statusFlag() & kStatusClosed) || (network && network->isError())) {
+    if ((pdaStatusFlag() & kStatusClosed) || (network && network->isError())) {
         close();
         return;
     }
@@ -439,7 +438,7 @@ void uIdPda00::updateMenuOnline() {
 }
 
 void uIdPda00::updateMenuTrialBattle() {
-    if (statusFlag() & kStatusClosed) {
+    if (pdaStatusFlag() & kStatusClosed) {
         close();
         return;
     }
@@ -473,7 +472,7 @@ void uIdPda00::updateMenuConfigOnly(bool online) {
             close();
             playSound(5);
         } else {
-            claimMenuInput();
+            pdaClaimMenuInput();
         }
         break;
     default:
@@ -551,12 +550,12 @@ bool uIdPda00::updateCommon() {
         uSprMap* exitItem = item("009_exit");
         onExit = exitItem && isCursorOnItem(exitItem);
         if (onExit) {
-            setRgb(exitItem, menu::kYellowRgb);
+            pdaSetRgb(exitItem, menu::kYellowRgb);
             if (mIsExitCursorOff)
                 playSound(3);
             mIsExitCursorOff = false;
         } else {
-            setRgb(exitItem, menu::kWhiteRgb);
+            pdaSetRgb(exitItem, menu::kWhiteRgb);
             mIsExitCursorOff = true;
         }
     }
@@ -587,7 +586,7 @@ bool uIdPda00::updateCommon() {
 }
 
 void uIdPda00::updateBlink() {
-    const sVelderMain* main = mainObject();
+    const sVelderMain* main = pdaMainObject();
     const f32 delta = main && !main->mIsUseTurbo ? main->getDeltaTime() : 1.0f;
     mBlinkAlpha += s32(f32(mBlinkVal) * delta);
     if (mBlinkAlpha < 64) {
@@ -683,7 +682,7 @@ void uIdPda00::showScaled(const char* name, f32 scale) {
 }
 
 bool uIdPda00::growMissionPage() {
-    mMenuScale += kGrowRate * frameStep();
+    mMenuScale += kPdaGrowRate * frameStep();
     const bool done = mMenuScale >= 1.0f;
     if (done) {
         mStatus |= StatusMissionText;
@@ -711,7 +710,7 @@ bool uIdPda00::shrinkMissionPage() {
 }
 
 bool uIdPda00::growMessagePage() {
-    mMenuScale += kGrowRate * frameStep();
+    mMenuScale += kPdaGrowRate * frameStep();
     const bool done = mMenuScale >= 1.0f;
     if (done) {
         mStatus |= StatusMessageText;
@@ -761,7 +760,7 @@ bool uIdPda00::shrinkConfigPage() {
 }
 
 bool uIdPda00::growPadOptions() {
-    mMenuScale += kGrowRate * frameStep();
+    mMenuScale += kPdaGrowRate * frameStep();
     const bool done = mMenuScale >= 1.0f;
     if (done) {
         mMenuScale = 1.0f;
@@ -790,7 +789,7 @@ bool uIdPda00::shrinkPadOptions() {
 bool uIdPda00::growMap() {
     if (isOnline())
         return true;
-    mMapScale += kGrowRate * frameStep();
+    mMapScale += kPdaGrowRate * frameStep();
     const bool done = mMapScale >= 1.0f;
     if (done)
         mMapScale = 1.0f;
@@ -851,7 +850,7 @@ void uIdPda00::updateMessagePage() {
                 }
             }
         }
-        for (const char* name : kCircles) {
+        for (const char* name : kPdaCircles) {
             if (uSprMap* circle = item(name))
                 circle->mPosHDTV = {608, 184 + 32 * mLogDispNo};
         }
@@ -949,7 +948,7 @@ void uIdPda00::updateMoreMarks() {
         uSprMap* mark = item(name);
         menu::show(mark, more);
         if (more)
-            setAlpha(mark, mBlinkAlpha);
+            pdaSetAlpha(mark, mBlinkAlpha);
     }
 }
 
@@ -988,7 +987,7 @@ void uIdPda00::updateConfigPage() {
     if (isOnline())
         updatePlayerList();
     if (mIsHeaderFocus) {
-        for (const char* name : kCircles) {
+        for (const char* name : kPdaCircles) {
             if (uSprMap* circle = item(name))
                 circle->mPosHDTV = {597, 111};
         }
@@ -1017,7 +1016,7 @@ void uIdPda00::updateConfigHeader() {
                 onBody = onBody || isCursorOn(name);
         }
         bool onTab = false;
-        if (menu::mouseActive() && !online && !isTrialBattle()) {
+        if (menu::mouseActive() && !online && !pdaIsTrialBattle()) {
             for (const auto& tab : kTabs)
                 onTab = onTab || isCursorOn(tab[0]);
         }
@@ -1029,7 +1028,7 @@ void uIdPda00::updateConfigHeader() {
             playSound(17);
         } else if (onTab) {
             backToTabs();
-        } else if (!online && !isTrialBattle() &&
+        } else if (!online && !pdaIsTrialBattle() &&
                    ((menu::padTrigger() & menu::kPadCancel) || menu::action(15) ||
                     (repeat & (0x10 | 0x10000 | 0x100000)))) {
             backToTabs();
@@ -1042,7 +1041,7 @@ void uIdPda00::updateConfigHeader() {
             }
         }
     }
-    const bool polish = language() == 11;
+    const bool polish = pdaLanguage() == 11;
     for (u32 i = 0; i < 4; ++i) {
         uSprMap* arrow = item(kValueArrows[i]);
         if (!arrow)
@@ -1050,7 +1049,7 @@ void uIdPda00::updateConfigHeader() {
         arrow->mIsDisp = mIsHeaderFocus ? 1 : 0;
         arrow->mPosHDTV = {polish ? s32(620 + 500 * (i / 2)) : s32(680 + 380 * (i / 2)), 95};
         if (i % 2 == 0)
-            setAlpha(arrow, mBlinkAlpha);
+            pdaSetAlpha(arrow, mBlinkAlpha);
     }
 }
 
@@ -1087,7 +1086,7 @@ void uIdPda00::updatePadOptions() {
                 }
             }
         }
-        if (!online && !isTrialBattle()) {
+        if (!online && !pdaIsTrialBattle()) {
             for (const auto& tab : kTabs) {
                 if (isCursorOn(tab[0])) {
                     row = -1;
@@ -1145,7 +1144,7 @@ void uIdPda00::updatePadOptions() {
     updateVolumeGauges(true);
     const OptionRow& current = kOptionRows[std::clamp(mConfigNo, 0, kRestoreRow)];
     menu::show(item("036_option_sentaku"), !mIsHeaderFocus);
-    for (const char* name : kCircles) {
+    for (const char* name : kPdaCircles) {
         if (uSprMap* circle = item(name))
             circle->mPosHDTV = {current.mBarX + 32, current.mBarY + 16};
     }
@@ -1158,7 +1157,7 @@ void uIdPda00::updatePadOptions() {
         arrow->mPosHDTV = {current.mBarX + 320 + 200 * s32(i / 2), current.mBarY};
         arrow->mIsDisp = !mIsHeaderFocus && current.mKind != 0 ? 1 : 0;
         if (i % 2 == 0)
-            setAlpha(arrow, mBlinkAlpha);
+            pdaSetAlpha(arrow, mBlinkAlpha);
     }
 }
 
@@ -1236,7 +1235,7 @@ void uIdPda00::updateConfigSwitch() {
 
 void uIdPda00::drawConfigText(cTrans* context) {
     updateConfigSwitch();
-    const bool polish = language() == 11;
+    const bool polish = pdaLanguage() == 11;
     drawText(context, 0, 2313 + mIsPcConfig, 885.0f, 100.0f, polish ? 20.0f : 24.0f, 0x5000, menu::kSilver);
     if (mIsPcConfig)
         drawPcKeys(context);
@@ -1281,7 +1280,7 @@ void uIdPda00::drawPadOptions(cTrans* context) {
     if (!circle || circle->mIsDisp != 1 || circle->mPosHDTV.mY < 160 || mConfigNo < 0 ||
         mConfigNo > kRestoreRow)
         return;
-    if (mConfigNo == 0 && language() == kLanguageEnglish) {
+    if (mConfigNo == 0 && pdaLanguage() == kLanguageEnglish) {
         if (sMessage* m = sMessage::spInstance) {
             sMessage::TextStyle style;
             style.mFlags = 0x4000;
@@ -1309,7 +1308,7 @@ void uIdPda00::updateTabs(u32 page) {
     if (page == PageConfig) {
         x = 691;
     } else if (page == PageMessage) {
-        switch (language()) {
+        switch (pdaLanguage()) {
         case kLanguageFrench:
             x = 433;
             break;
@@ -1327,14 +1326,14 @@ void uIdPda00::updateTabs(u32 page) {
             break;
         }
     }
-    for (const char* name : kCircles) {
+    for (const char* name : kPdaCircles) {
         if (uSprMap* circle = item(name))
             circle->mPosHDTV = {x, 73};
     }
 }
 
 void uIdPda00::setSystemPadOff(bool on) {
-    sVelderMain* main = mainObject();
+    sVelderMain* main = pdaMainObject();
     if (!main)
         return;
     if (on)
@@ -1357,7 +1356,7 @@ void uIdPda00::openSingle() {
         menu::show(item(tab[0]), true);
         menu::show(item(tab[1]), true);
     }
-    for (const char* name : kCircles)
+    for (const char* name : kPdaCircles)
         menu::show(item(name), true);
     mStatus |= StatusOpening;
     setAnimStep(0);
@@ -1416,7 +1415,7 @@ void uIdPda00::hideAll() {
         mpData[i].mIsDisp = 0;
     for (uSprMap& tile : mDataLineBG)
         tile.mIsDisp = 0;
-    claimMenuInput();
+    pdaClaimMenuInput();
     setAnimStep(getAnimStep() + 1);
 }
 
@@ -1581,13 +1580,13 @@ void uIdPda00::flashDataLines() {
 }
 
 bool uIdPda00::canDraw(cTrans* context) {
-    if ((systemFlag() & (sVelderMain::SystemPauseScreen | kSystemDemoScreen)) ||
-        (statusFlag() & kStatusClosed) || !isOpen() || !mpPlayer || !mpResource)
+    if ((pdaSystemFlag() & (sVelderMain::SystemPauseScreen | kSystemDemoScreen)) ||
+        (pdaStatusFlag() & kStatusClosed) || !isOpen() || !mpPlayer || !mpResource)
         return false;
     if (!context)
         return true;
     drawMap(context);
-    const u8 mode = mainObject() ? mainObject()->mHdTvMode : 0;
+    const u8 mode = pdaMainObject() ? pdaMainObject()->mHdTvMode : 0;
     for (uSprMap& tile : mDataLineBG)
         drawSprMap(context, this, mpSprAnm, &tile, mode, nullptr, 0.0f);
     if (mStatus & StatusMissionText)
@@ -1627,7 +1626,7 @@ void uIdPda00::drawMissionText(cTrans* context) {
         for (s32 i = 0; i < 9; ++i)
             lines[i] = i < 4 ? -1 : 105 + (i - 4);
     }
-    const f32 width = language() == kLanguageJapanese ? 24.0f * 0.95f : 24.0f;
+    const f32 width = pdaLanguage() == kLanguageJapanese ? 24.0f * 0.95f : 24.0f;
     const auto line = [&](s32 i, f32 y) {
         if (lines[i] >= 0)
             drawText(context, 0, kBase + lines[i], 600.0f, y, width, 0x4000, menu::kSilver);
@@ -1693,12 +1692,12 @@ void uIdPda00::getMapSize(f32& width, f32& height) const {
 
 void uIdPda00::updateMapMarkers() {
     const uCharacter* character = mpPlayer ? mpPlayer->getChar() : nullptr;
-    if (isOnline() || isTrialBattle() || !character)
+    if (isOnline() || pdaIsTrialBattle() || !character)
         return;
     const bool visible = mMapScale >= 1.0f;
     const ZeVector3 p = character->getPos();
     if (((aVelderGame::mMissionStageNo >> 20) & 0xF) == 0) {
-        const sVelderMain* main = mainObject();
+        const sVelderMain* main = pdaMainObject();
         mIsMapDraw =
             main && ((main->mGlobalEventFlag[2] & 0x80000000u) || (main->mMissionEventFlag[5] & 0x200000u));
     } else {
@@ -1755,14 +1754,14 @@ void uIdPda00::updateMapMarkers() {
     angle += kPi;
     if (angle > kPi)
         angle -= 2.0f * kPi;
-    heading->mRot = u16(s32(angle * kAngleUnits) & 0xFFF);
+    heading->mRot = u16(s32(angle * kPdaAngleUnits) & 0xFFF);
 }
 
 void uIdPda00::drawMap(cTrans* context) {
     if (isOnline() || !mpMapTex)
         return;
     if (!mIsMapDraw) {
-        const u32 lang = language();
+        const u32 lang = pdaLanguage();
         const f32 y = lang == kLanguageGerman ? 592.0f - 32.0f : 592.0f;
         const f32 width = lang == kLanguageFrench || lang == kLanguageSpanish ? 24.0f * 0.9f : 24.0f;
         drawText(context, 2, 480, 116.0f, y, width, 0x4000, menu::kSilver);
@@ -1799,11 +1798,11 @@ void uIdPda00::drawMap(cTrans* context) {
 
 namespace {
 
-constexpr u32 kTeamColours[4] = {0xFFFF7F7F, 0xFF7F7FFF, 0xFF7FFF7F, 0xFFFFFF7F};
+constexpr u32 kPdaTeamColours[4] = {0xFFFF7F7F, 0xFF7F7FFF, 0xFF7FFF7F, 0xFFFFFF7F};
 constexpr u32 kLobbyBits = 0x4 | 0x8 | 0x10, kCardBits = 0x4 | 0x10;
 
 u32 netFlags() { return sNetwork::spInstance ? sNetwork::spInstance->mNetFlags : 0; }
-s32 myIndex() { return sNetwork::spInstance ? s32(sNetwork::spInstance->getMyIndex()) : -1; }
+s32 pdaMyIndex() { return sNetwork::spInstance ? s32(sNetwork::spInstance->getMyIndex()) : -1; }
 
 /// The slot of the `row`-th active player slot; -1 when there are fewer.
 s32 activeSlot(s32 row) {
@@ -1825,7 +1824,7 @@ s32 activeSlotNum() {
 }  // namespace
 
 u32 uIdPda00::getPlayerColour(u32 slot) {
-    if (s32(slot) == myIndex())
+    if (s32(slot) == pdaMyIndex())
         return menu::kOrange;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!rules)
@@ -1833,11 +1832,11 @@ u32 uIdPda00::getPlayerColour(u32 slot) {
     if (rules->mSessionRule.gameRule == 1 || rules->mSessionRule.gameRule == 10)
         return 0xFFFFFFFF;
     const s32 team = rules->getPersonalRule(slot).teamKind;
-    return team >= 0 && team < 4 ? kTeamColours[team] : menu::kDarkGrey;
+    return team >= 0 && team < 4 ? kPdaTeamColours[team] : menu::kDarkGrey;
 }
 
 u32 uIdPda00::getConnectionGrey(u32 slot) {
-    if (s32(slot) == myIndex())
+    if (s32(slot) == pdaMyIndex())
         return 255;
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const s32 peer = rules ? rules->getPersonalRule(slot).id : -1;
@@ -1852,8 +1851,8 @@ u32 uIdPda00::updateStatusIcon(u32 slot) {
         return 15;
     const u8 peer = rules ? rules->getPersonalRule(slot).id : 0;
     bool talking = vdNet::isTalking(peer);
-    if (rule != 1 && rule != 10 && rules && myIndex() >= 0)
-        talking = talking && rules->isSameTeam(u32(myIndex()), slot, true);
+    if (rule != 1 && rule != 10 && rules && pdaMyIndex() >= 0)
+        talking = talking && rules->isSameTeam(u32(pdaMyIndex()), slot, true);
     s32& counter = mStatusIconCount[slot % kStatusIconNum];
     if (talking) {
         counter = 3;
@@ -1959,7 +1958,7 @@ void uIdPda00::drawPlayerList(cTrans* context) {
             }
         }
     }
-    const u8 mode = mainObject() ? mainObject()->mHdTvMode : 0;
+    const u8 mode = pdaMainObject() ? pdaMainObject()->mHdTvMode : 0;
     for (uSprMap& circle : mCircle) {
         if (circle.mRotA != 0)
             circle.mRotNow =
@@ -2099,7 +2098,7 @@ void uIdPda00::leaveKeysToHeader() {
 }
 
 bool uIdPda00::growPcKeys() {
-    mMenuScale += kGrowRate * frameStep();
+    mMenuScale += kPdaGrowRate * frameStep();
     const bool done = mMenuScale >= 1.0f;
     if (done) {
         mMenuScale = 1.0f;
@@ -2127,7 +2126,7 @@ void uIdPda00::updatePcKeys() {
     if (uSprMap* warning = item("064_error")) {
         warning->mIsDisp = mIsKeyConflict ? 1 : 0;
         warning->mPrio = 8;
-        setAlpha(warning, 245);
+        pdaSetAlpha(warning, 245);
     }
     if (mIsKeyConflict) {
         mWaitTimer -= frameStep();
@@ -2191,7 +2190,7 @@ void uIdPda00::updatePcKeys() {
             // this column cannot rebind.
             const s32 dir = mLastKeyFocus < kFocusGrid ? 1 : -1;
             row = dir > 0 ? 0 : s32(keyRows(group)) - 1;
-            claimMenuInput();
+            pdaClaimMenuInput();
             while (row >= 0 && row < s32(keyRows(group)) && !editable(group, row, mKeySetNo))
                 row += dir;
             if (row < 0 || row >= s32(keyRows(group))) {
@@ -2220,7 +2219,7 @@ void uIdPda00::updatePcKeys() {
         break;
     }
     mLastKeyFocus = mKeyFocus;
-    for (const char* name : kCircles) {
+    for (const char* name : kPdaCircles) {
         if (uSprMap* circle = item(name)) {
             circle->mIsDisp = 1;
             circle->mPosHDTV = {600, y + 16};
@@ -2238,7 +2237,7 @@ void uIdPda00::updatePcKeys() {
         arrow->mIsDisp = arrows ? 1 : 0;
         arrow->mPosHDTV = {mKeyFocus == kFocusGroup ? s32(680 + 380 * (i / 2)) : s32(994 + 150 * (i / 2)), y};
         if (i % 2 == 0)
-            setAlpha(arrow, mBlinkAlpha);
+            pdaSetAlpha(arrow, mBlinkAlpha);
     }
 }
 
@@ -2354,7 +2353,7 @@ void uIdPda00::drawPcKeys(cTrans* context) {
             colour = 0xFFFF0000;
         const bool capturing = mKeyCapture && s32(row) == mKeyRow[group];
         if (capturing) {
-            const sVelderMain* main = mainObject();
+            const sVelderMain* main = pdaMainObject();
             mCaptureAlpha +=
                 s32(f32(mCaptureBlinkVal) * (main && !main->mIsUseTurbo ? main->getDeltaTime() : 1.0f));
             if (mCaptureAlpha < 64 || mCaptureAlpha > 255) {
