@@ -43,7 +43,7 @@ struct KindEntry {
     s32 mBar[uIdExposition00::kBarNum];
 };
 constexpr s32 o = -1;
-constexpr KindEntry kExpositionKinds[uIdExposition00::kKindNum] = {
+constexpr KindEntry kExpositionKindEntries[uIdExposition00::kKindNum] = {
     {{nullptr, nullptr}, o, o, {o, o, o, o, o, o, o, o, o}},
     {{"007_controller_1", nullptr}, 0, 1, {o, o, o, o, o, o, o, o, o}},
     {{nullptr, nullptr}, 46, 45, {o, o, o, o, o, o, o, o, o}},
@@ -143,7 +143,7 @@ void uIdExposition00::showWindow() {
     }
     if (!isKind(Kind))
         return;
-    const KindEntry& entry = kExpositionKinds[Kind];
+    const KindEntry& entry = kExpositionKindEntries[Kind];
     for (const char* name : entry.mpGroup) {
         uSprMap* group = name ? findItem(ZeText(name)) : nullptr;
         if (group)
@@ -394,7 +394,7 @@ void uIdExposition00::drawText(cTrans* context, s32 offset, f32 x, f32 y, u32 fl
 }
 
 void uIdExposition00::drawTexts(cTrans* context) {
-    const KindEntry& entry = kExpositionKinds[Kind];
+    const KindEntry& entry = kExpositionKindEntries[Kind];
     if (entry.mTitle >= 0)
         drawText(context, entry.mTitle, 192.0f, 92.0f, 0x4000);
     if (entry.mHeading >= 0)
