@@ -289,3 +289,5 @@ void uOm8635::modeHandler4() {
     }
     sleepAfterBreak(*this, 60.0f);
 }
+
+#undef OM86_SINGLE_RECORD

@@ -243,3 +243,5 @@ void uOm8647::updateWorldMatrix() {
     }
     uOm86XX::updateWorldMatrix();
 }
+
+#undef OM8647_VARIANT_DEFINE

@@ -322,3 +322,6 @@ void uOm86xx::modeHandler4() {
             scaleTransparency(om86::kFadeFactor);
     }
 }
+
+#undef OM86XX_PLAIN_DESC
+#undef OM86XX_PLAIN_DEFINE

@@ -2,15 +2,13 @@
 
 namespace {
 
-using NetMessageScriptS = cNetMessageScript;
-constexpr u16 E = NetMessageScriptS::End, PL = NetMessageScriptS::Player, TA = NetMessageScriptS::TextArg,
-              PT = NetMessageScriptS::PlayerTeam, SG = NetMessageScriptS::Signed,
-              NU = NetMessageScriptS::Number, CO = NetMessageScriptS::Count, IM = NetMessageScriptS::IfMany,
-              IP = NetMessageScriptS::IfPoints, IL = NetMessageScriptS::IfLastPost,
-              EM = NetMessageScriptS::EndMany, EP = NetMessageScriptS::EndPoints,
-              EO = NetMessageScriptS::EndPost, SC = NetMessageScriptS::Score, NL = NetMessageScriptS::NewLine,
-              SP = NetMessageScriptS::Space, CL = NetMessageScriptS::Colour, TM = NetMessageScriptS::Team,
-              CA = NetMessageScriptS::Capital, NOP = NetMessageScriptS::Nop;
+using ScriptMsg = cNetMessageScript;
+constexpr u16 E = ScriptMsg::End, PL = ScriptMsg::Player, TA = ScriptMsg::TextArg, PT = ScriptMsg::PlayerTeam,
+              SG = ScriptMsg::Signed, NU = ScriptMsg::Number, CO = ScriptMsg::Count, IM = ScriptMsg::IfMany,
+              IP = ScriptMsg::IfPoints, IL = ScriptMsg::IfLastPost, EM = ScriptMsg::EndMany,
+              EP = ScriptMsg::EndPoints, EO = ScriptMsg::EndPost, SC = ScriptMsg::Score,
+              NL = ScriptMsg::NewLine, SP = ScriptMsg::Space, CL = ScriptMsg::Colour, TM = ScriptMsg::Team,
+              CA = ScriptMsg::Capital, NOP = ScriptMsg::Nop;
 
 // English. The streak and the points close most kill messages; 70 and 75 are punctuation.
 constexpr u16 kMsg1[] = {CL, 0,  970, SP, PL,   70, NL, IM, 993, SP, CO,
@@ -107,7 +105,7 @@ constexpr u16 kMsg82[] = {CL, 0, 988, 75, E};
 constexpr u16 kMsg83[] = {CL, 0, 989, 75, E};
 constexpr u16 kMsg86[] = {CL, 0, 996, E};
 
-constexpr const u16* kNetMessageScriptEnglish[NetMessageScriptS::kMsgNum] = {
+constexpr const u16* kNetMessageScriptEnglish[ScriptMsg::kMsgNum] = {
     nullptr, kMsg1,   kMsg2,   kMsg3,   kMsg4,   kMsg5,   kMsg6,   kMsg7,   kMsg8,     kMsg9,     kMsg10,
     kMsg11,  kMsg12,  kMsg13,  kMsg14,  kMsg15,  kMsg16,  kMsg17,  kMsg18,  kMsg19,    kMsg20,    nullptr,
     kMsg22,  kMsg23,  kMsg24,  kMsg25,  kMsg26,  kMsg27,  kMsg28,  kMsg29,  kMsg30,    kMsg31,    kMsg32,
@@ -120,9 +118,7 @@ constexpr const u16* kNetMessageScriptEnglish[NetMessageScriptS::kMsgNum] = {
 
 bool isEnglish(u32 language) { return language <= 1 || (language >= 8 && language <= 10); }
 
-bool netMessageScriptIsPlayerNo(s32 player) {
-    return player >= 0 && u32(player) < NetMessageScriptS::kPlayerNum;
-}
+bool netMessageScriptIsPlayerNo(s32 player) { return player >= 0 && u32(player) < ScriptMsg::kPlayerNum; }
 
 /// Rules whose messages never show points.
 bool hidesPoints(s32 rule) {

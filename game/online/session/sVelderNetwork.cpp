@@ -28,7 +28,7 @@ ZE_CLASS_DEFINE(sVelderNetwork, sNetwork, System)
 
 namespace {
 
-using VelderNetworkM = cNetGameMessage;
+using NetMsg = cNetGameMessage;
 
 constexpr f32 kDelayFair = 0.08f;
 constexpr f32 kDelayPoor = 0.450000018f;  // the float nearest 0.45 from above
@@ -46,9 +46,9 @@ sVelderNetwork* velderNetworkNetwork() { return zeCast<sVelderNetwork>(sNetwork:
 u8 weaponItemIndex(const uCharacter* weapon) {
     const sItemManager* items = sItemManager::spInstance;
     if (!weapon || !items)
-        return VelderNetworkM::kNone;
+        return NetMsg::kNone;
     const s32 index = items->findItemIndex(sItemManager::TableWeapon, weapon);
-    return index < 0 ? VelderNetworkM::kNone : u8(index);
+    return index < 0 ? NetMsg::kNone : u8(index);
 }
 
 /// Truncated toward zero, within the 32-bit range (0 for a life that is no number).
@@ -171,12 +171,12 @@ void sVelderNetwork::checkPacketDelay() {
 bool sVelderNetwork::receiveAll() {
     bool result = false;
     u8 received[kReceiveBufferSize];
-    u8 message[VelderNetworkM::kSize];
+    u8 message[NetMsg::kSize];
     for (;;) {
         const u32 size = vdNet::receive(received);
         if (size == 0)
             break;
-        if (!VelderNetworkM::takeReceived(message, received, size, vdNet::getHostIndex()))
+        if (!NetMsg::takeReceived(message, received, size, vdNet::getHostIndex()))
             continue;
         result = dispatch(message);
     }
@@ -184,8 +184,8 @@ bool sVelderNetwork::receiveAll() {
 }
 
 bool sVelderNetwork::dispatch(u8* message) {
-    switch (VelderNetworkM::getDestination(message)) {
-    case VelderNetworkM::DestItem: {
+    switch (NetMsg::getDestination(message)) {
+    case NetMsg::DestItem: {
         sItemManager* items = sItemManager::spInstance;
         if (items && !items->appendReceived(message)) {
             setAppError(AppErrorItemListFull);
@@ -193,7 +193,7 @@ bool sVelderNetwork::dispatch(u8* message) {
         }
         return items != nullptr;
     }
-    case VelderNetworkM::DestRule: {
+    case NetMsg::DestRule: {
         sNetRuleMediator* rules = sNetRuleMediator::spInstance;
         if (rules && !rules->appendReceived(message)) {
             setAppError(AppErrorRuleListFull);
@@ -201,12 +201,12 @@ bool sVelderNetwork::dispatch(u8* message) {
         }
         return rules != nullptr;
     }
-    case VelderNetworkM::DestCharacter: {
-        const u32 player = VelderNetworkM::getSenderSlot(message);
+    case NetMsg::DestCharacter: {
+        const u32 player = NetMsg::getSenderSlot(message);
         // No peer speaks for this machine's player, but a peer reports the hits it computed on it; the
         // indices a kind carries are checked first.
-        if (!VelderNetworkM::isAcceptable(message, VelderNetworkM::kSize) ||
-            (isMyIndex(s32(player)) && VelderNetworkM::getKind(message) != VelderNetworkM::KindDamage))
+        if (!NetMsg::isAcceptable(message, NetMsg::kSize) ||
+            (isMyIndex(s32(player)) && NetMsg::getKind(message) != NetMsg::KindDamage))
             return false;
         const cPlayer* slot = cPlayer::getSlot(s32(player));
         uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
@@ -226,11 +226,10 @@ bool sVelderNetwork::dispatch(u8* message) {
 
 bool sVelderNetwork::sendPacket(u8* message, bool reliable) {
     cNetGameMessage out(message);
-    out.setU32(VelderNetworkM::OffHeader,
-               out.getU32(VelderNetworkM::OffHeader) & ~u32(VelderNetworkM::HeaderProcessMask));
-    const u32 length = VelderNetworkM::getBodyLength(VelderNetworkM::getKind(message));
-    VelderNetworkM::convert(message, false);
-    if (queueSend(message, length + VelderNetworkM::kWireHead, reliable))
+    out.setU32(NetMsg::OffHeader, out.getU32(NetMsg::OffHeader) & ~u32(NetMsg::HeaderProcessMask));
+    const u32 length = NetMsg::getBodyLength(NetMsg::getKind(message));
+    NetMsg::convert(message, false);
+    if (queueSend(message, length + NetMsg::kWireHead, reliable))
         return true;
     mIsAppliErrorOccured = true;
     mAppNetErrorCode = AppErrorSendQueueFull;
@@ -271,33 +270,33 @@ bool sVelderNetwork::sendAction(u32 type, u32 subKind, const uControl* controlle
                                 const uCharacter* character, bool reliable, const u8* message) {
     if (vdNet::getMemberCount() < 2 || !mIsSynchronized)
         return true;
-    u8 packet[VelderNetworkM::kSize];
+    u8 packet[NetMsg::kSize];
     if (message)
         std::memcpy(packet, message, sizeof(packet));
     else
         std::memset(packet, 0, sizeof(packet));
     cNetGameMessage stamp(packet);
-    stamp.setControl(VelderNetworkM::DestCharacter, type, subKind, reliable);
-    stamp.setU32(VelderNetworkM::OffKeySeed, character ? character->mKeySeed : 0);
+    stamp.setControl(NetMsg::DestCharacter, type, subKind, reliable);
+    stamp.setU32(NetMsg::OffKeySeed, character ? character->mKeySeed : 0);
     const sVelderMain* main = sVelderMain::getInstance();
-    stamp.setU32(VelderNetworkM::OffClock, main ? main->getSystemTimerVF() : 0);
-    u32 word = stamp.getU32(VelderNetworkM::OffWord40) & ~u32(VelderNetworkM::WordStampMask);
+    stamp.setU32(NetMsg::OffClock, main ? main->getSystemTimerVF() : 0);
+    u32 word = stamp.getU32(NetMsg::OffWord40) & ~u32(NetMsg::WordStampMask);
     word |= character ? character->mGroup : 0;
     word |= u32(u8(controller ? controller->mLastRideRG : -1)) << 8;
-    word |= u32(character ? character->mControlStatus & 7 : 0) << VelderNetworkM::WordStatusShift;
-    word |= u32(think ? think->mMsgPlNo & 0xF : 0) << VelderNetworkM::WordSlotShift;
-    word |= u32(controller ? controller->mRideOffReason & 7 : 0) << VelderNetworkM::WordReasonShift;
-    stamp.setU32(VelderNetworkM::OffWord40, word);
-    return sendPacket(packet, VelderNetworkM::isReliable(packet));
+    word |= u32(character ? character->mControlStatus & 7 : 0) << NetMsg::WordStatusShift;
+    word |= u32(think ? think->mMsgPlNo & 0xF : 0) << NetMsg::WordSlotShift;
+    word |= u32(controller ? controller->mRideOffReason & 7 : 0) << NetMsg::WordReasonShift;
+    stamp.setU32(NetMsg::OffWord40, word);
+    return sendPacket(packet, NetMsg::isReliable(packet));
 }
 
 void sVelderNetwork::packState(u8* message, const uCharacter* character) {
     if (!message || !character)
         return;
     cNetGameMessage out(message);
-    out.setU8(VelderNetworkM::OffMode, u8(character->mActReqNo));
-    out.setU8(VelderNetworkM::OffAction, u8(character->mActReqNo >> 8));
-    out.setU32(VelderNetworkM::OffLife, u32(truncateLife(character->mLife)));
+    out.setU8(NetMsg::OffMode, u8(character->mActReqNo));
+    out.setU8(NetMsg::OffAction, u8(character->mActReqNo >> 8));
+    out.setU32(NetMsg::OffLife, u32(truncateLife(character->mLife)));
     packMove(message, character);
 }
 
@@ -305,35 +304,34 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
     if (!message || !character)
         return;
     cNetGameMessage out(message);
-    out.setVector(VelderNetworkM::OffPos, character->getPos());
-    out.setVector(VelderNetworkM::OffAngle, character->getAngle());
-    out.setVector(VelderNetworkM::OffTarget, character->mTargetPos);
+    out.setVector(NetMsg::OffPos, character->getPos());
+    out.setVector(NetMsg::OffAngle, character->getAngle());
+    out.setVector(NetMsg::OffTarget, character->mTargetPos);
     ZeVector3 dir = character->mMoveVec;
     const f32 length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
     if (length >= kDirMinLength)
         dir = {dir.x / length, dir.y / length, dir.z / length};
-    out.setS16(VelderNetworkM::OffMoveVec, s16(dir.x * kVelderNetworkDirScale));
-    out.setS16(VelderNetworkM::OffMoveVec + 2, s16(dir.y * kVelderNetworkDirScale));
-    out.setS16(VelderNetworkM::OffMoveVec + 4, s16(dir.z * kVelderNetworkDirScale));
+    out.setS16(NetMsg::OffMoveVec, s16(dir.x * kVelderNetworkDirScale));
+    out.setS16(NetMsg::OffMoveVec + 2, s16(dir.y * kVelderNetworkDirScale));
+    out.setS16(NetMsg::OffMoveVec + 4, s16(dir.z * kVelderNetworkDirScale));
 
-    u32 word =
-        out.getU32(VelderNetworkM::OffWord40) &
-        ~u32(VelderNetworkM::WordStatusBit9 | VelderNetworkM::WordLight | VelderNetworkM::WordMechByte);
+    u32 word = out.getU32(NetMsg::OffWord40) &
+               ~u32(NetMsg::WordStatusBit9 | NetMsg::WordLight | NetMsg::WordMechByte);
     if (character->mStatus & (1u << 9))
-        word |= VelderNetworkM::WordStatusBit9;
+        word |= NetMsg::WordStatusBit9;
     const cPlayer* slot = cPlayer::getSlot(cPlayer::findNoByChar(character));
     const uCtrlPlayer* controller = slot ? slot->getCtrlPl() : nullptr;
     if (controller && controller->mIsLightOn)
-        word |= VelderNetworkM::WordLight;
+        word |= NetMsg::WordLight;
     const auto* mech = zeCast<uRigant>(character);
     if (mech && mech->mNetModeByte)
-        word |= VelderNetworkM::WordMechByte;
-    out.setU32(VelderNetworkM::OffWord40, word);
+        word |= NetMsg::WordMechByte;
+    out.setU32(NetMsg::OffWord40, word);
 
     const sItemManager* items = sItemManager::spInstance;
     const s32 mechIndex = mech && items ? items->findItemIndex(sItemManager::TableMech, mech) : -1;
-    out.setU8(VelderNetworkM::OffMoveByte0, mech ? kMechMark : kOtherMark);
-    out.setU8(VelderNetworkM::OffMoveByte1, mechIndex < 0 ? VelderNetworkM::kNone : u8(mechIndex));
+    out.setU8(NetMsg::OffMoveByte0, mech ? kMechMark : kOtherMark);
+    out.setU8(NetMsg::OffMoveByte1, mechIndex < 0 ? NetMsg::kNone : u8(mechIndex));
 
     u32 weapons = 0;
     for (u32 i = 0; i < 3; ++i)
@@ -341,7 +339,7 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
     weapons |= mech ? u32(mech->mNetExtraBits & 3) << 24 : 0;
     weapons |= weaponCharge(character->mpWp[0]) << 26;
     weapons |= weaponCharge(character->mpWp[1]) << 29;
-    out.setU32(VelderNetworkM::OffWeapon, weapons);
+    out.setU32(NetMsg::OffWeapon, weapons);
 }
 
 void sVelderNetwork::onPeerJoined(s32 index) {

@@ -76,11 +76,11 @@ bool sprLayoutPathTableIsIn(u32 row, std::initializer_list<u32> rows) {
 }
 
 constexpr u32 kPathMax = 64;
-using SprLayoutPathTablePath = char[kPathMax];
+using LayoutPath = char[kPathMax];
 
 /// The texture of a row in a table: "_u" of the per-language textures takes the letter (none in
 /// Japanese), and the lettered textures get it before "_BM".
-void textureOf(SprLayoutPathTableTable table, u32 row, SprLayoutPathTablePath& out) {
+void textureOf(SprLayoutPathTableTable table, u32 row, LayoutPath& out) {
     const char* english = kSprLayoutPathTableEnglish[row][1];
     const size_t length = std::strlen(english);
     const char letter = kLetter[table];
@@ -97,7 +97,7 @@ void textureOf(SprLayoutPathTableTable table, u32 row, SprLayoutPathTablePath& o
     }
 }
 
-void layoutOf(SprLayoutPathTableTable table, u32 row, SprLayoutPathTablePath& out) {
+void layoutOf(SprLayoutPathTableTable table, u32 row, LayoutPath& out) {
     // Italian shares the German layout of row 3, Korean the Spanish one.
     static constexpr char kRow3[TableNum] = {0, 0, 'g', 0, 's', 'g', 's', 'p', 'r'};
     const char letter = kLetter[table];
@@ -116,7 +116,7 @@ void layoutOf(SprLayoutPathTableTable table, u32 row, SprLayoutPathTablePath& ou
 
 /// Built once, in fixed storage: the tables outlive every heap.
 struct Tables {
-    SprLayoutPathTablePath mText[TableNum][kSprLayoutRowNum][2];
+    LayoutPath mText[TableNum][kSprLayoutRowNum][2];
     SprLayoutPaths mRows[TableNum][kSprLayoutRowNum];
 
     Tables() {
