@@ -22,7 +22,6 @@ ZE_CLASS_DEFINE(uIdNetLobby00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kLobbySystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kActionLeftDouble = 19;
 constexpr u32 kSystemLobbyScreen = 0x40;
 constexpr f32 kLobbyFadeLength = 30.0f;
@@ -33,7 +32,7 @@ constexpr u32 kLobbyTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC
 
 void lobbyPlaySystemSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kLobbySystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 template <class T>

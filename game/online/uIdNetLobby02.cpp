@@ -36,7 +36,6 @@ ZE_CLASS_DEFINE(uIdNetLobby02::uSelectModel, uCharacter, Unit)
 
 namespace {
 
-constexpr const char* kLobby02SystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr const char* kLobby02Background = "etc\\online\\online_bg_BM";
 constexpr const char* kTimeline = "etc\\online\\char";
 constexpr const char* kMotionList = "motion\\hm\\hm60\\hm60_00";
@@ -193,10 +192,6 @@ bool lobby02MouseIn(const f32 (&rect)[4]) {
     return pad() && pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
 }
 
-u32 lobby02WithAlpha(u32 colour, s32 alpha) {
-    return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24;
-}
-
 /// Red, green and blue times `numerator` / 256, with alpha `alpha` (or the colour's own for -1).
 u32 scaleColour(u32 colour, u32 numerator, s32 alpha) {
     const u32 r = ((colour >> 16) & 0xFF) * numerator >> 8, g = ((colour >> 8) & 0xFF) * numerator >> 8,
@@ -342,7 +337,7 @@ void uIdNetLobby02::kill() {
 
 void uIdNetLobby02::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kLobby02SystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdNetLobby02::showModel(s32 index, s32 pattern) {
@@ -674,7 +669,7 @@ void uIdNetLobby02::updateArrows() {
             const bool bright = i < 2;
             if (focused) {
                 item->mIsDisp = rowShown ? 1 : 0;
-                item->mColor = bright ? lobby02WithAlpha(item->mBaseColor, mBlinkAlpha) : item->mBaseColor;
+                item->mColor = bright ? menu::withAlpha(item->mBaseColor, mBlinkAlpha) : item->mBaseColor;
             } else {
                 item->mIsDisp = rowShown && !bright ? 1 : 0;
                 item->mColor = kDimColour;
@@ -689,7 +684,7 @@ void uIdNetLobby02::updateNewMarkers() {
     const auto mark = [this](const char* name) {
         if (uSprMap* item = findItem(ZeText(name))) {
             item->mIsDisp = 1;
-            item->mColor = lobby02WithAlpha(item->mBaseColor, mBlinkAlpha);
+            item->mColor = menu::withAlpha(item->mBaseColor, mBlinkAlpha);
         }
     };
     bool anyChar = false, anyPattern = false;

@@ -1,5 +1,6 @@
 #include "uIdRanking.h"
 
+#include "MenuInput.h"
 #include "ZeProperty.h"
 #include "rTexture.h"
 #include "sInfoManager.h"
@@ -17,7 +18,6 @@ ZE_CLASS_DEFINE(uIdRanking, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kRankingSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr const char* kRankingBackground = "etc\\ranking\\rank_bg_BM";
 constexpr u16 kColumns[uIdRanking::kColumnNum] = {2,  4,  5,  6, 7, 17, 16, 10, 9, 15,
                                                   12, 13, 14, 3, 1, 8,  18, 0,  19};
@@ -158,7 +158,7 @@ bool uIdRanking::setup() {
 
 void uIdRanking::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kRankingSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdRanking::setMode(u32 mode, u32 step) {

@@ -13,25 +13,17 @@
 namespace {
 
 constexpr u32 kYellow = 0xFFFFFF00;
-constexpr s32 kRankingDrawCharacterMarks[11] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
 constexpr s32 kRuleMarks[11] = {194, 199, 200, 195, 196, 197, 198, 201, 202, 203, 204};
 constexpr s32 kRankingDrawCountrySprite = 50;
 
-sMessage::TextStyle rankingDrawStyle(u32 colour, u32 flags) {
-    sMessage::TextStyle made;
-    made.mColour = colour;
-    made.mFlags = flags;
-    return made;
-}
-
 void rankingDrawMessage(cTrans* context, s32 number, f32 x, f32 y, f32 size, u32 colour, u32 flags) {
     if (sMessage* m = sMessage::spInstance)
-        m->drawMessageNo(context, number, {x, y, size, size}, rankingDrawStyle(colour, flags));
+        m->drawMessageNo(context, number, {x, y, size, size}, menu::style(colour, flags));
 }
 
 void rankingDrawText(cTrans* context, const char* string, f32 x, f32 y, f32 size, u32 colour, u32 flags) {
     if (sMessage* m = sMessage::spInstance)
-        m->drawText(context, string, {x, y, size, size}, rankingDrawStyle(colour, flags));
+        m->drawText(context, string, {x, y, size, size}, menu::style(colour, flags));
 }
 
 /// `value` in at most `digits` digits (all nines above them), right-aligned at `x`.
@@ -205,7 +197,7 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
     mark("012_countrymark_rank", kRankingDrawCountrySprite + s32(row.country % 64), 264.0f);
     if (sMessage* m = sMessage::spInstance)
         m->drawTextScroll(context, row.tag, {326.0f, ty, 22.0f, 22.0f}, 260.0f, 30, mScrollClock,
-                          rankingDrawStyle(colour, menu::kPlain));
+                          menu::style(colour, menu::kPlain));
     switch (mType) {
     case 1:
         mark("020_kunshou", kRuleMarks[u32(mBoardNo) % 11], 614.0f);
@@ -243,7 +235,7 @@ void uIdRanking::drawRow(cTrans* context, const RankRow& row, f32 y, bool own) {
         rankingDrawMessage(context, 912, 922.0f, ty, menu::language() == 11 ? 14.0f : 22.0f, colour,
                            menu::kPlain);
         number(context, s64(row.level) + 1, 3, 990.0f, ty, colour);
-        mark("015_charmark", row.character < 11 ? kRankingDrawCharacterMarks[row.character] : 0, 1056.0f);
+        mark("015_charmark", row.character < 11 ? menu::kCharacterMarks[row.character] : 0, 1056.0f);
     } else if (mType == 4) {
         number(context, row.combo > 0 ? row.combo - 1 : 0, 3, 922.0f, ty, colour);
         if (menu::language() == 12)

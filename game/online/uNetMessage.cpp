@@ -44,7 +44,6 @@ constexpr u32 kColourSlots[uNetMessage::kColourSlotNum] = {
     0xFFFFFF, 0x808080, 0xC0C0C0, 0x404040, 0x006400, 0x00008B, 0x8B0000, 0xFF8C00,
     0x008B8B, 0xFFA500, 0xFF1493, 0x87CEEB, 0x4169E1, 0x191970, 0x4B0082, 0x000080,
     0xA52A2A, 0xDC143C, 0x228B22, 0x2E8B57, 0xFF7F7F, 0x7F7FFF, 0x7FFF7F, 0xFFFF7F};
-constexpr u32 kNetMessageTeamColours[4] = {0xFFFF7F7F, 0xFF7F7FFF, 0xFF7FFF7F, 0xFFFFFF7F};
 constexpr u32 kLanguageNoPersonal = (1u << 3) | (1u << 4) | (1u << 5) | (1u << 6) | (1u << 11) | (1u << 12);
 
 /// Bit r set: the message weighs 1 in rule r.
@@ -688,7 +687,7 @@ s32 uNetMessage::getWeight(s32 msgNo, u32 gameRule) {
 u32 uNetMessage::getColourSlot(u32 slot) { return slot < kColourSlotNum ? kColourSlots[slot] : 0xFFFFFF; }
 
 u32 uNetMessage::getTeamColour(s32 teamKind) {
-    return teamKind >= 0 && teamKind < 4 ? kNetMessageTeamColours[teamKind] : 0xFF000000 | kColourSlots[7];
+    return teamKind >= 0 && teamKind < 4 ? menu::kTeamColours[teamKind] : 0xFF000000 | kColourSlots[7];
 }
 
 s32 uNetMessage::getWeaponMessage(s32 id) {

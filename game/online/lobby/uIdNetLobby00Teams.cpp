@@ -26,7 +26,6 @@ constexpr u32 kSystemEnterMatch = 0x10000;
 constexpr s32 kLobbyTeamsErrorSignIn = 19, kErrorLinkLost = 18;
 
 sNetRuleMediator* lobbyTeamsRules() { return sNetRuleMediator::spInstance; }
-sVelderMain* lobbyTeamsMainObject() { return sVelderMain::getInstance(); }
 bool lobbyTeamsIsHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 u32 lobbyTeamsMyIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
 
@@ -37,7 +36,7 @@ u32 lobbyTeamsUserIndex() {
 }
 
 u32 random() {
-    sVelderMain* main = lobbyTeamsMainObject();
+    sVelderMain* main = menu::mainObject();
     return main ? main->rand() : 0;
 }
 
@@ -146,7 +145,7 @@ void uIdNetLobby00::selectMyTeam() {
     if (own.teamKindTemp != own.teamKind && s32(mTeamTimer) % 16 == s32(lobbyTeamsMyIndex()) &&
         vdNet::getMemberCount() >= 2)
         mediator->requestSendMyPersonalRule();
-    const sVelderMain* main = lobbyTeamsMainObject();
+    const sVelderMain* main = menu::mainObject();
     mTeamTimer += !main || main->mIsUseTurbo ? 1.0f : main->getDeltaTime();
 }
 
@@ -359,7 +358,7 @@ bool uIdNetLobby00::isSelectedPlayerValid() const {
 void uIdNetLobby00::runEnterSequence() {
     switch (getSubState()) {
     case 0:
-        if (sVelderMain* main = lobbyTeamsMainObject())
+        if (sVelderMain* main = menu::mainObject())
             main->setSystemFlag(kSystemEnterMatch);
         createFade();
         if (lobbyTeamsIsHost() && lobbyTeamsRules()) {

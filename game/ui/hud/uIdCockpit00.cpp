@@ -183,14 +183,10 @@ void cockpitSetRgb(uSprMap* item, u32 rgb) {
     item->mColor = (item->mColor & 0xFF000000) | (rgb & 0x00FFFFFF);
 }
 
-void cockpitSetAlpha(uSprMap* item, u32 alpha) {
-    item->mColor = (item->mColor & 0x00FFFFFF) | (alpha & 0xFF) << 24;
-}
-
 /// `setAlpha` with the value held to 0-255, for an item that may be missing.
 void fadeItem(uSprMap* item, s32 alpha) {
     if (item)
-        cockpitSetAlpha(item, u32(std::clamp(alpha, 0, 255)));
+        menu::setAlpha(item, u32(std::clamp(alpha, 0, 255)));
 }
 
 /// A yaw in radians as a 12-bit angle; 0 for a yaw that is not a number.
@@ -1168,12 +1164,12 @@ void uIdCockpit00::updateRadar(bool visible) {
         cockpitSetRgb(&signal, team >= 0 && team < 4 ? kTeamColour[team] : kNoTeamColour);
         const s32 alpha = s32(signal.mColor >> 24) - s32(fade);
         if (alpha < 0) {
-            cockpitSetAlpha(&signal, 0xFF);
+            menu::setAlpha(&signal, 0xFF);
             signal.mScaleHDTV = {256, 0};
             mate.mActive = 0;
             signal.mIsDisp = 0;
         } else {
-            cockpitSetAlpha(&signal, u32(alpha));
+            menu::setAlpha(&signal, u32(alpha));
             const s32 size = s32(f32(255 - alpha) / 255.0f * 256.0f);
             signal.mScaleHDTV = {size, size};
         }
@@ -1257,7 +1253,7 @@ void uIdCockpit00::updateObjectiveArrow() {
             return;
     }
     mpObjective->mIsDisp = 1;
-    cockpitSetAlpha(mpObjective, mObjectiveAlpha);
+    menu::setAlpha(mpObjective, mObjectiveAlpha);
     mpObjective->mAttrFlag |= AttrKeepAspect;
     if (found) {
         const ZeVector3 pos = mpChar->getPos();
@@ -1287,7 +1283,7 @@ void uIdCockpit00::updateHitMark(bool visible) {
     if (!mpHitMark)
         return;
     mpHitMark->mIsDisp = 1;
-    cockpitSetAlpha(mpHitMark, mHitMarkTimer);
+    menu::setAlpha(mpHitMark, mHitMarkTimer);
     mpHitMark->mRot = radarYaw(mDamageVec);
     mpHitMark->mAttrFlag |= AttrKeepAspect;
 }
@@ -1326,9 +1322,9 @@ void uIdCockpit00::updateDamageCursors(bool visible) {
     }
     uSprMap* cursor = mpCursor[mIsHeavyHit ? 1 : 0];
     cursor->mIsDisp = 1;
-    cockpitSetAlpha(cursor, mCursorAlpha);
+    menu::setAlpha(cursor, mCursorAlpha);
     mRing.copyFrom(*cursor);
-    cockpitSetAlpha(&mRing, mRingAlpha);
+    menu::setAlpha(&mRing, mRingAlpha);
     mRingScale += 16;
     mRing.mScaleHDTV = {mRingScale, mRingScale};
     if (first) {
@@ -1429,7 +1425,7 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
         mDangerStep = 1;
         playDangerSound();
         mpDanger->mIsDisp = 1;
-        cockpitSetAlpha(mpDanger, 0);
+        menu::setAlpha(mpDanger, 0);
     };
     switch (mDangerStep) {
     case 0:
@@ -1438,12 +1434,12 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
         break;
     case 1:
         mpDanger->mIsDisp = 1;
-        cockpitSetAlpha(mpDanger, u32((1.0f - mDangerTimer / kDangerFade) * 255.0f));
+        menu::setAlpha(mpDanger, u32((1.0f - mDangerTimer / kDangerFade) * 255.0f));
         mDangerTimer -= step;
         if (mDangerTimer <= 0.0f) {
             mDangerTimer = kDangerHold;
             mDangerStep = 2;
-            cockpitSetAlpha(mpDanger, 255);
+            menu::setAlpha(mpDanger, 255);
         }
         break;
     case 2:
@@ -1456,7 +1452,7 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
         break;
     default:
         mpDanger->mIsDisp = 1;
-        cockpitSetAlpha(mpDanger, u32(std::max(0.0f, mDangerTimer) / kDangerFade * 255.0f));
+        menu::setAlpha(mpDanger, u32(std::max(0.0f, mDangerTimer) / kDangerFade * 255.0f));
         mDangerTimer -= step;
         if (mDangerTimer <= 0.0f) {
             if (mDangerRepeat > 0) {
@@ -1464,7 +1460,7 @@ void uIdCockpit00::updateDangerWarning(bool danger) {
                 start();
             } else {
                 mDangerState = 2;
-                cockpitSetAlpha(mpDanger, 0);
+                menu::setAlpha(mpDanger, 0);
             }
         }
         break;

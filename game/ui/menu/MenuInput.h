@@ -1,9 +1,15 @@
 #pragma once
 // What the menu, lobby and ranking screens share: the first pad's buttons, the keys and mouse actions they
-// read, the system sounds they play, and the text layouts and colours they draw with.
+// read, the system sounds they play, the text layouts and colours they draw with, and the main object's
+// flags and the saved settings they touch.
+#include "sInfoManager.h"
 #include "sMessage.h"
+#include "sVelderMain.h"
 #include "sVelderPad.h"
+#include "sVelderSound.h"
 #include "uSprLayout.h"
+
+#include <algorithm>
 
 namespace menu {
 
@@ -53,10 +59,22 @@ constexpr s32 kSoundCursor = 0;
 constexpr s32 kSoundDecide = 1;
 constexpr s32 kSoundCancel = 2;
 
+/// The music channel the screens start their music on: any free one.
+constexpr s32 kMusicChannel = -1;
+
 /// Text layouts: left-aligned, centred and right-aligned.
 constexpr u32 kPlain = 0x4000;
 constexpr u32 kCentred = 0x5000;
 constexpr u32 kRight = 0x4800;
+/// The centring bit alone, added to kPlain.
+constexpr u32 kCentreFlag = 0x1000;
+/// The messages of a setting's "on" and "off".
+constexpr s32 kOnText = 590;
+constexpr s32 kOffText = 591;
+/// The message characters of the character marks, by character.
+constexpr s32 kCharacterMarks[11] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
+/// The teams' colours.
+constexpr u32 kTeamColours[4] = {0xFFFF7F7F, 0xFF7F7FFF, 0xFF7FFF7F, 0xFFFFFF7F};
 
 /// Colours, alpha in the top byte.
 constexpr u32 kWhite = 0xFFFFFFFF;
@@ -99,6 +117,45 @@ inline bool mouseIn(f32 x, f32 y, f32 w, f32 h) {
 inline void show(sprMap* item, bool shown) {
     if (item)
         item->mIsDisp = shown ? 1 : 0;
+}
+
+/// `colour` with the alpha `alpha`, clamped to 0-255.
+inline u32 withAlpha(u32 colour, s32 alpha) {
+    return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24;
+}
+/// Sets the alpha of a layout item's colour.
+inline void setAlpha(uSprMap* item, u32 alpha) {
+    item->mColor = (item->mColor & 0x00FFFFFF) | (alpha & 0xFF) << 24;
+}
+/// A text style of `colour` and layout `flags`.
+inline sMessage::TextStyle style(u32 colour, u32 flags) {
+    sMessage::TextStyle made;
+    made.mColour = colour;
+    made.mFlags = flags;
+    return made;
+}
+
+/// Plays a sound of the system bank.
+inline void playSound(s32 number) {
+    if (sVelderSound* sound = sVelderSound::spInstance)
+        sound->playSeByName(kSystemSound, number, nullptr, nullptr, 0);
+}
+
+inline sVelderMain* mainObject() { return sVelderMain::getInstance(); }
+/// The main object's system flags; 0 without it.
+inline u32 systemFlag() { return mainObject() ? mainObject()->mSystemFlag : 0; }
+/// Marks the mouse as taken by a screen this step.
+inline void claimMenuInput() {
+    if (sVelderMain* main = mainObject())
+        main->mIsCursorUsed = true;
+}
+/// Runs `write` on the saved settings under their lock; nothing without them.
+template <class F>
+void locked(F write) {
+    if (sInfoManager* info = sInfoManager::spInstance) {
+        cSystemLock guard(*info);
+        write(*info);
+    }
 }
 
 /// The message system's language; 1 without it.

@@ -15,23 +15,12 @@ ZE_CLASS_DEFINE(uIdAlert00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kAlertSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kAlertCentred = 0x1000;
 /// The dialog's texts lie in front of its backdrop (3), its lines (2) and its cursor and window (1).
 constexpr s32 kTextDepth = 0;
 constexpr u32 kAlertDecide = 0x4000, kAlertCancel = 0x2000, kAlertLeft = 0x80080, kAlertRight = 0x20020;
 constexpr u32 kAnyButton = 0xFF09;
 constexpr f32 kQuitFrames = 10.0f;
 constexpr f32 kLineStep = 320.0f;
-
-/// Runs `write` under the game info's lock.
-template <class F>
-void alertLocked(F write) {
-    if (sInfoManager* info = sInfoManager::spInstance) {
-        cSystemLock guard(*info);
-        write(*info);
-    }
-}
 
 u32 alertPadTrigger() {
     const sVelderPad* p = pad();
@@ -102,12 +91,12 @@ const uIdAlert00::NoticeKind uIdAlert00::kNoticeKindTable[kNoticeKindNum] = {
 };
 
 uIdAlert00::uIdAlert00() {
-    alertLocked([](sInfoManager& info) { info.mAlertState = 0; });
-    alertLocked([](sInfoManager& info) { info.mNoticeState = 0; });
+    menu::locked([](sInfoManager& info) { info.mAlertState = 0; });
+    menu::locked([](sInfoManager& info) { info.mNoticeState = 0; });
     mDimLevel = 0;
-    alertLocked([](sInfoManager& info) { info.mIsScreenCover = 0; });
-    alertLocked([](sInfoManager& info) { info.mAlertData.mTypeChangeReq = false; });
-    alertLocked([](sInfoManager& info) { info.mNoticeReq = false; });
+    menu::locked([](sInfoManager& info) { info.mIsScreenCover = 0; });
+    menu::locked([](sInfoManager& info) { info.mAlertData.mTypeChangeReq = false; });
+    menu::locked([](sInfoManager& info) { info.mNoticeReq = false; });
     if (sInfoManager* info = sInfoManager::spInstance) {
         info->requestAlert(0, false);
         setType(info->mType);
@@ -115,7 +104,7 @@ uIdAlert00::uIdAlert00() {
         setNotice(info->mNoticeKind);
     }
     mIsQuitDisp = false;
-    alertLocked([](sInfoManager& info) { info.mIsQuitReq = false; });
+    menu::locked([](sInfoManager& info) { info.mIsQuitReq = false; });
     setFix(true);
     setup();
     static constexpr const char* kOn[3] = {"002_casor_on", "007_casor_on_1", "008_casor_on_2"};
@@ -162,7 +151,7 @@ const uIdAlert00::Type& uIdAlert00::getType(s32 type) const { return kAlertTypeT
 
 void uIdAlert00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kAlertSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 bool uIdAlert00::isFirstAnswer() const {
@@ -170,7 +159,7 @@ bool uIdAlert00::isFirstAnswer() const {
 }
 
 void uIdAlert00::setYes(bool yes) {
-    alertLocked([yes](sInfoManager& info) { info.mAlertData.mIsYes = yes; });
+    menu::locked([yes](sInfoManager& info) { info.mAlertData.mIsYes = yes; });
 }
 
 void uIdAlert00::showWindow(bool show) {
@@ -183,11 +172,11 @@ void uIdAlert00::setType(s32 type) {
         type = 0;
     mAlertType = type;
     if (type == 0) {
-        alertLocked([](sInfoManager& info) { info.mAlertState = 0; });
+        menu::locked([](sInfoManager& info) { info.mAlertState = 0; });
         setYes(false);
         placeCursor(false);
         showRings(false);
-        alertLocked([](sInfoManager& info) { info.mAlertResult = 0; });
+        menu::locked([](sInfoManager& info) { info.mAlertResult = 0; });
         return;
     }
     layoutButtons();
@@ -196,7 +185,7 @@ void uIdAlert00::setType(s32 type) {
     showRings(kind == KindWait);
     if (kind == KindText || kind == KindWait)
         return;
-    alertLocked([](sInfoManager& info) {
+    menu::locked([](sInfoManager& info) {
         info.mAlertState = 2;
         info.mAlertResult = 0;
     });
@@ -204,13 +193,13 @@ void uIdAlert00::setType(s32 type) {
 
 void uIdAlert00::setNotice(s32 kind) {
     if (kind == mNoticeKind) {
-        alertLocked([](sInfoManager& info) { info.mNoticeState = 0; });
+        menu::locked([](sInfoManager& info) { info.mNoticeState = 0; });
         return;
     }
     mNoticeKind = kind < 0 || kind >= s32(kNoticeKindNum) ? 0 : kind;
     setRno(getRno() & ~0xFF00u);
     mDimLevel = kNoticeKindTable[mNoticeKind].mStart;
-    alertLocked([](sInfoManager& info) { info.mNoticeState = 2; });
+    menu::locked([](sInfoManager& info) { info.mNoticeState = 2; });
 }
 
 void uIdAlert00::placeCursor(bool first) {
@@ -289,11 +278,11 @@ void uIdAlert00::update() {
     if (!info)
         return;
     if (info->mAlertData.mTypeChangeReq) {
-        alertLocked([](sInfoManager& i) { i.mAlertData.mTypeChangeReq = false; });
+        menu::locked([](sInfoManager& i) { i.mAlertData.mTypeChangeReq = false; });
         setType(info->mType);
     }
     if (info->mNoticeReq) {
-        alertLocked([](sInfoManager& i) { i.mNoticeReq = false; });
+        menu::locked([](sInfoManager& i) { i.mNoticeReq = false; });
         setNotice(info->mNoticeKind);
     }
     mIsQuitDisp = info->mIsQuitReq;
@@ -304,7 +293,7 @@ void uIdAlert00::update() {
 }
 
 void uIdAlert00::answer(s32 result, s32 sound) {
-    alertLocked([result](sInfoManager& info) {
+    menu::locked([result](sInfoManager& info) {
         info.mAlertResult = result;
         info.mAlertState = 0;
     });
@@ -350,7 +339,7 @@ void uIdAlert00::inputStep() {
                 playSound(0);
             }
         }
-        alertLocked([](sInfoManager& i) { i.mAlertResult = 0; });
+        menu::locked([](sInfoManager& i) { i.mAlertResult = 0; });
         const bool onAnswer = alertMouseIn(mButtonRect[0]) || alertMouseIn(mButtonRect[1]);
         if ((trigger & kAlertDecide) || menu::keyTriggered(0x0D) || (leftClick && onAnswer)) {
             answer(isFirstAnswer() ? 1 : 2, 1);
@@ -420,7 +409,7 @@ void uIdAlert00::noticeStep() {
     if (mNoticeKind == 0) {
         hideLines();
         mDimLevel = 0;
-        alertLocked([](sInfoManager& i) { i.mNoticeState = 0; });
+        menu::locked([](sInfoManager& i) { i.mNoticeState = 0; });
         return;
     }
     const bool slideIn = mNoticeKind == 1 || mNoticeKind == 3;
@@ -454,7 +443,7 @@ void uIdAlert00::noticeStep() {
                 placeCursor(isFirstAnswer());
             else
                 hideLines();
-            alertLocked([](sInfoManager& i) { i.mNoticeState = 0; });
+            menu::locked([](sInfoManager& i) { i.mNoticeState = 0; });
             mDimLevel = kind.mEnd;
         }
     }
@@ -519,7 +508,7 @@ void uIdAlert00::quitStep() {
             mQuitState = 12;
         break;
     case 12:
-        alertLocked([](sInfoManager& info) { info.mIsQuitReq = false; });
+        menu::locked([](sInfoManager& info) { info.mIsQuitReq = false; });
         mIsQuitDisp = false;
         mQuitState = 0;
         break;
@@ -561,7 +550,7 @@ bool uIdAlert00::canDraw(cTrans* context) {
     if (message && quitUp && mQuitState < 10) {
         sMessage::TextStyle style;
         style.mColour = menu::kWhite;
-        style.mFlags = kAlertCentred;
+        style.mFlags = menu::kCentreFlag;
         style.mDepth = kTextDepth;
         message->drawMessageNo(context, 2183, {640.0f, 302.0f, 32.0f, 32.0f}, style);
         style.mFlags = menu::kPlain;

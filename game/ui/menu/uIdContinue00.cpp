@@ -19,7 +19,6 @@ ZE_CLASS_DEFINE(uIdContinue00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kContinueSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kMuteFlag = 0x4000, kGaugeHideFlag = 0x400000;
 constexpr s32 kContinueMessageBase = 420;
 
@@ -90,7 +89,7 @@ bool uIdContinue00::setup() {
 
 void uIdContinue00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kContinueSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 bool uIdContinue00::isTrialBattle() const {

@@ -23,7 +23,6 @@ ZE_CLASS_DEFINE(uIdExposition00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kExpositionSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kSystemWindow = 0x80000, kSystemNoPause = 0x2000000;
 constexpr u32 kHudHide = 0x400000 | 0x200000;
 constexpr u32 kFirstHiddenLine = 18, kLastHiddenLine = 23;
@@ -56,14 +55,7 @@ constexpr KindEntry kExpositionKindEntries[uIdExposition00::kKindNum] = {
     {{"008_controller_2", "009_controller_3"}, 30, 31, {o, o, o, 35, 35, 33, 34, 32, o}},
 };
 
-sVelderMain* expositionMainObject() { return sVelderMain::getInstance(); }
-u32 expositionSystemFlag() { return expositionMainObject() ? expositionMainObject()->mSystemFlag : 0; }
 bool isKind(s32 kind) { return kind >= 0 && kind < uIdExposition00::kKindNum; }
-
-void expositionClaimMenuInput() {
-    if (sVelderMain* main = expositionMainObject())
-        main->mIsCursorUsed = true;
-}
 
 void setLinesDrawn(bool drawn) {
     sUnit* units = sUnit::spInstance;
@@ -111,7 +103,7 @@ bool uIdExposition00::setup() {
 
 void uIdExposition00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kExpositionSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 const char* uIdExposition00::getControllerPicture(u32 language) {
@@ -170,7 +162,7 @@ void uIdExposition00::setRequest(s32 kind, bool show, bool fromPda) {
         mIsDispMess = false;
         hideItems();
         undoPause();
-        if (sVelderMain* main = expositionMainObject())
+        if (sVelderMain* main = menu::mainObject())
             main->clearSystemFlag(kSystemWindow);
     }
     mIsDisp = show;
@@ -187,7 +179,7 @@ void uIdExposition00::reset() {
     hideItems();
     if (sInfoManager* info = sInfoManager::spInstance)
         info->clearExposition();
-    if (sVelderMain* main = expositionMainObject(); main && (main->mSystemFlag & kSystemWindow)) {
+    if (sVelderMain* main = menu::mainObject(); main && (main->mSystemFlag & kSystemWindow)) {
         undoPause();
         main->clearSystemFlag(kSystemWindow);
     }
@@ -203,7 +195,7 @@ void uIdExposition00::update() {
         if (s32(request.kind) != Kind)
             setRequest(s32(request.kind), request.dispFlag, request.isFromPda);
     }
-    const u32 system = expositionSystemFlag();
+    const u32 system = menu::systemFlag();
     if (!mIsDisp) {
         if (mNoDispTimer <= 0.0f)
             return;
@@ -211,7 +203,7 @@ void uIdExposition00::update() {
         if (mNoDispTimer > 0.0f)
             return;
         releaseTexture();
-        if (sVelderMain* main = expositionMainObject())
+        if (sVelderMain* main = menu::mainObject())
             main->clearSystemFlag(kSystemWindow);
         Kind = -1;
         if (sInfoManager* info = sInfoManager::spInstance)
@@ -228,7 +220,7 @@ void uIdExposition00::update() {
             reset();
         return;
     }
-    const sVelderMain* main = expositionMainObject();
+    const sVelderMain* main = menu::mainObject();
     if ((system & kSystemNoPause) || (main && (main->mMissionEventFlag[7] & 1))) {
         reset();
         return;
@@ -268,10 +260,10 @@ void uIdExposition00::update() {
 void uIdExposition00::pauseGame() {
     if (sRender* render = sRender::spInstance)
         render->requestStoreFrame();
-    sVelderMain* main = expositionMainObject();
+    sVelderMain* main = menu::mainObject();
     if (main)
         main->setSystemFlag(kSystemWindow);
-    if (expositionSystemFlag() & kSystemNoPause)
+    if (menu::systemFlag() & kSystemNoPause)
         return;
     if (main) {
         main->setStatusFlag(0x400000);
@@ -283,7 +275,7 @@ void uIdExposition00::pauseGame() {
 }
 
 void uIdExposition00::undoPause() {
-    if (sVelderMain* main = expositionMainObject())
+    if (sVelderMain* main = menu::mainObject())
         main->clearStatusFlag(kHudHide);
     if (sVelderSound* sound = sVelderSound::spInstance)
         sound->resumeAllSe();
@@ -305,7 +297,7 @@ void uIdExposition00::runPhases() {
         [[fallthrough]];
     case PhaseDelay:
         if (mIsSetFromPda)
-            expositionClaimMenuInput();
+            menu::claimMenuInput();
         mTimer -= frameStep();
         if (mTimer <= 0.0f) {
             pauseGame();
@@ -314,7 +306,7 @@ void uIdExposition00::runPhases() {
         break;
     case PhaseShow:
         if (mIsSetFromPda)
-            expositionClaimMenuInput();
+            menu::claimMenuInput();
         playSound(1);
         showWindow();
         setLinesDrawn(false);
@@ -345,16 +337,16 @@ void uIdExposition00::runPhases() {
     case PhaseClose:
         mTimer -= frameStep();
         if (mTimer <= 0.0f) {
-            if (sVelderMain* main = expositionMainObject())
+            if (sVelderMain* main = menu::mainObject())
                 main->clearSystemFlag(kSystemWindow);
         } else if (mIsSetFromPda) {
-            expositionClaimMenuInput();
+            menu::claimMenuInput();
         }
         break;
     default:
         break;
     }
-    if (getPhase() >= PhaseOpen && !(expositionSystemFlag() & kSystemWindow))
+    if (getPhase() >= PhaseOpen && !(menu::systemFlag() & kSystemWindow))
         closeWindow();
 }
 
@@ -375,7 +367,7 @@ void uIdExposition00::closeWindow() {
 
 bool uIdExposition00::canDraw(cTrans* context) {
     if (!context || !mIsDisp ||
-        (expositionSystemFlag() & (sVelderMain::SystemPauseScreen | sVelderMain::SystemPuppetDemo)) ||
+        (menu::systemFlag() & (sVelderMain::SystemPauseScreen | sVelderMain::SystemPuppetDemo)) ||
         mNoDispTimer != 0.0f || !isKind(Kind))
         return false;
     if (mIsDispMess)

@@ -25,21 +25,17 @@ constexpr f32 kRemainderHold = 89.9097f;
 
 u32 getReadyAlphaOf(u32 colour) { return colour >> 24; }
 
-void getReadySetAlpha(uSprMap* item, u32 alpha) {
-    item->mColor = (item->mColor & 0x00FFFFFF) | (alpha & 0xFF) << 24;
-}
-
 s32 fadeStep(f32 s, f32 k) { return std::max(1, s32(s * k)); }
 
 void fadeIn(uSprMap* item, f32 s, f32 k) {
     if (item)
-        getReadySetAlpha(item, u32(std::min<s32>(s32(getReadyAlphaOf(item->mColor)) + fadeStep(s, k),
-                                                 s32(getReadyAlphaOf(item->mBaseColor)))));
+        menu::setAlpha(item, u32(std::min<s32>(s32(getReadyAlphaOf(item->mColor)) + fadeStep(s, k),
+                                               s32(getReadyAlphaOf(item->mBaseColor)))));
 }
 
 void fadeOut(uSprMap* item, f32 s, f32 k) {
     if (item)
-        getReadySetAlpha(item, u32(std::max<s32>(s32(getReadyAlphaOf(item->mColor)) - fadeStep(s, k), 0)));
+        menu::setAlpha(item, u32(std::max<s32>(s32(getReadyAlphaOf(item->mColor)) - fadeStep(s, k), 0)));
 }
 
 void grow(f32& x, f32 r, f32 s) { x += (x * r - x) * s; }
@@ -143,7 +139,7 @@ void uIdGetReady00::step(f32 s) {
             if (!item)
                 continue;
             item->mIsDisp = 1;
-            getReadySetAlpha(item, 0);
+            menu::setAlpha(item, 0);
             item->mScaleHDTV = item->mBaseScaleHDTV;
         }
         mScaleW0 = mScaleW1 = 1.0f;
@@ -312,7 +308,7 @@ void uIdGetReady00::checkRemainder() {
         if (uSprMap* item = mpItem[ItemRemainder]) {
             item->mIsDisp = 1;
             item->mSprId = kRemainderTable[mNextRemainderTime].mSprite;
-            getReadySetAlpha(item, 0);
+            menu::setAlpha(item, 0);
         }
         if (mNextRemainderTime == 1)
             playSound(kRemainderSound, reinterpret_cast<const void*>(sVelderSound::kUnderWaterKey));

@@ -22,9 +22,6 @@ ZE_CLASS_DEFINE(uIdInterMission00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kInterMissionSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr s32 kInterMissionMusicChannel = -1;
-
 constexpr const char* kInterMissionMarks[3] = {"022_mark0", "023_mark1", "024_mark2"};
 constexpr const char* kSubtitles[3] = {"004_subtitle0", "005_subtitle1", "007_subtitle3"};
 constexpr u32 kBlockLast[3] = {3, 4, 8};
@@ -55,9 +52,9 @@ uIdInterMission00::uIdInterMission00() {
     }
     startFade(uFade::TypeIn);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(kInterMissionMusicChannel, 1))
-            sound->startBgm(kInterMissionMusicChannel, nullptr);
-        sound->setBgmVolume(kInterMissionMusicChannel, 127, 0, 0);
+        if (sound->prepareBgm(menu::kMusicChannel, 1))
+            sound->startBgm(menu::kMusicChannel, nullptr);
+        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
     }
 }
 
@@ -125,7 +122,7 @@ void uIdInterMission00::startFade(u8 type) {
 
 void uIdInterMission00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kInterMissionSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdInterMission00::setStep(u32 step, u32 sub) {
@@ -305,7 +302,7 @@ void uIdInterMission00::updateStartWait() {
         mStatus = StatusFading;
         setStep(0);
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopBgm(kInterMissionMusicChannel, 0, 30, 0);
+            sound->stopBgm(menu::kMusicChannel, 0, 30, 0);
     }
 }
 

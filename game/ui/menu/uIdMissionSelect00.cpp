@@ -28,7 +28,6 @@ ZE_CLASS_DEFINE(uIdMissionSelect00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kMissionSelectSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kSelectedFrame = 0xFFA04B00, kSelectedMark = 0xFFBD6200;
 constexpr u32 kMissionSelectMessageBase = 340;
 constexpr u32 kMissingLetter = 86;
@@ -246,7 +245,7 @@ bool uIdMissionSelect00::isFadeEnd() const { return !mpFade || mpFade->mIsEnd; }
 
 void uIdMissionSelect00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kMissionSelectSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 u32 uIdMissionSelect00::gameMode() const {

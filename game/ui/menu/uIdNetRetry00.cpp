@@ -20,7 +20,6 @@ ZE_CLASS_DEFINE(uIdNetRetry00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kNetRetrySystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kPadSides = 0xA00A0;
 constexpr s32 kClosedState = 8;
 constexpr f32 kNetRetryAnswerY = 388.0f, kNetRetryYesX = 500.0f, kNetRetryNoX = 708.0f;
@@ -47,7 +46,7 @@ bool uIdNetRetry00::setup() {
 
 void uIdNetRetry00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kNetRetrySystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdNetRetry00::onFirstFrame() {

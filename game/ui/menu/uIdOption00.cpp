@@ -24,8 +24,6 @@ ZE_CLASS_DEFINE(uIdOption00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kOptionSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr u32 kOptionCentred = 0x1000;
 constexpr u32 kLightGrey = 0xFFC0C0C0;
 constexpr s32 kTabMessage[2] = {2313, 2314};
 constexpr f32 kTabX[2] = {145.0f, 560.0f};
@@ -64,7 +62,6 @@ constexpr const char* kMeterBars[3] = {"029_meter_bgm_1", "031_meter_se_1", "033
 constexpr s32 kCamReverseText[4] = {666, 663, 664, 665};
 constexpr s32 kCamTypeText[3] = {592, 593, 1720};
 constexpr s32 kCtrlTypeText[3] = {595, 596, 597};
-constexpr s32 kOptionOffText = 591, kOptionOnText = 590;
 
 /// The control diagrams' texture by language slot.
 constexpr const char* kControlTexture[13] = {
@@ -104,20 +101,6 @@ constexpr KeyNames kKeyNames;
 
 bool optionMouseIn(f32 x, f32 y, f32 w, f32 h) {
     return menu::mouseActive() && pad()->isMouseInRect(x, y, w, h);
-}
-
-void optionPlaySound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kOptionSystemSound, number, nullptr, nullptr, 0);
-}
-
-/// Runs `write` under the game info's lock.
-template <class F>
-void optionLocked(F write) {
-    if (sInfoManager* info = sInfoManager::spInstance) {
-        cSystemLock guard(*info);
-        write(*info);
-    }
 }
 
 bool isDown() {
@@ -217,7 +200,7 @@ void uIdOption00::move3() {
         writeBackMouseSpeed();
         for (u32 set = 0; set < kSetNum; ++set)
             writeBackKeys(group, set);
-        optionLocked([](sInfoManager& info) { info.mConfig.applyKeyConfig(); });
+        menu::locked([](sInfoManager& info) { info.mConfig.applyKeyConfig(); });
         mKeyCommitReq[group] = 0;
     }
 }
@@ -334,7 +317,7 @@ void uIdOption00::writeBackKeys(u32 group, u32 set) {
             continue;
         mKeyDirty[group][set][row] = 0;
         const u32 code = u32(mKeyWork[group][set][row]);
-        optionLocked([&](sInfoManager& info) {
+        menu::locked([&](sInfoManager& info) {
             *recordWord(info.mConfig, group, set, row) = code;
             info.mConfigChange |= sInfoManager::kChangeAll;
             info.mConfigChange |= sInfoManager::kChangeSave;
@@ -350,7 +333,7 @@ void uIdOption00::resetKeys(u32 group, u32 set) {
             p->resetKeyAssign(set + 1, kGroupEntry[group][row]);
         mKeyDirty[group][set][row] = 1;
     }
-    optionLocked([group](sInfoManager& info) {
+    menu::locked([group](sInfoManager& info) {
         info.mConfig.setDefaults(group == 2 ? 3 : 2);
         info.mConfigChange |= sInfoManager::kChangeAll;
     });
@@ -372,7 +355,7 @@ void uIdOption00::setMouseSpeedItem(s32 speed) {
 void uIdOption00::writeBackMouseSpeed() {
     if (sMouse* mouse = sMouse::spInstance; mouse && s32(mouse->getBaseSpeed()) != mMouseSpeed) {
         mouse->setBaseSpeed(f32(mMouseSpeed));
-        optionLocked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        menu::locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     }
     setMouseSpeedItem(mMouseSpeed);
 }
@@ -454,7 +437,7 @@ void uIdOption00::onFirstFrame() {
     readOptions();
     for (u32 row = 0; row < kRowNum; ++row)
         mItemValueOrigin[row] = mItemValue[row];
-    optionLocked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
+    menu::locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
     for (u32 row = 7; row <= 9; ++row) {
         menu::show(item(kRowTable[row].mpMeter), true);
         menu::show(item(kMeterBars[row - 7]), true);
@@ -537,19 +520,19 @@ void uIdOption00::leave() {
     for (u32 row = 1; row < kRowNum; ++row)
         changed = changed || mItemValue[row] != mItemValueOrigin[row];
     if (changed)
-        optionLocked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        menu::locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     if (!checkKeyConflict())
         return;
     for (u8& request : mKeyCommitReq)
         request = 1;
-    optionPlaySound(menu::kSoundDecide);
+    menu::playSound(menu::kSoundDecide);
     setRno((getRno() & ~0xFFFF00u) | 2u << 8);
 }
 
 bool uIdOption00::changePage(u8 page) {
     if (page == mPageNo)
         return false;
-    optionPlaySound(menu::kSoundDecide);
+    menu::playSound(menu::kSoundDecide);
     if (!checkKeyConflict())
         return false;
     mPageNo = page;
@@ -572,7 +555,7 @@ void uIdOption00::updateInput() {
     if (mIsKeyConflict) {
         if ((menu::padTrigger() & PadDecide) || menu::action(14)) {
             mIsKeyConflict = 0;
-            optionPlaySound(menu::kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
         }
         return;
     }
@@ -598,15 +581,15 @@ void uIdOption00::updateOptionPage() {
     s32 row = mItemNo;
     if (isDown()) {
         row = row >= kRestoreRow ? 0 : row + 1;
-        optionPlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else if (isUp()) {
         row = row <= 0 ? kRestoreRow : row - 1;
-        optionPlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else {
         for (s32 r = 1; r < s32(kRowNum); ++r) {
             if (r != mItemNo && optionMouseIn(588.0f, f32(kRowTable[r].mY + 24), 600.0f, 24.0f)) {
                 row = r;
-                optionPlaySound(menu::kSoundCursor);
+                menu::playSound(menu::kSoundCursor);
                 break;
             }
         }
@@ -629,10 +612,10 @@ void uIdOption00::updateOptionPage() {
         if (!info.mIsHeld) {
             if (right) {
                 value = value >= info.mMax ? info.mMin : value + 1;
-                optionPlaySound(menu::kSoundCursor);
+                menu::playSound(menu::kSoundCursor);
             } else if (left) {
                 value = value <= info.mMin ? info.mMax : value - 1;
-                optionPlaySound(menu::kSoundCursor);
+                menu::playSound(menu::kSoundCursor);
             }
         } else {
             if (right && value < info.mMax)
@@ -651,15 +634,15 @@ void uIdOption00::updateOptionPage() {
                 }
             }
             if (value != mItemValue[row])
-                optionPlaySound(menu::kSoundCursor);
+                menu::playSound(menu::kSoundCursor);
         }
         if (value != mItemValue[row])
             writeOption(u32(row), value);
         if (row == 5 && ((menu::padTrigger() & PadX) || menu::keyTriggered(KeyX)))
             mIsCtrlHM = !mIsCtrlHM;
     } else if (row == kRestoreRow && isDecide()) {
-        optionPlaySound(menu::kSoundDecide);
-        optionLocked([](sInfoManager& info) {
+        menu::playSound(menu::kSoundDecide);
+        menu::locked([](sInfoManager& info) {
             info.mConfig.setDefaults(1);
             info.mConfigChange |= sInfoManager::kChangeAll;
         });
@@ -690,26 +673,26 @@ void uIdOption00::updateKeyPage() {
     u8 next = row;
     if (isDown()) {
         next = row == lastAction ? kMouseSpeedRow : row >= kKeyDefaultRow ? 0 : u8(row + 1);
-        optionPlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else if (isUp()) {
         next = row == kMouseSpeedRow ? lastAction : row == 0 ? kKeyDefaultRow : u8(row - 1);
-        optionPlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else if (row >= 2 && row <= lastAction && (isRight() || isLeft())) {
         mKeySetNo =
             isRight() ? u8(mKeySetNo >= 2 ? 0 : mKeySetNo + 1) : u8(mKeySetNo == 0 ? 2 : mKeySetNo - 1);
-        optionPlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else if (row == kMouseSpeedRow && (isRight() || isLeft())) {
         mMouseSpeed =
             isRight() ? (mMouseSpeed >= 8 ? 1 : mMouseSpeed + 1) : (mMouseSpeed <= 1 ? 8 : mMouseSpeed - 1);
-        optionPlaySound(menu::kSoundCursor);
-        optionPlaySound(menu::kSoundDecide);
+        menu::playSound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundDecide);
     } else if (row == 1 && (isRight() || isLeft())) {
         const u8 group =
             isRight() ? u8(mKeyPageNo < 2 ? mKeyPageNo + 1 : 2) : u8(mKeyPageNo > 0 ? mKeyPageNo - 1 : 0);
         if (group != mKeyPageNo) {
             mKeyPageNo = group;
             mKeyRow[group] = 1;
-            optionPlaySound(menu::kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
             checkKeyConflict();
         }
     }
@@ -719,7 +702,7 @@ void uIdOption00::updateKeyPage() {
                 if (optionMouseIn(592.0f + 204.0f * set, actionRowY(i), 184.0f, 32.0f) &&
                     (next != i + 2 || mKeySetNo != set)) {
                     if (mKeyFocus == 2)
-                        optionPlaySound(menu::kSoundCursor);
+                        menu::playSound(menu::kSoundCursor);
                     next = u8(i + 2);
                     mKeySetNo = set;
                 }
@@ -737,7 +720,7 @@ void uIdOption00::updateKeyPage() {
                 mKeyPageNo = group;
                 for (u8& r : mKeyRow)
                     r = 1;
-                optionPlaySound(menu::kSoundDecide);
+                menu::playSound(menu::kSoundDecide);
                 checkKeyConflict();
                 return;
             }
@@ -745,7 +728,7 @@ void uIdOption00::updateKeyPage() {
     }
     mKeyRow[mKeyPageNo] = next;
     if (next == kKeyDefaultRow && isDecide()) {
-        optionPlaySound(menu::kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         for (u32 set = 0; set < kSetNum; ++set) {
             for (u32 group = 0; group < kGroupNum; ++group)
                 resetKeys(group, set);
@@ -755,7 +738,7 @@ void uIdOption00::updateKeyPage() {
     }
     mKeyFocus = next == 0 ? 0 : next == 1 ? 1 : next == kMouseSpeedRow ? 3 : next == kKeyDefaultRow ? 4 : 2;
     if (mKeyFocus != oldFocus)
-        optionPlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     if (mKeyFocus == 2 && !mIsKeyConflict)
         updateKeyGrid();
 }
@@ -775,12 +758,12 @@ void uIdOption00::updateKeyGrid() {
             return;
         if (s32(code) == cell) {
             mKeyCapture = 0;
-            optionPlaySound(menu::kSoundCancel);
+            menu::playSound(menu::kSoundCancel);
         } else if (isCapturedInputDown()) {
             cell = s32(code);
             mKeyDirty[group][set][row] = 1;
             mKeyCapture = 0;
-            optionPlaySound(menu::kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
             if (countKeyCode(set, mConflictCode) <= 1)
                 mConflictCode = -1;
         }
@@ -789,7 +772,7 @@ void uIdOption00::updateKeyGrid() {
     if (!isKeyEditable(group, row, set))
         return;
     if (menu::action(14) || menu::keyTriggered(KeyEnter)) {
-        optionPlaySound(menu::kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         mKeyCapture = 1;
         mCaptureTimer = 15.0f;
     }
@@ -891,7 +874,7 @@ s32 uIdOption00::getValueMessage(u32 row) const {
     case 4:
     case 6:
     case 10:
-        return value != 0 ? kOptionOnText : kOptionOffText;
+        return value != 0 ? menu::kOnText : menu::kOffText;
     default:
         return -1;
     }
@@ -959,7 +942,7 @@ void uIdOption00::drawOptionTexts(cTrans* context) {
         m->drawMessageNo(context, kRowTable[row].mLabel, {636.0f, y, 24.0f, 24.0f}, style);
         if (const s32 value = getValueMessage(row); value >= 0) {
             sMessage::TextStyle centred = style;
-            centred.mFlags = menu::kPlain | kOptionCentred;
+            centred.mFlags = menu::kPlain | menu::kCentreFlag;
             m->drawMessageNo(context, value, {1048.0f, y, 24.0f, 24.0f}, centred);
         }
     }
@@ -995,7 +978,7 @@ void uIdOption00::drawKeyTexts(cTrans* context) {
         m->drawMessageNo(context, kGroupLabel[group][row], {134.0f, y, 24.0f, 24.0f}, style);
         for (u32 set = 0; set < kSetNum; ++set) {
             sMessage::TextStyle cell = style;
-            cell.mFlags = menu::kPlain | kOptionCentred;
+            cell.mFlags = menu::kPlain | menu::kCentreFlag;
             const s32 code = mKeyWork[group][set][row];
             const bool capturing = mKeyCapture && set == mKeySetNo && row + 2 == mKeyRow[group];
             if (capturing)

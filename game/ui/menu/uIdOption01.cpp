@@ -25,10 +25,8 @@ ZE_CLASS_DEFINE(uIdOption01, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kOption01SystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u16 kGraphics = sApp::SectionGraphics, kDisplay = sApp::SectionDisplay,
               kSounds = sApp::SectionSounds, kCpu = sApp::SectionCpu;
-constexpr s32 kOption01OffText = 591, kOption01OnText = 590;
 constexpr u32 kOption01Decide = 0x4000, kOption01Cancel = 0x2000, kLeave = 0x2008, kOption01Up = 0x10010,
               kOption01Down = 0x40040, kOption01Left = 0x80080, kOption01Right = 0x20020;
 
@@ -46,19 +44,6 @@ constexpr f32 kSecondsOffset[13] = {240, 240, 220, 390, 369, 340, 370, 360, 320,
 bool mouseMoved() { return pad() && (pad()->mMouseMove[0] != 0 || pad()->mMouseMove[1] != 0); }
 bool option01MouseIn(f32 x, f32 y, f32 w, f32 h) {
     return pad() && pad()->isMouseActive() && pad()->isMouseInRect(x, y, w, h);
-}
-
-void option01PlaySound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kOption01SystemSound, number, nullptr, nullptr, 0);
-}
-
-template <class F>
-void option01Locked(F write) {
-    if (sInfoManager* info = sInfoManager::spInstance) {
-        cSystemLock guard(*info);
-        write(*info);
-    }
 }
 
 bool isConfirm() {
@@ -83,7 +68,6 @@ bool named(const sApp::Item* item, const char* name) {
 }
 
 #if !ZE_DX10
-constexpr u32 kOption01Centred = 0x1000;
 constexpr s32 kPageTab[3] = {1500, 1502, 2313};
 constexpr f32 kPageTabX[3] = {145.0f, 560.0f, 975.0f};
 constexpr f32 kPageTabY = 136.0f;
@@ -324,7 +308,7 @@ void uIdOption01::applyRow(u32 row) {
                 info->setSeVolume(u32(value));
             else
                 info->setBgmVolume(u32(value));
-            option01Locked([](sInfoManager& i) { i.mConfigChange |= sInfoManager::kChangeSave; });
+            menu::locked([](sInfoManager& i) { i.mConfigChange |= sInfoManager::kChangeSave; });
         }
         return;
     }
@@ -407,7 +391,7 @@ void uIdOption01::move3() {
         }
         for (u32 row = 0; row < kRowNum; ++row)
             mRowValue[row] = readRow(row);
-        option01Locked([](sInfoManager& info) { info.mConfig.applyLimitBreakCancel(); });
+        menu::locked([](sInfoManager& info) { info.mConfig.applyLimitBreakCancel(); });
         mCommitReq = 0;
     }
 }
@@ -418,7 +402,7 @@ void uIdOption01::onFirstFrame() {
         mRowValue[row] = mRowValueOrigin[row] = readRow(row);
         mRowDirty[row] = 0;
     }
-    option01Locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
+    menu::locked([](sInfoManager& info) { info.mConfigChange &= ~sInfoManager::kChangeSave; });
 #if !ZE_DX10
     for (u32 device = 0; device < kDeviceNum; ++device) {
         loadKeyBindings(device);
@@ -490,7 +474,7 @@ void uIdOption01::updateDialogChoices(f32 y) {
 
 void uIdOption01::updateRunning() {
     if (mIsDecideSeReq) {
-        option01PlaySound(menu::kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         mIsDecideSeReq = 0;
     }
     const bool dialog = mIsApplyAsk || mIsResetAsk || mIsModeTest;
@@ -510,11 +494,11 @@ void uIdOption01::updateRunning() {
             }
             mIsApplyAsk = 0;
             mIsLeaving = 1;
-            option01PlaySound(menu::kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
         } else if (isCancel() || discard) {
             mIsApplyAsk = 0;
             mIsLeaving = 1;
-            option01PlaySound(menu::kSoundCancel);
+            menu::playSound(menu::kSoundCancel);
             for (u32 row = 0; row < kRowNum; ++row) {
                 mRowValue[row] = mRowValueOrigin[row];
                 mRowDirty[row] = 0;
@@ -531,7 +515,7 @@ void uIdOption01::updateRunning() {
             mIsResetAsk = 0;
         } else if (isCancel() || no) {
             mIsResetAsk = 0;
-            option01PlaySound(menu::kSoundCancel);
+            menu::playSound(menu::kSoundCancel);
         }
         return;
     }
@@ -540,12 +524,12 @@ void uIdOption01::updateRunning() {
         const bool no = mIsOnNo && menu::action(14);
         if (isConfirm() && !no) {
             mIsModeTest = 0;
-            option01PlaySound(menu::kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
             return;
         }
         if (isCancel() || no) {
             mModeTestTime = 0.0f;
-            option01PlaySound(menu::kSoundCancel);
+            menu::playSound(menu::kSoundCancel);
         }
         mModeTestTime -= getDeltaTime() / 30.0f;
         if (mModeTestTime <= 0.0f) {
@@ -560,7 +544,7 @@ void uIdOption01::updateRunning() {
     if (mIsKeyConflict) {
         if (isConfirm()) {
             mIsKeyConflict = 0;
-            option01PlaySound(menu::kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
         }
         updateItems();
         return;
@@ -587,7 +571,7 @@ void uIdOption01::updateRunning() {
             mFocus = 3;
     }
     if (mFocus != focus)
-        option01PlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     if (((menu::padTrigger() & kLeave) || menu::action(15) || menu::keyTriggered(menu::kKeyBackspace)) ||
         mIsLeaving) {
         leave();
@@ -609,7 +593,7 @@ void uIdOption01::updateRunning() {
 
 void uIdOption01::leave() {
     if (!mIsLeaving)
-        option01PlaySound(menu::kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
     mIsLeaving = 0;
 #if !ZE_DX10
     // A key page is left once no key is bound twice.
@@ -708,11 +692,11 @@ void uIdOption01::storeKeyBindings(u32 device) {
             continue;
         mKeyBindDirty[device][i] = 0;
         const u32 code = u32(mKeyBind[device][i]) & 0xFFFF;
-        option01Locked([&](sInfoManager& info) {
+        menu::locked([&](sInfoManager& info) {
             info.mConfig.mTmpData.mKeyA[device][i] = code;
             info.mConfigChange |= sInfoManager::kChangeAll;
         });
-        option01Locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        menu::locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     }
 }
 
@@ -722,21 +706,21 @@ void uIdOption01::storeControlSettings(u32 device) {
         if (!mFurtherBindDirty[device][i] || !isFurtherBindable(device, i))
             continue;
         const u32 code = u32(mFurtherBind[device][i]) & 0xFFFF;
-        option01Locked([&](sInfoManager& info) {
+        menu::locked([&](sInfoManager& info) {
             info.mConfig.mTmpData.mKeyB[device][i] = code;
             info.mConfigChange |= sInfoManager::kChangeAll;
         });
         mFurtherBindDirty[device][i] = 0;
-        option01Locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        menu::locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
     }
     for (u32 k = 0; k < kControlNum; ++k) {
         if (!mControlDirty[k])
             continue;
         mControlDirty[k] = 0;
-        option01Locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
+        menu::locked([](sInfoManager& info) { info.mConfigChange |= sInfoManager::kChangeSave; });
         const s32 value = mControl[k];
         // The limit-break setting reaches the record through its options row only.
-        option01Locked([k, value](sInfoManager& info) {
+        menu::locked([k, value](sInfoManager& info) {
             cInfoConfig::Options& options = info.mConfig.mTmpData;
             switch (k) {
             case 0:
@@ -827,17 +811,17 @@ bool uIdOption01::changePage(u8 page) {
     if (mPageNo == kPageOptions) {
         if (!checkItemsUnchanged()) {
             mIsLeaveBlocked = 0;
-            option01PlaySound(menu::kSoundCancel);
+            menu::playSound(menu::kSoundCancel);
             return false;
         }
     } else if (!findKeyConflict()) {
-        option01PlaySound(menu::kSoundCancel);
+        menu::playSound(menu::kSoundCancel);
         return false;
     } else {
         mKeyCommitReq = 1;
         mControlCommitReq = 1;
     }
-    option01PlaySound(menu::kSoundDecide);
+    menu::playSound(menu::kSoundDecide);
     mPageNo = page;
     return true;
 }
@@ -851,7 +835,7 @@ void uIdOption01::updateTabs() {
         changePage(u8(mPageNo - 1));
     else if ((menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown)) {
         mFocus = 2;
-        option01PlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     }
 }
 
@@ -864,7 +848,7 @@ void uIdOption01::stepControl(u32 setting, s32 direction) {
         value = range.mMin;
     else if (value < range.mMin)
         value = range.mMax;
-    option01PlaySound(menu::kSoundCursor);
+    menu::playSound(menu::kSoundCursor);
     if (value != mControl[setting]) {
         mControl[setting] = value;
         mControlDirty[setting] = 1;
@@ -885,7 +869,7 @@ void uIdOption01::restoreKeyDefaults(u8 page) {
             (page == kPageKeys ? mKeyBindDirty[device][row] : mFurtherBindDirty[device][row]) = 1;
         }
     }
-    option01Locked([page](sInfoManager& info) {
+    menu::locked([page](sInfoManager& info) {
         info.mConfig.setDefaults(page == kPageKeys ? 2 : 3);
         info.mConfigChange |= sInfoManager::kChangeAll;
     });
@@ -910,7 +894,7 @@ void uIdOption01::updateKeyPage() {
                                                                                                    : 0;
     if (up && row == 0) {
         mFocus = 1;
-        option01PlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
         return;
     }
     u8 next = row;
@@ -924,7 +908,7 @@ void uIdOption01::updateKeyPage() {
                 (r != next || device != mKeyDevice)) {
                 next = u8(r);
                 mKeyDevice = u8(device);
-                option01PlaySound(menu::kSoundCursor);
+                menu::playSound(menu::kSoundCursor);
             }
         }
     }
@@ -933,23 +917,23 @@ void uIdOption01::updateKeyPage() {
         mBlinkAlpha = 191;
         mBlinkVal = 8;
         if (down || up)
-            option01PlaySound(menu::kSoundCursor);
+            menu::playSound(menu::kSoundCursor);
         return;
     }
     const u32 controls = page == kPageFurther ? kFurtherNum : restoreRow;
     if (step != 0 && row < controls) {
         mKeyDevice = u8((mKeyDevice + kDeviceNum + u32(step)) % kDeviceNum);
-        option01PlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     } else if (step != 0 && row < restoreRow) {
         stepControl(row - controls, step);
     }
     if (!isConfirm())
         return;
     if (row == restoreRow) {
-        option01PlaySound(menu::kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         restoreKeyDefaults(page);
     } else if (row < controls && isKeyCellBindable(page, row, mKeyDevice)) {
-        option01PlaySound(menu::kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         mKeyCapture = 1;
         mCaptureTimer = kCaptureFrames;
     }
@@ -971,12 +955,12 @@ void uIdOption01::updateKeyCapture() {
         return;
     if (s32(code) == *cell) {
         mKeyCapture = 0;
-        option01PlaySound(menu::kSoundCancel);
+        menu::playSound(menu::kSoundCancel);
     } else if (uIdOption00::isCapturedInputDown()) {
         *cell = s32(code);
         (mPageNo == kPageKeys ? mKeyBindDirty[device][row] : mFurtherBindDirty[device][row]) = 1;
         mKeyCapture = 0;
-        option01PlaySound(menu::kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         if (!isKeyUsedTwice(mConflictKey, mConflictDevice))
             mConflictKey = -1;
     }
@@ -1033,7 +1017,7 @@ void uIdOption01::drawKeyPage(cTrans* context) {
         if (!first) {
             const s32 value = mControl[control];
             if (control == 3)
-                m->drawMessageNo(context, value ? kOption01OnText : kOption01OffText,
+                m->drawMessageNo(context, value ? menu::kOnText : menu::kOffText,
                                  {keyCellX(0), y, 20.0f, 20.0f}, style);
             else
                 m->drawNumber(context, value, {keyCellX(0), y, 20.0f, 20.0f}, -1, style, false);
@@ -1045,7 +1029,7 @@ void uIdOption01::drawKeyPage(cTrans* context) {
                 continue;
             const s32 code = *getKeyCell(page, row, device);
             sMessage::TextStyle cell = style;
-            cell.mFlags = menu::kPlain | kOption01Centred;
+            cell.mFlags = menu::kPlain | menu::kCentreFlag;
             if (capturing)
                 cell.mColour = (menu::kWhite & 0x00FFFFFF) | u32(mBlinkAlpha) << 24;
             else if (isKeyUsedTwice(code, device))
@@ -1063,22 +1047,22 @@ void uIdOption01::updateButtons() {
     if ((menu::padRepeat() & kOption01Down) || menu::keyTriggered(menu::kKeyDown)) {
         if (mButtonNo == 0) {
             mButtonNo = 1;
-            option01PlaySound(menu::kSoundCursor);
+            menu::playSound(menu::kSoundCursor);
         }
     } else if ((menu::padRepeat() & kOption01Up) || menu::keyTriggered(menu::kKeyUp)) {
         mButtonNo == 1 ? mButtonNo = 0 : mFocus = 2;
-        option01PlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     }
     for (u8 button = 0; button < 2; ++button) {
         if (mouseMoved() && button != mButtonNo &&
             option01MouseIn(128.0f, 612.0f + 32.0f * button, 640.0f, 20.0f)) {
             mButtonNo = button;
-            option01PlaySound(menu::kSoundCursor);
+            menu::playSound(menu::kSoundCursor);
         }
     }
     const bool click = menu::action(14) && option01MouseIn(128.0f, 612.0f + 32.0f * mButtonNo, 640.0f, 20.0f);
     if ((menu::padTrigger() & kOption01Decide) || click || menu::keyTriggered(menu::kKeyEnter)) {
-        option01PlaySound(menu::kSoundDecide);
+        menu::playSound(menu::kSoundDecide);
         if (mButtonNo == 0)
             mIsResetAsk = 1;
         else
@@ -1096,7 +1080,7 @@ void uIdOption01::setRow(s32 row) {
     mRowNo = row;
     mBlinkAlpha = 191;
     mBlinkVal = 8;
-    option01PlaySound(menu::kSoundCursor);
+    menu::playSound(menu::kSoundCursor);
     if (row < s32(kLeftRowNum)) {
         if (row > mScrollTop + kVisibleRows - 1)
             mScrollTop = row - (kVisibleRows - 1);
@@ -1111,13 +1095,13 @@ void uIdOption01::updateRows() {
     const bool up = (menu::padRepeat() & kOption01Up) || menu::keyTriggered(menu::kKeyUp);
     if (down && mRowNo == s32(kRowNum) - 1) {
         mFocus = 3;
-        option01PlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
         return;
     }
 #if !ZE_DX10
     if (up && mRowNo == 0) {
         mFocus = 1;
-        option01PlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
         return;
     }
 #endif
@@ -1198,7 +1182,7 @@ void uIdOption01::stepRow(s32 direction) {
         if (!kRowTable[row].mpName || isValueAllowed(row, value))
             break;
     }
-    option01PlaySound(menu::kSoundCursor);
+    menu::playSound(menu::kSoundCursor);
     if (value != mRowValue[row]) {
         mRowValue[row] = value;
         mRowDirty[row] = 1;
@@ -1334,7 +1318,7 @@ void uIdOption01::drawRow(cTrans* context, u32 row) {
                     : item                ? item->getKind()
                                           : u8(sApp::Item::KindInteger);
     if (kind == sApp::Item::KindOnOff) {
-        m->drawMessageNo(context, v ? kOption01OnText : kOption01OffText, value, style);
+        m->drawMessageNo(context, v ? menu::kOnText : menu::kOffText, value, style);
     } else if ((kind == sApp::Item::KindChoice || kind == sApp::Item::KindFlagChoice) && item && v >= 0 &&
                u32(v) < item->getChoiceCount()) {
         const char* name = item->getChoice(u32(v)).mpName;

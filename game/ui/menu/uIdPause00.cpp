@@ -29,10 +29,8 @@ ZE_CLASS_DEFINE(uIdPause00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kPauseSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr const char* kPauseCommonSound = "HM_COMMON\\HM_COMMON_00\\HM_COMMON_00";
 constexpr s32 kSoundDenied = 6, kSoundCode = 32;
-constexpr u32 kPauseCentred = 0x1000;
 constexpr u32 kStart = 0x8, kPauseDecide = 0x4000, kNo = 0x2000, kPauseCancel = 0x2008, kPauseUp = 0x10010,
               kPauseDown = 0x40040;
 constexpr u32 kSelectedColour = 0xDCC86400, kBarColour = 0x90C02010, kGreyOut = 0xFF404040;
@@ -51,8 +49,6 @@ constexpr const char* kCursor[3] = {"011_casor00", "012_casor01", "013_casor02"}
 constexpr s32 kHelpOffset[3][4] = {{115, 1216, 1334, 1335}, {115, 1216, 1342, 1343}, {115, 1216, 111, 112}};
 
 u32 pausePadHeld() { return pad() ? pad()->getOutput(0).mOn : 0; }
-sVelderMain* pauseMainObject() { return sVelderMain::getInstance(); }
-u32 pauseSystemFlag() { return pauseMainObject() ? pauseMainObject()->mSystemFlag : 0; }
 bool windowAway() {
     const sApp* app = sApp::spInstance;
     return app && (!app->isActive() || app->isMinimized());
@@ -60,11 +56,6 @@ bool windowAway() {
 s32 pauseGameMode() {
     const sAreaManager* area = sAreaManager::getInstance();
     return area ? area->mGameMode : 0;
-}
-
-void pausePlaySound(s32 number) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kPauseSystemSound, number, nullptr, nullptr, 0);
 }
 
 void backgroundOff() {
@@ -105,7 +96,7 @@ uIdPause00::~uIdPause00() {
     }
     mpDataBG = nullptr;
     pauseGame(false, false);
-    if (sVelderMain* main = pauseMainObject())
+    if (sVelderMain* main = menu::mainObject())
         main->clearSystemFlag(SystemPaused);
 }
 
@@ -169,7 +160,7 @@ void uIdPause00::onFirstFrame() {
 }
 
 void uIdPause00::pauseGame(bool on, bool keepSound) {
-    sVelderMain* main = pauseMainObject();
+    sVelderMain* main = menu::mainObject();
     sVelderSound* sound = sVelderSound::spInstance;
     if (on) {
         if (main) {
@@ -177,8 +168,8 @@ void uIdPause00::pauseGame(bool on, bool keepSound) {
             main->setStatusFlag(StatusPauseB);
         }
         if (sound) {
-            sound->stopSeByNameAll(kPauseSystemSound, 1);
-            sound->stopSeByNameAll(kPauseSystemSound, 2);
+            sound->stopSeByNameAll(menu::kSystemSound, 1);
+            sound->stopSeByNameAll(menu::kSystemSound, 2);
             sound->pauseAllSe();
         }
     } else {
@@ -231,7 +222,7 @@ void uIdPause00::updateItems() {
         }
         cursor->mColor = (cursor->mColor & 0x00FFFFFF) | u32(alpha) << 24;
     }
-    const bool restartDenied = (pauseSystemFlag() & SystemRestartDenied) != 0;
+    const bool restartDenied = (menu::systemFlag() & SystemRestartDenied) != 0;
     for (u32 entry = 0; entry < 4; ++entry) {
         for (u32 part = 0; part < 3; ++part) {
             uSprMap* item = entryItem(entry, part);
@@ -256,9 +247,9 @@ void uIdPause00::updateItems() {
 void uIdPause00::closeStep() {
     mStatus = StatusClosed;
     mFTimer0 = kCloseFrames;
-    sVelderMain* main = pauseMainObject();
+    sVelderMain* main = menu::mainObject();
     const bool leaving = mSelect == SelectRestart || mSelect == SelectQuit;
-    const bool exposition = (pauseSystemFlag() & SystemExposition) != 0;
+    const bool exposition = (menu::systemFlag() & SystemExposition) != 0;
     sInfoManager* info = sInfoManager::spInstance;
     if (leaving) {
         if (main) {
@@ -334,7 +325,7 @@ void uIdPause00::update() {
         }
         break;
     case StatusClosing: {
-        sVelderMain* main = pauseMainObject();
+        sVelderMain* main = menu::mainObject();
         if (windowAway()) {
             backgroundOff();
             mStatus = StatusMenu;
@@ -343,7 +334,7 @@ void uIdPause00::update() {
         if (main && main->mIsPauseReq == 1)
             break;
         mFTimer0 -= frameStep();
-        if (mFTimer0 <= 0.0f || (pauseSystemFlag() & SystemPauseBlocked))
+        if (mFTimer0 <= 0.0f || (menu::systemFlag() & SystemPauseBlocked))
             closeStep();
         else if (main)
             main->mIsDeltaClamp = true;
@@ -356,14 +347,14 @@ void uIdPause00::update() {
 }
 
 void uIdPause00::updateWaiting() {
-    sVelderMain* main = pauseMainObject();
+    sVelderMain* main = menu::mainObject();
     sInfoManager* info = sInfoManager::spInstance;
     const u32 step = (getRno() >> 8) & 0xFF;
     const auto go = [this](u32 next) { setRno((getRno() & ~0xFF00u) | next << 8); };
-    const bool exposition = (pauseSystemFlag() & SystemExposition) != 0;
+    const bool exposition = (menu::systemFlag() & SystemExposition) != 0;
     switch (step) {
     case 0: {
-        if (pauseSystemFlag() & SystemPauseBlocked)
+        if (menu::systemFlag() & SystemPauseBlocked)
             return;
         const bool asked = (menu::padTrigger() & kStart) ||
                            (main && (main->mIsPauseReq == 1 || main->mIsPauseAlertReq)) ||
@@ -379,7 +370,7 @@ void uIdPause00::updateWaiting() {
         break;
     }
     case 1:
-        if (pauseSystemFlag() & SystemPauseBlocked) {
+        if (menu::systemFlag() & SystemPauseBlocked) {
             mSelect = SelectBack;
             closeStep();
             if (main) {
@@ -422,7 +413,7 @@ void uIdPause00::updateWaiting() {
 }
 
 void uIdPause00::updateMenu() {
-    sVelderMain* main = pauseMainObject();
+    sVelderMain* main = menu::mainObject();
     if (windowAway())
         backgroundOff();
     if (main && main->mIsPauseReq == 1)
@@ -446,17 +437,17 @@ void uIdPause00::updateMenu() {
         select = s8(select >= 3 ? 0 : select + 1);
     if (select != mSelect) {
         mSelect = select;
-        pausePlaySound(menu::kSoundCursor);
+        menu::playSound(menu::kSoundCursor);
     }
     const bool mouseConfirm = hovered >= 0 && hovered == mSelect && menu::action(0);
     if ((menu::padTrigger() & kPauseDecide) || mouseConfirm || menu::keyTriggered(menu::kKeyEnter)) {
-        const bool restartDenied = (pauseSystemFlag() & SystemRestartDenied) != 0;
+        const bool restartDenied = (menu::systemFlag() & SystemRestartDenied) != 0;
         switch (mSelect) {
         case SelectBack:
             if (mInputDelay <= 0.0f) {
                 mFTimer0 = kCloseFrames;
                 mStatus = StatusClosing;
-                pausePlaySound(menu::kSoundDecide);
+                menu::playSound(menu::kSoundDecide);
             }
             break;
         case SelectSettings:
@@ -467,21 +458,21 @@ void uIdPause00::updateMenu() {
                 sUnit::spInstance->addUnit(27, mpOption01);
             mStatus = StatusSettings;
             hideMenu();
-            pausePlaySound(menu::kSoundDecide);
+            menu::playSound(menu::kSoundDecide);
             break;
         default:
             if (mSelect == SelectQuit && restartDenied) {
                 if (sVelderSound* sound = sVelderSound::spInstance)
                     sound->stopAllSe();
                 closeStep();
-                pausePlaySound(menu::kSoundDecide);
+                menu::playSound(menu::kSoundDecide);
             } else if (mSelect == SelectRestart && restartDenied) {
-                pausePlaySound(kSoundDenied);
+                menu::playSound(kSoundDenied);
             } else {
                 mStatus = StatusConfirm;
                 mIsYes = false;
                 menu::show(findItem(ZeText("019_keikoku")), true);
-                pausePlaySound(menu::kSoundDecide);
+                menu::playSound(menu::kSoundDecide);
             }
             break;
         }
@@ -490,7 +481,7 @@ void uIdPause00::updateMenu() {
         mSelect = SelectBack;
         mFTimer0 = kCloseFrames;
         mStatus = StatusClosing;
-        pausePlaySound(menu::kSoundCancel);
+        menu::playSound(menu::kSoundCancel);
     }
     updateItems();
     updateCode();
@@ -512,10 +503,10 @@ void uIdPause00::updateConfirm() {
             sound->stopAllSe();
         closeStep();
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->playSeByNameAlways(kPauseSystemSound, menu::kSoundDecide, nullptr, nullptr, 0);
+            sound->playSeByNameAlways(menu::kSystemSound, menu::kSoundDecide, nullptr, nullptr, 0);
     } else if ((click && onNo) || (menu::padTrigger() & kNo) || menu::action(1) ||
                menu::keyTriggered(menu::kKeyBackspace)) {
-        pausePlaySound(menu::kSoundCancel);
+        menu::playSound(menu::kSoundCancel);
         mStatus = StatusMenu;
         menu::show(findItem(ZeText("019_keikoku")), false);
         clearCode();
@@ -606,7 +597,7 @@ void uIdPause00::applyCode() {
     mIsCodeApplied = 1;
     const u32 stage = aVelderGame::getStageNo();
     bool applied = false;
-    sVelderMain* main = pauseMainObject();
+    sVelderMain* main = menu::mainObject();
     switch (mCodeNo) {
     case 0:
     case 3:
@@ -649,7 +640,7 @@ bool uIdPause00::canDraw(cTrans* context) {
         if (sPrim::Batch* batch = prim->beginSimple(context, 2, this))
             batch->addQuad(x, y, w, h, 1.0f, 0x80000000u, sPrim::sDefaultQuadHeader, 128, 256);
     }
-    const sVelderMain* main = pauseMainObject();
+    const sVelderMain* main = menu::mainObject();
     const u8 mode = main ? main->mHdTvMode : 0;
     for (u32 i = 0; mpDataBG && i < kGridNum; ++i)
         drawSprMap(context, this, mpSprAnm, &mpDataBG[i], mode, nullptr, 0.0f);
@@ -658,7 +649,7 @@ bool uIdPause00::canDraw(cTrans* context) {
         return true;
     sMessage::TextStyle style;
     style.mColour = menu::kWhite;
-    style.mFlags = menu::kPlain | kPauseCentred;
+    style.mFlags = menu::kPlain | menu::kCentreFlag;
     const u32 language = m->getLanguage();
     const f32 width = language == 2 || language == 7 ? 24.0f * 0.9f : 24.0f;
     m->drawMessageNo(context, getHelpMessage(), {640.0f, 556.0f, width, 24.0f}, style);

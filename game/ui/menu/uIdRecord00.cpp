@@ -25,12 +25,10 @@ ZE_CLASS_DEFINE(uIdRecord00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kRecordSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr const char* kRecordBackground = "etc\\ranking\\rank_bg_BM";
 constexpr u32 kPadUpDown = menu::kPadUp | menu::kPadDown;
 constexpr u32 kBlankLetter = 140;
 constexpr u32 kLetterSprite = 49;  // + the letter's code
-constexpr s32 kRecordCharacterMarks[11] = {38, 40, 42, 41, 39, 43, 180, 181, 179, 225, 182};
 constexpr s32 kWinSprite = 194, kRecordMedalSprite = 205, kRecordCountrySprite = 50;
 constexpr const char* kRecordBonusWords[uIdRecord00::kMissionNum] = {
     "EARTH",   "STORM",   "MIRAGE",  "METEOR",   "AURORA",  "THUNDER",
@@ -60,20 +58,14 @@ u32 missionRecord(u32 mission) {
     return cInfoGame::kMissionRecordOffset + cInfoGame::kMissionRecordSize * mission;
 }
 
-sMessage::TextStyle recordStyle(u32 colour, u32 flags) {
-    sMessage::TextStyle made;
-    made.mColour = colour;
-    made.mFlags = flags;
-    return made;
-}
 void recordMessage(cTrans* context, s32 number, f32 x, f32 y, u32 flags, f32 height = 24.0f,
                    u32 colour = menu::kSilver) {
     if (sMessage* m = sMessage::spInstance)
-        m->drawMessageNo(context, number, {x, y, 24.0f, height}, recordStyle(colour, flags));
+        m->drawMessageNo(context, number, {x, y, 24.0f, height}, menu::style(colour, flags));
 }
 void recordText(cTrans* context, const char* string, f32 x, f32 y, u32 flags, u32 colour = menu::kWhite) {
     if (sMessage* m = sMessage::spInstance)
-        m->drawText(context, string, {x, y, 24.0f, 24.0f}, recordStyle(colour, flags));
+        m->drawText(context, string, {x, y, 24.0f, 24.0f}, menu::style(colour, flags));
 }
 f32 recordMessageWidth(s32 number, f32 x, f32 y) {
     sMessage* m = sMessage::spInstance;
@@ -178,7 +170,7 @@ void uIdRecord00::kill() {
 
 void uIdRecord00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kRecordSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdRecord00::startFade(u8 type, f32 frames) {
@@ -226,7 +218,7 @@ void uIdRecord00::onFirstFrame() {
                 u16(kRecordCountrySprite + (info ? info->getCountryIndex() : sInfoManager::kNoCountry));
         const s32 character = saved<s32>(cInfoGame::kNetCharNoOffset);
         const s32 sprite = character == -1                    ? 42
-                           : character >= 0 && character < 11 ? kRecordCharacterMarks[character]
+                           : character >= 0 && character < 11 ? menu::kCharacterMarks[character]
                                                               : 0;
         if (uSprMap* mark = findItem(ZeText("009_playerchar"))) {
             mark->mSprId = u16(sprite);

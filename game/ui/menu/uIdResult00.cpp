@@ -27,7 +27,6 @@ ZE_CLASS_DEFINE(uIdResult00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kResultSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kResultScreenLine = 26;
 constexpr u32 kHudHideFlag = 0x400000;
 constexpr s32 kResultMessageBase = 420;
@@ -79,7 +78,7 @@ bool uIdResultFailed00::setup() {
 
 void uIdResultFailed00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kResultSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdResultFailed00::onFirstFrame() {
@@ -221,7 +220,7 @@ void uIdResult00::killFade() {
 
 void uIdResult00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAlways(kResultSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByNameAlways(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 const char* uIdResult00::bonusWord(u32 mission) {

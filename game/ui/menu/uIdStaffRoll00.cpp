@@ -41,7 +41,6 @@ ZE_CLASS_DEFINE(uIdStaffRoll00, uSprLayout, Unit)
 
 namespace {
 
-constexpr s32 kStaffRollMusicChannel = -1;
 constexpr f32 kEndFadeFrames = 30.0f;
 constexpr f32 kHitBox = 300000.0f;
 
@@ -191,9 +190,9 @@ u32 uIdStaffRoll00::spawnTemplate(s16 spawnNum) {
 uIdStaffRoll00::uIdStaffRoll00() {
     setup();
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(kStaffRollMusicChannel, 0))
-            sound->startBgm(kStaffRollMusicChannel, nullptr);
-        sound->setBgmVolume(kStaffRollMusicChannel, 127, 0, 0);
+        if (sound->prepareBgm(menu::kMusicChannel, 0))
+            sound->startBgm(menu::kMusicChannel, nullptr);
+        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
         mSeLevel = sound->getSeLevel();
         sound->setSeLevel(mSeLevel * 4 / 10);
     }
@@ -583,7 +582,7 @@ void uIdStaffRoll00::updateEnd() {
     if (getStep() == 0) {
         mpEndFade = startFade(uFade::TypeOut, kEndFadeFrames);
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopBgm(kStaffRollMusicChannel, 0, 30, 0);
+            sound->stopBgm(menu::kMusicChannel, 0, 30, 0);
         setStep(1);
         return;
     }

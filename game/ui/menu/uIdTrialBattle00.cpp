@@ -29,8 +29,6 @@ ZE_CLASS_DEFINE(uIdTrialBattle00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kTrialBattleSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
-constexpr s32 kTrialBattleMusicChannel = -1;
 constexpr u32 kPadOnline = 0x8000, kPadChoiceKeys = 0x6000;
 
 constexpr const char* kRootNames[uIdTrialBattle00::kBattleNum] = {
@@ -84,10 +82,6 @@ const NextList& nextList(u16 next) { return kNextLists[next >= 1 && next <= 5 ? 
 
 /// The kinds between battles, which shift their marks.
 bool isBetweenKind(u16 kind) { return kind >= 2 && kind <= 5; }
-
-u32 trialBattleWithAlpha(u32 colour, s32 alpha) {
-    return (colour & 0x00FFFFFF) | u32(std::clamp(alpha, 0, 255)) << 24;
-}
 
 /// The plates' place by language.
 sprMap::Point platePosition(u32 language) {
@@ -162,9 +156,9 @@ uIdTrialBattle00::uIdTrialBattle00() {
     }
     startFade(uFade::TypeIn);
     if (sVelderSound* sound = sVelderSound::spInstance) {
-        if (sound->prepareBgm(kTrialBattleMusicChannel, 1))
-            sound->startBgm(kTrialBattleMusicChannel, nullptr);
-        sound->setBgmVolume(kTrialBattleMusicChannel, 127, 0, 0);
+        if (sound->prepareBgm(menu::kMusicChannel, 1))
+            sound->startBgm(menu::kMusicChannel, nullptr);
+        sound->setBgmVolume(menu::kMusicChannel, 127, 0, 0);
     }
 }
 
@@ -255,7 +249,7 @@ void uIdTrialBattle00::startFade(u8 type) {
 
 void uIdTrialBattle00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kTrialBattleSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 void uIdTrialBattle00::setStep(u32 step, u32 sub) {
@@ -625,7 +619,7 @@ void uIdTrialBattle00::updateChoice() {
         playSound(9);
         setStep(0);
         if (sVelderSound* sound = sVelderSound::spInstance)
-            sound->stopBgm(kTrialBattleMusicChannel, 0, 30, 0);
+            sound->stopBgm(menu::kMusicChannel, 0, 30, 0);
         return;
     }
     if (online && ((trigger & kPadOnline) || (click && mIsOnOption[2]) || menu::keyTriggered(menu::kKeyX))) {
@@ -662,7 +656,7 @@ void uIdTrialBattle00::updateSave() {
         if (mOnlineRequest && isOnlineOffered()) {
             mStatus = StatusFadingOnline;
             if (sVelderSound* sound = sVelderSound::spInstance)
-                sound->stopBgm(kTrialBattleMusicChannel, 0, 30, 0);
+                sound->stopBgm(menu::kMusicChannel, 0, 30, 0);
         } else {
             mStatus = StatusFading;
         }
@@ -692,7 +686,7 @@ bool uIdTrialBattle00::canDraw(cTrans* context) {
         return false;
     if (sPrim* prim = sPrim::spInstance; prim && context) {
         const cTrans::Rect& v = context->getBlock().mViewportRect;
-        const u32 varnis = mIsDrawMess[0] ? trialBattleWithAlpha(menu::kWhite, 0x80) : menu::kWhite;
+        const u32 varnis = mIsDrawMess[0] ? menu::withAlpha(menu::kWhite, 0x80) : menu::kWhite;
         for (const auto& [texture, colour] :
              {std::pair{mpTexBG, menu::kWhite}, std::pair{mpTexVarnis, varnis}}) {
             if (!texture)
@@ -847,7 +841,7 @@ void uIdTrialBattle00::drawRouteMap(cTrans* context, bool dimmed) {
         if (index < 0)
             continue;
         uSprMap& item = mDataLine[index];
-        item.mColor = trialBattleWithAlpha(item.mColor, dimmed ? 128 : s32(item.mBaseColor >> 24));
+        item.mColor = menu::withAlpha(item.mColor, dimmed ? 128 : s32(item.mBaseColor >> 24));
         item.mIsDisp = 1;
         drawSprMap(context, this, mpSprAnm, &item, mode, nullptr, 0.0f);
     }
@@ -867,9 +861,9 @@ void uIdTrialBattle00::drawRouteMap(cTrans* context, bool dimmed) {
                 alpha = base;
                 mBlinkVal = s8(-mBlinkVal);
             }
-            node.mColor = trialBattleWithAlpha(node.mColor, alpha);
+            node.mColor = menu::withAlpha(node.mColor, alpha);
         } else {
-            node.mColor = trialBattleWithAlpha(node.mColor, base);
+            node.mColor = menu::withAlpha(node.mColor, base);
         }
         node.mIsDisp = 1;
         drawSprMap(context, this, mpSprAnm, &node, mode, nullptr, 0.0f);

@@ -36,7 +36,6 @@ ZE_CLASS_DEFINE(uIdPda00, uSprLayout, Unit)
 
 namespace {
 
-constexpr const char* kPdaSystemSound = "SYSTEM\\SYSTEM_00\\SYSTEM_00";
 constexpr u32 kPadClose = 0x1;
 constexpr u32 kPadDown = 0x40 | 0x40000 | 0x400000;
 constexpr u32 kPadRight = 0x20 | 0x20000 | 0x200000, kPadLeft = 0x80 | 0x80000 | 0x800000;
@@ -136,18 +135,12 @@ constexpr f32 kUnitsPerMapPixel = 1.6666666f;
 constexpr f32 kPdaAngleUnits = 651.8986f;  // 4096 per turn
 constexpr u32 kLanguageGerman = 3;
 
-sVelderMain* pdaMainObject() { return sVelderMain::getInstance(); }
-u32 pdaSystemFlag() { return pdaMainObject() ? pdaMainObject()->mSystemFlag : 0; }
-u32 pdaStatusFlag() { return pdaMainObject() ? pdaMainObject()->mStatusFlag : 0; }
+u32 pdaStatusFlag() { return menu::mainObject() ? menu::mainObject()->mStatusFlag : 0; }
 u32 pdaLanguage() { return sMessage::spInstance ? sMessage::spInstance->getLanguage() : 0; }
 
 bool pdaIsTrialBattle() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas && areas->mGameMode == 2;
-}
-void pdaClaimMenuInput() {
-    if (sVelderMain* main = pdaMainObject())
-        main->mIsCursorUsed = true;
 }
 
 void pdaSetRgb(uSprMap* entry, u32 rgb) {
@@ -246,7 +239,7 @@ bool uIdPda00::setup() {
 
 void uIdPda00::playSound(s32 number) {
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByName(kPdaSystemSound, number, nullptr, nullptr, 0);
+        sound->playSeByName(menu::kSystemSound, number, nullptr, nullptr, 0);
 }
 
 uSprMap* uIdPda00::item(const char* name) const { return findItem(ZeText(name)); }
@@ -281,7 +274,7 @@ void uIdPda00::onFirstFrame() {
         for (u32 c = 0; c < 9; ++c)
             mDataLineBG[r * 9 + c].mPosHDTV = {s32(64 + 128 * c), s32(128 * r)};
     }
-    const u32 seen = pdaMainObject() ? pdaMainObject()->mGlobalEventFlag[2] : 0;
+    const u32 seen = menu::mainObject() ? menu::mainObject()->mGlobalEventFlag[2] : 0;
     for (u32 i = 0; i < kExpositionIdNum; ++i) {
         if (seen & (0x80000000u >> i))
             addMessage(kExpositionIds[i], 2, -1);
@@ -308,7 +301,7 @@ void uIdPda00::update() {
     if (isOnline())
         updateMenuOnline();
     else if (pdaIsTrialBattle()) {
-        if (!(pdaSystemFlag() & sVelderMain::SystemPauseScreen))
+        if (!(menu::systemFlag() & sVelderMain::SystemPauseScreen))
             updateMenuTrialBattle();
     } else
         updateMenu();
@@ -339,11 +332,11 @@ void uIdPda00::updateMenu() {
         close();
         return;
     }
-    if (pdaSystemFlag() & sVelderMain::SystemPauseScreen) {
+    if (menu::systemFlag() & sVelderMain::SystemPauseScreen) {
         mIsSuspended = true;
         return;
     }
-    if (pdaSystemFlag() & kSystemDemoScreen)
+    if (menu::systemFlag() & kSystemDemoScreen)
         return;
     if (mIsSuspended) {
         mIsSuspended = false;
@@ -414,7 +407,7 @@ void uIdPda00::updateMenu() {
             close();
             playSound(5);
         } else {
-            pdaClaimMenuInput();
+            menu::claimMenuInput();
         }
         break;
     default:
@@ -472,7 +465,7 @@ void uIdPda00::updateMenuConfigOnly(bool online) {
             close();
             playSound(5);
         } else {
-            pdaClaimMenuInput();
+            menu::claimMenuInput();
         }
         break;
     default:
@@ -586,7 +579,7 @@ bool uIdPda00::updateCommon() {
 }
 
 void uIdPda00::updateBlink() {
-    const sVelderMain* main = pdaMainObject();
+    const sVelderMain* main = menu::mainObject();
     const f32 delta = main && !main->mIsUseTurbo ? main->getDeltaTime() : 1.0f;
     mBlinkAlpha += s32(f32(mBlinkVal) * delta);
     if (mBlinkAlpha < 64) {
@@ -1333,7 +1326,7 @@ void uIdPda00::updateTabs(u32 page) {
 }
 
 void uIdPda00::setSystemPadOff(bool on) {
-    sVelderMain* main = pdaMainObject();
+    sVelderMain* main = menu::mainObject();
     if (!main)
         return;
     if (on)
@@ -1415,7 +1408,7 @@ void uIdPda00::hideAll() {
         mpData[i].mIsDisp = 0;
     for (uSprMap& tile : mDataLineBG)
         tile.mIsDisp = 0;
-    pdaClaimMenuInput();
+    menu::claimMenuInput();
     setAnimStep(getAnimStep() + 1);
 }
 
@@ -1580,13 +1573,13 @@ void uIdPda00::flashDataLines() {
 }
 
 bool uIdPda00::canDraw(cTrans* context) {
-    if ((pdaSystemFlag() & (sVelderMain::SystemPauseScreen | kSystemDemoScreen)) ||
+    if ((menu::systemFlag() & (sVelderMain::SystemPauseScreen | kSystemDemoScreen)) ||
         (pdaStatusFlag() & kStatusClosed) || !isOpen() || !mpPlayer || !mpResource)
         return false;
     if (!context)
         return true;
     drawMap(context);
-    const u8 mode = pdaMainObject() ? pdaMainObject()->mHdTvMode : 0;
+    const u8 mode = menu::mainObject() ? menu::mainObject()->mHdTvMode : 0;
     for (uSprMap& tile : mDataLineBG)
         drawSprMap(context, this, mpSprAnm, &tile, mode, nullptr, 0.0f);
     if (mStatus & StatusMissionText)
@@ -1697,7 +1690,7 @@ void uIdPda00::updateMapMarkers() {
     const bool visible = mMapScale >= 1.0f;
     const ZeVector3 p = character->getPos();
     if (((aVelderGame::mMissionStageNo >> 20) & 0xF) == 0) {
-        const sVelderMain* main = pdaMainObject();
+        const sVelderMain* main = menu::mainObject();
         mIsMapDraw =
             main && ((main->mGlobalEventFlag[2] & 0x80000000u) || (main->mMissionEventFlag[5] & 0x200000u));
     } else {
@@ -1798,7 +1791,6 @@ void uIdPda00::drawMap(cTrans* context) {
 
 namespace {
 
-constexpr u32 kPdaTeamColours[4] = {0xFFFF7F7F, 0xFF7F7FFF, 0xFF7FFF7F, 0xFFFFFF7F};
 constexpr u32 kLobbyBits = 0x4 | 0x8 | 0x10, kCardBits = 0x4 | 0x10;
 
 u32 netFlags() { return sNetwork::spInstance ? sNetwork::spInstance->mNetFlags : 0; }
@@ -1832,7 +1824,7 @@ u32 uIdPda00::getPlayerColour(u32 slot) {
     if (rules->mSessionRule.gameRule == 1 || rules->mSessionRule.gameRule == 10)
         return 0xFFFFFFFF;
     const s32 team = rules->getPersonalRule(slot).teamKind;
-    return team >= 0 && team < 4 ? kPdaTeamColours[team] : menu::kDarkGrey;
+    return team >= 0 && team < 4 ? menu::kTeamColours[team] : menu::kDarkGrey;
 }
 
 u32 uIdPda00::getConnectionGrey(u32 slot) {
@@ -1958,7 +1950,7 @@ void uIdPda00::drawPlayerList(cTrans* context) {
             }
         }
     }
-    const u8 mode = pdaMainObject() ? pdaMainObject()->mHdTvMode : 0;
+    const u8 mode = menu::mainObject() ? menu::mainObject()->mHdTvMode : 0;
     for (uSprMap& circle : mCircle) {
         if (circle.mRotA != 0)
             circle.mRotNow =
@@ -2190,7 +2182,7 @@ void uIdPda00::updatePcKeys() {
             // this column cannot rebind.
             const s32 dir = mLastKeyFocus < kFocusGrid ? 1 : -1;
             row = dir > 0 ? 0 : s32(keyRows(group)) - 1;
-            pdaClaimMenuInput();
+            menu::claimMenuInput();
             while (row >= 0 && row < s32(keyRows(group)) && !editable(group, row, mKeySetNo))
                 row += dir;
             if (row < 0 || row >= s32(keyRows(group))) {
@@ -2353,7 +2345,7 @@ void uIdPda00::drawPcKeys(cTrans* context) {
             colour = 0xFFFF0000;
         const bool capturing = mKeyCapture && s32(row) == mKeyRow[group];
         if (capturing) {
-            const sVelderMain* main = pdaMainObject();
+            const sVelderMain* main = menu::mainObject();
             mCaptureAlpha +=
                 s32(f32(mCaptureBlinkVal) * (main && !main->mIsUseTurbo ? main->getDeltaTime() : 1.0f));
             if (mCaptureAlpha < 64 || mCaptureAlpha > 255) {
