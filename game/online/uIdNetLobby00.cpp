@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "rTexture.h"
 #include "sUnit.h"
@@ -27,7 +28,6 @@ constexpr u32 kSystemLobbyScreen = 0x40;
 constexpr f32 kLobbyFadeLength = 30.0f;
 constexpr u32 kBackdropLine = 27, kPanelLine = 28;
 constexpr s32 kBlinkMin = 64, kBlinkMax = 255;
-constexpr f32 kLobbyMemberListWait = 90.0f;
 constexpr u32 kLobbyTeamColours[4] = {0xFFA03018, 0xFF2068A8, 0xFF38A018, 0xFFAC9010};
 
 void lobbyPlaySystemSound(s32 number) {
@@ -589,7 +589,7 @@ void uIdNetLobby00::enterMemberList() {
     initMyPersonalRule(false);
     onMemberCountChange();
     buildMemberDisplay();
-    mFTimer0 = kLobbyMemberListWait;
+    mFTimer0 = online::kMemberListWait;
 }
 
 void uIdNetLobby00::leaveMenu() {

@@ -1,5 +1,6 @@
 // The lobby's first frame, its invitation join and its rematch entry.
 #include "GameShared.h"
+#include "OnlineShared.h"
 #include "cInfoGame.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
@@ -19,10 +20,8 @@
 namespace {
 
 constexpr u32 kMessageHostGone = 0x800000;
-constexpr f32 kLobbyEntryMemberListWait = 90.0f;
 constexpr u32 kLobbyEntryMessageUnlockCharacter = 0x4000, kLobbyEntryMessageUnlockPattern = 0x8000;
 constexpr u32 kCharSelectLine = 27;
-constexpr u32 kLobbyEntryBusyFlags = 0x1000000 | 0x40;
 constexpr u32 kMessageJoining = 0x8;
 constexpr u32 kMessageFull = 0x100000, kMessageClosed = 0x200000, kMessageJoinFailed = 0x400000;
 constexpr u32 kMessageBadStage = 0x1000000, kMessageMember = 0x20, kMessageOtherVersion = 0x100;
@@ -38,8 +37,6 @@ bool hasCharacter() {
     return info && info->mGame.readSave<s32>(cInfoGame::kNetCharNoOffset) != -1;
 }
 
-sVelderStorage* lobbyEntryStorage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
-
 void setLobbyMode(u32 mode) {
     if (sNetwork* net = lobbyEntryNetwork())
         net->mNetFlags = (net->mNetFlags & ~u32(sNetwork::NetFlagLobbyMask)) | mode;
@@ -53,9 +50,9 @@ void setTimeouts(bool link) {
 void setBusy(bool busy) {
     if (sVelderMain* main = sVelderMain::getInstance()) {
         if (busy)
-            main->setSystemFlag(kLobbyEntryBusyFlags);
+            main->setSystemFlag(online::kBusyFlags);
         else
-            main->clearSystemFlag(kLobbyEntryBusyFlags);
+            main->clearSystemFlag(online::kBusyFlags);
     }
 }
 
@@ -103,7 +100,7 @@ void uIdNetLobby00::onFirstFrame() {
         }
     }
     showTitle(true);
-    if (sVelderStorage* save = lobbyEntryStorage())
+    if (sVelderStorage* save = online::storage())
         save->requestSaveLoad(1);
 }
 
@@ -222,7 +219,7 @@ void uIdNetLobby00::runFirstCharSelect() {
         const u8 result = charSelectResult();
         if (result == uIdNetLobby02::ResultDecided) {
             mWindowScale = 0.005f;
-            if (sVelderStorage* save = lobbyEntryStorage())
+            if (sVelderStorage* save = online::storage())
                 save->buildSaveBlock();
             startFade(uFade::TypeOutIn, 12.0f);
             setSubState(2);
@@ -233,7 +230,7 @@ void uIdNetLobby00::runFirstCharSelect() {
             LobbyMenu = server ? 4 : 3;
             if (server)
                 mServerMenuRow = 4;
-            if (sVelderStorage* save = lobbyEntryStorage())
+            if (sVelderStorage* save = online::storage())
                 save->buildSaveBlock();
         }
         break;
@@ -299,7 +296,7 @@ void uIdNetLobby00::runRematchEntry() {
         setSubState(2);
         if (mediator && mediator->isValidPlayer(0)) {
             enterState(StateMemberList);
-            mFTimer0 = kLobbyEntryMemberListWait;
+            mFTimer0 = online::kMemberListWait;
             break;
         }
         showConfirmWindow(true);
@@ -442,7 +439,7 @@ void uIdNetLobby00::runInvitationJoin() {
             refuse(kMessageBadStage, 0);
             break;
         }
-        sVelderStorage* save = lobbyEntryStorage();
+        sVelderStorage* save = online::storage();
         bool invited = save && save->mInviteFlag;
         if (invited) {
             u32 openPublic = 0, openPrivate = 0, ownPrivate = 0;
@@ -471,7 +468,7 @@ void uIdNetLobby00::runInvitationJoin() {
         if (!waitFadeEnd())
             break;
         enterState(StateMemberList);
-        mFTimer0 = kLobbyEntryMemberListWait;
+        mFTimer0 = online::kMemberListWait;
         break;
     case 10:
         mIsInvitedProc = false;

@@ -1,6 +1,7 @@
 // The host's way into a session: the rule menus, the custom-setting editor, the rule's completion with its
 // random draws and the session's creation.
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -68,12 +69,8 @@ constexpr s32 kRule7Stages[] = {2, 3, 4, 6, 7, 8, 13, 16, 17, 18, 19, 20, 21};
 constexpr s32 kRule4Stages[] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 17, 18, 19, 20, 21};
 constexpr u8 kLobbyHostNetModeOrder[] = {1, 0, 2};
 
-sNetRuleMediator* lobbyHostRules() { return sNetRuleMediator::spInstance; }
-cSessionRule lobbyHostSessionRule() {
-    return lobbyHostRules() ? lobbyHostRules()->mSessionRule : cSessionRule();
-}
 void storeRule(const cSessionRule& rule) {
-    if (sNetRuleMediator* mediator = lobbyHostRules())
+    if (sNetRuleMediator* mediator = online::rules())
         mediator->setSessionRule(rule);
 }
 
@@ -138,7 +135,7 @@ s32 uIdNetLobby00::ruleMenuRule(u32 list, u32 row) {
 u32 uIdNetLobby00::ruleMenuRows(u32 list) { return list == 0 ? 7 : list <= 2 ? 2 : 0; }
 
 s32 uIdNetLobby00::getObjectSetCount(s32 stage) {
-    const s32 rule = lobbyHostSessionRule().gameRule;
+    const s32 rule = online::sessionRule().gameRule;
     if (rule >= 0 && rule <= 2)
         return stage < 18 ? 6 : 4;
     if (rule == 3 || rule == 7 || rule == 8)
@@ -146,7 +143,7 @@ s32 uIdNetLobby00::getObjectSetCount(s32 stage) {
     return 4;
 }
 
-s32 uIdNetLobby00::editRuleRows() const { return ruleRowCount(lobbyHostSessionRule().gameRule); }
+s32 uIdNetLobby00::editRuleRows() const { return ruleRowCount(online::sessionRule().gameRule); }
 
 s32 uIdNetLobby00::ruleRowCount(s32 rule) const {
     if (rule < 0 || rule >= s32(kRuleCount))
@@ -162,7 +159,7 @@ s32 uIdNetLobby00::ruleRowCount(s32 rule) const {
 }
 
 bool uIdNetLobby00::isRuleItemLocked(u32 item, bool waiting) const {
-    if (item == 7 && lobbyHostSessionRule().gameRule == 5)
+    if (item == 7 && online::sessionRule().gameRule == 5)
         return true;
     if (item >= 16 && item <= 18 && LobbyMenu != 0)
         return true;
@@ -209,7 +206,7 @@ s32 uIdNetLobby00::pickRule() {
     if (MissionMenuSub >= rows)
         MissionMenuSub = 0;
     MissionMenuSub = u32(listCursor(s32(MissionMenuSub), s32(rows) - 1, 0, true));
-    cSessionRule rule = lobbyHostSessionRule();
+    cSessionRule rule = online::sessionRule();
     rule.gameRule = ruleMenuRule(list, MissionMenuSub);
     storeRule(rule);
     mDrawMode = 6;
@@ -249,7 +246,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
         mMenuIdx = listCursor(mMenuIdx, rows - 1, 0, !waiting);
     }
     u32 count = 0;
-    const u8* items = ruleItems(lobbyHostSessionRule().gameRule, count);
+    const u8* items = ruleItems(online::sessionRule().gameRule, count);
     const u32 item = items && mMenuIdx >= 0 && u32(mMenuIdx) < count ? items[mMenuIdx] : 0;
     const bool locked = item == 0 || isRuleItemLocked(item, waiting);
     if (!locked)
@@ -282,7 +279,7 @@ s32 uIdNetLobby00::editRule(bool waiting) {
 }
 
 void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
-    cSessionRule rule = lobbyHostSessionRule();
+    cSessionRule rule = online::sessionRule();
     const bool list = !waiting;
     const auto step = [&](s32 value, s32 max, s32 min) {
         return stepValue(value, max, min, kRightArrow, kLeftArrow, list);
@@ -390,7 +387,7 @@ void uIdNetLobby00::editRuleItem(u32 item, bool waiting, bool server) {
 }
 
 bool uIdNetLobby00::completeRule(bool rematch) {
-    cSessionRule rule = lobbyHostSessionRule();
+    cSessionRule rule = online::sessionRule();
     rule.writeVersion();
     if (rule.isRandomWeapon) {
         rule.startWeapon = s32(randomDraw() % 11);
@@ -477,7 +474,7 @@ void uIdNetLobby00::ruleMenuStep() {
     if (answer == 1) {
         setSubSubState(3);
         resetCursorItems();
-        cSessionRule rule = lobbyHostSessionRule();
+        cSessionRule rule = online::sessionRule();
         if (isNoHalfTimeRule(rule.gameRule)) {
             rule.isHalfTimeBattle = 0;
             storeRule(rule);
@@ -518,7 +515,7 @@ void uIdNetLobby00::hostSession() {
         break;
     case 2: {
         mFTimer0 = std::max(mFTimer0 - sVelderMain::getStepDelta(), 0.0f);
-        cSessionRule rule = lobbyHostSessionRule();
+        cSessionRule rule = online::sessionRule();
         const sInfoManager* info = sInfoManager::spInstance;
         rule.hostCountry = u8(info ? info->getCountryIndex() : sInfoManager::kNoCountry);
         convertRecord(reinterpret_cast<u8*>(&rule), cSessionRule::kLayout, sizeof(rule));
@@ -571,7 +568,7 @@ void uIdNetLobby00::hostSession() {
 
 void uIdNetLobby00::backToRuleMenu() {
     setDefaultSessionRule();
-    if (sNetRuleMediator* mediator = lobbyHostRules())
+    if (sNetRuleMediator* mediator = online::rules())
         mediator->resetPersonalRules();
     setSubSubState(2);
     setStep(0);

@@ -2,6 +2,7 @@
 // screen.
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "rTexture.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr u32 kLobbyMembersPlayerNum = sNetRuleMediator::kPlayerNum;
 constexpr s32 kLastRow = 7;
 constexpr u32 kActionLeftHeld = 16;
 constexpr f32 kRowX = 112.0f, kRowY = 256.0f, kLobbyMembersRowStep = 40.0f, kLobbyMembersRowHeight = 32.0f;
@@ -53,7 +53,7 @@ void uIdNetLobby00::buildMemberDisplay() {
     }
     if (LobbyMenu == 1 && !isLobbyMode(ModeLink)) {
         mInvitedJoinNum = 0;
-        for (u32 n = 1; n < kLobbyMembersPlayerNum && i < kMemberNum; ++n) {
+        for (u32 n = 1; n < sNetRuleMediator::kPlayerNum && i < kMemberNum; ++n) {
             const cPersonalRule rule = mediator->getPersonalRule(n);
             if (rule.isValid && rule.isInvited) {
                 mMemberDisp[i++] = entryOf(rule, 1);
@@ -66,7 +66,7 @@ void uIdNetLobby00::buildMemberDisplay() {
             mMemberDisp[i++].isInvited = 1;
         }
     }
-    for (u32 n = 1; n < kLobbyMembersPlayerNum && i < kMemberNum; ++n) {
+    for (u32 n = 1; n < sNetRuleMediator::kPlayerNum && i < kMemberNum; ++n) {
         const cPersonalRule rule = mediator->getPersonalRule(n);
         if (rule.isValid && !rule.isInvited) {
             mMemberDisp[i++] = entryOf(rule, 0);
@@ -88,7 +88,7 @@ void uIdNetLobby00::buildMemberDisplay() {
         const bool starting = state == kStateHosting || state == kStateJoining || state == kStateStarting;
         for (memberDisplayEntry& entry : mMemberDisp) {
             // The ready value is asked only of a peer index the layer knows.
-            const bool away = !entry.isValid || (starting && entry.ID < kLobbyMembersPlayerNum &&
+            const bool away = !entry.isValid || (starting && entry.ID < sNetRuleMediator::kPlayerNum &&
                                                  vdNet::getPeerReadyValue(s32(entry.ID)) != 0);
             entry.isLobby = away ? 0 : 1;
             if (!entry.isValid)
@@ -320,7 +320,7 @@ void uIdNetLobby00::drawTeamMembers(cTrans* context) {
     const u32 own = sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0;
     s32 shown = 0;
     s32 perTeam[4] = {};
-    for (u32 i = 0; i < kLobbyMembersPlayerNum; ++i) {
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {
         const cPersonalRule rule = mediator->getPersonalRule(i);
         if (!rule.isValid)
             continue;

@@ -1,4 +1,5 @@
 // The lobby's top menus and the match-type menu.
+#include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr u32 kLobbyMenusBusyFlags = 0x1000000 | 0x40;
 constexpr u32 kHeaderRank = 0x2, kHeaderPlayer = 0x4, kHeaderServer = 0x10;
 constexpr f32 kTopRowWidth = 640.0f, kTopRowHeight = 56.0f;
 constexpr f32 kMenuRowX = 528.0f, kMenuRowY = 94.0f, kMenuRowStep = 32.0f, kMenuRowHeight = 32.0f;
@@ -449,11 +449,11 @@ bool uIdNetLobby00::checkInstalledContent() {
     sVelderMain* main = sVelderMain::getInstance();
     if (!readContentList()) {
         if (main)
-            main->setSystemFlag(kLobbyMenusBusyFlags);
+            main->setSystemFlag(online::kBusyFlags);
         return false;
     }
     if (main)
-        main->clearSystemFlag(kLobbyMenusBusyFlags);
+        main->clearSystemFlag(online::kBusyFlags);
     mIsDLDataCheckFinished = true;
     return true;
 }

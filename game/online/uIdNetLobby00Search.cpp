@@ -2,6 +2,7 @@
 // its scroll window and the join of the chosen session.
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "uIdNetLobby00.h"
 #include "uIdNetLobby01.h"
 
@@ -39,8 +40,6 @@ constexpr const char* kLobbySearchListItems[] = {
     "050_userselect", "051_scrbar_back1",     "052_scrbar_back2", "053_scrbar_back3", "054_casorback_top",
     "055_casor_top",  "056_casorback_bottom", "057_casor_bottom", "058_scrbar"};
 
-sNetRuleMediator* lobbySearchRules() { return sNetRuleMediator::spInstance; }
-
 f32 conditionRowY(u32 row) { return row == 0 ? 96.0f : 112.0f + 32.0f * f32(row); }
 
 void storeConditions(const cSearchCondition& conditions) {
@@ -50,13 +49,13 @@ void storeConditions(const cSearchCondition& conditions) {
 
 void resetRules(uIdNetLobby00& lobby) {
     lobby.setDefaultSessionRule();
-    if (sNetRuleMediator* mediator = lobbySearchRules())
+    if (sNetRuleMediator* mediator = online::rules())
         mediator->resetPersonalRules();
 }
 
 void resetSessionSystem() {
     uIdNetLobby00::resetNetwork();
-    if (sNetRuleMediator* mediator = lobbySearchRules())
+    if (sNetRuleMediator* mediator = online::rules())
         mediator->reset();
 }
 
@@ -528,7 +527,7 @@ void uIdNetLobby00::enterSession() {
         if (answer < 0) {
             const bool fallback = custom ? isLobbyMode(ModeServer) : isLobbyMode(ModeLink | ModeServer);
             if (fallback) {
-                if (sNetRuleMediator* mediator = lobbySearchRules())
+                if (sNetRuleMediator* mediator = online::rules())
                     mediator->setSessionRule(list.mRecord[index]);
                 setStep(2);
             } else {
@@ -550,7 +549,7 @@ void uIdNetLobby00::enterSession() {
             mMessageB |= 0x20;
             fail();
         } else {
-            if (sNetRuleMediator* mediator = lobbySearchRules())
+            if (sNetRuleMediator* mediator = online::rules())
                 mediator->setSessionRule(record);
             setStep(2);
         }

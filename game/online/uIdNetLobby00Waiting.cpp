@@ -1,6 +1,7 @@
 // The waiting room (S 6), the team countdown before a match (S 7) and the way back to the top menu (S 8).
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -34,16 +35,9 @@ constexpr u32 kSessionDataSize = 112;
 constexpr f32 kLobbyWaitingYesX = 560.0f, kLobbyWaitingNoX = 720.0f, kLobbyWaitingAnswerY = 412.0f,
               kAnswerCell = 24.0f;
 
-sNetRuleMediator* lobbyWaitingRules() { return sNetRuleMediator::spInstance; }
-bool lobbyWaitingIsHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
-u32 lobbyWaitingUserIndex() {
-    const sStorage* storage = sStorage::spInstance;
-    const s32 user = storage ? storage->getUserIndex() : 0;
-    return user >= 0 && user <= 3 ? u32(user) : 0;
-}
 bool isPersonalRuleValid(s32 index) {
-    return index >= 0 && index < s32(sNetRuleMediator::kPlayerNum) && lobbyWaitingRules() &&
-           lobbyWaitingRules()->getPersonalRule(u32(index)).isValid != 0;
+    return index >= 0 && index < s32(sNetRuleMediator::kPlayerNum) && online::rules() &&
+           online::rules()->getPersonalRule(u32(index)).isValid != 0;
 }
 
 }  // namespace
@@ -98,8 +92,8 @@ void uIdNetLobby00::hideCursors() {
 }
 
 void uIdNetLobby00::waitingRoom() {
-    sNetRuleMediator* mediator = lobbyWaitingRules();
-    const bool host = lobbyWaitingIsHost();
+    sNetRuleMediator* mediator = online::rules();
+    const bool host = online::isHost();
     const u32 sub = getSubState();
     if (host && mIsRetryMem) {
         if (sVelderPad* p = pad())
@@ -177,7 +171,7 @@ void uIdNetLobby00::waitingRoom() {
 }
 
 void uIdNetLobby00::republishRule() {
-    cSessionRule rule = lobbyWaitingRules()->mSessionRule;
+    cSessionRule rule = online::rules()->mSessionRule;
     vdNet::setPrivateSlots(LobbyMenu == 1 && !isLobbyMode(ModeLink) ? rule.privateSlot : 0);
     const sInfoManager* info = sInfoManager::spInstance;
     rule.hostCountry = u8(info ? info->getCountryIndex() : sInfoManager::kNoCountry);
@@ -204,7 +198,7 @@ void uIdNetLobby00::failStart() {
 }
 
 void uIdNetLobby00::waitingRoomStep() {
-    sNetRuleMediator* mediator = lobbyWaitingRules();
+    sNetRuleMediator* mediator = online::rules();
     // The answers of the question window, once the hover test has run.
     const auto onNo = [&] { return mIsLeftClick && mHintFlag[HintNo]; };
     const auto cancel = [&] { return isCancelInput() || onNo(); };
@@ -280,7 +274,7 @@ void uIdNetLobby00::waitingRoomStep() {
         }
         break;
     case 3:
-        if (lobbyWaitingIsHost() && mediator)
+        if (online::isHost() && mediator)
             mediator->requestSendSessionRule();
         setSubState(4);
         mFTimer1 = kRuleSendWait;
@@ -329,7 +323,7 @@ void uIdNetLobby00::loseSession() {
     hideCursors();
     if (!(mMessageA & kLobbyWaitingMessageStartFailed)) {
         const bool signedOut =
-            isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(lobbyWaitingUserIndex()) == 0;
+            isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(online::userIndex()) == 0;
         if (signedOut || !vdNet::isLinkUp() || isPersonalRuleValid(vdNet::getHostIndex()))
             mMessageA |= kLobbyWaitingMessageStartFailed;
         else
@@ -345,9 +339,9 @@ void uIdNetLobby00::loseSession() {
 }
 
 void uIdNetLobby00::startCountdown() {
-    sNetRuleMediator* mediator = lobbyWaitingRules();
+    sNetRuleMediator* mediator = online::rules();
     const cSessionRule rule = mediator ? mediator->mSessionRule : cSessionRule();
-    const bool host = lobbyWaitingIsHost();
+    const bool host = online::isHost();
     switch (getSubState()) {
     case 0:
         if (host)

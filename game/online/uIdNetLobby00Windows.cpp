@@ -2,6 +2,7 @@
 // hints under the mouse; the values of the search conditions.
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr u32 kLobbyWindowsBusyFlag = 0x1000000;
 constexpr u32 kHighlightBack = 0x90A04B00, kHighlightLabel = 0xFFF0F0F0;
 constexpr f32 kLobbyWindowsHintRight = 1152.0f, kHintCell = 24.0f, kLobbyWindowsHintGap = 32.0f;
 constexpr u32 kLobbyWindowsRightAligned = 0x4000;
@@ -278,7 +278,7 @@ bool uIdNetLobby00::closeWindow(u32 kind) {
 bool uIdNetLobby00::hitTestHints() {
     const sVelderMain* main = sVelderMain::getInstance();
     const bool rankingOpen = EachMenu == 3 && getSubSubState() >= 4 && getSubSubState() <= 6;
-    if (rankingOpen || (main && (main->mSystemFlag & kLobbyWindowsBusyFlag)))
+    if (rankingOpen || (main && (main->mSystemFlag & online::kBusyFlag)))
         return false;
     std::fill(std::begin(mHintFlag), std::end(mHintFlag), u8(0));
     std::fill(std::begin(mPageHintFlag), std::end(mPageHintFlag), u8(0));

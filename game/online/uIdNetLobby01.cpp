@@ -1,6 +1,7 @@
 #include "uIdNetLobby01.h"
 
 #include "GameShared.h"
+#include "OnlineShared.h"
 #include "ZeMatrix.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -106,32 +107,6 @@ void lobby01KillOwned(T*& unit) {
     unit = nullptr;
 }
 
-template <class T>
-T* lobby01AddToLine(u32 line, T* unit) {
-    sUnit* units = sUnit::spInstance;
-    if (!unit)
-        return nullptr;
-    if (!units || !units->addUnit(line, unit)) {
-        delete unit;
-        return nullptr;
-    }
-    return unit;
-}
-
-rTexture* lobby01LoadTextureFile(const char* name) {
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
-    rTexture* texture = zeCast<rTexture>(loaded);
-    if (loaded && !texture)
-        loaded->release();
-    return texture;
-}
-
-void lobby01ReleaseTexture(rTexture*& texture) {
-    if (texture)
-        texture->release();
-    texture = nullptr;
-}
-
 u32 lobby01RandomNumber() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
@@ -187,21 +162,21 @@ uIdNetLobby01::uIdNetLobby01() {
         s32 width = 0, height = 0;
         viewportSize(width, height);
         mpCamera->mFov = fieldOfView(height > 0 ? f32(width) / f32(height) : 16.0f / 9.0f);
-        mpCamera = lobby01AddToLine(kCameraLine, mpCamera);
+        mpCamera = online::addToLine(kCameraLine, mpCamera);
         if (sCamera* cameras = sCamera::spInstance; cameras && mpCamera) {
             cSystemLock lock(*cameras);
             cameras->setCamera(0, mpCamera);
         }
     }
-    mpGlobe = lobby01AddToLine(kModelLine, new uLobbyModel(uLobbyModel::KindGlobe, u8(mGlobeLevel), this));
+    mpGlobe = online::addToLine(kModelLine, new uLobbyModel(uLobbyModel::KindGlobe, u8(mGlobeLevel), this));
     for (u32 i = 0; i < mModelNum && i < kModelSlotNum; ++i)
-        mpModel[i] = lobby01AddToLine(kModelLine, new uLobbyModel(uLobbyModel::KindModel, u8(i), this));
+        mpModel[i] = online::addToLine(kModelLine, new uLobbyModel(uLobbyModel::KindModel, u8(i), this));
     createLight();
 }
 
 uIdNetLobby01::~uIdNetLobby01() {
-    lobby01ReleaseTexture(mpTexStarBG);
-    lobby01ReleaseTexture(mpTexStarScroll);
+    online::releaseTexture(mpTexStarBG);
+    online::releaseTexture(mpTexStarScroll);
     for (uSprMap& item : mDataLattice)
         item.mSprStr.release();
     if (isLive(mpGlobe))
@@ -262,11 +237,11 @@ void uIdNetLobby01::computeMilestones() {
 
 bool uIdNetLobby01::setup() {
     loadLayout(kLayoutNumber);
-    lobby01ReleaseTexture(mpTexStarBG);
-    lobby01ReleaseTexture(mpTexStarScroll);
+    online::releaseTexture(mpTexStarBG);
+    online::releaseTexture(mpTexStarScroll);
     if (mStarBGNo < std::size(kStarBG))
-        mpTexStarBG = lobby01LoadTextureFile(kStarBG[mStarBGNo]);
-    mpTexStarScroll = lobby01LoadTextureFile(kStarScroll);
+        mpTexStarBG = online::loadTextureFile(kStarBG[mStarBGNo]);
+    mpTexStarScroll = online::loadTextureFile(kStarScroll);
     return uSprLayout::setup();
 }
 
@@ -287,7 +262,7 @@ void uIdNetLobby01::createLight() {
         light->setPause(true);
     }
     timeline->release();
-    mpLight = lobby01AddToLine(kLightLine, light);
+    mpLight = online::addToLine(kLightLine, light);
 }
 
 void uIdNetLobby01::dropGoneUnits() {

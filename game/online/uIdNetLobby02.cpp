@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "aVelderGame.h"
 #include "cChapter0E.h"
 #include "cSystem.h"
@@ -162,32 +163,6 @@ void lobby02KillOwned(T*& unit) {
     unit = nullptr;
 }
 
-template <class T>
-T* lobby02AddToLine(u32 line, T* unit) {
-    sUnit* units = sUnit::spInstance;
-    if (!unit)
-        return nullptr;
-    if (!units || !units->addUnit(line, unit)) {
-        delete unit;
-        return nullptr;
-    }
-    return unit;
-}
-
-rTexture* lobby02LoadTextureFile(const char* name) {
-    cResource* loaded = velderLoadOptional(&rTexture::sClassRecord, name, sResource::RequestLoad);
-    rTexture* texture = zeCast<rTexture>(loaded);
-    if (loaded && !texture)
-        loaded->release();
-    return texture;
-}
-
-void lobby02ReleaseTexture(rTexture*& texture) {
-    if (texture)
-        texture->release();
-    texture = nullptr;
-}
-
 bool lobby02MouseIn(const f32 (&rect)[4]) {
     return pad() && pad()->isMouseInRect(rect[0], rect[1], rect[2], rect[3]);
 }
@@ -217,8 +192,6 @@ s32 storedPatternNo() {
     const sInfoManager* info = sInfoManager::spInstance;
     return info ? info->mGame.readSave<s32>(cInfoGame::kNetCharPtnNoOffset) : 0;
 }
-
-sVelderStorage* lobby02Storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
 
 /// The online chapter's step 10 at sub-step 3 or 4 hides the previews.
 bool lobby02IsPreviewHidden() {
@@ -269,13 +242,13 @@ bool uIdNetLobby02::isCharNew(u32 index) const {
 
 uIdNetLobby02::uIdNetLobby02() {
     setup();
-    mpTexBG = lobby02LoadTextureFile(kLobby02Background);
+    mpTexBG = online::loadTextureFile(kLobby02Background);
     cResource* loaded = velderLoadOptional(&rScheduler::sClassRecord, kTimeline, sResource::RequestLoad);
     if (auto* timeline = zeCast<rScheduler>(loaded)) {
         if (auto* scheduler = new uScheduler) {
             scheduler->setResource(timeline);
             scheduler->setPause(false);
-            mpScheduler = lobby02AddToLine(kSchedulerLine, scheduler);
+            mpScheduler = online::addToLine(kSchedulerLine, scheduler);
         }
         timeline->release();
     } else if (loaded) {
@@ -292,8 +265,8 @@ uIdNetLobby02::uIdNetLobby02() {
         }
     }
     for (u32 i = 0; i < kCharNum; ++i)
-        mpModel[i] = lobby02AddToLine(kPreviewLine, new uSelectModel(getModelNo(i)));
-    mpPattern = lobby02AddToLine(kPatternLine, new uIdNetLobbyPattern);
+        mpModel[i] = online::addToLine(kPreviewLine, new uSelectModel(getModelNo(i)));
+    mpPattern = online::addToLine(kPatternLine, new uIdNetLobbyPattern);
 }
 
 uIdNetLobby02::~uIdNetLobby02() {
@@ -304,7 +277,7 @@ uIdNetLobby02::~uIdNetLobby02() {
             camera->mTargetPos = ZeVector3(mSavedCamera[3], mSavedCamera[4], mSavedCamera[5]);
         }
     }
-    lobby02ReleaseTexture(mpTexBG);
+    online::releaseTexture(mpTexBG);
 }
 
 bool uIdNetLobby02::setup() {
@@ -610,7 +583,7 @@ void uIdNetLobby02::stepConfirm() {
 }
 
 void uIdNetLobby02::stepSave() {
-    sVelderStorage* saving = lobby02Storage();
+    sVelderStorage* saving = online::storage();
     switch (mSubStep) {
     case 0:
         showWindow(false);
@@ -805,9 +778,9 @@ uIdNetLobby02::uSelectModel::uSelectModel(u32 modelNo) : mModelNo(modelNo) {
 
 uIdNetLobby02::uSelectModel::~uSelectModel() {
     for (rTexture*& texture : mpBaseTex)
-        lobby02ReleaseTexture(texture);
+        online::releaseTexture(texture);
     for (rTexture*& texture : mpNormalTex)
-        lobby02ReleaseTexture(texture);
+        online::releaseTexture(texture);
 }
 
 bool uIdNetLobby02::uSelectModel::bindResources() {
@@ -828,15 +801,15 @@ bool uIdNetLobby02::uSelectModel::bindResources() {
                 // Pattern D of model 101's second part reuses pattern B's picture.
                 const char letter = mModelNo == 101 && part == 1 && pattern == 3 ? 'B' : char('A' + pattern);
                 std::snprintf(path, sizeof(path), "%s%s_%c", folder, name, letter);
-                lobby02ReleaseTexture(mpBaseTex[pattern * 3 + part]);
-                mpBaseTex[pattern * 3 + part] = lobby02LoadTextureFile(path);
+                online::releaseTexture(mpBaseTex[pattern * 3 + part]);
+                mpBaseTex[pattern * 3 + part] = online::loadTextureFile(path);
             }
         }
         if (mModelNo == 100) {
-            lobby02ReleaseTexture(mpNormalTex[0]);
-            lobby02ReleaseTexture(mpNormalTex[1]);
-            mpNormalTex[0] = lobby02LoadTextureFile("model\\hm\\hm64\\hm64-00_NM");
-            mpNormalTex[1] = lobby02LoadTextureFile("model\\hm\\hm64\\hm64-00_NM_A");
+            online::releaseTexture(mpNormalTex[0]);
+            online::releaseTexture(mpNormalTex[1]);
+            mpNormalTex[0] = online::loadTextureFile("model\\hm\\hm64\\hm64-00_NM");
+            mpNormalTex[1] = online::loadTextureFile("model\\hm\\hm64\\hm64-00_NM_A");
         }
     }
     return loadMotion(kMotionList, 0);
@@ -849,7 +822,7 @@ void uIdNetLobby02::uSelectModel::init() {
     if (!isLive(this))
         return;
     if (uCharacter* weapon = uCharacter::create(GroupWeapon, 1, 0, 0)) {
-        if (lobby02AddToLine(kWeaponLine, weapon))
+        if (online::addToLine(kWeaponLine, weapon))
             equipWeapon(weapon, 0);
     }
     const ModelStart* start = findModel(kModelStart, mModelNo);

@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "sInfoManager.h"
@@ -77,7 +78,6 @@ constexpr ButtonText kNetResultButtons[uIdNetResult00::kButtonNum] = {{2069, 1, 
                                                                       {880, 64, 128.0f, 648.0f},
                                                                       {2069, 2, 890.0f, 616.0f}};
 
-bool netResultIsHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 bool isNetError() { return sNetwork::spInstance && sNetwork::spInstance->isErrorOccured(); }
 s32 ownSlot() {
     const s32 own = sNetwork::spInstance ? s32(sNetwork::spInstance->getMyIndex()) : 0;
@@ -557,7 +557,7 @@ void uIdNetResult00::bookMatch() {
 }
 
 bool uIdNetResult00::isWaitOver(f32 wait) const {
-    return mTimer > wait && (!netResultIsHost() || mTimer > kHostWait);
+    return mTimer > wait && (!online::isHost() || mTimer > kHostWait);
 }
 
 void uIdNetResult00::nextStep(u8 step) {
@@ -642,7 +642,7 @@ void uIdNetResult00::update() {
         }
         break;
     case StepWaitBrowse:
-        if (mTimer > 1.0f && (!netResultIsHost() || mTimer > kHostWait))
+        if (mTimer > 1.0f && (!online::isHost() || mTimer > kHostWait))
             nextStep(StepBrowse);
         break;
     default:

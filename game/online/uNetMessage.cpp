@@ -1,6 +1,7 @@
 #include "uNetMessage.h"
 
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
 #include "cChapter0E.h"
@@ -70,8 +71,6 @@ u32 weightRules(s32 msgNo) {
     }
 }
 
-sVelderNetwork* netMessageNetwork() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
-
 u32 netMessageSessionRule() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     return rules ? u32(rules->mSessionRule.gameRule) : 0;
@@ -122,7 +121,7 @@ void uNetMessage::postMessage(u32 no, const s32* args, u32 argNum) {
         for (u32 i = 0; i < post.mArgNum; ++i)
             post.mArg[i] = args ? args[i] : 0;
     }
-    sVelderNetwork* net = netMessageNetwork();
+    sVelderNetwork* net = online::velderNetwork();
     uNetMessage* unit = net ? net->mpNetMessage : nullptr;
     if (!unit || !unit->isEnable())
         return;
@@ -232,7 +231,7 @@ void uNetMessage::requestEntry(s32 msgNo, const s32 (&params)[kParamNum]) {
     const s32 weight = getWeight(msgNo, netMessageSessionRule());
     if (weight < entryWeight(mEntry[mDispTop]))
         return;
-    if (sVelderNetwork* net = netMessageNetwork())
+    if (sVelderNetwork* net = online::velderNetwork())
         net->pushNetMessage(msgNo, params, weight);
 }
 
@@ -289,7 +288,7 @@ void uNetMessage::setTakeReport(u8 taker, u8 loser, s32 objectId) {
 }
 
 void uNetMessage::move() {
-    const sVelderNetwork* net = netMessageNetwork();
+    const sVelderNetwork* net = online::velderNetwork();
     if (!net || !net->mIsInNetPlay) {
         if (mIsActive)
             reset();
@@ -461,7 +460,7 @@ void uNetMessage::countReentry(f32 step) {
 }
 
 void uNetMessage::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
-    const sVelderNetwork* net = netMessageNetwork();
+    const sVelderNetwork* net = online::velderNetwork();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const sInfoManager* info = sInfoManager::spInstance;
     if (!net || !net->mIsInNetPlay || mReviveFlag || !rules || !info || taker == loser ||
@@ -503,7 +502,7 @@ void uNetMessage::postTakeMessage(u32 taker, u32 loser, s32 objectId) {
 }
 
 void uNetMessage::postDeathMessage(u32 victim, u32 killer, s32 cause) {
-    const sVelderNetwork* net = netMessageNetwork();
+    const sVelderNetwork* net = online::velderNetwork();
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const sInfoManager* info = sInfoManager::spInstance;
     if (!net || !net->mIsInNetPlay || victim >= 128 || !rules || !info || !hasLiveCharacter(victim))
@@ -596,7 +595,7 @@ bool uNetMessage::hasLiveCharacter(u32 player) {
 }
 
 void uNetMessage::move3() {
-    const sVelderNetwork* net = netMessageNetwork();
+    const sVelderNetwork* net = online::velderNetwork();
     if (!net || !net->mIsInNetPlay || !isBattleRunning())
         return;
     mIsPointTagOn = 0;
@@ -1125,7 +1124,7 @@ bool uNetMessage::placeTag(cTrans* context, const uCharacter& unit, f32 height, 
 }
 
 void uNetMessage::draw(cTrans* context) {
-    const sVelderNetwork* net = netMessageNetwork();
+    const sVelderNetwork* net = online::velderNetwork();
     if (!net || !net->mIsInNetPlay || !isBattleRunning())
         return;
     for (u32 i = 0; i < 2; ++i) {

@@ -4,6 +4,7 @@
 
 #include "FwLiveNet.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "ZeOs.h"
 #include "sMessage.h"
 #include "sNetRuleMediator.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr u32 kLobbyRowsVersionProperty = 0x10008210;
 constexpr u32 kLobbyRowsCountryProperty = 0x10008211;
-constexpr s32 kLobbyRowsVersionMax = 99999;
 constexpr u32 kGoldOnlyKind = 1;
 constexpr s32 kNameBase = 720;
 // The stage names' offsets from 720, by stage.
@@ -49,7 +49,7 @@ void copyText(char (&to)[N], const char* text) {
 }  // namespace
 
 void uIdNetLobby00::formatVersion(s32 version, char (&text)[7]) {
-    if (version < 0 || version > kLobbyRowsVersionMax) {
+    if (version < 0 || version > online::kVersionMax) {
         copyText(text, kUnavailableVersion);
         return;
     }

@@ -1,6 +1,7 @@
 // The lobby's session rule defaults, the search query, the session list's pages and what a session
 // advertises.
 #include "FwLiveNet.h"
+#include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sNetwork.h"
@@ -29,17 +30,6 @@ bool lobbySessionIsAnyOf(s32 value, std::initializer_list<s32> values) {
             return true;
     }
     return false;
-}
-
-u32 lobbySessionUserIndex() {
-    const sStorage* storage = sStorage::spInstance;
-    const s32 user = storage ? storage->getUserIndex() : 0;
-    return user >= 0 && user <= 3 ? u32(user) : 0;
-}
-
-sNetRuleMediator* lobbySessionRules() { return sNetRuleMediator::spInstance; }
-cSessionRule lobbySessionSessionRule() {
-    return lobbySessionRules() ? lobbySessionRules()->mSessionRule : cSessionRule();
 }
 
 FwLiveProperty intProperty(u32 id, s32 value) {
@@ -86,7 +76,7 @@ s32 uIdNetLobby00::getRuleCode(s32 gameRule) {
 }
 
 void uIdNetLobby00::setDefaultSessionRule() {
-    sNetRuleMediator* mediator = lobbySessionRules();
+    sNetRuleMediator* mediator = online::rules();
     if (!mediator)
         return;
     const cSessionRule old = mediator->mSessionRule;
@@ -254,12 +244,12 @@ s32 uIdNetLobby00::sumFoundPlayers() {
 
 bool uIdNetLobby00::isTeamRule(s32 rule) const {
     if (rule == -1)
-        rule = lobbySessionSessionRule().gameRule;
+        rule = online::sessionRule().gameRule;
     return rule == 0 || (rule >= 2 && rule <= 9) || rule == 11;
 }
 
 s32 uIdNetLobby00::getColumnCount(s32 n) const {
-    const s32 rule = lobbySessionSessionRule().gameRule;
+    const s32 rule = online::sessionRule().gameRule;
     if (rule >= 0 && rule <= 2)
         return n < 18 ? 6 : 4;
     if (rule == 3 || rule == 7 || rule == 8)
@@ -270,10 +260,10 @@ s32 uIdNetLobby00::getColumnCount(s32 n) const {
 void uIdNetLobby00::setSessionMode() {
     if (auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance))
         network->mIsOwnPlayerLeft = false;
-    vdNet::setContext(lobbySessionUserIndex(), kLobbySessionGameModeContext, 0);
+    vdNet::setContext(online::userIndex(), kLobbySessionGameModeContext, 0);
     vdNet::setMatchType(LobbyMenu == 0 && isLobbyMode(ModeLive) ? 1 : 0);
     vdNet::setSessionFlags(kSessionFlags);
-    vdNet::setServerType(isLobbyMode(ModeServer) && lobbySessionSessionRule().isGoldOnly ? 1 : 0);
+    vdNet::setServerType(isLobbyMode(ModeServer) && online::sessionRule().isGoldOnly ? 1 : 0);
 }
 
 void uIdNetLobby00::setSearchContexts() {
@@ -290,7 +280,7 @@ void uIdNetLobby00::setSearchContexts() {
 
 void uIdNetLobby00::publishSessionProperties(const cSessionRule& rule) {
     vdNet::clearSessionProperties();
-    const u32 user = lobbySessionUserIndex();
+    const u32 user = online::userIndex();
     const s32 gameRule = rule.gameRule;
     const auto publish = [user](u32 liveId, u32 index, s32 value) {
         vdNet::setProperty(user, liveId, 4, &value);

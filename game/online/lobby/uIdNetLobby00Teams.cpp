@@ -4,6 +4,7 @@
 #include "FwLive.h"
 #include "GamePacket.h"
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "sInfoManager.h"
 #include "sNetRuleMediator.h"
 #include "sStorage.h"
@@ -20,20 +21,11 @@
 
 namespace {
 
-constexpr u32 kLobbyTeamsPlayerNum = sNetRuleMediator::kPlayerNum;
 constexpr u32 kLobbyTeamsTeamNum = sNetRuleMediator::kTeamNum;
 constexpr u32 kSystemEnterMatch = 0x10000;
 constexpr s32 kLobbyTeamsErrorSignIn = 19, kErrorLinkLost = 18;
 
-sNetRuleMediator* lobbyTeamsRules() { return sNetRuleMediator::spInstance; }
-bool lobbyTeamsIsHost() { return !sNetwork::spInstance || sNetwork::spInstance->isHost(); }
 u32 lobbyTeamsMyIndex() { return sNetwork::spInstance ? sNetwork::spInstance->getMyIndex() : 0; }
-
-u32 lobbyTeamsUserIndex() {
-    const sStorage* storage = sStorage::spInstance;
-    const s32 user = storage ? storage->getUserIndex() : 0;
-    return user >= 0 && user <= 3 ? u32(user) : 0;
-}
 
 u32 random() {
     sVelderMain* main = menu::mainObject();
@@ -58,8 +50,8 @@ const s32* roleDeal(s32 stage) {
 
 /// Players 0-15 in the order of `strength` (descending, or ascending when `ascending`), slot order kept
 /// among equals.
-std::vector<u32> strengthOrder(const std::vector<u32>& players, const s32 (&strength)[kLobbyTeamsPlayerNum],
-                               bool ascending) {
+std::vector<u32> strengthOrder(const std::vector<u32>& players,
+                               const s32 (&strength)[sNetRuleMediator::kPlayerNum], bool ascending) {
     std::vector<u32> order = players;
     std::stable_sort(order.begin(), order.end(), [&](u32 a, u32 b) {
         return ascending ? strength[a] < strength[b] : strength[a] > strength[b];
@@ -70,16 +62,16 @@ std::vector<u32> strengthOrder(const std::vector<u32>& players, const s32 (&stre
 }  // namespace
 
 cPersonalRule uIdNetLobby00::myPersonalRule() const {
-    return lobbyTeamsRules() ? lobbyTeamsRules()->getPersonalRule(lobbyTeamsMyIndex()) : cPersonalRule();
+    return online::rules() ? online::rules()->getPersonalRule(lobbyTeamsMyIndex()) : cPersonalRule();
 }
 
 void uIdNetLobby00::storeMyPersonalRule(const cPersonalRule& rule) const {
-    if (lobbyTeamsRules())
-        lobbyTeamsRules()->setMyPersonalRule(rule);
+    if (online::rules())
+        online::rules()->setMyPersonalRule(rule);
 }
 
 void uIdNetLobby00::initMyPersonalRule(bool invited) {
-    sNetRuleMediator* mediator = lobbyTeamsRules();
+    sNetRuleMediator* mediator = online::rules();
     if (!mediator)
         return;
     cPersonalRule rule = myPersonalRule();
@@ -102,15 +94,15 @@ void uIdNetLobby00::initMyPersonalRule(bool invited) {
     rule.teamKind = rule.teamKindTemp = 0;
     rule.isValid = 1;
     rule.isInvited = invited ? 1 : 0;
-    rule.isHeadsetPresent = vdNet::isHeadsetPresent(lobbyTeamsUserIndex()) != 0 ? 1 : 0;
+    rule.isHeadsetPresent = vdNet::isHeadsetPresent(online::userIndex()) != 0 ? 1 : 0;
     mediator->setMyPersonalRule(rule);
     if (vdNet::getMemberCount() >= 2)
         mediator->requestSendMyPersonalRule();
 }
 
 void uIdNetLobby00::selectMyTeam() {
-    sNetRuleMediator* mediator = lobbyTeamsRules();
-    if (!mediator || (!lobbyTeamsIsHost() && vdNet::getMemberCount() < 2))
+    sNetRuleMediator* mediator = online::rules();
+    if (!mediator || (!online::isHost() && vdNet::getMemberCount() < 2))
         return;
     const cSessionRule session = mediator->mSessionRule;
     if (session.groupMethod == 1)
@@ -150,10 +142,10 @@ void uIdNetLobby00::selectMyTeam() {
 }
 
 void uIdNetLobby00::applyTeamRequests() {
-    sNetRuleMediator* mediator = lobbyTeamsRules();
-    if (!mediator || !lobbyTeamsIsHost())
+    sNetRuleMediator* mediator = online::rules();
+    if (!mediator || !online::isHost())
         return;
-    for (u32 i = 0; i < kLobbyTeamsPlayerNum; ++i) {
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {
         cPersonalRule rule = mediator->getPersonalRule(i);
         if (!rule.isValid || rule.teamKindTemp == rule.teamKind)
             continue;
@@ -176,15 +168,15 @@ void uIdNetLobby00::applyTeamRequests() {
 }
 
 void uIdNetLobby00::assignTeams() {
-    sNetRuleMediator* mediator = lobbyTeamsRules();
-    if (!mediator || !lobbyTeamsIsHost())
+    sNetRuleMediator* mediator = online::rules();
+    if (!mediator || !online::isHost())
         return;
     const cSessionRule session = mediator->mSessionRule;
     const s32 method = session.customValue16;
     const s32 gameRule = session.gameRule;
     std::vector<u32> players;
-    s32 strength[kLobbyTeamsPlayerNum] = {};
-    for (u32 i = 0; i < kLobbyTeamsPlayerNum; ++i) {
+    s32 strength[sNetRuleMediator::kPlayerNum] = {};
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {
         const cPersonalRule rule = mediator->getPersonalRule(i);
         if (!rule.isValid)
             continue;
@@ -194,8 +186,8 @@ void uIdNetLobby00::assignTeams() {
         strength[i] = std::clamp(value, 1, 199);
     }
     std::vector<u32> order = strengthOrder(players, strength, method == 2);
-    s32 team[kLobbyTeamsPlayerNum] = {};
-    s32 role[kLobbyTeamsPlayerNum] = {};
+    s32 team[sNetRuleMediator::kPlayerNum] = {};
+    s32 role[sNetRuleMediator::kPlayerNum] = {};
     if (gameRule == 3 || gameRule == 7) {
         const u32 count = u32(order.size());
         const u32 k = count <= 5 ? 1 : count <= 10 ? 2 : count <= 14 ? 3 : 4;
@@ -253,15 +245,15 @@ void uIdNetLobby00::assignTeams() {
 }
 
 void uIdNetLobby00::chooseTeamLeaders() {
-    sNetRuleMediator* mediator = lobbyTeamsRules();
-    if (!mediator || !lobbyTeamsIsHost())
+    sNetRuleMediator* mediator = online::rules();
+    if (!mediator || !online::isHost())
         return;
     const s32 method = mediator->mSessionRule.customValue16;
     s32 best[kLobbyTeamsTeamNum];
     s32 leader[kLobbyTeamsTeamNum];
     std::fill(std::begin(best), std::end(best), method == 2 ? 300 : -100);
     std::fill(std::begin(leader), std::end(leader), -1);
-    for (u32 i = 0; i < kLobbyTeamsPlayerNum; ++i) {
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {
         cPersonalRule rule = mediator->getPersonalRule(i);
         if (!rule.isValid)
             continue;
@@ -290,12 +282,12 @@ void uIdNetLobby00::chooseTeamLeaders() {
 }
 
 void uIdNetLobby00::countTeamMembers() {
-    sNetRuleMediator* mediator = lobbyTeamsRules();
+    sNetRuleMediator* mediator = online::rules();
     if (!mediator)
         return;
     cSessionRule session = mediator->mSessionRule;
     std::fill(std::begin(session.teamMemberNum), std::end(session.teamMemberNum), u8(0));
-    for (u32 i = 0; i < kLobbyTeamsPlayerNum; ++i) {
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {
         const cPersonalRule rule = mediator->getPersonalRule(i);
         if (rule.isValid && isTeam(rule.teamKind))
             ++session.teamMemberNum[rule.teamKind];
@@ -311,8 +303,8 @@ void uIdNetLobby00::onMemberCountChange() {
         mTermsCnt = 1;
         return;
     }
-    if (sNetRuleMediator* mediator = lobbyTeamsRules()) {
-        if (lobbyTeamsIsHost())
+    if (sNetRuleMediator* mediator = online::rules()) {
+        if (online::isHost())
             mediator->requestSendSessionRule();
         mediator->requestSendMyPersonalRule();
     }
@@ -320,10 +312,10 @@ void uIdNetLobby00::onMemberCountChange() {
 }
 
 void uIdNetLobby00::onHeadsetChange() {
-    sNetRuleMediator* mediator = lobbyTeamsRules();
+    sNetRuleMediator* mediator = online::rules();
     if (!mediator)
         return;
-    const u8 headset = vdNet::isHeadsetPresent(lobbyTeamsUserIndex()) != 0 ? 1 : 0;
+    const u8 headset = vdNet::isHeadsetPresent(online::userIndex()) != 0 ? 1 : 0;
     cPersonalRule own = myPersonalRule();
     if (own.isHeadsetPresent == headset)
         return;
@@ -334,7 +326,7 @@ void uIdNetLobby00::onHeadsetChange() {
 }
 
 bool uIdNetLobby00::isAllReady() const {
-    return lobbyTeamsIsHost() && mTermsCnt != 1 && mTermsCnt == s32(mValidTermsCnt);
+    return online::isHost() && mTermsCnt != 1 && mTermsCnt == s32(mValidTermsCnt);
 }
 
 bool uIdNetLobby00::isHostWithPlayers() const {
@@ -351,8 +343,8 @@ bool uIdNetLobby00::isSelectedPlayerValid() const {
         return false;
     const memberDisplayEntry& entry = mMemberDisp[mSelectMember];
     // Entries name another machine's players: 255 and anything past the records fetch nothing.
-    return entry.isValid && entry.ID < kLobbyTeamsPlayerNum && lobbyTeamsRules() &&
-           lobbyTeamsRules()->isValidPlayer(entry.ID);
+    return entry.isValid && entry.ID < sNetRuleMediator::kPlayerNum && online::rules() &&
+           online::rules()->isValidPlayer(entry.ID);
 }
 
 void uIdNetLobby00::runEnterSequence() {
@@ -361,9 +353,9 @@ void uIdNetLobby00::runEnterSequence() {
         if (sVelderMain* main = menu::mainObject())
             main->setSystemFlag(kSystemEnterMatch);
         createFade();
-        if (lobbyTeamsIsHost() && lobbyTeamsRules()) {
-            lobbyTeamsRules()->resetTeams(false);
-            lobbyTeamsRules()->requestSendAllPersonalRules();
+        if (online::isHost() && online::rules()) {
+            online::rules()->resetTeams(false);
+            online::rules()->requestSendAllPersonalRules();
         }
         setSubState(1);
         break;
@@ -410,7 +402,7 @@ void uIdNetLobby00::checkConnection() {
     if (!network)
         return;
     const bool waiting = state == StateFirstCharSelect || state == StateMemberList;
-    if (waiting && isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(lobbyTeamsUserIndex()) == 1)
+    if (waiting && isLobbyMode(ModeLive | ModeServer) && vdNet::getSigninState(online::userIndex()) == 1)
         network->setAppError(kLobbyTeamsErrorSignIn);
     else if ((state == StateMemberList || state == StateMatchStart || state == StatePreMatch) &&
              !vdNet::isLinkUp())
@@ -425,18 +417,18 @@ void uIdNetLobby00::checkConnection() {
     clearInvitation();
 }
 
-void uIdNetLobby00::refreshUser() const { vdNet::refreshUser(lobbyTeamsUserIndex()); }
+void uIdNetLobby00::refreshUser() const { vdNet::refreshUser(online::userIndex()); }
 
 void uIdNetLobby00::showPlayerCard(s32 row) const {
     if (row < 0 || row >= s32(kMemberNum))
         return;
     const memberDisplayEntry& entry = mMemberDisp[row];
-    if (!entry.isValid || entry.ID >= kLobbyTeamsPlayerNum || !lobbyTeamsRules() ||
-        !lobbyTeamsRules()->isValidPlayer(entry.ID))
+    if (!entry.isValid || entry.ID >= sNetRuleMediator::kPlayerNum || !online::rules() ||
+        !online::rules()->isValidPlayer(entry.ID))
         return;
     u64 id = 0;
     vdNet::getPeerUserId(s32(entry.ID), id);
-    fwLiveShowPlayerCard(lobbyTeamsUserIndex(), id);
+    fwLiveShowPlayerCard(online::userIndex(), id);
 }
 
 s32 uIdNetLobby00::checkUnlocks() {

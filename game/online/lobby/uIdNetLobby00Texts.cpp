@@ -1,6 +1,7 @@
 // The lobby's message-window texts by its two message words, its headings by the header bits and the
 // entries of its menu pages.
 #include "MenuInput.h"
+#include "OnlineShared.h"
 #include "sMessage.h"
 #include "sVelderMain.h"
 #include "uIdNetLobby00.h"
@@ -10,7 +11,6 @@
 namespace {
 
 constexpr u32 kLobbyTextsLeft = 0x4000;
-constexpr u32 kLobbyTextsBusyFlag = 0x1000000;
 constexpr f32 kLobbyTextsCell = 24.0f;
 constexpr f32 kLobbyTextsHintRight = 1152.0f, kLobbyTextsHintY = 608.0f, kLobbyTextsHintGap = 32.0f;
 constexpr f32 kCentreX = 640.0f, kTextY = 316.0f, kSubTextY = 348.0f, kButtonY = 412.0f;
@@ -102,7 +102,7 @@ u32 uIdNetLobby00::getPromptTexts(ScreenText (&out)[kScreenTextMax]) const {
             out[count++] = {message, x, y, flags};
     };
     const sVelderMain* main = sVelderMain::getInstance();
-    if (!main || !(main->mSystemFlag & kLobbyTextsBusyFlag)) {
+    if (!main || !(main->mSystemFlag & online::kBusyFlag)) {
         f32 x = kLobbyTextsHintRight;
         if (mMessageA & MessageBack) {
             add(kMessageBack, x, kLobbyTextsHintY, menu::kRight);

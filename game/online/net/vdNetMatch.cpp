@@ -13,27 +13,17 @@ constexpr f32 kAnswerLimit = 5.0f;  // seconds a member has to answer a check or
 constexpr f32 kDoneLimit = 10.0f;   // seconds a client waits for the host's arbitration
 constexpr u32 kStatsViewMax = 100;  // views one match writes
 
-bool netMatchIsPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-bool netMatchIsConnected(const Module& m, s32 index) {
-    return netMatchIsPeer(index) && m.mPeer[index].mState == 1;
-}
-
-bool netMatchHasSessionId(const Module& m) {
-    return std::any_of(m.mSessionId, m.mSessionId + 8, [](u8 b) { return b != 0; });
-}
-
 bool isOwnHost(const Module& m) { return m.mMyIndex >= 0 && m.mMyIndex == m.mHostIndex; }
 
 /// Every sub-step notes when it began; its time limits count from there.
 void enterStep(Module& m, s32 step) {
     m.mStep = step;
-    if (netMatchIsPeer(m.mMyIndex))
+    if (isPeer(m.mMyIndex))
         m.mLivePeer[m.mMyIndex].mJoinTime = m.mClock;
 }
 
 f32 stepAge(const Module& m) {
-    return netMatchIsPeer(m.mMyIndex) ? m.mClock - m.mLivePeer[m.mMyIndex].mJoinTime : 0.0f;
+    return isPeer(m.mMyIndex) ? m.mClock - m.mLivePeer[m.mMyIndex].mJoinTime : 0.0f;
 }
 
 void failStart(Module& m) {
@@ -56,7 +46,7 @@ s32 registerArbitration(Module& m) {
 template <class Test>
 bool allOthers(const Module& m, Test test) {
     for (s32 i = 0; i < std::min(m.mUsedSlots, s32(kPeerMax)); ++i) {
-        if (i != m.mMyIndex && netMatchIsConnected(m, i) && !test(m.mLivePeer[i]))
+        if (i != m.mMyIndex && isConnected(m, i) && !test(m.mLivePeer[i]))
             return false;
     }
     return true;
@@ -66,7 +56,7 @@ bool allOthers(const Module& m, Test test) {
 template <class Test>
 bool dropOthers(Module& m, Test test) {
     for (s32 i = 0; i < std::min(m.mUsedSlots, s32(kPeerMax)); ++i) {
-        if (i != m.mMyIndex && netMatchIsConnected(m, i) && !test(m.mLivePeer[i]) && dropPeer(m, i) < 0)
+        if (i != m.mMyIndex && isConnected(m, i) && !test(m.mLivePeer[i]) && dropPeer(m, i) < 0)
             return false;
     }
     return true;
@@ -83,7 +73,7 @@ void sendStart(Module& m) {
     if (!m.mAllCountsEqual) {
         u8 info[kMemberInfoSize];
         for (s32 i = 0; i < std::min(m.mUsedSlots, s32(kPeerMax)); ++i) {
-            if (i == m.mMyIndex || !netMatchIsConnected(m, i))
+            if (i == m.mMyIndex || !isConnected(m, i))
                 continue;
             describeMember(m, i, info);
             queueReliableControl(m, KindMemberInfo, info, sizeof(info));
@@ -91,7 +81,7 @@ void sendStart(Module& m) {
     }
     m.mStartMask = 0;
     for (s32 i = 0; i < std::min(m.mUsedSlots, s32(kPeerMax)); ++i) {
-        if (netMatchIsConnected(m, i))
+        if (isConnected(m, i))
             m.mStartMask |= 1u << i;
     }
     u8 payload[4];
@@ -127,14 +117,14 @@ bool takeStartMessages(Module& m) {
         const s32 sender = header.mSender;
         switch (header.mType & kTypeKind) {
         case KindMemberCountCheck:
-            if (host && m.mStep == 4 && netMatchIsConnected(m, sender) && sender != m.mMyIndex) {
+            if (host && m.mStep == 4 && isConnected(m, sender) && sender != m.mMyIndex) {
                 if (payload[1] != m.mMemberCount)
                     m.mAllCountsEqual = 0;
                 m.mLivePeer[sender].mCountChecked = 1;
             }
             break;
         case KindArbitrationResult:
-            if (host && m.mStep == 2 && netMatchIsConnected(m, sender) && sender != m.mMyIndex) {
+            if (host && m.mStep == 2 && isConnected(m, sender) && sender != m.mMyIndex) {
                 m.mLivePeer[sender].mArbitrationOk = readAt<u32>(payload) == 0 ? 1 : 0;
                 if (!m.mLivePeer[sender].mArbitrationOk && dropPeer(m, sender) < 0)
                     return false;
@@ -211,7 +201,7 @@ void takeStartMatch(Module& m, const u8* payload) {
 }
 
 void answerCountCheck(Module& m, s32 sender) {
-    if (m.mIsCountChecked || !netMatchIsConnected(m, sender))
+    if (m.mIsCountChecked || !isConnected(m, sender))
         return;
     m.mIsCountChecked = 1;
     const u8 payload[2] = {0, u8(std::max(m.mMemberCount, 0))};
@@ -221,7 +211,7 @@ void answerCountCheck(Module& m, s32 sender) {
 s32 startMatch() {
     Lock lock;
     Module& m = current();
-    if (!netMatchHasSessionId(m) || !isOwnHost(m) || m.mState != StateHosting)
+    if (!hasSessionId(m) || !isOwnHost(m) || m.mState != StateHosting)
         return -1;
     for (s32 i = 0; i < s32(kPeerMax); ++i) {
         if (m.mLivePeer[i].mLiveState != 1)
@@ -241,7 +231,7 @@ s32 startMatch() {
 s32 endMatch() {
     Lock lock;
     Module& m = current();
-    if (!netMatchHasSessionId(m))
+    if (!hasSessionId(m))
         return -1;
     if (m.mState == StateBetweenMatches)
         return 1;
@@ -275,13 +265,13 @@ void nextMatch() {
     } else {
         setState(m, StateJoining);
         m.mStep = 3;
-        if (netMatchIsConnected(m, 0) && m.mPeer[0].mReadyValue == 0) {
+        if (isConnected(m, 0) && m.mPeer[0].mReadyValue == 0) {
             m.mIsLocked = 0;
             modifyToTotals(m);
         }
     }
     m.mIsClosed = 0;
-    if (netMatchIsPeer(m.mMyIndex))
+    if (isPeer(m.mMyIndex))
         m.mPeer[m.mMyIndex].mReadyValue = 0;
     m.mIsCountChecked = 0;
     u8 payload[kReadySize];
@@ -312,7 +302,7 @@ void unlockSession() {
 s32 writeStats(s32 peer, u32 viewCount, const FwLiveStatsWrite* views) {
     Lock lock;
     Module& m = current();
-    if (m.mSessionHandle == kFwLiveNoHandle || !netMatchIsPeer(peer) || (viewCount && !views) ||
+    if (m.mSessionHandle == kFwLiveNoHandle || !isPeer(peer) || (viewCount && !views) ||
         m.mStatsViews + viewCount > kStatsViewMax)
         return -1;
     if (m.mLive.sessionWriteStats(m.mSessionHandle, m.mLivePeer[peer].mUserId, viewCount, views) != 0)

@@ -6,12 +6,6 @@ namespace vdNet {
 
 namespace {
 
-bool netPumpIsPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-bool netPumpIsConnected(const Module& m, s32 index) {
-    return netPumpIsPeer(index) && m.mPeer[index].mState == 1;
-}
-
 bool hasNoSession(const Module& m) {
     return m.mState == StateIdle || m.mState == StateFailed || m.mState == StateClosed;
 }
@@ -122,7 +116,7 @@ void checkKeepAlive(Module& m) {
     if (m.mMemberCount <= 1) {
         idle = 0.0f;
     } else if (isStarClient(m)) {
-        if (netPumpIsConnected(m, m.mHostIndex) && isIdle(m.mPeer[m.mHostIndex]))
+        if (isConnected(m, m.mHostIndex) && isIdle(m.mPeer[m.mHostIndex]))
             idle = m.mClock - m.mPeer[m.mHostIndex].mLastSendTime;
     } else {
         for (s32 i = 0; i < std::min(m.mUsedSlots, s32(kPeerMax)); ++i) {
@@ -140,7 +134,7 @@ s32 checkTimeouts(Module& m) {
     const s32 first = isStarClient(m) ? m.mHostIndex : 0;
     const s32 last = isStarClient(m) ? m.mHostIndex + 1 : std::min(m.mUsedSlots, s32(kPeerMax));
     for (s32 i = first; i < last; ++i) {
-        if (i == m.mMyIndex || !netPumpIsConnected(m, i))
+        if (i == m.mMyIndex || !isConnected(m, i))
             continue;
         const bool silent = m.mClock - m.mPeer[i].mLastReceiveTime > m.mLinkTimeout;
         if ((silent || m.mLive.getConnectStatus(m.mLivePeer[i].mInAddress) == kFwLiveConnectLost) &&
@@ -231,11 +225,11 @@ s32 controlHandler(Module& m, const u8* message) {
         endSession(m, StateClosed, ErrorAnnouncedGone);
         return -1;
     }
-    if (netPumpIsConnected(m, leaving) && sender == leaving) {
+    if (isConnected(m, leaving) && sender == leaving) {
         const bool wasHost = leaving == m.mHostIndex;
         markGone(m, leaving);
         if (m.mNetMode != 0 && (m.mState == StatePlaying || m.mState == StateBetweenMatches) &&
-            next != m.mHostIndex && netPumpIsConnected(m, next))
+            next != m.mHostIndex && isConnected(m, next))
             m.mHostIndex = next;
         if (m.mpPeerLeft)
             m.mpPeerLeft(leaving, m.mHostIndex);
@@ -247,15 +241,15 @@ s32 controlHandler(Module& m, const u8* message) {
         return 1;
     }
     if (m.mNetMode == 0) {
-        if (netPumpIsConnected(m, leaving) && m.mMyIndex != m.mHostIndex && sender == m.mHostIndex) {
+        if (isConnected(m, leaving) && m.mMyIndex != m.mHostIndex && sender == m.mHostIndex) {
             markGone(m, leaving);
             m.mPeer[leaving].mReportedGone = 1;
             if (m.mpPeerLeft)
                 m.mpPeerLeft(leaving, m.mHostIndex);
         }
     } else if (m.mNetMode == 1) {
-        if (netPumpIsConnected(m, leaving) && !m.mPeer[leaving].mReportedGone &&
-            !(netPumpIsPeer(sender) && m.mPeer[sender].mReportedGone)) {
+        if (isConnected(m, leaving) && !m.mPeer[leaving].mReportedGone &&
+            !(isPeer(sender) && m.mPeer[sender].mReportedGone)) {
             m.mPeer[leaving].mReportedGone = 1;
             const u8 notice[kPeerLeftSize] = {u8(leaving), u8(m.mHostIndex)};
             queueReliableControl(m, KindPeerLeft, notice, sizeof(notice));

@@ -15,10 +15,6 @@ constexpr u32 kQosProbes = 8;
 constexpr u32 kQueryPrefix = 16;
 constexpr u32 kServicePropertyBase = 0x10008101;
 
-bool netSearchHasSessionId(const Module& m) {
-    return std::any_of(m.mSessionId, m.mSessionId + 8, [](u8 b) { return b != 0; });
-}
-
 void releaseSearchQos(Module& m) {
     if (m.mpSearchQos)
         m.mLive.qosRelease(m.mpSearchQos);
@@ -358,7 +354,7 @@ void releaseSearch(Module& m) {
 s32 search(SearchRecord* records, u32 maximum, u32& count) {
     Lock lock;
     Module& m = current();
-    if (netSearchHasSessionId(m))
+    if (hasSessionId(m))
         return -1;
     if (m.mState != StateSearching) {
         setState(m, StateSearching);
@@ -381,7 +377,7 @@ void cancelSearch() {
 s32 querySessionData(const u8* sessionId, void* buffer, u32 size) {
     Lock lock;
     Module& m = current();
-    if (netSearchHasSessionId(m))
+    if (hasSessionId(m))
         return -1;
     if (m.mState == StateQuerying) {
         if (m.mStep != -1)

@@ -13,12 +13,6 @@ constexpr u32 kFlagsJoin = 0x20;
 constexpr u32 kKeyPropertyIds[3] = {0x2000821B, 0x2000821C, 0x2000821D};
 constexpr u32 kLoopback = 0x0100007F;  // 127.0.0.1 in network order
 
-bool netSessionIsPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-bool netSessionIsConnected(const Module& m, s32 index) {
-    return netSessionIsPeer(index) && m.mPeer[index].mState == 1;
-}
-
 template <class T>
 bool isZero(const T& value) {
     const auto* bytes = reinterpret_cast<const u8*>(&value);
@@ -200,7 +194,7 @@ void answerDataQuery(Module& m, const vdNetHeader& header, const u8* payload) {
 }
 
 void takeJoined(Module& m, s32 peer) {
-    if (!netSessionIsPeer(peer) || m.mLivePeer[peer].mLiveState != 1)
+    if (!isPeer(peer) || m.mLivePeer[peer].mLiveState != 1)
         return;
     if (m.mServerMode)
         m.mLivePeer[peer].mKeyId = m.mRegisteredKeyId;
@@ -280,7 +274,7 @@ void takeAccept(Module& m, const u8* payload) {
 void takeMemberInfo(Module& m, const vdNetHeader& header, const u8* payload) {
     const MemberInfo info = MemberInfo::read(payload);
     const s32 index = info.mIndex;
-    if (index == m.mMyIndex || netSessionIsConnected(m, index))
+    if (index == m.mMyIndex || isConnected(m, index))
         return;
     vdNetLivePeer& live = m.mLivePeer[index];
     live.mAddress = info.mAddress;
@@ -623,7 +617,7 @@ void joinStep(Module& m) {
 }
 
 void memberStep(Module& m) {
-    if (m.mIsLocked && netSessionIsConnected(m, 0) && m.mPeer[0].mReadyValue == 0) {
+    if (m.mIsLocked && isConnected(m, 0) && m.mPeer[0].mReadyValue == 0) {
         m.mIsLocked = 0;
         modifyToTotals(m);
     }
@@ -824,8 +818,8 @@ s32 setSessionData(u32, u32, const void* data, u32 size) {
 void kickPeer(s32 peer) {
     Lock lock;
     Module& m = current();
-    if (m.mState == StateIdle || m.mState == StateFailed || m.mState == StateClosed ||
-        !netSessionIsPeer(peer) || m.mPeer[peer].mState == -1)
+    if (m.mState == StateIdle || m.mState == StateFailed || m.mState == StateClosed || !isPeer(peer) ||
+        m.mPeer[peer].mState == -1)
         return;
     const u8 notice[kPeerLeftSize] = {u8(peer), u8(m.mHostIndex)};
     queueReliableControl(m, KindPeerLeft, notice, sizeof(notice));

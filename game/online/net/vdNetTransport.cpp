@@ -38,17 +38,12 @@ u32 buildMessage(const Module& m, u8 type, const void* payload, u32 length, u8* 
     return kHeaderSize + length;
 }
 
-bool netTransportIsPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-s32 netTransportUsedPeers(const Module& m) { return std::clamp(m.mUsedSlots, 0, s32(kPeerMax)); }
-
 /// The peer a message from `sender` came through: the host on a star client, the sender otherwise.
 s32 throughPeer(const Module& m, u8 sender) { return isStarClient(m) ? m.mHostIndex : s32(sender); }
 
 /// A connected peer's messages must come from its address.
 bool isFromPeer(const Module& m, s32 through, u32 source) {
-    return !netTransportIsPeer(through) || m.mPeer[through].mState != 1 ||
-           m.mLivePeer[through].mInAddress == source;
+    return !isPeer(through) || m.mPeer[through].mState != 1 || m.mLivePeer[through].mInAddress == source;
 }
 
 Sent sendTo(Module& m, u32 address, const u8* data, u32 size) {
@@ -85,7 +80,7 @@ void overflow(Module& m) {
 
 /// Copies a received message to every connected peer but the own machine and its sender (star host).
 void relay(Module& m, const u8* message, u32 total, s32 sender) {
-    for (s32 i = 0; i < netTransportUsedPeers(m); ++i) {
+    for (s32 i = 0; i < usedPeers(m); ++i) {
         if (i == m.mMyIndex || i == sender || m.mPeer[i].mState != 1)
             continue;
         if (appendToPeer(m.mPeer[i], message, total) || !(message[2] & kTypeReliable))
@@ -166,14 +161,14 @@ s32 queueToPeers(Module& m, u8 type, const void* payload, u32 length) {
     const bool reliable = type & kTypeReliable;
     if (isStarClient(m)) {
         const s32 host = m.mHostIndex;
-        if (netTransportIsPeer(host) && m.mPeer[host].mState == 1 &&
-            !appendToPeer(m.mPeer[host], message, total) && reliable) {
+        if (isPeer(host) && m.mPeer[host].mState == 1 && !appendToPeer(m.mPeer[host], message, total) &&
+            reliable) {
             overflow(m);
             return -1;
         }
         return s32(length);
     }
-    for (s32 i = 0; i < netTransportUsedPeers(m); ++i) {
+    for (s32 i = 0; i < usedPeers(m); ++i) {
         if (i == m.mMyIndex || m.mPeer[i].mState != 1)
             continue;
         if (m.mNetMode != 0)
@@ -209,7 +204,7 @@ s32 queueReliableControl(Module& m, u8 kind, const void* payload, u32 length) {
 s32 queueReliableTo(Module& m, s32 peer, u8 kind, const void* payload, u32 length) {
     if (m.mNetMode == 0)
         return queueReliableControl(m, kind, payload, length);
-    if (length > kPayloadMax || !netTransportIsPeer(peer) || peer == m.mMyIndex || m.mPeer[peer].mState != 1)
+    if (length > kPayloadMax || !isPeer(peer) || peer == m.mMyIndex || m.mPeer[peer].mState != 1)
         return length > kPayloadMax ? -1 : 0;
     u8 message[kDatagramMax];
     const u32 total = buildMessage(m, kind | kTypeReliable, payload, length, message);
@@ -244,7 +239,7 @@ s32 sendDirect(Module& m, u8 kind, const void* payload, u32 length) {
 }
 
 s32 flush(Module& m) {
-    for (s32 i = 0; i < netTransportUsedPeers(m); ++i) {
+    for (s32 i = 0; i < usedPeers(m); ++i) {
         vdNetPeer& peer = m.mPeer[i];
         if (peer.mReliableCount == 0)
             continue;
@@ -287,7 +282,7 @@ s32 flush(Module& m) {
         std::memmove(m.mBroadcastQueue, m.mBroadcastQueue + bytes, m.mBroadcastCount - bytes);
         m.mBroadcastCount -= bytes;
     }
-    for (s32 i = 0; i < netTransportUsedPeers(m); ++i) {
+    for (s32 i = 0; i < usedPeers(m); ++i) {
         vdNetPeer& peer = m.mPeer[i];
         if (peer.mUnreliableCount == 0)
             continue;
@@ -313,7 +308,7 @@ s32 flush(Module& m) {
 }
 
 void takeAck(Module& m, s32 peer, u32 length, u32 sequence) {
-    if (peer == m.mMyIndex || peer < 0 || peer >= netTransportUsedPeers(m))
+    if (peer == m.mMyIndex || peer < 0 || peer >= usedPeers(m))
         return;
     vdNetPeer& p = m.mPeer[peer];
     if (p.mInFlight == 0 || sequence != p.mSendSequence || length != p.mInFlight)
@@ -416,8 +411,8 @@ bool nextControl(Module& m, u8* message) {
 }
 
 s32 dropPeer(Module& m, s32 peer) {
-    if (m.mState == StateIdle || m.mState == StateFailed || m.mState == StateClosed ||
-        !netTransportIsPeer(peer) || m.mPeer[peer].mState != 1)
+    if (m.mState == StateIdle || m.mState == StateFailed || m.mState == StateClosed || !isPeer(peer) ||
+        m.mPeer[peer].mState != 1)
         return 0;
     markGone(m, peer);
     if (m.mNetMode != 0 && (m.mState == StatePlaying || m.mState == StateBetweenMatches) &&

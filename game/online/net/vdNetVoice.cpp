@@ -14,14 +14,6 @@ constexpr u32 kProcessingMode = 2;
 constexpr s32 kPriorityNever = -1;
 constexpr s32 kPriorityMax = 0;
 
-bool netVoiceIsPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-bool netVoiceIsConnected(const Module& m, s32 index) {
-    return netVoiceIsPeer(index) && m.mPeer[index].mState == 1;
-}
-
-s32 netVoiceUsedPeers(const Module& m) { return std::clamp(m.mUsedSlots, 0, s32(kPeerMax)); }
-
 FwLiveVoice& engine(Module& m) { return m.mLive.voice(); }
 
 bool isMutedTalker(const Module& m, u64 xuid) {
@@ -79,7 +71,7 @@ void answerTalking(Module& m) {
     const u32 now = m.mLive.now();
     for (s32 i = 0; i < s32(kPeerMax); ++i) {
         u8 talking = 0;
-        if (i < netVoiceUsedPeers(m) && netVoiceIsConnected(m, i)) {
+        if (i < usedPeers(m) && isConnected(m, i)) {
             const PeerVoice& voice = m.mPeerVoice[i];
             if (i == m.mMyIndex)
                 talking = m.mVoiceUser >= 0 && engine(m).isLocalTalking(u32(m.mVoiceUser));
@@ -164,8 +156,8 @@ void sendVoice(Module& m) {
     const bool reread = m.mIsMuteRefreshed;
     m.mIsMuteRefreshed = false;
     const u32 length = kVoiceHeader + u32(m.mVoiceBuffer[4] << 8 | m.mVoiceBuffer[5]);
-    for (s32 i = 0; i < netVoiceUsedPeers(m); ++i) {
-        if (i == m.mMyIndex || !netVoiceIsConnected(m, i))
+    for (s32 i = 0; i < usedPeers(m); ++i) {
+        if (i == m.mMyIndex || !isConnected(m, i))
             continue;
         vdNetLivePeer& live = m.mLivePeer[i];
         if (reread)
@@ -230,7 +222,7 @@ void takeVoicePacket(Module& m, const u8* packet, u32 size, u32 source) {
     const s32 sender = packet[2];
     const u32 length = u32(packet[4] << 8 | packet[5]);
     // The length stays within the datagram; the sender is the peer it came from.
-    if (length > size - kVoiceHeader || sender == m.mMyIndex || !netVoiceIsConnected(m, sender) ||
+    if (length > size - kVoiceHeader || sender == m.mMyIndex || !isConnected(m, sender) ||
         m.mLivePeer[sender].mInAddress != source)
         return;
     engine(m).submitIncomingChatData(m.mLivePeer[sender].mUserId, packet + kVoiceHeader, length);
@@ -240,7 +232,7 @@ void takeVoicePacket(Module& m, const u8* packet, u32 size, u32 source) {
 }
 
 void registerTalker(Module& m, s32 peer) {
-    if (!netVoiceIsPeer(peer) || !engine(m).isCreated() || m.mRemoteCount >= kRemoteTalkerMax)
+    if (!isPeer(peer) || !engine(m).isCreated() || m.mRemoteCount >= kRemoteTalkerMax)
         return;
     PeerVoice& voice = m.mPeerVoice[peer];
     const u64 xuid = m.mLivePeer[peer].mUserId;
@@ -263,7 +255,7 @@ void registerTalker(Module& m, s32 peer) {
 }
 
 void unregisterTalker(Module& m, s32 peer) {
-    if (!netVoiceIsPeer(peer) || !m.mPeerVoice[peer].mIsRegistered)
+    if (!isPeer(peer) || !m.mPeerVoice[peer].mIsRegistered)
         return;
     PeerVoice& voice = m.mPeerVoice[peer];
     engine(m).unregisterRemoteTalker(voice.mUserId);
@@ -294,11 +286,11 @@ void shutdownVoice(Module& m) {
 
 void setVoiceEnabled(s32 peer, u32 value) {
     Lock lock;
-    if (netVoiceIsPeer(peer))
+    if (isPeer(peer))
         current().mLivePeer[peer].mVoiceAllowed = value;
 }
 
-bool isTalking(s32 peer) { return netVoiceIsPeer(peer) && current().mLivePeer[peer].mIsTalking; }
+bool isTalking(s32 peer) { return isPeer(peer) && current().mLivePeer[peer].mIsTalking; }
 
 void setPeerVoiceLevel(s32, u8, f32) {}
 

@@ -1,5 +1,6 @@
 #include "NetRuleProperties.h"
 
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "sNetRuleMediator.h"
 
@@ -8,14 +9,13 @@
 namespace {
 
 using RuleProp = ZeProperty;
-constexpr u32 kNetRulePropertiesPlayerNum = sNetRuleMediator::kPlayerNum;
 
 /// The names of one array's entries, "name[0]" onwards, built once.
 struct IndexedNames {
     static constexpr u32 kLength = 32;
-    char mName[kNetRulePropertiesPlayerNum][kLength] = {};
+    char mName[sNetRuleMediator::kPlayerNum][kLength] = {};
     explicit IndexedNames(const char* base) {
-        for (u32 i = 0; i < kNetRulePropertiesPlayerNum; ++i)
+        for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i)
             std::snprintf(mName[i], kLength, "%s[%u]", base, i);
     }
     const char* operator[](u32 i) const { return mName[i]; }
@@ -50,9 +50,9 @@ public:
     /// A group of one entry per player.
     template <typename T>
     void perPlayer(const char* name, const IndexedNames& names, u16 type,
-                   T (&values)[kNetRulePropertiesPlayerNum]) {
+                   T (&values)[sNetRuleMediator::kPlayerNum]) {
         group(name);
-        for (u32 i = 0; i < kNetRulePropertiesPlayerNum; ++i)
+        for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i)
             add(names[i], type, &values[i]);
         groupEnd();
     }
@@ -103,7 +103,7 @@ void registerGameEnvironment(Registrar& r, cGameEnvironment& e) {
     r.groupEnd();
     r.perPlayer("Personal Ranking", kPersonalRanking, RuleProp::TypeS8, e.personalRanking);
     r.group("Data Post Side");
-    for (u32 i = 0; i < kNetRulePropertiesPlayerNum; ++i) {
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i) {
         if (i != kUnlistedDataPost)
             r.add(kDataPostSide[i], RuleProp::TypeS8, &e.dataPostSide[i]);
     }
@@ -150,7 +150,7 @@ void registerRuleProperties(sNetRuleMediator& rules, ZePropertyList& list) {
     Registrar r(rules, list);
     r.add("mRequestSendSessionRule", RuleProp::TypeBool, &rules.mRequestSendSessionRule);
     r.add("mRequestSendPersonalRule", RuleProp::TypeBool, rules.mRequestSendPersonalRule, 0,
-          kNetRulePropertiesPlayerNum);
+          sNetRuleMediator::kPlayerNum);
     r.add("mRequestSendAllPersonalRule", RuleProp::TypeBool, &rules.mRequestSendAllPersonalRule);
     r.add("mNetUniqueId", RuleProp::TypeU32, &rules.mNetUniqueId);
     r.add("mFoxMileage", RuleProp::TypeF32, &rules.mFoxMileage);
@@ -159,15 +159,15 @@ void registerRuleProperties(sNetRuleMediator& rules, ZePropertyList& list) {
     registerSessionRule(r, rules.mSessionRule);
     registerGameEnvironment(r, rules.mGameEnvironment);
     r.add("mMyRuleIndex", RuleProp::TypeS32, &rules.mMyRuleIndex, ro);
-    for (u32 i = 0; i < kNetRulePropertiesPlayerNum; ++i)
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i)
         registerPersonalRule(rules, list, r, rules.mPersonalRule[i]);
     r.group("XUID");
-    for (u32 i = 0; i < kNetRulePropertiesPlayerNum; ++i)
+    for (u32 i = 0; i < sNetRuleMediator::kPlayerNum; ++i)
         r.add(kXuid[i], RuleProp::TypeU64, &rules.mXuid[i], ro);
     r.groupEnd();
     r.group("Personal Data Post Num");
     r.add("mPersonalOccupiedDataPostNum", RuleProp::TypeS32, rules.mPersonalOccupiedDataPostNum, ro,
-          kNetRulePropertiesPlayerNum);
+          sNetRuleMediator::kPlayerNum);
     r.groupEnd();
     r.group("Team Data Post Num");
     r.add("mTeamOccupiedDataPostNum", RuleProp::TypeS32, rules.mTeamOccupiedDataPostNum, ro,
@@ -177,6 +177,6 @@ void registerRuleProperties(sNetRuleMediator& rules, ZePropertyList& list) {
     r.add("mActiveMemberNum", RuleProp::TypeS32, rules.mActiveMemberNum, ro, sNetRuleMediator::kTeamNum);
     r.groupEnd();
     r.group("Initial Equipment Bomb.");
-    r.add("mBombKind", RuleProp::TypeU8, rules.mBombKind, ro, kNetRulePropertiesPlayerNum);
+    r.add("mBombKind", RuleProp::TypeU8, rules.mBombKind, ro, sNetRuleMediator::kPlayerNum);
     r.groupEnd();
 }

@@ -2,6 +2,7 @@
 
 #include "FwLiveNet.h"
 #include "GamePacket.h"
+#include "OnlineShared.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,12 +35,9 @@ constexpr u32 kSessionRuleVersionProperty = 0x10008210, kSessionRuleCountryPrope
               kNetModeProperty = 0x10008212;
 constexpr u32 kUpstreamProperty = 0x10008213, kValue11Property = 0x10008215, kValue13Property = 0x10008216;
 constexpr u32 kValue15Property = 0x10008217, kValue13bProperty = 0x10008218, kValue16Property = 0x10008219;
-constexpr s32 kSessionRuleVersionMax = 99999;
 constexpr s32 kObjSetPair = 82;
 constexpr u8 kUnknownCountry = 63;
 constexpr u32 kSlotMax = 16;
-
-u8 sessionRuleClampByte(u32 value) { return u8(std::min<u32>(value, 255)); }
 
 /// The rule of an advertised rule code.
 s32 ruleOfCode(s32 code) {
@@ -104,7 +102,7 @@ cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
             break;
         case kSessionProperty + 8:
         case kNetModeProperty:
-            record.netMode = sessionRuleClampByte(u32(value));
+            record.netMode = online::clampByte(u32(value));
             break;
         case kUpstreamProperty:
             record.hostUpstream = value;
@@ -128,7 +126,7 @@ cSessionRule cSessionRule::fromServer(const FwLiveServer& server) {
             break;
         }
     }
-    if (version >= 0 && version <= kSessionRuleVersionMax) {
+    if (version >= 0 && version <= online::kVersionMax) {
         char text[16];
         std::snprintf(text, sizeof(text), "%2d.%03d", version / 1000, version % 1000);
         std::memcpy(record.versionText, text, 6);

@@ -1,6 +1,7 @@
 #include "sVelderNetwork.h"
 
 #include "GameShared.h"
+#include "OnlineShared.h"
 #include "ZeProperty.h"
 #include "cPlayer.h"
 #include "cThink.h"
@@ -40,8 +41,6 @@ constexpr u8 kMechMark = 2;
 constexpr u8 kOtherMark = 6;
 constexpr s32 kPeerLeftMessage = 40;
 constexpr u32 kReceiveBufferSize = 1024;
-
-sVelderNetwork* velderNetworkNetwork() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
 
 u8 weaponItemIndex(const uCharacter* weapon) {
     const sItemManager* items = sItemManager::spInstance;
@@ -345,7 +344,7 @@ void sVelderNetwork::packMove(u8* message, const uCharacter* character) {
 void sVelderNetwork::onPeerJoined(s32 index) {
     (void)index;
     sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const sVelderNetwork* net = velderNetworkNetwork();
+    const sVelderNetwork* net = online::velderNetwork();
     if (!rules || !net)
         return;
     rules->requestSendMyPersonalRule();
@@ -355,7 +354,7 @@ void sVelderNetwork::onPeerJoined(s32 index) {
 
 void sVelderNetwork::onPeerLeft(s32 index, s32 host) {
     (void)host;
-    sVelderNetwork* net = velderNetworkNetwork();
+    sVelderNetwork* net = online::velderNetwork();
     sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (!net || index < 0 || u32(index) >= kPlayerNum)
         return;
