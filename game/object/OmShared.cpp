@@ -2,6 +2,8 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "aVelderGame.h"
+#include "cPlayer.h"
 #include "cResMan.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sAreaManager.h"
@@ -9,10 +11,12 @@
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
+#include "sVelderMain.h"
 #include "sVelderSound.h"
 #include "uOm.h"
 #include "uShellEffectA3.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -235,6 +239,57 @@ void startBlast(uOm& object, const ZeVector3& at, const cShellA3Param& offline, 
     blast->mControlStatus = object.mControlStatus;
     if (!units->addUnit(kOmSharedShotLine, blast))
         delete blast;
+}
+
+u32 stageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
+
+bool missionBit(u32 word, u32 bit) {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main && (main->mMissionEventFlag[word] & bit);
+}
+
+uCharacter* localCharacter() {
+    const cPlayer* player = cPlayer::getLocal();
+    return player ? player->getChar() : nullptr;
+}
+
+bool motionEnded(const uModel& model) { return model.getMotion(0).mState & uModel::Motion::StateEndNear; }
+
+void removeBodies(cPhysicsBody** bodies, u32 count) {
+    if (sHavok* havok = sHavok::spInstance) {
+        for (u32 i = 0; i < count; ++i)
+            havok->removeBody(&bodies[i]);
+    }
+}
+
+rHavokLinkCollisionLayout* otherLayout(cResMan& set, u32 slot) {
+    cResource* found = nullptr;
+    if (!set.getOtherHavokLinkCollisionLayout(slot, &found))
+        return nullptr;
+    return static_cast<rHavokLinkCollisionLayout*>(found);
+}
+
+void setNode(uCharacter& prop, u32 index, bool on) {
+    if (cHitTree::Node* node = prop.mHit.getNode(index))
+        node->mEntry = on;
+    if (cObjAdjTree::Node* node = prop.mObjAdj.getNode(index))
+        node->mEntry = on;
+}
+
+void normaliseRows(ZeMatrix& m) {
+    for (u32 r = 0; r < 3; ++r) {
+        f32* row = m.m[r];
+        const f32 len = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
+        if (len < kTiny)
+            continue;
+        for (u32 c = 0; c < 4; ++c)
+            row[c] /= len;
+    }
+}
+
+void requestAttached(u32 id, cUnit* owner, u32 option) {
+    if (sVelderEffect* effects = sVelderEffect::getInstance())
+        effects->requestEffectKind5(id, nullptr, nullptr, owner, kNoJoint, option, 0, kEffectLine, 0);
 }
 
 }  // namespace OmShared

@@ -1,6 +1,7 @@
 #include "uOm4006.h"
 
 #include "GameMath.h"
+#include "OmShared.h"
 #include "ZeShapes.h"
 #include "sCollision.h"
 #include "sVelderMain.h"
@@ -12,7 +13,6 @@ namespace {
 constexpr const char* kModel4006 = "model\\gh\\gh0b\\om4006";
 constexpr const char* kModel401C = "model\\gh\\gh17\\om401c";
 constexpr uOmInitParam kOm4006InitParam = {0, 0, 0, 0x4000000, 12, 0};
-constexpr u32 kOm4006NoJoint = 255;
 constexpr u32 kOm4006SegmentList = 1;
 constexpr u32 kOm4006SegmentMask = 0x18F400;
 constexpr f32 kOm4006Gravity = 1.0f;

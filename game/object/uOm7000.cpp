@@ -1,6 +1,7 @@
 #include "uOm7000.h"
 
 #include "GameShared.h"
+#include "OmShared.h"
 #include "ZeMatrix.h"
 #include "sCollision.h"
 #include "sHavok.h"
@@ -32,7 +33,6 @@ constexpr u32 kOm7000Effects[] = {
     kEffectGlow[0],   kEffectGlow[1],      kEffectGlow[2],        kEffectGlow[3],     kEffectMerge[0],
     kEffectMerge[1],  kEffectMerge[2],     kEffectMerge[3],       kEffectFadeSmall,   kEffectFadeMedium,
     kEffectFadeLarge, kEffectCollectHuman, kEffectCollectSpecial, kEffectCollectOther};
-constexpr u32 kOm7000NoJoint = 255;
 
 constexpr u32 kOm7000SynchroGlow = 0x1;  // the glow lives while this is set
 constexpr u32 kSynchroScaling = 0x2;     // a scale change started or ended this frame
@@ -65,11 +65,6 @@ constexpr f32 kLobeSearch = 1000000.0f;
 // Which of the four sized effects a horizontal target scale picks.
 u32 sizeClass(f32 scaleX) {
     return scaleX < kGlowSmall ? 0 : scaleX < kGlowMedium ? 1 : scaleX < kGlowLarge ? 2 : 3;
-}
-
-void om7000RequestAttached(u32 id, cUnit* owner, u32 option) {
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(id, nullptr, nullptr, owner, kOm7000NoJoint, option, 0, kEffectLine, 0);
 }
 
 }  // namespace
@@ -154,7 +149,7 @@ void uOm7000::update() {
     if (!(mSynchroFlag & kSynchroScaling))
         mSynchroFlag |= kOm7000SynchroGlow;
     if ((mSynchroOldFlag & kSynchroScaling) && !(mSynchroFlag & kSynchroScaling))
-        om7000RequestAttached(kEffectGlow[sizeClass(mScaleAfterX)], this, kOm7000SynchroGlow);
+        OmShared::requestAttached(kEffectGlow[sizeClass(mScaleAfterX)], this, kOm7000SynchroGlow);
     const sVelderMain* main = sVelderMain::getInstance();
     if (isSpecial() && !(main && (main->mSystemFlag & kSystemKeepSpecial)))
         kill();
@@ -185,7 +180,7 @@ void uOm7000::modeHandler4() {
                                : (id == 0x03 || id == 0x13 || id == 0x33 || id == 0x53)
                                    ? kEffectCollectSpecial
                                    : kEffectCollectOther;
-            om7000RequestAttached(effect, mpCollector, 0);
+            OmShared::requestAttached(effect, mpCollector, 0);
         }
         mScaleTimerMax = kShrinkFrames;
         mScaleTimer = 0.0f;
@@ -325,7 +320,8 @@ void uOm7000::actRest() {
                                            : kEffectFadeLarge;
         if (sVelderEffect* effects = sVelderEffect::getInstance()) {
             const ZeVector3 p = getPos();
-            effects->requestEffectKind5(effect, &p, nullptr, nullptr, kOm7000NoJoint, 0, 0, kEffectLine, 0);
+            effects->requestEffectKind5(effect, &p, nullptr, nullptr, OmShared::kNoJoint, 0, 0, kEffectLine,
+                                        0);
         }
     }
 }
@@ -418,7 +414,7 @@ void uOm7000::startStick(u32 frames, const ZeVector3& mergePoint, const ZeVector
     if (!die) {
         setRestScale(n);
         mSynchroFlag &= ~kSynchroScaling;
-        om7000RequestAttached(kEffectMerge[sizeClass(mScaleAfterX)], this, kOm7000SynchroGlow);
+        OmShared::requestAttached(kEffectMerge[sizeClass(mScaleAfterX)], this, kOm7000SynchroGlow);
     }
     mQuatBefore = getQuat();
     mQuatAfter = partnerQuat;

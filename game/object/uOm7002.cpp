@@ -3,6 +3,7 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "NetSpawnPos.h"
+#include "OmShared.h"
 #include "cPlayer.h"
 #include "cTrans.h"
 #include "rTexture.h"
@@ -33,13 +34,11 @@ constexpr u32 kEffectOther = 0x0500008B;
 constexpr u32 kEffectPost = 0x0500011C;
 constexpr u32 kEffects7002[] = {kEffectHuman, kEffectSpecial, kEffectOther};
 constexpr u32 kEffectsPost[] = {kEffectHuman, kEffectSpecial, kEffectOther, kEffectPost};
-constexpr u32 kOm7002NoJoint = 255;
 
 constexpr s32 kOm7002Spin = 0x1E;  // 30/4096 of a turn a frame
 constexpr u32 kDefaultLife = 5;
 constexpr f32 kHealRange = 200.0f;
 constexpr u32 kStatusNoHeal = 0x2;
-constexpr u32 kOm7002StatusBusy = 0x100;
 
 constexpr f32 kPourRange = 265.0f;
 constexpr f32 kIntervalMin = 12.0f;
@@ -72,7 +71,7 @@ bool requestEffects(cResMan& set, const u32 (&ids)[N]) {
 
 void om7002RequestAttached(u32 id, cUnit* owner) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(id, nullptr, nullptr, owner, kOm7002NoJoint, 0, 0, kEffectLine, 0);
+        effects->requestEffectKind5(id, nullptr, nullptr, owner, OmShared::kNoJoint, 0, 0, kEffectLine, 0);
 }
 
 }  // namespace
@@ -150,7 +149,7 @@ void uOm7002::modeAction() {
 
 void uOm7002::modeHandler4() {
     if (mRno2 == 0) {
-        mStatus |= kOm7002StatusBusy;
+        mStatus |= OmShared::kStatusBusy;
         mRno2 = 1;
         return;
     }

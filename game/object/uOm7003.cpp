@@ -25,13 +25,10 @@
 namespace {
 
 constexpr uOmInitParam kOm7003InitParam = {50, 0, 0, 0x00017FFF, 3, 1500};
-constexpr u32 kOm7003MetalTable = 3;
 constexpr u32 kLayoutSlot = 52;
 constexpr u32 kOm7003MetalSlot = 54;
 constexpr u32 kFlyEffect = 0x060000C0;
 constexpr u32 kOm7003BurstEffect = 0x03000038;
-constexpr u32 kOm7003StageCollision = 1u << 5;  // of `mUCharFlag1`
-constexpr u32 kOm7003Flag0Bit30 = 1u << 30;
 constexpr u32 kLightGroupOff = 1u << 13;
 constexpr u32 kLightGroupOn = 1u << 14;
 constexpr u32 kOm7003NoJoint = 0xFF;
@@ -46,7 +43,7 @@ constexpr u32 kNoMapLetters =
 uOm7003::uOm7003() {
     mpResMan = &sResMan;
     mScrAdj.setup(30.0f, 0.0f, ZeVector3(), kScrAdjAttribute, 1);
-    mUCharFlag1 &= ~kOm7003StageCollision;
+    mUCharFlag1 &= ~OmShared::kStageCollision;
 }
 
 uOm7003::~uOm7003() { releaseHeldSet(sResMan); }
@@ -97,7 +94,7 @@ bool uOm7003::bindResources() {
         mpLetterAlbedo[i] = static_cast<rTexture*>(albedo);
         mpLetterNormal[i] = static_cast<rTexture*>(normal);
     }
-    if (!sResMan.registerOtherSe(kOm7003MetalSlot, this, kOm7003MetalTable))
+    if (!sResMan.registerOtherSe(kOm7003MetalSlot, this, OmShared::kMetalTable))
         return false;
     cResource* layout = nullptr;
     if (!sResMan.getOtherHavokLinkCollisionLayout(kLayoutSlot, &layout) || !layout)
@@ -111,7 +108,7 @@ void uOm7003::initRoutine() {
     uOm::initRoutine();
     mLightGroup = (mLightGroup & ~kLightGroupOff) | kLightGroupOn;
     setInitParam(&kOm7003InitParam);
-    mUCharFlag0 |= kOm7003Flag0Bit30;
+    mUCharFlag0 |= OmShared::kFlag0Bit30;
     mObjAdj.mSleep = true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "OmShared.h"
 #include "aVelderGame.h"
 #include "cMissionBase.h"
 #include "cPlayer.h"
@@ -46,7 +47,6 @@ constexpr u32 kOm7100Effects[] = {kEffectNeutral0,
                                   kEffectTeamContested[2],
                                   kEffectTeamContested[3],
                                   kEffectReward};
-constexpr u32 kOm7100NoJoint = 255;
 constexpr u32 kOptionNeutral = 0x1;
 constexpr u32 kOptionContested = 0x2;
 constexpr u32 kOptionCaptured = 0x100;
@@ -62,7 +62,6 @@ constexpr u32 kChapterEventMask = 0x10;  // bit 4 of mission-event bank 5
 constexpr u32 kChapterEventBank = 5;
 constexpr u32 kGlobalCaptured = 0x80000000;
 constexpr u32 kOm7100Flag1Collected = 0x8;
-constexpr u32 kOm7100StatusBusy = 0x100;
 
 constexpr u32 kOm7100RotorJoint = 10;
 constexpr u32 kRotorJointOnline = 6;
@@ -142,11 +141,6 @@ u32 teamIndex(s32 player) {
         return sNetRuleMediator::spInstance ? u32(sNetRuleMediator::spInstance->getTeamKind(u32(player))) & 3
                                             : 0;
     return player != 0 ? 1 : 0;
-}
-
-void om7100RequestAttached(u32 id, cUnit* owner, u32 option) {
-    if (sVelderEffect* effects = sVelderEffect::getInstance())
-        effects->requestEffectKind5(id, nullptr, nullptr, owner, kOm7100NoJoint, option, 0, kEffectLine, 0);
 }
 
 }  // namespace
@@ -280,7 +274,7 @@ void uOm7100::modeHandler3() {
                 items->requestObjectData(this, kSubCodeHit, words);
         }
     }
-    mStatus &= ~kOm7100StatusBusy;
+    mStatus &= ~OmShared::kStatusBusy;
     mLife = mLifeMax;
 }
 
@@ -382,7 +376,7 @@ void uOm7100::rewardLocal(uCharacter* character) {
         return;
     character->gainEnergy(f32(getUserWork(kWorkEnergy)));
     character->mUCharFlag1 |= kOm7100Flag1Collected;
-    om7100RequestAttached(kEffectReward, character, 0);
+    OmShared::requestAttached(kEffectReward, character, 0);
 }
 
 void uOm7100::rewardOnline(s32 player) {
@@ -490,28 +484,29 @@ void uOm7100::requestStateEffects(s32 level, s32 previous) {
     const bool entered = level != previous;
     const s32 local = cPlayer::getLocalNo();
     if (level == 0 && entered) {
-        om7100RequestAttached(kEffectNeutral0, this, kOptionNeutral);
-        om7100RequestAttached(kEffectNeutral1, this, kOptionNeutral);
+        OmShared::requestAttached(kEffectNeutral0, this, kOptionNeutral);
+        OmShared::requestAttached(kEffectNeutral1, this, kOptionNeutral);
     } else if (level == kLevelNeutral && entered) {
         if (!isOnlineMission()) {
             const bool enemy = mNowOccupiesPlayer == 1;
-            om7100RequestAttached(enemy ? kEffectEnemy0 : kEffectOwn0, this, kOptionCaptured);
-            om7100RequestAttached(enemy ? kEffectEnemy1 : kEffectOwn1, this, kOptionCaptured);
+            OmShared::requestAttached(enemy ? kEffectEnemy0 : kEffectOwn0, this, kOptionCaptured);
+            OmShared::requestAttached(enemy ? kEffectEnemy1 : kEffectOwn1, this, kOptionCaptured);
         } else if (isRuleWithoutTeams()) {
-            om7100RequestAttached(mNowOccupiesPlayer == local ? kEffectOwn0 : kEffectEnemy1, this,
-                                  kOptionCaptured);
+            OmShared::requestAttached(mNowOccupiesPlayer == local ? kEffectOwn0 : kEffectEnemy1, this,
+                                      kOptionCaptured);
         } else {
-            om7100RequestAttached(kEffectTeamCaptured[teamIndex(mNowOccupiesPlayer)], this, kOptionCaptured);
+            OmShared::requestAttached(kEffectTeamCaptured[teamIndex(mNowOccupiesPlayer)], this,
+                                      kOptionCaptured);
         }
     } else if ((level == 1 && previous == 0) || (level == kLevelNeutral - 1 && previous == kLevelNeutral)) {
         const s32 who = level == 1 ? mFirstTouchPlayer : mNowOccupiesPlayer;
         if (!isOnlineMission())
-            om7100RequestAttached(mNowOccupiesPlayer == 1 ? kEffectEnemy0 : kEffectNeutral1, this,
-                                  kOptionContested);
+            OmShared::requestAttached(mNowOccupiesPlayer == 1 ? kEffectEnemy0 : kEffectNeutral1, this,
+                                      kOptionContested);
         else if (isRuleWithoutTeams())
-            om7100RequestAttached(who == local ? kEffectNeutral1 : kEffectEnemy0, this, kOptionContested);
+            OmShared::requestAttached(who == local ? kEffectNeutral1 : kEffectEnemy0, this, kOptionContested);
         else
-            om7100RequestAttached(kEffectTeamContested[teamIndex(who)], this, kOptionContested);
+            OmShared::requestAttached(kEffectTeamContested[teamIndex(who)], this, kOptionContested);
     }
 }
 

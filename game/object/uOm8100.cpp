@@ -16,10 +16,8 @@ namespace {
 
 constexpr uOmInitParam kSnowParam = {10, 0, 0, 0x40004444, 0, 5};
 constexpr uOmInitParam kOm8100RockParam = {10, 0, 0, 0x40004444, 5, 5};
-constexpr u8 kOm8100DrawBit3 = 0x8;
 constexpr u64 kHitNodeBit = 1ull << 18;
 constexpr u32 kSnowTable = 0;
-constexpr u32 kOm8100RockTable = 5;
 constexpr u32 kOm8100MaterialSlot = 0;
 constexpr u16 kOm8100LightGroupClear = 0x2000;
 constexpr u16 kOm8100LightGroupSet = 0x8000;
@@ -66,7 +64,7 @@ void uOm8100::initCover() {
     setInitParam(getClassInfo() == &uOm8101::sClassRecord ? &kOm8100RockParam : &kSnowParam);
     if (const u32 life = getUserWork(kLifeWord))
         mLifeMax = mLife = f32(life);
-    mDrawPassReq &= u8(~kOm8100DrawBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     for (u32 i = 0; i < mHit.getNum(); ++i) {
         if (cHitTree::Node* node = mHit.getNode(i))
             node->mAttr |= kHitNodeBit;
@@ -172,7 +170,7 @@ void uOm8101::releaseResources() { sResMan.release(); }
 bool uOm8101::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(kOm8100MaterialSlot, this, kOm8100RockTable);
+           sResMan.registerOtherSe(kOm8100MaterialSlot, this, OmShared::kRockTable);
 }
 
 void uOm8101::initRoutine() {

@@ -2,6 +2,7 @@
 
 #include "GameMath.h"
 #include "GameShared.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "cObjSetControl.h"
 #include "rModel.h"
@@ -59,7 +60,6 @@ constexpr const char* kModels[] = {"model\\om\\om8201\\om8201", "model\\om\\om82
 constexpr u32 kOfflineModelNum = 4;
 constexpr u32 kOnlineModelSlot = 4;
 constexpr u32 kOm8201GlowEffect = 0x050000FF;
-constexpr u32 kOm8201NoJoint = 255;
 constexpr u32 kOm8201Flag0Debris = 1u << 30;
 constexpr f32 kOm8201SmallScale = 0.5f;
 constexpr f32 kOm8201Degrees = 0.017453292f;
@@ -190,7 +190,7 @@ void uOm8201::initRoutine() {
     mScrAdj.mSleep = true;
     if (mDebrisType >= 8 && mDebrisType <= 12) {
         if (sVelderEffect* effects = sVelderEffect::getInstance())
-            effects->requestEffectKind5(kOm8201GlowEffect, nullptr, nullptr, this, kOm8201NoJoint, 0, 0,
+            effects->requestEffectKind5(kOm8201GlowEffect, nullptr, nullptr, this, OmShared::kNoJoint, 0, 0,
                                         kEffectLine, 0);
     }
     if (mDebrisType == 14 || mDebrisType == 15)

@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "aVelderGame.h"
 #include "cObjAdjTree.h"
 #include "cPlayer.h"
@@ -42,8 +43,6 @@ constexpr s8 kWorldFrame = -2;  // node joint 254: the identity frame
 const ZeVector3 kAt8219{19180.0f, 0.0f, -47900.0f};
 const ZeVector3 kAt821b{16180.0f, -10190.0f, 19720.0f};
 const ZeVector3 kAt821c{7557.0f, 56.0f, -47955.0f};
-
-u32 om8219StageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
 
 bool requestLift(cResMan& set, u32 otherNum, const char* collision, const char* bank) {
     return set.create(otherNum) && set.setModel(kOm8219Model) && set.setObjAdj(collision) &&
@@ -128,11 +127,6 @@ sCollision::List* collisionEntry(u32 entry) {
     return nullptr;
 }
 
-bool om8219MissionBit(u32 word, u32 bit) {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mMissionEventFlag[word] & bit);
-}
-
 /// One lift step of the two stage lifts: `mRno3` 0 bottom, 1 moving, 2 top. The bottom is reached at 0 or
 /// below, or below 0 only when `isStrictBottom`.
 void stepLift(uOm86XX& lift, f32& offset, bool isNear, f32 step, f32 top, bool isStrictBottom, u8* loopSe) {
@@ -198,7 +192,7 @@ void uOm8219::initRoutine() {
 }
 
 void uOm8219::update() {
-    const u32 stage = om8219StageNumber();
+    const u32 stage = OmShared::stageNumber();
     if (stage == kEndStage) {
         stopLoop(*this);
         end();
@@ -246,7 +240,7 @@ void uOm821b::initRoutine() {
 }
 
 void uOm821b::update() {
-    const bool isStage = om8219StageNumber() == kStage;
+    const bool isStage = OmShared::stageNumber() == kStage;
     switch (mRno2) {
     case 0:
         if (isStage) {
@@ -255,7 +249,7 @@ void uOm821b::update() {
         }
         break;
     case 1:
-        if (om8219MissionBit(kEventWord5, 0x20000000u)) {
+        if (OmShared::missionBit(kEventWord5, 0x20000000u)) {
             if (cObjAdjTree::Node* node = mObjAdj.getNode(0)) {
                 node->setPoint(0, ZeVector3(800.0f, 1000.0f, 100.0f));
                 node->setPoint(1, ZeVector3(-800.0f, -50.0f, -100.0f));
@@ -266,7 +260,7 @@ void uOm821b::update() {
         }
         break;
     case 2:
-        if (om8219MissionBit(kEventWord5, 0x80000000u))
+        if (OmShared::missionBit(kEventWord5, 0x80000000u))
             mRno2 = 3;
         break;
     case 3: {
@@ -322,7 +316,7 @@ void uOm821c::initRoutine() {
 }
 
 void uOm821c::update() {
-    const bool isStage = om8219StageNumber() == kStage;
+    const bool isStage = OmShared::stageNumber() == kStage;
     if (mRno2 == 0) {
         if (isStage) {
             followRider(*this, mpRider, kRiderEntry821c);
@@ -337,7 +331,8 @@ void uOm821c::update() {
         bool isNear = false;
         if (om8219LocalCharacter(*this, kRange, isNear)) {
             const sVelderMain* main = sVelderMain::getInstance();
-            if (om8219MissionBit(kEventWord7, 0x80000000u) && main && (main->mSystemFlag & kSystemParked)) {
+            if (OmShared::missionBit(kEventWord7, 0x80000000u) && main &&
+                (main->mSystemFlag & kSystemParked)) {
                 ZeVector3 at = getPos();
                 at.y = mInitPos.y;
                 setPos(at);

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr u8 kOm82xxPropsDrawBit3 = 0x8;
 constexpr uOmInitParam kSwitchParam = {10, 0, 3, 0, 3, 5};
 constexpr u32 kStageA = 0x411;
 constexpr u32 kStageB = 0x412;
@@ -72,7 +71,7 @@ bool uOm8200::bindResources() {
 void uOm8200::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
-    mDrawPassReq &= u8(~kOm82xxPropsDrawBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     setJumpRno4();
     mObjAdj.mSleep = true;
 }

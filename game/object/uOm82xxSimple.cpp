@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "aVelderGame.h"
 #include "cObjAdj.h"
 #include "cPlayer.h"
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr u32 kOm82xxSimpleStageCollision = 1u << 5;  // of `mUCharFlag1`
-constexpr u8 kOm82xxSimpleDrawBit3 = 0x8;
 constexpr f32 kScales[uOm8207::kScaleNum] = {1.0f,  1.0f,  1.0f,  1.23f, 0.93f, 0.47f, 0.66f, 0.47f,
                                              1.11f, 0.45f, 0.86f, 0.46f, 0.94f, 1.04f, 0.72f};
 constexpr f32 kStartTurn = 19.0f * 3.14159265f / 180.0f;  // per word 0
@@ -28,17 +27,9 @@ constexpr uOmInitParam kOm82xxSimpleGateParam = {10, 0, 3, 0, 22, 5};
 constexpr f32 kGateStartTurn = 1.5707964f;
 constexpr u64 kBoxAttr = 0x21;
 
-u32 om82xxSimpleStageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
-
 bool eventRaised() {
     const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mMissionEventFlag[kEventBank] & kOm82xxSimpleEventBit);
-}
-
-/// The local player's character, or null.
-uCharacter* om82xxSimpleLocalCharacter() {
-    const cPlayer* player = cPlayer::getLocal();
-    return player ? player->getChar() : nullptr;
 }
 
 bool requestModelSet(cResMan& set, u32 otherNum, const char* model, const char* collision) {
@@ -81,10 +72,10 @@ void uOm8207::initRoutine() {
 }
 
 void uOm8207::update() {
-    if (om82xxSimpleStageNumber() == kStage)
-        mDrawPassReq &= u8(~kOm82xxSimpleDrawBit3);
+    if (OmShared::stageNumber() == kStage)
+        mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     else
-        mDrawPassReq |= kOm82xxSimpleDrawBit3;
+        mDrawPassReq |= uOm::kDrawPassBit3;
     ZeVector3 angles = getAngle();
     if (mRno1 == 0) {
         angles.z += f32(getUserWork(0)) * kStartTurn;
@@ -115,7 +106,7 @@ void uOm820a::initRoutine() {
     initStanding(*this);
     if (const Joint* joint = getJoint(1))
         mJoint1Pos = joint->mTrans;
-    mDrawPassReq &= u8(~kOm82xxSimpleDrawBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     sVelderMain* main = sVelderMain::getInstance();
     const f32 start = main ? f32(main->rand() % kMotionStartRange) : 0.0f;
     uModel::setMotion(0, 0, kOm82xxSimpleMotionBlend, start, 1.0f, 0);
@@ -192,7 +183,7 @@ void uOm820c::initRoutine() { initStanding(*this); }
 void uOm820c::update() {
     switch (mRno2) {
     case 0:
-        if (const uCharacter* player = om82xxSimpleLocalCharacter(); player && player->getPos().x < kTriggerX)
+        if (const uCharacter* player = OmShared::localCharacter(); player && player->getPos().x < kTriggerX)
             mRno2 = 1;
         break;
     case 1: {
@@ -214,7 +205,7 @@ void uOm820c::update() {
 
 uOm8214::uOm8214() {
     mpResMan = &sResMan;
-    mUCharFlag1 &= ~kOm82xxSimpleStageCollision;
+    mUCharFlag1 &= ~OmShared::kStageCollision;
 }
 
 uOm8214::~uOm8214() { releaseHeldSet(sResMan); }
@@ -238,11 +229,11 @@ void uOm8214::update() {
         onDie();
 }
 
-uOm8220::uOm8220() { mUCharFlag1 &= ~kOm82xxSimpleStageCollision; }
+uOm8220::uOm8220() { mUCharFlag1 &= ~OmShared::kStageCollision; }
 
 void uOm8220::initRoutine() {
     uOm::initRoutine();
-    if (om82xxSimpleStageNumber() == kTimedStage)
+    if (OmShared::stageNumber() == kTimedStage)
         setUserWork(kTimerWord, kTimedStageFrames);
     mBoxSize = ZeVector3(f32(getUserWork(1)), f32(getUserWork(2)), f32(getUserWork(3)));
     for (u32 i = 0; i < 3; ++i)
@@ -329,7 +320,7 @@ void uOm831b::update() {
         mRno3 = 1;
         break;
     case 1:
-        if (const uCharacter* player = om82xxSimpleLocalCharacter();
+        if (const uCharacter* player = OmShared::localCharacter();
             isLive(player) && player->getPos().y - getPos().y > kTriggerHeight)
             mRno3 = 2;
         break;

@@ -18,9 +18,7 @@
 namespace {
 
 constexpr uOmInitParam kOm8300InitParam = {300, 0, 3, 0x17FFF, 13, 5};
-constexpr u16 kOm8300MotionOnce = uModel::Motion::AttrNoLoop;
 constexpr u16 kMotionHold = uModel::Motion::AttrHold;
-constexpr u8 kOm8300DrawBit3 = 0x8;
 constexpr u32 kOm8300HitEffect = 195;
 constexpr u32 kCloseEffect = 0x05000100;
 constexpr u32 kCloseEffectLarge = 0x050001AB;
@@ -38,12 +36,6 @@ constexpr u32 kStagePush1 = 0x113;
 constexpr u32 kOm8300EventWord = 5;
 constexpr u32 kOm8300EventBit = 1u << 25;
 constexpr u32 kEventEditEntry = 5;
-
-u32 om8300StageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
-
-bool om8300MotionEnded(const uModel& model) {
-    return model.getMotion(0).mState & uModel::Motion::StateEndNear;
-}
 
 f32 om8300Horizontal(const ZeVector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -85,14 +77,14 @@ void uOm8300::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     setInitParam(&kOm8300InitParam);
-    mDrawPassReq &= u8(~kOm8300DrawBit3);
-    const u32 stage = om8300StageNumber();
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
+    const u32 stage = OmShared::stageNumber();
     if (stage == kStagePush0 || stage == kStagePush1)
         setUserWork(1, VariantPush);
     const u32 variant = getUserWork(1);
     if (variant == VariantNear) {
-        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kOm8300MotionOnce);
-        uModel::setMotion(0, 0, 0.0f, getMotion(0).mFrameMax - 1.0f, mBaseMotSpd, kOm8300MotionOnce);
+        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
+        uModel::setMotion(0, 0, 0.0f, getMotion(0).mFrameMax - 1.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mHit.mSleep = true;
         mObjAdj.mSleep = true;
     } else if (variant == VariantOpen) {
@@ -151,15 +143,16 @@ bool uOm8300::facesPlayer(bool& faces) const {
 }
 
 void uOm8300::open() {
-    uCharacter::setMotion(0, 0.0f, 0.0f, mBaseMotSpd, kOm8300MotionOnce);
-    uCharacter::setMotion(0, 0.0f, getMotion(0).mFrameMax - 1.0f, -2.0f * mBaseMotSpd, kOm8300MotionOnce);
+    uCharacter::setMotion(0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
+    uCharacter::setMotion(0, 0.0f, getMotion(0).mFrameMax - 1.0f, -2.0f * mBaseMotSpd,
+                          uModel::Motion::AttrNoLoop);
     mObjAdj.mSleep = false;
     mHit.mSleep = false;
     OmShared::playSetSound(*this, kOpenSound, getPos(), 1);
 }
 
 void uOm8300::close() {
-    uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kOm8300MotionOnce);
+    uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
     mHit.mSleep = true;
     mObjAdj.mSleep = true;
     mDmgHmEfc = mDmgRgEfc = 0;
@@ -197,7 +190,7 @@ void uOm8300::modeAction() {
 }
 
 void uOm8300::stepNear() {
-    const u32 stage = om8300StageNumber();
+    const u32 stage = OmShared::stageNumber();
     bool faces = false;
     switch (mRno2) {
     case 0: {
@@ -225,7 +218,7 @@ void uOm8300::stepNear() {
         break;
     }
     case 1:
-        if (om8300MotionEnded(*this)) {
+        if (OmShared::motionEnded(*this)) {
             mDmgHmEfc = mDmgRgEfc = kOpenEffect;
             mRno2 = 2;
         }
@@ -279,14 +272,14 @@ void uOm8300::modeHandler3() {
                                             -1);
             } else {
                 effects->requestEffectKind5(kCloseEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine, -1);
-                if (om8300StageNumber() == kStagePush1)
+                if (OmShared::stageNumber() == kStagePush1)
                     effects->requestEffectKind5(kCloseEffectStage113, nullptr, nullptr, this, 0, 0, 0,
                                                 kEffectLine, -1);
             }
         }
         OmShared::playSetSound(*this, kOpenSound, getPos(), 1);
         mStatus |= StatusDeathAction;
-        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kOm8300MotionOnce);
+        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mHit.mSleep = true;
         mIsBroken = 1;
         mRno2 = 1;
@@ -294,7 +287,7 @@ void uOm8300::modeHandler3() {
             addScore(mScoreValue);
         break;
     case 1:
-        if (om8300MotionEnded(*this)) {
+        if (OmShared::motionEnded(*this)) {
             mIsBroken = 0;
             mDmgHmEfc = mDmgRgEfc = kOpenEffect;
             mObjAdj.mSleep = true;
@@ -316,7 +309,7 @@ void uOm8300::modeHandler3() {
             break;
         case 1:
             stepPush();
-            if (om8300MotionEnded(*this)) {
+            if (OmShared::motionEnded(*this)) {
                 mDmgHmEfc = mDmgRgEfc = kOpenEffect;
                 mRno3 = 2;
             }
@@ -328,7 +321,7 @@ void uOm8300::modeHandler3() {
             }
             break;
         case 3:
-            if (om8300MotionEnded(*this))
+            if (OmShared::motionEnded(*this))
                 mRno3 = 0;
             break;
         default:

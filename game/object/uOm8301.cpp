@@ -20,9 +20,7 @@ namespace {
 constexpr uOmInitParam kOm8301RockParam = {1000, 0, 3, 0x17FFF, 5, 5};
 constexpr uOmInitParam kSectionParam = {1000, 0, 3, 0x4017FFF, 5, 5};
 constexpr const char* kOm8301RockSound = "MT\\MT_ROCK\\MT_ROCK";
-constexpr u16 kOm8301MotionOnce = uModel::Motion::AttrNoLoop;
 constexpr u8 kOm8301DrawBit2 = 0x4;
-constexpr u8 kOm8301DrawBit3 = 0x8;
 constexpr u16 kOm8301LightGroup = 0x8000;
 constexpr f32 kCollapsedFrame = 101.0f;
 constexpr u32 kCollapseSound = 12;
@@ -38,12 +36,6 @@ constexpr u32 kEffectFirst = 0x040000EB;
 constexpr u32 kEffectSecond = 0x040000EC;
 constexpr u32 kEffectThird = 0x040000EA;
 constexpr u32 kEffectLast = 0x040000ED;
-
-bool om8301MotionEnded(const uModel& model) {
-    return model.getMotion(0).mState & uModel::Motion::StateEndNear;
-}
-
-u32 om8301StageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
 
 bool collapseRaised() {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -112,7 +104,7 @@ void uOm8301::modeHandler3() {
         mStatus |= StatusDeathAction;
         mMutekiTimer = std::max(mMutekiTimer, kReactMuteki);
         mHit.mSleep = true;
-        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, kOm8301MotionOnce);
+        uModel::setMotion(0, 0, 0.0f, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mFTimer0 = 0.0f;
         mRno2 = 1;
         break;
@@ -122,7 +114,7 @@ void uOm8301::modeHandler3() {
             mRno2 = 2;
         [[fallthrough]];
     case 2:
-        if (mRno2 == 2 && om8301MotionEnded(*this)) {
+        if (mRno2 == 2 && OmShared::motionEnded(*this)) {
             mRno1 = ModeDie;
             mRno2 = 0;
             mRno3 = 0;
@@ -173,18 +165,18 @@ bool uOm8312::bindResources() {
 
 void uOm8312::initRoutine() {
     initRock();
-    mDrawPassReq &= u8(~(kOm8301DrawBit2 | kOm8301DrawBit3));
+    mDrawPassReq &= u8(~(kOm8301DrawBit2 | uOm::kDrawPassBit3));
     setJumpRno4();
     mLightGroup = kOm8301LightGroup;
     setPos(ZeVector3());
-    uModel::setMotion(0, 0, 0.0f, 0.0f, 0.0f, kOm8301MotionOnce);
+    uModel::setMotion(0, 0, 0.0f, 0.0f, 0.0f, uModel::Motion::AttrNoLoop);
     mUCharFlag0 |= Flag0NoCull;
     setInitParam(&kSectionParam);
     mCollapse = CollapseStanding;
     if (collapseRaised()) {
         mHit.mSleep = true;
         mObjAdj.mSleep = true;
-        uModel::setMotion(0, 0, 0.0f, kCollapsedFrame, kCollapsedFrame, kOm8301MotionOnce);
+        uModel::setMotion(0, 0, 0.0f, kCollapsedFrame, kCollapsedFrame, uModel::Motion::AttrNoLoop);
         mCollapse = CollapseRequested;
     }
     setLife(kSectionLife);
@@ -192,7 +184,7 @@ void uOm8312::initRoutine() {
 
 void uOm8312::update() {
     mDrawPassReq &=
-        u8(~(om8301StageNumber() == kStage ? kOm8301DrawBit2 : kOm8301DrawBit2 | kOm8301DrawBit3));
+        u8(~(OmShared::stageNumber() == kStage ? kOm8301DrawBit2 : kOm8301DrawBit2 | uOm::kDrawPassBit3));
     updateModesOnly();
     mStatus |= StatusDeathAction;
     collapseStep();
@@ -221,7 +213,7 @@ void uOm8312::collapseStep() {
         if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
             sound->playSeAt(sResMan.getSound(0), kCollapseSound, this, root, this, 1);
         mMutekiTimer = std::max(mMutekiTimer, kReactMuteki);
-        uModel::setMotion(0, 0, 0.0f, 1.0f, mBaseMotSpd, kOm8301MotionOnce);
+        uModel::setMotion(0, 0, 0.0f, 1.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mFTimer0 = 0.0f;
         mRno2 = 2;
         break;
@@ -250,7 +242,7 @@ void uOm8312::collapseStep() {
         }
         break;
     case 5:
-        if (om8301MotionEnded(*this))
+        if (OmShared::motionEnded(*this))
             mRno2 = 6;
         break;
     default:

@@ -29,7 +29,6 @@ constexpr cHitParamRecord kAttack[4] = {
     {100, 500, 500, 2, 2, 6.0f, 0, 30, 0, 0x0000020000000004, 0x10, 0.0f},
     {10, 500, 500, 2, 2, 6.0f, 0, 30, 0, 0x0000020000000004, 0x10, 0.0f},
 };
-constexpr u32 kOm8304Flag0Bit30 = 1u << 30;
 constexpr u8 kObjectControl = 3;
 constexpr u8 kPieceControl = 5;
 constexpr u8 kPieceController = 0x20;
@@ -110,7 +109,7 @@ void playMemberSound(uOm8304Base& object, cResMan& set) {
 }  // namespace
 
 uOm8304Base::uOm8304Base() {
-    mUCharFlag0 |= kOm8304Flag0Bit30;
+    mUCharFlag0 |= OmShared::kFlag0Bit30;
     setControlStatus(kObjectControl);
 }
 

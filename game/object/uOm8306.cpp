@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "ZeMatrix.h"
 #include "aVelderGame.h"
 #include "cMissionBase.h"
@@ -23,20 +24,12 @@ constexpr uOmInitParam kStructureParam = {10, 0, 0, 0, 3, 0};
 constexpr uOmInitParam kOm8306LiftParam = {10, 0, 2, 0, 3, 0};
 constexpr uOmInitParam kPlatformParam = {10, 0, 3, 0, 3, 0};
 constexpr const char* kOm8306MetalSound = "MT\\MT_METAL\\MT_METAL";
-constexpr u32 kOm8306Flag0Bit30 = 1u << 30;
 constexpr u64 kNodeAttrBit9 = 1u << 9;
 constexpr u64 kNodeAttrBit14 = 1u << 14;
 constexpr u16 kMotionHeld = 4;
 constexpr u32 kOm8306EventWord = 7;
 constexpr u32 kOm8306EventBit = 0x80000000;
 constexpr u32 kGameModeTop = 2;
-
-u32 om8306StageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
-
-uCharacter* om8306LocalCharacter() {
-    const cPlayer* player = cPlayer::getLocal();
-    return player ? player->getChar() : nullptr;
-}
 
 f32 om8306YawOf(const ZeQuaternion& rotation) { return quatToMatrix(rotation).getEulerZXY().y; }
 
@@ -136,7 +129,7 @@ void uOm8306::initRoutine() {
     uOm::initRoutine();
     setJumpRno4();
     setInitParam(&kStructureParam);
-    mUCharFlag0 |= kOm8306Flag0Bit30;
+    mUCharFlag0 |= OmShared::kFlag0Bit30;
     mOldPos = ZeVector3();
     setPos(ZeVector3());
     uModel::setMotion(0, 0, 0.0f, 0.0f, 0.0f, kMotionHeld);
@@ -144,19 +137,19 @@ void uOm8306::initRoutine() {
 }
 
 void uOm8306::update() {
-    if (mIsFireSound == 1 && om8306StageNumber() != kFireStage) {
+    if (mIsFireSound == 1 && OmShared::stageNumber() != kFireStage) {
         if (sVelderSound* sound = sVelderSound::spInstance)
             sound->stopSeByName(kFireSound, 0, this);
         mIsFireSound = 0;
     }
-    if (om8306StageNumber() == kEndStage)
+    if (OmShared::stageNumber() == kEndStage)
         end();
     ZeVector3 joint;
     getJointWorldPos(joint, 0);
     const f32 step = om86::gameSpeed();
     switch (mRno2) {
     case 0:
-        if (const uCharacter* player = om8306LocalCharacter();
+        if (const uCharacter* player = OmShared::localCharacter();
             player && length(player->getPos() - joint) < kTriggerRange) {
             mRno2 = 1;
             mFTimer0 = 0.0f;
@@ -310,7 +303,7 @@ void uOm830c::update() {
         om8306SetHeight(*this, mInitPos.y);
         mSynchroFlag = 1;
         mSpd = ZeVector3();
-        const uCharacter* player = om8306LocalCharacter();
+        const uCharacter* player = OmShared::localCharacter();
         const sVelderMain* main = sVelderMain::getInstance();
         const f32 range = player && main && main->isSpChar2(player) ? kSpecialTriggerRange : kTriggerRange;
         if (player && length(player->getPos() - getPos()) < range) {
@@ -371,7 +364,7 @@ void uOm830c::update() {
     default:
         break;
     }
-    const uCharacter* player = om8306LocalCharacter();
+    const uCharacter* player = OmShared::localCharacter();
     if (isLive(player) && player->getPos().y < getPos().y - kFallBack) {
         mObjAdj.mSleep = true;
         om8306SetHeight(*this, mInitPos.y - 200.0f);
@@ -412,7 +405,7 @@ void uOm8319::initRoutine() {
 }
 
 void uOm8319::update() {
-    const bool onStage = om8306StageNumber() == kStage;
+    const bool onStage = OmShared::stageNumber() == kStage;
     switch (mRno2) {
     case 0:
         if (onStage) {
@@ -421,7 +414,7 @@ void uOm8319::update() {
         }
         break;
     case 1:
-        if (const uCharacter* player = om8306LocalCharacter(); player && player->getPos().x < kTriggerX) {
+        if (const uCharacter* player = OmShared::localCharacter(); player && player->getPos().x < kTriggerX) {
             mSpd = ZeVector3((kEnd.x - kStart.x) * 0.005f, (kEnd.y - kStart.y) * 0.005f, 0.0f);
             mFTimer0 = kTravelFrames;
             om8306PlayAt(*this, sResMan, 12, getPos());

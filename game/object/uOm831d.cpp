@@ -14,14 +14,10 @@
 namespace {
 
 constexpr uOmInitParam kOm831dInitParam = {10000, 0, 3, 0, 3, 5};
-constexpr u32 kOm831dMetalTable = 3;
 constexpr u32 kOm831dMetalSlot = 5;
-constexpr u32 kOm831dFlag0Bit30 = 1u << 30;
 constexpr u16 kLightClear = 0x2002;
 constexpr u16 kLightSet = 0x8000;
 constexpr s32 kOm831dBurstSound = 12;
-
-u32 om831dStageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
 
 }  // namespace
 
@@ -64,7 +60,7 @@ bool uOm831d::bindResources() {
             return false;
         mpPieceLayout[slot] = static_cast<rHavokLinkCollisionLayout*>(found);
     }
-    return sResMan.registerOtherSe(kOm831dMetalSlot, this, kOm831dMetalTable);
+    return sResMan.registerOtherSe(kOm831dMetalSlot, this, OmShared::kMetalTable);
 }
 
 void uOm831d::initRoutine() {
@@ -75,7 +71,7 @@ void uOm831d::initRoutine() {
         setPartsDisp(part, false);
     mLightGroup = u16((mLightGroup & ~kLightClear) | kLightSet);
     setInitParam(&kOm831dInitParam);
-    mUCharFlag0 |= kOm831dFlag0Bit30;
+    mUCharFlag0 |= OmShared::kFlag0Bit30;
 }
 
 void uOm831d::updateWorldMatrix() {
@@ -122,7 +118,7 @@ void uOm831d::burst() {
 }
 
 void uOm831d::update() {
-    if (om831dStageNumber() == kEndStage)
+    if (OmShared::stageNumber() == kEndStage)
         end();
     switch (mRno2) {
     case 0: {

@@ -17,7 +17,6 @@ namespace {
 constexpr uOmInitParam kOm8320InitParam = {160, 0, 1, 0x17FFF, 6, 5};
 constexpr const char* kOm8320Model = "model\\om\\om8320\\om8320";
 constexpr const char* kOm8320Glass = "MT\\MT_GLASS\\MT_GLASS";
-constexpr u32 kOm8320GlassTable = 6;
 constexpr u32 kOm8320GlowEffect = 0x05000188;
 
 }  // namespace
@@ -53,7 +52,7 @@ bool uOm8320::requestResources() {
 
 bool uOm8320::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, kOm8320GlassTable);
+           sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
 }
 
 void uOm8320::initRoutine() {

@@ -21,8 +21,7 @@ constexpr uOmInitParam kOm8601InitParam = {300, 0, 1, 0x04017FFF, 22, 5};
 constexpr u32 kOm8601HardMetalTable = 21;
 constexpr u32 kOm8601DustEffect = 0x040000C1;
 constexpr s32 kOm8601LandingSound = 13;
-constexpr u32 kOm8601StageCollision = 1u << 5;  // of `mUCharFlag1`
-constexpr u32 kNoDamagePieces = 1;              // word 1: the falling pieces do no damage
+constexpr u32 kNoDamagePieces = 1;  // word 1: the falling pieces do no damage
 constexpr u32 kHiddenParts[2] = {0, 7};
 constexpr cHitParamRecord kOm8601FallAttack = {1000, 3000, 1000, 5, 10, 5.0f, 10, 0, 0, 0, 0x10, 0.0f};
 
@@ -30,7 +29,7 @@ constexpr cHitParamRecord kOm8601FallAttack = {1000, 3000, 1000, 5, 10, 5.0f, 10
 
 uOm8601::uOm8601() {
     mpResMan = &sResMan;
-    mUCharFlag1 &= ~kOm8601StageCollision;
+    mUCharFlag1 &= ~OmShared::kStageCollision;
     mGITK = sClassRecord.getId();
 }
 

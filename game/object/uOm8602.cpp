@@ -71,7 +71,6 @@ constexpr u64 om8602Bits(u32 first, u32 last) {
 }
 constexpr u64 kOm8602All = ~u64(0);
 constexpr u32 kOm8602MaterialTable = 21;
-constexpr u32 kOm8602StatusBusy = 0x100;
 constexpr f32 kOm8602BlastHeight = 50.0f;
 constexpr s32 kWreckSound = 14;
 constexpr u32 kOm8602DustEffect = 0x040000E8;
@@ -355,7 +354,7 @@ void uOm8602::initRoutine() {
         uCharacter::setPartsDisp(true, 64, kPartMax - 1);
     showParts(m.mAlwaysHidden, false);
     if (const u32 damage = getUserWork(kPreDamageWord)) {
-        mStatus |= kOm8602StatusBusy;
+        mStatus |= OmShared::kStatusBusy;
         mLife = mLifeMax * f32(damage) * 0.01f;
         requestAction(3, 0);
         mIsSilentReaction = 1;
@@ -369,7 +368,7 @@ void uOm8602::modeAction() { mIsSilentReaction = 0; }
 void uOm8602::modeHandler3() {
     if (mRno2 != 0) {
         mIsSilentReaction = 0;
-        mStatus &= ~kOm8602StatusBusy;
+        mStatus &= ~OmShared::kStatusBusy;
         return;
     }
     const Om8602Member& m = member();
@@ -391,7 +390,7 @@ void uOm8602::modeHandler3() {
         startQuake(4.0f, &size, QuakePosition);
         mMutekiTimer = std::fmax(mMutekiTimer, 5.0f);
     }
-    mStatus |= kOm8602StatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     mRno2 = 1;
 }
 
@@ -448,7 +447,7 @@ void uOm8602::explode() {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind4(kBlastEffect, mGroundMaterial, nullptr, nullptr, this, 0, 0, 0,
                                     kEffectLine);
-    mStatus |= kOm8602StatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     requestQuake(0);
     mHit.mSleep = true;
     mObjAdj.mSleep = true;

@@ -27,7 +27,6 @@ constexpr uOmInitParam k862cParam = {1, 0, 3, 0x80000000, 5, 5};
 constexpr u8 kPatterns[uOm8604::kPatternNum] = {1, 4, 1, 2, 2, 0, 2, 1, 0, 1, 1, 0, 0, 4, 0,
                                                 0, 0, 0, 0, 3, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0};
 constexpr u32 kOm8604MaterialSlot = 159;
-constexpr u32 kOm8604StatusBusy = 0x100;
 constexpr u8 kDrawFlagBit1 = 0x2;
 constexpr f32 kOm8604RadToDeg = 57.295776f;
 constexpr u32 kCompanionWord = 99;
@@ -192,7 +191,7 @@ void uOm8604::modeHandler4() {
     uModel::setPartsDisp(0, false);
     uModel::setPartsDisp(1, false);
     uCharacter::setPartsDisp(true, kFirstPiece, kPieceNum - 1);
-    mStatus |= kOm8604StatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     mHit.mSleep = true;
     mObjAdj.mSleep = true;
     mScrAdj.mSleep = true;

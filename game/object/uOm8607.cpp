@@ -22,7 +22,6 @@ constexpr u32 kOm8607MaterialSlot = 31;
 constexpr u32 kOm8607MaterialTable = 21;
 constexpr u32 kOm8607DamageEffect = 0x80000023;
 constexpr u32 kOm8607DieEffect = 0x800000C1;
-constexpr u32 kOm8607StatusBusy = 0x100;
 constexpr f32 kOm8607StrongPush = 10.0f;
 constexpr f32 kOm8607Push = 4.7f;
 constexpr f32 kOm8607BlastHeight = 50.0f;
@@ -150,7 +149,7 @@ void uOm8607::initRoutine() {
     }
     setInitParam(&kOm8607InitParam);
     if (const u32 damage = getUserWork(kPreDamageWord)) {
-        mStatus |= kOm8607StatusBusy;
+        mStatus |= OmShared::kStatusBusy;
         mLife = f32(damage) * mLifeMax * 0.01f;
         requestAction(3, 0);
         mIsSilentReaction = 1;
@@ -162,7 +161,7 @@ void uOm8607::modeAction() { mIsSilentReaction = 0; }
 void uOm8607::modeHandler3() {
     if (mRno2 != 0) {
         mIsSilentReaction = 0;
-        mStatus &= ~kOm8607StatusBusy;
+        mStatus &= ~OmShared::kStatusBusy;
         return;
     }
     if (!mIsSilentReaction) {
@@ -182,7 +181,7 @@ void uOm8607::modeHandler3() {
     enterStage(0.75f, 0, kStage1Sound);
     enterStage(0.35f, 1, kStage2Sound);
     showState(u16(1u << (4 * mDamageStage)));
-    mStatus |= kOm8607StatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     mRno2 = 1;
 }
 
@@ -217,7 +216,7 @@ void uOm8607::startWreck() {
     }
     const ZeVector3 at = getPos() + ZeVector3(0.0f, kOm8607BlastHeight, 0.0f);
     OmShared::startBlast(*this, at, kBlast, kBlast);
-    mStatus |= kOm8607StatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     mFTimer0 = kWreckFrames;
     mHit.mSleep = true;
     mObjAdj.mSleep = true;

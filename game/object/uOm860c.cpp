@@ -33,7 +33,6 @@ constexpr u32 k860cEffect = 206;
 constexpr u32 k8648Effect = 277;
 constexpr f32 kSoundRaise = 80.0f;
 constexpr f32 kOm860cBreakFrames = 180.0f;
-constexpr u32 kOm860cThinRadius = HavokInfo::FlagSmallRadius;
 
 /// The values in which the two members differ.
 struct Pieced {
@@ -79,7 +78,7 @@ void breakPieced(uOm86xx& prop, const Pieced& desc, rHavokLinkCollisionLayout* c
             continue;
         const ZeVector3 p = joint->mWorldMat.translation();
         bodies[i] = havok->createShapeBody(s32(prop.mCharMaterial), layouts[i], -1.0f, p, angles,
-                                           kOm860cThinRadius, -1.0f, -1.0f, -1.0f, -1.0f);
+                                           HavokInfo::FlagSmallRadius, -1.0f, -1.0f, -1.0f, -1.0f);
         if (!bodies[i])
             continue;
         ZeVector3 d = p - centre;
@@ -122,13 +121,6 @@ void followBodies(uOm86xx& prop, u32 lastPiece, cPhysicsBody* const* bodies) {
         prop.scaleTransparency(om86::kFadeFactor);
 }
 
-void om860cRemoveBodies(cPhysicsBody** bodies, u32 count) {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (u32 i = 0; i < count; ++i)
-            havok->removeBody(&bodies[i]);
-    }
-}
-
 }  // namespace
 
 uOm860c::uOm860c() {
@@ -139,7 +131,7 @@ uOm860c::uOm860c() {
 }
 
 uOm860c::~uOm860c() {
-    om860cRemoveBodies(mpPieceBody, kPieceNum);
+    OmShared::removeBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 
@@ -186,7 +178,7 @@ uOm8648::uOm8648() {
 }
 
 uOm8648::~uOm8648() {
-    om860cRemoveBodies(mpPieceBody, kPieceNum);
+    OmShared::removeBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 

@@ -110,13 +110,6 @@ cPhysicsBody* makeBody(uOm86XX& prop, const rHavokLinkCollisionLayout* layout) {
                  : nullptr;
 }
 
-rHavokLinkCollisionLayout* om860eOtherLayout(cResMan& set, u32 slot) {
-    cResource* found = nullptr;
-    if (!set.getOtherHavokLinkCollisionLayout(slot, &found))
-        return nullptr;
-    return static_cast<rHavokLinkCollisionLayout*>(found);
-}
-
 /// The explosion of the burst props and the cans, 50 above the object.
 void explode(uOm86XX& prop, const cShellA3Param& blast) {
     const ZeVector3 at = prop.getPos();
@@ -200,7 +193,7 @@ bool uOm860e::bindResources() {
             return false;
         mpAlbedoVariant[v] = static_cast<rTexture*>(found);
     }
-    mpLinkLayout = om860eOtherLayout(sResMan, 5);
+    mpLinkLayout = OmShared::otherLayout(sResMan, 5);
     return mpLinkLayout && sResMan.registerOtherSe(6, this, 22);
 }
 
@@ -383,7 +376,7 @@ bool uOm8639::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this) || !sResMan.applySound(this, 0))
         return false;
-    mpLinkLayout = om860eOtherLayout(sResMan, 0);
+    mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 10);
 }
 
@@ -495,7 +488,7 @@ bool uOm864d::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
         return false;
-    mpLinkLayout = om860eOtherLayout(sResMan, 0);
+    mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 32);
 }
 
@@ -600,6 +593,6 @@ bool uOm864e::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !sResMan.applyModel(this) ||
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
         return false;
-    mpLinkLayout = om860eOtherLayout(sResMan, 0);
+    mpLinkLayout = OmShared::otherLayout(sResMan, 0);
     return mpLinkLayout && sResMan.registerOtherSe(1, this, 32);
 }

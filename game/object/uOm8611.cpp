@@ -184,11 +184,6 @@ void om8611SetupMember(uOm8611& prop, cResMan& set, u32 id, bool isRaised) {
     prop.mGITK = id;
 }
 
-bool om8611MissionBit(u32 word, u32 bit) {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mMissionEventFlag[word] & bit);
-}
-
 /// The unit that scores for `attacker`: a model shell's hit parent, an effect shell's owner, else itself.
 const uCharacter* scorerOf(cUnit* attacker) {
     if (const auto* model = zeCast<uShellModel>(attacker))
@@ -359,7 +354,7 @@ void uOm8668::initRoutine() {
     mInitPos = getPos();
     mFTimer0 = kFollowFrames;
     const u32 word = getUserWork(8);
-    if (word != 0 && om8611MissionBit(kDropWord, om86::missionEventBit(word)))
+    if (word != 0 && OmShared::missionBit(kDropWord, om86::missionEventBit(word)))
         end();
 }
 
@@ -373,8 +368,8 @@ void uOm8668::update() {
         setPos(mInitPos);
     }
     const u32 word = getUserWork(8);
-    if (word == 0 || !om8611MissionBit(kDropWord, om86::missionEventBit(word)) || sNetwork::isOnlinePlay() ||
-        mpHavokBody)
+    if (word == 0 || !OmShared::missionBit(kDropWord, om86::missionEventBit(word)) ||
+        sNetwork::isOnlinePlay() || mpHavokBody)
         return;
     OmShared::playSetSound(*this, kDropSound, getPos(), 0);
     mpHavokBody = makeBody(mpLinkLayout, false);

@@ -32,9 +32,7 @@ constexpr u32 kTopJoint = 1;
 constexpr u32 kBaseJoint = 0;
 constexpr u32 kPieceJoints[uOm8619::kPieceNum] = {kTopJoint, kBaseJoint, 24, 25, 26};
 constexpr u32 kFlag0Bit3 = 0x8;
-constexpr f32 kOm8619MutekiMin = 30.0f;
 constexpr f32 kTopPushHeight = 700.0f;
-constexpr u32 kOm8619PieceFilter = 256;
 constexpr u32 kLandingMask = 0x3FFFFF00;
 constexpr f32 kProbeLength = 100.0f;
 constexpr u32 kDebrisPart = 30;  // debris of part n: n + 30
@@ -42,7 +40,6 @@ constexpr u32 kStandingParts = 15;
 constexpr u32 kOm8619FadeStep = 10;
 constexpr u8 kAdvancingFadeEnd = 10;
 constexpr f32 kOm8619MotionBlend = 10.0f;
-constexpr u16 kOm8619MotionOnce = uModel::Motion::AttrNoLoop;
 constexpr f32 kSwayFrames = 5.0f;
 constexpr f32 kPartPush[3] = {2.0f, 20.0f, 40.0f};  // by strength class
 constexpr u32 kWithdrawnOnBreak[] = {1, 2, 3, 4, 8};
@@ -105,12 +102,6 @@ void om8619SetNodeEntry(cHit& hit, u32 node, bool on) {
         n->mEntry = on;
 }
 
-ZeMatrix om8619RotationTranslation(const uCharacter& object) {
-    ZeMatrix m = quatToMatrix(object.getQuat());
-    m.setRow(3, object.getPos(), 1.0f);
-    return m;
-}
-
 }  // namespace
 
 uOm8619::uOm8619() : uOm8619(sResMan, sClassRecord.getId()) {}
@@ -161,7 +152,7 @@ void uOm8619::initRoutine() {
     setJumpRno4();
     setInitParam(&kOm8619InitParam);
     mMainLife = s32(mLife);
-    mMutekiTimer = std::fmax(mMutekiTimer, kOm8619MutekiMin);
+    mMutekiTimer = std::fmax(mMutekiTimer, OmShared::kMutekiMin);
     for (u32 i = 0; i < kPartNum; ++i) {
         if (cHitTree::Node* node = mHit.getNode(kFirstAttackNode + i)) {
             node->mUniqueID = cHitUniqueID::newId();
@@ -228,14 +219,14 @@ void uOm8619::update() {
     case 0:
         mSwayTimer -= speed;
         if (mSwayTimer <= 0.0f) {
-            layer.mAttr = kOm8619MotionOnce;
+            layer.mAttr = uModel::Motion::AttrNoLoop;
             mSwayStep = 1;
             mSwayTimer = 0.0f;
         }
         break;
     case 1:
         if (isAtEnd) {
-            uCharacter::setMotion(3, kOm8619MotionBlend, 0.0f, mBaseMotSpd, kOm8619MotionOnce);
+            uCharacter::setMotion(3, kOm8619MotionBlend, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
             mSwayStep = 2;
         }
         break;
@@ -399,7 +390,7 @@ void uOm8619::createPieceBody(u32 piece) {
     if (!joint || !havok)
         return;
     const HavokInfo info(joint->mWorldMat.translation(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f,
-                         s32(mCharMaterial), 0, 0.0f, 0.0f, 1.0f, 0.1f, kOm8619PieceFilter);
+                         s32(mCharMaterial), 0, 0.0f, 0.0f, 1.0f, 0.1f, OmShared::kPieceFilter);
     mpPieceBody[piece] =
         havok->createShapeBodyFromInfo(mpPieceLayout[piece], joint->mWorldMat.getEulerZXY(), info);
 }
@@ -430,7 +421,7 @@ void uOm8619::syncPartFromBody(u32 part) {
 void uOm8619::updateWorldMatrix() {
     if (mBroken) {
         if (Joint* joint = getJoint(kTopJoint))
-            om86::setPieceLocal(*joint, inverse(om8619RotationTranslation(*this)));
+            om86::setPieceLocal(*joint, inverse(om86::pieceWorld(getPos(), getQuat())));
     }
     for (u32 i = 0; i < kPartNum; ++i) {
         Joint* joint = mPartLife[i] <= 0 ? getJoint(kFirstPartJoint + i) : nullptr;
@@ -468,11 +459,11 @@ void uOm8619::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
         isLight = isLight || (shell && shell->mShellType == type);
     if (isLight) {
         if (mSwayTimer == 0.0f)
-            uCharacter::setMotion(2, kOm8619MotionBlend, 0.0f, mBaseMotSpd, kOm8619MotionOnce);
+            uCharacter::setMotion(2, kOm8619MotionBlend, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mSwayTimer = kSwayFrames;
         mSwayStep = 0;
     } else {
-        uModel::setMotion(0, 1, kOm8619MotionBlend, 0.0f, mBaseMotSpd, kOm8619MotionOnce);
+        uModel::setMotion(0, 1, kOm8619MotionBlend, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
         mSwayStep = 4;
     }
 }
@@ -488,7 +479,7 @@ void uOm8619::onPhysicsContact(const void* record, u32 /*step*/) {
         effects->requestEffectKind4(kOm8619ContactEffect, s32(material), &contact->mPosition, &up, nullptr, 0,
                                     0, 0, kEffectLine);
     OmShared::playSetSound(*this, kOm8619ContactSound, contact->mPosition, 0);
-    uModel::setMotion(0, 1, kOm8619MotionBlend, 0.0f, mBaseMotSpd, kOm8619MotionOnce);
+    uModel::setMotion(0, 1, kOm8619MotionBlend, 0.0f, mBaseMotSpd, uModel::Motion::AttrNoLoop);
 }
 
 void uOm8619::showBroken() {

@@ -46,7 +46,6 @@ constexpr f32 kOm862eRadToDeg = 57.29578f;
 constexpr u32 kOm862eWakeWord = 4;
 constexpr u32 kStatusQuiet = 1u << 31;
 constexpr u8 kQuietControl = 3;
-constexpr u32 kOm862eFlag0Bit30 = 1u << 30;
 constexpr u8 kOm862eDrawBit5 = 0x20;
 constexpr f32 kShortTimerScale = 0.3f;
 constexpr f32 kContactTimer = 4.0f;
@@ -135,8 +134,6 @@ constexpr Om862eKind kOm862eKinds[uOm862e::kKindNum] = {
     {SizeFragment, 60, 2.5f, 6, 0, 0, -10, 10, 10, 4, 0, 0, {}},
 };
 
-u32 om862eStageNumber() { return (aVelderGame::mMissionStageNo >> 8) & 0xFFF; }
-
 constexpr const char* kOm862eLayoutPaths[uOm862e::kLayoutNum] = {
     "tool\\Havok\\LinkCollision\\om862e",    "tool\\Havok\\LinkCollision\\om862e_m0",
     "tool\\Havok\\LinkCollision\\om862e_m1", "tool\\Havok\\LinkCollision\\om862e_m2",
@@ -200,7 +197,7 @@ bool uOm862e::bindSet(cResMan& set) {
 bool uOm862e::bindResources() {
     if (!requestHeldSet(sResMan, requestResources) || !bindSet(sResMan))
         return false;
-    return om862eStageNumber() == kQuietStage
+    return OmShared::stageNumber() == kQuietStage
                ? sResMan.applySound(this, 0)
                : sResMan.registerOtherSe(kOm862eMaterialSlot, this, kOm862eMaterialTable);
 }
@@ -292,7 +289,7 @@ void uOm862e::initRoutine() {
     if (work & WorkBreakOnContact)
         mFTimer0 = kBreakOnContactTimer;
     if (work & WorkFlag0Bit30)
-        mUCharFlag0 |= kOm862eFlag0Bit30;
+        mUCharFlag0 |= OmShared::kFlag0Bit30;
     mDrawPassReq |= kOm862eDrawBit5;
 }
 
@@ -303,7 +300,7 @@ void uOm862e::update() {
         startQuake(14.0f, &shake, QuakePosition);
         mFallState = FallTriggered;
     }
-    if (mFallState == FallWaiting && om862eStageNumber() < kTriggerStageLimit) {
+    if (mFallState == FallWaiting && OmShared::stageNumber() < kTriggerStageLimit) {
         const cPlayer* player = cPlayer::getLocal();
         const uCharacter* character = player ? player->getChar() : nullptr;
         if (character && length(character->getPos() - getPos()) < kTriggerReach) {
@@ -422,7 +419,7 @@ void uOm862e::modeHandler4() {
             spawnPiece(at, angles, piece.mKind);
         }
         const bool isSilent = k.mSize == SizeSmall && isNoPieces;
-        if (!isSilent && om862eStageNumber() == kQuietStage) {
+        if (!isSilent && OmShared::stageNumber() == kQuietStage) {
             if (sVelderSound* sound = sVelderSound::spInstance; sound && sResMan.getSound(0))
                 sound->playSeAt(sResMan.getSound(0), OmShared::kBreakSound, this, getPos(), this, 1);
         }
@@ -439,7 +436,7 @@ void uOm862e::onPhysicsContact(const void* record, u32 /*step*/) {
     const auto* contact = static_cast<const sHavok::ContactRecord*>(record);
     if (!contact)
         return;
-    if (sVelderSound* sound = sVelderSound::spInstance; sound && om862eStageNumber() != kQuietStage)
+    if (sVelderSound* sound = sVelderSound::spInstance; sound && OmShared::stageNumber() != kQuietStage)
         sound->playImpactSe(*contact, mCharMaterial, 1.0f);
     if (contact->mStepsSinceReport < OmShared::kContactSteps || mFTimer0 < om86::kFadeFrames ||
         !(contact->mMeshFlags & 3))

@@ -28,7 +28,6 @@ namespace {
 constexpr uOmInitParam k862fParam = {200, 0, 3, 0x04017FFF, 23, 5};
 constexpr uOmInitParam k8632Param = {10, 0, 3, 0x00017FFF, 22, 5};
 constexpr uOmInitParam k8635Param = {300, 0, 3, 0x04017FFF, 3, 5};
-constexpr u32 kOm862fThinRadius = HavokInfo::FlagSmallRadius;
 constexpr s32 kContactMinimum = 7;
 constexpr f32 kFarX = -49000.0f;
 constexpr f32 kSinkStep = 5.0f;
@@ -215,7 +214,7 @@ void uOm8632::modeHandler4() {
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
     if (hit && hit->Flag) {
         const f32 strength = om86::pushStrength(hit->AtckDestructionLevel, 30.23f, 30.12f, 40.05f);
-        mpHavokBody = makeBreakBody(*this, mpLinkLayout, kOm862fThinRadius);
+        mpHavokBody = makeBreakBody(*this, mpLinkLayout, HavokInfo::FlagSmallRadius);
         if (mpHavokBody) {
             sHavok::spInstance->addContactListener(mpHavokBody, this, 2, 0);
             pushFromHit(*hit, strength, mpHavokBody);
@@ -283,7 +282,7 @@ void uOm8635::modeHandler4() {
     uModel::setPartsDisp(2, true);
     const cHit::DmgInfo* hit = mHit.mpDmgInfo;
     if (hit && hit->Flag) {
-        mpHavokBody = makeBreakBody(*this, mpLinkLayout, kOm862fThinRadius);
+        mpHavokBody = makeBreakBody(*this, mpLinkLayout, HavokInfo::FlagSmallRadius);
         if (mpHavokBody)
             pushFromHit(*hit, 0.05f, mpHavokBody);
     }

@@ -25,7 +25,6 @@ constexpr u32 kFirstSlot = 3;
 constexpr u32 kLastSlot = 21;
 constexpr u32 kOm8636DamageEffect = 0x80000023;
 constexpr u32 kOm8636DieEffect = 0x800000C0;
-constexpr u32 kOm8636StatusBusy = 0x100;
 constexpr f32 kOm8636StrongPush = 0.2f;
 constexpr f32 kOm8636Push = 0.1f;
 constexpr f32 kOm8636BlastHeight = 50.0f;
@@ -168,7 +167,7 @@ void uOm8636::initRoutine() {
     }
     setInitParam(tank().mpParam);
     if (const u32 damage = getUserWork(kPreDamageWord)) {
-        mStatus |= kOm8636StatusBusy;
+        mStatus |= OmShared::kStatusBusy;
         mLife = f32(damage) * mLifeMax * 0.01f;
         requestAction(3, 0);
         mIsSilentReaction = 1;
@@ -177,7 +176,7 @@ void uOm8636::initRoutine() {
 
 void uOm8636::modeHandler3() {
     if (mRno2 != 0) {
-        mStatus &= ~kOm8636StatusBusy;
+        mStatus &= ~OmShared::kStatusBusy;
         mIsSilentReaction = 0;
         mSpd = ZeVector3();
         return;
@@ -199,7 +198,7 @@ void uOm8636::modeHandler3() {
     enterStage(0.75f, 0, kStage1Sound);
     enterStage(0.35f, 1, kStage2Sound);
     showState(u16(1u << (4 * mDamageStage)));
-    mStatus |= kOm8636StatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     mRno2 = 1;
 }
 
@@ -229,7 +228,7 @@ void uOm8636::startWreck() {
         }
     }
     OmShared::startBlast(*this, getPos() + ZeVector3(0.0f, kOm8636BlastHeight, 0.0f), *t.mpBlast, *t.mpBlast);
-    mStatus |= kOm8636StatusBusy;
+    mStatus |= OmShared::kStatusBusy;
     mFTimer0 = kWreckFrames;
     mHit.mSleep = true;
     mObjAdj.mSleep = true;

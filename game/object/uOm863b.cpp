@@ -38,7 +38,6 @@ constexpr u32 kIdleEffect = 0x05000155;
 constexpr f32 kContactVolume = 2.0f;
 constexpr u32 kSynchroBit = 1;
 constexpr u32 kAdjustAttr = 0x800;
-constexpr u32 kOm863bFlag0Bit30 = 1u << 30;
 
 }  // namespace
 
@@ -91,7 +90,7 @@ void uOm863b::initRoutine() {
     mRno0 = RoutineUpdate;
     uOm::initRoutine();
     setJumpRno4();
-    mUCharFlag0 |= kOm863bFlag0Bit30;
+    mUCharFlag0 |= OmShared::kFlag0Bit30;
     setInitParam(&kOm863bParam);
     const Placement& row = kPlacement[mUserWork[1] < kRowNum ? mUserWork[1] : 0];
     setPos(ZeVector3(row.mX, row.mY, row.mZ));

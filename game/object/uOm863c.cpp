@@ -28,7 +28,6 @@ constexpr uOmInitParam k867fParam = {20000, 0, 2, 0x80000000, 3, 5};
 constexpr const char* kOm863cModel = "model\\om\\om863c\\om863c";
 constexpr const char* kOm863cCollision = "collision\\om\\om863c\\om863c";
 constexpr const char* kOm863cMetal = "MT\\MT_METAL\\MT_METAL";
-constexpr u32 kOm863cMetalTable = 3;
 constexpr u32 kToppleEffect = 0x06000075;
 constexpr u32 kToppledEffect = 0x06000076;
 constexpr u32 kOm863cDamageEffect = 241;
@@ -44,7 +43,6 @@ constexpr f32 kToppledTurn = -1.5646604f;   // the whole topple at once
 constexpr f32 kToppleSlide = -5.4f;         // joint 0 along its local z, a frame
 constexpr u32 kToppledWord = 7;
 constexpr u32 kOm863cEventWord = 9;
-constexpr u32 kOm863cThinRadius = HavokInfo::FlagSmallRadius;
 constexpr const ZeVector3 kStandOffset{0.0f, 597.6331f, 492.6511f};
 
 void requestGeneral(uOm86XX& prop, u32 id) {
@@ -55,11 +53,6 @@ void requestGeneral(uOm86XX& prop, u32 id) {
 void requestKind6(uOm86XX& prop, u32 id) {
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind6(id, nullptr, nullptr, &prop, 0, 0, 0, 0, -1);
-}
-
-bool om863cMissionBit(u32 word, u32 bit) {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mMissionEventFlag[word] & bit);
 }
 
 /// Both classes' first frame: the routines and the intact look alone.
@@ -121,7 +114,7 @@ bool uOm863c::bindResources() {
             return false;
         mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(found);
     }
-    return sResMan.registerOtherSe(kPieceSlotNum, this, kOm863cMetalTable);
+    return sResMan.registerOtherSe(kPieceSlotNum, this, OmShared::kMetalTable);
 }
 
 void uOm863c::initRoutine() {
@@ -141,7 +134,7 @@ void uOm863c::modeAction() {
     const f32 speed = om86::gameSpeed();
     const bool isVariantA = getUserWork(2) == 1;
     if (mRno2 == 0) {
-        if (isVariantA && om863cMissionBit(kToppledWord, 0x80000000u)) {
+        if (isVariantA && OmShared::missionBit(kToppledWord, 0x80000000u)) {
             if (joint)
                 rotateQuatX(joint->mQuat, kToppledTurn);
             mRno2 = 2;
@@ -154,7 +147,7 @@ void uOm863c::modeAction() {
             isStart = character && character->getPos().y < kFallHeight;
         } else {
             mFTimer0 = kToppleFrames;
-            isStart = om863cMissionBit(kOm863cEventWord, om86::missionEventBit(getUserWork(1)));
+            isStart = OmShared::missionBit(kOm863cEventWord, om86::missionEventBit(getUserWork(1)));
         }
         if (!isStart)
             return;
@@ -230,7 +223,7 @@ void uOm863c::modeHandler4() {
                 const ZeVector3 p = joint->mWorldMat.translation();
                 mpPieceBody[i] =
                     havok->createShapeBody(s32(mCharMaterial), mpPieceLayout[i], -1.0f, p, getAngle(),
-                                           kOm863cThinRadius, -1.0f, -1.0f, -1.0f, -1.0f);
+                                           HavokInfo::FlagSmallRadius, -1.0f, -1.0f, -1.0f, -1.0f);
                 if (!mpPieceBody[i])
                     continue;
                 ZeVector3 d = p - centre;
@@ -293,7 +286,7 @@ bool uOm867f::requestResources() {
 bool uOm867f::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kOm863cMetalTable);
+           sResMan.registerOtherSe(0, this, OmShared::kMetalTable);
 }
 
 void uOm867f::initRoutine() {

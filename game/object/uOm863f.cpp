@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr u8 kOm863fDrawBit3 = 0x8;
 constexpr u64 kOm863fNodeAttr = 8;
 constexpr u32 kOm863fShownParts = 6;  // parts 0-5: 0 the intact prop, 1-4 the pieces
 constexpr u32 kOm863fBurstEffect = 0x040000D7;
@@ -77,7 +76,7 @@ bool uOm863f::bindResources() {
 
 void uOm863f::initRoutine() {
     uOm::initRoutine();
-    mDrawPassReq &= u8(~kOm863fDrawBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     mRno0 = RoutineUpdate;
     mRno2 = 0;
     mScrAdj.mSleep = true;

@@ -77,13 +77,6 @@ bool om8643SetEffects(cResMan& set, u32 first) {
     return set.setEffectList(list, sizeof(list));
 }
 
-rHavokLinkCollisionLayout* om8643OtherLayout(cResMan& set, u32 slot) {
-    cResource* found = nullptr;
-    if (!set.getOtherHavokLinkCollisionLayout(slot, &found))
-        return nullptr;
-    return static_cast<rHavokLinkCollisionLayout*>(found);
-}
-
 /// The intact tower: a keyframed body that blocks movement, with no contact listener.
 void makeIntactBody(uOm86XX& tower, const rHavokLinkCollisionLayout* layout) {
     sHavok* havok = sHavok::spInstance;
@@ -202,13 +195,13 @@ bool uOm8643::bindResources() {
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
         return false;
     for (u32 i = 1; i < kPieceNum; ++i) {
-        mpPieceLayout[i] = om8643OtherLayout(sResMan, i);
+        mpPieceLayout[i] = OmShared::otherLayout(sResMan, i);
         if (!mpPieceLayout[i])
             return false;
     }
     if (!sResMan.registerOtherSe(62, this, kTowerTable))
         return false;
-    mpLinkLayout = om8643OtherLayout(sResMan, kTowerSlot);
+    mpLinkLayout = OmShared::otherLayout(sResMan, kTowerSlot);
     return mpLinkLayout != nullptr;
 }
 
@@ -300,11 +293,11 @@ bool uOm863a::bindResources() {
         !sResMan.applyObjAdj(this) || !sResMan.applyHit(this))
         return false;
     for (u32 k = 0; k < kPieceNum; ++k) {
-        mpPieceLayout[k] = om8643OtherLayout(sResMan, k);
+        mpPieceLayout[k] = OmShared::otherLayout(sResMan, k);
         if (!mpPieceLayout[k])
             return false;
     }
-    mpLinkLayout = om8643OtherLayout(sResMan, kTowerSlot);
+    mpLinkLayout = OmShared::otherLayout(sResMan, kTowerSlot);
     return mpLinkLayout && sResMan.registerOtherSe(32, this, kTowerTable);
 }
 

@@ -29,7 +29,6 @@ constexpr uOmInitParam k8646Param = {500, 0, 1, 0x17FFF, 22, 5};
 constexpr uOmInitParam k8677Param = {500, 0, 3, 0x4006F74, 22, 5};
 constexpr const char* kOm8646HardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
 constexpr const char* kSisterLayout = "tool\\Havok\\LinkCollision\\om8677_10";
-constexpr u32 kOm8646HardMetalTable = 22;
 constexpr s32 kOm8646ContactStepsMin = 5;
 constexpr f32 kOm8646ContactFramesLeft = 20.0f;
 constexpr s32 kOm8646ContactSound = 14;
@@ -69,7 +68,7 @@ bool bindFallSet(uOm86XX& prop, cResMan& set, rHavokLinkCollisionLayout*& layout
     if (!set.getOtherHavokLinkCollisionLayout(0, &found) || !found)
         return false;
     layout = static_cast<rHavokLinkCollisionLayout*>(found);
-    return set.registerOtherSe(1, &prop, kOm8646HardMetalTable);
+    return set.registerOtherSe(1, &prop, OmShared::kHardMetalTable);
 }
 
 /// Mode 4 of the three: the body pushed along the last hit, the count-down with its fade and the end;

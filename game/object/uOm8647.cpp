@@ -37,11 +37,8 @@ OM8647_VARIANT_DEFINE(8675)
 namespace {
 
 constexpr uOmInitParam kOm8647InitParam = {160, 0, 1, 0x04017FFF, 6, 5};
-constexpr u32 kOm8647GlassTable = 6;
-constexpr f32 kOm8647MutekiMin = 30.0f;
 constexpr u8 kOm8647FadedOut = 3;
 constexpr s32 kPieceKind = 3;
-constexpr u32 kOm8647PieceFilter = 256;
 
 /// One pane, by the index of its `mBreakSide` bit: 0 is the pane of damage part 1, 1 that of part 0.
 struct Pane {
@@ -59,13 +56,6 @@ constexpr Pane kPanes[2] = {
     {1, {3, 4}, {2, 3}, {3, 4}, 6, {9, 10}, {13, 14}, 2, 318},
     {0, {1, 2}, {0, 1}, {1, 2}, 5, {7, 8}, {11, 12}, 0, 319},
 };
-
-void om8647SetNode(uCharacter& prop, u32 index, bool on) {
-    if (cHitTree::Node* node = prop.mHit.getNode(index))
-        node->mEntry = on;
-    if (cObjAdjTree::Node* node = prop.mObjAdj.getNode(index))
-        node->mEntry = on;
-}
 
 }  // namespace
 
@@ -110,7 +100,7 @@ bool uOm8647::bindResources() {
             return false;
         mpPieceLayout[i] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return sResMan.registerOtherSe(4, this, kOm8647GlassTable);
+    return sResMan.registerOtherSe(4, this, OmShared::kGlassTable);
 }
 
 void uOm8647::kill() { cUnit::kill(); }
@@ -123,7 +113,7 @@ void uOm8647::initRoutine() {
     uModel::setPartsDisp(5, false);
     uModel::setPartsDisp(6, false);
     setInitParam(&kOm8647InitParam);
-    mMutekiTimer = std::fmax(mMutekiTimer, kOm8647MutekiMin);
+    mMutekiTimer = std::fmax(mMutekiTimer, OmShared::kMutekiMin);
     mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     for (u32 n = 0; n < 2; ++n) {
         cHitTree::Node* node = mHit.getNode(n);
@@ -145,7 +135,7 @@ bool uOm8647::damagePartHook(u32 part, s32 damage, u32 flags, u32 flags2) {
         uModel::setPartsDisp(pane.mIntact[0], false);
         uModel::setPartsDisp(pane.mIntact[1], false);
         uModel::setPartsDisp(pane.mBrokenFrame, true);
-        om8647SetNode(*this, pane.mPart, false);
+        OmShared::setNode(*this, pane.mPart, false);
         if (sVelderEffect* effects = sVelderEffect::getInstance())
             effects->requestEffect(pane.mEffect, nullptr, nullptr, this, 0, 0, 0, kEffectLine);
         OmShared::playSetSound(*this, OmShared::kBreakSound, getPos(), 1);
@@ -167,7 +157,7 @@ void uOm8647::createPieceBodies(u32 pane) {
         if (!joint)
             return;
         const HavokInfo info(joint->mWorldMat.translation(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f, kPieceKind,
-                             0, 0.0f, 0.0f, 1.0f, 0.1f, kOm8647PieceFilter);
+                             0, 0.0f, 0.0f, 1.0f, 0.1f, OmShared::kPieceFilter);
         mpPieceBody[p.mSlot[i]] =
             havok->createShapeBodyFromInfo(mpPieceLayout[p.mSlot[i]], joint->mWorldMat.getEulerZXY(), info);
     }

@@ -28,7 +28,6 @@ namespace {
 constexpr uOmInitParam kWindowParam = {30000, 0, 1, 0x04017FFF, 6, 5};
 constexpr uOmInitParam kSheetParam = {1, 0, 3, 0x04017FFF, 6, 5};
 constexpr u32 kOm864aBurstEffect = 213;
-constexpr u32 kOm864aGlassTable = 6;
 constexpr const char* kOm864aBank = "OM\\OM_864A\\OM_864A";
 constexpr const char* kOm864aGlass = "MT\\MT_GLASS\\MT_GLASS";
 constexpr f32 kOm864aPush = 0.05f;
@@ -106,13 +105,6 @@ bool requestWindow(cResMan& set, const Om864Window& w) {
     return set.setOtherSe(w.mMaterialSlot, kOm864aGlass);
 }
 
-void om864aSetNode(uCharacter& prop, u32 index, bool on) {
-    if (cHitTree::Node* node = prop.mHit.getNode(index))
-        node->mEntry = on;
-    if (cObjAdjTree::Node* node = prop.mObjAdj.getNode(index))
-        node->mEntry = on;
-}
-
 ZeMatrix om864aRotationOf(const uCharacter& prop) { return quatToMatrix(prop.getQuat()); }
 
 void om864aBurst(uOm86XX& prop, const ZeVector3& at, const ZeVector3& angles) {
@@ -162,7 +154,7 @@ bool uOm864a::bindResources() {
             return false;
         mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return set.registerOtherSe(w.mMaterialSlot, this, kOm864aGlassTable);
+    return set.registerOtherSe(w.mMaterialSlot, this, OmShared::kGlassTable);
 }
 
 void uOm864a::initRoutine() {
@@ -175,7 +167,7 @@ void uOm864a::initRoutine() {
         uModel::setPartsDisp(k, false);
     setInitParam(&kWindowParam);
     for (u32 n = 0; n < w.mWholeNode; ++n)
-        om864aSetNode(*this, n, false);
+        OmShared::setNode(*this, n, false);
     mDrawPassReq &= u8(~uOm::kDrawPassBit3);
 }
 
@@ -194,12 +186,12 @@ void uOm864a::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
         const bool isQualifying = param && (param->mParam.DestructionLevel & kQualifyingAttacks);
         n = s32(isQualifying ? w.mPickNode(local.y, local.z) : 0);
         for (u32 i = 0; i < w.mWholeNode; ++i)
-            om864aSetNode(*this, i, true);
-        om864aSetNode(*this, w.mWholeNode, false);
+            OmShared::setNode(*this, i, true);
+        OmShared::setNode(*this, w.mWholeNode, false);
     }
     const s32 pane = n - s32(w.mFirstPaneNode);
     if (pane >= 0 && u32(pane) < w.mPaneNum) {
-        om864aSetNode(*this, u32(n), false);
+        OmShared::setNode(*this, u32(n), false);
         uModel::setPartsDisp(w.mFirstPanePart + u32(pane), false);
         breakPane(u32(pane));
     } else {
@@ -208,7 +200,7 @@ void uOm864a::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUnit* 
         for (u32 i = 0; i < w.mPaneNum; ++i) {
             if (!isPartsDisp(w.mFirstPanePart + i))
                 continue;
-            om864aSetNode(*this, w.mFirstPaneNode + i, false);
+            OmShared::setNode(*this, w.mFirstPaneNode + i, false);
             uModel::setPartsDisp(w.mFirstPanePart + i, false);
             breakPane(i);
         }
@@ -232,8 +224,8 @@ void uOm864a::disablePane(u32 pane) {
     const Om864Window& w = window();
     if (pane >= w.mPaneNum)
         return;
-    om864aSetNode(*this, w.mFirstPaneNode + pane, false);
-    om864aSetNode(*this, w.mWholeNode, false);
+    OmShared::setNode(*this, w.mFirstPaneNode + pane, false);
+    OmShared::setNode(*this, w.mWholeNode, false);
     uModel::setPartsDisp(w.mFirstPanePart + pane, false);
 }
 
@@ -316,7 +308,7 @@ bool uOm864c::requestResources() {
 bool uOm864c::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kOm864aGlassTable);
+           sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
 }
 
 void uOm864c::initRoutine() {

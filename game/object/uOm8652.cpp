@@ -36,7 +36,6 @@ constexpr s32 kOm8652ContactStepsMin = 15;
 constexpr u32 kContactPointsMax = 3;  // more than this many merged points sound
 constexpr u32 kOm8652ListenerKind = 2;
 constexpr u32 kOm8652MetalTable = 22;
-constexpr u32 kOm8652RockTable = 5;
 constexpr u32 kIntactParts[] = {0, 13, 14, 15, 16};
 
 void setupSplit(uOm86XX& prop, cResMan& set) {
@@ -45,13 +44,6 @@ void setupSplit(uOm86XX& prop, cResMan& set) {
     prop.setNetFlag(1);
     prop.mDmgHmEfc = 0;
     prop.mDmgRgEfc = 0;
-}
-
-void om8652RemoveBodies(cPhysicsBody** bodies, u32 count) {
-    if (sHavok* havok = sHavok::spInstance) {
-        for (u32 i = 0; i < count; ++i)
-            havok->removeBody(&bodies[i]);
-    }
 }
 
 bool om8652RequestEffect(cResMan& set, u32 id) {
@@ -120,7 +112,7 @@ void startSplit(uOm86XX& prop) {
 uOm8652::uOm8652() { setupSplit(*this, sResMan); }
 
 uOm8652::~uOm8652() {
-    om8652RemoveBodies(mpPieceBody, kPieceSlotNum);
+    OmShared::removeBodies(mpPieceBody, kPieceSlotNum);
     releaseHeldSet(sResMan);
 }
 
@@ -216,7 +208,7 @@ uOm8667::uOm8667() {
 }
 
 uOm8667::~uOm8667() {
-    om8652RemoveBodies(mpPieceBody, kPieceNum);
+    OmShared::removeBodies(mpPieceBody, kPieceNum);
     releaseHeldSet(sResMan);
 }
 
@@ -263,7 +255,7 @@ bool uOm8667::bindResources() {
         mpRockBaseMapA[a] = static_cast<rTexture*>(mapA);
         mpRockBaseMapB[a] = static_cast<rTexture*>(mapB);
     }
-    return sResMan.registerOtherSe(22, this, kOm8652RockTable);
+    return sResMan.registerOtherSe(22, this, OmShared::kRockTable);
 }
 
 void uOm8667::initRoutine() {

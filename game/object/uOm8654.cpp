@@ -25,13 +25,10 @@ namespace {
 
 constexpr uOmInitParam k8654Param = {2000, 0, 3, 0x00017FFF, 5, 5};
 constexpr uOmInitParam k8655Param = {2300, 0, 3, 0x00017FFF, 5, 5};
-constexpr u32 kOm8654RockTable = 5;
 constexpr s16 kSectionScore = 5;
-constexpr f32 kOm8654MutekiMin = 30.0f;
 constexpr f32 kOm8654ShakeFrames = 8.0f;
 constexpr s32 kOm8654ContactStepsMin = 5;
 constexpr u8 kOm8654FadedOut = 3;
-constexpr u32 kOm8654PieceFilter = 256;
 constexpr u32 kBreakingPart = 20;  // intact part of piece k: k + 20
 constexpr u32 kMomentSectioned = 0x800;
 constexpr u8 kOm8654None = 0xFF;
@@ -174,7 +171,7 @@ bool uOm8654::bindResources() {
             return false;
         mpPieceLayout[k] = static_cast<rHavokLinkCollisionLayout*>(layout);
     }
-    return set.registerOtherSe(r.mPieceNum, this, kOm8654RockTable);
+    return set.registerOtherSe(r.mPieceNum, this, OmShared::kRockTable);
 }
 
 void uOm8654::initRoutine() {
@@ -185,7 +182,7 @@ void uOm8654::initRoutine() {
     if (r.mScale != 1.0f)
         setScale(r.mScale, r.mScale, r.mScale, r.mScale);
     setInitParam(r.mpInitParam);
-    mMutekiTimer = std::fmax(mMutekiTimer, kOm8654MutekiMin);
+    mMutekiTimer = std::fmax(mMutekiTimer, OmShared::kMutekiMin);
 }
 
 void uOm8654::update() {
@@ -327,7 +324,7 @@ void uOm8654::breakSection(u32 section) {
         if (!joint)
             continue;
         const HavokInfo info(joint->mWorldMat.translation(), ZeVector3(r.mScale, r.mScale, r.mScale), -1.0f,
-                             s32(mCharMaterial), 0, 0.0f, 0.0f, 1.0f, 0.1f, kOm8654PieceFilter);
+                             s32(mCharMaterial), 0, 0.0f, 0.0f, 1.0f, 0.1f, OmShared::kPieceFilter);
         mpPieceBody[k] =
             havok->createShapeBodyFromInfo(mpPieceLayout[k], joint->mWorldMat.getEulerZXY(), info);
         if (!mpPieceBody[k])

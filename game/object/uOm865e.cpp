@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "cResMan.h"
 #include "cThinkOm.h"
 #include "sVelderEffect.h"
@@ -17,7 +18,6 @@ constexpr uOmInitParam kOm865eInitParam = {3000, 0, 1, 0x20000, 5, 5};
 constexpr const char* kOm865eModel = "model\\om\\om865e\\om865e";
 constexpr const char* kOm865eCollision = "collision\\om\\om865e\\om865e";
 constexpr const char* kRock = "MT\\MT_ROCK\\MT_ROCK";
-constexpr u32 kOm865eRockTable = 5;
 constexpr u32 kOm865eDamageEffect = 246;
 constexpr u32 kOm865eBreakEffect = 247;
 constexpr s32 kOm865eSound = 12;
@@ -59,7 +59,7 @@ bool uOm865e::requestResources() {
 bool uOm865e::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kOm865eRockTable);
+           sResMan.registerOtherSe(0, this, OmShared::kRockTable);
 }
 
 void uOm865e::initRoutine() {

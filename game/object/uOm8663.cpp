@@ -25,8 +25,6 @@ constexpr cHitParamRecord kCrushAttack = {10000, 150, 20, 0, 1, 10.0f, 10, 0, 0,
 constexpr u32 kOm8663MaterialTable = 2;
 constexpr u16 kOm8663LightGroupClear = 0x2002;
 constexpr u16 kOm8663LightGroupSet = 0x8000;
-constexpr f32 kOm8663MutekiMin = 30.0f;
-constexpr u32 kOm8663PieceFilter = 256;
 constexpr u32 kBodyFixed = 2;
 constexpr u32 kBodyDynamic = 0;
 
@@ -76,12 +74,6 @@ bool requestProp(cResMan& set, const Om8663Prop& p) {
 
 /// The strength class of a destruction-level word: 2, 1 or 0.
 u8 om8663StrengthOf(u32 level) { return (level & 0x2460) ? 2 : (level & 0x6F74) ? 1 : 0; }
-
-ZeMatrix om8663RotationTranslation(const uCharacter& object) {
-    ZeMatrix m = quatToMatrix(object.getQuat());
-    m.setRow(3, object.getPos(), 1.0f);
-    return m;
-}
 
 void placeHitNode(void* /*object*/, u32 /*index*/, cHitTree::Node* node) { uOm8664::placeBoxNode(node); }
 void placeAdjNode(void* /*object*/, u32 /*index*/, cObjAdjTree::Node* node) { uOm8664::placeBoxNode(node); }
@@ -152,7 +144,7 @@ void uOm8663::initRoutine() {
         }
     }
     setInitParam(&kOm8663InitParam);
-    mMutekiTimer = std::fmax(mMutekiTimer, kOm8663MutekiMin);
+    mMutekiTimer = std::fmax(mMutekiTimer, OmShared::kMutekiMin);
 }
 
 cPhysicsBody* uOm8663::createBody(u32 entry, u32 jointNo, u32 flags) {
@@ -161,7 +153,7 @@ cPhysicsBody* uOm8663::createBody(u32 entry, u32 jointNo, u32 flags) {
     if (!havok || !joint)
         return nullptr;
     const HavokInfo info(joint->mWorldMat.translation(), ZeVector3(1.0f, 1.0f, 1.0f), -1.0f,
-                         s32(mCharMaterial), flags, 0.0f, 0.0f, 1.0f, 0.1f, kOm8663PieceFilter);
+                         s32(mCharMaterial), flags, 0.0f, 0.0f, 1.0f, 0.1f, OmShared::kPieceFilter);
     mpPieceBody[entry] =
         havok->createShapeBodyFromInfo(mpPieceLayout[entry], joint->mWorldMat.getEulerZXY(), info);
     return mpPieceBody[entry];
@@ -298,7 +290,7 @@ bool uOm8663::syncPiecesFromBodies() {
 
 void uOm8663::updateWorldMatrix() {
     if (mBroken) {
-        const ZeMatrix toObject = inverse(om8663RotationTranslation(*this));
+        const ZeMatrix toObject = inverse(om86::pieceWorld(getPos(), getQuat()));
         for (u32 i = 0; i < prop().mPieceNum; ++i) {
             if (Joint* joint = getJoint(i + 1))
                 om86::setPieceLocal(*joint, toObject);

@@ -22,7 +22,6 @@ cResMan uOm8666::sResMan;
 namespace {
 
 constexpr uOmInitParam kOm8666InitParam = {160, 0, 1, 0x17FFF, 6, 5};
-constexpr u32 kOm8666GlassTable = 6;
 constexpr u32 kOm8666BreakEffect = 320;
 
 }  // namespace
@@ -62,7 +61,7 @@ bool uOm8666::requestResources() {
 bool uOm8666::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
            sResMan.applyObjAdj(this) && sResMan.applyHit(this) && sResMan.applySound(this, 0) &&
-           sResMan.registerOtherSe(0, this, kOm8666GlassTable);
+           sResMan.registerOtherSe(0, this, OmShared::kGlassTable);
 }
 
 void uOm8666::initRoutine() {

@@ -17,7 +17,6 @@ cResMan uOm866a::sResMan;
 namespace {
 
 constexpr uOmInitParam kOm866aInitParam = {160, 0, 1, 0x17FFF, 22, 5};
-constexpr u32 kOm866aHardMetalTable = 22;
 constexpr u32 kOm866aBreakEffect = 331;
 constexpr s32 kOm866aLandingSound = 13;
 constexpr s32 kOm866aContactStepsMin = 5;
@@ -54,7 +53,7 @@ bool uOm866a::bindResources() {
     if (!sResMan.getOtherHavokLinkCollisionLayout(0, &found) || !found)
         return false;
     mpLayout = static_cast<rHavokLinkCollisionLayout*>(found);
-    return sResMan.registerOtherSe(1, this, kOm866aHardMetalTable);
+    return sResMan.registerOtherSe(1, this, OmShared::kHardMetalTable);
 }
 
 void uOm866a::initRoutine() {

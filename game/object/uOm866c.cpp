@@ -14,15 +14,13 @@ namespace {
 constexpr uOmInitParam kOm866cInitParam = {50, 0, 3, 0x17FFF, 3, 5};
 constexpr u32 kSoundEffect = 0x0300004A;
 constexpr s32 kOm866cSound = 12;
-constexpr u32 kOm866cMetalTable = 3;
-constexpr u32 kOm866cStageCollision = 1u << 5;  // of `mUCharFlag1`
 constexpr u64 kSphereAttr = 0x20;
 constexpr s8 kOm866cOwnMatrix = -1;  // a node joint that follows the object's own world matrix
 
 }  // namespace
 
 uOm866c::uOm866c() {
-    mUCharFlag1 &= ~kOm866cStageCollision;
+    mUCharFlag1 &= ~OmShared::kStageCollision;
     mpResMan = &sResMan;
     setNetFlag(1);
 }
@@ -39,7 +37,7 @@ bool uOm866c::requestResources() {
 
 bool uOm866c::bindResources() {
     return requestHeldSet(sResMan, requestResources) && sResMan.applyModel(this) &&
-           sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, kOm866cMetalTable);
+           sResMan.applySound(this, 0) && sResMan.registerOtherSe(0, this, OmShared::kMetalTable);
 }
 
 void uOm866c::initRoutine() {

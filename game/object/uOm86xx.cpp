@@ -42,8 +42,6 @@ const char* const kOm86xxSoftMetal = "MT\\MT_HAVOK_SOFT_METAL\\MT_HAVOK_SOFT_MET
 const char* const kOm86xxHardMetal = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
 const char* const kOm86xxMetal = "MT\\MT_METAL\\MT_METAL";
 constexpr u32 kOm86xxSoftMetalTable = 21;
-constexpr u32 kOm86xxHardMetalTable = 22;
-constexpr u32 kOm86xxMetalTable = 3;
 
 constexpr uOmInitParam plainParam(s16 life, u8 anchor, u32 material, u32 level = 0x04017FFF) {
     return {life, 0, anchor, level, material, 5};
@@ -78,27 +76,27 @@ OM86XX_PLAIN_DESC(861e, 2, 0.6f, 1, plainParam(1, 1, 21), "OM\\om_861b\\om_861b"
 OM86XX_PLAIN_DESC(861f, 19, 0.0f, 1, plainParam(1, 1, 21), "OM\\om_8621\\om_8621", kOm86xxSoftMetal,
                   kOm86xxSoftMetalTable)
 OM86XX_PLAIN_DESC(8620, 6, 1.0f, 0, plainParam(1, 1, 22), "OM\\om_8620\\om_8620", kOm86xxHardMetal,
-                  kOm86xxHardMetalTable)
+                  OmShared::kHardMetalTable)
 OM86XX_PLAIN_DESC(8621, 6, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
-                  kOm86xxMetalTable)
+                  OmShared::kMetalTable)
 OM86XX_PLAIN_DESC(8622, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
-                  kOm86xxMetalTable)
+                  OmShared::kMetalTable)
 OM86XX_PLAIN_DESC(8623, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
-                  kOm86xxMetalTable)
+                  OmShared::kMetalTable)
 OM86XX_PLAIN_DESC(8624, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
-                  kOm86xxMetalTable)
+                  OmShared::kMetalTable)
 OM86XX_PLAIN_DESC(8625, 3, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
-                  kOm86xxMetalTable)
+                  OmShared::kMetalTable)
 OM86XX_PLAIN_DESC(8626, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
-                  kOm86xxMetalTable)
+                  OmShared::kMetalTable)
 OM86XX_PLAIN_DESC(8627, 3, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
-                  kOm86xxMetalTable)
+                  OmShared::kMetalTable)
 OM86XX_PLAIN_DESC(8628, 4, 1.0f, 0, plainParam(1, 1, 3), "OM\\om_8621\\om_8621", kOm86xxMetal,
-                  kOm86xxMetalTable)
+                  OmShared::kMetalTable)
 OM86XX_PLAIN_DESC(8629, 3, 1.0f, 0, plainParam(1, 1, 22), "OM\\OM_8629\\OM_8629", kOm86xxHardMetal,
-                  kOm86xxHardMetalTable)
+                  OmShared::kHardMetalTable)
 OM86XX_PLAIN_DESC(862a, 6, 1.0f, 0, plainParam(1, 3, 3), "OM\\om_862a\\om_862a", kOm86xxMetal,
-                  kOm86xxMetalTable)
+                  OmShared::kMetalTable)
 OM86XX_PLAIN_DESC(862b, 9, 1.0f, 0, plainParam(1000, 1, 21, 0x00017FFF), nullptr, kOm86xxSoftMetal,
                   kOm86xxSoftMetalTable)
 

@@ -3,6 +3,7 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
@@ -18,19 +19,6 @@ constexpr u8 kOmBossDieIceDrawPassBit2 = 0x4;
 constexpr u32 kOmBossDieIceBodyFilter = 256;
 constexpr u32 kFadeHiddenParts = 6;
 constexpr u32 kNameSize = 256;
-
-/// The first three rows made unit length as four-component vectors, each unless it is shorter than
-/// `kTiny`.
-void omBossDieIceNormaliseRows(ZeMatrix& m) {
-    for (u32 r = 0; r < 3; ++r) {
-        f32* row = m.m[r];
-        const f32 len = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
-        if (len < kTiny)
-            continue;
-        for (u32 c = 0; c < 4; ++c)
-            row[c] /= len;
-    }
-}
 
 /// Every part of `parts` hidden when `bit` of `mask` is clear.
 void hideUnlessIntact(uModel& model, u32 mask, u32 bit, std::initializer_list<u32> parts) {
@@ -140,7 +128,7 @@ void uOmBossDieIce::breakPiece(u32 index, const HavokInfo& info) {
     if (!havok || !layout || !isLivePiece(index))
         return;
     ZeMatrix& world = getJoint(index)->mWorldMat;
-    omBossDieIceNormaliseRows(world);
+    OmShared::normaliseRows(world);
     HavokInfo at = info;
     at.mPosition = world.translation();
     cPhysicsBody* body = havok->createShapeBodyFromInfo(layout, world.getEulerZXY(), at);

@@ -3,6 +3,7 @@
 #include "GameMath.h"
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "cObjAdj.h"
 #include "cPlayer.h"
 #include "cResMan.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr u32 kOmDoorsMetalTable = 3;
-constexpr u32 kOmDoorsHardMetalTable = 22;
 constexpr const char* kOmDoorsMetalSound = "MT\\MT_METAL\\MT_METAL";
 constexpr const char* kHardMetalSound = "MT\\MT_HAVOK_HARD_METAL\\MT_HAVOK_HARD_METAL";
 constexpr uOmInitParam kOmDoorsLiftParam = {10, 0, 2, 0, 3, 5};
@@ -27,7 +26,6 @@ constexpr s32 kOmDoorsLoopSound = 12;
 constexpr s32 kStopSound = 13;
 constexpr u64 kOmDoorsNodeAttr = 8;
 constexpr u8 kOmDoorsDrawBit2 = 0x4;
-constexpr u8 kOmDoorsDrawBit3 = 0x8;
 constexpr u32 kFlag0Bit27 = 1u << 27;
 constexpr u32 kJointNone = 255;
 constexpr u32 kReachedTop = 0x800000;  // of mission bank 5
@@ -151,7 +149,7 @@ bool uOm8317::requestResources() {
 
 bool uOm8317::bindResources() {
     return requestHeldSet(sResMan, requestResources) &&
-           applyMetalSet(sResMan, *this, true, kOmDoorsMetalTable);
+           applyMetalSet(sResMan, *this, true, OmShared::kMetalTable);
 }
 
 void uOm8317::initRoutine() {
@@ -524,7 +522,7 @@ bool uOm8318::requestResources() {
 
 bool uOm8318::bindResources() {
     return requestHeldSet(sResMan, requestResources) &&
-           applyMetalSet(sResMan, *this, true, kOmDoorsMetalTable);
+           applyMetalSet(sResMan, *this, true, OmShared::kMetalTable);
 }
 
 void uOm8318::initRoutine() {
@@ -655,7 +653,7 @@ bool uOm820e::requestResources() {
 
 bool uOm820e::bindResources() {
     return requestHeldSet(sResMan, requestResources) &&
-           applyMetalSet(sResMan, *this, false, kOmDoorsMetalTable);
+           applyMetalSet(sResMan, *this, false, OmShared::kMetalTable);
 }
 
 void uOm820e::initRoutine() {
@@ -669,7 +667,7 @@ void uOm820e::initRoutine() {
     if (variant == 0)
         omDoorsSetNodeEntry(mObjAdj, 1, false);
     if (variant == 1) {
-        mDrawPassReq &= u8(~kOmDoorsDrawBit3);
+        mDrawPassReq &= u8(~uOm::kDrawPassBit3);
         omDoorsSetHeight(*this, getPos().y + kRaise);
     }
     if (getUserWork(1) == 1) {
@@ -745,7 +743,7 @@ void uOm8316::initRoutine() {
     setAllNodeAttr(mObjAdj, kOmDoorsNodeAttr);
     omDoorsSetNodeEntry(mObjAdj, 1, false);
     omDoorsSetNodeEntry(mObjAdj, 2, false);
-    mDrawPassReq &= u8(~kOmDoorsDrawBit3);
+    mDrawPassReq &= u8(~uOm::kDrawPassBit3);
     setJumpRno4();
 }
 
@@ -838,7 +836,7 @@ bool uOm831a::requestResources() {
 
 bool uOm831a::bindResources() {
     return requestHeldSet(sResMan, requestResources) &&
-           applyMetalSet(sResMan, *this, false, kOmDoorsHardMetalTable);
+           applyMetalSet(sResMan, *this, false, OmShared::kHardMetalTable);
 }
 
 void uOm831a::initRoutine() {

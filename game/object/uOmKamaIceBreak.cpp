@@ -2,6 +2,7 @@
 
 #include "GameShared.h"
 #include "Om86Family.h"
+#include "OmShared.h"
 #include "ZeProperty.h"
 #include "rHavokLinkCollisionLayout.h"
 #include "sHavok.h"
@@ -26,18 +27,6 @@ constexpr ZeVector3 kPieceOffset[uOmKamaIceBreak::kPieceNum] = {
     {0.1354f, -164.3323f, 19.6131f}, {0.6067f, -6.617f, 39.0342f},    {0.6581f, -203.699f, 38.4536f},
     {0.2881f, -154.6244f, 16.8748f}, {-0.2597f, -120.7663f, 45.603f}, {-0.1801f, -378.9619f, 25.497f},
 };
-
-/// The first three rows made unit length as four-component vectors, each unless it is too short.
-void omKamaIceBreakNormaliseRows(ZeMatrix& m) {
-    for (u32 r = 0; r < 3; ++r) {
-        f32* row = m.m[r];
-        const f32 len = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
-        if (len < kTiny)
-            continue;
-        for (u32 c = 0; c < 4; ++c)
-            row[c] /= len;
-    }
-}
 
 }  // namespace
 
@@ -99,7 +88,7 @@ void uOmKamaIceBreak::setup(u32 type, const ZeVector3& scale, const ZeVector3& d
         mCtrlNum = 0;
     for (u32 i = 0; i < mCtrlNum; ++i) {
         mPieceMat[i] = matrices[i];
-        omKamaIceBreakNormaliseRows(mPieceMat[i]);
+        OmShared::normaliseRows(mPieceMat[i]);
     }
 }
 
@@ -144,7 +133,7 @@ void uOmKamaIceBreak::modeAction() {
             if (!havok || !isDriven(part) || !mpPieceLayout[part])
                 continue;
             ZeMatrix& world = getJoint(part)->mWorldMat;
-            omKamaIceBreakNormaliseRows(world);
+            OmShared::normaliseRows(world);
             info.mPosition = world.translation();
             mpPieceBody[part] =
                 havok->createShapeBodyFromInfo(mpPieceLayout[part], world.getEulerZXY(), info);
@@ -209,7 +198,7 @@ void uOmKamaIceBreak::updateWorldMatrix() {
         if (!isDriven(part))
             continue;
         ZeMatrix& world = getJoint(part)->mWorldMat;
-        omKamaIceBreakNormaliseRows(world);
+        OmShared::normaliseRows(world);
         for (u32 r = 0; r < 3; ++r)
             world.setRow(r, world.row(r) * scale[r], world.m[r][3] * scale[r]);
     }

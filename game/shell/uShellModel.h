@@ -62,6 +62,14 @@ public:
     }
     /// Whether `point` lies under the stage's water.
     static bool isUnderWater(const ZeVector3& point);
+    /// The model's forward axis.
+    static inline const ZeVector3 kForward{0.0f, 0.0f, 1.0f};
+    /// The main object's next random number; 10 without it.
+    static u32 nextRandom();
+    /// The distance from `a` to `b` across the ground (x and z).
+    static f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b);
+    /// Sound `no` of bank `name` at `at`, from `emitter` for `unit`.
+    static void playAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit);
 
     u8 mShellType = 0;  // the member's table row and resource set
     ZeVector3 mStartPos;

@@ -21,7 +21,6 @@ namespace {
 constexpr f32 kSink = 4.2f;
 constexpr f32 kAboveAim = 170.0f;
 const u32 kSh11Effects[] = {uShellModel11::kBlastEffect, uShellModel11::kImpactEffect};
-const ZeVector3 kSh11Forward(0.0f, 0.0f, 1.0f);
 cResMan sSh11ResMan;
 
 constexpr cShellParam sh11MakeRow(u64 attribute, f32 timer, f32 speed, f32 acceleration) {
@@ -40,11 +39,6 @@ constexpr cShellParam sh11MakeRow(u64 attribute, f32 timer, f32 speed, f32 accel
     r.mSpeed = speed;
     r.mAcceleration = acceleration;
     return r;
-}
-
-u32 sh11NextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
 }
 
 }  // namespace
@@ -113,7 +107,7 @@ bool uShellModel11::setup(const ZeVector3& start, const ZeVector3& aim, const Ze
     body->mGroup = reinterpret_cast<uintptr_t>(group);
     body->mEntry = false;
     mDir = normalisedOrSelf(dir);
-    setQuat(arcRotation(kSh11Forward, mDir));
+    setQuat(arcRotation(uShellModel::kForward, mDir));
     mRange = 800.0f;
     mMoveTimer = kFlight.mMoveTimer;
     mSpeed = kFlight.mSpeed;
@@ -222,12 +216,12 @@ void uShellModel11::rearm(const cShellParam& row) {
 
 void uShellModel11::wanderStep() {
     if (mWanderStep == 0) {
-        const u32 r1 = sh11NextRandom();
-        const u32 r2 = sh11NextRandom();
+        const u32 r1 = uShellModel::nextRandom();
+        const u32 r2 = uShellModel::nextRandom();
         ZeQuaternion q = getQuat();
         rotateQuatY(q, f32(r1 % 90u) * kDegree);
-        mDir = normalisedOrSelf(transformVector(kSh11Forward, quatToMatrix(q)));
-        setQuat(arcRotation(kSh11Forward, mDir));
+        mDir = normalisedOrSelf(transformVector(uShellModel::kForward, quatToMatrix(q)));
+        setQuat(arcRotation(uShellModel::kForward, mDir));
         mSpeed = f32(r2 % 60u);
         mSpd = ZeVector3(mDir.x * mSpeed, 0.0f, mDir.z * mSpeed);
         mWanderStep = 1;

@@ -49,11 +49,6 @@ constexpr uShellModel40::ParamRow sh40Row(s32 point, s16 shrink, s16 blown, f32 
 
 ZeVector3 sh40Flat(const ZeVector3& v) { return normalisedOrSelf(ZeVector3(v.x, 0.0f, v.z)); }
 
-void sh40PlayAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(name, no, emitter, at, unit, 1);
-}
-
 }  // namespace
 
 const uShellModel40::ParamRow uShellModel40::kParamTable[kShellTypeNum] = {
@@ -306,8 +301,8 @@ void uShellModel40::update() {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
             effect->requestEffectKind4(mEffectSet == 0 ? 0x04000126 : 0x04000127, 9, &surface, nullptr,
                                        nullptr, 0, 0, 0, kEffectLine);
-        sh40PlayAt(kShellWaterBank, mEffectSet == 0 ? 20 : 21, this, surface + kUp * 10.0f, this);
-        sh40PlayAt(kShellWaterBank, mEffectSet == 0 ? 31 : 32, this, surface, this);
+        uShellModel::playAt(kShellWaterBank, mEffectSet == 0 ? 20 : 21, this, surface + kUp * 10.0f, this);
+        uShellModel::playAt(kShellWaterBank, mEffectSet == 0 ? 31 : 32, this, surface, this);
     }
     mIsInWater = isUnderWater(getPos()) ? 1 : 0;
     if (mIsInWater != mIsInWaterOld && mIsTrailOn) {
@@ -359,7 +354,7 @@ void uShellModel40::splashUnderWater(u32 effect, const ZeVector3& surfaceOffset,
     sVelderEffect* effects = sVelderEffect::getInstance();
     if (effects)
         effects->requestEffectKind4(effect, 33, &pos, nullptr, nullptr, 0, 0, 0, kEffectLine);
-    sh40PlayAt(kShellWaterBank, 25, this, pos, this);
+    uShellModel::playAt(kShellWaterBank, 25, this, pos, this);
     const sAreaManager* area = sAreaManager::getInstance();
     ZeVector3 surface;
     if (!area || !area->getWaterCrossing(surface, pos + ZeVector3(0.0f, 10000.0f, 0.0f), pos))
@@ -367,7 +362,7 @@ void uShellModel40::splashUnderWater(u32 effect, const ZeVector3& surfaceOffset,
     if (effects)
         effects->requestEffectKind4(effect, 9, atSurface ? &surface : &pos, nullptr, nullptr, 0, 0, 0,
                                     kEffectLine);
-    sh40PlayAt(kShellWaterBank, 22, this, surface + surfaceOffset, this);
+    uShellModel::playAt(kShellWaterBank, 22, this, surface + surfaceOffset, this);
 }
 
 void uShellModel40::onHitCharacter(const ZeVector3& pos, const ZeVector3& reversed, cUnit* unit,
@@ -388,13 +383,13 @@ void uShellModel40::onHitCharacter(const ZeVector3& pos, const ZeVector3& revers
     } else if (mEffectSet == 2) {
         if (effect)
             effect->requestEffectKind3(0x0300004E, &pos, &dir, nullptr, 0, 0, 0, line);
-        sh40PlayAt(kShellCommonBank, 11, this, pos, this);
+        uShellModel::playAt(kShellCommonBank, 11, this, pos, this);
     } else {
         if (isUnderWater(getPos()))
             splashUnderWater(0x04000125, ZeVector3(10.0f, 10.0f, 10.0f), true);
         else if (effect)
             effect->requestEffectKind3(0x03000018, &pos, &dir, nullptr, 0, 0, 0, line);
-        sh40PlayAt(kShellCommonBank, 11, this, pos, this);
+        uShellModel::playAt(kShellCommonBank, 11, this, pos, this);
     }
 }
 
@@ -428,5 +423,5 @@ void uShellModel40::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
         effect->requestEffectKind4(attr & 1 ? 0x040000E0 : 0x040000DF, material, &pos, &along, nullptr, 0, 0,
                                    0, kEffectLine);
     }
-    sh40PlayAt(kShellCommonBank, 11, this, pos, this);
+    uShellModel::playAt(kShellCommonBank, 11, this, pos, this);
 }

@@ -14,7 +14,6 @@ namespace {
 
 constexpr u32 kShotDownLevels = 0x12E77;
 constexpr f32 kRollWrap = 180.0f;
-const ZeVector3 kShA4Forward(0.0f, 0.0f, 1.0f);
 const u32 kShA4Effects[] = {uShellModelA4::kHitEffect, uShellModelA4::kLook, uShellModelA4::kEndEffect};
 cResMan sShA4ResMan;
 
@@ -39,11 +38,6 @@ constexpr cShellA3Param shA4MakeRow(s32 point, s16 shrink, s16 blown, f32 timer,
     r.mSpeed = speed;
     r.mAcceleration = extra;
     return r;
-}
-
-u32 shA4NextRandom() {
-    sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->rand() : 10u;
 }
 
 }  // namespace
@@ -117,13 +111,13 @@ bool uShellModelA4::setup(const ZeVector3& start, const ZeVector3& dir, cUnit* o
     body->mEntry = true;
     setPos(start);
     mFlyDir = normalisedOrSelf(dir);
-    setQuat(arcRotation(kShA4Forward, mFlyDir));
+    setQuat(arcRotation(uShellModel::kForward, mFlyDir));
     mLaunchDir = mFlyDir;
-    mLaunchSpeed = f32(shA4NextRandom() % 10u) + row.mFlight.mSpeed - 5.0f;
-    mFlyTime = f32(shA4NextRandom() % 30u) + row.mFlight.mMoveTimer - 15.0f;
+    mLaunchSpeed = f32(uShellModel::nextRandom() % 10u) + row.mFlight.mSpeed - 5.0f;
+    mFlyTime = f32(uShellModel::nextRandom() % 30u) + row.mFlight.mMoveTimer - 15.0f;
     if (type == 0) {
-        mEndSpeed = f32(shA4NextRandom() % 10u) + row.mFlight.mAcceleration;
-        mFallTime = f32(shA4NextRandom() % 30u) + row.mBlast.mSpeed;
+        mEndSpeed = f32(uShellModel::nextRandom() % 10u) + row.mFlight.mAcceleration;
+        mFallTime = f32(uShellModel::nextRandom() % 30u) + row.mBlast.mSpeed;
         mDiveTime = row.mBlast.mAcceleration;
     } else {
         mEndSpeed = 0.0f;
@@ -169,7 +163,7 @@ void uShellModelA4::moveTo(const ZeVector3& to, const ZeVector3& dir, f32 roll) 
     if (mRollAngle >= kRollWrap)
         mRollAngle -= 360.0f;
     setAngle(ZeVector3(0.0f, 0.0f, mRollAngle));
-    setQuat(normalize(arcRotation(kShA4Forward, normalisedOrSelf(dir)) * getQuat()));
+    setQuat(normalize(arcRotation(uShellModel::kForward, normalisedOrSelf(dir)) * getQuat()));
 }
 
 bool uShellModelA4::checkContact() {

@@ -26,7 +26,6 @@ constexpr f32 kFadeTime = 60.0f;
 constexpr s32 kReceiveFrom = 3;  // the segments next to the root cannot be shot
 constexpr f32 kKnock = 500.0f;
 constexpr f32 kShAAPush = 1000.0f;
-const ZeVector3 kShAAForward(0.0f, 0.0f, 1.0f);
 const u32 kShAAEffects[] = {uShellModelAA::kHitEffect};
 cResMan sShAAResMan;
 
@@ -92,7 +91,7 @@ void uShellModelAA::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     mSpeed = kParam.mSpeed;
     mSoundLevel = kParam.mSoundLevel;
     mDir = normalisedOrSelf(target - getPos());
-    setQuat(arcRotation(kShAAForward, mDir));
+    setQuat(arcRotation(uShellModel::kForward, mDir));
     requestAction(ModeAction, ActExtend);
     mTimer = 0.0f;
     mDieTimer = 0.0f;
@@ -288,7 +287,7 @@ void uShellModelAA::updateWire() {
     mCloth.move();
     for (s32 i = 0; i < kVertexNum; ++i) {
         if (i > 0)
-            setQuat(arcRotation(kShAAForward, normalisedOrSelf(vertexPos(i) - vertexPos(i - 1))));
+            setQuat(arcRotation(uShellModel::kForward, normalisedOrSelf(vertexPos(i) - vertexPos(i - 1))));
         Joint* joint = getJoint(u32(i));
         if (!joint)
             continue;

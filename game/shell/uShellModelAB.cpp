@@ -20,7 +20,6 @@ namespace {
 
 constexpr u32 kShABPartNum = 20;  // parts 1-20 are the pieces
 constexpr f32 kSurfaceGap = 50.0f;
-const ZeVector3 kShABForward(0.0f, 0.0f, 1.0f);
 const u32 kShABEffects[] = {uShellModelAB::kStageHard, uShellModelAB::kStageSoft, uShellModelAB::kPieceEffect,
                             uShellModelAB::kMechHit, uShellModelAB::kUnitHit};
 cResMan sShABResMan;
@@ -50,10 +49,6 @@ constexpr cCharParamData shABMakeCharParam() {
     return record;
 }
 const cCharParamData kShABCharParam = shABMakeCharParam();
-
-f32 shABHorizontalDistance(const ZeVector3& a, const ZeVector3& b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
 
 }  // namespace
 
@@ -94,7 +89,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
         return false;
     const cShellA3Param& row = kParamTable[type];
     ZeVector3 target = aim;
-    if (shABHorizontalDistance(start, target) < 1.0f)
+    if (uShellModel::horizontalDistance(start, target) < 1.0f)
         target = target + ZeVector3(0.0f, 1.0f, 10.0f);
     mStartPos = start;
     setPos(start);
@@ -133,7 +128,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
     ZeQuaternion q = ZeQuaternion::identity();
     rotateQuatY(q, stepped);
     setQuat(q);
-    mSpd = normalisedOrSelf(transformVector(kShABForward, quatToMatrix(q))) * speed;
+    mSpd = normalisedOrSelf(transformVector(uShellModel::kForward, quatToMatrix(q))) * speed;
     fitArc(start, target, ratioNum, ratioDen);
     mTargetPos = target;
     mMoveTimer = row.mMoveTimer;
@@ -146,7 +141,7 @@ bool uShellModelAB::setup(const ZeVector3& start, const ZeVector3& aim, f32 rati
 }
 
 void uShellModelAB::fitArc(const ZeVector3& start, const ZeVector3& aim, f32 ratioNum, f32 ratioDen) {
-    const f32 l = shABHorizontalDistance(start, aim);
+    const f32 l = uShellModel::horizontalDistance(start, aim);
     ZeVector3 u(aim.x - start.x, 0.0f, aim.z - start.z);
     if (l >= kTiny)
         u = u * (1.0f / l);
@@ -265,7 +260,7 @@ void uShellModelAB::fly() {
         body->setPoint(1, next);
     }
     setPos(next);
-    setQuat(arcRotation(kShABForward, mFlyDir));
+    setQuat(arcRotation(uShellModel::kForward, mFlyDir));
     mMoveTimer -= sVelderMain::getStepDelta();
     if (mMoveTimer <= 0.0f) {
         requestAction(ModeAction, ActBreakSilent);

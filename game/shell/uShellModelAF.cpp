@@ -19,7 +19,6 @@ namespace {
 
 constexpr s32 kShAFFlightSe = 3;
 constexpr s32 kImpactSe = 2;
-const ZeVector3 kShAFForward(0.0f, 0.0f, 1.0f);
 cResMan sShAFSets[uShellModelAF::kMemberNum];
 
 /// What an effect set shows.
@@ -47,10 +46,6 @@ constexpr cShellParam shAFMakeRow(s32 point, f32 time, f32 radius) {
     return r;
 }
 
-f32 shAFHorizontalDistance(const ZeVector3& a, const ZeVector3& b) {
-    return std::hypot(b.x - a.x, b.z - a.z);
-}
-
 u32 difficultyIndex() {
     sVelderMain* main = sVelderMain::getInstance();
     sInfoManager* info = main ? main->getInfoManager() : nullptr;
@@ -71,7 +66,7 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
         return false;
     const cShellParam& row = kParamTable[kind];
     ZeVector3 aim = target;
-    if (shAFHorizontalDistance(start, aim) < 1.0f)
+    if (uShellModel::horizontalDistance(start, aim) < 1.0f)
         aim = aim + ZeVector3(0.0f, 1.0f, 10.0f);
     mStartPos = start;
     setPos(start);
@@ -113,7 +108,7 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
     ZeQuaternion q = ZeQuaternion::identity();
     rotateQuatY(q, stepped);
     setQuat(q);
-    mSpd = normalisedOrSelf(transformVector(kShAFForward, quatToMatrix(q))) * speed;
+    mSpd = normalisedOrSelf(transformVector(uShellModel::kForward, quatToMatrix(q))) * speed;
     fitArc(start, aim, heightFactor);
     mTargetPos = aim;
     // The launch trail's direction before the first flying step.
@@ -131,7 +126,7 @@ bool uShellModelAF::setup(const ZeVector3& start, const ZeVector3& target, f32 h
 }
 
 void uShellModelAF::fitArc(const ZeVector3& start, const ZeVector3& target, f32 heightFactor) {
-    const f32 l = shAFHorizontalDistance(start, target);
+    const f32 l = uShellModel::horizontalDistance(start, target);
     ZeVector3 u(target.x - start.x, 0.0f, target.z - start.z);
     if (l >= kTiny)
         u = u * (1.0f / l);
@@ -274,7 +269,7 @@ void uShellModelAF::update() {
             body->setPoint(1, to);
         }
         setPos(to);
-        setQuat(arcRotation(kShAFForward, mDir));
+        setQuat(arcRotation(uShellModel::kForward, mDir));
         mMoveTimer -= getDeltaTime();
         mSynchroFlag |= 1;
         break;

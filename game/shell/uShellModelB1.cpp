@@ -14,7 +14,6 @@ ZE_CLASS_DEFINE_EX(uShellModelB1, uShellModel, Unit, 0, ZeClassInfo::FlagAbstrac
 namespace {
 
 constexpr u8 kShB1WaterMaterial = 19;
-const ZeVector3 kShB1Forward(0.0f, 0.0f, 1.0f);
 cResMan sShB1Sets[uShellModelB1::kMemberNum];
 
 /// What an effect set shows and plays.
@@ -109,7 +108,7 @@ bool uShellModelB1::setup(const ZeVector3& start, const ZeVector3& target, cUnit
     setPos(start);
     mTargetPos = target;
     mDir = normalisedOrSelf(target - start);
-    setQuat(arcRotation(kShB1Forward, mDir));
+    setQuat(arcRotation(uShellModel::kForward, mDir));
     mMoveTimer = row.mMoveTimer;
     mSpeed = row.mSpeed;
     mAcceleration = row.mAcceleration;
@@ -202,7 +201,7 @@ void uShellModelB1::update() {
                 attack->mpAtckParam->mVec = normalisedOrSelf(mDir);
         }
         setPos(to);
-        setQuat(arcRotation(kShB1Forward, mDir));
+        setQuat(arcRotation(uShellModel::kForward, mDir));
         mMoveTimer -= step;
         mSpeed += mAcceleration * step;
         if (isWaterSet()) {

@@ -46,11 +46,6 @@ constexpr uShellModelB2::ParamRow shB2Row(s32 point, s16 shrink, s16 blown, s16 
     return r;
 }
 
-void shB2PlayAt(const char* name, s32 no, cUnit* emitter, const ZeVector3& at, cUnit* unit) {
-    if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(name, no, emitter, at, unit, 1);
-}
-
 bool isRg03Family(const uCharacter& owner) {
     return owner.mGroup == uCharacter::GroupMech &&
            (owner.mId == 0x03 || owner.mId == 0x13 || owner.mId == 0x33 || owner.mId == 0x53);
@@ -324,8 +319,8 @@ void uShellModelB2::splashCheck(const ZeVector3& from, const ZeVector3& to) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(mShellType == kBallType ? 0x04000126 : 0x04000128, 9, &surface, nullptr,
                                    nullptr, 0, 0, 0, kEffectLine);
-    shB2PlayAt(kShellWaterBank, 21, this, surface + kUp * 10.0f, this);
-    shB2PlayAt(kShellWaterBank, 32, this, surface - kUp * 10.0f, this);
+    uShellModel::playAt(kShellWaterBank, 21, this, surface + kUp * 10.0f, this);
+    uShellModel::playAt(kShellWaterBank, 32, this, surface - kUp * 10.0f, this);
 }
 
 void uShellModelB2::splashAtSurface(bool flat) {
@@ -335,9 +330,9 @@ void uShellModelB2::splashAtSurface(bool flat) {
         return;
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(0x04000125, 9, &surface, nullptr, nullptr, 0, 0, 0, kEffectLine);
-    shB2PlayAt(kShellWaterBank, 21, this, surface + kUp * 10.0f, this);
+    uShellModel::playAt(kShellWaterBank, 21, this, surface + kUp * 10.0f, this);
     if (flat)
-        shB2PlayAt(kShellWaterBank, 32, this, surface - kUp * 10.0f, nullptr);
+        uShellModel::playAt(kShellWaterBank, 32, this, surface - kUp * 10.0f, nullptr);
 }
 
 void uShellModelB2::playImpact(const ZeVector3& pos, const ZeVector3& dir) {
@@ -347,7 +342,7 @@ void uShellModelB2::playImpact(const ZeVector3& pos, const ZeVector3& dir) {
     if (isUnderWater(pos)) {
         if (effect)
             effect->requestEffectKind3(0x03000046, &pos, &dir, nullptr, 0, 0, 0, line);
-        shB2PlayAt(kShellWaterBank, 25, this, getPos(), this);
+        uShellModel::playAt(kShellWaterBank, 25, this, getPos(), this);
         splashAtSurface(false);
     } else if (effect) {
         effect->requestEffectKind3(mShellType == kBallType ? 0x0300004F : 0x03000039, &pos, &dir, nullptr, 0,
@@ -364,7 +359,7 @@ void uShellModelB2::playStageImpact(const ZeVector3& pos, const ZeVector3& dir, 
         const u32 id = mShellType == kBallType ? 0x04000125 : flat ? 0x0400015B : 0x0400015C;
         if (effect)
             effect->requestEffectKind4(id, 33, &pos, &dir, nullptr, 0, 0, 0, line);
-        shB2PlayAt(kShellWaterBank, 25, this, getPos(), this);
+        uShellModel::playAt(kShellWaterBank, 25, this, getPos(), this);
         splashAtSurface(flat);
     } else if (effect) {
         effect->requestEffectKind4(mShellType == kBallType ? 0x0400017C : 0x040000F1, material, &pos, &dir,
