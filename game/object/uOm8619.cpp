@@ -91,9 +91,6 @@ bool requestWood(cResMan& set, const Om8619Wood& w) {
     return set.setOtherSe(3, "MT\\MT_WOOD\\MT_WOOD");
 }
 
-/// The strength class of a destruction-level word: 2, 1 or 0.
-u8 om8619StrengthOf(u32 level) { return (level & 0x2460) ? 2 : (level & 0x6F74) ? 1 : 0; }
-
 /// A strength byte from another machine above 2 counts as class 0.
 u32 strengthIndex(u8 power) { return power <= 2 ? power : 0; }
 
@@ -197,7 +194,7 @@ void uOm8619::takeBreakPower(u16& direction) {
     if (!info || !info->Flag)
         return;
     direction = packDir(info->DmgVec);
-    mBreakPower = om8619StrengthOf(info->AtckDestructionLevel);
+    mBreakPower = om86::breakStrength(info->AtckDestructionLevel);
 }
 
 void uOm8619::update() {

@@ -72,9 +72,6 @@ bool requestProp(cResMan& set, const Om8663Prop& p) {
            set.setOtherSe(p.mPieceNum + 1, "MT\\MT_CONC\\MT_CONC");
 }
 
-/// The strength class of a destruction-level word: 2, 1 or 0.
-u8 om8663StrengthOf(u32 level) { return (level & 0x2460) ? 2 : (level & 0x6F74) ? 1 : 0; }
-
 void placeHitNode(void* /*object*/, u32 /*index*/, cHitTree::Node* node) { uOm8664::placeBoxNode(node); }
 void placeAdjNode(void* /*object*/, u32 /*index*/, cObjAdjTree::Node* node) { uOm8664::placeBoxNode(node); }
 
@@ -215,7 +212,7 @@ void uOm8663::takeBreakFromHit() {
     if (!info || !info->Flag)
         return;
     mBreakDir = packDir(info->DmgVec);
-    mBreakPower = om8663StrengthOf(info->AtckDestructionLevel);
+    mBreakPower = om86::breakStrength(info->AtckDestructionLevel);
 }
 
 void uOm8663::startBreak() {

@@ -5,6 +5,7 @@
 #include "cHitUniqueID.h"
 #include "cPlayer.h"
 #include "sAreaHit.h"
+#include "sAreaManager.h"
 #include "sVibMgr.h"
 #include "uCharacter.h"
 
@@ -20,6 +21,11 @@ const uCharacter* shellEffectLocalCharacter() {
 }
 
 }  // namespace
+
+sAreaManager* uShellEffect::water() {
+    sAreaManager* areas = sAreaManager::getInstance();
+    return areas && areas->hasWater() ? areas : nullptr;
+}
 
 uShellEffect::uShellEffect() {
     uEffectEdit::init(nullptr, 0, nullptr, nullptr, 0);

@@ -184,18 +184,13 @@ ZeQuaternion turnFromZ(const ZeVector3& dir) {
     return normalize(ZeQuaternion(axis.x, axis.y, axis.z, 1.0f + d));
 }
 
-sAreaManager* fx00Water() {
-    sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->hasWater() ? areas : nullptr;
-}
-
 bool fx00IsUnderWaterAt(const ZeVector3& pos) {
-    const sAreaManager* areas = fx00Water();
+    const sAreaManager* areas = uShellEffect::water();
     return areas && areas->isUnderWater(pos);
 }
 
 bool waterCrossing(ZeVector3& out, const ZeVector3& from, const ZeVector3& to) {
-    const sAreaManager* areas = fx00Water();
+    const sAreaManager* areas = uShellEffect::water();
     return areas && areas->getWaterCrossing(out, from, to);
 }
 

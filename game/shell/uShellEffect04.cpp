@@ -81,11 +81,6 @@ const GroupLook& fx04LookOf(u8 type) {
     return kFx04Looks[std::min<u32>(type, uShellEffect04::kTypeNum - 1) / 3];
 }
 
-sAreaManager* fx04Water() {
-    sAreaManager* areas = sAreaManager::getInstance();
-    return areas && areas->hasWater() ? areas : nullptr;
-}
-
 /// The slot-0 request of the type's group; null for a type past the table or a set not loaded.
 rSoundRequest* groupSound(u8 type) {
     cResMan* set = sFx04ResSets.getSet(type);
@@ -235,7 +230,7 @@ bool uShellEffect04::moveHoming() {
     }
     setPos(next);
     ZeVector3 at;
-    if (sAreaManager* areas = fx04Water(); areas && areas->getWaterCrossing(at, old, next)) {
+    if (sAreaManager* areas = uShellEffect::water(); areas && areas->getWaterCrossing(at, old, next)) {
         if (sVelderEffect* effect = sVelderEffect::getInstance())
             effect->requestEffectKind4(fx04LookOf(mShellType).mWater, kFx04WaterMaterial, &at, nullptr,
                                        nullptr, 0, 0, 0, kEffectLine);
@@ -262,7 +257,7 @@ void uShellEffect04::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
     (void)unit;
     (void)material;
     stopLoopSound();
-    const sAreaManager* areas = fx04Water();
+    const sAreaManager* areas = uShellEffect::water();
     const bool underWater = areas && areas->isUnderWater(pos);
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind3(fx04LookOf(mShellType).mUnitHit, &pos, &reversed, nullptr, 0, 0, 0,
@@ -273,7 +268,7 @@ void uShellEffect04::onHitCharacter(const ZeVector3& pos, const ZeVector3& rever
 void uShellEffect04::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal, u32 attr, u8 material) {
     (void)attr;
     stopLoopSound();
-    const sAreaManager* areas = fx04Water();
+    const sAreaManager* areas = uShellEffect::water();
     const bool underWater = areas && areas->isUnderWater(pos);
     if (underWater)
         material = kFx04UnderWaterMaterial;

@@ -13,11 +13,6 @@ ZE_CLASS_DEFINE(uVelderEffectEdit, uEffectEdit, Effect)
 
 namespace {
 
-const sSceneBox* editSceneBoxes() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->getSceneBox() : nullptr;
-}
-
 /// The light kind byte of an element's data; 0 for the root mover.
 u32 lightKindOf(const uEffectEdit::Element& element) {
     return element.mpParam ? element.mpParam[ElementParam::kHookNo] : 0;
@@ -30,6 +25,11 @@ const ZeClassInfo* tintCreatureClass() {
 }
 
 }  // namespace
+
+const sSceneBox* uVelderEffectEdit::sceneBoxes() {
+    const sVelderMain* main = sVelderMain::getInstance();
+    return main ? main->getSceneBox() : nullptr;
+}
 
 void* uVelderEffectEdit::allocUnit(size_t size) { return zeAlloc(ZeHeapSlot::Effect, size, 16); }
 
@@ -63,7 +63,7 @@ void uVelderEffectEdit::clearTint() {
 void uVelderEffectEdit::lookUpSceneLight() {
     const ZeVector3 at = mpModel ? mpModel->getPos() : mPos;
     // Without a scene-box system nothing is asked and the flag stays as requested.
-    const sSceneBox* boxes = editSceneBoxes();
+    const sSceneBox* boxes = sceneBoxes();
     if (!boxes)
         return;
     sSceneBox::Result box;
@@ -80,7 +80,7 @@ void uVelderEffectEdit::lookUpSceneLight() {
 
 ZeVector3 uVelderEffectEdit::windAt(const ZeVector3& pos) {
     sSceneBox::Result box;
-    const sSceneBox* boxes = editSceneBoxes();
+    const sSceneBox* boxes = sceneBoxes();
     if (boxes && boxes->query(box, sSceneBox::SettingWind, pos))
         return box.mWindDirection * box.mWindForce;
     return sEffect::spInstance ? sEffect::spInstance->getForceVec() : ZeVector3();

@@ -26,11 +26,6 @@ bool inGameArea() {
     return areas && areas->getGameArea();
 }
 
-const sSceneBox* weatherSceneBoxes() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main ? main->getSceneBox() : nullptr;
-}
-
 }  // namespace
 
 uVelderEffectWeather::uVelderEffectWeather() {
@@ -109,7 +104,7 @@ f32 uVelderEffectWeather::halfExtentOf(const rEffectSetDataList& list, s32 group
 }
 
 bool uVelderEffectWeather::isWeatherAt(const ZeVector3& pos) {
-    const sSceneBox* boxes = weatherSceneBoxes();
+    const sSceneBox* boxes = sceneBoxes();
     sSceneBox::Result box;
     return !boxes || !boxes->query(box, sSceneBox::SettingGenerator, pos) || box.mGeneratorType != 0;
 }
@@ -134,7 +129,7 @@ bool uVelderEffectWeather::testWeather() {
         mWeatherStatus = StatusEnded;
         return true;
     }
-    const sSceneBox* boxes = weatherSceneBoxes();
+    const sSceneBox* boxes = sceneBoxes();
     sSceneBox::Result box;
     if (!boxes || !boxes->query(box, sSceneBox::SettingGenerator, mPos))
         return true;
@@ -193,7 +188,7 @@ void uVelderEffectWeather::fetchForce() {
         on = testWeather();
     mForce = windAt(mPos);
     if (getTimerControl()) {
-        const sSceneBox* boxes = weatherSceneBoxes();
+        const sSceneBox* boxes = sceneBoxes();
         sSceneBox::Result box;
         if (boxes && boxes->query(box, sSceneBox::SettingTimer, mPos)) {
             mTimer = box.mTimer;
