@@ -23,7 +23,7 @@ ZE_CLASS_DEFINE(LitOm8604, uOm8604, Unit)
 constexpr u32 kBurstVariant = 3;  // pattern 2: of these fragments pieces 8 and 16 take bodies
 constexpr u32 kJointNum = 20;
 constexpr f32 kOm8604PixelIntactHalf = 20.0f;
-constexpr f32 kHalf = 15.0f;
+constexpr f32 kOm8604PixelHalf = 15.0f;
 const ZeVector3 kOm8604PixelAt(0.0f, 300.0f, 0.0f);
 
 /// Where each joint of the structure stands from its origin: the intact parts' joints 0 and 1 on the left,
@@ -50,7 +50,7 @@ protected:
         std::vector<JointSquare> squares = {{0, 0, {}, kOm8604PixelIntactHalf, 0},
                                             {1, 1, {}, kOm8604PixelIntactHalf, 0}};
         for (u8 p = uOm8604::kFirstPiece; p < kJointNum; ++p)
-            squares.push_back({p, p, {}, kHalf, p == 8 ? 1u : p == 16 ? 2u : 3u});
+            squares.push_back({p, p, {}, kOm8604PixelHalf, p == 8 ? 1u : p == 16 ? 2u : 3u});
         writeFile(
             "model\\om\\om8604\\om8604", "mod",
             buildModel(jointSquares({"texture\\white", "texture\\red", "texture\\green", "texture\\blue"},
@@ -120,21 +120,21 @@ TEST_F(Om8604PixelTest,
             SCOPED_TRACE(testing::Message() << "piece " << piece.mPiece << " in frame " << frames);
             const ZeVector3 at = bodyAt(*s, piece.mPiece);
             bodies[k] = at;
-            if (std::abs(at.y - kOm8604PixelAt.y) < kViewHalf - 2.0f * kHalf &&
-                std::abs(at.x - kOm8604PixelAt.x) < kViewHalf - 2.0f * kHalf) {
+            if (std::abs(at.y - kOm8604PixelAt.y) < kViewHalf - 2.0f * kOm8604PixelHalf &&
+                std::abs(at.x - kOm8604PixelAt.x) < kViewHalf - 2.0f * kOm8604PixelHalf) {
                 EXPECT_TRUE(isNear(pixel(picture, at), piece.mColour)) << "at its body";
                 ++drawnFrames;
             }
             const ZeVector3 start = kOm8604PixelAt + joints[piece.mPiece];
-            if (length(at - start) > 3.0f * kHalf) {
+            if (length(at - start) > 3.0f * kOm8604PixelHalf) {
                 EXPECT_TRUE(isNear(pixel(picture, start), clear)) << "where it started";
                 isStartLeft[k] = true;
             }
         }
         for (u32 p = 0; p < kJointNum; ++p) {
             const ZeVector3 spot = kOm8604PixelAt + joints[p];
-            if (p == 8 || p == 16 || length(spot - bodies[0]) < 3.0f * kHalf ||
-                length(spot - bodies[1]) < 3.0f * kHalf)
+            if (p == 8 || p == 16 || length(spot - bodies[0]) < 3.0f * kOm8604PixelHalf ||
+                length(spot - bodies[1]) < 3.0f * kOm8604PixelHalf)
                 continue;
             EXPECT_TRUE(isNear(pixel(picture, spot), clear)) << "part " << p << " in frame " << frames;
         }

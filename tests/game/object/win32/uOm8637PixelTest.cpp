@@ -17,7 +17,7 @@ public:
 
 ZE_CLASS_DEFINE(LitOm8637, uOm8637, Unit)
 
-constexpr f32 kHalf = 20.0f;
+constexpr f32 kOm8637PixelHalf = 20.0f;
 constexpr u32 kPlateNum = 3;  // of the model's 20, the ones drawn
 const ZeVector3 kOm8637PixelAt(0.0f, 30.0f,
                                0.0f);  // the plates start 60 above where their bodies rest on the floor
@@ -44,9 +44,9 @@ protected:
         writeColourMap("texture\\red", {255, 0, 0, 255});
         writeColourMap("texture\\green", {0, 255, 0, 255});
         writeColourMap("texture\\blue", {0, 0, 255, 255});
-        std::vector<JointSquare> squares = {{0, 0, {}, kHalf, 0}};
+        std::vector<JointSquare> squares = {{0, 0, {}, kOm8637PixelHalf, 0}};
         for (u8 p = 1; p <= kPlateNum; ++p)
-            squares.push_back({p, p, {}, kHalf, p});
+            squares.push_back({p, p, {}, kOm8637PixelHalf, p});
         writeFile(
             "scr\\stage2\\s223\\om8637", "mod",
             buildModel(jointSquares({"texture\\white", "texture\\red", "texture\\green", "texture\\blue"},
@@ -111,9 +111,10 @@ TEST_F(Om8637PixelTest, thePlatesFallOnTheirBodiesStayWhereTheBodiesLeftThemAndS
     EXPECT_GT(fallFrames, 150u);
     EXPECT_GT(sinkFrames, 10u);
     const ZeVector3 sunk = s->getPos() - objectAtRemoval;
-    EXPECT_LT(sunk.y, -2.0f * kHalf) << "the object sank";
+    EXPECT_LT(sunk.y, -2.0f * kOm8637PixelHalf) << "the object sank";
     for (u32 p = 1; p <= kPlateNum; ++p) {
-        EXPECT_LT(rest[p].y, kOm8637PixelAt.y + joints[p].y - 2.0f * kHalf) << "plate " << p << " fell";
+        EXPECT_LT(rest[p].y, kOm8637PixelAt.y + joints[p].y - 2.0f * kOm8637PixelHalf)
+            << "plate " << p << " fell";
         EXPECT_TRUE(isNear(pixel(picture, rest[p]), clear)) << "plate " << p << " left where the body was";
     }
 }
