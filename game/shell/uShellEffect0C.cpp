@@ -24,8 +24,6 @@ ZE_CLASS_DEFINE(uShellEffect0C, uShellEffect, Effect)
 
 namespace {
 
-namespace P = ElementParam;
-
 constexpr u32 kAnimName = 192;       // the element's pattern animation
 constexpr u32 kAnimNumber = 0x110;   // u16, the animation of the texture frame
 constexpr u32 kPatternMode = 0x114;  // u8 and its random mask
@@ -152,7 +150,8 @@ bool uShellEffect0C::takeBeamLook() {
     ElementParam::Layout layout;
     if (!list || !list->getEntry(mBeamEntry, entry) || !list->getBlock(mBeamEntry, block, layout))
         return false;
-    if (!isBeamKind(read<u8>(block, P::kType)) || read<u8>(block, P::kTextureSetNum) == 0)
+    if (!isBeamKind(read<u8>(block, ElementParam::kType)) ||
+        read<u8>(block, ElementParam::kTextureSetNum) == 0)
         return false;
     const char* name = nullptr;
     if (effectNameAt(block, kAnimName, name) != EffectName::Valid)
@@ -163,7 +162,7 @@ bool uShellEffect0C::takeBeamLook() {
         return false;
     // The base name of the texture set the beam frame's cell names, as the element draws bind it: with a
     // single set, that one.
-    const u32 sets = read<u8>(block, P::kTextureSetNum);
+    const u32 sets = read<u8>(block, ElementParam::kTextureSetNum);
     u32 first = 0;
     const rEffectAnimation::FrameEntry* frame =
         mpLaserAnim->getFirstFrame(read<u16>(block, kAnimNumber), first) ? mpLaserAnim->getFrameEntry(first)
@@ -172,7 +171,8 @@ bool uShellEffect0C::takeBeamLook() {
     const u32 set = sets == 1 ? 0 : cell ? cell->mTextureSet : sets;
     if (set >= sets)
         return false;
-    const ZeByteSpan names = block.sub(layout.mTextures + set * P::kTextureSetSize, P::kTextureSetSize);
+    const ZeByteSpan names =
+        block.sub(layout.mTextures + set * ElementParam::kTextureSetSize, ElementParam::kTextureSetSize);
     if (effectNameAt(names, 0, name) != EffectName::Valid)
         return false;
     mpLaserTexture =
@@ -380,7 +380,8 @@ void uShellEffect0C::draw(cTrans* context) {
         return;
     ZeByteSpan block;
     ElementParam::Layout layout;
-    const u8 kind = list->getBlock(mBeamEntry, block, layout) ? read<u8>(block, P::kType) : u8(0xFF);
+    const u8 kind =
+        list->getBlock(mBeamEntry, block, layout) ? read<u8>(block, ElementParam::kType) : u8(0xFF);
     if (kind > 1)
         return;  // other kinds draw no beam
     u32 first = 0;
@@ -395,15 +396,15 @@ void uShellEffect0C::draw(cTrans* context) {
         return;
     batch->setTextureSet(prim->getTextureSetId(mpLaserTexture, nullptr, nullptr));
     const u32 mode = randomizeParams(read<u8>(block, kPatternMode), read<u8>(block, kPatternMask));
-    const u32 key =
-        effectPackKey(mode, read<u8>(block, P::kKeyBytes), read<u8>(block, P::kKeyBytes + 1),
-                      read<u8>(block, P::kKeyBytes + 2), mode, getPrimFlags(block.data()) & 0xFFFF);
-    const s16 scale = s16(read<f32>(block, P::kRadius) * 256.0f);
-    const s16 word = read<s16>(block, P::kPrimitiveWord);
+    const u32 key = effectPackKey(
+        mode, read<u8>(block, ElementParam::kKeyBytes), read<u8>(block, ElementParam::kKeyBytes + 1),
+        read<u8>(block, ElementParam::kKeyBytes + 2), mode, getPrimFlags(block.data()) & 0xFFFF);
+    const s16 scale = s16(read<f32>(block, ElementParam::kRadius) * 256.0f);
+    const s16 word = read<s16>(block, ElementParam::kPrimitiveWord);
     if (kind == 0) {
         const sPrim::Batch::TexelRect rect{cell->mX, cell->mY, cell->mW, cell->mH};
         const f32 size = read<f32>(block, kSpriteSize);
-        const u32 color = read<u32>(block, P::kColorPair);
+        const u32 color = read<u32>(block, ElementParam::kColorPair);
         forEachSprite(f32(cell->mW) * size * 0.5f, [&](const ZeVector3& at) {
             batch->addSprite(at, 0, rect, color, scale, size, 1.0f, key, 0, word, -1);
         });
@@ -411,8 +412,9 @@ void uShellEffect0C::draw(cTrans* context) {
     }
     if (length(mLaserPos - mMuzzlePos) <= 0.0f)
         return;
-    const u8 colorMode = read<u8>(block, P::kColorRandomMask);
-    const u32 firstPair[2] = {read<u32>(block, P::kColorPair), read<u32>(block, P::kColorPair + 4)};
+    const u8 colorMode = read<u8>(block, ElementParam::kColorRandomMask);
+    const u32 firstPair[2] = {read<u32>(block, ElementParam::kColorPair),
+                              read<u32>(block, ElementParam::kColorPair + 4)};
     const u32 a = randomColor(firstPair, colorMode);
     const u8 gradient = read<u8>(block, kGradientMode);
     const u32 secondPair[2] = {read<u32>(block, kSecondPair), read<u32>(block, kSecondPair + 4)};
