@@ -42,6 +42,12 @@ inline bool isLive(const cUnit* unit) {
     return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
+/// `v` scaled to length 1, or `v` itself when it is shorter than kTiny.
+inline ZeVector3 normalisedOrSelf(const ZeVector3& v) {
+    const f32 l = length(v);
+    return l >= kTiny ? v * (1.0f / l) : v;
+}
+
 /// The length of this step in frames.
 inline f32 frameStep() { return sVelderMain::getStepDelta(); }
 

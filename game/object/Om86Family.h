@@ -39,6 +39,8 @@ constexpr u32 missionEventBit(u32 n) { return 0x80000000u >> (n & 31); }
 constexpr f32 pushStrength(u32 level, f32 strong, f32 middle, f32 weak) {
     return (level & 0x2460) ? strong : (level & 0x6F74) ? middle : weak;
 }
+/// The strength of a break by the attack's destruction-level word, as `pushStrength` picks it: 2, 1 or 0.
+constexpr u8 breakStrength(u32 level) { return (level & 0x2460) ? 2 : (level & 0x6F74) ? 1 : 0; }
 /// A piece's joint world matrix from its body's position (game units) and rotation.
 inline ZeMatrix pieceWorld(const ZeVector3& position, const ZeQuaternion& rotation) {
     ZeMatrix world = quatToMatrix(rotation);

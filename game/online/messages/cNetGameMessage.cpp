@@ -8,9 +8,9 @@
 namespace {
 
 constexpr u32 kLockPairs = 8;
-constexpr u32 kLockFirst = 148;
-constexpr u32 kLockSecond = 156;
-constexpr u32 kAnchorKind = 128;
+constexpr u32 kNetGameMessageLockFirst = 148;
+constexpr u32 kNetGameMessageLockSecond = 156;
+constexpr u32 kNetGameMessageAnchorKind = 128;
 constexpr u32 kAnchorByte = 132;
 constexpr u32 kDropKind = 44;
 constexpr u32 kDropSlot = 46;
@@ -24,8 +24,8 @@ bool isPlayerOrNone(u8 value) {
 /// The eight lock-target pairs: a player with 255, two item bytes, or 255 and 255.
 bool areLockPairsInRange(const u8* block) {
     for (u32 k = 0; k < kLockPairs; ++k) {
-        const u8 first = cNetGameMessage::getU8(block, kLockFirst + k);
-        const u8 second = cNetGameMessage::getU8(block, kLockSecond + k);
+        const u8 first = cNetGameMessage::getU8(block, kNetGameMessageLockFirst + k);
+        const u8 second = cNetGameMessage::getU8(block, kNetGameMessageLockSecond + k);
         if (second == cNetGameMessage::kNone && !isPlayerOrNone(first))
             return false;
     }
@@ -114,7 +114,7 @@ bool cNetGameMessage::isAcceptable(const u8* block, u32 size) {
     case KindShotState:
         return areLockPairsInRange(block);
     case KindAnchor: {
-        const u32 target = getU32(block, kAnchorKind);
+        const u32 target = getU32(block, kNetGameMessageAnchorKind);
         if (target < 1 || target > 6)
             return false;
         return target != 6 || getU8(block, kAnchorByte) < kPlayerNum;

@@ -14,7 +14,7 @@ namespace vdNet {
 
 namespace {
 
-constexpr u32 kGameTypeContext = 0x800A;
+constexpr u32 kNetGameTypeContext = 0x800A;
 
 Module* sCurrent = nullptr;
 
@@ -254,7 +254,7 @@ void setMatchType(s32 type) {
     Lock lock;
     Module& m = current();
     m.mMatchType = type;
-    m.mLive.setContext(m.mUser, kGameTypeContext, type == 0 ? 1 : 0);
+    m.mLive.setContext(m.mUser, kNetGameTypeContext, type == 0 ? 1 : 0);
 }
 
 s32 getMatchType() { return current().mMatchType; }

@@ -8,6 +8,7 @@
 #include "vdNetPeer.h"
 #include "vdNetSearchResult.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vdNet {
@@ -331,5 +332,17 @@ void startStep(Module& m);
 void takeStartMatch(Module& m, const u8* payload);
 /// A client's answer to the first `MemberCountCheck` of a start.
 void answerCountCheck(Module& m, s32 sender);
+
+// Peer slots.
+/// Whether `index` names a peer slot.
+inline bool isPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
+/// Whether slot `index` holds a connected peer.
+inline bool isConnected(const Module& m, s32 index) { return isPeer(index) && m.mPeer[index].mState == 1; }
+/// The slots in use, 0 to kPeerMax.
+inline s32 usedPeers(const Module& m) { return std::clamp(m.mUsedSlots, 0, s32(kPeerMax)); }
+/// Whether the module holds a session id.
+inline bool hasSessionId(const Module& m) {
+    return std::any_of(m.mSessionId, m.mSessionId + 8, [](u8 b) { return b != 0; });
+}
 
 }  // namespace vdNet

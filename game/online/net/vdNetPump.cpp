@@ -6,10 +6,6 @@ namespace vdNet {
 
 namespace {
 
-bool isPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-bool isConnected(const Module& m, s32 index) { return isPeer(index) && m.mPeer[index].mState == 1; }
-
 bool hasNoSession(const Module& m) {
     return m.mState == StateIdle || m.mState == StateFailed || m.mState == StateClosed;
 }

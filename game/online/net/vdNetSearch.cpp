@@ -15,10 +15,6 @@ constexpr u32 kQosProbes = 8;
 constexpr u32 kQueryPrefix = 16;
 constexpr u32 kServicePropertyBase = 0x10008101;
 
-bool hasSessionId(const Module& m) {
-    return std::any_of(m.mSessionId, m.mSessionId + 8, [](u8 b) { return b != 0; });
-}
-
 void releaseSearchQos(Module& m) {
     if (m.mpSearchQos)
         m.mLive.qosRelease(m.mpSearchQos);

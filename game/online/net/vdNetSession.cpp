@@ -13,10 +13,6 @@ constexpr u32 kFlagsJoin = 0x20;
 constexpr u32 kKeyPropertyIds[3] = {0x2000821B, 0x2000821C, 0x2000821D};
 constexpr u32 kLoopback = 0x0100007F;  // 127.0.0.1 in network order
 
-bool isPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-bool isConnected(const Module& m, s32 index) { return isPeer(index) && m.mPeer[index].mState == 1; }
-
 template <class T>
 bool isZero(const T& value) {
     const auto* bytes = reinterpret_cast<const u8*>(&value);

@@ -38,10 +38,6 @@ u32 buildMessage(const Module& m, u8 type, const void* payload, u32 length, u8* 
     return kHeaderSize + length;
 }
 
-bool isPeer(s32 index) { return index >= 0 && index < s32(kPeerMax); }
-
-s32 usedPeers(const Module& m) { return std::clamp(m.mUsedSlots, 0, s32(kPeerMax)); }
-
 /// The peer a message from `sender` came through: the host on a star client, the sender otherwise.
 s32 throughPeer(const Module& m, u8 sender) { return isStarClient(m) ? m.mHostIndex : s32(sender); }
 

@@ -485,7 +485,7 @@ TEST_F(ShellModel01Test, onMaterial19TheExplosionIsTheWaterBurstSaveForThePlasma
         bomb->setPos(ZeVector3(3000, 30, 3000));
         bomb->spawnBlast(0);
         u32 bursts = 0;
-        for (cUnit* u = sUnit::spInstance->getLine(kShotLine).getTop(); u; u = u->getNext()) {
+        for (cUnit* u = sUnit::spInstance->getLine(uShellModel::kMoveLine).getTop(); u; u = u->getNext()) {
             const auto* burst = zeCast<uShellEffectAE>(u);
             bursts += burst && burst->mShellType == 2 ? 1 : 0;
         }
@@ -495,7 +495,7 @@ TEST_F(ShellModel01Test, onMaterial19TheExplosionIsTheWaterBurstSaveForThePlasma
         if (!c.mIsBurst) {
             EXPECT_EQ(made[0]->mIsChain, c.mChain);
         }
-        takeEffects(kShotLine);  // the bomb with what it made
+        takeEffects(uShellModel::kMoveLine);  // the bomb with what it made
         sHavok::spInstance->removeBody(&ground);
     }
     layout->release();

@@ -1,4 +1,5 @@
 #include "uIdStaffRoll00.h"
+#include "MenuInput.h"
 #include "ScreenTestSupport.h"
 #include "ZeAllocator.h"
 #include "cPlayer.h"
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace {
-
-constexpr u32 kPadStart = 0x0008;
 
 struct RollFixture : ScreenSystems {
     RollFixture() {
@@ -70,7 +69,7 @@ TEST(StaffRoll, startDuringAnyRowEndsWithA30FrameFade) {
         EXPECT_EQ(roll.mRowNo, 0);
         while (roll.mRowNo < s32(rows))
             fixture.frame();
-        fixture.frame(kPadStart);
+        fixture.frame(menu::kPadStart);
         EXPECT_TRUE(roll.mIsEnded);
         EXPECT_EQ(roll.getPhase(), 1u);
         fixture.frame();
