@@ -1,7 +1,7 @@
 #pragma once
 // Helpers every game folder shares: online play, a unit's life, the frame step, effect ids, the game's move
 // lines and the small constants of its maths.
-#include "ZeVector3.h"
+#include "ZeVector.h"
 #include "cUnit.h"
 #include "sNetwork.h"
 #include "sVelderEffect.h"
