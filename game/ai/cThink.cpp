@@ -1,4 +1,5 @@
 #include "cThink.h"
+#include "GameShared.h"
 #include "ZeClassInfo.h"
 #include "ZeProperty.h"
 #include "cHitParam.h"
@@ -80,13 +81,6 @@ constexpr u32 kReplyTimedOut = 0x100;  // `takeReply`: pending past the time-out
 uControl* localController() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->getCtrlPl() : nullptr;
-}
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
 }
 
 bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }

@@ -1,5 +1,6 @@
 // The think base's condition and command codes of the think scripts, and the route-point searches.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeAngle.h"
 #include "ZeShapes.h"
 #include "aVelderGame.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr u32 kCodeBase = 0x60000000;
 constexpr f32 kAngleToRadian = 0.0015339808f;
 constexpr u32 kCharLine = 12;
-constexpr u32 kShellLine = 17;
 constexpr u32 kRouteNodeMax = 4096;
 constexpr u32 kHiddenMask = 0x18F400;
 constexpr u32 kRouteFilter = 0x1000000;

@@ -1,5 +1,6 @@
 #include "cThinkEnemy.h"
 #include "GameMath.h"
+#include "GameShared.h"
 #include "ZeAngle.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -30,8 +31,6 @@ constexpr u8 kCreatureIgnoringEarlyHits = 0x18;
 constexpr u8 kMechNoCaution = 0xE0;
 constexpr f32 kLoseAhead = 1000.0f;
 constexpr f32 kShortVector = 1.1920929e-7f;
-
-bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
 
 /// The stage number lies in bits 8 to 19 of the mission word.
 bool isStage(u32 stage) { return ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) == stage; }
@@ -270,7 +269,7 @@ void cThinkEnemy::takeAttacker(uCharacter* character) {
     if (mThinkMode == ModeBattle)
         return;
     const cHit::DmgInfo* record = character->mHit.mpDmgInfo;
-    if (!record || !record->Flag || !isAlive(record->mpAttacker))
+    if (!record || !record->Flag || !isLive(record->mpAttacker))
         return;
     cUnit* unit = record->mpAttacker;
     if (auto* shell = zeCast<uCharacter>(unit); shell && shell->mGroup == C::GroupShell)
@@ -400,7 +399,7 @@ u16 cThinkEnemy::selectDownAction(uCharacter* character, const cHit::DmgInfo* re
 }
 
 bool cThinkEnemy::isValidTarget(const uCharacter* target) const {
-    if (!isAlive(target))
+    if (!isLive(target))
         return false;
     const sAreaManager* area = sAreaManager::getInstance();
     if (isStage(0x224) && area && area->mState == 2)
@@ -445,7 +444,7 @@ void cThinkEnemy::actByMode(uCharacter* character) {
 
 void cThinkEnemy::lateUpdate(uCharacter* character) {
     const auto drop = [](auto*& link) {
-        if (link && !isAlive(link))
+        if (link && !isLive(link))
             link = nullptr;
     };
     drop(mpTarget);
@@ -462,7 +461,7 @@ void cThinkEnemy::lateUpdate(uCharacter* character) {
 
 void cThinkEnemy::updateWatchCount() {
     const uCharacter* player = localChar();
-    if (!isStage(0x502) || !isAlive(player))
+    if (!isStage(0x502) || !isLive(player))
         return;
     const ZeVector3& p = player->getPos();
     const bool watched =

@@ -1,15 +1,10 @@
 #include "cThinkEventScript.h"
+#include "GameShared.h"
 #include "uCharacter.h"
 
 ZE_CLASS_DEFINE(cThinkEventScript, cUnit, Unit)
 
 namespace {
-
-constexpr f32 kDegree = 0.017453292f;
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 ZeVector3 pointOf(u32 x, u32 y, u32 z) { return ZeVector3(f32(s32(x)), f32(s32(y)), f32(s32(z))); }
 

@@ -1,4 +1,5 @@
 #include "cThinkNpc.h"
+#include "GameShared.h"
 #include "ZeAngle.h"
 #include "ZeClassInfo.h"
 #include "ZeMatrix.h"
@@ -47,7 +48,6 @@ using C = uCharacter;
 constexpr u16 kNone = cThink::kNoAction;
 constexpr u32 kCancelLv4 = 0x10000000;
 constexpr f32 kShort = 1.1920929e-7f;
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kCharacterLine = 12;
 
 // The point tables of the scripted allies: the rows the missions give, zeros elsewhere.
@@ -79,8 +79,6 @@ template <class T, size_t N>
 const T* row(const T (&table)[N], s64 index) {
     return index >= 0 && u64(index) < N ? &table[index] : nullptr;
 }
-
-bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
 
 bool missionFlag(u32 bank, s32 flag) {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -145,7 +143,7 @@ bool cThinkNpc::think(uCharacter* character) {
 
 void cThinkNpc::lateUpdate(uCharacter* character) {
     const auto drop = [](auto*& link) {
-        if (link && !isAlive(link))
+        if (link && !isLive(link))
             link = nullptr;
     };
     drop(mpTarget);
@@ -207,7 +205,7 @@ bool cThinkNpc::isPlayerInFireLine(const uCharacter* character, f32 nearDist, u3
     const cPlayer* local = cPlayer::getLocal();
     const uCtrlPlayer* controller = local ? local->getCtrlPl() : nullptr;
     const uCharacter* player = controller ? controller->mpChar : nullptr;
-    if (!character || !isAlive(controller) || !isAlive(player) || player->mControlStatus != C::ControlPlayer)
+    if (!character || !isLive(controller) || !isLive(player) || player->mControlStatus != C::ControlPlayer)
         return false;
     const ZeVector3& pos = character->getPos();
     const f32 d = length(player->getPos() - pos);
@@ -385,7 +383,7 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
 u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return kNone;
-    if (isAlive(record->mpAttacker) &&
+    if (isLive(record->mpAttacker) &&
         (zeCast<uHuman>(record->mpAttacker) || zeCast<uWeapon>(record->mpAttacker)))
         return kNone;
     const u64 attribute = record->Attribute;
@@ -503,7 +501,7 @@ void cThinkNpcHm41::runProgram(uCharacter* character) {
         uCharacter* last = nullptr;
         for (cUnit* unit = sUnit::spInstance ? sUnit::spInstance->getLine(kCharacterLine).getTop() : nullptr;
              unit; unit = unit->getNext()) {
-            if (auto* creature = zeCast<uGh10>(unit); creature && isAlive(unit))
+            if (auto* creature = zeCast<uGh10>(unit); creature && isLive(unit))
                 last = creature;
         }
         mpTargetChar[TargetGh] = last;
@@ -529,7 +527,7 @@ u16 cThinkNpcRgScripted::selectDamageAction(uCharacter* character, const cHit::D
     if (!record || !record->Flag)
         return kNone;
     const cUnit* attacker = record->mpAttacker;
-    if (isAlive(attacker) &&
+    if (isLive(attacker) &&
         (zeCast<uHuman>(attacker) || zeCast<uWeapon>(attacker) || zeCast<uRigant>(attacker)))
         return kNone;
     return cThinkNpc::selectDamageAction(character, record);

@@ -1,4 +1,5 @@
 #include "cThinkPlGh.h"
+#include "GameShared.h"
 #include "ZeClassInfo.h"
 #include "cPlayer.h"
 #include "sVelderMain.h"
@@ -18,8 +19,6 @@ HV_THINK_PL_GH_LEAVES(HV_THINK_PL_GH_DEFINE)
 
 namespace {
 
-constexpr f32 kPi = 3.14159265f;
-constexpr f32 kEpsilon = 1.1920929e-7f;
 constexpr s32 kStickMove = 12000;
 constexpr s32 kStickRun = 22000;
 constexpr f32 kChargeBlockTime = 12.0f;
@@ -29,8 +28,6 @@ constexpr u32 kStatusFrozen = 1u << 4;
 constexpr u32 kStatusCancel = 1u << 16;
 constexpr u32 kFlag0Guard = 1u << 12;
 constexpr u32 kFlag0Heavy = 1u << 5;
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 bool inAction(const uCharacter* character, u8 mode, u8 action) {
     return character->mRno1 == mode && character->mRno2 == action;
@@ -57,7 +54,7 @@ bool inRepeatAction(const uCharacter* character) {
            (character->mRno2 == 11 || (character->mRno2 >= 19 && character->mRno2 <= 22));
 }
 
-ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) < kEpsilon ? v : normalize(v); }
+ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) < kZeEpsilon ? v : normalize(v); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 // The human player think's frame: the input handlers, the swing and the rappel.
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlHm.h"
 #include "sCollision.h"
@@ -31,7 +32,6 @@ constexpr u32 kFlag0Rappel = 1u << 29;
 constexpr u32 kRescueMask = 0x43800;
 constexpr f32 kRescueReach = 800.0f;
 constexpr f32 kRescueLength = 500.0f;
-constexpr f32 kPi = 3.14159265f;
 constexpr s32 kStickMin = 12000;
 constexpr s32 kStickMinCrouch = 15000;
 constexpr s32 kRunMin = 22000;
@@ -59,11 +59,6 @@ uWeapon* liveWeapon(const uCharacter* character, u32 slot) {
 }
 
 u32 motionFlags(const uCharacter* character) { return character->getMotion(0).mSequence[0]; }
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 /// The fall start's carried speed: the last move in X and Z scaled by `scale`.
 void keepFallSpeed(uCharacter* character, f32 scale) {

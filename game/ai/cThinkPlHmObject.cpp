@@ -1,5 +1,6 @@
 // The human player think's action object: what the action button would use, pick up or board.
 #include "GameMath.h"
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlHm.h"
 #include "sAreaManager.h"
@@ -23,7 +24,6 @@ constexpr f32 kMechReach = 600.0f;
 constexpr f32 kDigReach = 480.0f;
 constexpr f32 kWeakEnergy = 100.0f;
 constexpr u32 kSightMask = 0x18F400;
-constexpr f32 kPi = 3.14159265f;
 constexpr f32 kYawUnit = kPi / 2048.0f;  // radians of a 12-bit angle unit
 constexpr u8 kGrenade = 0x08;
 constexpr u8 kEggWeapon = 0x64;
@@ -44,11 +44,6 @@ enum : u16 {
 };
 
 bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 bool isAirborne(u32 jump) { return jump >= cJump::PhaseRise && jump <= cJump::PhaseRise2; }
 

@@ -1,4 +1,5 @@
 #include "cThinkPlRg.h"
+#include "GameShared.h"
 #include "ZeClassInfo.h"
 #include "cPlayer.h"
 #include "cThinkEmRgCommon.h"
@@ -35,11 +36,6 @@ constexpr u32 kRuleNoPartHit = 4;
 bool stageAllows() {
     const sInfoManager* info = sInfoManager::spInstance;
     return info && info->mGame.checkStageCondition();
-}
-
-bool isOnlineMatch() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
 }
 
 bool hasFlag4(const uCharacter* unit) {
@@ -115,7 +111,7 @@ void cThinkPlRg::findActionObject(uCharacter* character) {
     if (!character->canTakeWeapon(slot, weapon))
         return;
     const sAreaManager* area = sAreaManager::getInstance();
-    if (!isOnlineMatch() && area && area->mGameMode == 4 && character->isSameWeapon(slot, weapon))
+    if (!isOnline() && area && area->mGameMode == 4 && character->isSameWeapon(slot, weapon))
         return;
     if (!character->mpWp[slot] || !hasFlag4(character->mpWp[slot])) {
         mpActionObject = weapon;
@@ -225,7 +221,7 @@ u16 cThinkPlRg::classifyMechHit(uCharacter* character, const cHit::DmgInfo* reco
 
 u16 cThinkPlRg::applyPartHit(uCharacter* character, const cHit::DmgInfo* record, u16 answer) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (isOnlineMatch() && rules && u32(rules->mSessionRule.gameRule) == kRuleNoPartHit)
+    if (isOnline() && rules && u32(rules->mSessionRule.gameRule) == kRuleNoPartHit)
         return answer;
     if (character->isPartHit(record->NodeNo)) {
         character->mMomentFlag |= 1u << 19;

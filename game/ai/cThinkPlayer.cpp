@@ -1,4 +1,5 @@
 #include "cThinkPlayer.h"
+#include "GameShared.h"
 #include "ZeClassInfo.h"
 #include "ZeProperty.h"
 #include "cKeyCommand.h"
@@ -29,8 +30,6 @@ f32 cThinkPlayer::mAnalogTurnRange = 25000.0f;
 
 namespace {
 
-constexpr f32 kEpsilon = 1.1920929e-7f;
-constexpr f32 kPi = 3.14159265f;
 constexpr u32 kFlag0Energy = 1u << 6;
 constexpr u32 kFlag0Abyss = 1u << 15;
 constexpr u32 kFlag0Lava = 1u << 13;
@@ -44,8 +43,6 @@ constexpr f32 kHitViewTime = 20.0f;
 constexpr f32 kDamageMarkLength = -500.0f;  // from the character toward the attacker
 
 bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 /// The yaw of (x, z) from +Z toward +X.
 f32 yawOf(f32 x, f32 z) {
@@ -185,7 +182,7 @@ bool cThinkPlayer::think(uCharacter* character) {
     const ZeVector3 view = camera->mpCam->mCameraPos - camera->mpCam->mTargetPos;
     f32 dx = view.x, dz = view.z;
     const f32 flat = std::sqrt(dx * dx + dz * dz);
-    if (flat >= kEpsilon) {
+    if (flat >= kZeEpsilon) {
         dx /= flat;
         dz /= flat;
     }
@@ -249,9 +246,9 @@ f32 cThinkPlayer::getAimPitch(uCharacter* character) {
         return 0.0f;
     ZeVector3 aim = character->mShootTargetPos - camera->mpCam->mCameraPos;
     ZeVector3 flat(aim.x, 0.0f, aim.z);
-    if (length(aim) > kEpsilon)
+    if (length(aim) > kZeEpsilon)
         aim = normalize(aim);
-    if (length(flat) > kEpsilon)
+    if (length(flat) > kZeEpsilon)
         flat = normalize(flat);
     const f32 pitch = std::min(std::acos(std::clamp(dot(aim, flat), -1.0f, 1.0f)), kMaxAimPitch);
     return aim.y < 0.0f ? -pitch : pitch;
@@ -281,7 +278,7 @@ void cThinkPlayer::applyDamageRequest(uCharacter* character) {
     character->onHitReaction(node, attacker);
     if (uIdCockpit00* cockpit = local ? local->mpCockpit : nullptr) {
         const ZeVector3 direction =
-            length(request.mVector) > kEpsilon ? normalize(request.mVector) : request.mVector;
+            length(request.mVector) > kZeEpsilon ? normalize(request.mVector) : request.mVector;
         cockpit->setDamageMark(direction * kDamageMarkLength, request.mByte1);
     }
 }

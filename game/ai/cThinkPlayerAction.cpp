@@ -1,4 +1,5 @@
 // The player think's multi-frame human actions.
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlayer.h"
 #include "sUnit.h"
@@ -20,7 +21,6 @@ constexpr f32 kMashTime = 20.0f;
 constexpr f32 kUseReach = 120.0f;
 constexpr f32 kUseBelow = -20.0f;
 constexpr f32 kUseAbove = 250.0f;
-constexpr f32 kDegToRad = 0.017453292f;
 constexpr u32 kFlag0NoUse = 1u << 2;
 constexpr u32 kStatusNoUse = 1u << 1;
 constexpr u32 kWeaponChangeMessage = 0x1F;
@@ -79,7 +79,7 @@ bool cThinkPlayer::runUseObject(uCharacter* character) {
     human->setUsePos(ZeVector3(userWordF32(object, 4), userWordF32(object, 5), userWordF32(object, 6)));
     human->setUseAngle(userWordF32(object, 7));
     if (uCtrlCamera* camera = getLocalCamera())
-        camera->setupForChar(character, 255, human->getUseAngle() * kDegToRad - character->getAngle().y);
+        camera->setupForChar(character, 255, human->getUseAngle() * kDegree - character->getAngle().y);
     resetZoom(character);
     requestAct(character, 2, 27);
     if (mActFlag)

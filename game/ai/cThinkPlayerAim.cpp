@@ -1,4 +1,5 @@
 // The player think's lock-on: the automatic lock, the multi-lock and the scored target searches.
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlayer.h"
 #include "cWeaponParam.h"
@@ -19,10 +20,8 @@ namespace {
 
 constexpr u32 kOtherCharLine = 12;
 constexpr u32 kPlayerCharLine = 7;
-constexpr u32 kShellLine = 17;
 constexpr u8 kParamLockable = 1u << 3;
 constexpr f32 kFarDist = 3.4028235e38f;
-constexpr f32 kEpsilon = 1.1920929e-7f;
 constexpr f32 kDegreesPerRadian = 57.295776f;
 constexpr f32 kSightLimit = 8000.0f;
 constexpr u32 kSightMask = 0x63000;
@@ -31,7 +30,7 @@ constexpr f32 kShellBonus = 15.0f;
 
 bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 
-ZeVector3 unitOrZero(const ZeVector3& v) { return length(v) > kEpsilon ? normalize(v) : v; }
+ZeVector3 unitOrZero(const ZeVector3& v) { return length(v) > kZeEpsilon ? normalize(v) : v; }
 
 /// Degrees between the directions from `centre` to `point` and to `aim`.
 f32 angleDegrees(const ZeVector3& centre, const ZeVector3& point, const ZeVector3& aim) {

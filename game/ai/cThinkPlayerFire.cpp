@@ -1,4 +1,5 @@
 // The player think's fire routine: shots, charges, reloads and the zoom of one weapon slot.
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlayer.h"
 #include "sAreaManager.h"
@@ -30,11 +31,6 @@ constexpr u32 kFireButton[2][uCharacter::kWeaponSlotNum] = {
     {0x100, 0x200, 0x800, 0x400, 0x4, 0x4, 0x4, 0x4},
     {0x4, 0x4, 0x800, 0x400, 0x4, 0x4, 0x4, 0x4},
 };
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 bool isMessageLayerUp() {
     const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);

@@ -1,4 +1,5 @@
 #include "cThinkScript.h"
+#include "GameShared.h"
 #include "ZeClassInfo.h"
 #include "ZeProperty.h"
 #include "cThink.h"
@@ -48,8 +49,6 @@ u32 randomWord() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
 }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "cSlopeAdj.h"
+#include "GameShared.h"
 
 #include "GameMath.h"
 #include "ZeProperty.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr u32 kGroundList = 1;
 constexpr u32 kCastNum = 2;
 constexpr f32 kHalfTurnDot = -0.999f;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 /// The shortest arc that takes (0, 0, 1) onto the unit vector `h`; a half turn about Y when they are
 /// nearly opposite.

@@ -1,4 +1,5 @@
 #include "uCharacter.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "cCharParam.h"
@@ -22,11 +23,6 @@ constexpr f32 kJumpGravity = -1.96f;
 
 const char* const kTextureName[] = {"model\\ice_BM-01",     "model\\ice_NM-01",    "model\\ice_MM-01",
                                     "model\\carbon_CMM-01", "model\\carbon_NM-01", "model\\carbon_MM-01"};
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Effects a character requests: at joints, on the ground under a joint with footprints, where its feet
 // touch the ground, where it crosses the water surface and where a weapon is struck; and the energy
 // pick-ups it drops.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "GameMath.h"
@@ -73,13 +74,6 @@ bool isListed(const u8 (&list)[N], u8 value) {
     }
     return false;
 }
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
-sVelderEffect* effects() { return sVelderEffect::getInstance(); }
 
 /// Whether `position` lies within 2500 times the local camera controller's factor of its camera; true
 /// without a local camera.

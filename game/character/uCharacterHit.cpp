@@ -1,5 +1,6 @@
 // Hit reception and damage: the damage of a resolved hit, the active hit record, the hooks, the alert of
 // the allies, the cockpit's hit direction and the damage vibration.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "cCharParam.h"
@@ -74,11 +75,6 @@ constexpr DamageVib kDamageVib[] = {
 
 u32 lowWord(u64 attribute) { return u32(attribute); }
 u32 highWord(u64 attribute) { return u32(attribute >> 32); }
-
-bool isNetSession() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 u8 difficulty() {
     const sInfoManager* info = sInfoManager::spInstance;
@@ -175,7 +171,7 @@ void uCharacter::receiveHit(cHitTree::Node* damage, cHitTree::Node* attack, cUni
             applyDamage(damage, attacker, calcDamage(damage, attack, attacker, true), true);
         }
     } else {
-        if (counted && isNetSession() && cPlayer::isLocalChar(this)) {
+        if (counted && isOnline() && cPlayer::isLocalChar(this)) {
             if (uCtrlPlayer* controller = localController()) {
                 const u32 id = getAttackNetId(attacker);
                 if (controller->hasHitId(id))
@@ -399,7 +395,7 @@ s32 uCharacter::finishDamage(s32 damage, cHitTree::Node* node, const cAtckParam&
     }
     if (cPlayer::isLocalChar(this) && !isDeadState() && (mGroup == GroupMech || difficulty() == kHardest)) {
         const sVelderMain* main = sVelderMain::getInstance();
-        if (isNetSession() || !main || !main->isSpChar2(this))
+        if (isOnline() || !main || !main->isSpChar2(this))
             addEnergy(-f32(damage) * kEnergyLoss);
     }
     if (!remote) {

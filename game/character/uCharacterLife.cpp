@@ -1,5 +1,6 @@
 // Life and thermal energy, the shrink and blow points, the body parts, the status effects, knock-back,
 // lava and the abyss.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "aVelderGame.h"
@@ -56,11 +57,6 @@ bool hasSystemFlag(u32 flag) {
     return main && (main->mSystemFlag & flag) != 0;
 }
 
-bool isNetSession() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 s32 gameMode() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas ? areas->mGameMode : 0;
@@ -68,7 +64,7 @@ s32 gameMode() {
 
 bool isMechRuleFree() {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    return isNetSession() && rules && rules->mSessionRule.gameRule == kRuleMechFree;
+    return isOnline() && rules && rules->mSessionRule.gameRule == kRuleMechFree;
 }
 
 bool isAbyssBody(s32 body) { return body == kAbyssBody || body == kAbyssBody2; }
@@ -77,7 +73,7 @@ bool isAbyssBody(s32 body) { return body == kAbyssBody || body == kAbyssBody2; }
 
 bool uCharacter::isPlayerInvincible(bool checkLava) const {
     const sInfoManager* info = sInfoManager::spInstance;
-    return mControlStatus == ControlPlayer && !isNetSession() && info &&
+    return mControlStatus == ControlPlayer && !isOnline() && info &&
            info->mGame.mSingleWork.mDifficulty == 0 && aVelderGame::getStageNo() != kInvincibleStage &&
            hasSystemFlag(sVelderMain::SystemPlayerInvincible) && cPlayer::getLocal() &&
            !(checkLava && (mUCharFlag0 & Flag0Lava));
@@ -88,7 +84,7 @@ bool uCharacter::isLifeKept() const {
         return false;
     if (isPlayerInvincible(true))
         return true;
-    if (!isNetSession() && gameMode() == kGameModeTrial && hasSystemFlag(sVelderMain::SystemKeepLifeEnergy))
+    if (!isOnline() && gameMode() == kGameModeTrial && hasSystemFlag(sVelderMain::SystemKeepLifeEnergy))
         return true;
     return getUserWork(kUserWorkGuard) != 0 && hasSystemFlag(sVelderMain::SystemPlayerInvincible) &&
            cPlayer::getLocal();
@@ -132,7 +128,7 @@ bool uCharacter::addEnergy(f32 amount) {
 
 void uCharacter::gainEnergy(f32 amount) {
     mAddEnergy += amount;
-    if (isNetSession() && isPuppet())
+    if (isOnline() && isPuppet())
         return;
     if (sInfoManager* info = sInfoManager::spInstance) {
         cSystemLock guard(*info);
@@ -143,7 +139,7 @@ void uCharacter::gainEnergy(f32 amount) {
 f32 uCharacter::getActionSpeedRate() const {
     if (mActionCategory >= kCategoryNum)
         return 1.0f;
-    return kSpeedRate[isNetSession() ? 1 : 0][mActionCategory];
+    return kSpeedRate[isOnline() ? 1 : 0][mActionCategory];
 }
 
 f32 uCharacter::scaleEnergyUse(f32 value) { return cInfoGame::scaleNone(value); }
@@ -170,7 +166,7 @@ void uCharacter::updateEnergy(bool cold) {
     }
     // Offline the special character of mode 3, on foot or piloting, uses no energy.
     const sVelderMain* main = mainObject();
-    const bool special = !isNetSession() && main && main->isSpChar2(this);
+    const bool special = !isOnline() && main && main->isSpChar2(this);
     if (drains && !special && mGroup != GroupCreature && mpCharParam && cPlayer::isLocalChar(this)) {
         const s32 use = mpCharParam->stepEnergyDecay(cold, getActionSpeedRate());
         addEnergy(scaleEnergyUse(f32(use)));

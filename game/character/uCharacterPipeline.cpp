@@ -1,5 +1,6 @@
 // The per-frame chain of a character: culling, timers, the routine, motions, movement, the stage, the
 // draw flags, the transforms and the collision volumes; then the post-move pass.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "GameMath.h"
@@ -54,11 +55,6 @@ constexpr u8 kParentObjectType[] = {20, 36};
 constexpr u32 kUntestedStage[] = {0x612, 0x223};
 // Mech stages whose area probe needs static collision under the character as well.
 constexpr u32 kStaticAreaStage[] = {0x411, 0x412};
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 template <size_t N>
 bool isStage(const u32 (&stages)[N]) {

@@ -1,4 +1,5 @@
 // The action machine: requests, the routine and mode dispatch, the end of life, death and the dissolve.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "aVelderGame.h"
@@ -31,11 +32,6 @@ constexpr u8 kObjectKilledType = 1;
 
 /// The steps of the standard death action.
 enum DieStep : u8 { DieStart, DieFade, DieWaitA, DieHide, DieWaitB, DieLavaStart, DieLavaSink, DieDone = 10 };
-
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
 
 void countBossDefeat() {
     if (sInfoManager* info = sInfoManager::spInstance)

@@ -1,5 +1,6 @@
 // A character's orientation: turns toward points, targets and hits, steps along its own axes, and the
 // angles to points and directions.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "GameMath.h"
@@ -11,7 +12,6 @@
 namespace {
 
 constexpr u32 kAxisNum = 3;
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kTwoPi = 2.0f * kZePi;
 
 /// Radians of a 12-bit step, times the frame step when scaled.

@@ -1,5 +1,6 @@
 // What a character carries: the eight weapon slots, changing and dropping weapons, the pick-up and
 // boarding searches, reservations and the anchor's rope.
+#include "GameShared.h"
 #include "uCharacter.h"
 
 #include "NetSpawnPos.h"
@@ -44,11 +45,6 @@ constexpr u32 kMsgRuleItem = 60;
 constexpr u32 kMsgRuleItemTeamA = 62;
 constexpr u32 kMsgRuleItemTeamB = 64;
 
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 bool isInNetPlay() {
     const sNetwork* network = sNetwork::spInstance;
     return network && network->mIsInNetPlay;
@@ -62,8 +58,6 @@ bool isListed(const u8 (&list)[N], u8 value) {
     }
     return false;
 }
-
-bool isLiveChar(const cUnit* unit) { return unit && unit->isEnable(); }
 
 void moveToLine(cUnit* unit, u32 line) {
     sUnit* units = sUnit::spInstance;
@@ -104,14 +98,14 @@ void uCharacter::equipWeapon(uCharacter* weapon, u32 slot) {
     auto* wp = zeCast<uWeapon>(weapon);
     if (wp && wp->isParamFlag2()) {
         auto* mech = zeCast<uCharacter>(weapon->getParent());
-        if (mech && mech != this && mech->mGroup == GroupMech && isLiveChar(mech) && !mech->isDeadState()) {
+        if (mech && mech != this && mech->mGroup == GroupMech && isLive(mech) && !mech->isDeadState()) {
             for (u32 i = 0; i < kWeaponSlotNum; ++i) {
                 if (mech->mpWp[i] == weapon)
                     mech->releaseWeapon(wp->mHandType == 0 ? 1 : 0, false);
             }
         }
     }
-    if (isOnline() && isLiveChar(weapon->getParent()))
+    if (isOnline() && isLive(weapon->getParent()))
         return;
     mpWp[slot] = weapon;
     weapon->mUCharFlag1 &= ~Flag1Bit10;
@@ -330,7 +324,7 @@ bool uCharacter::canPickFromSlot(const uCharacter* character, const uCharacter* 
 
 bool uCharacter::isHeldWeapon(u32 slot) const {
     const auto* parent = zeCast<uCharacter>(getParent());
-    return slot < kWeaponSlotNum && isLiveChar(parent) && parent->mpWp[slot] == this;
+    return slot < kWeaponSlotNum && isLive(parent) && parent->mpWp[slot] == this;
 }
 
 void uCharacter::reserveWeapon(uCharacter* weapon) {

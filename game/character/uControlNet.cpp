@@ -1,6 +1,7 @@
 // The controller's unit messages: what this machine's player sends the others,
 // and how a remote player's messages are queued, picked and applied to its
 // puppet.
+#include "GameShared.h"
 #include "cItemPost.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
@@ -57,10 +58,6 @@ sVelderNetwork* getNetwork() {
 u32 getClock() {
     const sVelderMain* main = sVelderMain::getInstance();
     return main ? main->getSystemTimerVF() : 0;
-}
-
-bool isPresent(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
 bool isFiniteVector(const ZeVector3& v) {
@@ -557,7 +554,7 @@ void uControl::applyShot(const u8* message) {
             target = player ? player->getChar() : nullptr;
         } else {
             cUnit* bomb = getItem(first, second);
-            if (isPresent(bomb)) {
+            if (isLive(bomb)) {
                 target = bomb;
                 const auto* model = zeCast<uModel>(bomb);
                 joint = model && model->getJointNum() > kBombJoint ? s16(kBombJoint) : 0;
@@ -644,7 +641,7 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     character->mStatus =
         (word & M::WordStatusBit9) ? character->mStatus | kStatusBit9 : character->mStatus & ~kStatusBit9;
     const cPlayer* owner = cPlayer::getSlot(s32(M::getSenderSlot(message)));
-    if (uCtrlPlayer* lit = owner ? owner->mpCtrlPl : nullptr; isPresent(lit))
+    if (uCtrlPlayer* lit = owner ? owner->mpCtrlPl : nullptr; isLive(lit))
         lit->mIsLightOn = (word & M::WordLight) ? 1 : 0;
     if (auto* human = zeCast<uHuman>(character);
         human && !(word & M::WordHumanHook) && human->wantsStateHook())
@@ -688,7 +685,7 @@ bool uControl::followRemoteRide(const u8* message) {
     const s8 rideRG = s8(M::getU8(message, M::OffRideRG));
     if (group == uCharacter::GroupHuman && character->mGroup == uCharacter::GroupMech) {
         uCharacter* pilot = mpThink->mpPilot;
-        if (rideRG == -1 || !isPresent(pilot))
+        if (rideRG == -1 || !isLive(pilot))
             return false;
         switch ((M::getWord40(message) >> M::WordReasonShift) & 7) {
         case 2:

@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "sHavok.h"
 #include "sInfoManager.h"
 #include "sNetwork.h"
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr f32 kTwoPi = 6.2831855f;
-constexpr f32 kDegToRad = 0.017453292f;
 constexpr f32 kAbyssNear = 15.0f;  // horizontal distance the abyss view stops at
 constexpr f32 kAbyssStep = 10.0f;  // per frame
 constexpr s32 kLavaBody = 19;
@@ -41,11 +41,6 @@ f32 angleBetween(const ZeVector3& a, const ZeVector3& b) {
     f32 c = dot(normalize(a), normalize(b));
     c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
     return std::acos(c);
-}
-
-bool isOnlineChapter() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
 }
 
 }  // namespace
@@ -86,7 +81,7 @@ void uCtrlCamera::setRotLimit(bool on, const ZeQuaternion* orientation, u32 rang
         direction = normalize(mpCam->mTargetPos - mpCam->mCameraPos);
     }
     mRotLimitBase = yawOf(direction);
-    mRotLimitHalf = f32(rangeDegrees >> 1) * kDegToRad;
+    mRotLimitHalf = f32(rangeDegrees >> 1) * kDegree;
 }
 
 bool uCtrlCamera::applyRotLimit() {
@@ -140,7 +135,7 @@ void uCtrlCamera::startTurn(f32 frames, f32 yawOffset, bool level) {
     f32 maxYaw = 0.17453292f;
     f32 maxPitch = 0.5235988f;
     const sInfoManager* info = sInfoManager::spInstance;
-    if (info && info->mConfig.mTmpData.mIsAutoLock && !isOnlineChapter()) {
+    if (info && info->mConfig.mTmpData.mIsAutoLock && !isOnline()) {
         maxYaw = 0.5235988f;
         maxPitch = 0.6981317f;
     }

@@ -1,4 +1,5 @@
 #include "uCtrlPlayer.h"
+#include "GameShared.h"
 #include "NetPlayerLoadout.h"
 #include "NetSpawnPos.h"
 #include "ZeMemory.h"
@@ -40,10 +41,6 @@ const sVelderNetwork* getOnlineNetwork() {
     return network && network->isOnlineMode() ? network : nullptr;
 }
 
-bool isPresent(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
 s32 gameRule() {
     return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
 }
@@ -82,12 +79,12 @@ uCtrlPlayer::~uCtrlPlayer() {
 void uCtrlPlayer::registerProperties(ZePropertyList& list) { (void)list; }
 
 void uCtrlPlayer::init() {
-    if (!isPresent(mpLight))
+    if (!isLive(mpLight))
         mpLight = nullptr;
 }
 
 void uCtrlPlayer::move3() {
-    if (!isPresent(mpLight))
+    if (!isLive(mpLight))
         mpLight = nullptr;
     uControl::move3();
 }
@@ -285,7 +282,7 @@ void uCtrlPlayer::thinkStep() {
 }
 
 void uCtrlPlayer::viewInput() {
-    if (isPuppetThink() || !isPresent(mpChar))
+    if (isPuppetThink() || !isLive(mpChar))
         return;
     const cPlayer* slot = cPlayer::getLocal();
     uCtrlCamera* camera = slot ? slot->getCtrlCam() : nullptr;
@@ -460,10 +457,10 @@ void uCtrlPlayer::checkCharacterState(bool flag) {
 
 void uCtrlPlayer::endStepOffline() {
     mIsLightOn = 0;
-    if (mpChar && mpChar->mGroup == uCharacter::GroupMech && isPresent(mpChar) && !mpChar->isDeadState()) {
+    if (mpChar && mpChar->mGroup == uCharacter::GroupMech && isLive(mpChar) && !mpChar->isDeadState()) {
         mpChar->setDrawEnable(false);
         mpChar->mEndDisplay[0] = mpChar->mEndDisplay[1] = 1;
-        if (isPresent(mpSubChar) && !mpSubChar->isDeadState()) {
+        if (isLive(mpSubChar) && !mpSubChar->isDeadState()) {
             mpSubChar->setDrawEnable(false);
             mpSubChar->mEndDisplay[0] = mpSubChar->mEndDisplay[1] = 1;
         }

@@ -1,4 +1,5 @@
 #include "uHavokUnit.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "rHavokConstraintLayout.h"
@@ -18,7 +19,6 @@ constexpr const char* kMotionName = "motion\\hm\\hm00\\hm00_motion";
 constexpr const char* kConstraintName = "tool\\Havok\\Constraint\\dummy";
 constexpr const char* kLinkCollisionName = "tool\\Havok\\LinkCollision\\dummy";
 constexpr const char* kVertexName = "tool\\Havok\\Vertex\\dummy";
-constexpr f32 kDegree = 0.017453292f;
 constexpr s32 kToolBodyData = 2;  // the tool bodies' user data
 constexpr u32 kMotionKeyframed = 1;
 constexpr u32 kMotionDynamic = 0;

@@ -1,4 +1,5 @@
 #include "NetSpawnPos.h"
+#include "GameShared.h"
 
 #include "cMissionBase.h"
 #include "cPlayer.h"
@@ -18,15 +19,12 @@ constexpr s32 kSlotKind = 1;
 constexpr s32 kTeamKind = 20;
 constexpr s32 kMarkTeamKind = 30;
 constexpr s32 kFreeKind = 40;
-constexpr f32 kDegree = 0.017453292f;
 
 /// The current stage's object-set data through the game area, its chapter, mission and stage.
 const rObjSet* currentObjSet() {
     const cMissionBase* mission = cMissionBase::getRunning();
     return mission && mission->mpStage ? mission->mpStage->getObjSet() : nullptr;
 }
-
-bool isInSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 u32 nextRandom() {
     sVelderMain* main = sVelderMain::getInstance();
@@ -102,7 +100,7 @@ ZeVector3 withOffset(const rObjSet::Record& record, u32 offset) {
 /// The mech and stage-object pickers: the entries of key 1, else those of key 0.
 const rObjSet::Record* pickKeyed(ZeVector3& out, u32 mode, u32 table, u32 offset) {
     const rObjSet* set = currentObjSet();
-    if (!set || !isInSession() || mode > 4)
+    if (!set || !isOnline() || mode > 4)
         return nullptr;
     const s32 key = set->countEntries(table, 1) ? 1 : 0;
     const u32 count = set->countEntries(table, key);
@@ -196,7 +194,7 @@ void placeNetPlayer(u32 mode, bool respawn) {
 
 const rObjSet::Record* pickNetSpawnPos(ZeVector3& out, u32 mode) {
     const rObjSet* set = currentObjSet();
-    if (!set || !isInSession() || mode > 4)
+    if (!set || !isOnline() || mode > 4)
         return nullptr;
     if (mode <= 1) {
         const u32 count = set->getWpSetNum();

@@ -1,4 +1,5 @@
 #include "RankingStep.h"
+#include "GameShared.h"
 
 #include "sDvdQueue.h"
 #include "sInfoManager.h"
@@ -18,10 +19,6 @@ constexpr u32 kFadeLine = 30;
 constexpr s32 kNoticeLink = 1;
 constexpr s32 kAlertLink = 10;
 
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
 void kill(cUnit*& unit) {
     if (isLive(unit))
         unit->kill();
@@ -39,7 +36,7 @@ cUnit* open(u32 line, Args... args) {
     return unit;
 }
 
-bool isOnline() {
+bool isLobbyLinkUp() {
     const sNetwork* network = sNetwork::spInstance;
     return network && (network->mNetFlags & sNetwork::NetFlagLobbyMask) && vdNet::isLinkUp();
 }
@@ -80,7 +77,7 @@ bool run(s32& state, cUnit*& ranking, cUnit*& fade, u32 board, s32 value0, s32 v
         state = StateShown;
         return false;
     case StateShown: {
-        if (!isOnline()) {
+        if (!isLobbyLinkUp()) {
             state = StateErrorWait;
             return false;
         }

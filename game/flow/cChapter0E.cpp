@@ -1,4 +1,5 @@
 #include "cChapter0E.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -113,11 +114,6 @@ constexpr u16 kOnlineStages[cChapter0E::kStageNum] = {0x000, 0x800, 0x810, 0x820
                                                       0x880, 0x890, 0x900, 0x901, 0x902, 0x903, 0x904, 0x905,
                                                       0x906, 0x907, 0x920, 0x921, 0x922, 0x923};
 
-bool isLive(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
-
 void killUnit(cUnit*& unit) {
     if (isLive(unit))
         unit->kill();
@@ -136,8 +132,6 @@ T* addScreen(u32 line, T* unit) {
 
 sVelderNetwork* network() { return zeCast<sVelderNetwork>(sNetwork::spInstance); }
 sNetRuleMediator* rules() { return sNetRuleMediator::spInstance; }
-
-f32 stepDelta() { return sVelderMain::getStepDelta(); }
 
 void setPresence(u32 context) { vdNet::setPresence(0, context); }
 
@@ -290,7 +284,7 @@ void cChapter0E::move() {
         }
         break;
     case PhaseWait:
-        mWaitFrame -= stepDelta();
+        mWaitFrame -= frameStep();
         if (mWaitFrame <= 0.0f)
             setPhase(PhaseLobby);
         break;
@@ -457,7 +451,7 @@ void cChapter0E::moveFinalAnswer() {
 }
 
 bool cChapter0E::checkFinalAnswer() {
-    mFinalAnswerTimeOutFrame -= stepDelta();
+    mFinalAnswerTimeOutFrame -= frameStep();
     if (mFinalAnswerTimeOutFrame < 0.0f) {
         if (sVelderNetwork* net = network())
             net->setAppError(kErrorFinalAnswer);
@@ -547,7 +541,7 @@ void cChapter0E::moveMatch() {
             break;
         keepLocalUnhurt();
         moveMission();
-        mSyncTimeOutFrame -= stepDelta();
+        mSyncTimeOutFrame -= frameStep();
         const u32 flag = getSyncFlag();
         if (vdNet::countFlag(flag) < vdNet::getMemberCount() && mSyncTimeOutFrame >= 0.0f)
             break;
@@ -765,7 +759,7 @@ void cChapter0E::followTimeline() {
         return;
     if (isHost())
         mSchedulerAddFrame = 1.0f;
-    const f32 delta = stepDelta();
+    const f32 delta = frameStep();
     mSchedulerFrame += delta * mSchedulerAddFrame;
     mHostSchedulerFrame += delta;
     const bool loop = mpSchedulerEdit->isLoop();
@@ -800,7 +794,7 @@ void cChapter0E::movePlaying() {
             finished = true;
             mTimeOutResult = rule->mGameEnvironment.isGameTimeOut;
         } else if (mIsFinishedInLocal) {
-            mTimeOutFrame -= stepDelta();
+            mTimeOutFrame -= frameStep();
             if (mTimeOutFrame > 0.0f)
                 return;
             if (mIsHalfTimeMatch && !mIsSecondHalf) {
@@ -815,7 +809,7 @@ void cChapter0E::movePlaying() {
             evaluate();
         }
     } else if (!finished) {
-        mSendEnvIntervalFrame -= stepDelta();
+        mSendEnvIntervalFrame -= frameStep();
         if (mSendEnvIntervalFrame <= 0.0f && rule) {
             mSendEnvIntervalFrame = kSendEnvInterval;
             rule->publishGameEnvironment(false, u32(mSchedulerFrame), false);
@@ -1086,14 +1080,14 @@ void cChapter0E::moveBetweenHalves() {
     if (checkError())
         return;
     if (getStep() == 0) {
-        mSyncTimeOutFrame -= stepDelta();
+        mSyncTimeOutFrame -= frameStep();
         if (vdNet::countFlag(kHalfTimeFlag) < vdNet::getMemberCount() && mSyncTimeOutFrame >= 0.0f)
             return;
         setPhase(PhaseHalfTime, 1);
         dropUnsynchronized(kHalfTimeFlag);
         return;
     }
-    mWaitFrame -= stepDelta();
+    mWaitFrame -= frameStep();
     if (mWaitFrame > 0.0f)
         return;
     mIsRetry = true;

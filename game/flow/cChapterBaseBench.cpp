@@ -1,4 +1,5 @@
 // The benchmark step of the chapter base.
+#include "GameShared.h"
 #include "ZeRandom.h"
 #include "aVelderGame.h"
 #include "cChapterBase.h"
@@ -61,10 +62,6 @@ enum State : u32 {
     StateSecondFlight,
 };
 
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
 u32 state(const cChapterBase& chapter) { return (chapter.mRno >> 8) & 0xFF; }
 
 void setState(cChapterBase& chapter, u32 next) {
@@ -124,8 +121,6 @@ bool fadeDone(const cUnit* unit) {
     const auto* fade = zeCast<uFade>(unit);
     return !fade || fade->mIsEnd;
 }
-
-f32 frameStep() { return sVelderMain::getStepDelta(); }
 
 /// The run's creatures from a generator seeded 1920: per creature the spawn box, three parameters and,
 /// for the common creature, its orientation.

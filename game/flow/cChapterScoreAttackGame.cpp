@@ -1,4 +1,5 @@
 #include "cChapterScoreAttackGame.h"
+#include "GameShared.h"
 
 #include "ChapterInfo.h"
 #include "ZeProperty.h"
@@ -45,10 +46,6 @@ constexpr u32 kSceneFlagKind = 1;
 constexpr u32 kSceneFlagNo = 15;
 
 u32 chapterOf(u32 word) { return (word >> 20) & 0xF; }
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 }  // namespace
 

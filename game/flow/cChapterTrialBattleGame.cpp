@@ -1,4 +1,5 @@
 #include "cChapterTrialBattleGame.h"
+#include "GameShared.h"
 
 #include "FwLiveNet.h"
 #include "RankingStep.h"
@@ -170,10 +171,6 @@ constexpr u32 kCountDownSteps[] = {9, 12, 30, 35, 46};
 template <size_t N>
 bool contains(const u32 (&list)[N], u32 value) {
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
-}
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
 void forget(cUnit*& unit) {

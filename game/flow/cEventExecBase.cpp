@@ -1,4 +1,5 @@
 #include "cEventExecBase.h"
+#include "GameShared.h"
 
 #include "aVelderGame.h"
 #include "cMissionBase.h"
@@ -18,7 +19,6 @@ ZE_CLASS_DEFINE(cEventExecObjSet, cEventExecBase, Area)
 
 namespace {
 
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kStartPosSkip = sVelderMain::SystemStartPosSkip;
 
 cStageBase* runningStage() {

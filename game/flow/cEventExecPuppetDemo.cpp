@@ -1,4 +1,5 @@
 #include "cEventExecPuppetDemo.h"
+#include "GameShared.h"
 
 #include "aVelderGame.h"
 #include "cChapterBase.h"
@@ -47,11 +48,6 @@ enum Step : u8 {
     StepWaitIdle = 10,
     StepWaitFade = 20
 };
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
-}
 
 bool onStage223() { return aVelderGame::getStageNo() == kStage223; }
 

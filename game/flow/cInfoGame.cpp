@@ -1,4 +1,5 @@
 #include "cInfoGame.h"
+#include "GameShared.h"
 
 #include "ChapterInfo.h"
 #include "ZeProperty.h"
@@ -64,11 +65,6 @@ f32 netStep() {
     return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
 }
 
-bool isOnline() {
-    const sNetwork* network = sNetwork::spInstance;
-    return network && network->isOnlineMode();
-}
-
 s32 gameRule() {
     return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
 }
@@ -82,8 +78,6 @@ const aVelderGame* gameArea() {
     const sAreaManager* areas = sAreaManager::getInstance();
     return areas ? areas->getGameArea() : nullptr;
 }
-
-bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
 
 /// Where a checkpoint written at the end of mission `word` continues: the first step of the next chapter's
 /// row in the game area's chapter table, or without that row the next chapter's step 0.
@@ -635,11 +629,11 @@ void cInfoGame::updateBestAmmo() {
     } sides[] = {{controller->mpChar, kEquipMainAmmoA, kEquipMainAmmoB},
                  {controller->mpSubChar, kEquipSubAmmoA, kEquipSubAmmoB}};
     for (const auto& side : sides) {
-        if (!isAlive(side.mpChar))
+        if (!isLive(side.mpChar))
             continue;
         for (u32 i = 0; i < kEquipNum; ++i) {
             const auto* weapon = zeCast<uWeapon>(side.mpChar->mpWp[i]);
-            if (!isAlive(weapon))
+            if (!isLive(weapon))
                 continue;
             if (weapon->mBulletNum > 0 && weapon->mBulletNum > readSave<u16>(side.mAmmoB + 2 * i)) {
                 writeSave<u16>(side.mAmmoA + 2 * i, u16(weapon->mBulletMax));
@@ -757,7 +751,7 @@ void cInfoGame::countEnemies() {
     const sUnit::MoveLine& line = units->getLine(kEnemyLine);
     for (u32 i = 0; i < line.getUnitNum(); ++i) {
         const auto* fighter = zeCast<uFighter>(line.getUnit(i));
-        if (!isAlive(fighter) || fighter->mGroup < 1 || fighter->mGroup > 3 || fighter->mControlStatus != 3 ||
+        if (!isLive(fighter) || fighter->mGroup < 1 || fighter->mGroup > 3 || fighter->mControlStatus != 3 ||
             fighter->mRno1 == 4)
             continue;
         ++mSingleWork.mEnemyCnt;
@@ -827,7 +821,7 @@ u8 cInfoGame::getNearDataBoxKind(const ZeVector3& position) const {
         return 255;
     s32 best = -1;
     for (const uCharacter* box : mSingleWork.mpDataBox) {
-        if (!isAlive(box) || !box->mIsDataBoxActive || box->mIsDataBoxOpened ||
+        if (!isLive(box) || !box->mIsDataBoxActive || box->mIsDataBoxOpened ||
             length(box->getPos() - position) > kDataBoxRange)
             continue;
         best = std::max(best, s32(u8(box->getUserWork(1))));
@@ -839,7 +833,7 @@ bool cInfoGame::findDataBox(ZeVector3& position, u32 kind) const {
     if (!cPlayer::getLocal() || (kind & 0x80))
         return false;
     for (const uCharacter* box : mSingleWork.mpDataBox) {
-        if (isAlive(box) && box->getUserWork(1) == kind) {
+        if (isLive(box) && box->getUserWork(1) == kind) {
             position = box->getPos();
             return true;
         }
@@ -859,7 +853,7 @@ bool cInfoGame::isNearFriendlyBox(const ZeVector3& position) const {
     const sItemManager* items = sItemManager::spInstance;
     for (u32 i = 0; i < kDataBoxNum; ++i) {
         const uCharacter* box = mSingleWork.mpDataBox[i];
-        if (!isAlive(box) || !box->mIsDataBoxActive || length(box->getPos() - position) > kDataBoxRange)
+        if (!isLive(box) || !box->mIsDataBoxActive || length(box->getPos() - position) > kDataBoxRange)
             continue;
         if (online ? items && items->getDataPostTeam(i) == team : !box->mIsDataBoxOpened)
             return true;

@@ -1,4 +1,5 @@
 #include "cMissionBase.h"
+#include "GameShared.h"
 
 #include "RankingStep.h"
 #include "ZeProperty.h"
@@ -62,11 +63,6 @@ s32 gameMode() {
 
 bool isBenchmark(const sVelderMain* main) {
     return main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
-}
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
 }
 
 template <class T>
@@ -658,8 +654,6 @@ void clearPadCopy() {
         local->mPad.reset();
 }
 
-sVelderSound* sound() { return sVelderSound::spInstance; }
-
 sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
 
 bool storageBusy() {
@@ -716,7 +710,7 @@ bool cMissionBase::moveEnding() {
 bool cMissionBase::moveContinueScreen() {
     switch (getSubState()) {
     case 0:
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->stopGameSound();
         clearPadCopy();
         resetWindows();
@@ -750,7 +744,7 @@ bool cMissionBase::moveContinueScreen() {
 bool cMissionBase::moveRestart() {
     switch (getSubState()) {
     case 0:
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->fadeOutAllBgm(60);
         clearPadCopy();
         resetWindows();
@@ -778,7 +772,7 @@ bool cMissionBase::moveRestart() {
 
 bool cMissionBase::moveContinue() {
     if (getSubState() == 0) {
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->fadeOutAllSound(60);
         createFade(uFade::TypeOut);
         clearPadCopy();
@@ -800,7 +794,7 @@ bool cMissionBase::moveQuit() {
     const sVelderMain* main = sVelderMain::getInstance();
     switch (getSubState()) {
     case 0:
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->resetReverbAndFadeOutAllBgm(60);
         clearPadCopy();
         resetWindows();
@@ -852,7 +846,7 @@ bool cMissionBase::moveResult() {
         if (mStatus == StatusCleared) {
             if (main)
                 main->setStatusFlag(kResultShown);
-            if (sVelderSound* s = sound())
+            if (sVelderSound* s = sounds())
                 s->suspendGameSound();
             mpResult = openScreen<uIdResult00>(0u);
             if (info)
@@ -869,7 +863,7 @@ bool cMissionBase::moveResult() {
         } else {
             if (mStatus == StatusClearedShort && info)
                 info->mGame.onMissionClear();
-            if (sVelderSound* s = sound())
+            if (sVelderSound* s = sounds())
                 s->stopAllSound();
             mpResult = openScreen<uIdResult00>(1u);
         }
@@ -889,7 +883,7 @@ bool cMissionBase::moveResult() {
             return false;
         mResultChoice = u8(screen->mStatus);
         clearStatusFlag(kResultShown);
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->resumeGameSound(90);
         resumeVibration();
         u32 next = 4;
@@ -917,7 +911,7 @@ bool cMissionBase::moveResult() {
     case 5:
         if (!fadeDone(mpFade))
             return false;
-        if (sVelderSound* s = sound())
+        if (sVelderSound* s = sounds())
             s->stopAllSe();
         killFade();
         killUnit(mpResult);

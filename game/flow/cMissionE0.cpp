@@ -1,4 +1,5 @@
 #include "cMissionE0.h"
+#include "GameShared.h"
 
 #include "NetPlayerLoadout.h"
 #include "aVelderGame.h"
@@ -48,11 +49,6 @@ bool isActive(u32 slot) {
 u32 teamOf(u32 slot) {
     const s32 team = rules() ? rules()->getTeamKind(slot) : 0;
     return team >= 0 && u32(team) < kTeamNum ? u32(team) : 0;
-}
-
-bool isAliveUnit(const cUnit* unit) {
-    const u32 state = unit ? unit->getState() : 0;
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
 }
 
 /// The online frame step: 1.0 with the fixed step.
@@ -155,7 +151,7 @@ bool cMissionE0::move() {
                     sound->setBgmVolume(-1, 127, 0, 0);
             }
         }
-        if (mpFade && (!isAliveUnit(mpFade) || static_cast<uFade*>(mpFade)->mIsEnd))
+        if (mpFade && (!isLive(mpFade) || static_cast<uFade*>(mpFade)->mIsEnd))
             killFade();
     } else if (phase == 1 && mStatus == StatusPlaying) {
         cPlayer::moveAll();
@@ -323,7 +319,7 @@ bool cMissionE0::checkHostFirst() {
             if (work.dieCountPerson[slot] != 0)
                 return true;
             const uCharacter* character = cPlayer::getSlot(s32(slot))->getChar();
-            if (isAliveUnit(character) && character->mGroup == uCharacter::GroupMech &&
+            if (isLive(character) && character->mGroup == uCharacter::GroupMech &&
                 ((character->mUCharFlag0 & kFlag0Broken) || character->mLife <= 0.0f))
                 mIsDown = true;
         }

@@ -1,4 +1,5 @@
 #include "cMovePuppetDemo.h"
+#include "GameShared.h"
 
 #include "ChapterInfo.h"
 #include "ZeProperty.h"
@@ -29,10 +30,6 @@ constexpr u32 kHeld = 0x8000000 | 0x10000;  // an event demo plays; the movie ho
 constexpr u32 kDevelopmentSkip = 0x4;
 constexpr u32 kSkipButton = 0x8;
 constexpr s32 kMusicFade = 60;
-
-bool isLive(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
 
 const char* stepName(u32 step) {
     return step < aVelderGame::getStepCount() ? aVelderGame::getStepArray()[step].mpName : nullptr;

@@ -1,4 +1,5 @@
 #include "cObjSetControl.h"
+#include "GameShared.h"
 
 #include "aVelderGame.h"
 #include "rObjSet.h"
@@ -15,7 +16,6 @@ ZE_CLASS_DEFINE(cObjSetControl, ZeObject, Area)
 
 namespace {
 
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kPlayerLine = 7;
 constexpr u32 kObjectLine = 10;
 constexpr u32 kControlLine = 11;

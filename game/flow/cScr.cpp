@@ -1,4 +1,5 @@
 #include "cScr.h"
+#include "GameShared.h"
 
 #include "NetSpawnPos.h"
 #include "ZeCollide.h"
@@ -57,8 +58,6 @@ void releaseResource(T*& resource) {
         resource->release();
     resource = nullptr;
 }
-
-bool isLive(const cUnit* unit) { return unit && unit->isEnable(); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 // The stage script's list walk: stage models, static collision, effects, sounds, start point and bounds.
+#include "GameShared.h"
 #include "cScr.h"
 
 #include "aVelderGame.h"
@@ -30,7 +31,6 @@
 namespace {
 
 constexpr u32 kLoadNow = sResource::RequestLoad;
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kNoRotationWord = 0x1E715102;
 
 template <class T>

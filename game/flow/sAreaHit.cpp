@@ -1,4 +1,5 @@
 #include "sAreaHit.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -47,7 +48,6 @@ const u32* testWord(const sVelderMain& main, u32 kind) {
     }
 }
 
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kStatusJumped = 0x20000;    // `mStatusFlag`: an area jump has been posted
 constexpr u32 kSystemBenchmark = 0x20;    // `mSystemFlag`
 constexpr u32 kSystemNoJump = 0x4080000;  // `mSystemFlag` bits under which no jump starts

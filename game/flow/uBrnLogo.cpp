@@ -1,4 +1,5 @@
 #include "uBrnLogo.h"
+#include "GameShared.h"
 
 #include "FullScreenMovie.h"
 #include "ZeProperty.h"
@@ -154,7 +155,7 @@ void uBrnLogo::moveMovie() {
         mWait = kMovieFirstWait;
         break;
     case MovieStart:
-        if (!fullscreenmovie::isLive(mpMovie)) {
+        if (!isLive(mpMovie)) {
             endMovie();
         } else if (mpMovie->getStatus() == uMovie::StatusOpened) {
             mpMovie->play();
@@ -168,7 +169,7 @@ void uBrnLogo::moveMovie() {
             break;
         }
         mEnded = 0;
-        if (!fullscreenmovie::isLive(mpMovie)) {
+        if (!isLive(mpMovie)) {
             endMovie();
         } else if (mpMovie->getStatus() == uMovie::StatusStopped) {
             mpMovie->shutDown();
@@ -176,7 +177,7 @@ void uBrnLogo::moveMovie() {
         }
         break;
     case MovieStop:
-        if (!fullscreenmovie::isLive(mpMovie) || mpMovie->getStatus() == uMovie::StatusIdle)
+        if (!isLive(mpMovie) || mpMovie->getStatus() == uMovie::StatusIdle)
             endMovie();
         break;
     default:

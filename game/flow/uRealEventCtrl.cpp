@@ -1,4 +1,5 @@
 #include "uRealEventCtrl.h"
+#include "GameShared.h"
 
 #include "ZeError.h"
 #include "ZeProperty.h"
@@ -73,7 +74,6 @@ enum Op : u32 {
 constexpr u32 kSpawnFirst = OpSpawnHuman;
 constexpr u32 kSpawnLast = OpSpawnUnit;
 constexpr u32 kKillLines[] = {11, 12, 13};
-constexpr f32 kDegree = 0.017453292f;
 constexpr u32 kImpactLine = 18;
 constexpr const char* kQuakeSound = "EF\\EF_QUAKE\\EF_QUAKE";
 constexpr const char* kImpactSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
@@ -93,8 +93,6 @@ u32 spawnFamily(u32 op) {
         return cObjSetRecord::FamilyWeapon;
     }
 }
-
-bool isLive(const cUnit* unit) { return unit && unit->isEnable(); }
 
 /// Whether every reachable operation of a think script lies inside it; its addresses are offsets from its
 /// own first word.

@@ -1,4 +1,5 @@
 #include "cHit.h"
+#include "GameShared.h"
 
 #include "ZeCollide.h"
 #include "ZeGeometry.h"
@@ -268,11 +269,6 @@ T* unitAs(cUnit* unit) {
 s32 targetGroupOf(cUnit* unit) {
     const uCharacter* character = unitAs<uCharacter>(unit);
     return character ? character->getTargetGroup() : 255;
-}
-
-bool isLive(const cUnit* unit) {
-    const u32 state = unit->getState();
-    return state == cUnit::StateCreated || state == cUnit::StateAlive;
 }
 
 /// The physics world's body index along the ray; -1 for a miss or without a physics world.

@@ -1,4 +1,5 @@
 #include "cScrAdj.h"
+#include "GameShared.h"
 
 #include "ZeCollide.h"
 #include "ZeMatrix.h"
@@ -22,7 +23,6 @@ constexpr u32 kWallMask = 0x18F400;
 constexpr u32 kQueryList = 1;
 constexpr u64 kAnyStep = 0x4000;  // a push-apart node stood on from any height
 constexpr f32 kDampDot = -0.42f;
-const ZeVector3 kUp(0.0f, 1.0f, 0.0f);
 
 bool isFinite(const ZeVector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 

@@ -1,4 +1,5 @@
 #include "cPlayer.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -39,8 +40,6 @@ constexpr u32 kHuman = 0x1000000;
 constexpr u32 kMechLight = 0x2070000;
 constexpr u32 kMechHeavy = 0x2080000;
 
-bool isAlive(const cUnit* unit) { return unit && unit->isEnable(); }
-
 template <class T>
 void forgetIfGone(T*& unit) {
     if (unit && !unit->isEnable())
@@ -55,8 +54,6 @@ void killAndForget(T*& unit) {
 }
 
 sVelderMain* velderMain() { return sVelderMain::getInstance(); }
-
-bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 /// The chapter mark of the running chapter: 0 without a game area or chapter.
 u8 chapterMark() { return aVelderGame::getChapterMark(); }
@@ -116,7 +113,7 @@ void cPlayer::PlInfo::setDefaults() {
 }
 
 void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
-    if (!isAlive(controller))
+    if (!isLive(controller))
         return;
     struct Side {
         const uCharacter* mpChar;
@@ -137,7 +134,7 @@ void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
     };
     for (const Side& side : sides) {
         const uCharacter* character = side.mpChar;
-        if (!isAlive(character))
+        if (!isLive(character))
             continue;
         side.mClass = character->getUnitCode();
         *side.mpLife[0] = character->mLife;
@@ -146,8 +143,8 @@ void cPlayer::PlInfo::storeEquipment(const uCtrlPlayer* controller) {
         *side.mpLife[3] = character->mAddEnergy;
         for (u32 i = 0; i < kEquipNum; ++i) {
             const uCharacter* held = character->mpWp[i];
-            const auto* weapon = isAlive(held) ? zeCast<uWeapon>(held) : nullptr;
-            side.mpEquip[i] = isAlive(held) ? held->getUnitCode() : 0;
+            const auto* weapon = isLive(held) ? zeCast<uWeapon>(held) : nullptr;
+            side.mpEquip[i] = isLive(held) ? held->getUnitCode() : 0;
             side.mpAmmoA[i] = weapon ? u16(weapon->mBulletMax) : u16(0);
             side.mpAmmoB[i] = weapon ? u16(weapon->mBulletNum) : u16(0);
         }
@@ -331,7 +328,7 @@ s32 cPlayer::getLocalNo() {
 }
 
 cPlayer* cPlayer::getLocal() {
-    if (isSession()) {
+    if (isOnline()) {
         cPlayer* slot = getSlot(sNetwork::spInstance->getMyIndex());
         return slot && slot->isActive() ? slot : nullptr;
     }
@@ -345,12 +342,12 @@ cPlayer* cPlayer::getLocal() {
 
 uCharacter* cPlayer::getChar() const {
     const uCtrlPlayer* controller = getCtrlPl();
-    return controller && isAlive(controller->mpChar) ? controller->mpChar : nullptr;
+    return controller && isLive(controller->mpChar) ? controller->mpChar : nullptr;
 }
 
-uCtrlPlayer* cPlayer::getCtrlPl() const { return isAlive(mpCtrlPl) ? mpCtrlPl : nullptr; }
+uCtrlPlayer* cPlayer::getCtrlPl() const { return isLive(mpCtrlPl) ? mpCtrlPl : nullptr; }
 
-uCtrlCamera* cPlayer::getCtrlCam() const { return isAlive(mpCtrlCam) ? mpCtrlCam : nullptr; }
+uCtrlCamera* cPlayer::getCtrlCam() const { return isLive(mpCtrlCam) ? mpCtrlCam : nullptr; }
 
 bool cPlayer::isLocalChar(const cUnit* unit) {
     const cPlayer* local = getLocal();
@@ -358,7 +355,7 @@ bool cPlayer::isLocalChar(const cUnit* unit) {
 }
 
 s32 cPlayer::findNoByChar(const cUnit* unit) {
-    if (!isAlive(unit))
+    if (!isLive(unit))
         return -1;
     for (s32 i = 0; i < s32(kSlotNum); ++i) {
         const cPlayer* slot = getSlot(i);
@@ -414,7 +411,7 @@ void cPlayer::createControllers(s32 plNo) {
 
 void cPlayer::applyOnlineRules(s32 index) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (!rules || !isSession())
+    if (!rules || !isOnline())
         return;
     const cPersonalRule& rule = rules->getPersonalRule(u32(index));
     if (rules->mSessionRule.gameRule == 7 && rule.teamKind == rules->mSessionRule.foxTeam) {
@@ -597,6 +594,6 @@ cUnit* cPlayer::getCharTableUnit(u32 index) const {
 
 cUnit* cPlayer::getSecondTableUnit(u32 index) const {
     const uCtrlPlayer* controller = getCtrlPl();
-    const uCharacter* second = controller && isAlive(controller->mpSubChar) ? controller->mpSubChar : nullptr;
+    const uCharacter* second = controller && isLive(controller->mpSubChar) ? controller->mpSubChar : nullptr;
     return second && index < uCharacter::kUnitTableNum ? second->mpUnitTable[index] : nullptr;
 }

@@ -1,4 +1,5 @@
 #include "sHavok.h"
+#include "GameShared.h"
 
 #include "ZeMemory.h"
 #include "cPhysicsPack.h"
@@ -26,7 +27,6 @@ constexpr f32 kSmallRadius = 0.01f;
 constexpr u32 kHullMax = 64;
 constexpr f32 kSlowContact = 2.0f;
 constexpr u32 kFreezeFlags = 0x4000000 | 0x8000 | 0x80000;
-constexpr f32 kDegree = 0.017453292f;
 
 ZeVector3 scaled(const ZeVector3& v, const ZeVector3& scale) {
     return {v.x * scale.x, v.y * scale.y, v.z * scale.z};
@@ -906,8 +906,6 @@ cPhysicsBody* sHavok::makeLayoutBody(const rHavokLinkCollisionLayout* layout, co
 
 namespace {
 
-constexpr f32 kEpsilon = 1.1920929e-7f;
-
 ZeVector3 xyz(const ZeVector4& v) { return {v.x, v.y, v.z}; }
 ZeVector4 xyzw(const ZeVector3& v) { return {v.x, v.y, v.z, 0.0f}; }
 
@@ -920,7 +918,7 @@ ZeVector3 intoBody(const ZeVector3& v, const ZeQuaternion& rotation) {
 /// Unit length; a vector shorter than the epsilon stays as it is.
 ZeVector3 unitOrZero(const ZeVector3& v) {
     const f32 len = length(v);
-    return len > kEpsilon ? v * (1.0f / len) : v;
+    return len > kZeEpsilon ? v * (1.0f / len) : v;
 }
 
 /// The rotation of `angle` radians about the unit `axis`.
@@ -1106,7 +1104,7 @@ cPhysicsRagdollInfo sHavok::makeRagdollInfo(const cPhysicsBody& parent, const cP
     // The cone is symmetric about A's twist axis turned to the centre of the limits.
     info.mConeHalfAngle = (param.mConeMax - param.mConeMin) * 0.5f;
     const f32 centre = (param.mConeMin + param.mConeMax) * 0.5f;
-    if (std::abs(centre) > kEpsilon)
+    if (std::abs(centre) > kZeEpsilon)
         info.mTwistAxisA = transformVector(info.mTwistAxisA, axisRotation(info.mPlaneAxisA, -centre));
     info.mPlaneMin = param.mPlaneMin;
     info.mPlaneMax = param.mPlaneMax;

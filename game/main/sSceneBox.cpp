@@ -29,7 +29,6 @@ constexpr f32 kProbeBack = 50.0f;
 constexpr u32 kProbeAttrMask = 0x3FFFFF00;
 constexpr f32 kFogThreshold = 10.0f;
 constexpr f32 kStepUnit = 0.0002f;
-constexpr f32 kEpsilon = 1.1920929e-7f;
 
 f32 crossXZ(f32 ax, f32 az, f32 bx, f32 bz) { return ax * bz - az * bx; }
 
@@ -460,7 +459,7 @@ void sSceneBox::controlFog(const uCharacter& character, const uCamera& camera) {
     const ZeVector3 start = character.getPos() + ZeVector3(0.0f, kProbeRaise, 0.0f);
     ZeVector3 direction = camera.mTargetPos - camera.mCameraPos;
     const f32 reach = length(direction);
-    if (reach >= kEpsilon)
+    if (reach >= kZeEpsilon)
         direction = direction * (1.0f / reach);
     ZeVector3 point = start + direction * kProbeReach;
     if (const sCollision* collision = sCollision::spInstance) {

@@ -1,4 +1,5 @@
 #include "sSeGenerator.h"
+#include "GameShared.h"
 
 #include "ZeCollide.h"
 #include "ZeMemory.h"
@@ -26,7 +27,6 @@ sSeGenerator* sSeGenerator::spInstance = nullptr;
 
 namespace {
 
-constexpr f32 kPi = 3.1415927f;
 constexpr f32 kTwoPi = 6.2831855f;
 constexpr f32 kListenerRaise = 50.0f;
 constexpr u32 kSystemStop = 0x80000000;

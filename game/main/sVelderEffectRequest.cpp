@@ -1,4 +1,5 @@
 // The effect request front ends: the per-id settings of each kind, then the common spawner.
+#include "GameShared.h"
 #include "sVelderEffect.h"
 
 #include "aVelderGame.h"
@@ -397,8 +398,6 @@ Row findRow(const Row (&rows)[N], u32 index) {
     return {0, 0, 0, -1};
 }
 
-bool isSession() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-
 /// A given owner must be created or alive.
 bool ownerGone(const cUnit* owner) {
     return owner && owner->getState() != cUnit::StateCreated && owner->getState() != cUnit::StateAlive;
@@ -416,7 +415,7 @@ s32 rowGroup(const Row& row, u32 index, const cUnit* owner, s32 callerGroup) {
     if (row.mFlags & RowCallerGroup)
         return callerGroup;
     if (row.mFlags & RowOnline)
-        return isSession() ? 50 : 0;
+        return isOnline() ? 50 : 0;
     if (row.mFlags & RowMech) {
         const uCharacter* character = zeCast<uCharacter>(owner);
         return character && character->mGroup == 2 ? s32(character->mId) : -1;
@@ -493,7 +492,7 @@ u32 requestThrottled(sVelderEffect& fx, const Row& row, u32 id, const ZeVector3*
         return 0;
     const u32 index = id & 0xFFFFFF;
     s32 group = rowGroup(row, index, owner, -1);
-    if (isSession()) {
+    if (isOnline()) {
         if (row.mFlags & RowOnlineAdd)
             group += 50;
         if (row.mFlags & RowThrottle) {

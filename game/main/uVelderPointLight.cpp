@@ -1,4 +1,5 @@
 #include "uVelderPointLight.h"
+#include "GameShared.h"
 
 #include "ZeProperty.h"
 #include "sVelderMain.h"
@@ -13,8 +14,6 @@ ZE_CLASS_DEFINE(uVelderPointLight, uPointLight, Unit)
 namespace {
 
 constexpr u32 kOwnMatrix = 255;
-
-bool isLive(const cUnit* unit) { return unit && unit->isEnable(); }
 
 /// An effect whose every element has ended its emission.
 bool isFinished(const uEffectEdit& effect) {
