@@ -72,18 +72,15 @@ constexpr u64 kAttributeKnockOffTest = 1ull << 27;
 constexpr u64 kAttributeAttackerHitStop = 1ull << 32;
 constexpr u32 kDestructionLevel17 = 1u << 17;
 constexpr u32 kRuleModeNoKnockOff = 4;
-constexpr u32 kStatusBusy = 1u << 8;
 constexpr u16 kActObjForced = 0x400F;  // bits 0 to 3 and 14
 constexpr u16 kActObjSlotPick = 1u << 0;
 constexpr u16 kActObjGive = 1u << 1;
 constexpr u32 kReplyTimedOut = 0x100;  // `takeReply`: pending past the time-out
 
-uControl* localController() {
+uControl* localCtrlPlayer() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->getCtrlPl() : nullptr;
 }
-
-bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 
 bool isFighterDownPermitted(const uCharacter* character) {
     const auto* fighter = zeCast<uFighter>(character);
@@ -165,6 +162,10 @@ cThink* cThink::createById(u32 id) {
 void cThink::requestShotClear(uCharacter* character, u32 slot) {
     character->requestShot(slot);
     character->mShotHold = 0;
+}
+
+bool cThink::inAction(const uCharacter* character, u8 mode, u8 action) {
+    return character->mRno1 == mode && character->mRno2 == action;
 }
 
 void cThink::setRnoWord(u32 word) {
@@ -927,7 +928,7 @@ void cThink::sendWeaponState(uCharacter* character, u32 kind) {
         message[cNetGameMessage::OffPayload + 2 * i] = live ? u8(weapon->mItemStatus.mItemKind) : 6;
         message[cNetGameMessage::OffPayload + 2 * i + 1] = live ? u8(weapon->mItemStatus.mItemIndex) : 255;
     }
-    network->sendAction(kind, 0, localController(), this, character, true, message);
+    network->sendAction(kind, 0, localCtrlPlayer(), this, character, true, message);
 }
 
 void cThink::sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter* weapon) {
@@ -941,7 +942,7 @@ void cThink::sendWeaponMount(uCharacter* character, uCharacter* mech, uCharacter
     out[2] = u8(weapon->mItemStatus.mItemKind);
     out[3] = u8(weapon->mItemStatus.mItemIndex);
     out[4] = u8(mGetWeaponPoint);
-    network->sendAction(32, 0, localController(), this, character, false, message);
+    network->sendAction(32, 0, localCtrlPlayer(), this, character, false, message);
 }
 
 bool cThink::resetAction() {

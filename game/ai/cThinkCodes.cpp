@@ -42,12 +42,6 @@ bool isAlive(const cUnit* unit) {
     return !character || !character->isDeadState();
 }
 
-/// `v` turned about the up axis by `radians`, (0, 0, 1) going to (sin, 0, cos).
-ZeVector3 turnY(const ZeVector3& v, f32 radians) {
-    const f32 s = std::sin(radians), c = std::cos(radians);
-    return {v.x * c + v.z * s, v.y, v.z * c - v.x * s};
-}
-
 f32 facingRadians(const uCharacter* character) { return f32(character->getDirAngle()) * kAngleToRadian; }
 
 /// The probe point of an argument packing a distance (high half) and an angle off the facing (low half).
@@ -61,7 +55,7 @@ ZeVector3 packedProbePoint(const uCharacter* character, s32 argument) {
 /// The point `distance` along the move vector turned by the facing (and half a turn more when `behind`).
 ZeVector3 moveProbePoint(const uCharacter* character, s32 distance, bool behind) {
     const f32 turn = facingRadians(character) + (behind ? 3.14159f : 0.0f);
-    return character->getPos() + normalize(turnY(character->mMoveVec, turn)) * f32(distance);
+    return character->getPos() + normalize(cThink::turnY(character->mMoveVec, turn)) * f32(distance);
 }
 
 s32 groundProbe(const uCharacter* character, const ZeVector3& point) {
@@ -171,7 +165,7 @@ bool isTargetSphereVisible(const cUnit* target, s32 radius) {
     return camera->isSphereVisible(player->mInfo.mViewportNo, sphere);
 }
 
-u32 difficulty() {
+u32 singleDifficulty() {
     const sInfoManager* info = sInfoManager::spInstance;
     return info ? info->mGame.mSingleWork.mDifficulty : ~0u;
 }
@@ -196,7 +190,8 @@ void moveVecToward(uCharacter* character, const ZeVector3& point) {
 }
 
 ZeVector3 forwardAimPoint(const uCharacter* character, s32 angle) {
-    const ZeVector3 forward = turnY(quatToMatrix(character->getQuat()).row(2), f32(angle) * kAngleToRadian);
+    const ZeVector3 forward =
+        cThink::turnY(quatToMatrix(character->getQuat()).row(2), f32(angle) * kAngleToRadian);
     ZeVector3 point = character->getPos() + forward * 5000.0f;
     if (character->mGroup == uCharacter::GroupHuman) {
         point.y += 100.0f;
@@ -590,7 +585,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x53:
     case 0x54:
     case 0x55:
-        return difficulty() == code - kCodeBase - 0x52;
+        return singleDifficulty() == code - kCodeBase - 0x52;
     case 0x56:
         return s32(c->mRno1) == argument;
     case 0x57:

@@ -45,8 +45,7 @@ namespace {
 
 using C = uCharacter;
 
-constexpr u16 kNone = cThink::kNoAction;
-constexpr u32 kCancelLv4 = 0x10000000;
+constexpr u16 kNoNpcAction = cThink::kNoAction;
 constexpr f32 kShort = 1.1920929e-7f;
 constexpr u32 kCharacterLine = 12;
 
@@ -98,7 +97,7 @@ bool isAct13(const uCharacter* c) {
     return zeCast<uHuman>(c) && c->mRno0 == C::RoutineUpdate && c->mRno1 == 0 && c->mRno2 == 13;
 }
 
-bool hasCancelLv4(const uCharacter* c) { return (c->getMotSeq0(0) & kCancelLv4) != 0; }
+bool hasCancelLv4(const uCharacter* c) { return (c->getMotSeq0(0) & cThink::kCancelLv4) != 0; }
 
 void setPos(uCharacter* c, const ZeVector3* point) {
     if (point)
@@ -167,19 +166,19 @@ bool cThinkNpc::handleReactions(uCharacter* character) {
 
 u16 cThinkNpc::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
-        return kNone;
+        return kNoNpcAction;
     const u32 f = u32(record->Attribute);
     const u8 jump = character->mJump.mRno;
     if (jump == 0 || jump == 2 || jump == 3 || jump == 4 || character->isHovering())
-        return (f & 0x21000000) ? kNone : 3;
+        return (f & 0x21000000) ? kNoNpcAction : 3;
     if (character->mDownTimer > 0.0f)
         return 5;
     if (character->mUCharFlag0 & C::Flag0BlownOut)
         return 3;
     if (character->mUCharFlag0 & C::Flag0ShrinkOut)
-        return inDamageAct(character, 3) ? kNone : 2;
+        return inDamageAct(character, 3) ? kNoNpcAction : 2;
     if (!(character->mUCharFlag0 & C::Flag0Damaged) || inDamageAct(character, 2) || inDamageAct(character, 3))
-        return kNone;
+        return kNoNpcAction;
     if (f & 0x2000000)
         return 3;
     if (f & 0x10000)
@@ -382,10 +381,10 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
 
 u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
-        return kNone;
+        return kNoNpcAction;
     if (isLive(record->mpAttacker) &&
         (zeCast<uHuman>(record->mpAttacker) || zeCast<uWeapon>(record->mpAttacker)))
-        return kNone;
+        return kNoNpcAction;
     const u64 attribute = record->Attribute;
     const u32 f = u32(attribute);
     const u32 flag0 = character->mUCharFlag0;
@@ -393,7 +392,7 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
         return 12;
     const u8 jump = character->mJump.mRno;
     const bool mode3 = character->mRno1 == 3;
-    u16 r = kNone;
+    u16 r = kNoNpcAction;
     if ((jump == 1 || jump >= 5) && !character->isHovering()) {
         if (character->mDownTimer > 0.0f)
             return 5;
@@ -411,7 +410,7 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
             if (f & 0x2000000)
                 r = 3;
             else if (f & 0x10000)
-                r = !mode3 || (zeCast<uFighter>(character) && !isAct13(character)) ? 11 : kNone;
+                r = !mode3 || (zeCast<uFighter>(character) && !isAct13(character)) ? 11 : kNoNpcAction;
             else if (f & 0xE0000)
                 r = 1;
             else if (f & 0x100000)
@@ -427,7 +426,7 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
             return r == 3 ? 10 : 9;
     } else {
         if (f & 0x21000000)
-            return kNone;
+            return kNoNpcAction;
         if (mode3)
             r = 3;
         else if (f & (0x2000000 | 0x10000 | 0x20000))
@@ -446,10 +445,10 @@ u16 cThinkNpcHm41::selectDamageAction(uCharacter* character, const cHit::DmgInfo
     if (r == 1) {
         if (hasCancelLv4(character)) {
             character->mUCharFlag0 |= 1u << 25;
-            r = kNone;
+            r = kNoNpcAction;
         }
         if (zeCast<uFighter>(character) && isAct13(character))
-            r = kNone;
+            r = kNoNpcAction;
     }
     return r;
 }
@@ -525,11 +524,11 @@ void cThinkNpcHm41::runProgram(uCharacter* character) {
 
 u16 cThinkNpcRgScripted::selectDamageAction(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
-        return kNone;
+        return kNoNpcAction;
     const cUnit* attacker = record->mpAttacker;
     if (isLive(attacker) &&
         (zeCast<uHuman>(attacker) || zeCast<uWeapon>(attacker) || zeCast<uRigant>(attacker)))
-        return kNone;
+        return kNoNpcAction;
     return cThinkNpc::selectDamageAction(character, record);
 }
 

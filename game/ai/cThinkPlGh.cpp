@@ -22,16 +22,10 @@ namespace {
 constexpr s32 kStickMove = 12000;
 constexpr s32 kStickRun = 22000;
 constexpr f32 kChargeBlockTime = 12.0f;
-constexpr u32 kCancelLv4 = 0x10000000;
-constexpr u32 kStatusInactive = 1u << 1;
 constexpr u32 kStatusFrozen = 1u << 4;
 constexpr u32 kStatusCancel = 1u << 16;
 constexpr u32 kFlag0Guard = 1u << 12;
 constexpr u32 kFlag0Heavy = 1u << 5;
-
-bool inAction(const uCharacter* character, u8 mode, u8 action) {
-    return character->mRno1 == mode && character->mRno2 == action;
-}
 
 bool inAir(const uCharacter* character) {
     const u32 jump = character->mJump.mRno;
@@ -59,8 +53,6 @@ ZeVector3 unitOrSame(const ZeVector3& v) { return length(v) < kZeEpsilon ? v : n
 }  // namespace
 
 u8 cThinkPlGh::getMode(const uCharacter* character) { return character->mRno1; }
-
-bool cThinkPlGh::isBusy(const uCharacter* character) { return (character->mStatus & (1u << 8)) != 0; }
 
 u32 cThinkPlGh::getSeqFlags(const uCharacter* character) { return character->getMotion(0).mSequence[0]; }
 

@@ -17,17 +17,14 @@
 
 namespace {
 
-constexpr u32 kStatusInactive = 1u << 1;
 constexpr u32 kStatusNoSearch = 1u << 13;
 constexpr f32 kItemReach = 120.0f;
 constexpr f32 kMechReach = 600.0f;
 constexpr f32 kDigReach = 480.0f;
 constexpr f32 kWeakEnergy = 100.0f;
-constexpr u32 kSightMask = 0x18F400;
+constexpr u32 kObjectSightMask = 0x18F400;
 constexpr f32 kYawUnit = kPi / 2048.0f;  // radians of a 12-bit angle unit
 constexpr u8 kGrenade = 0x08;
-constexpr u8 kEggWeapon = 0x64;
-constexpr s32 kFreeFireMode = 4;
 
 enum : u16 {
     FlagTake = 0x1,
@@ -42,10 +39,6 @@ enum : u16 {
     FlagDig = 0x4000,
     FlagUse = 0x8000,
 };
-
-bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
-bool isAirborne(u32 jump) { return jump >= cJump::PhaseRise && jump <= cJump::PhaseRise2; }
 
 /// A mount point's joint in the world; the mech's position without the joint.
 ZeVector3 jointPos(const uCharacter* mech, s32 joint) {
@@ -101,7 +94,7 @@ void cThinkPlHm::findActionObject(uCharacter* character) {
         return;
     const ZeLineSegment sight(character->getPos() + ZeVector3(0.0f, 50.0f, 0.0f),
                               mech->getPos() + ZeVector3(0.0f, 100.0f, 0.0f));
-    if (collision->isSegmentHit(sight, nullptr, 0, kSightMask))
+    if (collision->isSegmentHit(sight, nullptr, 0, kObjectSightMask))
         return;
     findMechObject(character, mech);
 }

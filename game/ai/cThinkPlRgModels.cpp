@@ -13,19 +13,10 @@
 
 namespace {
 
-constexpr u32 kStatusBusy = 1u << 8;
-constexpr u32 kStatusPiloted = 1u << 13;
 constexpr u32 kStatusHeld = 1u << 15;
-constexpr u32 kFlag0Leaving = 1u << 13;
-constexpr u32 kCancelLv2 = 0x40000000;
-constexpr u32 kCancelLv4 = 0x10000000;
-constexpr u32 kStatusNoFire = 1u << 12;
+constexpr u32 kDrillNoFire = 1u << 12;
 constexpr u32 kPierceBits = 0x04 | 0x40;
 
-bool busy(const uCharacter* mech) { return (mech->mStatus & kStatusBusy) != 0; }
-bool inAction(const uCharacter* mech, u8 mode, u8 action) {
-    return mech->mRno1 == mode && mech->mRno2 == action;
-}
 u32 motionOf(const uCharacter* mech) { return mech->getMotion(0).getMotionNo(); }
 
 ZeVector3 facing(const uCharacter* mech) {
@@ -35,7 +26,7 @@ ZeVector3 facing(const uCharacter* mech) {
 
 /// The facing within 16 of the direction to the target, or the mech not free to turn.
 bool facesTarget(const uCharacter* mech) {
-    if ((mech->mStatus & kStatusHeld) || !(mech->mStatus & kStatusPiloted))
+    if ((mech->mStatus & kStatusHeld) || !(mech->mStatus & uRigant::kStatusPiloted))
         return true;
     return mech->getAngleTo(mech->mTargetPos) <= 16;
 }
@@ -45,11 +36,6 @@ bool isArmMoveMotion(u32 motion) {
     return motion >= 36 && motion <= 46 && motion != 38 && motion != 41 && motion != 44;
 }
 
-bool stageAllows() {
-    const sInfoManager* info = sInfoManager::spInstance;
-    return info && info->mGame.checkStageCondition();
-}
-
 }  // namespace
 
 // The drill mechs: first and second form.
@@ -57,7 +43,7 @@ bool stageAllows() {
 // The drill mech fires its built-in weapons by their own timers: no reload and no zoom.
 u32 cThinkPlRg03::shootWeapon(uCharacter* c, u32 slot, bool force) {
     auto* drill = zeCast<uRg03>(c);
-    if (!drill || (drill->mStatus & kStatusNoFire) || (!(drill->getMotSeq0(0) & kCancelLv4) && !force))
+    if (!drill || (drill->mStatus & kDrillNoFire) || (!(drill->getMotSeq0(0) & kCancelLv4) && !force))
         return kFireNone;
     bool fires = false;
     switch (slot) {
@@ -275,7 +261,7 @@ void cThinkPlRg20::operateMech(uCharacter* c) {
         requestAct(mech, 0, 10);
         return;
     }
-    if (!(mech->mStatus & kStatusPiloted)) {
+    if (!(mech->mStatus & uRigant::kStatusPiloted)) {
         if (!busy(mech))
             requestAct(mech, 0, 0);
         return;

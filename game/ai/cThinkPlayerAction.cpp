@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr u32 kStatusHold = 1u << 14;
-constexpr u32 kStatusBusy = 1u << 8;
 constexpr u32 kStatusAnchorOut = 1u << 23;
 constexpr u32 kButtonHold = 0x8;
 constexpr f32 kMashTime = 20.0f;
@@ -25,27 +23,14 @@ constexpr u32 kFlag0NoUse = 1u << 2;
 constexpr u32 kStatusNoUse = 1u << 1;
 constexpr u32 kWeaponChangeMessage = 0x1F;
 constexpr u32 kStatusAnchorShot = 1u << 21;
-constexpr u32 kWeaponCharging = 1u << 11;
-constexpr u32 kCancelLv3 = 0x20000000;
 constexpr u32 kButtonAnchorEnd = 0x4;
 constexpr u8 kFireHold = 1;
 constexpr u8 kFireCharge = 2;
 constexpr u8 kFlameWeapon = 0x0F;
 
-bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
-
-bool isBusy(const uCharacter* character) { return (character->mStatus & kStatusBusy) != 0; }
-
-bool inAction(const uCharacter* character, u8 mode, u8 action) {
-    return character->mRno1 == mode && character->mRno2 == action;
+bool isHooked(const uCharacter* anchor) {
+    return cThink::isAlive(anchor) && (anchor->mStatus & kStatusAnchorOut);
 }
-
-uWeapon* liveWeapon(const uCharacter* character, u32 slot) {
-    auto* weapon = zeCast<uWeapon>(character->mpWp[slot]);
-    return isAlive(weapon) ? weapon : nullptr;
-}
-
-bool isHooked(const uCharacter* anchor) { return isAlive(anchor) && (anchor->mStatus & kStatusAnchorOut); }
 
 bool isInAir(const uCharacter* character) {
     return character->mJump.mRno == cJump::PhaseRise || character->mJump.mRno == cJump::PhaseFall;

@@ -24,11 +24,9 @@ constexpr u8 kParamLockable = 1u << 3;
 constexpr f32 kFarDist = 3.4028235e38f;
 constexpr f32 kDegreesPerRadian = 57.295776f;
 constexpr f32 kSightLimit = 8000.0f;
-constexpr u32 kSightMask = 0x63000;
+constexpr u32 kAimSightMask = 0x63000;
 constexpr u32 kShellJoint = 10;
 constexpr f32 kShellBonus = 15.0f;
-
-bool isAlive(const cUnit* unit) { return unit && unit->getState() == cUnit::StateAlive; }
 
 ZeVector3 unitOrZero(const ZeVector3& v) { return length(v) > kZeEpsilon ? normalize(v) : v; }
 
@@ -59,7 +57,7 @@ ZeVector3 jointPoint(const uCharacter* character, u32 joint) {
 
 bool isBehindWall(const ZeVector3& from, const ZeVector3& to) {
     const sCollision* collision = sCollision::spInstance;
-    return collision && collision->isSegmentHit(ZeLineSegment(from, to), nullptr, 0, kSightMask);
+    return collision && collision->isSegmentHit(ZeLineSegment(from, to), nullptr, 0, kAimSightMask);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ ZE_CLASS_DEFINE(cThinkScript, ZeObject, Unit)
 
 namespace {
 
-enum State : u32 {
+enum ScriptState : u32 {
     StatePlain = 0,
     StateThen = 1,
     StateElse = 2,
@@ -35,7 +35,7 @@ bool isSkipping(u32 state) {
 }
 
 /// The variable truncated toward zero, saturated to the 32-bit range.
-s32 truncate(f32 value) {
+s32 truncateToS32(f32 value) {
     if (!(value == value))
         return 0;
     if (value >= 2147483647.0f)
@@ -65,7 +65,7 @@ void cThinkScript::registerProperties(ZePropertyList& list) {
     list.add(P("", P::TypePageEnd, P::FlagNoWrite, this));
 }
 
-s32 cThinkScript::getFree(u32 index) const { return index < kFreeNum ? truncate(mFree[index]) : 0; }
+s32 cThinkScript::getFree(u32 index) const { return index < kFreeNum ? truncateToS32(mFree[index]) : 0; }
 
 void cThinkScript::setFree(u32 index, s32 value) {
     if (index < kFreeNum)
@@ -153,7 +153,7 @@ bool cThinkScript::compare(u32 code, u32 index, s32 value) {
     if (index >= kFreeNum)
         return false;
     mFreeIndex = index;
-    const u32 left = u32(truncate(mFree[index]));
+    const u32 left = u32(truncateToS32(mFree[index]));
     const u32 right = u32(value);
     switch (code) {
     case CondEqual:

@@ -34,7 +34,7 @@ constexpr u8 kOpSize[uRealEventCtrl::kOpNum] = {1, 2, 2, 5, 4, 4, 4, 4, 4, 4, 4,
 constexpr u32 kThinkOpNum = 16;
 constexpr u8 kThinkOpSize[kThinkOpNum] = {1, 2, 1, 1, 4, 4, 5, 1, 4, 2, 3, 2, 2, 2, 1, 2};
 
-enum Op : u32 {
+enum EventOp : u32 {
     OpEnd,
     OpWait,
     OpDemo,

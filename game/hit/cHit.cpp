@@ -225,7 +225,7 @@ constexpr u32 kDamageMask = 0x8;  // the node list the damage nodes enter and th
 constexpr u32 kStageList = 2;
 constexpr u32 kStageMask = 0x63000;
 constexpr u32 kStageMaskNarrow = 0x43000;
-constexpr u32 kSightMask = 0x63100;
+constexpr u32 kHitSightMask = 0x63100;
 constexpr f32 kPriorityBonus = 100000.0f;
 
 // Bits of the low (0-31) and high (32-63) halves of a node's attribute word.
@@ -493,8 +493,9 @@ void cHit::testContactPair(cHitTree::Node* a, cHitTree::Node* d, const ZeVector3
                     end0.y += d->mRadius;
                     end1.y += d->mRadius;
                 }
-                if (collision->isSegmentHit(ZeLineSegment(centre, end0), nullptr, kStageList, kSightMask) &&
-                    collision->isSegmentHit(ZeLineSegment(centre, end1), nullptr, kStageList, kSightMask))
+                if (collision->isSegmentHit(ZeLineSegment(centre, end0), nullptr, kStageList,
+                                            kHitSightMask) &&
+                    collision->isSegmentHit(ZeLineSegment(centre, end1), nullptr, kStageList, kHitSightMask))
                     return;
             }
         }
