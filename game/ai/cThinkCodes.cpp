@@ -28,7 +28,6 @@ namespace {
 
 constexpr u32 kCodeBase = 0x60000000;
 constexpr f32 kAngleToRadian = 0.0015339808f;
-constexpr u32 kCharLine = 12;
 constexpr u32 kRouteNodeMax = 4096;
 constexpr u32 kHiddenMask = 0x18F400;
 constexpr u32 kRouteFilter = 0x1000000;
@@ -129,7 +128,7 @@ bool isKinNearRoutePoint(const uCharacter* character, s32 range) {
     if (!units)
         return false;
     const ZeClassInfo* own = character->getClassInfo();
-    for (cUnit* unit = units->getLine(kCharLine).getTop(); unit; unit = unit->getNext()) {
+    for (cUnit* unit = units->getLine(sBattle::kCharacterLine).getTop(); unit; unit = unit->getNext()) {
         const auto* other = zeCast<uCharacter>(unit);
         if (other && isAlive(other) && ZeClassInfo::isKindOf(other, own) &&
             truncatedDistance(other->getPos(), character->mGoalPos) < range)

@@ -30,7 +30,6 @@ constexpr u32 kEmptyMechOption = 0x1;
 constexpr u8 kCreatureIgnoringEarlyHits = 0x18;
 constexpr u8 kMechNoCaution = 0xE0;
 constexpr f32 kLoseAhead = 1000.0f;
-constexpr f32 kShortVector = 1.1920929e-7f;
 
 /// The stage number lies in bits 8 to 19 of the mission word.
 bool isStage(u32 stage) { return ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) == stage; }
@@ -38,7 +37,7 @@ bool isStage(u32 stage) { return ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) =
 ZeVector3 flatUnit(const ZeVector3& v) {
     const ZeVector3 flat(v.x, 0.0f, v.z);
     const f32 l = length(flat);
-    return l < kShortVector ? flat : flat * (1.0f / l);
+    return l < kZeEpsilon ? flat : flat * (1.0f / l);
 }
 
 bool inBox(const ZeVector3& p, const ZeVector3& lo, const ZeVector3& hi) {

@@ -22,7 +22,6 @@ HV_THINK_NET_PUPPET_LEAVES(HV_THINK_NET_PUPPET_DEFINE)
 
 namespace {
 
-constexpr f32 kTwoPi = 6.2831853f;
 constexpr f32 kSnapDist2 = 1000000.0f;
 constexpr f32 kArriveCreature2 = 8556.25f;
 constexpr f32 kArrive2 = 13.690001f;
@@ -38,7 +37,7 @@ bool isWalkOrRun(const uCharacter* character) {
     return mode == 0 && (action == 1 || action == 2);
 }
 
-s32 toTurnUnits(f32 radians) { return s32(radians * 65536.0f / kTwoPi); }
+s32 toTurnUnits(f32 radians) { return s32(radians * 65536.0f / (2.0f * kZePi)); }
 
 }  // namespace
 
@@ -133,7 +132,7 @@ void cThinkNetPuppet::turnToward(uCharacter* character) {
         return;
     const s32 step = character->mShotReq ? kShotTurnStep : kTurnStep;
     const s16 turned = s16(current + (diff > 0 ? step : -step));
-    mStartAngle = ZeVector3(0.0f, f32(turned) * kTwoPi / 65536.0f, 0.0f);
+    mStartAngle = ZeVector3(0.0f, f32(turned) * (2.0f * kZePi) / 65536.0f, 0.0f);
     character->setAngle(mStartAngle);
 }
 

@@ -15,7 +15,7 @@ ZE_CLASS_DEFINE(cSlopeAdjSp, ZeObject, Default)
 
 namespace {
 
-constexpr u32 kGroundList = 1;
+constexpr u32 kSlopeGroundList = 1;
 constexpr u32 kCastNum = 2;
 constexpr f32 kHalfTurnDot = -0.999f;
 
@@ -117,8 +117,8 @@ ZeVector3 cSlopeAdj::getGroundPoint(const ZeMatrix& frame, u32 probe, u32 mask) 
         for (u32 cast = 0; cast < kCastNum; ++cast) {
             ZeVector3 hit;
             ZePlane plane;
-            if (!collision->checkSegment(ZeLineSegment(start, bottom), &hit, &plane, nullptr, kGroundList,
-                                         mask))
+            if (!collision->checkSegment(ZeLineSegment(start, bottom), &hit, &plane, nullptr,
+                                         kSlopeGroundList, mask))
                 break;
             if (plane.ny > 0.0f) {
                 ground = hit;

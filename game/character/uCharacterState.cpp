@@ -23,8 +23,7 @@ constexpr f32 kBodyHideWait = 5.0f;
 constexpr f32 kVanishWait = 5.0f;
 constexpr f32 kBossVanishWait = 150.0f;
 constexpr f32 kDeleteFadeFrames = 30.0f;
-constexpr u32 kPickupPieces = 4;
-constexpr u32 kUserWorkNoDrop = 11;
+constexpr u32 kStatePickupPieces = 4;
 
 // The stage object that is killed at death even when a controller keeps its unit.
 constexpr u8 kObjectKilledId = 0x82;
@@ -379,7 +378,7 @@ void uCharacter::actDie(f32 radius, f32 time, f32 waitA, f32 waitB) {
             break;
         if (mGroup == GroupCreature && !getUserWork(kUserWorkNoDrop))
             uOm::spawnPickups(getPos(), mpCharParam ? u32(mpCharParam->mDieEnergyValue) : 0, ZeVector3(),
-                              kPickupPieces);
+                              kStatePickupPieces);
         onDieBody(nullptr);
         mStatus |= StatusBodyHidden;
         mFTimer0 = waitB;

@@ -23,12 +23,11 @@ namespace {
 
 constexpr u32 kCameraUnitLine = 9;
 constexpr u32 kEnvMapLine = 30;
-constexpr f32 kAngleUnits = 651.8986f;  // 4096 / 2 pi
-constexpr u32 kNoAimLimit = 0x100000;   // `mSystemFlag`: the camera target is not pulled to the aim
+constexpr u32 kNoAimLimit = 0x100000;  // `mSystemFlag`: the camera target is not pulled to the aim
 constexpr f32 kWaterMargin = 20.0f;
 
 template <class T>
-void dropGone(T*& unit) {
+void dropIfGone(T*& unit) {
     if (unit && !isLive(unit))
         unit = nullptr;
 }
@@ -55,6 +54,13 @@ ZeVector3 onSphere(const ZeVector3& centre, const ZeVector3& point, f32 radius) 
 }  // namespace
 
 // Construction and reset.
+
+f32 uCtrlCamera::countDown(f32& timer) {
+    timer -= sVelderMain::getStepDelta();
+    if (timer < 0.0f)
+        timer = 0.0f;
+    return timer;
+}
 
 uCtrlCamera::uCtrlCamera(s32 plNo) : mPlNo(s8(plNo)) {
     initStep();
@@ -227,10 +233,10 @@ void uCtrlCamera::init() {
 }
 
 void uCtrlCamera::dropDead() {
-    dropGone(mpCam);
-    dropGone(mpModel);
-    dropGone(mpEnvMap);
-    dropGone(mpFireUnit);
+    dropIfGone(mpCam);
+    dropIfGone(mpModel);
+    dropIfGone(mpEnvMap);
+    dropIfGone(mpFireUnit);
 }
 
 bool uCtrlCamera::isLocal() const {

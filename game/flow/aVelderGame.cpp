@@ -25,11 +25,6 @@ constexpr u32 kStepMask = 0x3F000000;
 
 enum Step : u32 { StepCreate, StepRun, StepRestart, StepLeave };
 
-s32 gameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
-}
-
 u32 stepOf(u32 word) { return (word >> 24) & 0x3F; }
 
 cScr* runningScript() {
@@ -147,7 +142,7 @@ void aVelderGame::createChapter() {
     const u32 mode = mMissionStageNo >> 30;
     const char* name = nullptr;
     if (mode == 0) {
-        switch (gameMode()) {
+        switch (sAreaManager::getGameMode()) {
         case 2:
             name = "cChapterTrialBattleGame";
             break;
@@ -220,7 +215,7 @@ u8 aVelderGame::getChapterMark() {
 }
 
 const ChapterInfo* aVelderGame::getChapterTable() {
-    switch (gameMode()) {
+    switch (sAreaManager::getGameMode()) {
     case 2:
         return kTrialChapters;
     case 3:
@@ -231,7 +226,7 @@ const ChapterInfo* aVelderGame::getChapterTable() {
 }
 
 const StepInfo* aVelderGame::getStepArray() {
-    switch (gameMode()) {
+    switch (sAreaManager::getGameMode()) {
     case 2:
         return kTrialSteps;
     case 3:
@@ -241,7 +236,7 @@ const StepInfo* aVelderGame::getStepArray() {
     }
 }
 
-u32 aVelderGame::getStepCount() { return gameMode() == 2 ? 60 : 57; }
+u32 aVelderGame::getStepCount() { return sAreaManager::getGameMode() == 2 ? 60 : 57; }
 
 void aVelderGame::loadStepWord() {
     const u32 step = stepOf(mMissionStageNo);

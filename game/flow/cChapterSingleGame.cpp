@@ -27,11 +27,6 @@ constexpr u32 kLoading = 0x1000000;
 constexpr u32 kMovie = 0x10000;
 constexpr u32 kTrialFlag = 0x200000;
 
-s32 gameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
-}
-
 u32 chapterOf(u32 word) { return (word >> 20) & 0xF; }
 
 void clearEndedByDeath() {
@@ -293,7 +288,7 @@ bool cChapterSingleGame::init() {
 void cChapterSingleGame::move() {
     const sVelderMain* main = sVelderMain::getInstance();
     const bool benchmark = main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
-    runStory(*this, benchmark ? kBenchStepNum : kStoryStepNum, gameMode() == 1, true);
+    runStory(*this, benchmark ? kBenchStepNum : kStoryStepNum, sAreaManager::getGameMode() == 1, true);
 }
 
 cChapterAddictiveGame::cChapterAddictiveGame() {

@@ -14,8 +14,6 @@ namespace {
 
 enum Phase : u8 { PhaseStart, PhaseScreen, PhaseSave, PhaseFade, PhaseLeave };
 
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
-
 }  // namespace
 
 cDemoSetting::~cDemoSetting() {
@@ -52,11 +50,11 @@ void cDemoSetting::move() {
                 cSystemLock guard(*info);
                 info->mConfigChange &= ~kKeptFlags;
             }
-            if (sVelderStorage* s = storage())
+            if (sVelderStorage* s = sVelderStorage::getInstance())
                 s->mOptionsFlag = 0;
         } else if (areas && areas->mDemoParam == 1) {
             mpPcSetting = open<uIdOption01>(kSettingsLine, u8(0));
-            if (sVelderStorage* s = storage())
+            if (sVelderStorage* s = sVelderStorage::getInstance())
                 s->mOptionsFlag = 1;
         }
         if (!mpOption && !mpPcSetting)
@@ -65,7 +63,7 @@ void cDemoSetting::move() {
     case PhaseSave:
         if (!info || !info->isOptionsChanged()) {
             finish(PhaseFade);
-        } else if (sVelderStorage* s = storage(); s && subState() == 0) {
+        } else if (sVelderStorage* s = sVelderStorage::getInstance(); s && subState() == 0) {
             s->requestSaveLoad(kSaveOptions);
             setSubState(1);
         } else if (!s || !s->mIsBusy) {

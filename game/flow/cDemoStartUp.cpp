@@ -37,8 +37,6 @@ enum Dialog : u32 { DialogConfirm = 2, DialogOffline = 3, DialogConfirmAgain = 4
 constexpr const char* kMovies[4] = {"movie\\titlemenu1", "movie\\titlemenu2", "movie\\titlemenu3",
                                     "movie\\titlemenu4"};
 
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
-
 u32 signInState() { return sStorage::spInstance ? sStorage::spInstance->getSignInState() : 0; }
 
 u32 userIndex() {
@@ -111,7 +109,7 @@ void cDemoStartUp::move() {
     sAreaManager* areas = sAreaManager::getInstance();
     switch (phase()) {
     case PhaseStart:
-        if (sVelderStorage* s = storage())
+        if (sVelderStorage* s = sVelderStorage::getInstance())
             s->setFlowFlag(1);
         if (sVelderMain* main = sVelderMain::getInstance())
             main->clearSystemFlag(0x10000);

@@ -33,8 +33,6 @@ constexpr s32 kSecondStartUpArea = 1;
 enum TitleStep : u32 { TitleOpen, TitleWait, TitleClose };
 enum AttractStep : u32 { AttractOpen, AttractStart, AttractPlay, AttractStop, AttractEnd, AttractLeft };
 
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
-
 u32 padTrigger() { return sPad::spInstance ? sPad::spInstance->getPad(0).mButtons.Trg : 0; }
 
 bool isSignedIn() {
@@ -42,7 +40,7 @@ bool isSignedIn() {
 }
 
 bool isSaveLoaded() {
-    const sVelderStorage* s = storage();
+    const sVelderStorage* s = sVelderStorage::getInstance();
     return s && s->mIsSaveLoaded;
 }
 
@@ -264,7 +262,7 @@ void cDemoTitle::moveAttract() {
 
 void cDemoTitle::moveSignIn() {
     sVelderMain* main = sVelderMain::getInstance();
-    sVelderStorage* s = storage();
+    sVelderStorage* s = sVelderStorage::getInstance();
     switch (phase()) {
     case PhaseSignIn:
         if (main)

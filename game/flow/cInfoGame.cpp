@@ -52,26 +52,19 @@ struct UnlockRow {
 /// The table holds no rows: no character is unlocked by rank.
 constexpr std::span<const UnlockRow> kUnlockTable{};
 
-sVelderMain* velderMain() { return sVelderMain::getInstance(); }
-
 bool isFrozen() {
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     return main && (main->mSystemFlag & kFreezeCounters);
 }
 
 /// 1.0 with the fixed step, else the online frame delta.
 f32 netStep() {
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
 }
 
 s32 gameRule() {
     return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
-}
-
-s32 gameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
 }
 
 const aVelderGame* gameArea() {
@@ -353,7 +346,7 @@ void cInfoGame::storeCheckpoint() {
     writeSave<s32>(kCheckpointDamage, work.mDamage);
     writeSave<u32>(kCheckpointStageNo, aVelderGame::mMissionStageNo);
     writeSave<s16>(kCheckpointClearFlag, work.mClearFlag);
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     if (!main)
         return;
     writeSave<u32>(kDataBoxFlag, main->mDataBoxFlag);
@@ -379,7 +372,7 @@ void cInfoGame::restoreCheckpoint(u32 mode) {
     work.mClearFlag = s16(readSave<s16>(kCheckpointClearFlag) & ~1);
     if (mode == 0)
         aVelderGame::mMissionStageNo = readSave<u32>(kCheckpointStageNo);
-    sVelderMain* main = velderMain();
+    sVelderMain* main = sVelderMain::getInstance();
     if (mode == 1) {
         // A restart of the mission: its data boxes are to be found again.
         const u32 eventAt = kMissionEventFlag + 4 * kMissionEventDataBoxWord;
@@ -403,7 +396,7 @@ void cInfoGame::restoreCheckpoint(u32 mode) {
 }
 
 void cInfoGame::restoreGlobalEvents() {
-    sVelderMain* main = velderMain();
+    sVelderMain* main = sVelderMain::getInstance();
     if (!main)
         return;
     for (u32 i = 0; i < sVelderMain::kEventWordNum; ++i)
@@ -412,7 +405,7 @@ void cInfoGame::restoreGlobalEvents() {
 
 void cInfoGame::clearCheckpoint() {
     std::memset(mSaveData, 0, kCheckpointSize);
-    if (sVelderMain* main = velderMain()) {
+    if (sVelderMain* main = sVelderMain::getInstance()) {
         writeGlobalEvent(*main, 1, readSave<u32>(kGlobalEventFlag + 4));
         writeGlobalEvent(*main, 2, readSave<u32>(kGlobalEventFlag + 8));
     }
@@ -427,7 +420,7 @@ void cInfoGame::onMissionClear() {
     }
     const u32 difficulty = getDifficultyIndex();
     addMissionResult(chapter, difficulty);
-    if (gameMode() != 0) {
+    if (sAreaManager::getGameMode() != 0) {
         if (auto* storage = zeCast<sVelderStorage>(sStorage::spInstance))
             std::memcpy(mSaveData, storage->getSaveBlock() + sVelderStorage::kGameOffset, kCheckpointSize);
         return;
@@ -441,7 +434,7 @@ void cInfoGame::onMissionClear() {
         mSaveData[kCheckpointDifficulty] = mSingleWork.mDifficulty;
         mSaveData[kCheckpointDetail] = mSingleWork.mDifficultyDetail;
         writeSave<u32>(kCheckpointStageNo, nextCheckpointWord(stageWord));
-        if (const sVelderMain* main = velderMain()) {
+        if (const sVelderMain* main = sVelderMain::getInstance()) {
             for (u32 i = 1; i < sVelderMain::kEventWordNum; ++i)
                 writeSave<u32>(kGlobalEventFlag + 4 * i, main->mGlobalEventFlag[i]);
         }
@@ -458,7 +451,7 @@ void cInfoGame::addMissionResult(u32 chapter, u32 difficulty) {
     difficulty = difficulty < kDifficultyNum ? difficulty : 1;
     const SingleWork& work = mSingleWork;
     const u32 record = kMissionRecordOffset + kMissionRecordSize * chapter;
-    switch (gameMode()) {
+    switch (sAreaManager::getGameMode()) {
     case 2:
         addCappedTime(kTrialTime, work.mMissionTimer);
         addCapped(kTrialKills, work.mKillEmGh);
@@ -581,7 +574,7 @@ u32 cInfoGame::getCommittedStageNo() const {
 }
 
 void cInfoGame::updateMissionTimer() {
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     if (isFrozen())
         return;
     if (isOnline()) {
@@ -865,7 +858,7 @@ void cInfoGame::markDataBoxEvent() {
     if (mIsDataBoxEventDone || !gameArea() || mDataBoxCount <= 0)
         return;
     mIsDataBoxEventDone = 1;
-    if (sVelderMain* main = velderMain())
+    if (sVelderMain* main = sVelderMain::getInstance())
         main->setMissionEventFlag(kMissionEventDataBox, kMissionEventDataBoxWord);
 }
 
@@ -875,7 +868,7 @@ u32 cInfoGame::addChainScore(u32 points) {
     if (points == 0)
         return 0;
     const u32 value = std::min<u32>(scaleScore(points), u32(kCountCap));
-    if (gameMode() != 3)
+    if (sAreaManager::getGameMode() != 3)
         return value;
     Chain& chain = mChain;
     u32 score = value;
@@ -901,7 +894,7 @@ u32 cInfoGame::addChainScore(u32 points) {
 }
 
 void cInfoGame::updateChain() {
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     if (main && (main->mSystemFlag & (kFreezeCounters | kChainHold)))
         return;
     if (mChain.mTimer <= 0.0f)
@@ -1112,7 +1105,7 @@ bool cInfoGame::checkStageCondition() const {
     switch (aVelderGame::getStageNo()) {
     case 0x222:
     case 0x224:
-        return gameMode() == 2;
+        return sAreaManager::getGameMode() == 2;
     case 0x223: {
         const cPlayer* local = cPlayer::getLocal();
         const uCharacter* character = local ? local->getChar() : nullptr;

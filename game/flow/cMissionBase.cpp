@@ -56,11 +56,6 @@ enum StageChange : u32 {
 
 u32 chapterNo() { return (aVelderGame::mMissionStageNo >> 20) & 0xF; }
 
-s32 gameMode() {
-    const sAreaManager* areas = sAreaManager::getInstance();
-    return areas ? areas->mGameMode : 0;
-}
-
 bool isBenchmark(const sVelderMain* main) {
     return main && (main->mSystemFlag & sVelderMain::SystemBenchmark);
 }
@@ -217,7 +212,7 @@ bool cMissionBase::init() {
     const bool online = sNetwork::spInstance && sNetwork::spInstance->isOnlineMode();
     if (!online) {
         cPlayer* local = cPlayer::getLocal();
-        if (local && gameMode() != 2)
+        if (local && sAreaManager::getGameMode() != 2)
             local->mInfo.setDefaults();
         createPause();
         if (main)
@@ -357,7 +352,7 @@ void cMissionBase::movePlaying() {
                 info->mGame.updateMissionTimer();
         }
     } else if (local) {
-        const s32 mode = gameMode();
+        const s32 mode = sAreaManager::getGameMode();
         if (mode == 2 || mode == 3) {
             if (info)
                 info->mGame.mTrialWork.mIsEndByDeath = 1;
@@ -385,7 +380,7 @@ void cMissionBase::movePlaying() {
 
 bool cMissionBase::tryHints() {
     sVelderMain* main = sVelderMain::getInstance();
-    if (!main || gameMode() == 2)
+    if (!main || sAreaManager::getGameMode() == 2)
         return false;
     for (const Hint& hint : kHints) {
         if (requestExposition(hint.mShown, hint.mCondition, hint.mKind))
@@ -654,22 +649,20 @@ void clearPadCopy() {
         local->mPad.reset();
 }
 
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
-
 bool storageBusy() {
-    const sVelderStorage* saving = storage();
+    const sVelderStorage* saving = sVelderStorage::getInstance();
     return saving && saving->mIsBusy == 1;
 }
 
 void requestSave() {
-    if (sVelderStorage* saving = storage()) {
+    if (sVelderStorage* saving = sVelderStorage::getInstance()) {
         saving->buildSaveBlock();
         saving->requestSaveLoad(2);
     }
 }
 
 void restoreGameData() {
-    if (sVelderStorage* saving = storage())
+    if (sVelderStorage* saving = sVelderStorage::getInstance())
         saving->restoreGameData();
 }
 
@@ -808,7 +801,7 @@ bool cMissionBase::moveQuit() {
         mpResult = openScreen<uIdResult00>(2u);
         stopVibration();
         deleteStage();
-        if ((main && (main->mSystemFlag & kNoSave)) || gameMode() != 0) {
+        if ((main && (main->mSystemFlag & kNoSave)) || sAreaManager::getGameMode() != 0) {
             restoreGameData();
             setSubState(3);
         } else {
@@ -888,7 +881,7 @@ bool cMissionBase::moveResult() {
         resumeVibration();
         u32 next = 4;
         if (mStatus == StatusCleared && !(main && (main->mSystemFlag & kNoSave))) {
-            const s32 mode = gameMode();
+            const s32 mode = sAreaManager::getGameMode();
             if (mode == 4) {
                 restoreGameData();
                 next = 3;

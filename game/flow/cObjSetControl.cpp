@@ -1,5 +1,6 @@
 #include "cObjSetControl.h"
 #include "GameShared.h"
+#include "sBattle.h"
 
 #include "aVelderGame.h"
 #include "rObjSet.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr u32 kPlayerLine = 7;
 constexpr u32 kObjectLine = 10;
 constexpr u32 kControlLine = 11;
-constexpr u32 kCharLine = 12;
 constexpr u32 kFreeLine = 13;
 constexpr u32 kHumanWeaponSlot[3] = {0, 1, 7};
 constexpr u32 kSystemBenchmark = 0x20;
@@ -86,7 +86,7 @@ bool hasLiveUniqueCreature() {
     const sUnit* units = sUnit::spInstance;
     if (!units)
         return false;
-    for (cUnit* unit = units->getLine(kCharLine).getTop(); unit; unit = unit->getNext()) {
+    for (cUnit* unit = units->getLine(sBattle::kCharacterLine).getTop(); unit; unit = unit->getNext()) {
         const auto* creature = zeCast<uGharl>(unit);
         if (creature && creature->isEnable() && creature->mGroup == uCharacter::GroupCreature &&
             creature->mId == 0x1A && !creature->mDemoMode)
@@ -145,7 +145,7 @@ uCharacter* createUnitFromSetRecord(const cObjSetRecord& record) {
         break;
     case 2:
     case 3:
-        addToLine(record.mHasController ? kCharLine : kFreeLine, unit);
+        addToLine(record.mHasController ? sBattle::kCharacterLine : kFreeLine, unit);
         break;
     case 0:
     case 4:

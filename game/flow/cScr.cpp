@@ -42,14 +42,13 @@ ZE_CLASS_DEFINE(cScr, ZeObject, Area)
 
 namespace {
 
-constexpr u32 kLoadNow = sResource::RequestLoad;
 constexpr u32 kOnlineChapter = 0xE;
 constexpr u32 kStatusScriptLock = 0x20000;
 constexpr u32 kRouteNum = 3;
 
 template <class T>
 T* loadOptional(const char* name) {
-    return static_cast<T*>(velderLoadOptional(&T::sClassRecord, name, kLoadNow));
+    return static_cast<T*>(velderLoadOptional(&T::sClassRecord, name, sResource::RequestLoad));
 }
 
 template <class T>

@@ -30,12 +30,11 @@
 
 namespace {
 
-constexpr u32 kLoadNow = sResource::RequestLoad;
 constexpr u32 kNoRotationWord = 0x1E715102;
 
 template <class T>
 T* loadOptional(const char* name) {
-    return static_cast<T*>(velderLoadOptional(&T::sClassRecord, name, kLoadNow));
+    return static_cast<T*>(velderLoadOptional(&T::sClassRecord, name, sResource::RequestLoad));
 }
 
 ZeVector3 toVector(s32 x, s32 y, s32 z) { return {f32(x), f32(y), f32(z)}; }

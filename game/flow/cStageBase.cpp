@@ -32,7 +32,6 @@ ZE_CLASS_DEFINE_ALIGNED(cStageBase, ZeObject, Area, 16)
 
 namespace {
 
-constexpr u32 kLoadNow = sResource::RequestLoad;
 constexpr u32 kOnlineChapter = 0xE;
 constexpr u32 kTrialBattle = 2;
 constexpr f32 kSlopeDegree = 30.0f;
@@ -74,7 +73,7 @@ s32 objSetNo() {
 
 template <class T>
 T* loadOptional(const char* name) {
-    return static_cast<T*>(velderLoadOptional(&T::sClassRecord, name, kLoadNow));
+    return static_cast<T*>(velderLoadOptional(&T::sClassRecord, name, sResource::RequestLoad));
 }
 
 void resetSlopeLimits() {

@@ -131,11 +131,9 @@ constexpr SpawnEntry kMechWeapons[] = {{"GUN", 0x04410000},
                                        {"04640000", 0x04640000}};
 
 constexpr u32 kSpawnLine = 13;
-constexpr u32 kCarriedLine = 14;
 constexpr f32 kSpawnDistance = 50.0f;
 constexpr f32 kMinDirection = 1.0f / 8388608.0f;  // 2^-23
 constexpr f32 kOppositeCos = -0.999f;
-constexpr u8 kGroupMech = 2;
 // Mechs that carry no standard weapon, and those that carry only one.
 constexpr u8 kUnarmedMechs[] = {2, 3, 7, 19, 32, 50, 51, 65, 66, 83, 130};
 constexpr u8 kOneWeaponMechs[] = {6, 22, 64, 86, 102};
@@ -258,13 +256,13 @@ void sAreaManager::spawnDebugCharacter(u32 classId) {
         unit->setPos(player->getPos() + direction * kSpawnDistance);
         unit->setQuat(turnForwardTo(-direction));
     }
-    if (group != kGroupMech || isListed(kUnarmedMechs, id))
+    if (group != uCharacter::GroupMech || isListed(kUnarmedMechs, id))
         return;
     const u32 weapons = isListed(kOneWeaponMechs, id) ? 1 : 2;
     for (u32 slotNo = 0; slotNo < weapons; ++slotNo) {
         // A held weapon is a carried unit; the unit manager owns it.
         uCharacter* weapon = uCharacter::create(4, kMechWeaponId, 0, 0);
-        if (weapon && addOrDelete(kCarriedLine, weapon))
+        if (weapon && addOrDelete(uCharacter::kCarriedLine, weapon))
             unit->equipWeapon(weapon, slotNo);
     }
 }

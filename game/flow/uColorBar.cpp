@@ -1,4 +1,5 @@
 #include "uColorBar.h"
+#include "sResource.h"
 
 #include "ZeProperty.h"
 #include "rTexture.h"
@@ -13,10 +14,9 @@ ZE_CLASS_DEFINE(uColorBar, cUnit, Unit)
 namespace {
 
 constexpr u32 kPrimMode = 10;  // the screen batches
-constexpr u32 kLoadNow = 1;
 
 rTexture* loadCard(const char* path) {
-    return static_cast<rTexture*>(velderLoadOptional(&rTexture::sClassRecord, path, kLoadNow));
+    return static_cast<rTexture*>(velderLoadOptional(&rTexture::sClassRecord, path, sResource::RequestLoad));
 }
 
 }  // namespace

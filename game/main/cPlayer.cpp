@@ -35,7 +35,6 @@ rCameraList* cPlayer::spBenchCameraList = nullptr;
 
 namespace {
 
-constexpr f32 kDirectionEpsilon = 1.1920929e-7f;
 constexpr u32 kHuman = 0x1000000;
 constexpr u32 kMechLight = 0x2070000;
 constexpr u32 kMechHeavy = 0x2080000;
@@ -52,8 +51,6 @@ void killAndForget(T*& unit) {
         unit->kill();
     unit = nullptr;
 }
-
-sVelderMain* velderMain() { return sVelderMain::getInstance(); }
 
 /// The chapter mark of the running chapter: 0 without a game area or chapter.
 u8 chapterMark() { return aVelderGame::getChapterMark(); }
@@ -260,7 +257,7 @@ void cPlayer::PlPad::reset() {
 }
 
 void cPlayer::PlPad::update() {
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     const bool padsOff = main && (main->mSystemFlag & sVelderMain::SystemPadOff);
     if (mPadNo >= 0 && u32(mPadNo) < sPad::kPadNum && !padsOff && sPad::spInstance) {
         const sPad::Pad& pad = sPad::spInstance->getPad(u32(mPadNo));
@@ -285,7 +282,7 @@ void cPlayer::PlPad::update() {
         const s32 y = mStick[i][1];
         ZeVector3 direction(f32(x), 0.0f, -f32(y));
         const f32 size = length(direction);
-        if (size >= kDirectionEpsilon)
+        if (size >= kZeEpsilon)
             direction *= 1.0f / size;
         mDir[i] = direction;
         mMagnitude[i] = std::abs(x) > std::abs(y) ? std::abs(x) : std::abs(y);
@@ -457,7 +454,7 @@ void cPlayer::start(s32 index) {
 
 void cPlayer::startBenchCamera() {
     releaseBenchCameraList();
-    const sVelderMain* main = velderMain();
+    const sVelderMain* main = sVelderMain::getInstance();
     sUnit* units = sUnit::spInstance;
     if (!main || !(main->mSystemFlag & sVelderMain::SystemBenchmark) || !units)
         return;
@@ -553,7 +550,7 @@ void cPlayer::releaseAll() {
 }
 
 bool cPlayer::setStartPos(const ZeVector3& position, const ZeVector3& rotation, s32 plNo) {
-    sVelderMain* main = velderMain();
+    sVelderMain* main = sVelderMain::getInstance();
     if (main && (main->mSystemFlag & sVelderMain::SystemStartPosSkip)) {
         main->clearSystemFlag(sVelderMain::SystemStartPosSkip);
         return false;

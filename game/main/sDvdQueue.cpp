@@ -60,8 +60,6 @@ s32 areaGameMode() {
     return areas ? areas->mGameMode : 0;
 }
 
-sVelderStorage* storage() { return zeCast<sVelderStorage>(sStorage::spInstance); }
-
 }  // namespace
 
 sDvdQueue::sDvdQueue() { spInstance = this; }
@@ -490,7 +488,7 @@ bool sDvdQueue::finishSave(Slot& slot) {
 bool sDvdQueue::runSaveRead(Slot& slot) {
     if (mStep > 0)
         return finishSave(slot);
-    sVelderStorage* store = storage();
+    sVelderStorage* store = sVelderStorage::getInstance();
     if (!store)
         return failSave(ResultReadFailed, nullptr, nullptr);
     char path[ZeFile::kPathMax * 2];
@@ -505,7 +503,7 @@ bool sDvdQueue::runSaveRead(Slot& slot) {
 bool sDvdQueue::runSaveWrite(Slot& slot) {
     if (mStep > 0)
         return finishSave(slot);
-    sVelderStorage* store = storage();
+    sVelderStorage* store = sVelderStorage::getInstance();
     if (!store)
         return failSave(ResultWriteFailed, nullptr, nullptr);
     std::memcpy(mWork, store->getSaveBlock(), sVelderStorage::kBlockSize);

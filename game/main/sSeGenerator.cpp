@@ -27,7 +27,6 @@ sSeGenerator* sSeGenerator::spInstance = nullptr;
 
 namespace {
 
-constexpr f32 kTwoPi = 6.2831855f;
 constexpr f32 kListenerRaise = 50.0f;
 constexpr u32 kSystemStop = 0x80000000;
 constexpr u32 kStatusMash = 0x2;
@@ -80,7 +79,9 @@ void drop(cResource* resource) {
 }
 
 /// x in [0, 2π): a positive angle modulo 2π, a non-positive one 2π less its modulo.
-f32 wrapAngle(f32 x) { return x > 0.0f ? std::fmod(x, kTwoPi) : kTwoPi - std::fmod(-x, kTwoPi); }
+f32 wrapAngle(f32 x) {
+    return x > 0.0f ? std::fmod(x, (2.0f * kZePi)) : (2.0f * kZePi) - std::fmod(-x, (2.0f * kZePi));
+}
 
 /// The point of segment a-b nearest to `p`; a degenerate segment gives `a`.
 ZeVector3 nearestOnSegment(const ZeVector3& a, const ZeVector3& b, const ZeVector3& p) {

@@ -36,7 +36,6 @@ constexpr u32 kConfigMusic = 0x80;
 constexpr u32 kConfigSe = 0x100;
 constexpr u32 kSystemSequenceStop = 0x4000000;
 constexpr u32 kFlagPlainSound = 0x20000;
-constexpr u8 kGroupMech = 2;
 constexpr u8 kGroupCreature = 3;
 constexpr u8 kLocalControl = 1;
 constexpr u32 kStageAllSe = 0x151;
@@ -394,7 +393,7 @@ bool sVelderSound::isMuted() {
 }
 
 s32 sVelderSound::markNumber(s32 no, const ZeObject* unit, s32 markLocal) {
-    return markLocal == 1 && localCharacter(unit, kGroupMech) ? (no | 0x80) : no;
+    return markLocal == 1 && localCharacter(unit, uCharacter::GroupMech) ? (no | 0x80) : no;
 }
 
 void sVelderSound::applyCreatureRule(rSoundRequest* request, s32 no, const void* emitter,
@@ -547,7 +546,7 @@ void sVelderSound::stopSeOfUnit(rSoundRequest* request, s32 no, ZeObject* unit) 
     if (!mpSoundN)
         return;
     const auto* character = zeCast<uCharacter>(unit);
-    if (character && character->mGroup == kGroupMech) {
+    if (character && character->mGroup == uCharacter::GroupMech) {
         mpSoundN->stop(request, no & 0x7F, unit);
         mpSoundN->stop(request, no | 0x80, unit);
         return;

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr u8 kGroupHuman = 1;
-constexpr u8 kGroupMech = 2;
 constexpr u32 kMagmaFlag = 0x2000;
 constexpr const char* kWaterSe = "EF\\EF_WATER\\EF_WATER";
 constexpr const char* kMagmaSe = "MT\\MT_MAGMA\\MT_MAGMA";
@@ -99,7 +98,7 @@ void sVelderSound::playJointWater(uCharacter* character, const ZeVector3& at) {
     if (!areas || !areas->hasWater())
         return;
     const f32 feet = character->getPos().y;
-    const bool mech = character->mGroup == kGroupMech;
+    const bool mech = character->mGroup == uCharacter::GroupMech;
     f32 top = 170.0f;
     if (mech)
         top = (character->mId & 0xAF) == 0 ? 450.0f : ((character->mId & 0xAF) == 6 ? 150.0f : 350.0f);

@@ -16,7 +16,6 @@ constexpr f32 kFootstepVolume = 0.8f;
 constexpr f32 kTickRayReach = 100.0f;
 constexpr s32 kTickFullLevel = 196;
 constexpr u8 kGroupHuman = 1;
-constexpr u8 kGroupMech = 2;
 
 u64 sSeTable0[sVelderSound::kSeTable0Num] = {};
 sVelderSound::SeTable1Slot sSeTable1[sVelderSound::kSeTable1Num];
@@ -274,7 +273,7 @@ void sVelderSound::playFootstepSe(uCharacter* unit, u32 footJoint, s32 surfaceSl
         const u32 variant = (running ? 2 : 0) + (marked != -1 && u32(marked) == joint ? 1 : 0);
         playSeFromTableJoint(s32(slot), variant << 8 | 1, kFootstepVolume, unit, unit, s32(joint));
         surface = (variant + 16) << 8 | 2;
-    } else if (unit->mGroup == kGroupMech) {
+    } else if (unit->mGroup == uCharacter::GroupMech) {
         surface = (21 + ((running ? 2 : 0) | (footJoint & 1))) << 8 | 2;
     } else {
         return;
