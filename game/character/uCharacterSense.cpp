@@ -1,5 +1,6 @@
 // What a character perceives: the parameter block's ranges, sight and detection from the eye, the
 // nearest-character searches, the alerts and fear of the enemies, and the radar marker.
+#include "GameShared.h"
 #include "sBattle.h"
 #include "uCharacter.h"
 
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr u32 kPlayerLine = 7;
-constexpr u32 kObjectLine = 10;
 constexpr f32 kSeesPosRaise = 150.0f;
 constexpr f32 kObjectHeightMax = 100.0f;
 constexpr f32 kOm8320HeightMin = -20.0f;

@@ -1,4 +1,5 @@
 #include "cInfoGame.h"
+#include "FlowShared.h"
 #include "GameShared.h"
 
 #include "ChapterInfo.h"
@@ -41,7 +42,6 @@ constexpr f32 kDataBoxRange = 10000.0f;
 constexpr s32 kCounterCap = 999;
 constexpr u32 kMissionEventDataBox = 0x80000000;  // bit 0 of mission-event word 7
 constexpr u32 kMissionEventDataBoxWord = 7;
-constexpr u32 kFreezeCounters = 0x4000000;  // system flag: the game counters stand still
 constexpr u32 kChainHold = 0x80000;
 constexpr char kLoadoutCode[] = "`bdcaeqrpfs";
 
@@ -52,18 +52,13 @@ struct UnlockRow {
 /// The table holds no rows: no character is unlocked by rank.
 constexpr std::span<const UnlockRow> kUnlockTable{};
 
-bool isFrozen() {
-    const sVelderMain* main = sVelderMain::getInstance();
-    return main && (main->mSystemFlag & kFreezeCounters);
-}
-
 /// 1.0 with the fixed step, else the online frame delta.
 f32 netStep() {
     const sVelderMain* main = sVelderMain::getInstance();
     return !main || main->mIsUseTurbo ? 1.0f : main->mNetDeltaTime;
 }
 
-s32 gameRule() {
+s32 infoGameRule() {
     return sNetRuleMediator::spInstance ? sNetRuleMediator::spInstance->mSessionRule.gameRule : 0;
 }
 
@@ -84,11 +79,6 @@ u32 nextCheckpointWord(u32 word) {
         }
     }
     return (word & 0xC0000000) | (next << 20);
-}
-
-bool isSlotActive(u32 slot) {
-    const cPlayer* player = cPlayer::getSlot(s32(slot));
-    return player && player->isActive();
 }
 
 /// The rule's target: the fox team under rules 3 and 7, a player given a mech under rule 4.
@@ -575,10 +565,10 @@ u32 cInfoGame::getCommittedStageNo() const {
 
 void cInfoGame::updateMissionTimer() {
     const sVelderMain* main = sVelderMain::getInstance();
-    if (isFrozen())
+    if (flow::isFrozen())
         return;
     if (isOnline()) {
-        if (gameRule() == 9)
+        if (infoGameRule() == 9)
             return;
         mSingleWork.mMissionTimer += netStep();
         return;
@@ -895,7 +885,7 @@ u32 cInfoGame::addChainScore(u32 points) {
 
 void cInfoGame::updateChain() {
     const sVelderMain* main = sVelderMain::getInstance();
-    if (main && (main->mSystemFlag & (kFreezeCounters | kChainHold)))
+    if (main && (main->mSystemFlag & (flow::kFreezeCounters | kChainHold)))
         return;
     if (mChain.mTimer <= 0.0f)
         mChain.mCount = 0;
@@ -910,9 +900,10 @@ s32 cInfoGame::getRankValue() const { return s32(mRankValue[0] + mRankValue[1]);
 void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32 killKind, u32 item,
                            u32 hitKind, u32 hitPart) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    if (victim >= kPlayerNum || (rules && rules->mGameEnvironment.isGameFinished) || !isSlotActive(victim))
+    if (victim >= kPlayerNum || (rules && rules->mGameEnvironment.isGameFinished) ||
+        !flow::isSlotActive(victim))
         return;
-    const s32 rule = gameRule();
+    const s32 rule = infoGameRule();
     const s32 local = cPlayer::getLocalNo();
     const bool ranked = vdNet::getMatchType() == 1;
     const bool basicRule = rule == 0 || rule == 1;
@@ -981,9 +972,9 @@ void cInfoGame::recordKill(u32 victim, u32 killer, u32 team, u32 weaponKind, u32
 void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u32 weaponKind) {
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     if (victim >= kPlayerNum || weaponKind > 3 || (rules && rules->mGameEnvironment.isGameFinished) ||
-        !isSlotActive(victim))
+        !flow::isSlotActive(victim))
         return;
-    const s32 rule = gameRule();
+    const s32 rule = infoGameRule();
     const s32 level = rules && vdNet::getMatchType() == 1 ? rules->getPersonalRule(victim).skarrowRank : 0;
     f32 factor = 1.0f;
     if (weaponKind == 1)
@@ -1031,27 +1022,27 @@ void cInfoGame::transferWarPotential(u32 victim, u32 killer, u32 weaponClass, u3
 }
 
 void cInfoGame::countDataPostBoot(u32 index) {
-    if (index < kPlayerNum && !isFrozen())
+    if (index < kPlayerNum && !flow::isFrozen())
         mNetWork.dataPostBootCount[index] = std::min(mNetWork.dataPostBootCount[index] + 1, kCounterCap);
 }
 
 void cInfoGame::countEggCarryPerson(u32 index) {
-    if (index < kPlayerNum && !isFrozen())
+    if (index < kPlayerNum && !flow::isFrozen())
         mNetWork.GHEggCarryNumPerson[index] = std::min(mNetWork.GHEggCarryNumPerson[index] + 1, kCounterCap);
 }
 
 void cInfoGame::countEggCarryTeam(u32 index) {
-    if (index < kTeamNum && !isFrozen())
+    if (index < kTeamNum && !flow::isFrozen())
         mNetWork.GHEggCarryNumTeam[index] = std::min(mNetWork.GHEggCarryNumTeam[index] + 1, kCounterCap);
 }
 
 void cInfoGame::updateEggKeepTime(u32 player) {
-    if (player < kPlayerNum && !isFrozen())
+    if (player < kPlayerNum && !flow::isFrozen())
         mNetWork.GHEggKeepTime[player] = std::max(mNetWork.GHEggKeepTime[player] - netStep(), 0.0f);
 }
 
 void cInfoGame::updateEggTimer2(u32 player) {
-    if (player < kPlayerNum && !isFrozen())
+    if (player < kPlayerNum && !flow::isFrozen())
         mEggTimer2[player] = std::max(mEggTimer2[player] - netStep(), 0.0f);
 }
 
@@ -1098,7 +1089,7 @@ u8 cInfoGame::getWeaponKill(u32 player, u32 counter) const {
 // Other.
 
 bool cInfoGame::checkStageCondition() const {
-    if (isOnline() && gameRule() == 4)
+    if (isOnline() && infoGameRule() == 4)
         return false;
     if (!gameArea())
         return true;

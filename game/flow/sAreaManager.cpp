@@ -1,4 +1,5 @@
 #include "sAreaManager.h"
+#include "FlowShared.h"
 
 #include "ZeProperty.h"
 #include "ZeVector.h"
@@ -34,8 +35,6 @@ constexpr const char* kAreaNames[sAreaManager::kAreaNum] = {"Init",
                                                             "Stage Archive Convert",
                                                             "Event Archive Convert",
                                                             "All Archive Convert"};
-
-constexpr f32 kDeepWaterRise = 250.0f;
 
 /// Story steps and the first step of the group after each.
 struct StorySkip {
@@ -148,7 +147,7 @@ bool addOrDelete(u32 line, cUnit* unit) {
 }
 
 template <size_t N>
-bool isListed(const u8 (&list)[N], u8 id) {
+bool isIdListed(const u8 (&list)[N], u8 id) {
     for (u8 listed : list) {
         if (listed == id)
             return true;
@@ -256,9 +255,9 @@ void sAreaManager::spawnDebugCharacter(u32 classId) {
         unit->setPos(player->getPos() + direction * kSpawnDistance);
         unit->setQuat(turnForwardTo(-direction));
     }
-    if (group != uCharacter::GroupMech || isListed(kUnarmedMechs, id))
+    if (group != uCharacter::GroupMech || isIdListed(kUnarmedMechs, id))
         return;
-    const u32 weapons = isListed(kOneWeaponMechs, id) ? 1 : 2;
+    const u32 weapons = isIdListed(kOneWeaponMechs, id) ? 1 : 2;
     for (u32 slotNo = 0; slotNo < weapons; ++slotNo) {
         // A held weapon is a carried unit; the unit manager owns it.
         uCharacter* weapon = uCharacter::create(4, kMechWeaponId, 0, 0);
@@ -308,7 +307,7 @@ bool sAreaManager::isUnderWater(const ZeVector3& position) const {
 }
 
 bool sAreaManager::isDeepUnderWater(const ZeVector3& position) const {
-    const ZeVector3 above(position.x, position.y + kDeepWaterRise, position.z);
+    const ZeVector3 above(position.x, position.y + flow::kDeepWaterRise, position.z);
     return isUnderWater(position) && isUnderWater(above);
 }
 

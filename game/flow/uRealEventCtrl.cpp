@@ -76,7 +76,7 @@ constexpr u32 kSpawnLast = OpSpawnUnit;
 constexpr u32 kKillLines[] = {11, 12, 13};
 constexpr u32 kImpactLine = 18;
 constexpr const char* kQuakeSound = "EF\\EF_QUAKE\\EF_QUAKE";
-constexpr const char* kImpactSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
+constexpr const char* kEventImpactSound = "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00";
 
 /// The family whose record an inline spawn reads.
 u32 spawnFamily(u32 op) {
@@ -650,7 +650,7 @@ void uRealEventCtrl::impact(u32 index) {
     if (sVelderEffect* effect = sVelderEffect::getInstance())
         effect->requestEffectKind4(id, s32(u8(result)), &hit, &direction, nullptr, 0, 0, 0, kImpactLine);
     if (sVelderSound* sound = sVelderSound::spInstance)
-        sound->playSeByNameAt(kImpactSound, s32(row.mSound), this, hit, this, 0);
+        sound->playSeByNameAt(kEventImpactSound, s32(row.mSound), this, hit, this, 0);
 }
 
 void uRealEventCtrl::killGroup(u32 line, s32 group) {
