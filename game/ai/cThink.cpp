@@ -58,13 +58,12 @@ namespace {
 std::atomic<u32> gThinkCounter{0};
 
 constexpr u32 kStatusDown = 1u << 1;
-constexpr u32 kStatusDead = 1u << 3;
 constexpr u32 kStatusDownHit = 1u << 4;
 constexpr u32 kStatusNoDownAction = 1u << 5;
 constexpr u32 kStatusNoKnockOff = 1u << 28;
 constexpr u32 kMomentDownHit = 1u << 4;
 constexpr u32 kMomentNoDown = 1u << 6;
-constexpr u32 kMomentNoReaction = 1u << 7;
+constexpr u32 kMomentThinkNoReaction = 1u << 7;
 constexpr u32 kMomentNoHitStop = 1u << 11;
 constexpr u32 kFlag0AutoDismount = 1u << 19;
 constexpr u64 kAttributeKnockOff = 1ull << 21;
@@ -233,7 +232,7 @@ bool cThink::onDamage(uCharacter* character) {
         creature && character->mGroup == uCharacter::GroupCreature)
         creature->dropCoreEnergy(record);
     u16 action = kNoAction;
-    if (!(character->mMomentFlag & kMomentNoReaction))
+    if (!(character->mMomentFlag & kMomentThinkNoReaction))
         action = selectDamageAction(character, record);
     const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
     const bool knockOffRule = !rules || u32(rules->mSessionRule.gameRule) != kRuleModeNoKnockOff;
@@ -279,7 +278,7 @@ bool cThink::onDown(uCharacter* character) {
         zeCast<uFighter>(character) && !isFighterDownPermitted(character))
         character->mStatus |= kStatusNoDownAction;
     if (character->mMomentFlag & kMomentDownHit) {
-        character->mStatus &= ~kStatusDead;
+        character->mStatus &= ~uCharacter::StatusDead;
         character->mStatus |= kStatusDownHit;
     }
     u16 action;

@@ -90,7 +90,7 @@ bool paramByteIs(const uCharacter* character, u32 slot, s32 argument) {
     return weapon && s32(weapon->mpParam ? u8(weapon->mpParam->Wep_Id) : 0) == argument;
 }
 
-uCharacter* localChar() {
+uCharacter* localPlayerCharacter() {
     const cPlayer* local = cPlayer::getLocal();
     return local ? local->getChar() : nullptr;
 }
@@ -100,7 +100,7 @@ const sBattle::Shot* nearestShot(const uCharacter* character) {
     return battle ? battle->findNearestShot(2, character->getPos(), false, character, true) : nullptr;
 }
 
-f32 horizontalDistance(const ZeVector3& a, const ZeVector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+f32 flatDistanceOf(const ZeVector3& a, const ZeVector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 s32 truncatedDistance(const ZeVector3& a, const ZeVector3& b) { return s32(length(a - b)); }
 
@@ -169,7 +169,7 @@ u32 singleDifficulty() {
     return info ? info->mGame.mSingleWork.mDifficulty : ~0u;
 }
 
-u32 randomValue() {
+u32 codeRandom() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
 }
@@ -177,7 +177,7 @@ u32 randomValue() {
 /// A random link of `node` (its own position when the link does not exist).
 ZeVector3 randomLinkPoint(const cPathNode* node) {
     const u32 count = node->mLinkNum ? node->mLinkNum : 1;
-    const cPathNode* link = node->getLink(randomValue() % count);
+    const cPathNode* link = node->getLink(codeRandom() % count);
     return link ? link->mPos : node->mPos;
 }
 
@@ -247,8 +247,8 @@ ZeVector3 scatterAimPoint(uCharacter* character, s32 argument) {
 void setPatrolPoint(uCharacter* character) {
     const s32 area = character->getPatrolArea();
     ZeVector3 candidate = character->mInitPos;
-    const u32 r1 = randomValue();
-    const u32 r2 = randomValue();
+    const u32 r1 = codeRandom();
+    const u32 r2 = codeRandom();
     if (area > 0) {
         candidate.x += f32(r1 % u32(area));
         candidate.z += f32(r2 % u32(area));
@@ -311,7 +311,7 @@ void restartRouteWalk(uCharacter* character) {
 }
 
 bool setRouteToPlayer(uCharacter* character) {
-    const uCharacter* local = localChar();
+    const uCharacter* local = localPlayerCharacter();
     if (!isAlive(local))
         return false;
     character->mGoalPos = local->getPos();
@@ -325,7 +325,7 @@ bool cThink::runRouteSearch(uCharacter* character, u32 index) {
     ZeVector3 reference;
     switch (search.mRef) {
     case RouteRef::Player: {
-        const uCharacter* local = localChar();
+        const uCharacter* local = localPlayerCharacter();
         if (!local)
             return false;
         reference = local->getPos();
@@ -438,7 +438,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x04:
         return c->turnToward(c->mGoalPos, argument, 0);
     case 0x05:
-        return sVelderMain::getInstance() && s32(randomValue() % 100) < argument;
+        return sVelderMain::getInstance() && s32(codeRandom() % 100) < argument;
     case 0x06:
     case 0x09:
         return groundProbe(c, packedProbePoint(c, argument)) == kBodyLava;
@@ -492,7 +492,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x1D:
         return target && std::fabs(target->getPos().y - pos.y) < f32(argument);
     case 0x1E:
-        return target && horizontalDistance(target->getPos(), pos) < f32(argument);
+        return target && flatDistanceOf(target->getPos(), pos) < f32(argument);
     case 0x1F:
         return target && s16(c->getAngleTo(target->getPos())) <= s16(argument);
     case 0x20: {
@@ -511,15 +511,15 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
     case 0x26:
         return param && param->isInAttackRangeNear(pos, c->mTargetPos);
     case 0x27:
-        return target && s32(horizontalDistance(target->getPos(), pos)) < c->getAttackRangeNear();
+        return target && s32(flatDistanceOf(target->getPos(), pos)) < c->getAttackRangeNear();
     case 0x28:
         return param && param->isInAttackRangeMiddle(pos, c->mTargetPos);
     case 0x29:
-        return target && s32(horizontalDistance(target->getPos(), pos)) < c->getAttackRangeMiddle();
+        return target && s32(flatDistanceOf(target->getPos(), pos)) < c->getAttackRangeMiddle();
     case 0x2A:
         return param && param->isInAttackRangeFar(pos, c->mTargetPos);
     case 0x2B:
-        return target && s32(horizontalDistance(target->getPos(), pos)) < c->getAttackRangeFar();
+        return target && s32(flatDistanceOf(target->getPos(), pos)) < c->getAttackRangeFar();
     case 0x2C:
         return target && c->getSignedAngleTo(target->getPos()) > 0;
     case 0x2D:
@@ -600,7 +600,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
         restartRouteWalk(c);
         return 1;
     case 0x5A: {
-        const C* local = localChar();
+        const C* local = localPlayerCharacter();
         return local && s32(local->mGroup) == argument;
     }
     case 0x5B:

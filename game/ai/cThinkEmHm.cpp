@@ -30,7 +30,6 @@ namespace {
 
 using C = uCharacter;
 
-constexpr u32 kFlag0Electric = C::Flag0Electric;  // the forced-reaction state
 constexpr u32 kFlag0DownMark = 0x10000;
 constexpr u32 kMomentStagger = 0x200;
 constexpr u32 kMomentAmbushDone = 0x1000000;
@@ -429,7 +428,7 @@ u16 cThinkEmHm40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
                 playVoice(character, 18);
         }
     }
-    if (character->mUCharFlag0 & kFlag0Electric) {
+    if (character->mUCharFlag0 & C::Flag0Electric) {
         if (r == 1 || r == 185 || r == 186 || r == 187) {
             r = isAct(character, 3, 8) ? -1 : 8;
         } else if (r == 2 && (isAct(character, 3, 8) || isAct(character, 3, 190))) {
@@ -489,7 +488,7 @@ u16 cThinkEmHm40::selectDownAction(uCharacter* character, const cHit::DmgInfo* r
     } else if (d == 2 || d == 3) {
         result = 17;
     }
-    if (character->mUCharFlag0 & kFlag0Electric)
+    if (character->mUCharFlag0 & C::Flag0Electric)
         result = character->mJump.mRno == 1 ? weakDown() : 17;
     if (character->mMomentFlag & kMomentStagger)
         result = 198;

@@ -32,7 +32,7 @@ constexpr u8 kMechNoCaution = 0xE0;
 constexpr f32 kLoseAhead = 1000.0f;
 
 /// The stage number lies in bits 8 to 19 of the mission word.
-bool isStage(u32 stage) { return ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) == stage; }
+bool isMissionStage(u32 stage) { return ((aVelderGame::mMissionStageNo >> 8) & 0xFFF) == stage; }
 
 ZeVector3 flatUnit(const ZeVector3& v) {
     const ZeVector3 flat(v.x, 0.0f, v.z);
@@ -401,7 +401,7 @@ bool cThinkEnemy::isValidTarget(const uCharacter* target) const {
     if (!isLive(target))
         return false;
     const sAreaManager* area = sAreaManager::getInstance();
-    if (isStage(0x224) && area && area->mState == 2)
+    if (isMissionStage(0x224) && area && area->mState == 2)
         return true;
     switch (target->mGroup) {
     case C::GroupHuman:
@@ -460,7 +460,7 @@ void cThinkEnemy::lateUpdate(uCharacter* character) {
 
 void cThinkEnemy::updateWatchCount() {
     const uCharacter* player = localChar();
-    if (!isStage(0x502) || !isLive(player))
+    if (!isMissionStage(0x502) || !isLive(player))
         return;
     const ZeVector3& p = player->getPos();
     const bool watched =
@@ -585,9 +585,9 @@ u8 cThinkEnemy::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return s32(angle) <= argument;
     }
     case CondStageHeight:
-        if (isStage(0x123))
+        if (isMissionStage(0x123))
             return character->getPos().y < -10000.0f;
-        if (isStage(0x211))
+        if (isMissionStage(0x211))
             return character->getPos().y < 1000.0f;
         return 1;
     case CondAttackQuota: {

@@ -6,7 +6,7 @@ ZE_CLASS_DEFINE(cThinkEventScript, cUnit, Unit)
 
 namespace {
 
-ZeVector3 pointOf(u32 x, u32 y, u32 z) { return ZeVector3(f32(s32(x)), f32(s32(y)), f32(s32(z))); }
+ZeVector3 eventPoint(u32 x, u32 y, u32 z) { return ZeVector3(f32(s32(x)), f32(s32(y)), f32(s32(z))); }
 
 }  // namespace
 
@@ -120,11 +120,11 @@ void cThinkEventScript::step() {
         case EvDemo2:
         case EvDemo1:
             if (character)
-                character->requestRealTimeDemo(mOp == EvDemo2 ? 2 : 1, pointOf(w[0], w[1], w[2]));
+                character->requestRealTimeDemo(mOp == EvDemo2 ? 2 : 1, eventPoint(w[0], w[1], w[2]));
             break;
         case EvDemo:
             if (character)
-                character->requestRealTimeDemo(u8(w[0]), pointOf(w[1], w[2], w[3]));
+                character->requestRealTimeDemo(u8(w[0]), eventPoint(w[1], w[2], w[3]));
             break;
         case EvKill:
             if (mpCtrl)
@@ -135,7 +135,7 @@ void cThinkEventScript::step() {
             break;
         case EvSetPos:
             if (character)
-                character->setPos(pointOf(w[0], w[1], w[2]));
+                character->setPos(eventPoint(w[0], w[1], w[2]));
             break;
         case EvSetYaw:
             if (character)

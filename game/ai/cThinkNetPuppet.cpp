@@ -26,8 +26,8 @@ constexpr f32 kSnapDist2 = 1000000.0f;
 constexpr f32 kArriveCreature2 = 8556.25f;
 constexpr f32 kArrive2 = 13.690001f;
 constexpr f32 kRunDist2 = 169.0f;
-constexpr s32 kTurnStep = 910;       // 5 degrees in 65536 a turn
-constexpr s32 kShotTurnStep = 3640;  // 20 degrees
+constexpr s32 kPuppetTurnStep = 910;  // 5 degrees in 65536 a turn
+constexpr s32 kShotTurnStep = 3640;   // 20 degrees
 constexpr u32 kFlag0ShotState = 1u << 25;
 constexpr u32 kPitchJoint = 10;
 constexpr f32 kPitchMax = 0.7853982f;
@@ -128,9 +128,9 @@ bool cThinkNetPuppet::think(uCharacter* character) {
 void cThinkNetPuppet::turnToward(uCharacter* character) {
     const s16 current = s16(toTurnUnits(mStartAngle.y));
     const s16 diff = s16(toTurnUnits(mEndAngle.y) - current);
-    if (std::abs(s32(diff)) <= kTurnStep)
+    if (std::abs(s32(diff)) <= kPuppetTurnStep)
         return;
-    const s32 step = character->mShotReq ? kShotTurnStep : kTurnStep;
+    const s32 step = character->mShotReq ? kShotTurnStep : kPuppetTurnStep;
     const s16 turned = s16(current + (diff > 0 ? step : -step));
     mStartAngle = ZeVector3(0.0f, f32(turned) * (2.0f * kZePi) / 65536.0f, 0.0f);
     character->setAngle(mStartAngle);

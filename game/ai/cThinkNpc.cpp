@@ -75,7 +75,7 @@ constexpr ZeVector3 kTableRg08[11] = {
 
 /// Row `index` of `table`; null beyond it.
 template <class T, size_t N>
-const T* row(const T (&table)[N], s64 index) {
+const T* tableRow(const T (&table)[N], s64 index) {
     return index >= 0 && u64(index) < N ? &table[index] : nullptr;
 }
 
@@ -296,14 +296,14 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
         return code == 10 ? 0 : cThink::execCommand(character, code, argument);
     switch (code) {
     case 0:
-        setPos(character, row(kTableA, argument));
+        setPos(character, tableRow(kTableA, argument));
         return 0;
     case 1:
-        if (const ZeVector3* point = row(kTableB, argument))
+        if (const ZeVector3* point = tableRow(kTableB, argument))
             character->mTargetPos = *point;
         return 0;
     case 2:
-        if (const ZeVector3* point = row(kTableC, argument))
+        if (const ZeVector3* point = tableRow(kTableC, argument))
             character->mShootTargetPos = *point;
         return 0;
     case 3: {
@@ -336,7 +336,7 @@ u8 cThinkNpcHm04::execCommand(uCharacter* character, u32 code, s32 argument) {
         character->mObjAdj.setNodeType(argument ? 1 : 0);
         return 0;
     case 8:
-        if (const ZeVector3* point = row(kTableD, argument)) {
+        if (const ZeVector3* point = tableRow(kTableD, argument)) {
             character->setSubTargetPos(*point);
             character->mShootTargetPos = *point;
         }
@@ -458,21 +458,21 @@ u8 cThinkNpcHm41::execCommand(uCharacter* character, u32 code, s32 argument) {
         return cThinkNpcHm04::execCommand(character, code, argument);
     switch (code) {
     case 128:
-        if (const PlaceRow* place = row(kTableE, argument)) {
+        if (const PlaceRow* place = tableRow(kTableE, argument)) {
             character->setPos(place->mPos);
             character->setAngleY(place->mYaw * kDegree);
         }
         return 0;
     case 129:
-        if (const ZeVector3* point = row(kTableF, argument))
+        if (const ZeVector3* point = tableRow(kTableF, argument))
             character->mTargetPos = *point;
         return 0;
     case 130:
-        if (const ZeVector3* point = row(kTableG, argument))
+        if (const ZeVector3* point = tableRow(kTableG, argument))
             character->mShootTargetPos = *point;
         return 0;
     case 131:
-        if (const ZeVector3* point = row(kTableH, argument)) {
+        if (const ZeVector3* point = tableRow(kTableH, argument)) {
             character->setSubTargetPos(*point);
             character->mShootTargetPos = *point;
         }
@@ -553,14 +553,14 @@ u8 cThinkNpcRg04::execCommand(uCharacter* character, u32 code, s32 argument) {
     const s64 a = argument;
     switch (code) {
     case 0:
-        setPos(character, row(kTableRg04, a));
+        setPos(character, tableRow(kTableRg04, a));
         return 0;
     case 1:
-        if (const ZeVector3* point = row(kTableRg04, a + 2))
+        if (const ZeVector3* point = tableRow(kTableRg04, a + 2))
             character->mTargetPos = *point;
         return 0;
     case 2:
-        if (const ZeVector3* point = row(kTableRg04, a + 1))
+        if (const ZeVector3* point = tableRow(kTableRg04, a + 1))
             character->mShootTargetPos = *point;
         return 0;
     case 3:
@@ -600,14 +600,14 @@ u8 cThinkNpcRg08::execCommand(uCharacter* character, u32 code, s32 argument) {
     const s64 a = argument;
     switch (code) {
     case 0:
-        setPos(character, row(kTableRg08, a + 1));
+        setPos(character, tableRow(kTableRg08, a + 1));
         return 0;
     case 1:
-        if (const ZeVector3* point = row(kTableRg08, a + 2))
+        if (const ZeVector3* point = tableRow(kTableRg08, a + 2))
             character->mTargetPos = *point;
         return 0;
     case 2:
-        if (const ZeVector3* point = row(kTableRg08, a))
+        if (const ZeVector3* point = tableRow(kTableRg08, a))
             character->mShootTargetPos = *point;
         return 0;
     case 3:
@@ -639,7 +639,7 @@ u8 cThinkNpcRg08::execCommand(uCharacter* character, u32 code, s32 argument) {
             mech->requestHoverEnd();
         return 0;
     default:
-        if (const ZeVector3* point = row(kTableRg08, s64(mThinkScript.getFree(1)) + 2))
+        if (const ZeVector3* point = tableRow(kTableRg08, s64(mThinkScript.getFree(1)) + 2))
             steerToPoint(character, *point);
         return 0;
     }

@@ -20,11 +20,11 @@ namespace {
 constexpr u32 kStatusNoSearch = 1u << 13;
 constexpr f32 kItemReach = 120.0f;
 constexpr f32 kMechReach = 600.0f;
-constexpr f32 kDigReach = 480.0f;
+constexpr f32 kObjectDigReach = 480.0f;
 constexpr f32 kWeakEnergy = 100.0f;
 constexpr u32 kObjectSightMask = 0x18F400;
 constexpr f32 kYawUnit = kPi / 2048.0f;  // radians of a 12-bit angle unit
-constexpr u8 kGrenade = 0x08;
+constexpr u8 kGrenadeWeapon = 0x08;
 
 enum : u16 {
     FlagTake = 0x1,
@@ -41,7 +41,7 @@ enum : u16 {
 };
 
 /// A mount point's joint in the world; the mech's position without the joint.
-ZeVector3 jointPos(const uCharacter* mech, s32 joint) {
+ZeVector3 mechJointPos(const uCharacter* mech, s32 joint) {
     ZeVector3 out = mech->getPos();
     if (joint >= 0 && u32(joint) < mech->getJointNum())
         mech->getJointWorldPos(out, u32(joint));
@@ -130,7 +130,7 @@ bool cThinkPlHm::findWeaponObject(uCharacter* character, uCharacter* item) {
             return true;
     }
     mpActionObject = item;
-    mActObjFlag |= FlagTake | (item->mId == kGrenade ? FlagSlot1 : FlagSlotOther);
+    mActObjFlag |= FlagTake | (item->mId == kGrenadeWeapon ? FlagSlot1 : FlagSlotOther);
     return true;
 }
 
@@ -138,7 +138,7 @@ void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
     const bool weak = character->mEnergy < kWeakEnergy;
     if (mech->mItemDigCnt != 0) {
         const ZeVector3 d = mech->getPos() - character->getPos();
-        if (std::sqrt(d.x * d.x + d.z * d.z) < kDigReach) {
+        if (std::sqrt(d.x * d.x + d.z * d.z) < kObjectDigReach) {
             mActObjFlag = FlagDig | (weak ? 0 : FlagBoard);
             mpActionObject = mech;
         }
@@ -163,7 +163,7 @@ void cThinkPlHm::findMechObject(uCharacter* character, uCharacter* mech) {
     for (s32 i = 3; i >= 0; --i) {
         if ((i == 2 && hasNoMount1(mech->mId)) || (i == 3 && hasNoMount0(mech->mId)))
             continue;
-        const ZeVector3 point = jointPos(mech, points[i].mJoint);
+        const ZeVector3 point = mechJointPos(mech, points[i].mJoint);
         const ZeVector3 d = point - self;
         const f32 dy = d.y * 0.25f;
         if (!(std::sqrt(d.x * d.x + dy * dy + d.z * d.z) < rigant->getRideCheckRange(u32(i))))

@@ -18,7 +18,7 @@ bool usesJointBasis(u8 id) {
     return id == 0x01 || id == 0x30 || id == 0x34 || id == 0x51 || id == 0x80 || id == 0x84;
 }
 
-ZeVector3 normalised(const ZeVector3& v) {
+ZeVector3 normalisedOrSelf(const ZeVector3& v) {
     const f32 length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return length >= 1.1920929e-7f ? v * (1.0f / length) : v;
 }
@@ -27,7 +27,7 @@ ZeVector3 normalised(const ZeVector3& v) {
 
 void cThinkPlRg::dash(uCharacter* character, bool jointBasis) {
     const ZeVector3 stick = stickDir();
-    const ZeVector3 direction = normalised(ZeVector3(-stick.x, stick.y, -stick.z));
+    const ZeVector3 direction = normalisedOrSelf(ZeVector3(-stick.x, stick.y, -stick.z));
     const f32 speed = f32(stickMagnitude() / 3000);
     const ZeVector3 v = direction * speed;
     ZeVector3 world;
@@ -42,7 +42,7 @@ void cThinkPlRg::dash(uCharacter* character, bool jointBasis) {
         world = ZeVector3(c * v.x + s * v.z, v.y, -s * v.x + c * v.z);
     }
     character->setSpd(world);
-    character->mMoveVec = normalised(world);
+    character->mMoveVec = normalisedOrSelf(world);
 }
 
 bool cThinkPlRg::runCommonSteps(uRigant* mech) {

@@ -17,14 +17,14 @@ constexpr u32 kStatusHeld = 1u << 15;
 constexpr u32 kDrillNoFire = 1u << 12;
 constexpr u32 kPierceBits = 0x04 | 0x40;
 
-u32 motionOf(const uCharacter* mech) { return mech->getMotion(0).getMotionNo(); }
+u32 mechMotion(const uCharacter* mech) { return mech->getMotion(0).getMotionNo(); }
 
-ZeVector3 facing(const uCharacter* mech) {
+ZeVector3 mechFacing(const uCharacter* mech) {
     const f32 yaw = mech->getAngle().y;
     return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
 }
 
-/// The facing within 16 of the direction to the target, or the mech not free to turn.
+/// The mechFacing within 16 of the direction to the target, or the mech not free to turn.
 bool facesTarget(const uCharacter* mech) {
     if ((mech->mStatus & kStatusHeld) || !(mech->mStatus & uRigant::kStatusPiloted))
         return true;
@@ -91,12 +91,12 @@ void cThinkPlRg03::steerByStick(uCharacter* c, u32 flag) {
         return;
     const bool ahead = c->mMoveVec.z > 0.0f;
     const f32 d = flag ? (ahead ? -1200.0f : 800.0f) : (ahead ? 1300.0f : 1000.0f);
-    drill->mCalcSpeed = facing(c) * (f32(stickMagnitude()) / d);
+    drill->mCalcSpeed = mechFacing(c) * (f32(stickMagnitude()) / d);
 }
 
 void cThinkPlRg03::setIdleMoveVec(uCharacter* c) {
     if (auto* drill = zeCast<uRg03>(c); drill && !drill->mMode)
-        drill->mCalcSpeed = facing(c) * 15.0f;
+        drill->mCalcSpeed = mechFacing(c) * 15.0f;
     c->mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
 }
 
@@ -178,7 +178,7 @@ void cThinkPlRg06::steerByStick(uCharacter* c, u32 flag) {
     }
     const f32 b = (car->mIsBrake ? 20.0f : 35.0f) * car->mHoverAcc;
     c->mMoveVec = ZeVector3(0.0f, 0.0f, b >= 0.0f ? -1.0f : 1.0f);
-    car->mCalcSpeed = facing(c) * std::fabs(b);
+    car->mCalcSpeed = mechFacing(c) * std::fabs(b);
 }
 
 bool cThinkPlRg06::canStandStill(uCharacter* c) {
@@ -188,7 +188,7 @@ bool cThinkPlRg06::canStandStill(uCharacter* c) {
 
 void cThinkPlRg06::setIdleMoveVec(uCharacter* c) {
     if (auto* car = zeCast<uRg06>(c); car && !car->mMode)
-        car->mCalcSpeed = facing(c) * 7.0f;
+        car->mCalcSpeed = mechFacing(c) * 7.0f;
     c->mMoveVec = ZeVector3(0.0f, 0.0f, 1.0f);
 }
 
@@ -200,18 +200,18 @@ bool cThinkPlRg06::blockMove(uCharacter* c) {
 // The blade mech and the jet walker: their actions and moves belong to motions.
 
 bool cThinkPlRg07::allowActions(uCharacter* c) {
-    const u32 motion = motionOf(c);
+    const u32 motion = mechMotion(c);
     return motion == 37 || motion == 40 || motion == 43 || motion == 46;
 }
 
-bool cThinkPlRg07::allowMove(uCharacter* c) { return isArmMoveMotion(motionOf(c)); }
+bool cThinkPlRg07::allowMove(uCharacter* c) { return isArmMoveMotion(mechMotion(c)); }
 
 bool cThinkPlRg41::allowActions(uCharacter* c) {
-    const u32 motion = motionOf(c);
+    const u32 motion = mechMotion(c);
     return motion == 65 || motion == 70;
 }
 
-bool cThinkPlRg41::allowMove(uCharacter* c) { return isArmMoveMotion(motionOf(c)); }
+bool cThinkPlRg41::allowMove(uCharacter* c) { return isArmMoveMotion(mechMotion(c)); }
 
 // The large mech fires its launchers of slots 2 and 4 while their weapons are ready; the mech takes the
 // shot bits in its own step.
@@ -243,7 +243,7 @@ bool cThinkPlRg33::canStandStill(uCharacter* c) { return facesTarget(c); }
 void cThinkPlRg33::setIdleMoveVec(uCharacter* c) {
     const auto* drill = zeCast<uRg03>(c);
     if (!drill || !drill->mMode) {
-        const ZeVector3 goal = facing(c) * 5.0f;
+        const ZeVector3 goal = mechFacing(c) * 5.0f;
         c->mSpd.x += (goal.x - c->mSpd.x) * 0.5f;
         c->mSpd.y *= 0.5f;
         c->mSpd.z += (goal.z - c->mSpd.z) * 0.5f;
@@ -295,9 +295,9 @@ void cThinkPlRg20::operateMech(uCharacter* c) {
     standOrIdle(mech);
 }
 
-bool cThinkPlRg20::allowActions(uCharacter* c) { return isWalkerMotion(motionOf(c)); }
+bool cThinkPlRg20::allowActions(uCharacter* c) { return isWalkerMotion(mechMotion(c)); }
 
-bool cThinkPlRg20::allowMove(uCharacter* c) { return isWalkerMotion(motionOf(c)); }
+bool cThinkPlRg20::allowMove(uCharacter* c) { return isWalkerMotion(mechMotion(c)); }
 
 bool cThinkPlRg20::checkDismount(uCharacter* c) {
     auto* mech = zeCast<uRigant>(c);

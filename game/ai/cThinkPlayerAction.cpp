@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr u32 kStatusAnchorOut = 1u << 23;
+constexpr u32 kActionAnchorOut = 1u << 23;
 constexpr u32 kButtonHold = 0x8;
 constexpr f32 kMashTime = 20.0f;
 constexpr f32 kUseReach = 120.0f;
@@ -29,7 +29,7 @@ constexpr u8 kFireCharge = 2;
 constexpr u8 kFlameWeapon = 0x0F;
 
 bool isHooked(const uCharacter* anchor) {
-    return cThink::isAlive(anchor) && (anchor->mStatus & kStatusAnchorOut);
+    return cThink::isAlive(anchor) && (anchor->mStatus & kActionAnchorOut);
 }
 
 bool isInAir(const uCharacter* character) {
@@ -221,8 +221,8 @@ bool cThinkPlayer::runShot15(uCharacter* character) {
         return true;
     }
     const uCharacter* anchor = character->getAnchorWeapon();
-    if (isAlive(anchor) && (anchor->mStatus & kStatusAnchorOut)) {
-        character->mStatus |= kStatusAnchorOut;
+    if (isAlive(anchor) && (anchor->mStatus & kActionAnchorOut)) {
+        character->mStatus |= kActionAnchorOut;
         return startAction18(character);
     }
     if (!isBusy(character))
@@ -265,7 +265,7 @@ bool cThinkPlayer::runShot17(uCharacter* character) {
         return true;
     }
     const uCharacter* anchor = character->getAnchorWeapon();
-    if (isAlive(anchor) && (anchor->mStatus & kStatusAnchorOut))
+    if (isAlive(anchor) && (anchor->mStatus & kActionAnchorOut))
         return requestAndEnd(character, 0, 71);
     if (character->mJump.mRno == cJump::PhaseGround)
         return requestAndEnd(character, 0, 72);
@@ -331,7 +331,7 @@ bool cThinkPlayer::runAnchor(uCharacter* character) {
     const bool hooked = isHooked(anchor);
     switch (mRno[0]) {
     case 0:
-        if (character->mStatus & kStatusAnchorOut) {
+        if (character->mStatus & kActionAnchorOut) {
             mAnchorInput = 0;
             if ((character->mJump.mRno == cJump::PhaseOff && isTrg(kButtonAnchorEnd)) || !hooked)
                 return endAnchor(character, 0, 41);

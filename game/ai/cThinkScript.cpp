@@ -45,7 +45,7 @@ s32 truncateToS32(f32 value) {
     return s32(value);
 }
 
-u32 randomWord() {
+u32 scriptRandom() {
     sVelderMain* main = sVelderMain::getInstance();
     return main ? main->rand() : 0;
 }
@@ -184,7 +184,7 @@ bool cThinkScript::condition(bool& holds) {
         holds = true;
     } else if (code == CondRandom) {
         const u32 range = argument & 0xFFFF;
-        holds = range != 0 && (randomWord() & 0xFFFF) % range < (argument >> 16);
+        holds = range != 0 && (scriptRandom() & 0xFFFF) % range < (argument >> 16);
     } else if (cThinkProgram::isComparison(code)) {
         u32 value = 0;
         if (!fetch(value))
@@ -475,7 +475,7 @@ bool cThinkScript::execute(u32 op, u32 at) {
         return false;
     case OpRandomFree:
         if (a < kFreeNum)
-            mFree[a] = f32((b & 0xFFFF) + randomWord() % ((b >> 16) + 1));
+            mFree[a] = f32((b & 0xFFFF) + scriptRandom() % ((b >> 16) + 1));
         return false;
     case OpAddFree:
         if (a < kFreeNum)

@@ -40,7 +40,7 @@ constexpr u32 kMechLight = 0x2070000;
 constexpr u32 kMechHeavy = 0x2080000;
 
 template <class T>
-void forgetIfGone(T*& unit) {
+void forgetDisabled(T*& unit) {
     if (unit && !unit->isEnable())
         unit = nullptr;
 }
@@ -488,12 +488,12 @@ void cPlayer::startAll() {
 }
 
 void cPlayer::forgetGoneUnits() {
-    forgetIfGone(mpCtrlPl);
-    forgetIfGone(mpCtrlCam);
-    forgetIfGone(mpCockpit);
-    forgetIfGone(mpCockpit2);
-    forgetIfGone(mpPda);
-    forgetIfGone(mpMessage);
+    forgetDisabled(mpCtrlPl);
+    forgetDisabled(mpCtrlCam);
+    forgetDisabled(mpCockpit);
+    forgetDisabled(mpCockpit2);
+    forgetDisabled(mpPda);
+    forgetDisabled(mpMessage);
 }
 
 void cPlayer::moveAll() {

@@ -29,7 +29,6 @@ rSoundRequest* sVelderSound::spSystem01 = nullptr;
 
 namespace {
 
-constexpr u32 kStatusMute = 0x4000;
 constexpr u32 kStatusMusicOff = 0x80000;
 constexpr u32 kStatusSeOff = 0x100000;
 constexpr u32 kConfigMusic = 0x80;
@@ -42,7 +41,7 @@ constexpr u32 kStageAllSe = 0x151;
 constexpr f32 kCreatureScale = 0.8f;
 constexpr f32 kDryEmitterScale = 0.2f;
 constexpr f32 kWetEmitterScale = 0.05f;
-constexpr u32 kPathSize = 256;
+constexpr u32 kSoundPathSize = 256;
 
 sVelderSound::Bank sBankTable[] = {
     {sVelderSound::BankSe, "SYSTEM\\SYSTEM_00\\SYSTEM_00", 0},
@@ -71,7 +70,7 @@ cResource* bankResource(const sVelderSound::Bank& row) {
     return row.mResource > kIndexMax ? reinterpret_cast<cResource*>(row.mResource) : nullptr;
 }
 
-const uCharacter* localCharacter(const ZeObject* unit, u8 group) {
+const uCharacter* localSoundCharacter(const ZeObject* unit, u8 group) {
     const auto* character = zeCast<uCharacter>(const_cast<ZeObject*>(unit));
     if (!character || character->mGroup != group || character->mControlStatus != kLocalControl ||
         (character->mUCharFlag0 & kFlagPlainSound))
@@ -194,7 +193,7 @@ void sVelderSound::move() {
 sVelderSound::Bank* sVelderSound::getBankTable() { return sBankTable; }
 
 bool sVelderSound::load(const ZeClassInfo* record, const char* prefix, const char* name, cResource** out) {
-    char path[kPathSize];
+    char path[kSoundPathSize];
     std::snprintf(path, sizeof(path), "%s\\%s", prefix, name);
     cResource* resource = velderLoadOptional(record, path, sResource::RequestLoad);
     {
@@ -393,17 +392,17 @@ bool sVelderSound::isMuted() {
 }
 
 s32 sVelderSound::markNumber(s32 no, const ZeObject* unit, s32 markLocal) {
-    return markLocal == 1 && localCharacter(unit, uCharacter::GroupMech) ? (no | 0x80) : no;
+    return markLocal == 1 && localSoundCharacter(unit, uCharacter::GroupMech) ? (no | 0x80) : no;
 }
 
 void sVelderSound::applyCreatureRule(rSoundRequest* request, s32 no, const void* emitter,
                                      const ZeObject* owner) {
-    if (mpSoundN && localCharacter(owner, kGroupCreature))
+    if (mpSoundN && localSoundCharacter(owner, kGroupCreature))
         mpSoundN->scaleVolume(request, no, emitter, kCreatureScale);
 }
 
 rSoundRequest* sVelderSound::findSe(const char* name) {
-    char path[kPathSize];
+    char path[kSoundPathSize];
     std::snprintf(path, sizeof(path), "SoundN\\se\\%s", name);
     return static_cast<rSoundRequest*>(
         velderLoadOptional(&rSoundRequest::sClassRecord, path, sResource::RequestLoad));
