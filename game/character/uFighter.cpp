@@ -83,7 +83,7 @@ constexpr std::array<u8, uFighter::kActionNum> makeActionTable() {
 }
 constexpr std::array<u8, uFighter::kActionNum> kActionTable = makeActionTable();
 
-bool isBetween(u32 value, u32 first, u32 last) { return value >= first && value <= last; }
+bool inActionRange(u32 value, u32 first, u32 last) { return value >= first && value <= last; }
 
 bool useLinkData() {
     const sVelderMain* main = sVelderMain::getInstance();
@@ -260,8 +260,8 @@ void uFighter::endRouteWalk(bool demo, bool keepStatus) {
 void uFighter::actRouteMove() {
     const bool demo = mRno1 == ModeDemo;
     const u8 action = mRno2;
-    const bool walk = demo ? action == 1 : isBetween(action, 112, 117);
-    const bool keepStatus = !demo && (isBetween(action, 114, 117) || isBetween(action, 120, 123));
+    const bool walk = demo ? action == 1 : inActionRange(action, 112, 117);
+    const bool keepStatus = !demo && (inActionRange(action, 114, 117) || inActionRange(action, 120, 123));
     const ZeVector3 target = demo ? mRtdData : mGoalPos;
     const sPathFind* paths = sPathFind::spInstance;
     const u32 mesh = u32(mPathMeshNo);
@@ -457,13 +457,14 @@ bool uFighter::isPuppetMoveAction(const uFighter* fighter) {
     const u32 action = fighter->mActReqNo >> 8;
     switch (mode) {
     case 0:
-        return isBetween(action, 0, 10) || action == 24 || action == 27 || isBetween(action, 66, 68) ||
-               action == 133 || isBetween(action, 240, 245) || (action == 40 && fighter->mFTimer0 <= 0.0f);
+        return inActionRange(action, 0, 10) || action == 24 || action == 27 ||
+               inActionRange(action, 66, 68) || action == 133 || inActionRange(action, 240, 245) ||
+               (action == 40 && fighter->mFTimer0 <= 0.0f);
     case 1:
         return fighter->mGroup == GroupCreature &&
-               (isBetween(fighter->mId, 0xA0, 0xA3) || (fighter->mId == 0xA4 && action != 39));
+               (inActionRange(fighter->mId, 0xA0, 0xA3) || (fighter->mId == 0xA4 && action != 39));
     case 2:
-        return action == 15 || isBetween(action, 17, 20);
+        return action == 15 || inActionRange(action, 17, 20);
     case 3:
         return action != 12;
     default:
@@ -476,8 +477,8 @@ bool uFighter::isSyncMoveAction() const {
     const u32 action = mActReqNo >> 8;
     switch (mode) {
     case 0:
-        return isBetween(action, 3, 10) || action == 24 || action == 27 || action == 40 ||
-               isBetween(action, 66, 68) || action == 133 || isBetween(action, 243, 246);
+        return inActionRange(action, 3, 10) || action == 24 || action == 27 || action == 40 ||
+               inActionRange(action, 66, 68) || action == 133 || inActionRange(action, 243, 246);
     case 1:
         if (mGroup == GroupMech)
             return mId == 0x53 && action == 0;

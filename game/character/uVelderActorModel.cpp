@@ -18,13 +18,13 @@ const char* const kActorTextureName[] = {"model\\ice_BM-01",    "model\\ice_NM-0
                                          "model\\ice_MM-01",    "model\\carbon_CMM-01",
                                          "model\\carbon_NM-01", "model\\carbon_MM-01"};
 
-struct Look {
+struct ActorLook {
     f32 mFresnelFactor;
     f32 mSpecularPow;
     f32 mNormalFactor;
 };
-constexpr Look kIce{0.05f, 16.0f, 15.0f};
-constexpr Look kCarbon{0.0f, 1.0f, 0.0f};
+constexpr ActorLook kIce{0.05f, 16.0f, 15.0f};
+constexpr ActorLook kCarbon{0.0f, 1.0f, 0.0f};
 constexpr u32 kActorModelPass = 1;  // the pass byte of the renderer's model pass
 
 }  // namespace
@@ -126,7 +126,7 @@ void uVelderActorModel::updateFreeze() {
             useSet(mpCarbonBase, mpCarbonNormal, mpCarbonMask);
         else
             useSet(mpIceBase, mpIceNormal, mpIceMask);
-        const Look& look = mIsCarbon ? kCarbon : kIce;
+        const ActorLook& look = mIsCarbon ? kCarbon : kIce;
         mFresnelFactor = look.mFresnelFactor;
         mSpecularPow = look.mSpecularPow;
         mNormalFactor = look.mNormalFactor;

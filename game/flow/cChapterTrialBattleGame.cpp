@@ -178,7 +178,7 @@ bool contains(const u32 (&list)[N], u32 value) {
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
 
-void dropIfGone(cUnit*& unit) {
+void forgetTrialUnit(cUnit*& unit) {
     if (unit && !isLive(unit))
         unit = nullptr;
 }
@@ -294,7 +294,7 @@ bool cChapterTrialBattleGame::runBattle() {
     sVelderMain* main = sVelderMain::getInstance();
     cInfoGame* info = flow::game();
     const u32 step = chapterstep::current();
-    dropIfGone(mpIdGetReady00);
+    forgetTrialUnit(mpIdGetReady00);
     switch (subState(*this)) {
     case 0:
         if (main) {

@@ -33,7 +33,7 @@ constexpr s32 kSecondStartUpArea = 1;
 enum TitleStep : u32 { TitleOpen, TitleWait, TitleClose };
 enum AttractStep : u32 { AttractOpen, AttractStart, AttractPlay, AttractStop, AttractEnd, AttractLeft };
 
-u32 padTrigger() { return sPad::spInstance ? sPad::spInstance->getPad(0).mButtons.Trg : 0; }
+u32 titlePadTrigger() { return sPad::spInstance ? sPad::spInstance->getPad(0).mButtons.Trg : 0; }
 
 bool isSignedIn() {
     return sStorage::spInstance && sStorage::spInstance->getSignInState() != sStorage::SignedOut;
@@ -57,7 +57,7 @@ bool cDemoTitle::isStartPressed() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     if (pad && pad->isKeyTriggered(kEscape))
         return false;
-    if (padTrigger() & flow::kSkipButtons)
+    if (titlePadTrigger() & flow::kSkipButtons)
         return true;
     return pad && (pad->isActionOn(0) || pad->isActionOn(1) || pad->isKeyTriggered(kEnter) ||
                    pad->isKeyTriggered(kSpace));
@@ -228,7 +228,7 @@ void cDemoTitle::moveAttract() {
         const sVelderPad* pad = sVelderPad::spVelderInstance;
         const bool input =
             !(main && main->isInputBlocked()) &&
-            ((padTrigger() & flow::kSkipButtons) || (pad && (pad->isActionOn(0) || pad->isActionOn(1))));
+            ((titlePadTrigger() & flow::kSkipButtons) || (pad && (pad->isActionOn(0) || pad->isActionOn(1))));
         if (!mpMovie) {
             setSubState(AttractEnd);
         } else if (input && !mIsSkipped) {

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr f32 kAlignedDot = 0.9999999f;  // at or above this, facing and direction agree
-constexpr f32 kOppositeCos = -0.999f;    // below this, the shortest arc is a half turn
+constexpr f32 kOppositeLimit = -0.999f;  // below this, the shortest arc is a half turn
 constexpr f32 kAuxiliaryLimit = 0.01f;   // a component below this picks that auxiliary axis
 constexpr f32 kUpLimit = 0.925f;         // the look-at frame leaves the world up from here on
 constexpr f32 kTurnNudge = 0.1f;         // the basis builders' step away from a parallel hint
@@ -37,12 +37,12 @@ ZeQuaternion axisRotation(const ZeVector3& axis, f32 angle) {
 /// The Z axis of q: where a character faces.
 ZeVector3 facingAxis(const ZeQuaternion& q) { return quatToMatrix(q).row(2); }
 
-ZeVector3 flat(const ZeVector3& v) { return {v.x, 0.0f, v.z}; }
+ZeVector3 flatOf(const ZeVector3& v) { return {v.x, 0.0f, v.z}; }
 
 /// The horizontal facing of q and the horizontal direction, normalised; false when either is degenerate.
 bool yawPair(const ZeQuaternion& q, const ZeVector3& direction, ZeVector3& facing, ZeVector3& d) {
-    facing = flat(facingAxis(q));
-    d = flat(direction);
+    facing = flatOf(facingAxis(q));
+    d = flatOf(direction);
     if (isDegenerate(facing) || isDegenerate(d))
         return false;
     facing = normalize(facing);
@@ -65,7 +65,7 @@ bool limitedArc(ZeQuaternion& r, const ZeVector3& from, const ZeVector3& to, f32
     const ZeVector3 t = normalize(to);
     const f32 c = dot(f, t);
     const f32 angle = std::acos(clampUnit(c));
-    if (c < kOppositeCos) {
+    if (c < kOppositeLimit) {
         const ZeVector3 h = zeAbs(f.x) < kAuxiliaryLimit   ? ZeVector3(1.0f, 0.0f, 0.0f)
                             : zeAbs(f.y) < kAuxiliaryLimit ? ZeVector3(0.0f, 1.0f, 0.0f)
                                                            : ZeVector3(0.0f, 0.0f, 1.0f);

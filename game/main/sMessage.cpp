@@ -42,7 +42,7 @@ constexpr u32 kMessagePrimMode = 10;  // the screen batches
 constexpr u32 kOutlineRgb = 0x202020;
 constexpr f32 kItalic = 0.15f;
 constexpr f32 kPdaX = 120.0f, kPdaY = 187.0f;
-constexpr u32 kLanguageEnglish = 1;
+constexpr u32 kMessageEnglish = 1;
 
 struct LanguageFiles {
     const char* mpFont;
@@ -75,7 +75,7 @@ constexpr LanguageFiles kLanguageFiles[sMessage::kLanguageNum] = {
 #undef HV_MESSAGE_SETS
 
 const LanguageFiles& filesOf(u32 language) {
-    return kLanguageFiles[language < sMessage::kLanguageNum ? language : kLanguageEnglish];
+    return kLanguageFiles[language < sMessage::kLanguageNum ? language : kMessageEnglish];
 }
 
 /// A point of the 1280 x 720 layout mapped bilinearly into the quadrilateral.
@@ -154,7 +154,7 @@ u32 sMessage::languageOf(u16 languageId) {
     case 0x19:
         return 12;
     default:
-        return kLanguageEnglish;
+        return kMessageEnglish;
     }
 }
 

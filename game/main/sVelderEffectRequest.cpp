@@ -50,7 +50,7 @@ constexpr u32 cat(u32 category) { return RowThrottle | category << RowCategorySh
 u32 rowCategory(const RequestRow& row) { return (row.mFlags >> RowCategoryShift) & 3; }
 
 constexpr u32 L = RowLight;
-constexpr u32 M = RowMarker;
+constexpr u32 Mark = RowMarker;
 constexpr u32 G = RowGenerator;
 constexpr u32 O = RowOnlineAdd;
 constexpr u32 A = RowAltMaterial;
@@ -58,12 +58,12 @@ constexpr u32 K = RowLife;
 constexpr u32 F = RowNoFog;
 
 const RequestRow kKind0Rows[] = {
-    {1, 1, L | M, -1},
-    {7, 7, L | M, -1},
-    {28, 29, L | M, -1},
-    {56, 56, L | M, -1},
-    {194, 194, L | M, -1},
-    {197, 198, L | M, -1},
+    {1, 1, L | Mark, -1},
+    {7, 7, L | Mark, -1},
+    {28, 29, L | Mark, -1},
+    {56, 56, L | Mark, -1},
+    {194, 194, L | Mark, -1},
+    {197, 198, L | Mark, -1},
     {2, 2, L, -1},
     {11, 11, L, -1},
     {30, 33, L, -1},
@@ -140,11 +140,11 @@ const RequestRow kKind0Rows[] = {
     family(91, 97, K),
     family(98, 104, K),
     family(105, 111, K),
-    family(59, 61, M),
-    family(199, 200, L | M),
-    {115, 115, M, 1},
-    {116, 116, M, 0},
-    {156, 156, M, -1},
+    family(59, 61, Mark),
+    family(199, 200, L | Mark),
+    {115, 115, Mark, 1},
+    {116, 116, Mark, 0},
+    {156, 156, Mark, -1},
     {181, 183, RowFamily, 180},
     {184, 186, RowFamily | G, 180},
     {320, 320, 0, 1},
