@@ -1,3 +1,4 @@
+#include "GameMath.h"
 #include "GameShared.h"
 #include "sBattle.h"
 #include "sHavok.h"
@@ -33,12 +34,6 @@ f32 wrapToPi(f32 a) {
     while (a <= -kZePi)
         a += (2.0f * kZePi);
     return a;
-}
-
-f32 angleBetween(const ZeVector3& a, const ZeVector3& b) {
-    f32 c = dot(normalize(a), normalize(b));
-    c = c < -1.0f ? -1.0f : (c > 1.0f ? 1.0f : c);
-    return std::acos(c);
 }
 
 }  // namespace
