@@ -60,8 +60,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(BrnLogoMovie, theMovieCanBeSkippedOnlyAfterItsFirstThirtyFramesAndTheLogoEndsWithIt) {
     for (const char* extension : {"wmv", "mem.wmv"}) {
         SCOPED_TRACE(extension);
@@ -103,3 +101,5 @@ TEST_F(BrnLogoMovie, theMovieCanBeSkippedOnlyAfterItsFirstThirtyFramesAndTheLogo
         ZeFile::remove((mRoot + "\\nativePC\\movie\\nvidia." + extension).c_str());
     }
 }
+
+}  // namespace
