@@ -34,7 +34,7 @@ constexpr u32 kRouteFilter = 0x1000000;
 constexpr s32 kBodyLava = 19;
 constexpr s32 kBodyWater = 254;
 
-bool isAlive(const cUnit* unit) {
+bool isAliveNotDead(const cUnit* unit) {
     if (!unit || unit->getState() != cUnit::StateAlive)
         return false;
     const auto* character = zeCast<uCharacter>(unit);
@@ -109,7 +109,7 @@ bool isShellNear(const uCharacter* character, f32 range) {
     if (!units)
         return false;
     for (cUnit* unit = units->getLine(kShellLine).getTop(); unit; unit = unit->getNext()) {
-        if (!isAlive(unit))
+        if (!isAliveNotDead(unit))
             continue;
         if (const auto* model = zeCast<uShellModel>(unit)) {
             if (length(model->getPos() - character->getPos()) <= range)
@@ -130,7 +130,7 @@ bool isKinNearRoutePoint(const uCharacter* character, s32 range) {
     const ZeClassInfo* own = character->getClassInfo();
     for (cUnit* unit = units->getLine(sBattle::kCharacterLine).getTop(); unit; unit = unit->getNext()) {
         const auto* other = zeCast<uCharacter>(unit);
-        if (other && isAlive(other) && ZeClassInfo::isKindOf(other, own) &&
+        if (other && isAliveNotDead(other) && ZeClassInfo::isKindOf(other, own) &&
             truncatedDistance(other->getPos(), character->mGoalPos) < range)
             return true;
     }
@@ -312,7 +312,7 @@ void restartRouteWalk(uCharacter* character) {
 
 bool setRouteToPlayer(uCharacter* character) {
     const uCharacter* local = localPlayerCharacter();
-    if (!isAlive(local))
+    if (!isAliveNotDead(local))
         return false;
     character->mGoalPos = local->getPos();
     return true;
@@ -486,7 +486,7 @@ u8 cThink::checkCondition(uCharacter* character, u32 code, s32 argument) {
         return shot && length(shot->mPosition - pos) < f32(argument);
     }
     case 0x1B:
-        return isAlive(mpTarget);
+        return isAliveNotDead(mpTarget);
     case 0x1C:
         return target && length(target->getPos() - pos) < f32(argument);
     case 0x1D:
