@@ -24,7 +24,7 @@ ZeVector3 mechFacing(const uCharacter* mech) {
     return ZeVector3(std::sin(yaw), 0.0f, std::cos(yaw));
 }
 
-/// The mechFacing within 16 of the direction to the target, or the mech not free to turn.
+/// The facing within 16 of the direction to the target, or the mech not free to turn.
 bool facesTarget(const uCharacter* mech) {
     if ((mech->mStatus & kStatusHeld) || !(mech->mStatus & uRigant::kStatusPiloted))
         return true;

@@ -1308,7 +1308,7 @@ s32 clampScore(s64 score) {
     return score > 0x7FFFFFFF ? 0x7FFFFFFF : score < -0x7FFFFFFF ? -0x7FFFFFFF : s32(score);
 }
 
-/// The egg flow::rules' score: the less keep time left, the higher.
+/// The egg rules' score: the less keep time left, the higher.
 s32 eggScore(f32 keep, s32 potential) {
     const f32 kept = keep < 0.0f ? 0.0f : keep > kEggScoreLimit ? kEggScoreLimit : keep;
     return clampScore(s64((kEggScoreLimit - kept) * f32(kScoreUnit) + f32(positiveOrZero(potential))));
@@ -1633,7 +1633,7 @@ void cChapter0E::countResult() {
         game.writeSave<f32>(cInfoGame::kRankedEnergy,
                             game.readSave<f32>(cInfoGame::kRankedEnergy) + game.mSingleWork.mEnergy);
     }
-    // `mResultFlag` order: flow::rules 1, 0, 2, 3, 4, 5, 6, 7, 9, 10, 11.
+    // `mResultFlag` order: rules 1, 0, 2, 3, 4, 5, 6, 7, 9, 10, 11.
     constexpr s32 kFlagOfRule[12] = {1, 0, 2, 3, 4, 5, 6, 7, -1, 8, 9, 10};
     const s32 gameRule = rule->mSessionRule.gameRule;
     const s32 flag = gameRule >= 0 && gameRule < 12 ? kFlagOfRule[gameRule] : -1;

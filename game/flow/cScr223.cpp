@@ -13,7 +13,7 @@ ZE_CLASS_DEFINE(cScr223, cScr, Area)
 
 namespace {
 
-/// The flag kind and bitIndex number with which an event script addresses `mask` of mission word `word`.
+/// The flag kind and bit number with which an event script addresses `mask` of mission word `word`.
 constexpr u32 kind(u32 word) { return 8 + word; }
 constexpr u32 bitIndex(u32 mask) { return 31 - u32(std::countr_zero(mask)); }
 

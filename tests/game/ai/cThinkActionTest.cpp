@@ -363,7 +363,7 @@ TEST_F(ThinkActionTest, aHumanGivesItsWeaponToTheMechsMount) {
     EXPECT_EQ(mpThink->mActFlag, 0);
     EXPECT_EQ(mpThink->mpHandOverWeapon, nullptr);
 
-    // Refused: the action ends without a closing actionRequest; a mech never runs it.
+    // Refused: the action ends without a closing request; a mech never runs it.
     mpThink->mActObjFlag = 1u << 1;
     ASSERT_TRUE(mpThink->tryPickUp(mpHuman, 0));
     EXPECT_TRUE(mpThink->runAction(mpHuman));

@@ -411,9 +411,8 @@ TEST(PushApart, propertiesAndNodeAttributes) {
     std::string names;
     for (const ZeProperty* entry = list.first(); entry; entry = entry->getNewer())
         names += std::string(entry->getName()) + ",";
-    EXPECT_EQ(names,
-              "mInitCalc,mSleep,mNum,mUseNum,AdjNode,mppNode,,mAdjVec,mAdjVecOld,mScrAdjVecOld,mAdjNum,"
-              "mpOnTarget,mpUnit,mpRes,");
+    EXPECT_EQ(names, "mInitCalc,mSleep,mNum,mUseNum,Node,mppNode,,mAdjVec,mAdjVecOld,mScrAdjVecOld,mAdjNum,"
+                     "mpOnTarget,mpUnit,mpRes,");
     list.find("mNum")->setU32(3);
     ASSERT_EQ(set.getNum(), 3u);
     set.addNode(0, 0);

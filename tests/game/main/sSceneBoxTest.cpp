@@ -22,7 +22,7 @@ namespace {
 using Zone = rSceneBoxLayout::LayoutInfo;
 using Fog = sSceneBox::Fog;
 
-/// A boxPrism zone over x0..x1, z0..z1 from y 0 up by 1000.
+/// A prism zone over x0..x1, z0..z1 from y 0 up by 1000.
 Zone boxPrism(f32 x0, f32 x1, f32 z0, f32 z1, u32 priority, u32 success, u32 shape = 1) {
     Zone zone;
     zone.mShape = shape;
@@ -121,7 +121,7 @@ TEST_F(SceneBoxTest, queriesFindTheLowestPriorityZoneOfTheCellOrTheDefaultOutsid
     const Case cases[] = {
         {"the overlap answers with the lower priority", {250, 10, 250}, 0x4, true, 2},
         {"only the higher one reaches here", {150, 10, 150}, 0x4, true, 5},
-        {"above the boxPrism", {150, 1001, 150}, 0x4, false, 0},
+        {"above the prism", {150, 1001, 150}, 0x4, false, 0},
         {"equal outlines: the lower priority", {550, 10, 550}, 0x4, true, 1},
         {"outside the grid: the default zone, whatever its shape", {-10, 10, 50}, 0x2, true, 9},
         {"outside the grid without the asked setting", {1600, 10, 50}, 0x4, false, 0},

@@ -23,7 +23,7 @@ using Voice = sSoundN::Voice;
 
 constexpr u32 kLive = sSeGenerator::CheckEnabled | sSeGenerator::CheckArmed;
 
-/// A itemPrism over x0..x1, z0..z1 (corners in outline order) from `floor` up by `height`.
+/// A prism over x0..x1, z0..z1 (corners in outline order) from `floor` up by `height`.
 Item itemPrism(f32 x0, f32 x1, f32 z0, f32 z1, f32 floor, f32 height, u32 check = kLive) {
     Item item;
     item.mShape = 1;

@@ -35,7 +35,7 @@ Plays sortedPlays(Plays plays) {
 
 class VelderSoundTableTest : public VelderSoundTest {
 protected:
-    /// (request, number) of every live voice, sortedPlays.
+    /// (request, number) of every live voice, sorted.
     Plays plays() const {
         Plays out;
         for (const Voice* voice : liveVoices())
