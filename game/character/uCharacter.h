@@ -224,7 +224,7 @@ public:
     static constexpr u16 kNoAction = 0xFFFF;
     static constexpr u32 kCollisionMask = 0x18F400;
     static constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;  // the attributes of a drawn unit
-    static constexpr u32 kUserWorkNoDrop = 11;  // the user word that keeps the carried items
+    static constexpr u32 kUserWorkNoDrop = 11;  // the user word of the no-drop flag
     static constexpr u32 kJointNumberNum = 256;
     static constexpr f32 kAlertTime = 60.0f;
     // Collision bodies of the stage: lava and the two abyss kinds.
