@@ -41,7 +41,6 @@ public:
         CmdFreeDifficulty = 0x40000001,
     };
     static constexpr u32 kFlag0OutOfTerritory = 0x100000;
-    static constexpr u32 kStatusBusy = 0x100;
     static constexpr u32 kStatusAboard = 0x2000;
     static constexpr u32 kStatusEnded = 0x20000000;  // of the think's `mStatus`: the routine ended
     static constexpr u32 kWatchLimit = 300;

@@ -223,6 +223,17 @@ public:
     static constexpr u32 kMotSeqNameNum = 32;
     static constexpr u16 kNoAction = 0xFFFF;
     static constexpr u32 kCollisionMask = 0x18F400;
+    static constexpr u32 kDrawn = cUnit::AttrTrans | cUnit::AttrDrawEnable;  // the attributes of a drawn unit
+    static constexpr u32 kUserWorkNoDrop = 11;  // the user word of the no-drop flag
+    static constexpr u32 kJointNumberNum = 256;
+    static constexpr f32 kAlertTime = 60.0f;
+    // Collision bodies of the stage: lava and the two abyss kinds.
+    static constexpr s32 kLavaBody = 19;
+    static constexpr s32 kAbyssBody = 254;
+    static constexpr s32 kAbyssBody2 = 255;
+    // Move lines of the items and of the carried weapons.
+    static constexpr u32 kItemLine = 13;
+    static constexpr u32 kCarriedLine = 14;
     static constexpr u32 kLayerPauseBit = uModel::Motion::AttrHold;
     static constexpr u8 kDrawPassExtra = 0xC;  // the draw-pass bits 2 and 3 of the extra passes
 

@@ -1,4 +1,5 @@
 #include "uControl.h"
+#include "GameShared.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -23,15 +24,9 @@ ZE_CLASS_DEFINE_EX(uControl, cUnit, Unit, 0, ZeClassInfo::FlagAbstract)
 
 namespace {
 
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
-
-bool isPresent(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
-}
-
 template <class T>
 void dropGone(T*& unit) {
-    if (unit && !isPresent(unit))
+    if (unit && !isLive(unit))
         unit = nullptr;
 }
 
@@ -347,7 +342,7 @@ void uControl::checkCharacterState(bool flag) {
         mech->requestAction(10, 0);
         uCharacter* pilot = mpThink ? mpThink->mpPilot : mpSubChar;
         constexpr u32 kInherited = uCharacter::Flag0Abyss | uCharacter::Flag0Lava;
-        if (isPresent(pilot))
+        if (isLive(pilot))
             pilot->mUCharFlag0 = (pilot->mUCharFlag0 & ~kInherited) | (mech->mUCharFlag0 & kInherited);
         ejectPilot();
         mRideOffReason = 4;

@@ -1,6 +1,7 @@
 // The controller's unit messages: what this machine's player sends the others,
 // and how a remote player's messages are queued, picked and applied to its
 // puppet.
+#include "GameShared.h"
 #include "cItemPost.h"
 #include "cPlayer.h"
 #include "cThinkNetPuppet.h"
@@ -26,7 +27,7 @@ namespace {
 
 using M = cNetGameMessage;
 
-constexpr f32 kDirScale = 32767.0f;
+constexpr f32 kNetDirScale = 32767.0f;
 constexpr f32 kSendDistanceSq = 90000.0f;  // 300 units
 constexpr u32 kMoveSendInterval = 10;
 constexpr u32 kFastActionInterval = 4;
@@ -40,8 +41,8 @@ constexpr u32 kFlag1MechHold = 1u << 8;
 constexpr u32 kMomentReborn = 1u << 20;
 constexpr u8 kCodeGiveUp = 4;
 constexpr u32 kLockSlots = 2;  // the shot state's eight lock targets: those of weapon slots 0 and 1
-constexpr u32 kLockFirst = 148;
-constexpr u32 kLockSecond = 156;
+constexpr u32 kNetLockFirst = 148;
+constexpr u32 kNetLockSecond = 156;
 constexpr u32 kBombJoint = 10;
 constexpr u32 kPayloadB = 101;
 constexpr u32 kPayloadC = 102;
@@ -57,10 +58,6 @@ sVelderNetwork* getNetwork() {
 u32 getClock() {
     const sVelderMain* main = sVelderMain::getInstance();
     return main ? main->getSystemTimerVF() : 0;
-}
-
-bool isPresent(const cUnit* unit) {
-    return unit && (unit->getState() == cUnit::StateCreated || unit->getState() == cUnit::StateAlive);
 }
 
 bool isFiniteVector(const ZeVector3& v) {
@@ -265,8 +262,8 @@ bool uControl::isMessageInRange(const u8* message) const {
             !isFiniteVector(M::getVector(message, kPayloadF)) || !isFiniteVector(M::getVector(message, 124)))
             return false;
         for (u32 k = 0; k < kLockSlots * uCharacter::kMultiLockNum; ++k) {
-            const u8 first = M::getU8(message, kLockFirst + k);
-            const u8 second = M::getU8(message, kLockSecond + k);
+            const u8 first = M::getU8(message, kNetLockFirst + k);
+            const u8 second = M::getU8(message, kNetLockSecond + k);
             if (second != M::kNone && (first < sItemManager::TableWeapon || first > sItemManager::TableBomb ||
                                        second >= sItemManager::kTableSize))
                 return false;
@@ -384,7 +381,7 @@ bool uControl::applyMessage(u8* message) {
             info->Flag = true;
             info->DmgVec = ZeVector3(f32(M::getS16(message, M::OffPayload)),
                                      f32(M::getS16(message, kPayloadC)), f32(M::getS16(message, kPayloadD))) *
-                           (1.0f / kDirScale);
+                           (1.0f / kNetDirScale);
             info->Attribute = M::getU32(message, kPayloadE);
         }
         return true;
@@ -548,8 +545,8 @@ void uControl::applyShot(const u8* message) {
     character->setWepChargeLevels(levels, 2);
     for (u32 k = 0; k < kLockSlots * uCharacter::kMultiLockNum; ++k) {
         const u32 slot = k / uCharacter::kMultiLockNum, entry = k % uCharacter::kMultiLockNum;
-        const u8 first = M::getU8(message, kLockFirst + k);
-        const u8 second = M::getU8(message, kLockSecond + k);
+        const u8 first = M::getU8(message, kNetLockFirst + k);
+        const u8 second = M::getU8(message, kNetLockSecond + k);
         cUnit* target = nullptr;
         s16 joint = 0;
         if (second == M::kNone) {
@@ -557,7 +554,7 @@ void uControl::applyShot(const u8* message) {
             target = player ? player->getChar() : nullptr;
         } else {
             cUnit* bomb = getItem(first, second);
-            if (isPresent(bomb)) {
+            if (isLive(bomb)) {
                 target = bomb;
                 const auto* model = zeCast<uModel>(bomb);
                 joint = model && model->getJointNum() > kBombJoint ? s16(kBombJoint) : 0;
@@ -638,13 +635,13 @@ void uControl::applyMovement(const u8* message, bool isMoveMessage) {
     character->mMoveVec =
         ZeVector3(f32(M::getS16(message, M::OffMoveVec)), f32(M::getS16(message, M::OffMoveVec + 2)),
                   f32(M::getS16(message, M::OffMoveVec + 4))) *
-        (1.0f / kDirScale);
+        (1.0f / kNetDirScale);
 
     const u32 word = M::getWord40(message);
     character->mStatus =
         (word & M::WordStatusBit9) ? character->mStatus | kStatusBit9 : character->mStatus & ~kStatusBit9;
     const cPlayer* owner = cPlayer::getSlot(s32(M::getSenderSlot(message)));
-    if (uCtrlPlayer* lit = owner ? owner->mpCtrlPl : nullptr; isPresent(lit))
+    if (uCtrlPlayer* lit = owner ? owner->mpCtrlPl : nullptr; isLive(lit))
         lit->mIsLightOn = (word & M::WordLight) ? 1 : 0;
     if (auto* human = zeCast<uHuman>(character);
         human && !(word & M::WordHumanHook) && human->wantsStateHook())
@@ -688,7 +685,7 @@ bool uControl::followRemoteRide(const u8* message) {
     const s8 rideRG = s8(M::getU8(message, M::OffRideRG));
     if (group == uCharacter::GroupHuman && character->mGroup == uCharacter::GroupMech) {
         uCharacter* pilot = mpThink->mpPilot;
-        if (rideRG == -1 || !isPresent(pilot))
+        if (rideRG == -1 || !isLive(pilot))
             return false;
         switch ((M::getWord40(message) >> M::WordReasonShift) & 7) {
         case 2:
@@ -848,9 +845,9 @@ bool uControl::sendNewAction() {
         withState();
         if (const cHit::DmgInfo* info = getHitRecord(character)) {
             const ZeVector3 dir = normalize(info->DmgVec);
-            out.setS16(M::OffPayload, s16(dir.x * kDirScale));
-            out.setS16(kPayloadC, s16(dir.y * kDirScale));
-            out.setS16(kPayloadD, s16(dir.z * kDirScale));
+            out.setS16(M::OffPayload, s16(dir.x * kNetDirScale));
+            out.setS16(kPayloadC, s16(dir.y * kNetDirScale));
+            out.setS16(kPayloadD, s16(dir.z * kNetDirScale));
             out.setU32(kPayloadE, u32(info->Attribute));
         }
         return send(M::KindHit, 0, true, block);
@@ -1018,8 +1015,8 @@ void uControl::sendState() {
             first = u8(bomb->mItemStatus.mItemKind);
             second = getItemIndex(bomb);
         }
-        out.setU8(kLockFirst + k, first);
-        out.setU8(kLockSecond + k, second);
+        out.setU8(kNetLockFirst + k, first);
+        out.setU8(kNetLockSecond + k, second);
     }
     const bool isHuman = character->mGroup == uCharacter::GroupHuman;
     const u32 subChannel = isHuman && (shot & 0x2) ? 3 : 0;

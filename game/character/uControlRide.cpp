@@ -1,4 +1,5 @@
 // The controller's boarding, leaving and ejection of a mech's pilot.
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThink.h"
 #include "sNetwork.h"
@@ -11,8 +12,6 @@
 #include "uRigant.h"
 
 namespace {
-
-bool isOnline() { return sNetwork::spInstance && sNetwork::spInstance->isOnlineMode(); }
 
 void clearShotRequests(uCharacter* character) {
     character->mShotReq = 0;

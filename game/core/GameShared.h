@@ -9,6 +9,9 @@
 #include "sVelderPad.h"
 #include "sVelderSound.h"
 
+/// The move lines of the players' characters and of the stage objects.
+constexpr u32 kPlayerLine = 7;
+constexpr u32 kObjectLine = 10;
 /// The move line of the game's shells.
 constexpr u32 kShellLine = 17;
 /// The move line of the game's effect units.

@@ -181,8 +181,6 @@ protected:
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace
-
 TEST_F(PathStage, aMoverCrossesAStageFromCornerToCornerByFollowerAndByTable) {
     writeStage(0x123, {{"", 5, 5}});
     for (bool useLinkData : {false, true}) {
@@ -230,3 +228,5 @@ TEST_F(PathStage, theStageWithThreeRouteFilesBuildsThreeMeshesWithTheirTables) {
     EXPECT_EQ(mpPathFind->getPathMeshNum(), 0u);
     EXPECT_EQ(mpPathFind->getRouteTableNum(), 0u);
 }
+
+}  // namespace

@@ -70,8 +70,6 @@ public:
 
 class MechFamilyTest : public MechThinkTest {};
 
-}  // namespace
-
 TEST_F(MechFamilyTest, everyMemberIsMadeByItsIdWithTheMechTargetsPageAndNoDamageLock) {
     auto* mech = makeMech<PartMech<uRigant>>(0x01);
     mech->mUCharFlag0 |= C::Flag0Lava;
@@ -120,8 +118,6 @@ TEST_F(MechFamilyTest, noValidHitRecordGivesNoDamageNorDownReaction) {
         EXPECT_EQ(think->selectDownAction(mpMech.get(), record), kNone);
     }
 }
-
-namespace {
 
 /// A member's answers by category: 2 on the ground, with `mMomentFlag` 0x8000 and hovering; 3 on the
 /// ground and hovering; 8, 13, 14 and 14 with 0x8000; then 1, 5 and 12.
@@ -188,8 +184,6 @@ Forced forcedByName(const std::string& name) {
     }
     return {};
 }
-
-}  // namespace
 
 TEST_F(MechFamilyTest, eachMemberMapsTheHitCategoriesByItsRow) {
     auto* mech = makeMech<PartMech<uRigant>>(0x01);
@@ -573,8 +567,6 @@ TEST_F(MechFamilyTest, aGunnerWhoseTargetIsBeyondItsReachOnlyApproaches) {
     }
 }
 
-namespace {
-
 /// A hand weapon whose record gives its kind byte (2: a charge weapon).
 struct HandWeapon {
     explicit HandWeapon(u32 kind) {
@@ -584,8 +576,6 @@ struct HandWeapon {
     cWeaponParam mParam{};
     uWeapon mWeapon;
 };
-
-}  // namespace
 
 TEST_F(MechFamilyTest, modelFiveFiresFromItsStanceAndHoldsItUntilTheChargeIsOut) {
     makeMech<PartMech<uRigant>>(0x05, 0);
@@ -1166,3 +1156,5 @@ TEST_F(MechFamilyTest, modelFortyOnesPodWaitsEndOnceTheWaitTimerPassesOneHundred
     EXPECT_EQ(mech->mWaitTimer, 121.0f);
     EXPECT_EQ(mech->mOMPFormationNo, 0);
 }
+
+}  // namespace

@@ -489,8 +489,6 @@ TEST_F(PlayerMechTest, badInputDoesNotCrash) {
     EXPECT_FALSE(mpThink->think(nullptr));
 }
 
-}  // namespace
-
 TEST_F(PlayerMechTest, theMechFiresItsFirstTwoSlotsOnTheGroundForcedUnlessLockedAndForcedInTheAir) {
     cWeaponParam record{};
     record.BulletReload = record.BulletMax = 30;
@@ -595,3 +593,5 @@ TEST_F(PlayerMechTest, theLargeMechFiresSlotsTwoAndFourOnlyWhileTheirWeaponsAreR
         EXPECT_EQ(mech->mShotReq, row.mShots);
     }
 }
+
+}  // namespace

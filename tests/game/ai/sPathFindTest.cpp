@@ -49,8 +49,6 @@ protected:
     sPathFind mPathFind;
 };
 
-}  // namespace
-
 TEST_F(PathSystem, aNewSystemHasAFullSearchTableAndNothingElse) {
     EXPECT_EQ(sPathFind::spInstance, &mPathFind);
     EXPECT_EQ(mPathFind.getSearchCapacity(), 256u);
@@ -436,3 +434,5 @@ TEST_F(PathSystem, aNextHopTableLeadsFromEveryNodeOfAGridToEveryOther) {
         }
     }
 }
+
+}  // namespace

@@ -30,10 +30,10 @@ namespace {
 
 using M = cNetGameMessage;
 
-constexpr u8 kId = 0xF2;
-constexpr u8 kType = 0x00;
-constexpr u32 thinkId(u32 family, u8 group) {
-    return family << 24 | u32(group) << 16 | u32(kId) << 8 | kType;
+constexpr u8 kNetId = 0xF2;
+constexpr u8 kNetType = 0x00;
+constexpr u32 netThinkId(u32 family, u8 group) {
+    return family << 24 | u32(group) << 16 | u32(kNetId) << 8 | kNetType;
 }
 
 /// This machine's player's think: requests the action it is given and reports
@@ -71,25 +71,26 @@ public:
     u8 mCharge = 0;             // the charge request made while thinking
     std::function<void()> mOnThink;
 };
-ZE_CLASS_DEFINE_EX(NetThinkPlayer, cThink, Unit, thinkId(uControl::FamilyPlayer, uCharacter::GroupHuman), 0)
+ZE_CLASS_DEFINE_EX(NetThinkPlayer, cThink, Unit, netThinkId(uControl::FamilyPlayer, uCharacter::GroupHuman),
+                   0)
 
 class NetThinkPlayerMech : public NetThinkPlayer {
     ZE_CLASS(NetThinkPlayerMech, NetThinkPlayer)
 };
 ZE_CLASS_DEFINE_EX(NetThinkPlayerMech, NetThinkPlayer, Unit,
-                   thinkId(uControl::FamilyPlayer, uCharacter::GroupMech), 0)
+                   netThinkId(uControl::FamilyPlayer, uCharacter::GroupMech), 0)
 
 class NetThinkPuppet : public cThinkNetPuppet {
     ZE_CLASS(NetThinkPuppet, cThinkNetPuppet)
 };
 ZE_CLASS_DEFINE_EX(NetThinkPuppet, cThinkNetPuppet, Unit,
-                   thinkId(uControl::FamilyPuppet, uCharacter::GroupHuman), 0)
+                   netThinkId(uControl::FamilyPuppet, uCharacter::GroupHuman), 0)
 
 class NetThinkPuppetMech : public cThinkNetPuppet {
     ZE_CLASS(NetThinkPuppetMech, cThinkNetPuppet)
 };
 ZE_CLASS_DEFINE_EX(NetThinkPuppetMech, cThinkNetPuppet, Unit,
-                   thinkId(uControl::FamilyPuppet, uCharacter::GroupMech), 0)
+                   netThinkId(uControl::FamilyPuppet, uCharacter::GroupMech), 0)
 
 /// A fighter whose height-keeping request the test names.
 /// A weapon that binds without weapon data.
@@ -202,8 +203,8 @@ protected:
         frame();
         made->mRno0 = uCharacter::RoutineUpdate;
         made->mGroup = group;
-        made->mId = kId;
-        made->mType = kType;
+        made->mId = kNetId;
+        made->mType = kNetType;
         made->mLife = 100.0f;
         made->mLifeMax = 100.0f;
         return made;
@@ -1025,7 +1026,7 @@ TEST_F(NetControlTest, TheNewActionTableSendsOneMessageOfItsRow) {
     for (const auto& row : cases) {
         SCOPED_TRACE(row.mpName);
         body->mGroup = uCharacter::GroupHuman;
-        body->mId = kId;
+        body->mId = kNetId;
         body->mHit.mpDmgInfo->Flag = false;
         think->mIsReloading = false;
         think->mCharge = 0;
