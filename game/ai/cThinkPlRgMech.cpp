@@ -1,3 +1,4 @@
+#include "GameShared.h"
 #include "cPlayer.h"
 #include "cThinkPlRg.h"
 #include "sInfoManager.h"
@@ -16,11 +17,6 @@ bool isDrill(u8 id) { return id == 0x03 || id == 0x13 || id == 0x53; }
 bool isCar(u8 id) { return id == 0x06 || id == 0x16 || id == 0x56 || id == 0x66; }
 bool usesJointBasis(u8 id) {
     return id == 0x01 || id == 0x30 || id == 0x34 || id == 0x51 || id == 0x80 || id == 0x84;
-}
-
-ZeVector3 normalisedOrSelf(const ZeVector3& v) {
-    const f32 length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    return length >= 1.1920929e-7f ? v * (1.0f / length) : v;
 }
 
 }  // namespace
