@@ -35,6 +35,7 @@ public:
     static constexpr u32 kSubSceneMain = 31;  // the viewport's own scene
     static constexpr u32 kDefaultBlend = 0x01220122;
     static constexpr u32 kDefaultDrawState = 0x27D042A3;
+    static constexpr u32 kCopyDrawState = 0x07C842A0;  // the screen copies
 
     /// Selection-word bits.
     enum Select : u32 {
