@@ -98,6 +98,8 @@ public:
         FlagKind2 = 0x200,
         FlagKind0 = 0x400,
     };
+    /// The flags of a menu group heading: never written, a section.
+    static constexpr u16 kGroupFlags = FlagNoWrite | FlagSection;
 
     /// Largest value in memory (an obb, or an embedded entry); getters may fill a scratch value this big.
     static constexpr u32 kValueMax = 128;

@@ -28,7 +28,6 @@ constexpr f32 kGravity = 9.8f;
 constexpr f32 kSpeedMax = 8.0f;
 constexpr f32 kRelax = 0.3f;
 constexpr u32 kRelaxPasses = 8;
-constexpr f32 kDegree = 0.017453292f;
 constexpr f32 kHalfPi = 1.5707964f;
 constexpr f32 kOpposite = -0.999f;
 constexpr f32 kMoveMin = 0.0001f;
@@ -366,8 +365,8 @@ void uCloth::Chain::limitAngle(const ConstraintInfo& constraint) {
         d = ZeQuaternion(-d.x, -d.y, -d.z, d.w);
     f32* parts[3] = {&d.x, &d.y, &d.z};
     for (u32 k = 0; k < 3; ++k) {
-        const f32 lo = std::sin(constraint.mMin[k] * kDegree / 2.0f);
-        const f32 hi = std::sin(constraint.mMax[k] * kDegree / 2.0f);
+        const f32 lo = std::sin(constraint.mMin[k] * kZeDegree / 2.0f);
+        const f32 hi = std::sin(constraint.mMax[k] * kZeDegree / 2.0f);
         *parts[k] = std::max(std::min(*parts[k], hi), lo);
     }
     d.w = std::sqrt(1.0f - (d.x * d.x + d.y * d.y + d.z * d.z));

@@ -233,7 +233,8 @@ public:
         f32 mDepthScale = 0.0f;
         u32 mBlend = kDefaultBlend;
         u32 mDrawState = kDefaultDrawState;
-        u32 mFlags = 0;  // bits 0-7 the kind; bit 8 swaps culling; bits 9-16 the scene's
+        static constexpr u32 kCullSwap = 0x100;
+        u32 mFlags = 0;  // bits 0-7 the kind; bit 8 (kCullSwap) swaps culling; bits 9-16 the scene's
         Rect mViewportRect;
         s32 mTargetWidth = 0, mTargetHeight = 0;
         TextureBase* mpSceneTexture = nullptr;
