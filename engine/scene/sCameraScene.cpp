@@ -66,7 +66,7 @@ void drawCopyQuad(const cTrans::Rect& region, u32 width, u32 height, cTrans& tra
         vertex[4] = corners[i][2];
         vertex[5] = corners[i][3];
     }
-    trans.draw(false, cTrans::TopologyTriangleStrip, uFilter::kQuadCount, start);
+    trans.draw(false, cTrans::TopologyTriangleStrip, cTrans::kQuadCount, start);
 }
 
 /// The render state's multisample bit (13 to 16) of target flags.

@@ -360,7 +360,7 @@ void uEnvMap::drawFaces(cTrans& trans, cTrans::CubeTexture* cube, u32 first, con
         u32 start = 0;
         if (void* vertices = trans.allocVertices(4, start)) {
             std::copy(kQuad, kQuad + 4, static_cast<QuadVertex*>(vertices));
-            trans.draw(false, cTrans::TopologyTriangleStrip, uFilter::kQuadCount, start);
+            trans.draw(false, cTrans::TopologyTriangleStrip, cTrans::kQuadCount, start);
         }
 
         // The units, seen from the centre; the face cameras see the world mirrored.
@@ -390,7 +390,7 @@ void uEnvMap::drawFace(cTrans& trans, u32 face) const {
         const ZeVector3 d = cornerDirection(face, kCorners[i][0], kCorners[i][1]);
         vertices[i] = {kCorners[i][0], kCorners[i][1], {d.x, d.y, d.z}};
     }
-    trans.draw(false, cTrans::TopologyTriangleStrip, uFilter::kQuadCount, start);
+    trans.draw(false, cTrans::TopologyTriangleStrip, cTrans::kQuadCount, start);
 }
 
 void uEnvMap::blurLevels(cTrans& trans, cTrans::CubeTexture* cube, u32 number, const char* name) {

@@ -34,8 +34,6 @@ ZeVector3 project(const ZeVector3& p, const ZeMatrix& m) {
     return w != 0.0f && w != 1.0f ? r * (1.0f / w) : r;
 }
 
-f32 planeDistance(const ZePlane& plane, const ZeVector3& p) { return dot(plane.normal(), p) + plane.dist; }
-
 ZePlane planeThrough(const ZeVector3& a, const ZeVector3& b, const ZeVector3& c) {
     ZePlane plane;
     plane.setFromPoints(a, b, c);
@@ -185,7 +183,7 @@ bool uMirror::isVisible(const cTrans& context) const {
     const cTrans::Block& block = context.getBlock();
     const f32 radius = std::sqrt(mRectSize[0] * mRectSize[0] + mRectSize[1] * mRectSize[1]);
     for (u32 i = 0; i < 6; ++i) {
-        if (planeDistance(block.mPlane[i], mWorldPos) < -radius)
+        if (block.mPlane[i].distance(mWorldPos) < -radius)
             return false;
     }
     const f32 half[3] = {mRectSize[0] * 0.5f, mRectSize[1] * 0.5f, 0.0f};
@@ -193,7 +191,7 @@ bool uMirror::isVisible(const cTrans& context) const {
         // The plane in the box's frame, normalised.
         const ZeVector3 n = block.mPlane[i].normal();
         ZeVector3 local(dot(n, mWmat.row(0)), dot(n, mWmat.row(1)), dot(n, mWmat.row(2)));
-        f32 d = planeDistance(block.mPlane[i], mWmat.row(3));
+        f32 d = block.mPlane[i].distance(mWmat.row(3));
         const f32 len = length(local);
         if (len > 0.0f) {
             local = local * (1.0f / len);
@@ -205,7 +203,7 @@ bool uMirror::isVisible(const cTrans& context) const {
     const ZeVector3 eye = block.mViewI.row(3);
     if (length(eye - mPos) > mDrawDist)
         return false;
-    return planeDistance(mPlane, eye) > 0.0f;
+    return mPlane.distance(eye) > 0.0f;
 }
 
 void uMirror::draw(cTrans* context) {
@@ -215,7 +213,7 @@ void uMirror::draw(cTrans* context) {
     if ((trans.getBlock().mFlags & 0xFF) != 1)
         return;
     if (isVisible(trans)) {
-        drawReflection(trans, planeDistance(mPlane, trans.getBlock().mViewI.row(3)));
+        drawReflection(trans, mPlane.distance(trans.getBlock().mViewI.row(3)));
         return;
     }
     if (!isCleared())
@@ -258,7 +256,7 @@ void uMirror::drawQuad(cTrans& trans, bool blurOrder) const {
     if (void* vertices = trans.allocVertices(4, start)) {
         const QuadVertex* quad = blurOrder ? kBlur : kCopy;
         std::copy(quad, quad + 4, static_cast<QuadVertex*>(vertices));
-        trans.draw(false, cTrans::TopologyTriangleStrip, uFilter::kQuadCount, start);
+        trans.draw(false, cTrans::TopologyTriangleStrip, cTrans::kQuadCount, start);
     }
 }
 

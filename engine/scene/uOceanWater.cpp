@@ -22,7 +22,6 @@ using P = ZeProperty;
 #if ZE_DX10
 #else
 #endif
-constexpr u32 kAlphaBlend = 0x02A20625;
 constexpr u32 kDefaultRaster = 0x27D042A3;
 constexpr u32 kAlphaOnlyScreen = 0x060842A0;
 constexpr u32 kAlphaOnlyDepthTest = 0x060842A1;
@@ -261,7 +260,7 @@ void uOceanWater::draw(cTrans* context) {
             drawRefraction(trans, number);
     }
     cTrans::TextureBase* const depth = trans.getBlock().mpSceneDepth;
-    u32 pass = 0, blend = kAlphaBlend, raster = kDefaultRaster;
+    u32 pass = 0, blend = cTrans::kAlphaBlend, raster = kDefaultRaster;
     if (mRefractEnable) {
         pass = 1;
         blend = uFilter::kBlendOff;
@@ -281,7 +280,7 @@ void uOceanWater::draw(cTrans* context) {
         return;
     if (mRefractEnable)
         trans.setBool(mParam[ParamBackfaceCubeMapEnable], mBackfaceCubeMapEnable && mpCubemapTex);
-    drawGrid(trans, mRefractEnable ? 3 : 2, mRefractEnable ? uFilter::kBlendOff : kAlphaBlend,
+    drawGrid(trans, mRefractEnable ? 3 : 2, mRefractEnable ? uFilter::kBlendOff : cTrans::kAlphaBlend,
              uWater::kUnderRaster);
     if (mFilterEnable)
         drawFilter(trans, view, nearPlane, below);

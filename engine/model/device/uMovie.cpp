@@ -27,12 +27,10 @@ constexpr u32 kLayer = 2;
 constexpr u32 kPlaneFlags = cTrans::Element::FlagManaged;  // with a staging copy
 constexpr u32 kBlack = 0;                                  // the clears' colour
 constexpr u32 kMarkerColour = 0;
-constexpr u32 kQuadCount = 4;  // vertices
 #else
 constexpr u32 kPlaneFlags = cTrans::Element::FlagDynamic;  // in the default pool, locked in place
 constexpr u32 kBlack = 0xFF000000;
 constexpr u32 kMarkerColour = 0xFFFFFFFF;
-constexpr u32 kQuadCount = 2;  // primitives
 #endif
 
 template <void (uMovie::*Method)()>
@@ -378,7 +376,7 @@ void uMovie::draw(cTrans* context) {
                 vertex[4] = corners[i][3];
                 vertex[5] = corners[i][4];
             }
-            trans.draw(false, cTrans::TopologyTriangleStrip, kQuadCount, start);
+            trans.draw(false, cTrans::TopologyTriangleStrip, cTrans::kQuadCount, start);
         }
     } else if (!isPlaying && mStatus != StatusPausing && mStatus != StatusPaused) {
         trans.addClear(nullptr, cTrans::ClearColour | cTrans::ClearDepth, kBlack, 1.0f, 0);

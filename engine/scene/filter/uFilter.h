@@ -23,10 +23,8 @@ public:
     static constexpr u32 kTargetFormat = ZE_DX10 ? 28 : 21;
     /// Half-float targets: R16G16B16A16F (A16B16G16R16F in Direct3D 9).
     static constexpr u32 kHalfFloatFormat = ZE_DX10 ? 10 : 113;
-    /// The 24-byte screen vertex's declaration, and the count a strip of four of them draws: vertices, or
-    /// Direct3D 9's primitives.
+    /// The 24-byte screen vertex's declaration.
     static constexpr u32 kQuadDecl = 3;
-    static constexpr u32 kQuadCount = ZE_DX10 ? 4 : 2;
     /// The shader system's point stream of the point passes: its declaration and stride.
     static constexpr u32 kPointIndexDecl = 15;
     static constexpr u32 kPointIndexStride = 4;
