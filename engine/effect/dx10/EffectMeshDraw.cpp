@@ -14,9 +14,14 @@ namespace {
 
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
-using Pattern = rEffectAnimation::Pattern;
-using namespace EffectMesh;
 using ElementParam::read;
+
+}  // namespace
+
+namespace EffectMesh {
+namespace {
+
+using Pattern = rEffectAnimation::Pattern;
 
 constexpr u32 kFacingFlag = 0x40;
 constexpr f32 kTiny = 1.1920929e-07f;
@@ -312,28 +317,34 @@ void drawMeshes(uEffectEdit& unit, cTrans* context, Element& element, u8* scratc
 }
 
 }  // namespace
+}  // namespace EffectMesh
 
 void drawMesh(uEffectEdit& unit, cTrans* context, Element& element, u8* scratch) {
+    using namespace EffectMesh;
     drawMeshes(unit, context, element, scratch, false);
 }
 
 void drawMeshLerp(uEffectEdit& unit, cTrans* context, Element& element, u8* scratch) {
+    using namespace EffectMesh;
     drawMeshes(unit, context, element, scratch, true);
 }
 
 void effectBuildRing(const u8* block, const ZeMatrix& matrix, EffectBatch& batch, u8* scratch, s32 key,
                      const u32 (&keys)[2], const MeshShape& shape) {
+    using namespace EffectMesh;
     buildRing(block, matrix, batch, scratch, key, keys, shape, nullptr);
 }
 
 void effectBuildSphere(const u8* block, const ZeMatrix& matrix, EffectBatch& batch, u8* scratch, s32 key,
                        const u32 (&keys)[2], const MeshShape& shape) {
+    using namespace EffectMesh;
     buildSphere(block, matrix, batch, scratch, key, keys, shape, nullptr);
 }
 
 void effectBuildTexturedRing(const u8* block, const ZeMatrix& matrix, EffectBatch& batch, u8* scratch,
                              s32 key, const u32 (&keys)[2], const MeshShape& shape, const Pattern& cell,
                              u8 mode) {
+    using namespace EffectMesh;
     const Texturing texturing(block, cell, mode);
     buildRing(block, matrix, batch, scratch, key, keys, shape, &texturing);
 }
@@ -341,6 +352,7 @@ void effectBuildTexturedRing(const u8* block, const ZeMatrix& matrix, EffectBatc
 void effectBuildTexturedSphere(const u8* block, const ZeMatrix& matrix, EffectBatch& batch, u8* scratch,
                                s32 key, const u32 (&keys)[2], const MeshShape& shape, const Pattern& cell,
                                u8 mode) {
+    using namespace EffectMesh;
     const Texturing texturing(block, cell, mode);
     buildSphere(block, matrix, batch, scratch, key, keys, shape, &texturing);
 }
