@@ -15,16 +15,14 @@ namespace {
 using Element = uEffectEdit::Element;
 using Particle = uEffectEdit::Particle;
 using ElementParam::read;
+using Pattern = rEffectAnimation::Pattern;
 
 }  // namespace
 
 namespace EffectMesh {
 namespace {
 
-using Pattern = rEffectAnimation::Pattern;
-
 constexpr u32 kFacingFlag = 0x40;
-constexpr f32 kTiny = 1.1920929e-07f;
 static_assert(sizeof(ZeVector3) == 16, "the scratch holds 16-byte points");
 
 /// The divisions and rows of a block with their drawn ranges.
@@ -290,7 +288,7 @@ void drawMeshes(uEffectEdit& unit, cTrans* context, Element& element, u8* scratc
             const ZeVector3 pos = matrix.row(3);
             ZeVector3 e = pos - eye;
             const f32 l = std::sqrt(dot(e, e));
-            if (l >= kTiny)
+            if (l >= kZeEpsilon)
                 e = e * (1.0f / l);
             matrix = matrix * effectAlignMatrix(referenceAxis, e);
             matrix.setRow(3, pos, 1.0f);
