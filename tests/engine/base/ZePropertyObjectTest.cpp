@@ -30,8 +30,6 @@ protected:
     ZePropertyList mList;
 };
 
-}  // namespace
-
 TEST_F(PropertyObject, publishesOneIndexedAccessorPerValueType) {
     ASSERT_EQ(mList.count(), 4u + 45u);
     const char* fixed[] = {"mType", "mName", "mArrayCount", "mIndex"};
@@ -154,3 +152,5 @@ TEST_F(PropertyObject, entriesAndVectorsRoundTrip) {
     EXPECT_EQ(v.w, 0.0f);
 }
 #endif
+
+}  // namespace

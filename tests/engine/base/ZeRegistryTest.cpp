@@ -37,8 +37,6 @@ protected:
     ZeRegistry mRegistry;
 };
 
-}  // namespace
-
 TEST_F(RegistryTest, keysAndSectionsAreWrittenReadAndUpdated) {
     EXPECT_EQ(read("Resolution", "DISPLAY"), "missing");
     EXPECT_EQ(mRegistry.readRefreshRate(), 0);
@@ -129,3 +127,5 @@ TEST(Registry, theGlobalStoreStartsAtTheStartUpDirectorysIniFile) {
     EXPECT_EQ(path.substr(path.size() - 11), "\\config.ini");
     EXPECT_NE(ZeClassInfo::findByName("ZeRegistry"), nullptr);
 }
+
+}  // namespace

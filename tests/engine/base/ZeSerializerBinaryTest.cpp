@@ -52,8 +52,6 @@ std::string smallFile() {
 
 class BinaryObjects : public SerObjectTest {};
 
-}  // namespace
-
 TEST_F(BinaryObjects, graphWithEveryTypeRoundTripsToAnEqualGraph) {
     SerAll all;
     fillGraph(all);
@@ -235,3 +233,5 @@ TEST_F(BinaryObjects, anObjectMadeBeforeItsBodyFailsIsFreedWithTheLoad) {
         EXPECT_EQ(gSerLive, before) << (hasTarget ? "into a target" : "into a made root");
     }
 }
+
+}  // namespace

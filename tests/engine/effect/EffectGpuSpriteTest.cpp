@@ -83,8 +83,6 @@ protected:
     FakeGpuRenderer mRenderer;
 };
 
-}  // namespace
-
 TEST_F(GpuSpriteTest, theBuildTakesAListOfTheElementsCapacityAndGivesItBack) {
     uEffectEdit* unit = play("plain", gpuBlock(2.0f, 0.0f));
     ASSERT_TRUE(unit->isBuilt());
@@ -208,3 +206,5 @@ TEST_F(GpuSpriteTest, pointsHoldThePreviousStateAndTheCellFromTheListsFirstPatte
     EXPECT_EQ(size, u16((2.5f + 0.5f * t) * 256.0f)) << "the size between the previous and the current step";
     EXPECT_EQ(effectWriteGpuPoints(*unit, element, 0, lerped.data(), 0, false), 0u) << "no room, no points";
 }
+
+}  // namespace

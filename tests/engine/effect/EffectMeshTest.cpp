@@ -44,8 +44,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(MeshTest, scalesDieAtZeroOnlyWhileTheyMoveAndOnlyRadiiGrow) {
     uEffectEdit* dead = play("negative", meshBlock(-2.0f, 0.0f));
     EXPECT_EQ(dead->getElement(0)->mCreateCount, 1u);
@@ -120,3 +118,5 @@ TEST_F(MeshTest, texturedMeshesDieAtTheEndMarkOfTheirAnimationOnlyWhileItPlays) 
             << "pattern mode " << u32(mode) << ": a stopped animation keeps its frame";
     }
 }
+
+}  // namespace

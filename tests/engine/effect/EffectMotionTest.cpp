@@ -73,8 +73,6 @@ protected:
     uHookCounter mUnit;
 };
 
-}  // namespace
-
 TEST_F(EffectMotionTest, startFadesFollowTheFadeRecord) {
     alignas(16) u8 record[16] = {};
     mElement.mpParamA = record;
@@ -239,8 +237,6 @@ TEST_F(EffectMotionTest, orientationMatricesTurnAndScaleTheirRows) {
     mUnit.setModel(nullptr);
 }
 
-namespace {
-
 /// A floor at y = 0 in a collision system of the test's own.
 class EffectCollisionTest : public EffectMotionTest {
 protected:
@@ -272,8 +268,6 @@ protected:
     MeshRef mMesh;
     sCollision mSystem;
 };
-
-}  // namespace
 
 TEST_F(EffectCollisionTest, bouncesReflectAndFinalHitsStopEndOrPassThrough) {
     Free& m = fly({0.0f, 2.0f, 0.0f}, {1.0f, -2.0f, 0.0f}, 2, 0.5f, 0x01 | 0x02);
@@ -331,3 +325,5 @@ TEST_F(EffectCollisionTest, cooldownsSkipTestsAndFallingBouncesLoseTheirFallSpee
     EXPECT_EQ(f.mFallSpeed, 0.0f);
     expectNear(f.mVelocity, {0.0f, 1.5f, 0.0f}, "the step's fall reflected");
 }
+
+}  // namespace

@@ -103,8 +103,6 @@ protected:
     uEffectEdit mUnit;
 };
 
-}  // namespace
-
 TEST_F(EffectPathTest, spawnPathsChooseTheirPlaceByTheSerialOrAtRandom) {
     struct Case {
         u8 mode, flags, part;
@@ -388,3 +386,5 @@ TEST(EffectArcLookup, findsTheFractionalSampleOfADistance) {
         EXPECT_FLOAT_EQ(effectArcLookup(table, 4, c.mDistance, c.mStart), c.mSample)
             << c.mDistance << " from " << c.mStart;
 }
+
+}  // namespace

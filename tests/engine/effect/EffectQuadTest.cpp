@@ -84,8 +84,6 @@ void expectNear(const ZeVector3& a, const ZeVector3& b, const char* what) {
     EXPECT_NEAR(a.z, b.z, 1e-5f) << what;
 }
 
-}  // namespace
-
 TEST_F(EffectElementTest, quadFramesFollowPivotAxisModeAndCornerScales) {
     struct Case {
         const char* mName;
@@ -230,3 +228,5 @@ TEST_F(EffectElementTest, radialBlursHoldTheRequestWhileTheyLive) {
     EXPECT_EQ(live(strong), nullptr);
     EXPECT_EQ(blur.mpOwner, &unit) << "no second cancel";
 }
+
+}  // namespace

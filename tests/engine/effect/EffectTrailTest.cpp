@@ -48,8 +48,6 @@ protected:
     uEffectEdit mUnit;
 };
 
-}  // namespace
-
 TEST(EffectTrailHelpers, trailCurvesSpansAndStripCoordinates) {
     struct Case {
         u32 mode, shape, peak, last, i;
@@ -219,3 +217,5 @@ TEST_F(EffectTrailTest, theRefreshLaysShapeTrailsOutAgainWhereItPutsTheParticle)
         expectNear(particle().mPos[1], kept, "kept");
     }
 }
+
+}  // namespace

@@ -98,8 +98,6 @@ protected:
     FixtureModel mModel;
 };
 
-}  // namespace
-
 TEST_F(EffectStripTest, loadsCountsAndSavesTheSameBytes) {
     const std::string file = buildStrip(twoParts(), 2);
     EXPECT_EQ(mStrip.getPartsNum(), 2u);
@@ -256,3 +254,5 @@ TEST(EffectStrip, refusesBrokenFiles) {
         EXPECT_FALSE(loadBytes(strip, bytes)) << name;
     }
 }
+
+}  // namespace

@@ -64,8 +64,6 @@ size_t firstSound(const std::vector<f32>& samples) {
     return samples.size();
 }
 
-}  // namespace
-
 TEST_F(SoundReverb, theDefaultRecordGivesTheGoldenDelaysAndGains) {
     apply(Param(), 2, 2);
     const Reverb& unit = *mUnits[0];
@@ -213,3 +211,5 @@ TEST_F(SoundReverb, theUndampedTailFallsSixtyDecibelsOverTheReverbTime) {
     }
     EXPECT_NEAR(10.0 * std::log10(late / early), -60.0, 3.0);
 }
+
+}  // namespace

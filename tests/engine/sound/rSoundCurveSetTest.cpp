@@ -73,8 +73,6 @@ protected:
     std::vector<rSoundCurveXml*> mCurves;
 };
 
-}  // namespace
-
 TEST_F(SoundCurveSet, evaluationFollowsTheBakedCurves) {
     rSoundCurveSetXml set;
     set.mCurveLists.setAutoDelete(true);
@@ -264,3 +262,5 @@ TEST_F(SoundCurveDocument, aCurveSetDocumentNamesItsCurveFilesAndBakesOnLoad) {
     EXPECT_EQ(fromNative.getCurveNum(), 2u);
     EXPECT_TRUE(fromDocument.mCurveLists.isAutoDelete());
 }
+
+}  // namespace

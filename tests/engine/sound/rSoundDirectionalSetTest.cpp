@@ -69,8 +69,6 @@ void expectValues(const rSoundDirectionalSet& set) {
             << "id " << c.mId << " at " << c.mAngle;
 }
 
-}  // namespace
-
 TEST_F(SoundDirectionalSet, bakedEntriesAnswerByAngleAndTheFirstNumberWins) {
     expectValues(*mpSet);
     EXPECT_EQ(mpSet->getEntryNum(), 5u);
@@ -150,3 +148,5 @@ TEST_F(SoundDirectionalSet, curveFilesKeepFourCurvesAndTheFourthStandsInWhileEna
     ZeMemoryStream native;
     EXPECT_FALSE(copy.saveNative(native));
 }
+
+}  // namespace

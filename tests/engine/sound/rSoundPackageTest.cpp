@@ -119,8 +119,6 @@ std::string describe(const rSoundPackage& package) {
     return out;
 }
 
-}  // namespace
-
 TEST_F(SoundPackage, buildSortsSplitsSharesSourcesAndFindsByProgramAndSplit) {
     rSoundPackageXml package;
     own(package);
@@ -389,3 +387,5 @@ TEST_F(SoundPackageDocument, theXmlFormNamesItsSourcesByPathAndRebuildsOnLoad) {
     rSoundPackageXml other;
     EXPECT_FALSE(other.load(garbage));
 }
+
+}  // namespace

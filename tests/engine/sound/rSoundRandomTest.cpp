@@ -69,8 +69,6 @@ protected:
     std::unique_ptr<rSoundRandomXml> mpTable;
 };
 
-}  // namespace
-
 TEST_F(SoundRandom, withoutSimpleModeTheAnswersNeverRepeat) {
     for (u32 seed : {1u, 4357u, 99991u}) {
         gZeRandom.seed(seed);
@@ -195,3 +193,5 @@ TEST_F(SoundRandom, elementsPublishTheirPairsFirst) {
     ASSERT_TRUE(loadBytes(copy, document));
     EXPECT_EQ(saved(copy), saved(*mpTable));
 }
+
+}  // namespace

@@ -118,8 +118,6 @@ protected:
     rSoundSpeakerSetXml* mpSetTwo = nullptr;
 };
 
-}  // namespace
-
 TEST_F(SoundRequestTable, conversionGathersPackagesAndSpeakerSetsAndLoadsBackTheSameRecords) {
     rSoundRequestXml table;
     fill(table);
@@ -286,3 +284,5 @@ TEST_F(SoundRequestTable, theDocumentNamesPackagesAndSpeakerSetsByPath) {
     EXPECT_STREQ(static_cast<rSoundRequestXml::ElementData*>(loaded.mElementList.get(0))->mNote.c_str(),
                  "hit");
 }
+
+}  // namespace

@@ -45,8 +45,6 @@ std::string readAll(rSoundSource& source) {
 
 class SoundSource : public SoundHeapTest {};
 
-}  // namespace
-
 TEST_F(SoundSource, fwseLoadsFromAFileAMemoryStreamAndAnyOtherStream) {
     const Signal signal = sineSignal(1000, {440.0f, 660.0f}, 0.5f, 32000);
     std::string bytes = buildFwse(signal, {32000, 100, 900});
@@ -256,3 +254,5 @@ TEST_F(SoundSource, oggStreamsThatAreNotVorbisOrCutInTheirHeadersFail) {
     }
     testing::internal::GetCapturedStdout();
 }
+
+}  // namespace

@@ -85,8 +85,6 @@ protected:
     rSoundSource* mpB = nullptr;
 };
 
-}  // namespace
-
 TEST(SoundStreamRequest, loadFlagsFollowTheReadTypeAndLocation) {
     const struct {
         u32 mReadType, mLocation, mFlags;
@@ -291,3 +289,5 @@ TEST_F(SoundStreamTable, badFilesFailBeforeAnythingIsFetched) {
     }
     testing::internal::GetCapturedStdout();
 }
+
+}  // namespace

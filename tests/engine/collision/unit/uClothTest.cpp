@@ -95,8 +95,6 @@ protected:
 using ClothSolver = ClothTest;
 using ClothUnit = ClothTest;
 
-}  // namespace
-
 TEST_F(ClothSolver, aPinnedFreeChainSagsUnderGravityAndKeepsItsShapeWithout) {
     Rig hanging({pinned()});
     hanging.run(400);
@@ -548,3 +546,5 @@ TEST_F(ClothUnit, drawingOpensTheUnitsBatchAndAddsNothing) {
     EXPECT_EQ(batch.getOwnerTag(), u32(reinterpret_cast<uintptr_t>(&rig.mUnit) >> 6));
     EXPECT_EQ(batch.getCount(), 0u);
 }
+
+}  // namespace

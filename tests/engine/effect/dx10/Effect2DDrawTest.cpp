@@ -109,8 +109,6 @@ protected:
     u32 mNo = 0;
 };
 
-}  // namespace
-
 TEST_F(Effect2DDrawTest, aSpriteIsOneRectangleOfItsCellAroundThePivot) {
     U* unit = play({sprite(100.0f, 80.0f)});
     ASSERT_NE(unit, nullptr);
@@ -237,3 +235,5 @@ TEST_F(Effect2DDrawTest, cellsBeyondTheAnimationDrawNothing) {
         EXPECT_TRUE(draw(*unit).empty()) << c.mName;
     }
 }
+
+}  // namespace

@@ -88,8 +88,6 @@ protected:
     static constexpr u32 kHeader = 0x01000000;  // source one, destination zero
 };
 
-}  // namespace
-
 TEST_F(VfrShapeDraw, aClosedBandRunsFromCircleOneToCircleTwo) {
     // Eight segments in the Z plane, two rows: an annulus from radius 10 to radius 20 at height 0.
     const auto quads = emit(ShapeBlock(0x20, 8, 0, 7, 2, 0, 1), ringState(10, 20, 0, 0));
@@ -540,3 +538,5 @@ TEST_F(VfrShapeDraw, everySubModeStaysWithinTheWorkSliceForAnyCount) {
         }
     }
 }
+
+}  // namespace

@@ -64,8 +64,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(Effect2DTest, startsWithItsDefaultsAndPublishesItsProperties) {
     mpMain->setFps(50.0f);
     U* unit = addEffect();
@@ -601,3 +599,5 @@ TEST_F(Effect2DTest, blockWordsOutsideTheDataLeaveTheBlockOut) {
         std::memcpy(const_cast<u8*>(data.data()), layout2D({}, {e}).mBytes.data(), size);
     }
 }
+
+}  // namespace

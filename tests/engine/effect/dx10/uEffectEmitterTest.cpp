@@ -44,8 +44,6 @@ protected:
     rEffectList* mpList = nullptr;
 };
 
-}  // namespace
-
 TEST_F(EffectEmitterTest, oneShotTriggersFireIndependentEffects) {
     uEffectEmitter* emitter = addEmitter();
     emitter->mPos = {1, 2, 3};
@@ -282,3 +280,5 @@ TEST_F(EffectEmitterTest, anglesListsAndItsDestructor) {
     delete emitter;
     EXPECT_EQ(effect->getState(), u32(cUnit::StateKillRequested)) << "killed with its emitter";
 }
+
+}  // namespace

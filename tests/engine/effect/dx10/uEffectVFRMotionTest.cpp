@@ -55,8 +55,6 @@ protected:
     u32 mNo = 0;
 };
 
-}  // namespace
-
 TEST_F(EffectVFRMotionTest, freeFlightStartsFromItsRangesInTheirOrder) {
     for (u8 mode : {1, 2}) {
         for (bool isDir : {false, true}) {
@@ -259,3 +257,5 @@ TEST_F(EffectVFRMotionTest, axesChainsAndBoundResourcesPlaceTheirParticles) {
                    index == 0 ? "aligned: no turn" : "opposite: a half turn");
     }
 }
+
+}  // namespace

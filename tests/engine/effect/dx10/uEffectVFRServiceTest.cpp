@@ -58,8 +58,6 @@ protected:
     u32 mListNo = 0;
 };
 
-}  // namespace
-
 TEST_F(EffectVFRCollisionTest, bouncesSpawnHitEffectsOnTheSpawnersLineThenTheStopModeHolds) {
     uEffectVFR* unit = nullptr;
     U::Generator& g = bouncing(1, 2, unit);
@@ -301,3 +299,5 @@ TEST_F(EffectVFRCollisionTest, aBounceStartsTheNextStepFromTheReflectedStepWitho
     expectNear(m.mVelocity, {0, 1, 0}, "the reflected step");
     EXPECT_EQ(m.mFallSpeed, 0.0f);
 }
+
+}  // namespace

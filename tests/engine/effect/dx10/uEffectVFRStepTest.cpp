@@ -66,8 +66,6 @@ protected:
     u32 mNo = 0;
 };
 
-}  // namespace
-
 TEST_F(EffectVFRStepTest, stoppedAndEndedParticlesStayWhereTheyAre) {
     const struct {
         u8 mState;
@@ -310,3 +308,5 @@ TEST_F(EffectVFRStepTest, aCurvesEndCanLetASustainedHoldGo) {
     EXPECT_EQ(env.mSustain & 1, 0u);
     EXPECT_EQ(m.mMotionFlags & U::MotionOnWay, U::MotionOnWay) << "release mode 0 never releases";
 }
+
+}  // namespace

@@ -55,8 +55,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EffectVFRStripTest, ribbonWidthsFollowTheirSwitchAndTracks) {
     VfrEntry e = texturedEntry(1);
     e.type<u8>(352, 0).type<u8>(353, 2).type<f32>(32, 2.0f);
@@ -367,3 +365,5 @@ TEST_F(EffectVFRStripTest, stripModesPastTheirTablesSetUpAHistoryOrOnlyMarkThePa
         EXPECT_EQ((q.mFlags & 0x800) != 0, isReset) << "marked again by a chain reset";
     }
 }
+
+}  // namespace

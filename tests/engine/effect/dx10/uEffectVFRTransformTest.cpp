@@ -57,8 +57,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(EffectVFRParentTest, relationTypeTwoFollowsTheParentsPositionButNotItsTurn) {
     rEffectList* l = list("follow", {endlessEntry()});
     const ZeQuaternion quarter = aboutAxis({0, 1, 0}, kZeHalfPi);
@@ -320,3 +318,5 @@ TEST_F(EffectVFRTest, animatedTranslationsBlendByTheCarriedFraction) {
     frame(*unit);
     EXPECT_FLOAT_EQ(g.getPos().x, 1.0f) << "clock 2, read at 1";
 }
+
+}  // namespace

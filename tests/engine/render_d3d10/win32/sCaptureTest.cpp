@@ -141,8 +141,6 @@ protected:
     sCapture* mpCapture = nullptr;
 };
 
-}  // namespace
-
 TEST_F(Capture, samplesFramesAndTheGameAdvanceFollowTheSettings) {
     mpCapture->setAntiAliasing(4);
     mpCapture->setMotionBlur(2);
@@ -342,3 +340,5 @@ TEST_F(Capture, aviFramesReadBackAndEqualTheBmpOfTheSameSettings) {
     EXPECT_FALSE(mpMain->isPause());
     EXPECT_FALSE(mpMain->isFrameWait());
 }
+
+}  // namespace

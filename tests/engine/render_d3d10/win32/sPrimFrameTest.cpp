@@ -83,8 +83,6 @@ bool within2(u32 a, u32 b) {
     return true;
 }
 
-}  // namespace
-
 TEST_F(PrimFrame, spritesAndStripsDrawWhereAndHowTheyAreRecorded) {
     addPrims([](sPrim::Batch& batch) {
         sprite(batch, kOpaque, 100, 10, 20, 50, 40, 0xFF3060C0);
@@ -211,3 +209,5 @@ TEST_F(PrimFrame, twoFramesOfAHundredThousandSpritesKeepToTheBudget) {
         EXPECT_GT(drawn, 0u);
     }
 }
+
+}  // namespace

@@ -161,8 +161,6 @@ protected:
     std::vector<cTrans::Element*> mElements;
 };
 
-}  // namespace
-
 TEST_F(Submit, clearsWholeTargetsDirectlyAndRectanglesWithAQuad) {
     cTrans::Texture* colour = target(16, 16);
     mTrans.setRenderTarget(colour, colour, 0, 0, 0, -1, -1);
@@ -666,3 +664,5 @@ TEST_F(Submit, theScreenReductionRecordsItsPassesAndTargets) {
     mpRender->setEffectDetail(1);
     resetAndBegin();
 }
+
+}  // namespace

@@ -118,8 +118,6 @@ protected:
     sCapture* mpCapture = nullptr;
 };
 
-}  // namespace
-
 TEST_F(Capture9, twoByTwoTilesTakeOneSamplePerPixelOfTwiceTheSize) {
     mpCapture->setScaling(3);
     mpCapture->setCaptureFrame(1);
@@ -244,3 +242,5 @@ TEST_F(Capture9, tenBitAndEightBitScenesGiveTheSameFrame) {
         ASSERT_LE(std::abs(s32(frames[0][i]) - s32(frames[1][i])), 1) << i;
     EXPECT_EQ(bmpPixel(frames[0], mW, mH, 10, 10), 0x336699u);
 }
+
+}  // namespace

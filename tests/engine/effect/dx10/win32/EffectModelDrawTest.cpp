@@ -113,8 +113,6 @@ protected:
     std::vector<cResource*> mHeld;
 };
 
-}  // namespace
-
 TEST_F(EffectModelDraw, aParticleDrawsItsPrimitiveAtItsPlaceScaledByItsColour) {
     uRateEffect& unit = play(block(desc("effect\\quad")));
     const ZeVector4* world = drawn(unit, false);
@@ -251,3 +249,5 @@ TEST_F(EffectModelDraw, rotationSpeedsTurnTheAnglesEveryStep) {
     EXPECT_FLOAT_EQ(p.mAngle[particle->mCur][1], 2 * 16 * kEffectAngleUnit) << "two steps";
     EXPECT_FLOAT_EQ(p.mAngle[particle->mCur ^ 1][1], 16 * kEffectAngleUnit);
 }
+
+}  // namespace

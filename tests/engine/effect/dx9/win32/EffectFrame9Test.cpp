@@ -195,8 +195,6 @@ protected:
     std::vector<std::unique_ptr<uEffectEdit>> mUnits;
 };
 
-}  // namespace
-
 TEST_F(EffectFrame9, spritesCoverTheirCellTimesColourAndIntensity) {
     // An 8 x 8 part of the red cell at (-12, 10), an 8 x 16 part of the green one at (14, -12).
     sprite({-12, 10, 0}, effectTestCell(0, 0, 8, 8));
@@ -284,3 +282,5 @@ TEST_F(EffectFrame9, gpuParticlesDrawAgainAfterAResetForAWindowSizeChange) {
     for (u32 i = 0; i < 3; ++i)
         expectSquares(frame(20.0f), square, {kCells[1]});
 }
+
+}  // namespace

@@ -124,8 +124,6 @@ protected:
     std::unique_ptr<CountingModel> mpModel;
 };
 
-}  // namespace
-
 TEST_F(FacialTest, propertiesAndSettersFollowTheirOrderAndReferences) {
     using P = ZeProperty;
     auto facial = std::make_unique<uFacial>();
@@ -342,3 +340,5 @@ TEST_F(FacialTest, resourcesWhoseDataArriveAfterTheyWereSetAreTakenUpAtTheNextMo
     pattern->release();
     animation->release();
 }
+
+}  // namespace

@@ -145,8 +145,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ModelDrawTest, wholeModelMasksBySphereThenBox) {
     struct Case {
         const char* what;
@@ -466,3 +464,5 @@ TEST_F(ModelDrawTest, feetStandOnTheFirstSurfaceBelowThem) {
     EXPECT_FALSE(place({0, -1, 0}, {0, 5, 0}));
     EXPECT_EQ(foot.mWorldMat.m[3][1], -1.0f) << "switched off: the joint stays";
 }
+
+}  // namespace

@@ -73,8 +73,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ModelLimbTest, legsReachTheirTargetWithTheTargetsRotation) {
     ZeVector3 knees[2];
     ZeQuaternion hips[2];
@@ -164,8 +162,6 @@ TEST_F(ModelLimbTest, chainsWithMissingJointsAreLeftAlone) {
     EXPECT_TRUE(closeTo(worldPos(*unit, 0), {0, 100, 0}));
 }
 
-namespace {
-
 constexpr f32 kDegree = 0.017453292f;
 
 /// The parent (0) at the origin, the typed joint (1) at (10, 90, 0), knee (2) and ankle (3) 40 below each,
@@ -175,8 +171,6 @@ const std::vector<JointSpec> kPairLeg = {
 /// The parent (0) at the origin, the typed joint (1) at (0, 90, 0), segments of 60 and 50 along -x.
 const std::vector<JointSpec> kOffsetArm = {
     {0xFF, {0, 0, 0}}, {0, {0, 90, 0}}, {1, {-60, 0, 0}}, {2, {-50, 0, 0}}};
-
-}  // namespace
 
 TEST_F(ModelLimbTest, pairLegsShareTheirBendAsTheExampleChainShows) {
     {
@@ -232,14 +226,10 @@ TEST_F(ModelLimbTest, offsetReachesFollowTheExampleChain) {
     }
 }
 
-namespace {
-
 /// The parent (0) at the origin, the typed joint (1) at (10, 90, 0), the middle (2) 40 below it, the next
 /// joint (3) 35 below that, and a foot (4) 10 ahead for the leg types.
 const std::vector<JointSpec> kAxisLeg = {
     {0xFF, {0, 0, 0}}, {0, {10, 90, 0}}, {1, {0, -40, 0}}, {2, {0, -35, 0}}, {3, {0, 0, 10}}};
-
-}  // namespace
 
 TEST_F(ModelLimbTest, axisChainsBendTowardTheirTypesAxis) {
     const ZeQuaternion turn = axisAngle(normalize(ZeVector3(0, 1, 1)), 0.4f);
@@ -292,3 +282,5 @@ TEST_F(ModelLimbTest, axisLegsCarryTheFootOnTheLowerJoint) {
     EXPECT_TRUE(
         sameRotation(joints[4].mQuat, ZeQuaternion(-lowerTurn.x, -lowerTurn.y, -lowerTurn.z, lowerTurn.w)));
 }
+
+}  // namespace

@@ -228,8 +228,6 @@ void expectColour(const Rgb& actual, const Rgb& expected, const char* what) {
 
 constexpr Rgb kClear{64, 64, 64};  // the viewport's clear colour as shown
 
-}  // namespace
-
 TEST_F(ModelShadingTest, theBaseMapTimesItsFactorAndTheAmbientLightShowsAtFullScale) {
     writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
     LitModel* unit = addQuad("model\\quad", 0.0f);
@@ -324,8 +322,6 @@ TEST_F(ModelShadingTest, theThermalSwitchTurnsTheColourIntoHeat) {
     expectColour(pixel(show(), 0.0f, 0.0f), {255, 255, 255}, "heat");
 }
 
-namespace {
-
 void putHalf2(std::vector<u8>& bytes, bool u, bool v) {
     const u16 uv[2] = {u ? kHalfOne : kHalfZero, v ? kHalfOne : kHalfZero};
     put(bytes, uv, sizeof(uv));
@@ -366,8 +362,6 @@ ModelDesc jointedQuadModel() {
     std::memcpy(d.mBoxMax, hi, sizeof(hi));
     return d;
 }
-
-}  // namespace
 
 TEST_F(ModelShadingTest, aPosedJointedModelIsSkinnedDirectlyAndThroughTheStreamOutCache) {
     writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
@@ -459,8 +453,6 @@ TEST_F(ModelShadingTest, aMovedJointedModelWritesItsScreenMotionWhereItStands) {
     pass->mpTarget = nullptr;
 }
 
-namespace {
-
 /// A white ground of 2 x 2 that receives shadows and a white square of 0.5 x 0.5 raised 0.5 above its centre
 /// that casts them, under a shadow unit that darkens by half.
 class ModelShadowTest : public ModelShadingTest {
@@ -494,8 +486,6 @@ void expectNear(const Rgb& actual, const Rgb& expected, s32 tolerance, const cha
     EXPECT_NEAR(actual.g, expected.g, tolerance) << what << " green";
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what << " blue";
 }
-
-}  // namespace
 
 TEST_F(ModelShadowTest, aUniformShadowDarkensTheGroundWhereTheSquareHidesTheLight) {
     auto* shadow = addShadow(new uUniformShadow());
@@ -632,8 +622,6 @@ TEST_F(ModelShadingTest, aPointLightLightsTheQuadAndAShadowLightOfItsGroupDimsIt
     }
 }
 
-namespace {
-
 /// The jointed quad (x from -0.5 to 0.5, y from -0.5 to 1 in its pose) as fur part 0, whose fur box on joint
 /// 0 covers only its left half; a fur-table entry for it whose strands keep to their own pixel (length 0) and
 /// replace it (thickness 1, no length from the noise) with the scene colour plus a green light, which the
@@ -689,8 +677,6 @@ protected:
     LitModel* mpUnit = nullptr;
 };
 
-}  // namespace
-
 TEST_F(ModelFurShadingTest, strandsChangeThePixelsOfTheClippedFurRectangleOnly) {
     struct Point {
         f32 x, y;
@@ -725,3 +711,5 @@ TEST_F(ModelFurShadingTest, strandsChangeThePixelsOfTheClippedFurRectangleOnly) 
         }
     }
 }
+
+}  // namespace

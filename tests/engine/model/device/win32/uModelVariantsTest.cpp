@@ -89,8 +89,6 @@ protected:
 
 bool sameVector(const ZeVector4& a, const ZeVector4& b) { return samePlane(a, b); }
 
-}  // namespace
-
 TEST_F(VariantTest, classRecordsAndPublishedListsFollowTheirTables) {
     using P = ZeProperty;
     expectVariantRecord<uModel2Light>();
@@ -434,3 +432,5 @@ TEST_F(ModelUnitTest, theEnginePackagesHoldTheFurAndSkyTechniques) {
     ASSERT_NE(mpShader->getTechniqueHandle(sky.getSkyTechnique()), nullptr);
     EXPECT_EQ(mpShader->getTechniqueDesc(sky.getSkyTechnique()).getPassNum(), 4u);
 }
+
+}  // namespace

@@ -170,8 +170,6 @@ protected:
     std::vector<uMovie::Player*> mPlayers;
 };
 
-}  // namespace
-
 TEST_F(MoviePlayer, buffersUntilTheRingIsFullThenHandsOutFramesDueAtTheirTimes) {
     mScript.mItems = frames(40);
     uMovie::Player& player = start(false, false);
@@ -395,3 +393,5 @@ TEST_F(MoviePlayer, theSystemReaderClosesThePlayerOnBytesThatAreNoMovie) {
         movie->release();
     }
 }
+
+}  // namespace

@@ -141,8 +141,6 @@ D3DSURFACE_DESC levelDesc(const C::TextureBase& texture) {
     return desc;
 }
 
-}  // namespace
-
 ZE_CLASS_DEFINE(DrawProbe, cUnit, Unit)
 
 TEST_F(Mirror9, theTargetsAreAPooledHalfFloatTargetAndAnOwnColourTargetOfTheTexturesSize) {
@@ -331,3 +329,5 @@ TEST_F(Mirror9, aHiddenMirrorClearsItsTextureOnceAndOtherCasesRecordNothing) {
     EXPECT_EQ(bare.getTempTarget(), nullptr);
     EXPECT_TRUE(record(bare).empty());
 }
+
+}  // namespace

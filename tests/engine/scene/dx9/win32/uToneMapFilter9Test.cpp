@@ -39,8 +39,6 @@ protected:
     }
 };
 
-}  // namespace
-
 TEST_F(ToneMap9, theLuminanceTargetsAreFloatTexturesOfTheDevice) {
     ToneMap f;
     const struct {
@@ -159,3 +157,5 @@ TEST_F(ToneMap9, aWindowedSizeChangeRestoresTheFiltersTexturesAndTheyDrawAgain) 
     mpRender->changeDisplayMode(false, 640, 480, true);
     reset();
 }
+
+}  // namespace

@@ -73,8 +73,6 @@ protected:
     EXPECT_TRUE(sameColour(seen(picture, point), colour, 4))                                                 \
         << std::hex << seen(picture, point) << " not " << colour
 
-}  // namespace
-
 TEST_F(Mirror9Frame, theTextureHoldsWhatStandsInFrontAtItsMirroredPlaceAndNothingFromBehind) {
     addModel("model\\front", boxModel({20, 10, 0}, 6));
     // Behind the glass: its reflection would stand in front of the camera, where the user plane cuts it.
@@ -144,3 +142,5 @@ TEST_F(Mirror9Frame, theReflectionDrawsOnAfterADeviceReset) {
     EXPECT_SEEN(after, ZeVector3(-20, -10, 0), kGlass);
     ASSERT_TRUE(resetDisplay(1280, 720));
 }
+
+}  // namespace

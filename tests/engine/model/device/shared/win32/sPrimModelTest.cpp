@@ -94,8 +94,6 @@ protected:
     rModel* mpModel = nullptr;
 };
 
-}  // namespace
-
 TEST_F(PrimModel, passesOrdersAndCodesFollowTheBlendTheColourAndTheMaterial) {
     sPrim::Batch& batch = *mpPrim->begin(&mTrans, 6, this);
     const u32 tag = batch.getOwnerTag() & 0xFF;
@@ -234,3 +232,5 @@ TEST_F(PrimModel, aRunOfPrimitivesIsOneStripFromTheFirstOnesIndicesToTheLastOnes
         EXPECT_EQ(record->mVertexNum, 10u);
     }
 }
+
+}  // namespace
