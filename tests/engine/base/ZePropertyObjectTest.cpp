@@ -151,6 +151,6 @@ TEST_F(PropertyObject, entriesAndVectorsRoundTrip) {
     EXPECT_EQ(v.z, 3.0f);
     EXPECT_EQ(v.w, 0.0f);
 }
-#endif
 
 }  // namespace
+#endif
