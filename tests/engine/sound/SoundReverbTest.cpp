@@ -11,7 +11,6 @@ namespace {
 
 using Reverb = sSoundN::ReverbUnit;
 using Param = sSoundN::ReverbParam;
-constexpr u32 kFrames = 240;
 
 /// Three reverb units as the sound system holds them, reading one mono send and writing one output.
 class SoundReverb : public SoundHeapTest {

@@ -53,11 +53,6 @@ std::string saved(rSoundCurveSet& set) {
     return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
 }
 
-bool loadBytes(cResource& resource, std::string& bytes) {
-    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
-    return resource.load(stream);
-}
-
 class SoundCurveSet : public SoundHeapTest {
 protected:
     /// Curves released at the end; entries hold their own references.

@@ -12,10 +12,6 @@ namespace {
 
 using Split = rSoundPackage::Split;
 
-std::string bytesOf(ZeMemoryStream& stream) {
-    return std::string(reinterpret_cast<const char*>(stream.getBuffer()), stream.tell());
-}
-
 std::string spacOf(rSoundPackage& package) {
     ZeMemoryStream out;
     EXPECT_TRUE(package.saveNative(out) || package.save(out));
