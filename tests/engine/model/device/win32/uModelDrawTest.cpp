@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr u32 kTechnique = 0x1234ABCD;
-
 /// A bound record of a joint: sphere, axis-aligned box and an axis-aligned oriented box of half extents `e`.
 cModelData::Bound bound(u32 joint, const ZeVector3& centre, f32 radius, const ZeVector3& e) {
     cModelData::Bound b = {};

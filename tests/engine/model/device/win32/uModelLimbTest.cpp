@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr u32 kTechnique = 0x1234ABCD;
-
 struct JointSpec {
     u8 parent;
     ZeVector3 offset;
@@ -28,22 +26,12 @@ ModelDesc limbModel(const std::vector<JointSpec>& joints) {
     return d;
 }
 
-ZeQuaternion axisAngle(const ZeVector3& axis, f32 angle) {
-    const f32 s = std::sin(angle * 0.5f);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle * 0.5f)};
-}
-
 testing::AssertionResult closeTo(const ZeVector3& a, const ZeVector3& b, f32 tolerance = 2e-3f) {
     if (std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
         std::fabs(a.z - b.z) <= tolerance)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") instead of (" << b.x
                                        << ", " << b.y << ", " << b.z << ")";
-}
-
-/// Equal rotations: q and -q are the same.
-bool sameRotation(const ZeQuaternion& a, const ZeQuaternion& b, f32 tolerance = 1e-4f) {
-    return std::fabs(std::fabs(dot(a, b)) - 1.0f) <= tolerance;
 }
 
 ZeVector3 worldPos(const uModel& unit, u32 joint) { return unit.getJoints()[joint].mWorldMat.translation(); }

@@ -226,7 +226,7 @@ void expectColour(const Rgb& actual, const Rgb& expected, const char* what) {
     EXPECT_NEAR(actual.b, expected.b, 2) << what << " blue";
 }
 
-constexpr Rgb kClear{64, 64, 64};  // the viewport's clear colour as shown
+constexpr Rgb kClearShown{64, 64, 64};  // the viewport's clear colour as shown
 
 TEST_F(ModelShadingTest, theBaseMapTimesItsFactorAndTheAmbientLightShowsAtFullScale) {
     writeBaseMap({200, 100, 50, 255}, {200, 100, 50, 255});
@@ -236,7 +236,7 @@ TEST_F(ModelShadingTest, theBaseMapTimesItsFactorAndTheAmbientLightShowsAtFullSc
     const std::vector<u8> picture = show();
     ASSERT_FALSE(picture.empty());
     expectColour(pixel(picture, 0.0f, 0.0f), {50, 50, 25}, "centre");
-    expectColour(pixel(picture, -0.9f, 0.9f), kClear, "outside the quad");
+    expectColour(pixel(picture, -0.9f, 0.9f), kClearShown, "outside the quad");
 }
 
 TEST_F(ModelShadingTest, aFadedMaterialBlendsOverTheSceneByItsAlpha) {
@@ -257,7 +257,7 @@ TEST_F(ModelShadingTest, anAlphaTestedMaterialDiscardsTexelsBelowItsReference) {
     list.find("mAlphaRef")->setU32(0x80);
     const std::vector<u8> picture = show();
     ASSERT_FALSE(picture.empty());
-    expectColour(pixel(picture, -0.375f, 0.0f), kClear, "alpha 0x40");
+    expectColour(pixel(picture, -0.375f, 0.0f), kClearShown, "alpha 0x40");
     expectColour(pixel(picture, 0.375f, 0.0f), {255, 255, 255}, "alpha 0xFF");
 }
 
@@ -306,7 +306,7 @@ TEST_F(ModelShadingTest, aDepthPrePassAloneLeavesTheModelsSilhouetteAtTheClearCo
     addQuad("model\\behind", 0.0f, 0.0f, 1.0f);
     const std::vector<u8> picture = show();
     ASSERT_FALSE(picture.empty());
-    expectColour(pixel(picture, 0.0f, 0.0f), kClear, "the front square's silhouette");
+    expectColour(pixel(picture, 0.0f, 0.0f), kClearShown, "the front square's silhouette");
     expectColour(pixel(picture, 0.5f, 0.0f), {255, 255, 255}, "the square behind");
     // Without the pre-pass wanted nothing is drawn in front.
     front->getRenderInfo().mRenderMode &= ~1u;
@@ -377,7 +377,7 @@ TEST_F(ModelShadingTest, aPosedJointedModelIsSkinnedDirectlyAndThroughTheStreamO
     std::vector<u8> picture = show();
     ASSERT_FALSE(unit->isStreamOutValid(0));
     expectColour(pixel(picture, 0.0f, 0.75f), {200, 100, 50}, "the lifted half");
-    expectColour(pixel(picture, 0.0f, -0.75f), kClear, "below the quad");
+    expectColour(pixel(picture, 0.0f, -0.75f), kClearShown, "below the quad");
 
     // Drawn three times in the frame before: the world update caches it, the frame streams it out and
     // every pass reads the cache.
@@ -391,7 +391,7 @@ TEST_F(ModelShadingTest, aPosedJointedModelIsSkinnedDirectlyAndThroughTheStreamO
     mpRender->endFrame();
     picture = shownFrame();
     expectColour(pixel(picture, 0.0f, 0.75f), {200, 100, 50}, "the lifted half from the cache");
-    expectColour(pixel(picture, 0.0f, -0.75f), kClear, "below the cached quad");
+    expectColour(pixel(picture, 0.0f, -0.75f), kClearShown, "below the cached quad");
 
     // The streamed vertices unpack against the world box to the skinned corners.
     cTrans::VertexBuffer* buffer = mpShader->getStreamOutBuffer();
