@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under the system's temporary folder for one test, removed with everything in it.
+// A fresh folder under the system's temporary folder for one test, removed with everything in it; the
+// whole-file read and the fatal-error handler of the tests that use one.
 #include "ZeTypes.h"
 
 #include <atomic>

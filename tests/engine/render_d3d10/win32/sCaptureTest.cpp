@@ -14,7 +14,7 @@ using namespace frametest;
 
 namespace {
 
-class TestMain : public sMain {};
+class CaptureMain : public sMain {};
 
 /// A unit that fills the screen texture with 4 x 4 blocks of colours of their own.
 class PatternUnit : public cUnit {
@@ -97,7 +97,7 @@ protected:
         mpRender->changeDisplayMode(false, mWidth, mHeight, true);
         reset();
         mpCamera->getViewport(0).mRegion = {0, 0, mWidth, mHeight};
-        mpMain = std::make_unique<TestMain>();
+        mpMain = std::make_unique<CaptureMain>();
         mpCapture = new sCapture();
         mpCapture->setFilePath(mFolder.path().string().c_str());
         mpCapture->setFormat(sCapture::FormatBmp);
@@ -137,7 +137,7 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TestMain> mpMain;
+    std::unique_ptr<CaptureMain> mpMain;
     sCapture* mpCapture = nullptr;
 };
 

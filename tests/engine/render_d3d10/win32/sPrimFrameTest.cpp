@@ -13,7 +13,7 @@ using namespace primtest;
 
 namespace {
 
-class TestMain : public sMain {
+class PrimFrameMain : public sMain {
 public:
     void setFrameThreads(u32 count) { mJobThreadNumFrame = count; }
 };
@@ -152,7 +152,7 @@ TEST_F(PrimFrame, backToFrontOrderDecidesTwoAlphaBlendedSprites) {
 }
 
 TEST_F(PrimFrame, oneAndFourJobThreadsGiveTheSameDraws) {
-    TestMain main;
+    PrimFrameMain main;
     // Each primitive is its own run (a depth bucket of its own), so chunk borders change nothing.
     for (u32 u = 0; u < 4; ++u) {
         addPrims([u](sPrim::Batch& batch) {
