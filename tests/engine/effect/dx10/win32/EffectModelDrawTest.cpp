@@ -18,11 +18,6 @@ namespace {
 
 namespace MP = EffectModelParticle;
 
-template <class T>
-void setAt(std::string& bytes, u32 at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-
 using Particle = uEffectEdit::Particle;
 
 /// An effect unit whose interpolation rate the test sets.

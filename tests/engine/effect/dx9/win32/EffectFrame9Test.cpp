@@ -20,11 +20,6 @@ using namespace exectest;
 
 namespace {
 
-template <class T>
-void setAt(std::string& bytes, u32 at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
-
 constexpr u32 kBackground = 0xFF404040;
 constexpr u32 kCells[4] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};  // of cellTexture
 constexpr u32 kCell = 16;                                                    // texels of a cell
