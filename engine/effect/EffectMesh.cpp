@@ -5,6 +5,7 @@
 #include "EffectDirection.h"
 #include "EffectKeyTrack.h"
 #include "EffectMotion.h"
+#include "EffectParticleInit.h"
 #include "EffectVariation.h"
 #include "ElementParam.h"
 #include "SetDataRefs.h"

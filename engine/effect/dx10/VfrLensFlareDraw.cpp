@@ -4,6 +4,7 @@
 #include "EffectKeyTrack.h"
 #include "EffectPrimAdd.h"
 #include "VfrDrawFrame.h"
+#include "ZeAngle.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "EffectKeyTrack.h"
 #include "EffectPrim.h"
 #include "VfrDrawFrame.h"
+#include "ZeAngle.h"
 
 namespace {
 
