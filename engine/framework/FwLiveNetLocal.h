@@ -7,6 +7,13 @@
 namespace FwLiveNetLocal {
 /// Protocol bytes of the layer's datagram header beside the sockets' 17 and 254.
 enum Protocol : u8 { ProtocolProbe = 1, ProtocolAnswer = 2 };
+
+/// A fresh record of a call that goes on: pending, with `result` for its result word.
+inline void setPending(FwLiveOverlapped& overlapped, u32 result) {
+    overlapped = FwLiveOverlapped{};
+    overlapped.mStatus = u32(kFwLivePending);
+    overlapped.mResult = result;
+}
 }  // namespace FwLiveNetLocal
 
 /// A remote machine: its real endpoint and machine id, and the virtual IPv4 it is known by.

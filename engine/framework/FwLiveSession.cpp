@@ -21,12 +21,6 @@ void markKind(FwLiveKeyId& id, u32 flags) {
     id.mBytes[0] = u8((id.mBytes[0] & 0x1F) | ((flags & ~kSystemLinkFlags) ? 0x80 : 0x00));
 }
 
-void setPending(FwLiveOverlapped& overlapped, u32 result) {
-    overlapped = FwLiveOverlapped{};
-    overlapped.mStatus = u32(kFwLivePending);
-    overlapped.mResult = result;
-}
-
 }  // namespace
 
 FwLiveNet::Session* FwLiveNet::sessionOf(intptr_t handle) {
@@ -292,7 +286,7 @@ s32 FwLiveNet::locatorAdvertise(u32, u32 serverType, const FwLiveKeyId& keyId, c
     std::copy(slots, slots + 4, mAdvertisement.mSlots);
     for (u32 i = 0; i < propertyCount; ++i)
         mAdvertisement.mPropertyIds.push_back(properties[i].mId);
-    setPending(overlapped, 0);
+    FwLiveNetLocal::setPending(overlapped, 0);
     return kFwLivePending;
 }
 
@@ -300,7 +294,7 @@ s32 FwLiveNet::locatorWithdraw(FwLiveOverlapped& overlapped) {
     if (!mIsLocatorStarted || !mAdvertisement.mIsAdvertised)
         return kFwLiveFailed;
     mAdvertisement = Advertisement{};
-    setPending(overlapped, 0);
+    FwLiveNetLocal::setPending(overlapped, 0);
     return kFwLivePending;
 }
 
@@ -313,7 +307,7 @@ s32 FwLiveNet::locatorServiceProperties(u32, u32 count, FwLiveProperty* properti
         properties[i].mValue.mType = FwLiveData::Int32;
         properties[i].mValue.mInt32 = index < 4 ? mConfig.mServiceProperties[index] : 0;
     }
-    setPending(overlapped, 0);
+    FwLiveNetLocal::setPending(overlapped, 0);
     return kFwLivePending;
 }
 
@@ -365,7 +359,7 @@ s32 FwLiveNet::enumerate(intptr_t handle, void* buffer, u32 size, u32& count, Fw
     }
     if (!overlapped)
         return result;
-    setPending(*overlapped, u32(result));
+    FwLiveNetLocal::setPending(*overlapped, u32(result));
     return kFwLivePending;
 }
 

@@ -159,8 +159,6 @@ public:
     mutable u32 mCalls = 0;
 };
 
-}  // namespace
-
 TEST_F(SoundVoices, aRequestPlaysAtTheNextMoveWithItsVolumePanAndPlace) {
     addSplit(1, 48000, {}, 64);
     addSplit(2, 48000);
@@ -493,8 +491,6 @@ TEST_F(SoundVoices, theEnvelopeStepsFrameByFrame) {
     EXPECT_FALSE(mpSound->getSeVoice(0).isAlive());
 }
 
-namespace {
-
 struct Visits {
     std::vector<s32> mFreeArea;
     std::vector<const void*> mOwners;
@@ -506,8 +502,6 @@ void visit(uintptr_t argument) {
     visits.mFreeArea.push_back(sound.getCurrentFreeArea(3) + sound.getCurrentFreeArea(8));
     visits.mOwners.push_back(sound.getCurrentOwner());
 }
-
-}  // namespace
 
 TEST_F(SoundVoices, commandsFindTheirVoices) {
     addSplit(1, 48000);
@@ -706,8 +700,6 @@ TEST_F(SoundVoices, theMovieVoiceReadsItsRingAtTheMusicVolume) {
     mpSound->closeMovieAudio(&player);
 }
 
-namespace {
-
 /// The same requests on a system without a device, paced by the clock.
 class SoundNoDeviceRequests : public SoundVoices {
 protected:
@@ -718,8 +710,6 @@ protected:
 };
 
 void countFrame(uintptr_t argument) { ++*reinterpret_cast<u32*>(argument); }
-
-}  // namespace
 
 TEST_F(SoundNoDeviceRequests, aRequestPlaysItsCallbackEveryFrameAndEndsInRealTime) {
     addSplit(1, 9600);  // 200 ms
@@ -746,3 +736,5 @@ TEST_F(SoundNoDeviceRequests, aRequestPlaysItsCallbackEveryFrameAndEndsInRealTim
     // Once at the start, then every frame while the voice lived.
     EXPECT_GE(calls, moves - 1);
 }
+
+}  // namespace

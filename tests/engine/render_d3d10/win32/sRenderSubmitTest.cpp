@@ -15,7 +15,7 @@ namespace {
 
 using E = cTrans::Element;
 using VD = cTrans::VertexDecl;
-constexpr u32 kRGBA8 = DXGI_FORMAT_R8G8B8A8_UNORM;
+constexpr u32 kSubmitRGBA8 = DXGI_FORMAT_R8G8B8A8_UNORM;
 constexpr u32 kNoDepth = 0x03C80040;  // colour writes, no culling, no depth test
 constexpr u32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 
@@ -83,7 +83,7 @@ protected:
     /// A render-target texture, its level 0 filled with `texels` (R | G << 8 | B << 16 | A << 24) when
     /// given; released with the fixture.
     cTrans::Texture* target(u32 w, u32 h, const std::vector<u32>& texels = {}, u32 levels = 1,
-                            u32 format = kRGBA8) {
+                            u32 format = kSubmitRGBA8) {
         auto* texture = new cTrans::Texture(w, h, levels, format, E::FlagRenderTarget, 0);
         if (!texels.empty())
             device()->UpdateSubresource(texture->getTexture(0), 0, nullptr, texels.data(), w * 4, 0);
@@ -160,8 +160,6 @@ protected:
     cTrans mTrans;
     std::vector<cTrans::Element*> mElements;
 };
-
-}  // namespace
 
 TEST_F(Submit, clearsWholeTargetsDirectlyAndRectanglesWithAQuad) {
     cTrans::Texture* colour = target(16, 16);
@@ -666,3 +664,5 @@ TEST_F(Submit, theScreenReductionRecordsItsPassesAndTargets) {
     mpRender->setEffectDetail(1);
     resetAndBegin();
 }
+
+}  // namespace
