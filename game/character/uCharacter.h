@@ -737,12 +737,13 @@ public:
     virtual bool testFlag1Bit4() const { return (mUCharFlag1 & Flag1Bit4) != 0; }
     /// Mechs answer their hover flag.
     virtual bool isHovering() const { return false; }
-    /// The hit-part queries of the enemy mech thinks: whether part `part` of a hit record was hit, is
-    /// exempt from going down, and whether a down may be cancelled and a part break has finished.
+    /// The hit-part queries of the enemy mech thinks: whether part `part` of a hit record was hit, and
+    /// whether a down may be cancelled and a part break has finished.
     virtual bool isPartHit(u32 /*part*/) const { return true; }
-    virtual bool isDownExempt(u32 /*part*/) const { return false; }
     virtual bool isDownCancel() const { return true; }
     virtual bool isPartsBreakDone() const { return false; }
+    /// Whether a hit on node `node` gives the leg reaction (the thinks' damage action 2).
+    virtual bool isLegNodeKind(u32 /*node*/) const { return false; }
     /// The reaction queries of the enemy thinks; no class of the base answers them.
     virtual bool hasReactionA() const { return false; }
     virtual bool hasReactionB() const { return false; }
