@@ -519,6 +519,8 @@ public:
     /// After `afterStepHook`.
     virtual void lateStepHook() {}
     virtual bool isHidden() const { return (mMomentFlag & MomentTransparent) || mIsHidden; }
+    /// Whether the character counts as destroyed; stage objects answer it once their destroyed mode ran.
+    virtual bool isDestroyed() const { return false; }
     /// The laser sight's beam: its start and end points and whether it ends on something it hit.
     virtual ZeVector3 getLaserStartPos() const { return {}; }
     virtual ZeVector3 getLaserEndPos() const { return {}; }
