@@ -34,7 +34,7 @@ constexpr const char* kMagmaBank = "MT\\MT_MAGMA\\MT_MAGMA";
 
 uRigant::HitSide uRigant::measureHitSide(bool useRecord) const {
     ZeVector3 offset;
-    if (useRecord && mHit.mpDmgInfo)
+    if (useRecord && mHit.mpDmgInfo && mHit.mpDmgInfo->Flag)
         offset = ZeVector3(mHit.mpDmgInfo->DmgVec.x, 0.0f, mHit.mpDmgInfo->DmgVec.z);
     HitSide side;
     side.mAngle = getAngleYDiff(getAngleToPos(getPos() + offset));
