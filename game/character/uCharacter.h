@@ -521,6 +521,10 @@ public:
     virtual bool isHidden() const { return (mMomentFlag & MomentTransparent) || mIsHidden; }
     /// Whether the character counts as destroyed; stage objects answer it once their destroyed mode ran.
     virtual bool isDestroyed() const { return false; }
+    /// Whether the player's camera may be turned by its input while it follows the character.
+    virtual bool allowCameraControl() const { return true; }
+    /// Marks the dying and dead states in `mSynchroFlag` for the units attached to the character.
+    virtual void syncDeathState() {}
     /// The laser sight's beam: its start and end points and whether it ends on something it hit.
     virtual ZeVector3 getLaserStartPos() const { return {}; }
     virtual ZeVector3 getLaserEndPos() const { return {}; }

@@ -82,6 +82,8 @@ constexpr u32 kOnlineCollisionMask = 0x6000;
 constexpr u32 kCollisionMask = 0x18F400;
 
 constexpr u32 kStatusPhase = 1u << 16;  // set by the step and landing phases
+constexpr u32 kSynchroDeath = 1u << 29;
+constexpr u8 kCreatureMode = 1;  // the camera controller's creature mode follows it
 constexpr u32 kStatusHoldLayer0 = 1u << 26;
 constexpr u16 kLayerPause = 0x10;
 constexpr u32 kWorkLimit = 100;   // user words at or below keep the block's defaults
@@ -253,6 +255,15 @@ void uGharl::setDownTimer(f32 time) { mDownTimer = isOnline() ? time * 0.5f : ti
 
 u32 uGharl::getCollisionMask() const { return isOnline() ? kOnlineCollisionMask : kCollisionMask; }
 
+bool uGharl::allowCameraControl() const {
+    return !(mStatus & StatusAdhesion) && !(mControlStatus == ControlPlayer && mRno1 == kCreatureMode);
+}
+
+void uGharl::syncDeathState() {
+    if ((mStatus & (StatusDissolving | StatusDead)) && !(mStatus & StatusBodyHidden))
+        mSynchroFlag |= kSynchroDeath;
+}
+
 void uGharl::initRoutine() {
     uFighter::initRoutine();
     if (mId != kGeneratorA) {
@@ -278,7 +289,7 @@ void uGharl::update() {
     if (!local || local->getChar() != this)
         return;
     if (uCtrlCamera* camera = local->getCtrlCam())
-        camera->mIsCreatureMode = mRno1 == 1;
+        camera->mIsCreatureMode = mRno1 == kCreatureMode;
 }
 
 void uGharl::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {
