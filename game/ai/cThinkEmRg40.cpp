@@ -1117,7 +1117,7 @@ u16 cThinkEmRg40::selectDamageAction(uCharacter* character, const cHit::DmgInfo*
 s16 cThinkEmRg40::classifyDown(uCharacter* character, const cHit::DmgInfo* record) {
     if (!record || !record->Flag)
         return -1;
-    return character->isDownExempt(record->NodeNo) ? 2 : 0;
+    return character->isLegNodeKind(record->NodeNo) ? 2 : 0;
 }
 
 u16 cThinkEmRg40::selectDownAction(uCharacter* character, const cHit::DmgInfo* record) {

@@ -476,7 +476,10 @@ u32 cThinkEnemy::runMain(uCharacter* character, const cThinkProgram& program) {
 
 u32 cThinkEnemy::runMainWithInterrupt(uCharacter* character, const cThinkProgram& program,
                                       const cThinkProgram& interrupt) {
-    return mThinkScript.execWithInterrupt(character, program, mThinkScriptInt, interrupt);
+    const u32 answer = mThinkScript.execWithInterrupt(character, program, mThinkScriptInt, interrupt);
+    // A waiting main program polled the interrupt once: the think reports what the interrupt did.
+    const bool isWaiting = answer == cThinkScript::OpWaitFrames || answer == cThinkScript::OpWaitTime;
+    return isWaiting ? mThinkScriptInt.mLastExecOp : answer;
 }
 
 bool cThinkEnemy::isIncomingShot(uCharacter* character, s32 argument, s32 kind, ShotRule rule) {

@@ -103,7 +103,8 @@ public:
     void takeAttacker(uCharacter* character);
     /// The main script alone.
     u32 runMain(uCharacter* character, const cThinkProgram& program);
-    /// The main script with the interrupt script polled while it waits.
+    /// The main script with the interrupt script polled while it waits; the interrupt's report whenever
+    /// the interrupt ran, else the main script's.
     u32 runMainWithInterrupt(uCharacter* character, const cThinkProgram& program,
                              const cThinkProgram& interrupt);
 

@@ -327,7 +327,7 @@ u16 cThinkPlRg40::selectDownAction(uCharacter* c, const cHit::DmgInfo* r) {
 u16 cThinkPlRg40::classifyDown(uCharacter* c, const cHit::DmgInfo* r) {
     if (!isRecordActive(r))
         return 0xFFFF;
-    return c->isDownExempt(r->NodeNo) ? 2 : 0;
+    return c->isLegNodeKind(r->NodeNo) ? 2 : 0;
 }
 
 u16 cThinkPlRg06::selectDownAction(uCharacter* c, const cHit::DmgInfo* r) {

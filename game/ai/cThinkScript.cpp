@@ -128,10 +128,9 @@ u32 cThinkScript::execWithInterrupt(uCharacter* character, const cThinkProgram& 
     const u32 answer = exec(character, program);
     if (answer != OpWaitFrames && answer != OpWaitTime)
         return answer;
-    const u32 report = interrupt.exec(character, interruptProgram);
-    if (report != OpEndInterrupt)
+    if (interrupt.exec(character, interruptProgram) != OpEndInterrupt)
         mIsInterruptStop = true;
-    return report;
+    return answer;
 }
 
 bool cThinkScript::fetch(u32& word) {

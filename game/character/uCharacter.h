@@ -530,6 +530,12 @@ public:
     /// After `afterStepHook`.
     virtual void lateStepHook() {}
     virtual bool isHidden() const { return (mMomentFlag & MomentTransparent) || mIsHidden; }
+    /// Whether the character counts as destroyed; stage objects answer it once their destroyed mode ran.
+    virtual bool isDestroyed() const { return false; }
+    /// Whether the player's camera may be turned by its input while it follows the character.
+    virtual bool allowCameraControl() const { return true; }
+    /// Marks the dying and dead states in `mSynchroFlag` for the units attached to the character.
+    virtual void syncDeathState() {}
     /// The laser sight's beam: its start and end points and whether it ends on something it hit.
     virtual ZeVector3 getLaserStartPos() const { return {}; }
     virtual ZeVector3 getLaserEndPos() const { return {}; }
@@ -748,12 +754,13 @@ public:
     virtual bool testFlag1Bit4() const { return (mUCharFlag1 & Flag1Bit4) != 0; }
     /// Mechs answer their hover flag.
     virtual bool isHovering() const { return false; }
-    /// The hit-part queries of the enemy mech thinks: whether part `part` of a hit record was hit, is
-    /// exempt from going down, and whether a down may be cancelled and a part break has finished.
+    /// The hit-part queries of the enemy mech thinks: whether part `part` of a hit record was hit, and
+    /// whether a down may be cancelled and a part break has finished.
     virtual bool isPartHit(u32 /*part*/) const { return true; }
-    virtual bool isDownExempt(u32 /*part*/) const { return false; }
     virtual bool isDownCancel() const { return true; }
     virtual bool isPartsBreakDone() const { return false; }
+    /// Whether a hit on node `node` gives the leg reaction (the thinks' damage action 2).
+    virtual bool isLegNodeKind(u32 /*node*/) const { return false; }
     /// The reaction queries of the enemy thinks; no class of the base answers them.
     virtual bool hasReactionA() const { return false; }
     virtual bool hasReactionB() const { return false; }

@@ -336,7 +336,7 @@ void uControl::checkCharacterState(bool flag) {
     (void)flag;
     if (auto* mech = zeCast<uRigant>(mpChar); mech && mech->mIsDestroyedWithPilot == 1) {
         mech->mIsDestroyedWithPilot = 0;
-        releaseHeld(mech);
+        releaseHeld(mech, mpSubChar);
         mech->mStatus &=
             ~(uCharacter::StatusDeathHandled | uCharacter::StatusAbyss | uCharacter::StatusMechDied);
         mech->requestAction(10, 0);
@@ -364,9 +364,9 @@ void uControl::checkCharacterState(bool flag) {
         releaseWeapons();
 }
 
-void uControl::releaseHeld(cUnit* item) {
+void uControl::releaseHeld(cUnit* item, uCharacter* holder) {
     if (sItemManager* items = sItemManager::spInstance)
-        items->requestRelease(item, this, mpChar);
+        items->requestRelease(item, this, holder);
 }
 
 void uControl::releaseWeapons() {
@@ -384,7 +384,7 @@ void uControl::releaseWeapons() {
             if (isFox)
                 weapon->setDrawEnable(false);
         }
-        releaseHeld(held);
+        releaseHeld(held, mpChar);
         mpChar->dropWeaponSlot(slot);
     }
 }

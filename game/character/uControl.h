@@ -162,8 +162,8 @@ public:
     u8 mIsReady = 1;  // 0 while a remote player's controller waits for its first message
 
 protected:
-    /// The item manager lets this controller's hold on `item` go.
-    void releaseHeld(cUnit* item);
+    /// The item manager lets the hold of this controller and `holder` on `item` go.
+    void releaseHeld(cUnit* item, uCharacter* holder);
     /// The running frame's per-slot request clearing.
     static void clearSlotRequests(uCharacter* character);
     /// The mech's control marks taken away when its pilot leaves.

@@ -433,7 +433,7 @@ void uCtrlPlayer::checkCharacterState(bool flag) {
     mIsLightOn = 0;
     if (mIsSessionLeft && mpChar) {
         if (mpChar->mGroup == uCharacter::GroupMech) {
-            releaseHeld(mpChar);
+            releaseHeld(mpChar, mpChar);
             mpChar->requestAction(10, 0);
             mpChar->mStatus &= ~(uCharacter::StatusDeathHandled | uCharacter::StatusAbyss);
             ejectPilot();

@@ -81,6 +81,8 @@ constexpr f32 kWeightMax = 32767.0f;
 constexpr f32 kStrengthScale = 0.00778222f;  // 255 / 32767
 constexpr u32 kOnlineCollisionMask = 0x6000;
 
+constexpr u32 kSynchroDeath = 1u << 29;
+constexpr u8 kCreatureMode = 1;  // the camera controller's creature mode follows it
 constexpr u32 kStatusHoldLayer0 = 1u << 26;
 constexpr u16 kLayerPause = 0x10;
 constexpr u32 kWorkLimit = 100;   // user words at or below keep the block's defaults
@@ -247,6 +249,15 @@ void uGharl::setDownTimer(f32 time) { mDownTimer = isOnline() ? time * 0.5f : ti
 
 u32 uGharl::getCollisionMask() const { return isOnline() ? kOnlineCollisionMask : kScrAdjAttribute; }
 
+bool uGharl::allowCameraControl() const {
+    return !(mStatus & StatusAdhesion) && !(mControlStatus == ControlPlayer && mRno1 == kCreatureMode);
+}
+
+void uGharl::syncDeathState() {
+    if ((mStatus & (StatusDissolving | StatusDead)) && !(mStatus & StatusBodyHidden))
+        mSynchroFlag |= kSynchroDeath;
+}
+
 void uGharl::initRoutine() {
     uFighter::initRoutine();
     if (mId != kGeneratorA) {
@@ -272,7 +283,7 @@ void uGharl::update() {
     if (!local || local->getChar() != this)
         return;
     if (uCtrlCamera* camera = local->getCtrlCam())
-        camera->mIsCreatureMode = mRno1 == 1;
+        camera->mIsCreatureMode = mRno1 == kCreatureMode;
 }
 
 void uGharl::onAttackContact(cHitTree::Node* attack, cHitTree::Node* damage, cUnit* victim) {

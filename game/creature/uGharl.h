@@ -295,6 +295,10 @@ public:
     void setDownTimer(f32 time) override;
     /// 0x6000 in online play, else 0x18F400.
     u32 getCollisionMask() const override;
+    /// False while `mStatus` bit 15 is set, or for a player's creature in mode 1.
+    bool allowCameraControl() const override;
+    /// `mSynchroFlag` bit 29 while dying or dead (`mStatus` bit 2 or 3) and not hidden (bit 4).
+    void syncDeathState() override;
 
     /// Common motion `n` through the member's table on layer 0.
     void startCommonMotion(u16 n, f32 blend, u32 attr);

@@ -255,7 +255,7 @@ void cMissionBase::dropUnshownHints() {
             drop |= 0x80000000u >> hint.mCondition;
     }
     if (drop)
-        main->clearGlobalEventFlag(drop, 1);
+        main->clearGlobalEvent1Flag(drop);
 }
 
 void cMissionBase::dropGoneUnits() {
@@ -392,7 +392,7 @@ bool cMissionBase::requestExposition(u32 shownBit, u32 conditionBit, u32 kind) {
     if (!main || bitSet(main->mGlobalEventFlag[2], shownBit) ||
         !bitSet(main->mGlobalEventFlag[1], conditionBit))
         return false;
-    main->setGlobalEventFlag(1u << ((31 - shownBit) & 31), 2);
+    main->setGlobalEvent2Flag(1u << ((31 - shownBit) & 31));
     if (sInfoManager* info = sInfoManager::spInstance)
         info->setExposition(kind, true, false);
     return true;

@@ -226,17 +226,17 @@ bool cScr223::move() {
     const uCharacter* character = local ? local->getChar() : nullptr;
     if (m(5, 0x8000)) {
         if (!m(5, 0x10000))
-            main->clearGlobalEventFlag(kReady | kCounting, 0);
+            main->clearGlobalEvent0Flag(kReady | kCounting);
     } else if (m(5, 0x800) && character) {
         if (!(character->mUCharFlag0 & (1u << 29))) {
-            main->clearGlobalEventFlag(kReady | kCounting, 0);
+            main->clearGlobalEvent0Flag(kReady | kCounting);
         } else if (!g0(kReady)) {
             if (!g0(kCounting)) {
-                main->setGlobalEventFlag(kCounting, 0);
+                main->setGlobalEvent0Flag(kCounting);
                 mTimerA = kTimerA;
             } else if (mTimerA <= 0.0f) {
-                main->setGlobalEventFlag(kReady, 0);
-                main->clearGlobalEventFlag(kCounting, 0);
+                main->setGlobalEvent0Flag(kReady);
+                main->clearGlobalEvent0Flag(kCounting);
             } else {
                 mTimerA -= step;
             }

@@ -113,7 +113,7 @@ rScrList* cScr::loadScrList(const char* path) {
             mStartPos = {-29106.0f, -10587.0f, -81396.0f};
             mStartRot = {0.0f, 2.7227137f, 0.0f};
         }
-        main->clearGlobalEventFlag(0xC0000000, 3);
+        main->clearGlobalEvent3Flag(0xC0000000);
     }
     if (main && (main->mSystemFlag & 8)) {
         if (const sAreaHit* areaHits = sAreaHit::spInstance)

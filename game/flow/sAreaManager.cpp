@@ -198,9 +198,8 @@ void sAreaManager::registerProperties(ZePropertyList& list) {
 
 void sAreaManager::cleanup() {
     sAreaBase::cleanup();
+    // The slots are made once: `mPlAlloc` stays set, so a later area makes none.
     destroyPlayers();
-    // The slots are made again with the next area.
-    mPlAlloc = false;
     mTitleMenuNo = 0;
     mDemoType = 0;
     mDemoParam = 0;

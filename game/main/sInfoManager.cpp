@@ -303,7 +303,7 @@ void sInfoManager::clearGlobalEvents() {
     for (u32 bit = 22; bit < 32; ++bit) {
         const u32 mask = 1u << bit;
         if ((main->mGlobalEventFlag[1] & mask) && !(main->mGlobalEventFlag[2] & mask))
-            main->clearGlobalEventFlag(mask, 1);
+            main->clearGlobalEvent1Flag(mask);
     }
 }
 

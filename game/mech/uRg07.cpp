@@ -287,7 +287,7 @@ void uRg07::init() {
         uCharacter::requestAction(5, 0);
     } else if (sVelderMain* main = sVelderMain::getInstance();
                main && getUserWork(11) == 0 && !(main->mGlobalEventFlag[0] & 0x1000000u)) {
-        main->setGlobalEventFlag(0x1000000u, 0);
+        main->setGlobalEvent0Flag(0x1000000u);
     }
     startMotion(0, kBlend, 0.0f, mBaseMotSpd, kAttrLoop);
     requestOnMech(0x06000011, kSynchroBody);

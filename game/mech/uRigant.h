@@ -563,11 +563,6 @@ public:
     }
     /// Whether the think may move the mech toward its target.
     virtual bool canMoveToTarget() const { return (mStatus & kStatusDamageKeep) == 0; }
-    /// The thinks' reading of a hit node: a leg (the leg reaction).
-    virtual bool isLegNodeKind(u32 node) const {
-        (void)node;
-        return false;
-    }
     virtual bool isCoreBroken() const { return false; }
     /// The drill mechs' tracked form, which the damage filters read.
     virtual bool isCaterpillarForm() const { return false; }

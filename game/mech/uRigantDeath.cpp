@@ -129,7 +129,7 @@ bool uRigant::dieFallDown() {
         const bool cannon =
             mId == 0x01 || mId == 0x30 || mId == 0x34 || mId == 0x51 || mId == 0x80 || mId == 0x84;
         const u16 motion = cannon ? 130 : 129;
-        const bool side = mHit.mpDmgInfo && measureHitSide(true).mAngle >= 0.0f;
+        const bool side = mHit.mpDmgInfo && mHit.mpDmgInfo->Flag && measureHitSide(true).mAngle >= 0.0f;
         startMotion(side ? motion : motion - 1, kBlend, 0.0f, kFallDownSpeed, kAttrPlay);
         setPartGroup(0, side);
         requestBlastEffect(false, 0);

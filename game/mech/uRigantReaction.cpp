@@ -28,7 +28,7 @@ constexpr f32 kLavaEffectHeight = 180.0f;
 
 uRigant::HitSide uRigant::measureHitSide(bool useRecord) const {
     ZeVector3 offset;
-    if (useRecord && mHit.mpDmgInfo)
+    if (useRecord && mHit.mpDmgInfo && mHit.mpDmgInfo->Flag)
         offset = ZeVector3(mHit.mpDmgInfo->DmgVec.x, 0.0f, mHit.mpDmgInfo->DmgVec.z);
     HitSide side;
     side.mAngle = getAngleYDiff(getAngleToPos(getPos() + offset));

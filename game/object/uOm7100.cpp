@@ -435,7 +435,7 @@ void uOm7100::update() {
                 }
             } else if (local == mNowOccupiesPlayer && !(chapter() == 0 && getUserWork(kWorkStartSide) == 2)) {
                 if (main && !(main->mGlobalEventFlag[1] & kGlobalCaptured))
-                    main->setGlobalEventFlag(kGlobalCaptured, 1);
+                    main->setGlobalEvent1Flag(kGlobalCaptured);
                 if (chapter() == 1 && getUserWork(kWorkPostNo) == 0) {
                     if (cMissionBase* mission = cMissionBase::getRunning())
                         mission->setChapterEventBit(0, 1, false);

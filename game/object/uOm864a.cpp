@@ -124,7 +124,7 @@ uOm864a::uOm864a() : uOm864a(sResMan, sClassRecord.getId()) {}
 
 uOm864a::uOm864a(cResMan& set, u32 id) {
     mpResMan = &set;
-    mScrAdj.setup(5.0f, 5.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1);
     mGITK = id;
     setNetFlag(1);
 }
@@ -290,7 +290,7 @@ bool uOm864b::requestResources() { return requestWindow(sResMan, k864b); }
 
 uOm864c::uOm864c() {
     mpResMan = &sResMan;
-    mScrAdj.setup(5.0f, 5.0f, ZeVector3(), kScrAdjAttribute, 1);
+    mScrAdj.setup(1.0f, 1.0f, ZeVector3(), kScrAdjAttribute, 1);
     mGITK = sClassRecord.getId();
 }
 

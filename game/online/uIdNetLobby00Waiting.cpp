@@ -374,6 +374,7 @@ void uIdNetLobby00::startCountdown() {
         }
         break;
     case 4: {
+        buildTeamIcons();
         const s32 count = rule.gameStartTimer;
         if (count <= 0) {
             setLobbyState(StatePreMatch);

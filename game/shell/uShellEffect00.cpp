@@ -170,6 +170,7 @@ constexpr TrailRow kTrailRows[uShellEffect00::kTypeNum] = {
     {8, 0, 0, 0},
     {1, 3, 4, kThreeDegrees},
 };
+constexpr TrailRow kNoTrail = {0, 1, 0, 0};
 
 bool inList(u8 type, std::initializer_list<u8> types) {
     return std::find(types.begin(), types.end(), type) != types.end();
@@ -271,14 +272,13 @@ uShellEffect00::Trail uShellEffect00::getTrailEffect(u32 kind, bool underWater) 
 
 bool uShellEffect00::setup(const ZeVector3& start, const ZeVector3& target, cUnit* owner, cUnit* group,
                            u8 type) {
-    if (type >= kTypeNum)
-        return false;  // no row to read
-    const cShellParam& r = kFx00Rows[type];
+    // Types past the table fly with the first row's hit values and no trail.
+    const cShellParam& r = getRow(type);
     if (!setupHit(start, &r, type, owner, group))
         return false;
     mAcceleration = r.mAcceleration;
     mIsLocalShot = cPlayer::isLocalChar(owner);
-    const TrailRow& trail = kTrailRows[type];
+    const TrailRow& trail = type < kTypeNum ? kTrailRows[type] : kNoTrail;
     mTrailKind = trail.mKind;
     mTrailClass = trail.mClass;
     mTrailMax = trail.mMax;

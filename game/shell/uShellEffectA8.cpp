@@ -137,7 +137,8 @@ uShellEffectA8::uShellEffectA8(const ZeVector3& pos, const ZeVector3& dir, cUnit
 uShellEffectA8::uShellEffectA8(const ZeVector3& pos, const ZeVector3& dir, cUnit* owner, cUnit* group,
                                f32 radius, f32 life, f32 speed, f32 acceleration, bool isEffect, u8 type) {
     mShellType = type;
-    if (!setup(pos, dir, owner, group, radius, life, speed, acceleration, isEffect)) {
+    // A carrier needs its burst record, which only the record constructor takes.
+    if (type == TypeCarrier || !setup(pos, dir, owner, group, radius, life, speed, acceleration, isEffect)) {
         kill();
         return;
     }
@@ -328,7 +329,7 @@ bool uShellEffectA8::moveShell() {
     if (node && node->mActiveOld && node->mResult)
         return false;
     if (mLifeTimer <= 0.0f) {
-        if (mShellType == TypeCarrier)
+        if (mShellType == TypeCarrier && mpBurst)
             burst();
         return false;
     }

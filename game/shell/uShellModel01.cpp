@@ -15,6 +15,7 @@
 #include "sCollision.h"
 #include "sHavok.h"
 #include "sItemManager.h"
+#include "sNetRuleMediator.h"
 #include "sNetwork.h"
 #include "sUnit.h"
 #include "sVelderEffect.h"
@@ -34,7 +35,6 @@
 
 #include <cmath>
 #include <new>
-#include <type_traits>
 
 ZE_CLASS_DEFINE(uShellModel01, uShellModel, Unit)
 
@@ -220,27 +220,22 @@ uShellModel01::~uShellModel01() {
 
 uShellModel* uShellModel01::create(const ZeVector3& start, const ZeVector3& target, cUnit* owner,
                                    cUnit* group, u8 type, u8 controlStatus, bool isCopy) {
+    // Each class's own allocation: the "Unit" heap, 16-byte aligned.
     uShellModel* shell = nullptr;
-    const auto make = [&](auto* tag) -> uShellModel* {
-        using T = std::remove_pointer_t<decltype(tag)>;
-        void* memory = uVelderEffectEdit::allocUnit(sizeof(T));
-        return memory ? new (memory) T(start, target, owner, group, type, isCopy) : nullptr;
-    };
     if (isPlasma(type))
-        shell = make(static_cast<uShellModel08*>(nullptr));
+        shell = new uShellModel08(start, target, owner, group, type, isCopy);
     else if (sh01InRange(type, 12, 14))
-        shell = make(static_cast<uShellModel01H*>(nullptr));
-    else if (type == 15) {
-        void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellModel0B));
-        shell = memory ? new (memory) uShellModel0B(start, target, owner, group, isCopy) : nullptr;
-    } else if (isDisc(type))
-        shell = make(static_cast<uShellModel01D*>(nullptr));
+        shell = new uShellModel01H(start, target, owner, group, type, isCopy);
+    else if (type == 15)
+        shell = new uShellModel0B(start, target, owner, group, isCopy);
+    else if (isDisc(type))
+        shell = new uShellModel01D(start, target, owner, group, type, isCopy);
     else if (type == 22)
-        shell = make(static_cast<uShellModel18*>(nullptr));
+        shell = new uShellModel18(start, target, owner, group, type, isCopy);
     else if (type == 23)
-        shell = make(static_cast<uShellModel19*>(nullptr));
+        shell = new uShellModel19(start, target, owner, group, type, isCopy);
     else
-        shell = make(static_cast<uShellModel01G*>(nullptr));
+        shell = new uShellModel01G(start, target, owner, group, type, isCopy);
     if (!shell)
         return nullptr;
     if (zeCast<uShellModel01G>(shell)) {
@@ -705,6 +700,8 @@ void uShellModel01::actPhysics() {
 }
 
 void uShellModel01::actLie() {
+    if (const auto* target = zeCast<uCharacter>(mpTarget); target && isOnlinePlay() && target->isDestroyed())
+        requestAction(ModeAction, ActExplode);
     ZeVector3 ground = getPos();
     const s32 material = checkGround(ground, -100.0f, 100.0f);
     if (mRno3 != 0)
@@ -724,7 +721,7 @@ void uShellModel01::actLie() {
 
 void uShellModel01::actStick() {
     auto* target = zeCast<uCharacter>(mpTarget);
-    if (!mpTarget || (target && (target->mStatus & StatusBodyHidden))) {
+    if (!mpTarget || (target && (target->isDestroyed() || (target->mStatus & StatusBodyHidden)))) {
         requestAction(ModeAction, ActExplode);
         if (!mpTarget)
             return;
@@ -749,7 +746,10 @@ void uShellModel01::actStick() {
     if (!isOnlinePlay() || !target || (target->mGroup != GroupHuman && target->mGroup != GroupMech))
         return;
     if (target->mControlStatus == ControlPlayer) {
-        if (cPlayer::findNoByChar(target) < 0)
+        // The bomb goes off when the player it sticks to has left the session.
+        const s32 player = cPlayer::findNoByChar(target);
+        const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+        if (player < 0 || !rules || !rules->isValidPlayer(u32(player)))
             requestAction(ModeAction, ActExplode);
     } else if (target->mGroup == GroupMech && (target->mStatus & StatusHidden)) {
         requestAction(ModeAction, ActExplode);

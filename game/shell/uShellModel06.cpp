@@ -373,10 +373,9 @@ void uShellModel06::onHitGeometry(const ZeVector3& pos, const ZeVector3& normal,
 }
 
 uShellModel03* uShellModel06::throwFragment(const ZeVector3& from, const ZeVector3& dir, u8 type) {
-    void* memory = uVelderEffectEdit::allocUnit(sizeof(uShellModel03));
-    if (!memory)
+    auto* fragment = new uShellModel03(from, from + dir, mpHitParent, this, type);
+    if (!fragment)
         return nullptr;
-    auto* fragment = new (memory) uShellModel03(from, from + dir, mpHitParent, this, type);
     fragment->mControlStatus = mControlStatus;
     if (mControlStatus)
         fragment->mStatus |= StatusControlled;

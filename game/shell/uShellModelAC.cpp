@@ -40,7 +40,7 @@ uShellModelAC::uShellModelAC() {
     requestAction(ModeAction, ActWait);
 }
 
-uShellModelAC::uShellModelAC(uCharacter* parent) : mpOyaChar(parent), mHasParent(parent != nullptr) {
+uShellModelAC::uShellModelAC(uCharacter* parent) : mpOyaChar(parent) {
     mDrawPassReq &= u8(~kShACHiddenPasses);
     mpResMan = &sShACResMan;
     setUnitCode(kModelId, 0);
@@ -169,17 +169,9 @@ void uShellModelAC::update() {
 }
 
 void uShellModelAC::runMode() {
-    if (mRno1 != ModeAction)
-        return;
-    if (!mHasParent) {
-        // Nothing to mark: made by class name.
-        end();
-        return;
-    }
-    if (mpOyaChar || mRno2 == ActFade)
+    // Without a parent (made by class name, or dropped when it died) the marker stays as it is.
+    if (mpOyaChar && mRno1 == ModeAction)
         modeAction();
-    else
-        requestAction(ModeAction, ActFade);  // the parent died before its adhesion ended
 }
 
 void uShellModelAC::modeAction() {

@@ -77,7 +77,10 @@ s32 sItemManager::registerItem(cUnit* unit, s32 owner, s32 slot) {
         return isInPlay ? RegisterNoItem : store(item, TableMech, owner, -1);
     if (zeCast<uShellModel01>(unit))
         return store(item, TableBomb, owner, slot);
-    if (network && network->isOnlineMode() && zeCast<uOm>(unit) && isBCObjectModelClass(unit->getClassInfo()))
+    // A stage object's BC flag byte is its network-sync flag: only objects kept in step are items.
+    const auto* object = zeCast<uOm>(unit);
+    const bool isShared = object && object->mNetFlag && isBCObjectModelClass(unit->getClassInfo());
+    if (isShared && network && network->isOnlineMode())
         return isInPlay ? RegisterNoItem : store(item, TableObject, owner, -1);
     cItemStatus& status = item->mItemStatus;
     status.mItemKind = cItemStatus::KindNoItem;

@@ -295,6 +295,23 @@ void uIdNetLobby00::countTeamMembers() {
     mediator->setSessionRule(session);
 }
 
+void uIdNetLobby00::buildTeamIcons() {
+    const sNetRuleMediator* mediator = rules();
+    u32 row = 0;
+    for (u32 i = 0; mediator && i < kPlayerNum && row < kMemberNum; ++i) {
+        const cPersonalRule rule = mediator->getPersonalRule(i);
+        if (!rule.isValid)
+            continue;
+        uSprMap& mark = mPlayerIcon0[row];
+        mark.mIsDisp = isTeam(rule.teamKind) ? 1 : 0;
+        mark.mColor = (mark.mColor & 0xFF000000) | (getTeamColour(rule.teamKind) & 0x00FFFFFF);
+        mPlayerIcon1[row].mIsDisp = 1;
+        ++row;
+    }
+    for (; row < kMemberNum; ++row)
+        mPlayerIcon0[row].mIsDisp = mPlayerIcon1[row].mIsDisp = 0;
+}
+
 void uIdNetLobby00::onMemberCountChange() {
     const s32 count = s32(vdNet::getMemberCount());
     if (count == mTermsCnt)

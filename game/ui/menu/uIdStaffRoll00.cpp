@@ -420,6 +420,11 @@ void uIdStaffRoll00::update() {
         mCounterBlink -= step;
 }
 
+u8 uIdStaffRoll00::getKeyCode(u32 step) {
+    // Letter keys, their virtual-key codes those of 'A' to 'Z', seven letters apart around the alphabet.
+    return u8('A' + (step * 7 + 3) % 26);
+}
+
 bool uIdStaffRoll00::checkGameStart() {
     const sVelderPad* pad = sVelderPad::spVelderInstance;
     if (!pad)
@@ -430,9 +435,9 @@ bool uIdStaffRoll00::checkGameStart() {
     }
     if (!pad->mIsNowKeyBoardInput)
         return false;
-    if (pad->isKeyTriggered(kKeyCode[mCodeStep]))
+    if (pad->isKeyTriggered(getKeyCode(mCodeStep)))
         ++mCodeStep;
-    if (mCodeStep < sizeof(kKeyCode))
+    if (mCodeStep < kKeyCodeNum)
         return false;
     mCodeStep = 0;
     return true;

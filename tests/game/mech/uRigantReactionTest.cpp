@@ -13,11 +13,14 @@ namespace {
 using U = uCharacter;
 using Motion = uModel::Motion;
 
-/// A mech running the base's reactions, with a damage record whose hit came along `vector`.
-std::unique_ptr<TestRigMech> struckMech(std::unique_ptr<TestRigMech> m, const ZeVector3& vector) {
+/// A mech running the base's reactions, with a damage record whose hit came along `vector`; the record
+/// is active unless `isActive` says otherwise.
+std::unique_ptr<TestRigMech> struckMech(std::unique_ptr<TestRigMech> m, const ZeVector3& vector,
+                                        bool isActive = true) {
     m->mRunsReactions = true;
     EXPECT_TRUE(m->mHit.init(m.get(), 1, true));
     m->mHit.mpDmgInfo->DmgVec = vector;
+    m->mHit.mpDmgInfo->Flag = isActive;
     return m;
 }
 
@@ -64,6 +67,18 @@ TEST_F(MechTest, FlinchMotionsAndWeightByHitSide) {
         EXPECT_TRUE(m->dmgFlinch());
         EXPECT_FALSE(m->mStatus & uRigant::kStatusLocked);
     }
+    // An inactive record's vector is not read: the side is measured as without a record, toward the
+    // world yaw 0, and not as the hit from straight behind that the vector names.
+    auto inactive = struckMech(mech(), {0.0f, 0.0f, -1.0f}, false);
+    auto bare = mech();
+    bare->mRunsReactions = true;
+    EXPECT_FALSE(inactive->dmgFlinch());
+    EXPECT_FALSE(bare->dmgFlinch());
+    EXPECT_EQ(inactive->getMotion(0).mMotionNo, bare->getMotion(0).mMotionNo);
+    EXPECT_EQ(inactive->getMotion(1).mMotionNo, bare->getMotion(1).mMotionNo);
+    EXPECT_FLOAT_EQ(inactive->getMotion(1).mBlend, bare->getMotion(1).mBlend);
+    EXPECT_EQ(inactive->takeCalls(), bare->takeCalls());
+    EXPECT_NE(inactive->getMotion(1).mBlend, 0.0f) << "the weight of a hit from behind";
 }
 
 /// Removes the units on the shell line; the number of blast shells among them.
@@ -291,16 +306,18 @@ TEST_F(MechTest, FallDownDeathMotionBySideAndModel) {
         const char* name;
         u8 id;
         bool record;
+        bool isActive;
         ZeVector3 vector;
         u16 motion;
     };
-    const Case cases[] = {{"hit from the left", 0x00, true, {-1.0f, 0.0f, 0.0f}, 128},
-                          {"hit from the right", 0x00, true, {1.0f, 0.0f, 0.0f}, 129},
-                          {"no record", 0x00, false, {}, 128},
-                          {"cannon model from the right", 0x30, true, {1.0f, 0.0f, 0.0f}, 130}};
+    const Case cases[] = {{"hit from the left", 0x00, true, true, {-1.0f, 0.0f, 0.0f}, 128},
+                          {"hit from the right", 0x00, true, true, {1.0f, 0.0f, 0.0f}, 129},
+                          {"no record", 0x00, false, false, {}, 128},
+                          {"an inactive record from the right", 0x00, true, false, {1.0f, 0.0f, 0.0f}, 128},
+                          {"cannon model from the right", 0x30, true, true, {1.0f, 0.0f, 0.0f}, 130}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto m = c.record ? struckMech(mech(c.id), c.vector) : mech(c.id);
+        auto m = c.record ? struckMech(mech(c.id), c.vector, c.isActive) : mech(c.id);
         m->mRunsReactions = true;
         EXPECT_FALSE(m->dieFallDown());
         EXPECT_EQ(m->getMotion(0).mMotionNo, c.motion);

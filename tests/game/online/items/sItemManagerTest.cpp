@@ -9,6 +9,7 @@
 #include "uFighter.h"
 #include "uOm7100.h"
 #include "uOm8201.h"
+#include "uOm864a.h"
 #include "uRigant.h"
 #include "uShellModel01.h"
 #include "uWeapon.h"
@@ -537,6 +538,7 @@ TEST_F(ItemTest, newUnitsTakeTheFirstFreeEntryOfTheirKindsTableAndOthersAreMarke
         {"a bomb of no player", std::make_unique<uShellModel01>(), true, 16, -1, 2, 0, -1},
         {"a bomb past the row", std::make_unique<uShellModel01>(), true, 3, 16, 2, 0, -1},
         {"a shared stage object online", std::make_unique<uOm7101>(), true, -1, -1, 3, 4, 0},
+        {"a listed stage object outside network sync", std::make_unique<uOm864c>(), true, -1, -1, 1, 5, -1},
         {"a shared stage object offline", std::make_unique<uOm7101>(), false, -1, -1, 1, 5, -1},
         {"a stage object of another class", std::make_unique<uOm8201>(), true, -1, -1, 1, 5, -1},
         {"a plain character", std::make_unique<uCharacter>(), false, 2, -1, 1, 5, -1},

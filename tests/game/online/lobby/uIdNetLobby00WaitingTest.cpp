@@ -4,6 +4,8 @@
 #include "sVelderMain.h"
 #include "uFade.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr u32 kStartAsked = 0x400, kStartFailed = 0x20000, kSessionLost = 0x200;
@@ -46,6 +48,38 @@ TEST(NetLobbyWaiting, theHostsCountdownStartsByTheGroupMethodAndWritesTheSeconds
         lobby.startCountdown();
         EXPECT_EQ(writtenCount(fixture), c.written) << c.groupMethod;
         EXPECT_EQ(lobby.mpFade, nullptr) << "the ended fade is let go";
+    }
+}
+
+TEST(NetLobbyWaiting, theCountingStepShowsAPlayerIconForEachValidPlayerInItsTeamsColour) {
+    LobbyFixture fixture;
+    ListeningLobby& lobby = fixture.lobby();
+    fixture.addPlayers({0}, 1);
+    fixture.addPlayers({2, 7}, 0);
+    fixture.addPlayers({5}, -1);  // no team
+    setCount(fixture, 20);
+    reachCounting(fixture);
+    for (u32 row = 0; row < uIdNetLobby00::kMemberNum; ++row) {
+        lobby.mPlayerIcon0[row].mIsDisp = 1;
+        lobby.mPlayerIcon1[row].mIsDisp = 1;
+    }
+    lobby.startCountdown();
+    const struct {
+        u8 mMark, mFrame;
+        u32 mRgb;  // the mark's colour
+    } rows[] = {{1, 1, 0x2068A8}, {1, 1, 0xA03018}, {0, 1, 0}, {1, 1, 0xA03018}};
+    for (u32 row = 0; row < uIdNetLobby00::kMemberNum; ++row) {
+        SCOPED_TRACE(row);
+        if (row < std::size(rows)) {
+            EXPECT_EQ(lobby.mPlayerIcon0[row].mIsDisp, rows[row].mMark);
+            EXPECT_EQ(lobby.mPlayerIcon1[row].mIsDisp, rows[row].mFrame);
+            if (rows[row].mMark) {
+                EXPECT_EQ(lobby.mPlayerIcon0[row].mColor & 0x00FFFFFF, rows[row].mRgb);
+            }
+        } else {
+            EXPECT_EQ(lobby.mPlayerIcon0[row].mIsDisp, 0);
+            EXPECT_EQ(lobby.mPlayerIcon1[row].mIsDisp, 0);
+        }
     }
 }
 

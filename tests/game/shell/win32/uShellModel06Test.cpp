@@ -6,6 +6,7 @@
 #include "GameShared.h"
 #include "OmTestRig.h"
 #include "SbcBuilder.h"
+#include "ZeHeapAllocator.h"
 #include "cHitParam.h"
 #include "sVelderMain.h"
 #include "uShellEffectA3.h"
@@ -138,6 +139,24 @@ TEST_F(ShellModel06Test, aRangeBurstThrowsTheStraightFragmentAndTheFanAtItsAngle
             1);
         takeEffects(uShellModel::kMoveLine);
     }
+}
+
+TEST_F(ShellModel06Test, theFragmentsComeFromTheUnitHeap) {
+    ZeHeapAllocator unitHeap("Unit", 3, 0x400000);
+    ZeHeapAllocator effectHeap("Effect", 3, 0x400000);
+    ZeAllocator* saved[2] = {zeGetSlot(ZeHeapSlot::Unit), zeGetSlot(ZeHeapSlot::Effect)};
+    zeSetSlot(ZeHeapSlot::Unit, &unitHeap);
+    zeSetSlot(ZeHeapSlot::Effect, &effectHeap);
+    uShellModel06* shell = fire(ZeVector3(0, 500, 0), ZeVector3(0, 350, 1000));
+    shell->burst();
+    const auto fragments = unitsOn<uShellModel03>();
+    EXPECT_EQ(fragments.size(), 6u);
+    for (const uShellModel03* fragment : fragments)
+        EXPECT_TRUE(unitHeap.ownsRegion(fragment));
+    takeEffects(kEffectLine);
+    takeEffects(kShotLine);
+    zeSetSlot(ZeHeapSlot::Unit, saved[0]);
+    zeSetSlot(ZeHeapSlot::Effect, saved[1]);
 }
 
 TEST_F(ShellModel06Test, aContactBurstThrowsBackAlongTheFlightAndFansAroundTheNormal) {

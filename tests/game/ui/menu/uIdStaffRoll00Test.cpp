@@ -147,11 +147,11 @@ TEST(StaffRoll, theChordOrTheKeyCodeStartsTheHiddenMode) {
         fixture.release();
     };
     for (u32 i = 0; i < 9; ++i)
-        type(uIdStaffRoll00::kKeyCode[i]);
+        type(uIdStaffRoll00::getKeyCode(i));
     type(0x39);  // another key is ignored
     EXPECT_EQ(roll.mCodeStep, 9);
     EXPECT_FALSE(roll.mIsGameOn);
-    type(uIdStaffRoll00::kKeyCode[9]);
+    type(uIdStaffRoll00::getKeyCode(9));
     EXPECT_TRUE(roll.mIsGameOn);
 }
 
