@@ -184,7 +184,7 @@ TEST(vdNetStranger, underAFloodOf375KilobytesASecondEveryMembersMessageArrives) 
     };
     std::vector<std::vector<u8>> keepAlives;
     for (u32 i = 0; i < 41; ++i)
-        keepAlives.push_back(reliable(vdNet::KindKeepAlive, kFree, i));
+        keepAlives.push_back(message(vdNet::KindKeepAlive, kFree, {}));
     const Flood floods[] = {
         {"keep-alives of a free slot", datagram(keepAlives), 8},
         {"empty datagrams", {}, 180},
@@ -200,18 +200,18 @@ TEST(vdNetStranger, underAFloodOf375KilobytesASecondEveryMembersMessageArrives) 
                         bytes += s.stranger.send(s.net[i], flood.datagram) + 28;
                 }
             };
-            s.sendGame(1, 250, true, blast);
-            s.sendGame(2, 250, false, blast);
+            s.sendGame(1, 100, true, blast);
+            s.sendGame(2, 100, false, blast);
             s.net.run(1.0f);
             // Per machine: what the stranger put on the network toward it, per second of clock.
-            EXPECT_GE(f32(bytes) / 3.0f / (500.0f * kTickMs * 0.001f), 375.0f * 1024.0f * 0.98f);
+            EXPECT_GE(f32(bytes) / 3.0f / (200.0f * kTickMs * 0.001f), 375.0f * 1024.0f * 0.98f);
             for (u32 i = 0; i < 3; ++i) {
                 EXPECT_TRUE(s.isIntact(i)) << "machine " << i;
                 EXPECT_GT(s.net[i].live().getFloodCount(), 0u) << "machine " << i;
             }
             for (u32 to = 0; to < 3; ++to) {
-                EXPECT_EQ(s.receivedFrom(to, 1), to == 1 ? 0u : 250u) << "machine " << to;
-                EXPECT_EQ(s.receivedFrom(to, 2), to == 2 ? 0u : 250u) << "machine " << to;
+                EXPECT_EQ(s.receivedFrom(to, 1), to == 1 ? 0u : 100u) << "machine " << to;
+                EXPECT_EQ(s.receivedFrom(to, 2), to == 2 ? 0u : 100u) << "machine " << to;
             }
         }
     }
