@@ -89,16 +89,31 @@ void freeRecord(vdNetLivePeer& live) {
     live.mUserId = live.mSecondUserId = 0;
 }
 
-/// Gives up the address record `slot` resolved and may not keep; an address another record holds stays
-/// registered, or that machine would be cut off.
-void dropAddress(Module& m, s32 slot) {
-    vdNetLivePeer& live = m.mLivePeer[slot];
-    bool isHeld = live.mInAddress == m.mOldHostAddress;
+/// Gives up `address`, which a record other than `except` may hold: then it stays registered, or that
+/// machine would be cut off.
+void dropAddress(Module& m, u32 address, s32 except) {
+    bool isHeld = address == m.mOldHostAddress;
     for (s32 i = 0; i < s32(kPeerMax); ++i)
-        isHeld = isHeld || (i != slot && m.mLivePeer[i].mInAddress == live.mInAddress);
+        isHeld = isHeld || (i != except && m.mLivePeer[i].mInAddress == address);
     if (!isHeld)
-        m.mLive.unregisterInAddr(live.mInAddress);
-    live.mInAddress = kNoAddress;
+        m.mLive.unregisterInAddr(address);
+}
+
+/// Whether the address a join request names is the one it came from, where the answer would go.
+bool isFromNamedAddress(Module& m, const JoinRequest& request, u32 source) {
+    if (m.mServerMode && m.mIsKeyRegistered &&
+        std::memcmp(request.mKeyId.mBytes, m.mRegisteredKeyId.mBytes, 8) != 0) {
+        const s32 registered = m.mLive.registerKey(request.mKeyId, request.mKey);
+        if (registered != 0 && registered != kFwLiveAlreadyRegistered)
+            return false;
+    }
+    u32 address = kNoAddress;
+    if (m.mLive.addressToInAddr(request.mAddress, request.mKeyId, address) != 0)
+        return false;
+    if (address == source)
+        return true;
+    dropAddress(m, address, -1);
+    return false;
 }
 
 /// A joiner's record given up: its LIVE resources and its peer record.
@@ -120,6 +135,9 @@ void admitJoiner(Module& m, const vdNetHeader& header, const u8* payload) {
         sendDirect(m, KindJoinRefused, nullptr, 0);
         return;
     }
+    // The answer goes where the request came from: a request naming another address changes nothing.
+    if (!isForwarded && !isFromNamedAddress(m, request, header.mSource))
+        return;
     if (!m.mServerMode && !m.mLiveMode) {
         for (s32 i = 0; i < s32(kPeerMax); ++i) {
             const vdNetLivePeer& live = m.mLivePeer[i];
@@ -171,12 +189,6 @@ void admitJoiner(Module& m, const vdNetHeader& header, const u8* payload) {
     }
     if (m.mLive.addressToInAddr(live.mAddress, live.mKeyId, live.mInAddress) != 0) {
         live.mInAddress = kNoAddress;
-        freeRecord(live);
-        return;
-    }
-    // The answer goes where the request came from, never to an address it only claims.
-    if (!isForwarded && live.mInAddress != header.mSource) {
-        dropAddress(m, slot);
         freeRecord(live);
         return;
     }
@@ -345,7 +357,8 @@ void takeMemberInfo(Module& m, const vdNetHeader& header, const u8* payload) {
     }
     // A mesh member that names itself speaks from the address it names.
     if (isSelf && m.mNetMode != 0 && live.mInAddress != header.mSource) {
-        dropAddress(m, index);
+        dropAddress(m, live.mInAddress, index);
+        live.mInAddress = kNoAddress;
         live.mUserId = live.mSecondUserId = 0;
         return;
     }

@@ -428,6 +428,26 @@ TEST_F(ItemTest, itemMessagesFromAnInvalidSenderOrForAMissingItemAreIgnored) {
     EXPECT_EQ(sentItems(1), "");
 }
 
+TEST_F(ItemTest, aResetOrObjectDataNamingNoPlayerOfTheMatchIsIgnored) {
+    setMembers(3, 1, 0);
+    uCtrlPlayer* remote = player(2, true);
+    ItemWeapon* item = weapon();
+    ASSERT_TRUE(mpItems->holdItem(item, remote));
+    remote->mpChar->mpWp[0] = item;
+    // Player 0 is no player of the match here: nothing in its name is taken.
+    std::vector<u8> reset = itemMessage(sItemManager::TypeResetPos, 0);
+    M(reset.data()).setVector(M::ItemPosition, ZeVector3(1.0f, 2.0f, 3.0f));
+    receive(reset, 0);
+    std::vector<u8> state = itemMessage(sItemManager::TypeObjectData, 0);
+    M(state.data()).setU32(M::ItemSubCode, sItemManager::kWeaponStateSubCode);
+    receive(state, 0);
+    frame();
+    EXPECT_EQ(remote->mpChar->mpWp[0], item) << "still in its holder's hands";
+    EXPECT_EQ(item->mUCharFlag1 & uCharacter::Flag1ReturnToReset, 0u);
+    EXPECT_FALSE(item->mIsReceived);
+    remote->mpChar->mpWp[0] = nullptr;
+}
+
 TEST_F(ItemTest, aDeletedUnitLeavesTheTablesTheQueueAndItsHolds) {
     setMembers(1, 0, 0);
     uCtrlPlayer* own = player(0, false);

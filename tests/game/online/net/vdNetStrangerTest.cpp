@@ -268,12 +268,50 @@ TEST(vdNetStranger, acceptedJoinersThatNeverAnswerLeaveTheRealJoinerItsSlot) {
     for (const auto& d : stranger.received())
         accepts += d.size() > 20 && (d[20] & vdNet::kTypeKind) == vdNet::KindJoinAccept;
     EXPECT_EQ(accepts, 3u) << "every free slot was given";
+    // A request naming another machine's address: that machine is sent nothing, and no slot is held.
+    Stranger victim;
+    vdNet::JoinRequest claim;
+    const u16 victimPort = victim.port();
+    const u8 elsewhere[6] = {127, 0, 0, 1, u8(victimPort >> 8), u8(victimPort)};
+    std::memcpy(claim.mAddress.mBytes, elsewhere, 6);
+    claim.mAddress.mBytes[6] = 0x77;
+    claim.mUserId = claim.mSecondUserId = 0x9100;
+    claim.mKeyId = info.mSessionId;
+    std::vector<u8> claimed(vdNet::kJoinAcceptSize);
+    claim.write(claimed.data());
+    stranger.send(net[0], datagram({message(vdNet::KindJoinRequest, vdNet::kNoIndex, claimed)}),
+                  Stranger::kMachineId + 4);
+    net.tick();
+    EXPECT_TRUE(victim.received().empty());
+    EXPECT_TRUE(stranger.received().empty());
+    for (u32 i = 1; i < 4; ++i)
+        EXPECT_EQ(net[0].module().mLivePeer[i].mSecondUserId, 0x9000u + i) << "slot " << i;
     ASSERT_EQ(net.startJoin(1), 0);
     s32 joined = 0;
     ASSERT_TRUE(net.runUntil([&] { return (joined = net.pollJoin(1)) != 0; }, 3.0f));
     EXPECT_EQ(joined, 1);
     EXPECT_TRUE(net.runUntil([&] { return net[0].module().mMemberCount == 2; }, 1.0f))
         << "and the host counts it";
+}
+
+TEST(vdNetStranger, aTickReadsABoundedNumberOfDatagramsAndTheRestWaitForTheNext) {
+    NetMachines net(2);
+    ASSERT_TRUE(net.formSession(2, 1));
+    net[1].mReceived.clear();
+    // Three hundred small datagrams from the host's own endpoint, within its share.
+    const FwLiveAddress host = net[0].module().mLivePeer[0].mAddress;
+    u8 real[18 + vdNet::kHeaderSize + 4] = {'H', 'V', 'L', 'N', 1, 17, 0x03, 0xE8, 0x03, 0xE8};
+    std::memcpy(real + 10, host.mBytes + 6, 8);
+    const std::vector<u8> game = datagram({message(vdNet::KindGameData, 0, {1, 2, 3, 4})});
+    std::memcpy(real + 18, game.data(), game.size());
+    for (u32 i = 0; i < 300; ++i)
+        net[1].live().takeReal(real, sizeof(real), kLoopback, u16(host.mBytes[4] << 8 | host.mBytes[5]));
+    net[1].mNow += kTickMs;
+    net[1].pump();
+    EXPECT_EQ(net[1].mReceived.size(), vdNet::kReadsPerTick);
+    net[1].mNow += kTickMs;
+    net[1].pump();
+    EXPECT_EQ(net[1].mReceived.size(), 300u);
 }
 
 TEST(vdNetStranger, noAnswerToAStrangerIsLargerThanItsRequest) {
