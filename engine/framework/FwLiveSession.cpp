@@ -49,11 +49,15 @@ s32 FwLiveNet::sessionCreate(u32 flags, u32 user, u32 publicSlots, u32 privateSl
     if (session == mSessions + kSessionMax)
         return kFwLiveFailed;
     if ((flags & kFwLiveSessionHost) && isZeroId(info.mSessionId)) {
-        randomBytes(info.mSessionId.mBytes, sizeof(info.mSessionId.mBytes));
+        if (randomBytes(info.mSessionId.mBytes, sizeof(info.mSessionId.mBytes)) != 0 ||
+            randomBytes(info.mKey.mBytes, sizeof(info.mKey.mBytes)) != 0)
+            return kFwLiveFailed;
         markKind(info.mSessionId, flags);
         getTitleAddress(info.mHostAddress);
-        randomBytes(info.mKey.mBytes, sizeof(info.mKey.mBytes));
     }
+    u64 sessionNonce = 0;
+    if (randomBytes(&sessionNonce, sizeof(sessionNonce)) != 0)
+        return kFwLiveFailed;
     const s32 registered = registerKey(info.mSessionId, info.mKey);
     if (registered != 0 && registered != kFwLiveAlreadyRegistered)
         return registered;
@@ -63,7 +67,7 @@ s32 FwLiveNet::sessionCreate(u32 flags, u32 user, u32 publicSlots, u32 privateSl
     session->mUser = user;
     session->mPublicSlots = publicSlots;
     session->mPrivateSlots = privateSlots;
-    randomBytes(&session->mNonce, sizeof(session->mNonce));
+    session->mNonce = sessionNonce;
     session->mInfo = info;
     nonce = session->mNonce;
     handle = kSessionHandleBase + (session - mSessions);
@@ -192,11 +196,12 @@ s32 FwLiveNet::sessionMigrateHost(intptr_t handle, u32 user, FwLiveSessionInfo& 
     if (!session || getSignInState(user) == kFwLiveSignedOut)
         return kFwLiveFailed;
     FwLiveSessionInfo fresh;
-    randomBytes(fresh.mSessionId.mBytes, sizeof(fresh.mSessionId.mBytes));
+    if (randomBytes(fresh.mSessionId.mBytes, sizeof(fresh.mSessionId.mBytes)) != 0 ||
+        randomBytes(fresh.mKey.mBytes, sizeof(fresh.mKey.mBytes)) != 0)
+        return kFwLiveFailed;
     fresh.mSessionId.mBytes[0] =
         u8((fresh.mSessionId.mBytes[0] & 0x1F) | (session->mInfo.mSessionId.mBytes[0] & 0xE0));
     getTitleAddress(fresh.mHostAddress);
-    randomBytes(fresh.mKey.mBytes, sizeof(fresh.mKey.mBytes));
     const s32 registered = registerKey(fresh.mSessionId, fresh.mKey);
     if (registered != 0 && registered != kFwLiveAlreadyRegistered)
         return registered;

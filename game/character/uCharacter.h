@@ -968,8 +968,11 @@ public:
     bool findGroundBelow(ZeVector3& position, s32& attribute, f32 halfHeight) const;
     /// The first records of a family's table of `size` bytes; a table of 10 records or more is ignored.
     void setWaterProbes(const WaterProbe* table, u32 size);
-    /// An attack record made known to the other machines by the running online mission.
+    /// An attack record made known to the other machines by the running online mission; the character
+    /// keeps its entry among the mission's network objects. True when the record was new to the mission.
     bool registerParamTable(const cHitParamRecord* record);
+    /// Whether `entry` of the mission's network objects is one this character's shots carry.
+    bool hasNetEntry(u32 entry) const;
 
     // Network ids, random numbers, scores and player hooks.
     /// `count` consecutive ids of the rule system for `owner`'s player; the first, also kept in
@@ -1434,6 +1437,9 @@ public:
     const cHitParamRecord* mpAtkParamList = nullptr;  // the family's attack-parameter records
     u32 mAtkParamNum = 0;                             // records in the list
     s32 mDamageEntry = -1;  // the active hit's attack record among the mission's network objects
+    static constexpr u32 kNetEntryMax = 4;
+    s16 mNetEntry[kNetEntryMax] = {};  // the entries `registerParamTable` gave this character's records
+    u8 mNetEntryNum = 0;
     const DamageScale* mpDamageScale = nullptr;  // the family's table; not owned
     u32 mDamageScaleNum = 0;
     ZeVector3 mDmgStartPos;          // where the active hit's attack started

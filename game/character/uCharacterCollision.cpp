@@ -20,6 +20,7 @@
 #include "sHavok.h"
 #include "sVelderMain.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -491,5 +492,16 @@ void uCharacter::setWaterProbes(const WaterProbe* table, u32 size) {
 bool uCharacter::registerParamTable(const cHitParamRecord* record) {
     // Only a running online mission keeps the network-object table; the others refuse.
     cMissionBase* mission = cMissionBase::getRunning();
-    return mission && record && mission->registerNetObject(const_cast<cHitParamRecord*>(record));
+    if (!mission || !record)
+        return false;
+    const bool isNew = mission->registerNetObject(const_cast<cHitParamRecord*>(record));
+    // Another character of the class may have made it known first: the entry is the same.
+    const s32 entry = mission->findNetObject(record);
+    if (entry >= 0 && !hasNetEntry(u32(entry)) && mNetEntryNum < kNetEntryMax)
+        mNetEntry[mNetEntryNum++] = s16(entry);
+    return isNew;
+}
+
+bool uCharacter::hasNetEntry(u32 entry) const {
+    return std::any_of(mNetEntry, mNetEntry + mNetEntryNum, [entry](s16 own) { return u32(own) == entry; });
 }

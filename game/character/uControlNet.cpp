@@ -7,6 +7,7 @@
 #include "cThinkNetPuppet.h"
 #include "sInfoManager.h"
 #include "sItemManager.h"
+#include "sNetRuleMediator.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
 #include "uCloth.h"
@@ -18,6 +19,7 @@
 #include "uShellModel0B.h"
 #include "uWeapon.h"
 #include "uWp00.h"
+#include "vdNet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +51,7 @@ constexpr u32 kPayloadC = 102;
 constexpr u32 kPayloadD = 104;
 constexpr u32 kPayloadE = 108;
 constexpr u32 kPayloadF = 112;
+constexpr u32 kNoDamageEntry = 0xFFFFFFFF;  // a hit whose attack has no record among the network objects
 
 sVelderNetwork* getNetwork() {
     auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
@@ -113,6 +116,14 @@ bool hasNetExtraBits(u8 id) {
 
 bool hasNetModeByte(u8 id) { return id == 0 || id == 8 || id == 80; }
 
+/// The killer a death report names when it is a player of the session; else none.
+u8 sessionKiller(u8 killer) {
+    const sVelderNetwork* network = getNetwork();
+    if (!network || killer == M::kNone)
+        return killer;
+    return network->isMyIndex(killer) || vdNet::isPeerConnected(killer) ? killer : M::kNone;
+}
+
 }  // namespace
 
 bool uControl::queueMessage(const u8* message) {
@@ -157,9 +168,10 @@ bool uControl::handleScoreMessage(u8* message) {
 
 void uControl::recordDeath(const u8* message) {
     const s32 plNo = getPlayerNo();
-    if (plNo < 0)
+    if (plNo < 0 || mIsDeathRecorded)
         return;
-    const u8 attacker = M::getU8(message, kPayloadD);
+    mIsDeathRecorded = true;
+    const u8 attacker = sessionKiller(M::getU8(message, kPayloadD));
     if (sInfoManager* info = sInfoManager::spInstance) {
         info->reportEventA(u32(plNo), attacker, M::getU32(message, M::OffPayload),
                            M::getU32(message, kPayloadE), M::getU8(message, M::OffMoveByte0),
@@ -174,16 +186,19 @@ void uControl::recordDeath(const u8* message) {
 void uControl::recordKill(const u8* message) {
     const s32 plNo = getPlayerNo();
     sInfoManager* info = sInfoManager::spInstance;
-    if (plNo < 0 || !info)
+    if (plNo < 0 || !info || mIsDeathRecorded)
         return;
+    mIsDeathRecorded = true;
     constexpr u32 kKillKind = 2;
-    info->reportEventA(u32(plNo), M::getU8(message, kPayloadE), M::getU32(message, M::OffPayload),
-                       M::getU32(message, kPayloadD), kKillKind, 0, 0, 0);
+    info->reportEventA(u32(plNo), sessionKiller(M::getU8(message, kPayloadE)),
+                       M::getU32(message, M::OffPayload), M::getU32(message, kPayloadD), kKillKind, 0, 0, 0);
 }
 
 // Receiving.
 
 void uControl::receiveStep() {
+    if (sVelderNetwork* network = getNetwork())
+        network->takeCharacterMessages(getPlayerNo(), *this);
     if (!mpChar || mpChar->mControlStatus != uCharacter::ControlPlayer)
         return;
     if (mpChar->isPuppet() && mIsRebornWaiting) {
@@ -252,7 +267,8 @@ bool uControl::isMessageInRange(const u8* message) const {
             return false;
     }
     if (!isFiniteVector(M::getVector(message, M::OffPos)) ||
-        !isFiniteVector(M::getVector(message, M::OffAngle)) ||
+        // A damage report carries its record and hit id where the others carry the orientation.
+        (M::getKind(message) != M::KindDamage && !isFiniteVector(M::getVector(message, M::OffAngle))) ||
         !isFiniteVector(M::getVector(message, M::OffTarget)))
         return false;
     switch (M::getKind(message)) {
@@ -313,6 +329,29 @@ bool uControl::isMessageInRange(const u8* message) const {
     default:
         return true;
     }
+}
+
+bool uControl::isPossibleDamage(const u8* message) const {
+    const u8 attacker = M::getU8(message, 66);
+    if (attacker >= M::kPlayerNum || s32(attacker) == getPlayerNo())
+        return false;
+    const u32 hitId = M::getU32(message, 60);
+    if (hitId != 0 && hitId >> sNetRuleMediator::kNetIdKindShift != attacker)
+        return false;
+    const u32 entry = M::getU32(message, M::OffAngle);
+    if (entry == kNoDamageEntry)
+        return true;
+    const cPlayer* slot = cPlayer::getSlot(attacker);
+    const uControl* controller = slot ? slot->getCtrlPl() : nullptr;
+    if (!controller)
+        return false;
+    for (const uCharacter* character : {controller->mpChar, controller->mpSubChar}) {
+        for (u32 i = 0; character && i < uCharacter::kWeaponSlotNum; ++i) {
+            if (character->mpWp[i] && character->mpWp[i]->hasNetEntry(entry))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool uControl::applyMessage(u8* message) {
@@ -505,6 +544,8 @@ bool uControl::applyMessage(u8* message) {
     case M::KindDamage: {
         const sVelderNetwork* network = getNetwork();
         const u8 attacker = M::getU8(message, 66);
+        if (!isPossibleDamage(message))
+            return false;
         if (!mpThink || (network && network->getDelayLevel(attacker) == sVelderNetwork::DelayPoor))
             return true;
         mpThink->mIsDmgReqFromPuppet = 1;

@@ -36,8 +36,8 @@ ZE_CLASS_DEFINE_EX(uCtrlPlayer, uControl, Unit, uCtrlPlayer::kClassId, 0)
 
 namespace {
 
-const sVelderNetwork* getOnlineNetwork() {
-    const auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
+sVelderNetwork* getOnlineNetwork() {
+    auto* network = zeCast<sVelderNetwork>(sNetwork::spInstance);
     return network && network->isOnlineMode() ? network : nullptr;
 }
 
@@ -226,9 +226,12 @@ void uCtrlPlayer::initStep() {
             mpLight = light;
         }
     }
-    const sVelderNetwork* network = getOnlineNetwork();
+    sVelderNetwork* network = getOnlineNetwork();
     if (network && mpChar && !network->isMyIndex(mPlNo))
         mIsReady = 0;
+    // What arrived for the player before its controller ran is of no character that exists.
+    if (network)
+        network->clearCharacterMessages(mPlNo);
     if (network && network->isMyIndex(mPlNo) && !mpHitId) {
         mpHitId = static_cast<u32*>(zeAlloc(ZeHeapSlot::Unit, kHitIdNum * sizeof(u32), 32));
         if (mpHitId) {
@@ -561,6 +564,7 @@ void uCtrlPlayer::respawnStep() {
 void uCtrlPlayer::startRespawn(sVelderNetwork* network, sVelderMain* main) {
     mIsRebornWaiting = true;
     mIsDieReceived = false;
+    mIsDeathRecorded = false;
     const bool isPuppet = mpChar && mpChar->isPuppet();
     if (!mpChar)
         return;

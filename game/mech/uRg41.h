@@ -236,7 +236,7 @@ public:
     f32 mOMPInterval = 0.0f;
     uOmMovePillar* mpOMP[kPillarNum] = {};  // not owned; null when dead or never made
     rSoundRequest* mpWeaponSe = nullptr;    // further slot 0 of the class set
-    static f32 sTurnYaw;                    // radians; the turn on the spot's stored yaw, of every unit
+    f32 mTurnYaw = 0.0f;                    // radians; the turn on the spot's stored yaw
 
     // The think's pod and escort seams.
     Pod mPod[kPodNum];

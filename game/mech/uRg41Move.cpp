@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 
-f32 uRg41::sTurnYaw = 0.0f;
-
 namespace {
 
 constexpr u32 kAttrEnd = 5;
@@ -219,7 +217,7 @@ void uRg41::actTurn() {
     const ZeVector3 goal = getPos() + mMoveVec * 100.0f;
     if (mRno3 == 0) {
         mStatus |= kStatusLocked;
-        sTurnYaw = getAngle().y;
+        mTurnYaw = getAngle().y;
         const u32 a = getAngleTo(goal);
         u16 motion = getSignedAngleTo(goal) > 0 ? 25 : 24;
         if (a > 1280) {
@@ -230,9 +228,9 @@ void uRg41::actTurn() {
         mRno3 = 1;
         return;
     }
-    if (stepYawToward(sTurnYaw, getAngleToPos(goal), 16)) {
+    if (stepYawToward(mTurnYaw, getAngleToPos(goal), 16)) {
         mStatus &= ~kStatusLocked;
-        setAngleY(sTurnYaw);
+        setAngleY(mTurnYaw);
     }
 }
 

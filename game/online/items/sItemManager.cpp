@@ -412,7 +412,53 @@ void sItemManager::move() {
         mRequestNum -= pending;
     }
     checkRelocation(isHost);
+    resendItemStates(isHost);
     deliverObjectData();
+}
+
+void sItemManager::requestItemStateResend() {
+    cSystemLock guard(*this);
+    mIsItemStateResend = true;
+}
+
+void sItemManager::resendItemStates(bool isHost) {
+    u32 next = kStateResendIdle;
+    {
+        cSystemLock guard(*this);
+        if (mIsItemStateResend)
+            mStateResendNext = 0;
+        mIsItemStateResend = false;
+        if (!isHost || !isShared())
+            mStateResendNext = kStateResendIdle;
+        next = mStateResendNext;
+    }
+    if (next == kStateResendIdle)
+        return;
+    const sNetwork* network = sNetwork::spInstance;
+    uControl* own = network ? getControllerOf(s32(network->getMyIndex())) : nullptr;
+    constexpr u32 kEntryNum = kWeaponNum + kRigantNum;
+    for (u32 sent = 0; next < kEntryNum && sent < kStateResendPerMove; ++next) {
+        uCharacter* item = nullptr;
+        {
+            cSystemLock guard(*this);
+            item = zeCast<uCharacter>(next < kWeaponNum ? mpWeapon[next] : mpRigant[next - kWeaponNum]);
+        }
+        if (!item || !item->isEnable() || item->mItemStatus.mHoldStatus == cItemStatus::HoldReserved)
+            continue;
+        // A held item in its holder's name, a free one in this machine's player's.
+        const bool isHeld = item->mItemStatus.mHoldStatus == cItemStatus::HoldHeld;
+        uControl* actor = isHeld ? zeCast<uControl>(item->mItemStatus.mpParent) : own;
+        if (!actor)
+            continue;
+        u8 message[NetMsg::kSize] = {};
+        M(message).setU32(NetMsg::ItemState, u32(isHeld ? cItemStatus::HoldHeld : cItemStatus::HoldFree));
+        sendItemMessage(TypeHoldState, item, actor, message);
+        ++sent;
+    }
+    cSystemLock guard(*this);
+    // A new request meanwhile starts over.
+    if (!mIsItemStateResend && mStateResendNext != kStateResendIdle)
+        mStateResendNext = next < kEntryNum ? next : kStateResendIdle;
 }
 
 void sItemManager::checkRelocation(bool isHost) {
@@ -682,6 +728,10 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
     NetMsg::ItemFields fields;
     if (!NetMsg::readItemMessage(message, fields))
         return;
+    // Every item message, of any type, names a player of the match.
+    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
+    if (!rules || !rules->isValidPlayer(fields.mPlayer))
+        return;
     const u32 type = NetMsg::getKind(message);
     if (type >= TypeMove && type <= TypeBombTrigger) {
         handleBombMessage(message, type, isHost);
@@ -723,9 +773,7 @@ void sItemManager::handleReceived(const u8* message, bool isHost) {
         applyObjectData(item, fields.mSubCode, words);
         return;
     }
-    const sNetRuleMediator* rules = sNetRuleMediator::spInstance;
-    const bool isValidSender =
-        fields.mControlStatus == uCharacter::ControlPlayer && rules && rules->isValidPlayer(fields.mPlayer);
+    const bool isValidSender = fields.mControlStatus == uCharacter::ControlPlayer;
     uControl* controller = getControllerOf(fields.mPlayer);
     uCharacter* character = getCharacterOf(fields.mPlayer);
     if (!isValidSender || !controller || !character)

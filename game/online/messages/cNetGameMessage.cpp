@@ -50,6 +50,10 @@ bool isFromValidSender(const u8* block, u32 sender, s32 host) {
     case 40:
         // Every machine sends the holds and resets it decides: from the host, or in the sender's name.
         return (fromHost || actor == sender) && actor < M::kPlayerNum && kind >= 1 && kind <= M::kItemKindMax;
+    case 46:
+    case 48:
+        // Object data and state requests name the machine that sends them.
+        return actor == sender && kind >= 1 && kind <= M::kItemKindMax;
     case 43:
     case 44:
     case 45: {
@@ -63,8 +67,8 @@ bool isFromValidSender(const u8* block, u32 sender, s32 host) {
         return isBomb && touched <= 3 && (relayed != 1 || fromHost);
     }
     case 35:
-        // A damage report may also name the player the sender's player hit.
-        return M::getSenderSlot(block) == sender || M::getU8(block, kDamagePlayer) == sender;
+        // A damage report comes from the attacker's machine, which computed the hit on another's puppet.
+        return M::getU8(block, kDamagePlayer) == sender;
     case 49:
     case 51:
         return fromHost;

@@ -39,7 +39,8 @@ bool startNetwork(Module& m) {
     resetVoice(m);
     waitOwnAddress(m);
     u32 seed = 0;
-    m.mLive.randomBytes(&seed, sizeof(seed));
+    if (m.mLive.randomBytes(&seed, sizeof(seed)) != 0)
+        return false;
     std::srand(seed);
     m.mServerMode = m.mLiveMode = 0;
     m.mLive.qosServiceLookup(0, m.mpServiceQos);

@@ -25,6 +25,8 @@ constexpr u32 kFilterMax = 1 + 2 * kSessionPropertyMax;
 constexpr u32 kServicePropertyNum = 4;
 constexpr f32 kJoinTimeout = 5.0f;
 constexpr f32 kFlushWaitLimit = 4.0f;
+constexpr u32 kReadsPerTick = 256;      // datagrams the receive tick reads from socket A
+constexpr u32 kVoiceReadsPerTick = 64;  // and the voice step from socket B
 constexpr u32 kNoAddress = vdNetLivePeer::kNoAddress;
 
 constexpr u32 kLocalTalkerMax = 4;
@@ -125,6 +127,8 @@ struct Module {
     u8 mControlQueue[kControlQueueSize];
     u32 mControlCount = 0;
     u32 mReplyAddress = kNoAddress;  // where direct messages go (network order)
+    s32 mIntroducedSlots = 0;        // a newcomer: the used slots its join accept named
+    f32 mJoinedClock = 0.0f;         // a newcomer: when the host accepted it
     bool mIsFlushWaiting = false;
 
     // LIVE.
@@ -246,6 +250,8 @@ s32 queueReliableControl(Module& m, u8 kind, const void* payload, u32 length);
 s32 queueReliableTo(Module& m, s32 peer, u8 kind, const void* payload, u32 length);
 /// Sends one message straight to the reply address: bytes sent, 0 when the socket would block, -1.
 s32 sendDirect(Module& m, u8 kind, const void* payload, u32 length);
+/// Sends one unreliable message at once to each peer the mode sends to, ahead of what their queues hold.
+void sendToPeers(Module& m, u8 kind, const void* payload, u32 length);
 s32 flush(Module& m);
 /// Reads this tick's datagrams and sorts their messages into the game and control queues; -1 on failure.
 s32 receiveTick(Module& m);

@@ -147,6 +147,13 @@ u32 react(u32 id, uintptr_t param) {
         return NotifySystemB;
     case kFwLiveNotifyInviteAccepted:
         state().mPendingInvite = u32(param) + 1;
+        // The storage's events ask before the session changes: for this user, from an invitation.
+        if (sNetwork* network = sNetwork::spInstance)
+            network->mPendingInvitation = 1;
+        if (sStorage* storage = sStorage::spInstance) {
+            storage->mWantedUserIndex = s32(param);
+            storage->mSessionRequestKind = 1;
+        }
         return 0;
     case kFwLiveNotifyMuteList:
     case kFwLiveNotifyFriendsA:

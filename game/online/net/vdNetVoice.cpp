@@ -85,7 +85,7 @@ void answerTalking(Module& m) {
 
 void receiveVoice(Module& m) {
     u8 packet[kVoiceBufferSize];
-    for (;;) {
+    for (u32 reads = 0; reads < kVoiceReadsPerTick; ++reads) {
         FwLiveSockAddr from;
         const s32 size = m.mLive.recvFrom(m.mSocketB, packet, sizeof(packet), from);
         if (size < 0 || FwLiveNet::swap16(from.mPort) != kVoicePort)

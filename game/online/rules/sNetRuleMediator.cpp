@@ -19,7 +19,6 @@ sNetRuleMediator* sNetRuleMediator::spInstance = nullptr;
 namespace {
 
 constexpr u32 kNetIdMask = 0x7FFFFFF;
-constexpr u32 kNetIdKindShift = 27;
 
 constexpr u32 kBombTableSize = 12;
 constexpr u8 kBombTable[kBombTableSize] = {0, 1, 4, 5, 4, 0, 1, 0, 4, 7, 8, 9};
@@ -370,7 +369,7 @@ u32 sNetRuleMediator::allocNetUniqueId(u32 kind, u32 count) {
     const u32 first = mNetUniqueId;
     // The counter runs through 1 .. 0x7FFFFFF.
     mNetUniqueId = u32((u64(first) + kNetIdMask - 1 + count) % kNetIdMask) + 1;
-    return first | kind << kNetIdKindShift;
+    return first | kind << sNetRuleMediator::kNetIdKindShift;
 }
 
 void sNetRuleMediator::updateXuids() {

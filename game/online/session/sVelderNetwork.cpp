@@ -175,7 +175,9 @@ bool sVelderNetwork::receiveAll() {
         const u32 size = vdNet::receive(received);
         if (size == 0)
             break;
-        if (!NetMsg::takeReceived(message, received, size, vdNet::getHostIndex()))
+        // Only a member of the session speaks, whatever its message claims.
+        if (!NetMsg::takeReceived(message, received, size, vdNet::getHostIndex()) ||
+            !vdNet::isPeerConnected(s32(NetMsg::getU8(message, NetMsg::kLayerSender))))
             continue;
         result = dispatch(message);
     }
@@ -207,20 +209,48 @@ bool sVelderNetwork::dispatch(u8* message) {
         if (!NetMsg::isAcceptable(message, NetMsg::kSize) ||
             (isMyIndex(s32(player)) && NetMsg::getKind(message) != NetMsg::KindDamage))
             return false;
-        const cPlayer* slot = cPlayer::getSlot(s32(player));
-        uCtrlPlayer* controller = slot ? slot->mpCtrlPl : nullptr;
-        if (!isLive(controller))
-            return false;
-        controller->handleScoreMessage(message);
-        controller->clearMessageQueue();
-        const bool taken = controller->queueMessage(message);
-        ++mPacketRecvNum[player];
-        controller->mIsReady = 1;
-        return taken;
+        bool isTaken = false;
+        {
+            cSystemLock guard(*this);
+            isTaken = mInbox[player].append(message);
+            if (isTaken)
+                ++mPacketRecvNum[player];
+        }
+        if (!isTaken && NetMsg::getKind(message) == NetMsg::KindDeath)
+            setAppError(AppErrorMessage);
+        return isTaken;
     }
     default:
         return false;
     }
+}
+
+bool sVelderNetwork::takeCharacterMessages(s32 player, uControl& controller) {
+    if (player < 0 || u32(player) >= kPlayerNum)
+        return false;
+    u8 message[NetMsg::kSize];
+    for (u32 i = 0;; ++i) {
+        {
+            cSystemLock guard(*this);
+            if (i >= mInbox[player].getNum()) {
+                mInbox[player].clear();
+                if (i > 0)
+                    controller.mIsReady = 1;
+                return i > 0;
+            }
+            std::memcpy(message, mInbox[player].get(i), NetMsg::kSize);
+        }
+        controller.handleScoreMessage(message);
+        controller.clearMessageQueue();
+        controller.queueMessage(message);
+    }
+}
+
+void sVelderNetwork::clearCharacterMessages(s32 player) {
+    if (player < 0 || u32(player) >= kPlayerNum)
+        return;
+    cSystemLock guard(*this);
+    mInbox[player].clear();
 }
 
 bool sVelderNetwork::sendPacket(u8* message, bool reliable) {

@@ -465,6 +465,33 @@ TEST_F(MechTest, LargeMechTurnKeepsItsYawUntilTheStoredTurnArrives) {
     EXPECT_NEAR(mech.getAngle().y, 1.5707963f, 1e-3f);
 }
 
+TEST_F(MechTest, TwoLargeMechsTurningAtOnceEachKeepTheirOwnStoredTurn) {
+    uRg41 left;
+    uRg41 right;
+    for (uRg41* mech : {&left, &right})
+        mech->mRno2 = 17;
+    left.mMoveVec = ZeVector3(1.0f, 0.0f, 0.0f);    // a quarter turn one way: 64 frames
+    right.mMoveVec = ZeVector3(-1.0f, 0.0f, 0.0f);  // and the other way
+    left.dispatchAction();
+    right.dispatchAction();
+    // Their frames interleave, as on parallel move lines.
+    u32 arrived[2] = {};
+    for (u32 frame = 1; frame <= 80; ++frame) {
+        for (u32 i = 0; i < 2; ++i) {
+            uRg41& mech = i ? right : left;
+            if (arrived[i])
+                continue;
+            mech.dispatchAction();
+            if (!(mech.mStatus & uRigant::kStatusLocked))
+                arrived[i] = frame;
+        }
+    }
+    EXPECT_EQ(arrived[0], 64u);
+    EXPECT_EQ(arrived[1], 64u);
+    EXPECT_NEAR(left.getAngle().y, 1.5707963f, 1e-3f);
+    EXPECT_NEAR(right.getAngle().y, -1.5707963f, 1e-3f);
+}
+
 TEST_F(MechTest, LargeMechDrillChargeKeepsDrillingUntilTheThinkEndsIt) {
     uRg41 mech;
     mech.mControlStatus = U::ControlEnemy;
