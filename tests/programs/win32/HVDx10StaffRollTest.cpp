@@ -131,7 +131,8 @@ TEST_F(HVDx10StaffRoll, aSaveAtTheStaffRollsStepContinuesIntoTheRollAndItsBackgr
 
 TEST_F(HVDx10StaffRoll, theTypedCodeStartsTheHiddenModeWhichDrawsNoBackgrounds) {
     ASSERT_TRUE(backgroundsShown()) << std::hex << at(1200, 700);
-    for (const char key : {'T', 'H', 'E', 'R', 'C', 'O', 'N', 'B', 'A', 'S'})
+    // The roll's code: letters seven apart around the alphabet, from 'D'.
+    for (const char key : {'D', 'K', 'R', 'Y', 'F', 'M', 'T', 'A', 'H', 'O'})
         pressKey(mWindow, WORD(key));
     // The backgrounds' rows go on, their pictures undrawn.
     ASSERT_TRUE(waitForFrames(
