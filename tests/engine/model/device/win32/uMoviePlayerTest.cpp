@@ -43,7 +43,7 @@ struct Script {
 };
 
 Script* gpScript = nullptr;
-std::atomic<u32> gNow = 0;
+std::atomic<u32> gPlayerNow = 0;
 
 class ScriptedReader : public uMovie::Reader {
 public:
@@ -110,8 +110,8 @@ class MoviePlayer : public testing::Test {
 protected:
     void SetUp() override {
         gpScript = &mScript;
-        gNow = 1000;
-        uMovie::Player::spClock = [] { return gNow.load(); };
+        gPlayerNow = 1000;
+        uMovie::Player::spClock = [] { return gPlayerNow.load(); };
         uMovie::Player::spCreateReader = []() -> uMovie::Reader* { return new ScriptedReader(*gpScript); };
         std::vector<u8> bytes(64, 7);
         ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
@@ -179,7 +179,7 @@ TEST_F(MoviePlayer, buffersUntilTheRingIsFullThenHandsOutFramesDueAtTheirTimes) 
     EXPECT_EQ(player.getState(), uMovie::Player::StatePlaying);
     EXPECT_EQ(got.mDue, 0) << "the clock starts at the first frame";
     EXPECT_EQ(got.mY, 0);
-    gNow = 1010;
+    gPlayerNow = 1010;
     got = frame(player);
     EXPECT_EQ(got.mDue, 30) << "presentation time + start - now";
     EXPECT_EQ(got.mY, 1);
@@ -250,7 +250,7 @@ TEST_F(MoviePlayer, aClipWithoutLoopEndsAndIsReadyAgainFromTheStartAfterAStop) {
     player.stop();
     EXPECT_FALSE(player.isEndOfStream());
     ASSERT_TRUE(waitState(player, uMovie::Player::StateReady));
-    gNow = 5000;
+    gPlayerNow = 5000;
     const Got got = frame(player);
     EXPECT_EQ(got.mY, 0) << "rewound";
     EXPECT_EQ(got.mDue, 0);
@@ -264,7 +264,7 @@ TEST_F(MoviePlayer, aLoopingClipDuesTheNextPassRightAfterTheLastSample) {
     // Frame k is due at 40 k: read at that moment it is due now, across passes and the rewinds made while
     // the clock runs.
     for (u32 k = 0; k < 24; ++k) {
-        gNow = 1000 + 40 * k;
+        gPlayerNow = 1000 + 40 * k;
         const Got got = frame(player);
         ASSERT_TRUE(got.mIsFrame) << k;
         EXPECT_EQ(got.mDue, 0) << k;
@@ -278,11 +278,11 @@ TEST_F(MoviePlayer, aPauseMovesTheDueTimesByItsLength) {
     uMovie::Player& player = start(false, false);
     ASSERT_TRUE(waitState(player, uMovie::Player::StateReady));
     EXPECT_EQ(frame(player).mDue, 0);
-    gNow = 1010;
+    gPlayerNow = 1010;
     player.pause();
     EXPECT_EQ(player.getState(), uMovie::Player::StatePausing);
     ASSERT_TRUE(waitState(player, uMovie::Player::StatePaused));
-    gNow = 1510;
+    gPlayerNow = 1510;
     const Got got = frame(player);
     EXPECT_EQ(player.getState(), uMovie::Player::StatePlaying);
     EXPECT_EQ(got.mDue, 30) << "40 + (1000 + 500) - 1510";
@@ -309,7 +309,7 @@ TEST_F(MoviePlayer, theAudioQueueEndsBufferingAndTheVoiceBelongsToTheFirstPlayer
 
     // The voice starts once the clock has passed the first audio sample.
     EXPECT_EQ(voice.mState, sSoundN::MovieVoice::StateStopped);
-    gNow = 1001;
+    gPlayerNow = 1001;
     frame(player, false);
     EXPECT_EQ(voice.mState, sSoundN::MovieVoice::StatePlaying);
 
