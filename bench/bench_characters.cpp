@@ -104,7 +104,7 @@ std::string characterModel(u32 jointNum = kJointNum) {
 
 /// One looping motion: a packed rotation per frame on every joint; `count` copies of it for a bank.
 std::string motionList(u32 count = 1) {
-    using namespace motion_test;
+    using namespace motion_file;
     EntryDesc motion;
     motion.mFrameNum = kFrameNum;
     motion.mLoopFrame = 0;

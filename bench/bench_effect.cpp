@@ -40,7 +40,7 @@
 #include <memory>
 #include <vector>
 
-using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 
@@ -74,14 +74,14 @@ void writeFile(const std::filesystem::path& root, const std::string& name, const
 /// The block of `d` with `n` white particles born in its first step at the fixed key, drawn in pass 1.
 std::string emittingBlock(const BlockDesc& d, u16 n) {
     std::string b = elementBlock(d);
-    setAt<u16>(b, ElementParam::kParticleMax, n);
-    setAt<u16>(b, ElementParam::kBurstRange, n);
-    setAt<u16>(b, ElementParam::kPeriodRange, 1);
-    setAt<u16>(b, ElementParam::kRepeatRange, 1);
-    setAt<u32>(b, ElementParam::kColorPair, 0xFFFFFFFF);
-    setAt<u32>(b, ElementParam::kColorPair + 4, 0xFFFFFFFF);
+    putValue<u16>(b, ElementParam::kParticleMax, n);
+    putValue<u16>(b, ElementParam::kBurstRange, n);
+    putValue<u16>(b, ElementParam::kPeriodRange, 1);
+    putValue<u16>(b, ElementParam::kRepeatRange, 1);
+    putValue<u32>(b, ElementParam::kColorPair, 0xFFFFFFFF);
+    putValue<u32>(b, ElementParam::kColorPair + 4, 0xFFFFFFFF);
     b[ElementParam::kPassMask] = 1;
-    setAt<u32>(b, ElementParam::kDrawFlag, 0x20);  // the fixed key
+    putValue<u32>(b, ElementParam::kDrawFlag, 0x20);  // the fixed key
     return b;
 }
 
@@ -96,9 +96,9 @@ std::string spriteBlock(u16 n) {
     d.mTextures = {"cells", "", ""};
     d.mNames = {{192, "cells"}};
     std::string b = emittingBlock(d, n);
-    setAt<u16>(b, blockLayout(d).mA + 4, 60000);  // keep
-    setAt<f32>(b, 0x120, 1.0f);
-    setAt<f32>(b, 0x130, 1.0f);
+    putValue<u16>(b, blockLayout(d).mA + 4, 60000);  // keep
+    putValue<f32>(b, 0x120, 1.0f);
+    putValue<f32>(b, 0x130, 1.0f);
     return b;
 }
 
@@ -110,15 +110,15 @@ std::string ribbonBlock(u16 n) {
     d.mNames = {{192, "cells"}};
     std::string b = elementBlock(d);
     b[ElementParam::kTrailPointNum] = kTrailPoints;
-    setAt<u16>(b, ElementParam::kParticleMax, n);
-    setAt<u16>(b, ElementParam::kBurstRange, n);
-    setAt<u16>(b, ElementParam::kPeriodRange, 1);
-    setAt<u16>(b, ElementParam::kRepeatRange, 1);
-    setAt<u32>(b, ElementParam::kColorPair, 0xFFFFFFFF);
-    setAt<u32>(b, ElementParam::kColorPair + 4, 0xFFFFFFFF);
+    putValue<u16>(b, ElementParam::kParticleMax, n);
+    putValue<u16>(b, ElementParam::kBurstRange, n);
+    putValue<u16>(b, ElementParam::kPeriodRange, 1);
+    putValue<u16>(b, ElementParam::kRepeatRange, 1);
+    putValue<u32>(b, ElementParam::kColorPair, 0xFFFFFFFF);
+    putValue<u32>(b, ElementParam::kColorPair + 4, 0xFFFFFFFF);
     b[ElementParam::kPassMask] = 1;
-    setAt<u32>(b, ElementParam::kDrawFlag, 0x20);
-    setAt<f32>(b, 0x130, 1.0f);  // head width
+    putValue<u32>(b, ElementParam::kDrawFlag, 0x20);
+    putValue<f32>(b, 0x130, 1.0f);  // head width
     return b;
 }
 
@@ -200,7 +200,7 @@ std::string gpuBlock(u16 n) {
     d.mTextures = {"cells", "", ""};
     d.mNames = {{192, "cells"}};
     std::string b = emittingBlock(d, n);
-    setAt<f32>(b, 304, 1.0f);  // size
+    putValue<f32>(b, 304, 1.0f);  // size
     return b;
 }
 
@@ -280,11 +280,11 @@ void vfrSchedules(sResource& resources, const std::filesystem::path& root) {
         BlockDesc d;
         d.mType = 4;
         std::string b = elementBlock(d);
-        setAt<u16>(b, ElementParam::kParticleMax, 64);
-        setAt<u16>(b, ElementParam::kPeriodRange, 4);
-        setAt<u16>(b, ElementParam::kPeriodRange + 2, 2);
-        setAt<u16>(b, ElementParam::kPauseRange, 2);
-        setAt<u16>(b, ElementParam::kPauseRange + 2, 1);
+        putValue<u16>(b, ElementParam::kParticleMax, 64);
+        putValue<u16>(b, ElementParam::kPeriodRange, 4);
+        putValue<u16>(b, ElementParam::kPeriodRange + 2, 2);
+        putValue<u16>(b, ElementParam::kPauseRange, 2);
+        putValue<u16>(b, ElementParam::kPauseRange + 2, 1);
         desc.mSets.push_back({b, -1, -1, {}});
     }
     writeFile(root, "schedules.esl", buildSetDataList(desc));

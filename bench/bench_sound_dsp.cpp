@@ -2,7 +2,7 @@
 // pitch-shifted ADPCM voice chain, each next to a plain per-sample scalar loop doing the same recursion.
 #include "AdpcmDecoder.h"
 #include "SampleDescriptor.h"
-#include "SoundFixtures.h"
+#include "SoundBuilder.h"
 #include "sSoundNEqualizer.h"
 #include "sSoundNReaders.h"
 

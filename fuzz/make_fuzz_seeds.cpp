@@ -25,8 +25,8 @@
 #include "SetDataBuilder.h"
 #include "ShaderPackageDx9Fixture.h"
 #include "ShapeBuilder.h"
+#include "SoundBuilder.h"
 #include "SoundFile.h"
-#include "SoundFixtures.h"
 #include "StagePack.h"
 #include "ZeMemoryStream.h"
 #include "ZeSerializer.h"
@@ -638,7 +638,7 @@ void writeMessageSeeds() {
 /// A motion with a track of every key encoding, and a list of a motion, an empty slot and a motion that
 /// shares the first one's tracks.
 void writeMotionSeeds() {
-    using namespace motion_test;
+    using namespace motion_file;
     std::vector<TrackDesc> tracks(7);
     tracks[0].mKeys = samples({{0, 0, 0}, {1, 2, 3}, {2, 4, 6}});
     tracks[1] = {2, 1, 2, 1, 1.0f, samples({{5, 5, 5}})};
@@ -1027,7 +1027,7 @@ void writeSoundCurveSeeds() {
 /// A strip of a path and a triangle, a pattern animation, animation data, a 2D effect with a record of
 /// each kind and a list with records naming strips, animations, a model, textures and child lists.
 void writeEffectSeeds() {
-    using namespace effect_test;
+    using namespace effect_file;
     StripPart path, surface;
     path.mPoints = {stripPoint({0, 0, 0}, {0, 0, 1}, {1, 0, 0, 0}, {255, 0, 0, 0}),
                     stripPoint({1, 0, 0}, {0, 1, 0}, {1, 2, 0, 0}, {128, 127, 0, 0}),
@@ -1103,7 +1103,7 @@ void writeEffectSeeds() {
 /// Variable-frame-rate lists for the effect unit: generators of each spawn mode with delays, ramps,
 /// envelopes, motion modes and transform tracks, a host with a unit generator, and paths of each kind.
 void writeEffectVfrSeeds() {
-    using namespace effect_test;
+    using namespace effect_file;
     VfrEntry line, value, trail;
     line.mType = 4;
     line.mSpawnMode = 1;
@@ -1216,7 +1216,7 @@ void writeEffectVfrSeeds() {
 /// A set data of each layout part (section A, a strip-path shape, offset records, two texture sets, key
 /// table and section E) and a list of two sets with a root of two shape sections and a tail.
 void writeEffectSetSeeds() {
-    using namespace effect_test;
+    using namespace effect_file;
     BlockDesc full;
     full.mType = 0;
     full.mKindA = 1;

@@ -31,7 +31,7 @@ inline std::string cellTexture(u32 cell) {
 /// The GPU sprites' pattern table: animations 0-2 show patterns 0-2; its pattern list: two cells a row,
 /// four cells of `cell` texels, first pattern 0.
 inline std::string gpuCellAnimation(u16 cell) {
-    AnimationDesc cells;
+    effect_file::AnimationDesc cells;
     cells.mPatterns = {{}, {}, {}, {}};
     cells.mSeqTable = {0, 1, 2};
     cells.mFrames = {0u | 31u << 16, 1u | 31u << 16, 2u | 31u << 16};
@@ -39,12 +39,12 @@ inline std::string gpuCellAnimation(u16 cell) {
     const u16 words[4] = {2, 4, cell, 0};
     std::memcpy(list.data() + 8, words, 8);
     cells.mPatLists = {list};
-    return buildAnimation(cells);
+    return effect_file::buildAnimation(cells);
 }
 
 /// The block of `d` emitting one particle of `colour` in its first step, drawn in pass 1.
-inline std::string oneParticleBlock(const BlockDesc& d, u32 colour) {
-    std::string block = elementBlock(d);
+inline std::string oneParticleBlock(const effect_file::BlockDesc& d, u32 colour) {
+    std::string block = effect_file::elementBlock(d);
     auto put = [&block](u32 at, auto value) { std::memcpy(block.data() + at, &value, sizeof(value)); };
     put(ElementParam::kParticleMax, u16(4));
     put(ElementParam::kBurstRange, u16(1));
@@ -58,17 +58,17 @@ inline std::string oneParticleBlock(const BlockDesc& d, u32 colour) {
 
 /// A pattern table whose one animation shows the cell record `cell` (16 bytes).
 inline std::string oneCellAnimation(const std::array<u8, 16>& cell) {
-    AnimationDesc table;
+    effect_file::AnimationDesc table;
     table.mPatterns = {cell};
     table.mSeqTable = {0};
     table.mFrames = {31u << 16};
-    return buildAnimation(table);
+    return effect_file::buildAnimation(table);
 }
 
 /// An opaque GPU sprite block over texture "cells" and pattern table "gpucells" (`gpuCellAnimation`)
 /// showing cell `cell` at size `size`.
 inline std::string gpuSpriteBlock(u8 cell, f32 size) {
-    BlockDesc d;
+    effect_file::BlockDesc d;
     d.mType = 9;
     d.mTextureSetNum = 1;
     d.mTextures = {"cells", "", ""};

@@ -6,6 +6,7 @@
 #include <array>
 
 using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 
@@ -39,15 +40,15 @@ std::string gpuBlock(f32 size, f32 rate, u32 sizeD = 0) {
     d.mNames = {{192, "cells"}};
     d.mSizeD = sizeD;
     std::string b = elementBlock(d);
-    setAt<u16>(b, ElementParam::kParticleMax, 6);
-    setAt<u16>(b, ElementParam::kBurstRange, 1);
-    setAt<u16>(b, ElementParam::kPeriodRange, 1);
-    setAt<u16>(b, ElementParam::kRepeatRange, 1);
-    setAt<u32>(b, ElementParam::kColorPair, 0x80FF2010);
-    setAt<u32>(b, ElementParam::kColorPair + 4, 0x80FF2010);
-    setAt<f32>(b, ElementParam::kWaveValue, 1.5f);
-    setAt<f32>(b, EffectGpuSprite::kSize, size);
-    setAt<f32>(b, EffectGpuSprite::kSizeRate, rate);
+    putValue<u16>(b, ElementParam::kParticleMax, 6);
+    putValue<u16>(b, ElementParam::kBurstRange, 1);
+    putValue<u16>(b, ElementParam::kPeriodRange, 1);
+    putValue<u16>(b, ElementParam::kRepeatRange, 1);
+    putValue<u32>(b, ElementParam::kColorPair, 0x80FF2010);
+    putValue<u32>(b, ElementParam::kColorPair + 4, 0x80FF2010);
+    putValue<f32>(b, ElementParam::kWaveValue, 1.5f);
+    putValue<f32>(b, EffectGpuSprite::kSize, size);
+    putValue<f32>(b, EffectGpuSprite::kSizeRate, rate);
     return b;
 }
 
@@ -150,9 +151,9 @@ TEST_F(GpuSpriteTest, aSizeCurveWithANegativeRateIsTheCurvePlusTheRateEachStep) 
                       return desc;
                   }())
                       .mD;
-    setAt<u32>(block, d + 6 * 4, 7 * 4);
-    setAt<u16>(block, d + 28, 1);
-    setAt<f32>(block, d + 28 + 8 + 4, 5.0f);
+    putValue<u32>(block, d + 6 * 4, 7 * 4);
+    putValue<u16>(block, d + 28, 1);
+    putValue<f32>(block, d + 28 + 8 + 4, 5.0f);
     uEffectEdit* unit = play("curved", block);
     for (u32 step = 0; step < 3; ++step) {
         ASSERT_NE(live(*unit), nullptr) << step;

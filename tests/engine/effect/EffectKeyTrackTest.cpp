@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 

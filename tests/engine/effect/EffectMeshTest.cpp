@@ -4,6 +4,7 @@
 #include "EffectUnitFixture.h"
 
 using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 
@@ -16,18 +17,18 @@ std::string meshBlock(f32 scale, f32 speed, u32 sizeD = 0) {
     d.mType = 10;
     d.mSizeD = sizeD;
     std::string b = elementBlock(d);
-    setAt<u16>(b, ElementParam::kParticleMax, 4);
-    setAt<u16>(b, ElementParam::kBurstRange, 1);
-    setAt<u16>(b, ElementParam::kPeriodRange, 1);
-    setAt<u16>(b, ElementParam::kRepeatRange, 1);
-    setAt<s32>(b, ElementParam::kRandomSeed, 0);
-    setAt<u16>(b, EffectMesh::kDivisions, 4);
-    setAt<u16>(b, EffectMesh::kLastDivision, 3);
-    setAt<f32>(b, 0xc0, scale);
-    setAt<f32>(b, 0x190, 2.0f);
-    setAt<f32>(b, 0x1a0, speed);
-    setAt<f32>(b, 0x1b0, 1.0f);
-    setAt<f32>(b, 0x1b8, 1.0f);
+    putValue<u16>(b, ElementParam::kParticleMax, 4);
+    putValue<u16>(b, ElementParam::kBurstRange, 1);
+    putValue<u16>(b, ElementParam::kPeriodRange, 1);
+    putValue<u16>(b, ElementParam::kRepeatRange, 1);
+    putValue<s32>(b, ElementParam::kRandomSeed, 0);
+    putValue<u16>(b, EffectMesh::kDivisions, 4);
+    putValue<u16>(b, EffectMesh::kLastDivision, 3);
+    putValue<f32>(b, 0xc0, scale);
+    putValue<f32>(b, 0x190, 2.0f);
+    putValue<f32>(b, 0x1a0, speed);
+    putValue<f32>(b, 0x1b0, 1.0f);
+    putValue<f32>(b, 0x1b8, 1.0f);
     return b;
 }
 
@@ -77,10 +78,10 @@ TEST_F(MeshTest, colourBSharesColourAsSeedOnlyWhileCurveTwoIsAnimated) {
         d.mType = 10;
         d.mSizeD = kTable + 2 * kCurve;
         const u32 at = blockLayout(d).mD;
-        setAt<u32>(b, at + 2 * 4, kTable);
-        setAt<u32>(b, at + 19 * 4, kTable + kCurve);
+        putValue<u32>(b, at + 2 * 4, kTable);
+        putValue<u32>(b, at + 19 * 4, kTable + kCurve);
         for (u32 curve : {kTable, kTable + kCurve})
-            setAt<u16>(b, at + curve, 1);
+            putValue<u16>(b, at + curve, 1);
         b[at + kTable + 6] = char(hold);
         return b;
     };

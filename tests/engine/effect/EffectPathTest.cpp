@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 

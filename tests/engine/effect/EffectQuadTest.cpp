@@ -9,7 +9,7 @@
 
 #include <memory>
 
-using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 
@@ -23,10 +23,10 @@ std::string emitting(u8 type, u8 shapeKind = 1) {
     if (type == 2 || type == 14)
         d.mNames = {{192, "cells"}};
     std::string b = elementBlock(d);
-    setAt<u16>(b, ElementParam::kParticleMax, 4);
-    setAt<u16>(b, ElementParam::kBurstRange, 1);
-    setAt<u16>(b, ElementParam::kPeriodRange, 1);
-    setAt<u16>(b, ElementParam::kRepeatRange, 1);
+    putValue<u16>(b, ElementParam::kParticleMax, 4);
+    putValue<u16>(b, ElementParam::kBurstRange, 1);
+    putValue<u16>(b, ElementParam::kPeriodRange, 1);
+    putValue<u16>(b, ElementParam::kRepeatRange, 1);
     return b;
 }
 
@@ -93,12 +93,12 @@ TEST_F(EffectElementTest, quadFramesFollowPivotAxisModeAndCornerScales) {
     };
     for (const Case& k : cases) {
         std::string block = emitting(2);
-        setAt<f32>(block, 288, 1.0f);  // width
-        setAt<f32>(block, 296, 1.0f);  // height
+        putValue<f32>(block, 288, 1.0f);  // width
+        putValue<f32>(block, 296, 1.0f);  // height
         block[EffectQuad::kPivot] = char(k.mPivot);
         block[EffectQuad::kAxisMode] = char(k.mAxis);
         for (u32 i = 0; i < 4; ++i)
-            setAt<f32>(block, EffectQuad::kCornerScale + 4 * i, 1.0f);
+            putValue<f32>(block, EffectQuad::kCornerScale + 4 * i, 1.0f);
         uEffectEdit& unit = play(block);
         ASSERT_NE(live(unit), nullptr) << k.mName;
         ZeVector3 corners[4];
@@ -121,7 +121,7 @@ TEST_F(EffectElementTest, quadFramesFollowPivotAxisModeAndCornerScales) {
 TEST_F(EffectElementTest, litQuadsTakeTheAxisFrameOfTheirAxisMode) {
     for (const u8 mode : {0, 2}) {
         std::string block = emitting(2);
-        setAt<u16>(block, ElementParam::kLightMask, 1);
+        putValue<u16>(block, ElementParam::kLightMask, 1);
         block[EffectQuad::kAxisMode] = 0;
         block[276] = char(mode);  // the pattern mode's rotate bit
         uEffectEdit& unit = play(block);
@@ -136,10 +136,10 @@ TEST_F(EffectElementTest, litQuadsTakeTheAxisFrameOfTheirAxisMode) {
 
 TEST_F(EffectElementTest, quadSizesGrowAndHoldAtZero) {
     std::string block = emitting(2);
-    setAt<f32>(block, 288, 1.0f);    // width
-    setAt<f32>(block, 296, 1.0f);    // height
-    setAt<f32>(block, 304, -0.75f);  // width rate
-    setAt<f32>(block, 312, -0.4f);   // height rate
+    putValue<f32>(block, 288, 1.0f);    // width
+    putValue<f32>(block, 296, 1.0f);    // height
+    putValue<f32>(block, 304, -0.75f);  // width rate
+    putValue<f32>(block, 312, -0.4f);   // height rate
     uEffectEdit& unit = play(block);
     Particle* particle = live(unit);
     ASSERT_NE(particle, nullptr);
@@ -153,7 +153,7 @@ TEST_F(EffectElementTest, quadSizesGrowAndHoldAtZero) {
     EXPECT_EQ(live(unit), nullptr) << "both at 0";
 
     std::string still = emitting(2);
-    setAt<f32>(still, 296, 3.0f);
+    putValue<f32>(still, 296, 3.0f);
     uEffectEdit& flat = play(still);
     ASSERT_NE(live(flat), nullptr);
     flat.move();
@@ -170,9 +170,9 @@ TEST_F(EffectElementTest, hitSpheresGrowToTheirMaximumOrShrinkAway) {
     } cases[] = {{0.5f, {1.5f, 2.0f, 2.0f}}, {-0.5f, {0.5f}}};
     for (const Case& k : cases) {
         std::string block = emitting(8);
-        setAt<f32>(block, EffectHitSphere::kStartRadius, 1.0f);
-        setAt<f32>(block, EffectHitSphere::kMaxRadius, 2.0f);
-        setAt<f32>(block, EffectHitSphere::kGrowth, k.mGrowth);
+        putValue<f32>(block, EffectHitSphere::kStartRadius, 1.0f);
+        putValue<f32>(block, EffectHitSphere::kMaxRadius, 2.0f);
+        putValue<f32>(block, EffectHitSphere::kGrowth, k.mGrowth);
         uEffectEdit& unit = play(block);
         for (size_t i = 0; i < k.mRadii.size(); ++i) {
             if (i > 0)
@@ -204,8 +204,8 @@ TEST_F(EffectElementTest, radialBlursHoldTheRequestWhileTheyLive) {
     EXPECT_EQ(EffectRadialBlur::part(*particle).mKey0, reinterpret_cast<uintptr_t>(particle));
     // A second element of lower priority is refused: its particle dies at creation.
     std::string lower = emitting(11, 0);
-    setAt<u16>(lower, EffectRadialBlur::kPriority, 0);
-    setAt<u16>(on, EffectRadialBlur::kPriority, 5);
+    putValue<u16>(lower, EffectRadialBlur::kPriority, 0);
+    putValue<u16>(on, EffectRadialBlur::kPriority, 5);
     uEffectEdit& strong = play(on);
     ASSERT_NE(live(strong), nullptr);
     EXPECT_EQ(blur.mpOwner, &strong);

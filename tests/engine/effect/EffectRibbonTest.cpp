@@ -5,6 +5,7 @@
 #include "EffectUnitFixture.h"
 
 using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 
@@ -19,16 +20,16 @@ std::string ribbonBlock(u8 type) {
     d.mNames = {{192, "cells"}};
     std::string block = elementBlock(d);
     block[ElementParam::kTrailPointNum] = 4;
-    setAt<u16>(block, ElementParam::kParticleMax, 4);
-    setAt<u16>(block, ElementParam::kBurstRange, 1);
-    setAt<u16>(block, ElementParam::kPeriodRange, 1);
-    setAt<u16>(block, ElementParam::kRepeatRange, 1);
-    setAt<u32>(block, ElementParam::kColorPair, 0xFFFF0000);
-    setAt<u32>(block, ElementParam::kColorPair + 4, 0xFFFF0000);
-    setAt<u32>(block, 0x128, 0xFF00FF00);  // tail colour pair
-    setAt<u32>(block, 0x12C, 0xFF00FF00);
+    putValue<u16>(block, ElementParam::kParticleMax, 4);
+    putValue<u16>(block, ElementParam::kBurstRange, 1);
+    putValue<u16>(block, ElementParam::kPeriodRange, 1);
+    putValue<u16>(block, ElementParam::kRepeatRange, 1);
+    putValue<u32>(block, ElementParam::kColorPair, 0xFFFF0000);
+    putValue<u32>(block, ElementParam::kColorPair + 4, 0xFFFF0000);
+    putValue<u32>(block, 0x128, 0xFF00FF00);  // tail colour pair
+    putValue<u32>(block, 0x12C, 0xFF00FF00);
     if (type != 3)
-        setAt<f32>(block, 0x130, 2.0f);  // head width
+        putValue<f32>(block, 0x130, 2.0f);  // head width
     return block;
 }
 
@@ -53,7 +54,7 @@ protected:
 TEST_F(EffectRibbonTest, ribbonsKeepTheirColoursAndDieWhenBothWidthsRunOut) {
     using EffectRibbon::part;
     std::string shrinking = ribbonBlock(1);
-    setAt<f32>(shrinking, 0x140, -1.0f);  // head speed; the tail follows with width mode 0
+    putValue<f32>(shrinking, 0x140, -1.0f);  // head speed; the tail follows with width mode 0
     auto unit = play("shrinking", shrinking);
     Particle* p = unit->getElement(0)->mpActiveTop;
     ASSERT_NE(p, nullptr);
@@ -83,7 +84,7 @@ TEST_F(EffectRibbonTest, ribbonsKeepTheirColoursAndDieWhenBothWidthsRunOut) {
 
 TEST_F(EffectRibbonTest, ropeRibbonsHangTheirRopeIntoTheTrail) {
     std::string rope = ribbonBlock(6);
-    setAt<f32>(rope, EffectRopeParam::kInElementBlock + EffectRopeParam::kLength, 3.0f);
+    putValue<f32>(rope, EffectRopeParam::kInElementBlock + EffectRopeParam::kLength, 3.0f);
     rope[EffectRopeParam::kInElementBlock + EffectRopeParam::kAttitudeA + 12] = 3;  // -Y
     rope[EffectRopeParam::kInElementBlock + EffectRopeParam::kAttitudeA + 13] = 6;
     auto unit = play("rope", rope);
@@ -112,14 +113,14 @@ TEST_F(EffectRibbonTest, lensFlaresTakeTheirColoursFromTheRecordsThatFit) {
     d.mSizeE = 64;
     d.mNames = {{192, "cells"}};
     std::string flare = elementBlock(d);
-    setAt<u16>(flare, ElementParam::kParticleMax, 4);
-    setAt<u16>(flare, ElementParam::kBurstRange, 1);
-    setAt<u16>(flare, ElementParam::kPeriodRange, 1);
-    setAt<u16>(flare, ElementParam::kRepeatRange, 1);
+    putValue<u16>(flare, ElementParam::kParticleMax, 4);
+    putValue<u16>(flare, ElementParam::kBurstRange, 1);
+    putValue<u16>(flare, ElementParam::kPeriodRange, 1);
+    putValue<u16>(flare, ElementParam::kRepeatRange, 1);
     flare[0x100] = 5;  // only two records fit in section E
     const u32 e = u32(flare.size()) - 64;
-    setAt<u32>(flare, e, 0x80112233);
-    setAt<u32>(flare, e + 32, 0xFF445566);
+    putValue<u32>(flare, e, 0x80112233);
+    putValue<u32>(flare, e + 32, 0xFF445566);
     auto unit = play("flare", flare);
     Element& element = *unit->getElement(0);
     EXPECT_EQ(EffectLensFlare::flareCount(element.mpParam), 2u);
@@ -154,11 +155,11 @@ TEST_F(EffectRibbonTest, ropeRibbonsWithAnAnimatedLengthChangeItEveryStep) {
     std::string rope = elementBlock(d);
     rope[ElementParam::kTrailPointNum] = 4;
     rope[ElementParam::kLayoutRow] = 1;
-    setAt<u16>(rope, ElementParam::kParticleMax, 4);
-    setAt<u16>(rope, ElementParam::kBurstRange, 1);
-    setAt<u16>(rope, ElementParam::kPeriodRange, 1);
-    setAt<u16>(rope, ElementParam::kRepeatRange, 1);
-    setAt<u32>(rope, ElementParam::kKeyTableSize, d.mSizeD);
+    putValue<u16>(rope, ElementParam::kParticleMax, 4);
+    putValue<u16>(rope, ElementParam::kBurstRange, 1);
+    putValue<u16>(rope, ElementParam::kPeriodRange, 1);
+    putValue<u16>(rope, ElementParam::kRepeatRange, 1);
+    putValue<u32>(rope, ElementParam::kKeyTableSize, d.mSizeD);
     std::memcpy(rope.data() + blockLayout(d).mD, table.data(), table.size());
     auto unit = play("animated", rope);
     Particle* p = unit->getElement(0)->mpActiveTop;

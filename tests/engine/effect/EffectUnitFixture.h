@@ -21,8 +21,8 @@ inline void expectNear(const ZeVector3& a, const ZeVector3& b, const char* what)
 }
 
 /// A plain line trail block (type 4: it names no resource).
-inline BlockDesc lineBlock(u16 capacity = 8) {
-    BlockDesc d;
+inline effect_file::BlockDesc lineBlock(u16 capacity = 8) {
+    effect_file::BlockDesc d;
     d.mType = 4;
     d.mBytes = {{ElementParam::kParticleMax, u8(capacity)},
                 {ElementParam::kParticleMax + 1, u8(capacity >> 8)}};
@@ -30,11 +30,11 @@ inline BlockDesc lineBlock(u16 capacity = 8) {
 }
 
 inline std::string emittingBlock(u16 burst, u16 period, u16 repeat, u16 capacity = 8) {
-    std::string block = elementBlock(lineBlock(capacity));
-    setAt<u16>(block, ElementParam::kBurstRange, burst);
-    setAt<u16>(block, ElementParam::kPeriodRange, period);
-    setAt<u16>(block, ElementParam::kRepeatRange, repeat);
-    setAt<s32>(block, ElementParam::kRandomSeed, 0);
+    std::string block = effect_file::elementBlock(lineBlock(capacity));
+    putValue<u16>(block, ElementParam::kBurstRange, burst);
+    putValue<u16>(block, ElementParam::kPeriodRange, period);
+    putValue<u16>(block, ElementParam::kRepeatRange, repeat);
+    putValue<s32>(block, ElementParam::kRandomSeed, 0);
     return block;
 }
 
@@ -54,11 +54,11 @@ protected:
     }
 
     rEffectSetData* setData(const std::string& name, const std::string& block) {
-        write(name, "esd", buildSetData(block));
+        write(name, "esd", effect_file::buildSetData(block));
         return static_cast<rEffectSetData*>(hold(&rEffectSetData::sClassRecord, name));
     }
-    rEffectSetDataList* setDataList(const std::string& name, const ListDesc& desc) {
-        write(name, "esl", buildSetDataList(desc));
+    rEffectSetDataList* setDataList(const std::string& name, const effect_file::ListDesc& desc) {
+        write(name, "esl", effect_file::buildSetDataList(desc));
         return static_cast<rEffectSetDataList*>(hold(&rEffectSetDataList::sClassRecord, name));
     }
     cResource* hold(const ZeClassInfo* record, const std::string& name) {

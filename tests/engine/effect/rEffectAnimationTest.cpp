@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 

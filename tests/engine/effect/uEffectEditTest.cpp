@@ -14,6 +14,7 @@
 #include <memory>
 
 using namespace effect_test;
+using namespace effect_file;
 
 /// A positioned unit with joints: joint numbers map through a table to fixed world matrices.
 class uTestJointModel : public uCoord {
@@ -197,9 +198,9 @@ TEST_F(EffectUnitTest, schedulerModeBuildsOnTheNextMoveSleepsAndRestarts) {
     BlockDesc brief = lineBlock();
     brief.mKindA = 1;
     std::string block = elementBlock(brief);
-    setAt<u16>(block, ElementParam::kBurstRange, 1);
-    setAt<u16>(block, ElementParam::kPeriodRange, 2);
-    setAt<u16>(block, ElementParam::kRepeatRange, 1);
+    putValue<u16>(block, ElementParam::kBurstRange, 1);
+    putValue<u16>(block, ElementParam::kPeriodRange, 2);
+    putValue<u16>(block, ElementParam::kRepeatRange, 1);
     ListDesc desc;
     desc.mSets.push_back({block, -1, -1, {}});
     rEffectSetDataList* list = setDataList("once", desc);
@@ -231,7 +232,7 @@ TEST_F(EffectUnitTest, listsBuildTheSelectedEntriesWithTheirSeedsAndTheRoot) {
     ListDesc desc;
     const std::string block = emittingBlock(1, 1, 1, 3);
     std::string randomBlock = block;
-    setAt<s32>(randomBlock, ElementParam::kRandomSeed, -1);
+    putValue<s32>(randomBlock, ElementParam::kRandomSeed, -1);
     desc.mSets.push_back({randomBlock, 2, -1, {{24, u32(-1)}}});
     desc.mSets.push_back({block, 1, -1, {}});
     desc.mSets.push_back({block, -1, 5, {{24, 100}, {20, 4}}});
@@ -332,7 +333,7 @@ TEST_F(EffectUnitTest, hostileCapacitiesBuildNothingOrFailCleanly) {
     rope.mType = 6;
     std::string block = elementBlock(rope);
     block[ElementParam::kTrailPointNum] = char(255);
-    setAt<u16>(block, ElementParam::kParticleMax, 65535);
+    putValue<u16>(block, ElementParam::kParticleMax, 65535);
     rEffectSetData* huge = setData("huge", block);
     ZeHeapAllocator heap("Unit", 3, 0x100000);
     ZeAllocator* saved = zeGetSlot(ZeHeapSlot::Unit);
@@ -371,8 +372,8 @@ TEST_F(EffectUnitTest, primitiveFlagsAndDrawKindsComeFromTheBlock) {
         BlockDesc d;
         d.mType = c.mType;
         std::string block = elementBlock(d);
-        setAt<u32>(block, ElementParam::kDrawFlag, c.mDraw);
-        setAt<u16>(block, ElementParam::kLightMask, c.mLight);
+        putValue<u32>(block, ElementParam::kDrawFlag, c.mDraw);
+        putValue<u16>(block, ElementParam::kLightMask, c.mLight);
         block[ElementParam::kPrimitiveByte] = char(c.mPrimByte);
         if (c.mOcclusionAt)
             block[c.mOcclusionAt] = 1;
@@ -574,7 +575,7 @@ TEST_F(EffectUnitTest, stepCountsFollowTheFrameRate) {
 
 TEST_F(EffectUnitTest, emissionRunsWaitPeriodsPausesAndRepeats) {
     std::string block = emittingBlock(5, 2, 2);
-    setAt<u16>(block, ElementParam::kPauseRange, 4);
+    putValue<u16>(block, ElementParam::kPauseRange, 4);
     ListDesc desc;
     desc.mSets.push_back({block, -1, -1, {{20, 3}}});
     rEffectSetDataList* list = setDataList("bursts", desc);
@@ -624,8 +625,8 @@ TEST_F(EffectUnitTest, lowVolumeHalvesOrSkipsBursts) {
 
 TEST_F(EffectUnitTest, aNegativePeriodRateShortensThePeriods) {
     std::string block = emittingBlock(1, 2, 0);
-    setAt<u16>(block, ElementParam::kPeriodRange + 2, 4);
-    setAt<f32>(block, ElementParam::kPeriodRate, -1.0f);
+    putValue<u16>(block, ElementParam::kPeriodRange + 2, 4);
+    putValue<f32>(block, ElementParam::kPeriodRate, -1.0f);
     rEffectSetData* data = setData("shrinking", block);
     uEffectEdit unit;
     ASSERT_TRUE(unit.setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
@@ -650,7 +651,7 @@ std::string pathBlock(u8 mode, u8 flags, u32 subdivisions) {
     block[b + 112] = 0;
     block[b + 113] = char(mode);
     block[b + 114] = char(flags);
-    setAt<u32>(block, b + 116, subdivisions);
+    putValue<u32>(block, b + 116, subdivisions);
     return block;
 }
 
@@ -741,13 +742,13 @@ TEST_F(EffectUnitTest, aBurstCountCurveDrivesTheBursts) {
     d.mSizeD = 4 + 8 + 16;
     std::string block = elementBlock(d);
     const u32 at = blockLayout(d).mD;
-    setAt<u32>(block, at, 4);
-    setAt<u16>(block, at + 4, 2);  // two u16 keys: 1 at step 0, 5 at step 4
-    setAt<u32>(block, at + 12, 0);
-    setAt<u16>(block, at + 16, 1);
-    setAt<u32>(block, at + 20, 4);
-    setAt<u16>(block, at + 24, 5);
-    setAt<u16>(block, ElementParam::kPeriodRange, 100);
+    putValue<u32>(block, at, 4);
+    putValue<u16>(block, at + 4, 2);  // two u16 keys: 1 at step 0, 5 at step 4
+    putValue<u32>(block, at + 12, 0);
+    putValue<u16>(block, at + 16, 1);
+    putValue<u32>(block, at + 20, 4);
+    putValue<u16>(block, at + 24, 5);
+    putValue<u16>(block, ElementParam::kPeriodRange, 100);
     rEffectSetData* data = setData("curve", block);
     uEffectEdit unit;
     ASSERT_TRUE(unit.setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
@@ -761,9 +762,9 @@ TEST_F(EffectUnitTest, aBurstCountCurveDrivesTheBursts) {
 
 TEST_F(EffectUnitTest, playsAreReproducibleFromTheirSeeds) {
     std::string block = emittingBlock(1, 3, 0, 16);
-    setAt<u16>(block, ElementParam::kBurstRange + 2, 3);
-    setAt<u16>(block, ElementParam::kPeriodRange + 2, 5);
-    setAt<u16>(block, ElementParam::kPauseRange + 2, 4);
+    putValue<u16>(block, ElementParam::kBurstRange + 2, 3);
+    putValue<u16>(block, ElementParam::kPeriodRange + 2, 5);
+    putValue<u16>(block, ElementParam::kPauseRange + 2, 4);
     ListDesc desc;
     desc.mSets.push_back({block, -1, -1, {{24, 7}}});
     desc.mSets.push_back({block, -1, -1, {{24, 900}, {20, 2 | (3 << 16)}}});
@@ -783,7 +784,7 @@ TEST_F(EffectUnitTest, playsAreReproducibleFromTheirSeeds) {
 
     // A cursor at 4094 reads the last table entry, then wraps to the first.
     std::string fixed = emittingBlock(1, 1, 0);
-    setAt<s32>(fixed, ElementParam::kRandomSeed, 4094);
+    putValue<s32>(fixed, ElementParam::kRandomSeed, 4094);
     rEffectSetData* data = setData("fixed", fixed);
     uEffectEdit unit;
     ASSERT_TRUE(unit.setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
@@ -817,11 +818,11 @@ TEST_F(EffectUnitTest, creationStartsHitSpheresAtTheirRadiusAndHitEffectsOnTheUn
     BlockDesc sphere;
     sphere.mType = 8;
     std::string block = elementBlock(sphere);
-    setAt<u16>(block, ElementParam::kParticleMax, 4);
-    setAt<u16>(block, ElementParam::kBurstRange, 1);
-    setAt<u16>(block, ElementParam::kPeriodRange, 5);
-    setAt<f32>(block, 192, 2.5f);
-    setAt<f32>(block, 196, 4.0f);  // the maximum radius
+    putValue<u16>(block, ElementParam::kParticleMax, 4);
+    putValue<u16>(block, ElementParam::kBurstRange, 1);
+    putValue<u16>(block, ElementParam::kPeriodRange, 5);
+    putValue<f32>(block, 192, 2.5f);
+    putValue<f32>(block, 196, 4.0f);  // the maximum radius
     rEffectSetData* data = setData("sphere", block);
     uEffectEdit* unit = addUnit();
     ASSERT_TRUE(unit->setupSetData(nullptr, 0, nullptr, nullptr, 0, data));
@@ -858,12 +859,12 @@ std::string spriteBlock(u8 patternMode = 0) {
     d.mType = 0;
     d.mNames = {{192, "cells"}};
     std::string block = elementBlock(d);
-    setAt<u16>(block, ElementParam::kParticleMax, 4);
-    setAt<u16>(block, ElementParam::kBurstRange, 1);
-    setAt<u16>(block, ElementParam::kPeriodRange, 1);
-    setAt<u16>(block, ElementParam::kRepeatRange, 1);
-    setAt<f32>(block, 0x120, 1.0f);  // scale
-    setAt<f32>(block, 0x130, 1.0f);  // intensity
+    putValue<u16>(block, ElementParam::kParticleMax, 4);
+    putValue<u16>(block, ElementParam::kBurstRange, 1);
+    putValue<u16>(block, ElementParam::kPeriodRange, 1);
+    putValue<u16>(block, ElementParam::kRepeatRange, 1);
+    putValue<f32>(block, 0x120, 1.0f);  // scale
+    putValue<f32>(block, 0x130, 1.0f);  // intensity
     block[0x114] = char(patternMode);
     return block;
 }
@@ -888,8 +889,8 @@ TEST_F(EffectUnitTest, spritesAgeTheirStateAndDieAsTheirValuesRunOut) {
     auto live = [](const uEffectEdit& unit) { return unit.getElement(0)->mpActiveTop; };
 
     std::string fading = spriteBlock();
-    setAt<f32>(fading, 0x130, 0.5f);
-    setAt<f32>(fading, 0x138, -0.25f);
+    putValue<f32>(fading, 0x130, 0.5f);
+    putValue<f32>(fading, 0x138, -0.25f);
     auto unit = play("fading", fading, 1);
     ASSERT_NE(live(*unit), nullptr);
     Particle& p = *live(*unit);
@@ -898,22 +899,22 @@ TEST_F(EffectUnitTest, spritesAgeTheirStateAndDieAsTheirValuesRunOut) {
     EXPECT_EQ(live(*unit), nullptr) << "dies at 0";
 
     std::string bright = spriteBlock();
-    setAt<f32>(bright, 0x130, 15.0f);
-    setAt<f32>(bright, 0x138, 2.0f);
+    putValue<f32>(bright, 0x130, 15.0f);
+    putValue<f32>(bright, 0x138, 2.0f);
     unit = play("bright", bright, 1);
     ASSERT_NE(live(*unit), nullptr);
     EXPECT_EQ(part(*live(*unit)).mState[live(*unit)->mCur].mIntensity, EffectSprite::kIntensityMax);
 
     std::string shrunk = spriteBlock();
-    setAt<f32>(shrunk, 0x120, -0.3f);
+    putValue<f32>(shrunk, 0x120, -0.3f);
     unit = play("shrunk", shrunk, 1);
     EXPECT_EQ(live(*unit), nullptr) << "a scale clamped to 0 at birth dies on its first step";
     EXPECT_EQ(unit->getElement(0)->mCreateCount, 1u);
 
     std::string turning = spriteBlock();
-    setAt<s16>(turning, 0x118, 100);
-    setAt<s16>(turning, 0x11C, 5);
-    setAt<f32>(turning, 0x120, 2.0f);
+    putValue<s16>(turning, 0x118, 100);
+    putValue<s16>(turning, 0x11C, 5);
+    putValue<f32>(turning, 0x120, 2.0f);
     unit = play("turning", turning, 1);
     ASSERT_NE(live(*unit), nullptr);
     Particle& t = *live(*unit);
@@ -938,11 +939,11 @@ TEST_F(EffectUnitTest, spritesAgeTheirStateAndDieAsTheirValuesRunOut) {
     const std::string base = spriteBlock();
     std::copy(base.begin() + 120, base.begin() + 152, withCurve.begin() + 120);
     std::copy(base.begin() + 0x110, base.begin() + 0x140, withCurve.begin() + 0x110);
-    setAt<u16>(withCurve, ElementParam::kParticleMax, 4);
+    putValue<u16>(withCurve, ElementParam::kParticleMax, 4);
     const u32 d = blockLayout(curved).mD;
-    setAt<u32>(withCurve, d + 6 * 4, 7 * 4);
-    setAt<u16>(withCurve, d + 28, 1);
-    setAt<f32>(withCurve, d + 28 + 12, 1.0f);
+    putValue<u32>(withCurve, d + 6 * 4, 7 * 4);
+    putValue<u16>(withCurve, d + 28, 1);
+    putValue<f32>(withCurve, d + 28 + 12, 1.0f);
     unit = play("curved", withCurve, 1);
     EXPECT_EQ(unit->getElement(0)->mCreateCount, 1u);
     EXPECT_EQ(live(*unit), nullptr) << "no seed area: the curve bit kills";

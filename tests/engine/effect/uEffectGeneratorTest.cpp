@@ -5,6 +5,7 @@
 #include "uCoord.h"
 
 using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 

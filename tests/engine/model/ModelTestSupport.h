@@ -1,5 +1,6 @@
 #pragma once
 // Shared pieces of the model resource tests: a "Resource" heap to watch, and byte-string streams.
+#include "ByteBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
 #include "cResource.h"
@@ -47,11 +48,6 @@ inline std::string saveBytes(cResource& resource, bool isNative = false) {
     const bool isSaved = isNative ? resource.saveNative(out) : resource.save(out);
     EXPECT_TRUE(isSaved);
     return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
-}
-
-template <class T>
-void putValue(std::string& bytes, u32 offset, T value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof(T));
 }
 
 template <class T>

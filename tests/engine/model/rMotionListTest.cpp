@@ -1,7 +1,8 @@
 #include "rMotionList.h"
+#include "ModelTestSupport.h"
 #include "MotionBuilder.h"
 
-using namespace motion_test;
+using namespace motion_file;
 
 namespace {
 

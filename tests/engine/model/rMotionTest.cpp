@@ -1,9 +1,10 @@
 #include "rMotion.h"
+#include "ModelTestSupport.h"
 #include "MotionBuilder.h"
 
 #include <cmath>
 
-using namespace motion_test;
+using namespace motion_file;
 
 namespace {
 

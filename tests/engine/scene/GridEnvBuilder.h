@@ -1,7 +1,7 @@
 #pragma once
 // Lays out baked grid-lighting files ("EGTL") from small descriptions in the writer's order: header,
 // volume records, sample blocks in record order, list table, cell grid.
-#include "../model/ByteBuilder.h"
+#include "ByteBuilder.h"
 #include "rGridEnvLight.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // a voice's chain and mix record.
 #include "FwTestMain.h"
 #include "SampleDescriptor.h"
-#include "SoundFixtures.h"
+#include "SoundBuilder.h"
 #include "sSoundN.h"
 
 #include <chrono>

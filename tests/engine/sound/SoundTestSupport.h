@@ -1,6 +1,6 @@
 #pragma once
 // Fixtures of the sound tests: heaps whose use is checked, a resource manager over a scratch folder.
-#include "SoundFixtures.h"
+#include "SoundBuilder.h"
 #include "ZeHeapAllocator.h"
 #include "ZeMemoryStream.h"
 #include "ZeTestFolder.h"

@@ -452,8 +452,8 @@ TEST_F(CharacterServicesTest, badBanksMotionsAndPartsChangeNothing) {
     // A motion list of two entries, loaded into bank 3.
     ZeTestFolder folder;
     std::filesystem::create_directories(folder.path() / "nativePC" / "chara");
-    std::vector<motion_test::EntryDesc> entries(2);
-    const std::string bytes = motion_test::buildLmt(entries);
+    std::vector<motion_file::EntryDesc> entries(2);
+    const std::string bytes = motion_file::buildLmt(entries);
     std::ofstream(folder.file("nativePC\\chara\\attr.lmt"), std::ios::binary)
         .write(bytes.data(), long(bytes.size()));
     mpMain->getResource()->setRootDirectory(folder.path().string().c_str());

@@ -362,12 +362,12 @@ TEST_F(CharacterHitTest, theDamageFlowByCase) {
 
 TEST_F(CharacterHitTest, theMotionsSequenceRecordPicksTheDamageTableRow) {
     // Entry 0: no sequence bits for ten frames, then bit 18 with row 1 in its parameter.
-    std::vector<motion_test::EntryDesc> entries(1);
+    std::vector<motion_file::EntryDesc> entries(1);
     entries[0].mSequence[0].mParam[18] = 1;
     entries[0].mSequence[0].mEntries = {{0u, 10u}, {1u << 18, 20u}};
     ZeTestFolder folder;
     std::filesystem::create_directories(folder.path() / "nativePC" / "chara");
-    const std::string bytes = motion_test::buildLmt(entries);
+    const std::string bytes = motion_file::buildLmt(entries);
     std::ofstream(folder.file("nativePC\\chara\\dmgtable.lmt"), std::ios::binary)
         .write(bytes.data(), long(bytes.size()));
     mpMain->getResource()->setRootDirectory(folder.path().string().c_str());

@@ -3,6 +3,7 @@
 // nodes, push-apart data of 8 and a motion list whose motions carry the sequence bits the routines read),
 // and creatures bound to them on a stage of the test's.
 #include "GharlRig.h"
+#include "ModelTestSupport.h"
 #include "MotionBuilder.h"
 #include "rHit.h"
 #include "rObjAdj.h"
@@ -45,7 +46,7 @@ protected:
                 static_cast<rHit::Node*>(hit.getNode(n))->mType = 0;
         }
         writeFile("collision\\gh\\gh10\\gh10", "hit", saveBytes(hit));
-        writeFile("motion\\gh\\gh10\\gh10", "lmt", motion_test::buildLmt(motions()));
+        writeFile("motion\\gh\\gh10\\gh10", "lmt", motion_file::buildLmt(motions()));
         writeSound("GH\\GH_1000\\GH_1000", 200);
         writeModel("model\\sh\\shb0\\shb0");
         writeCollision("collision\\sh\\shb0\\shb0");
@@ -61,18 +62,18 @@ protected:
         for (u32 id = 0x500005a; id <= 0x500006a; ++id)
             ids.push_back(id);
         for (u32 id : ids) {
-            effect_test::BlockDesc block;
+            effect_file::BlockDesc block;
             block.mType = 4;
             block.mBytes = {{ElementParam::kParticleMax, 8}};
-            effect_test::ListDesc desc;
-            desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
-            writeFile(sVelderEffect::getFilePath(id), "esl", effect_test::buildSetDataList(desc));
+            effect_file::ListDesc desc;
+            desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
+            writeFile(sVelderEffect::getFilePath(id), "esl", effect_file::buildSetDataList(desc));
         }
     }
     /// 112 motions of 120 frames that end; motions 100-107 hold "ATCK_SP" with set number n - 100 over
     /// frames 10-19.
-    static std::vector<motion_test::EntryDesc> motions() {
-        std::vector<motion_test::EntryDesc> entries(kMotionNum);
+    static std::vector<motion_file::EntryDesc> motions() {
+        std::vector<motion_file::EntryDesc> entries(kMotionNum);
         for (u32 m = 0; m < kMotionNum; ++m) {
             entries[m].mFrameNum = 120;
             entries[m].mLoopFrame = -1;

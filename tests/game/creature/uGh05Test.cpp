@@ -42,16 +42,16 @@ protected:
         GharlResourceTest::SetUp();
         writeCommon();
         writeModel("model\\gh\\gh05\\gh05", 30);
-        std::vector<motion_test::EntryDesc> motions(107);
-        for (motion_test::EntryDesc& motion : motions)
+        std::vector<motion_file::EntryDesc> motions(107);
+        for (motion_file::EntryDesc& motion : motions)
             motion.mBaseTrans = {0.0f, 0.0f, 0.0f};  // no root motion
-        writeFile("motion\\gh\\gh05\\gh05", "lmt", motion_test::buildLmt(motions));
+        writeFile("motion\\gh\\gh05\\gh05", "lmt", motion_file::buildLmt(motions));
         writeCollision("collision\\gh\\gh05\\gh05");
         writeSound("GH\\GH_0500\\GH_0500", 4);
         writeEffects({0x500001f, 0x5000020, 0x44, 0x45, 0x0, 0x2, 0x4000080, 0x5000021, 0x9000003, 0x7000008,
                       0xa000005, 0x800000f, 0xa000006, 0x8000010, 0x40000fe, 0x4000139});
         // The young's own motions and effects; it shares the body's model, collision and bank.
-        writeFile("motion\\gh\\gh14\\gh14", "lmt", motion_test::buildLmt(motions));
+        writeFile("motion\\gh\\gh14\\gh14", "lmt", motion_file::buildLmt(motions));
         writeEffects({0x500007F, 0x5000080, 0x9000004, 0x7000009, 0xA000007, 0x8000011, 0xA000008, 0x8000012,
                       0xA7, 0xA8, 0x4000138});
     }

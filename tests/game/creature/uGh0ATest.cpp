@@ -1,6 +1,7 @@
 #include "uGh0A.h"
 #include "CollisionTestSupport.h"
 #include "GharlRig.h"
+#include "ModelTestSupport.h"
 #include "MotionBuilder.h"
 #include "ZeProperty.h"
 #include "uOm.h"
@@ -49,10 +50,10 @@ protected:
         for (u32 i = 0; i < 90; ++i)
             static_cast<rHit::Node*>(hitData.getNode(i))->mType = s8(i >= 72 ? 0 : 1);
         writeFile(uGh0A::sFiles.mpCollision, "hit", saveBytes(hitData));
-        std::vector<motion_test::EntryDesc> motions(150);
-        for (motion_test::EntryDesc& motion : motions)
+        std::vector<motion_file::EntryDesc> motions(150);
+        for (motion_file::EntryDesc& motion : motions)
             motion.mBaseTrans = {0.0f, 0.0f, 0.0f};
-        writeFile(uGh0A::sFiles.mpMotion, "lmt", motion_test::buildLmt(motions));
+        writeFile(uGh0A::sFiles.mpMotion, "lmt", motion_file::buildLmt(motions));
     }
     void TearDown() override {
         takeEffects(uGh0A::kShellLine);
@@ -660,7 +661,7 @@ TEST_F(Gh0ATest, everyActionOfAnyModeRunsOnABareCreatureAndOnTheRigsCreature) {
     // A thin model of two joints, three hit and push nodes and three motions.
     writeModel("model\\gh\\gh0a\\thin", 2);
     writeCollision("collision\\gh\\gh0a\\thin", 3);
-    writeFile("motion\\gh\\gh0a\\thin", "lmt", motion_test::buildLmt(std::vector<motion_test::EntryDesc>(3)));
+    writeFile("motion\\gh\\gh0a\\thin", "lmt", motion_file::buildLmt(std::vector<motion_file::EntryDesc>(3)));
     for (u32 config = 0; config < 3; ++config) {
         auto creature = config == 1 ? loaded() : makeGh0ACreature();
         if (config == 2) {
@@ -734,14 +735,14 @@ TEST_F(Gh0ATest, destroyingTheCreatureGivesBackEverySetItsChainTook) {
         writeBoxLayout("tool\\Havok\\LinkCollision\\om830B_0" + std::to_string(i), {10.0f, 10.0f, 10.0f},
                        1.0f);
     writeSound("SH\\SH_A00A\\SH_A00A", 8);
-    effect_test::BlockDesc block;
+    effect_file::BlockDesc block;
     block.mType = 4;
     block.mBytes = {{ElementParam::kParticleMax, 8}};
-    effect_test::ListDesc desc;
-    desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+    effect_file::ListDesc desc;
+    desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
     for (const char* look :
          {"effect\\sl_GH\\gh0a00", "effect\\sl_GH\\gh0a24", "effect\\sl_GH\\gh0a06", "effect\\sl_GH\\gh0a26"})
-        writeFile(look, "esl", effect_test::buildSetDataList(desc));
+        writeFile(look, "esl", effect_file::buildSetDataList(desc));
 
     auto* first = static_cast<uGh0A*>(place(new uGh0A));
     auto* second = static_cast<uGh0A*>(place(new uGh0A));

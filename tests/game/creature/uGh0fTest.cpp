@@ -33,12 +33,12 @@ protected:
              {&uGh0f::sFiles, &uGh8f::sFiles8f, &uGh1d::sFiles1d, &uGh9d::sFiles9d})
             writeModel(files->mpModel, 20);
         writeCollision(uGh0f::sFiles.mpCollision, 6);
-        std::vector<motion_test::EntryDesc> motions(120);
-        for (motion_test::EntryDesc& motion : motions) {
+        std::vector<motion_file::EntryDesc> motions(120);
+        for (motion_file::EntryDesc& motion : motions) {
             motion.mBaseTrans = {0.0f, 0.0f, 0.0f};
             motion.mFrameNum = 60;
         }
-        writeFile(uGh0f::sFiles.mpMotion, "lmt", motion_test::buildLmt(motions));
+        writeFile(uGh0f::sFiles.mpMotion, "lmt", motion_file::buildLmt(motions));
     }
     void TearDown() override {
         takeEffects(uGh0f::kShellLine);
@@ -351,7 +351,7 @@ TEST_F(Gh0fTest, everyActionPairOfAnyModeIsSafeAndOnlyTheTablesActionsDoAnything
                                   "collision\\gh\\gh0f\\thin"};
     writeModel(thin.mpModel, 2);
     writeCollision(thin.mpCollision, 2);
-    writeFile(thin.mpMotion, "lmt", motion_test::buildLmt(std::vector<motion_test::EntryDesc>(2)));
+    writeFile(thin.mpMotion, "lmt", motion_file::buildLmt(std::vector<motion_file::EntryDesc>(2)));
     for (u32 config = 0; config < 3; ++config) {
         std::unique_ptr<uGh0f> creature;
         if (config == 0) {

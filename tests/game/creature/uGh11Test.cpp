@@ -1,6 +1,7 @@
 #include "uGh11.h"
 #include "CollisionTestSupport.h"
 #include "GharlRig.h"
+#include "ModelTestSupport.h"
 #include "MotionBuilder.h"
 #include "ZeProperty.h"
 #include "aVelderGame.h"
@@ -42,7 +43,7 @@ protected:
         rHit hit;
         hit.resizeNodes(43);
         static_cast<rHit::Node*>(hit.getNode(uGh11::kStreamNode))->mType = 0;
-        std::vector<motion_test::EntryDesc> motions(135);
+        std::vector<motion_file::EntryDesc> motions(135);
         for (auto& m : motions) {
             m.mFrameNum = 120;
             m.mLoopFrame = -1;
@@ -54,7 +55,7 @@ protected:
             writeFile(name, "hit", saveBytes(hit));
         }
         for (const char* name : {"motion\\gh\\gh11\\gh11", "motion\\gh\\gha4\\gha4"})
-            writeFile(name, "lmt", motion_test::buildLmt(motions));
+            writeFile(name, "lmt", motion_file::buildLmt(motions));
         // The set of the shell the third part drops, part of both classes' chains.
         writeModel("model\\gh\\gh11\\om401A", 1, false);
         writeMotion("motion\\gh\\gh11\\om401A");
@@ -63,16 +64,16 @@ protected:
         mpBank = writeSound("GH\\GH_1100\\GH_1100", 60);
         writeSound("GH\\GH_1100\\GH_A4", 60);
         // Every id of both lists, loaded only by the binding of the class that lists it.
-        effect_test::BlockDesc block;
+        effect_file::BlockDesc block;
         block.mType = 4;
         block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_test::ListDesc desc;
-        desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+        effect_file::ListDesc desc;
+        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         const u8* list = uGhA4::sFilesA4.mpEffects;
         for (u32 i = 0; i < uGhA4::sFilesA4.mEffectSize / 4; ++i) {
             const u32 id = u32(list[4 * i]) | u32(list[4 * i + 1]) << 8 | u32(list[4 * i + 2]) << 16 |
                            u32(list[4 * i + 3]) << 24;
-            writeFile(sVelderEffect::getFilePath(id), "esl", effect_test::buildSetDataList(desc));
+            writeFile(sVelderEffect::getFilePath(id), "esl", effect_file::buildSetDataList(desc));
         }
     }
     template <class T = uGh11>

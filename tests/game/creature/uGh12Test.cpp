@@ -706,10 +706,10 @@ TEST_F(Gh12Test, theShieldJointsTiltFifteenDegreesEachWayEveryFrameWithoutAdding
 
 TEST_F(Gh12Test, aHitReactionPlaysTheFrontOrTheBackMotionAndTheFirstLowLifeSmokesOnce) {
     writeModel("model\\gh\\gh12\\gh12", 1);
-    std::vector<motion_test::EntryDesc> motions(110);
-    for (motion_test::EntryDesc& motion : motions)
+    std::vector<motion_file::EntryDesc> motions(110);
+    for (motion_file::EntryDesc& motion : motions)
         motion.mBaseTrans = {0.0f, 0.0f, 0.0f};
-    writeFile("motion\\gh\\gh12\\gh12", "lmt", motion_test::buildLmt(motions));
+    writeFile("motion\\gh\\gh12\\gh12", "lmt", motion_file::buildLmt(motions));
     writeEffects({5, 6});
     const struct {
         ZeVector3 mFrom;

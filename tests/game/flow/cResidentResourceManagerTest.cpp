@@ -26,7 +26,7 @@ struct ResidentFixture {
             const std::filesystem::path file =
                 mFolder.path() / "nativePC" / "effect" / (std::string(name) + ".esl");
             std::filesystem::create_directories(file.parent_path());
-            std::ofstream(file, std::ios::binary) << effect_test::buildSetDataList(effect_test::ListDesc{});
+            std::ofstream(file, std::ios::binary) << effect_file::buildSetDataList(effect_file::ListDesc{});
         }
     }
 };

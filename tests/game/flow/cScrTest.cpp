@@ -376,7 +376,7 @@ TEST_F(ScrTest, theScriptHandsItsRoutesAndLinksToThePathSystemAndClearsThem) {
 
 TEST_F(ScrTest,
        effectFilesAndStageEffectRecordsPutTheirUnitsOnTheEffectLineAndTheStageEffectGoesWithTheScript) {
-    using namespace effect_test;
+    using namespace effect_file;
     const auto setList = [&](const char* name, bool generator) {
         BlockDesc trail;
         trail.mType = 4;

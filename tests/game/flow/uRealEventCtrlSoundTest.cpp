@@ -38,7 +38,7 @@ protected:
     }
     /// A one-element effect file registered under the path of effect `id`.
     void effectFile(u32 id) {
-        using namespace effect_test;
+        using namespace effect_file;
         BlockDesc trail;
         trail.mType = 4;
         trail.mBytes = {{ElementParam::kParticleMax, 8}};

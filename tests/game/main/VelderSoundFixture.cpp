@@ -1,6 +1,6 @@
 #include "VelderSoundFixture.h"
 
-#include "SoundFixtures.h"
+#include "SoundBuilder.h"
 #include "SoundSystemSupport.h"
 #include "ZeFile.h"
 #include "ZeMemoryStream.h"

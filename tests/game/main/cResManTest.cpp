@@ -61,9 +61,9 @@ protected:
         for (const char* name : {"cloth\\c0", "cloth\\c1"})
             writeData(name, "cdf", saveBytes(cloth));
         for (const char* name : {"motion\\m0", "motion\\m1"})
-            writeData(name, "lmt", motion_test::buildLmt({motion_test::EntryDesc{}}));
+            writeData(name, "lmt", motion_file::buildLmt({motion_file::EntryDesc{}}));
         for (const char* name : {"effect\\e0", "effect\\e1", "effect\\e3"})
-            writeData(name, "esl", effect_test::buildSetDataList({}));
+            writeData(name, "esl", effect_file::buildSetDataList({}));
         writeData("SoundN\\rave\\w0", "wed", std::string(8, '\0'));
         mpRequest = writeRequest("RES\\SE0", {{1}});
         mRequestRefs = mpRequest->getRefCount();

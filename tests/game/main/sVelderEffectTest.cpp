@@ -27,7 +27,7 @@
 #include <memory>
 #include <string>
 
-using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "ModelTestSupport.h"
 #include "ModelUnitTestSupport.h"
 #include "SetDataBuilder.h"
-#include "SoundFixtures.h"
+#include "SoundBuilder.h"
 #include "SoundSystemSupport.h"
 #include "StagePack.h"
 #include "ZeMemoryStream.h"
@@ -172,7 +172,7 @@ protected:
     }
 
     /// One looping motion of 30 frames at "<name>.lmt".
-    void writeMotion(const std::string& name) { writeFile(name, "lmt", motion_test::buildLmt({{}})); }
+    void writeMotion(const std::string& name) { writeFile(name, "lmt", motion_file::buildLmt({{}})); }
     /// A motion list at "<name>.lmt" whose slots numbered in `gaits` hold looping 30-frame clips that move
     /// the root `step` forward (+z) every frame; slot 0, if not a gait, holds a clip standing still, and
     /// every other slot below the highest is empty.
@@ -181,23 +181,23 @@ protected:
         std::vector<ZeVector3> root;
         for (u32 f = 0; f < kFrameNum; ++f)
             root.push_back({0.0f, 0.0f, step * f32(f)});
-        motion_test::TrackDesc track;
+        motion_file::TrackDesc track;
         track.mUsage = rMotion::UsageRootTranslation;
-        track.mKeys = motion_test::samples(root);
+        track.mKeys = motion_file::samples(root);
         track.mEnd = {0.0f, 0.0f, step * f32(kFrameNum), 0.0f};
-        std::vector<motion_test::EntryDesc> list(std::max(gaits) + 1);
-        for (motion_test::EntryDesc& entry : list) {
+        std::vector<motion_file::EntryDesc> list(std::max(gaits) + 1);
+        for (motion_file::EntryDesc& entry : list) {
             entry.mIsPresent = &entry == &list[0];
             entry.mBaseTrans = {0.0f, 0.0f, 0.0f};
         }
         for (u32 gait : gaits) {
-            motion_test::EntryDesc& entry = list[gait];
+            motion_file::EntryDesc& entry = list[gait];
             entry.mIsPresent = true;
             entry.mFrameNum = kFrameNum;
             entry.mBaseTrans = {0.0f, 0.0f, step * f32(kFrameNum)};
             entry.mTracks = {track};
         }
-        writeFile(name, "lmt", motion_test::buildLmt(list));
+        writeFile(name, "lmt", motion_file::buildLmt(list));
     }
     /// A constraint layout of `count` boxes on joints 0 to count - 1, each held to the one before by a
     /// ball socket.
@@ -282,15 +282,15 @@ protected:
     /// The effect file of each id, of one line-trail element, loaded and held so that its requests spawn
     /// units.
     void writeEffects(std::initializer_list<u32> ids) {
-        effect_test::BlockDesc block;
+        effect_file::BlockDesc block;
         block.mType = 4;
         block.mBytes = {{ElementParam::kParticleMax, 8}};
-        effect_test::ListDesc desc;
-        desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+        effect_file::ListDesc desc;
+        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         for (u32 id : ids) {
             const char* path = sVelderEffect::getFilePath(id);
             ASSERT_NE(path, nullptr) << id;
-            writeFile(path, "esl", effect_test::buildSetDataList(desc));
+            writeFile(path, "esl", effect_file::buildSetDataList(desc));
             cResource* loaded = mpMain->getResource()->getResource(&rEffectSetDataList::sClassRecord, path,
                                                                    sResource::RequestLoad);
             ASSERT_NE(loaded, nullptr) << path;

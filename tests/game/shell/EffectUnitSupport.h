@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-using namespace effect_test;
+using namespace effect_file;
 
 class EffectUnitTest : public testing::Test {
 public:

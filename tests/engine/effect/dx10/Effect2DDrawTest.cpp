@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace effect_test;
+using namespace effect_file;
 using U2 = uEffect2D;
 
 namespace {

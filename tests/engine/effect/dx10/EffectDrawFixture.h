@@ -32,7 +32,7 @@ protected:
         EffectResourceTest::SetUp();
         mpPrim = std::make_unique<sPrim>();
         mpEffect = std::make_unique<sEffect>();
-        AnimationDesc cells;
+        effect_file::AnimationDesc cells;
         std::array<u8, 16> cell{};
         const u16 size[2] = {8, 16};
         const s16 offsets[2] = {8, -4};
@@ -42,7 +42,7 @@ protected:
         cells.mPatterns = {cell};
         cells.mSeqTable = {0, 1};
         cells.mFrames = {31u << 16};
-        write("cells", "efa", buildAnimation(cells));
+        write("cells", "efa", effect_file::buildAnimation(cells));
         mMemory.assign(0x10000, 0);
         camera({0, 0, -10});
     }
@@ -71,26 +71,26 @@ protected:
     /// A block of `type` over "cells" (its name at `nameAt`) with two texture sets and `sizeE` bytes of
     /// section E, emitting one particle in its first step at fixed key 9.
     static std::string block(u8 type, u32 sizeE = 0, u32 nameAt = 192) {
-        BlockDesc d;
+        effect_file::BlockDesc d;
         d.mType = type;
         d.mSizeE = sizeE;
         d.mNames = {{nameAt, "cells"}};
         d.mTextureSetNum = 2;
-        std::string b = elementBlock(d);
-        setAt<u16>(b, ElementParam::kParticleMax, 4);
-        setAt<u16>(b, ElementParam::kBurstRange, 1);
-        setAt<u16>(b, ElementParam::kPeriodRange, 1);
-        setAt<u16>(b, ElementParam::kRepeatRange, 1);
-        setAt<u16>(b, ElementParam::kFixedDepthKey, 9);
-        setAt<u32>(b, ElementParam::kDrawFlag, 0x20);
-        setAt<u32>(b, ElementParam::kColorPair, 0xFF204060);
-        setAt<u32>(b, ElementParam::kColorPair + 4, 0xFF204060);
+        std::string b = effect_file::elementBlock(d);
+        putValue<u16>(b, ElementParam::kParticleMax, 4);
+        putValue<u16>(b, ElementParam::kBurstRange, 1);
+        putValue<u16>(b, ElementParam::kPeriodRange, 1);
+        putValue<u16>(b, ElementParam::kRepeatRange, 1);
+        putValue<u16>(b, ElementParam::kFixedDepthKey, 9);
+        putValue<u32>(b, ElementParam::kDrawFlag, 0x20);
+        putValue<u32>(b, ElementParam::kColorPair, 0xFF204060);
+        putValue<u32>(b, ElementParam::kColorPair + 4, 0xFF204060);
         return b;
     }
     /// A unit at `pos` playing `bytes`, moved once.
     uTestLerpEffect& play(const std::string& bytes, const ZeVector3& pos = {}) {
         const std::string name = "set" + std::to_string(mHeld.size());
-        write(name, "esd", buildSetData(bytes));
+        write(name, "esd", effect_file::buildSetData(bytes));
         auto* data = static_cast<rEffectSetData*>(
             mpResources->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
         EXPECT_NE(data, nullptr);

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace effect_test;
+using namespace effect_file;
 using Refs = rEffectList::EffectListRefs;
 
 namespace {

@@ -24,34 +24,34 @@ protected:
     /// take the pattern table).
     static std::string mesh(u8 kind, const Grid& g) {
         std::string b = block(10, 0, 0x120);
-        setAt<s16>(b, ElementParam::kPrimitiveWord, 77);
+        putValue<s16>(b, ElementParam::kPrimitiveWord, 77);
         b[ElementParam::kPrimitiveByte] = 5;
         b[ElementParam::kKeyBytes] = 2;
         b[ElementParam::kKeyBytes + 1] = 3;
-        setAt<f32>(b, ElementParam::kWaveValue, 0.5f);
-        setAt<u32>(b, ElementParam::kColorPair, 0xFF000000);
-        setAt<u32>(b, ElementParam::kColorPair + 4, 0xFF000000);
-        setAt<u32>(b, EffectMesh::kColorB, 0xFFFFFFFF);
-        setAt<u32>(b, EffectMesh::kColorB + 4, 0xFFFFFFFF);
-        setAt<f32>(b, 0xc0, 1.0f);  // scale
+        putValue<f32>(b, ElementParam::kWaveValue, 0.5f);
+        putValue<u32>(b, ElementParam::kColorPair, 0xFF000000);
+        putValue<u32>(b, ElementParam::kColorPair + 4, 0xFF000000);
+        putValue<u32>(b, EffectMesh::kColorB, 0xFFFFFFFF);
+        putValue<u32>(b, EffectMesh::kColorB + 4, 0xFFFFFFFF);
+        putValue<f32>(b, 0xc0, 1.0f);  // scale
         for (u32 axis = 0; axis < 3; ++axis)
-            setAt<f32>(b, 0xd0 + 16 * axis, 1.0f);
+            putValue<f32>(b, 0xd0 + 16 * axis, 1.0f);
         b[EffectMesh::kAttitude + 13] = 6;  // no rotation order
         b[EffectMesh::kAttitude + 14] = 4;  // facing turns +z toward the eye
-        setAt<f32>(b, EffectMesh::kUScale, 1.0f / 16.0f);
-        setAt<f32>(b, EffectMesh::kVScale, 1.0f / 16.0f);
+        putValue<f32>(b, EffectMesh::kUScale, 1.0f / 16.0f);
+        putValue<f32>(b, EffectMesh::kVScale, 1.0f / 16.0f);
         b[EffectMesh::kKind] = char(kind);
         b[EffectMesh::kAxis] = 2;
-        setAt<u16>(b, EffectMesh::kDivisions, g.mDivisions);
-        setAt<u16>(b, EffectMesh::kFirstDivision, g.mFirst);
-        setAt<u16>(b, EffectMesh::kLastDivision, g.mLast);
-        setAt<u16>(b, EffectMesh::kRows, g.mRows);
-        setAt<u16>(b, EffectMesh::kFirstRow, g.mFirstRow);
-        setAt<u16>(b, EffectMesh::kLastRow, g.mLastRow);
-        setAt<f32>(b, 0x190, 2.0f);  // radius A
-        setAt<f32>(b, 0x198, 4.0f);  // radius B
-        setAt<f32>(b, 0x1b0, 1.0f);  // height A
-        setAt<f32>(b, 0x1b8, 1.0f);  // height B
+        putValue<u16>(b, EffectMesh::kDivisions, g.mDivisions);
+        putValue<u16>(b, EffectMesh::kFirstDivision, g.mFirst);
+        putValue<u16>(b, EffectMesh::kLastDivision, g.mLast);
+        putValue<u16>(b, EffectMesh::kRows, g.mRows);
+        putValue<u16>(b, EffectMesh::kFirstRow, g.mFirstRow);
+        putValue<u16>(b, EffectMesh::kLastRow, g.mLastRow);
+        putValue<f32>(b, 0x190, 2.0f);  // radius A
+        putValue<f32>(b, 0x198, 4.0f);  // radius B
+        putValue<f32>(b, 0x1b0, 1.0f);  // height A
+        putValue<f32>(b, 0x1b8, 1.0f);  // height B
         return b;
     }
     /// The records of one draw with the scratch, or none.
@@ -242,8 +242,8 @@ TEST_F(EffectMeshDraw, texturedMeshesCutTheCellAroundAndAcrossByTheirRepeats) {
     for (const Case& k : cases) {
         std::string b = mesh(1, {4, 0, 1, 1, 0, 1});
         b[0x168] = char(k.mMode);
-        setAt<u16>(b, EffectMesh::kURepeat, k.mURepeat);
-        setAt<u16>(b, EffectMesh::kVRepeat, k.mVRepeat);
+        putValue<u16>(b, EffectMesh::kURepeat, k.mURepeat);
+        putValue<u16>(b, EffectMesh::kVRepeat, k.mVRepeat);
         const std::vector<const sPrim::Record*> drawn = drawMeshes(play(b));
         ASSERT_EQ(drawn.size(), 4u) << k.mName;
         for (u32 f = 0; f < 4; ++f) {
@@ -291,8 +291,8 @@ TEST_F(EffectMeshDraw, badDataAndMissingScratchDrawNothing) {
 
 TEST_F(EffectMeshDraw, theInterpolatingDrawAtZeroIsThePlainDrawAndAtOneTheCurrentStep) {
     std::string block = mesh(0, {4, 0, 3, 1, 0, 1});
-    setAt<f32>(block, 0x1a0, 0.5f);  // radius A grows
-    setAt<s16>(block, 0x110, 64);    // and the mesh turns about x
+    putValue<f32>(block, 0x1a0, 0.5f);  // radius A grows
+    putValue<s16>(block, 0x110, 64);    // and the mesh turns about x
     block[EffectMesh::kAttitude + 13] = 0;
     uTestLerpEffect& unit = play(block);
     unit.move();
@@ -315,7 +315,7 @@ TEST_F(EffectMeshDraw, theInterpolatingDrawAtZeroIsThePlainDrawAndAtOneTheCurren
 TEST_F(EffectMeshDraw, facingTurnsOnlyTheRotationRowsTowardTheEye) {
     // The particle at (0, 5, 0), the eye at (10, 5, 0): +z turns onto -x, the mesh stays at the particle.
     std::string block = mesh(0, {4, 0, 0, 0, 0, 0});
-    setAt<u32>(block, ElementParam::kDrawFlag, kFixedKeyFlag | kFacingFlag);
+    putValue<u32>(block, ElementParam::kDrawFlag, kFixedKeyFlag | kFacingFlag);
     camera({10, 5, 0});
     std::vector<const sPrim::Record*> drawn = drawMeshes(play(block, {0, 5, 0}));
     ASSERT_EQ(drawn.size(), 1u);

@@ -4,6 +4,7 @@
 #include "uPointLight.h"
 
 using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 
@@ -24,18 +25,18 @@ protected:
         BlockDesc d;
         d.mType = 15;
         std::string b = elementBlock(d);
-        setAt<u16>(b, ElementParam::kParticleMax, 4);
-        setAt<u16>(b, ElementParam::kBurstRange, 1);
-        setAt<u16>(b, ElementParam::kPeriodRange, 1);
-        setAt<u16>(b, ElementParam::kRepeatRange, 1);
-        setAt<u32>(b, ElementParam::kColorPair, 0xFF336699);
-        setAt<u32>(b, ElementParam::kColorPair + 4, 0xFF336699);
-        setAt<u16>(b, ElementParam::kLightMask, 0x0104);
-        setAt<f32>(b, ElementParam::kWaveValue, 1.0f);
-        setAt<u32>(b, PL::kAttr, 0x18);
-        setAt<f32>(b, PL::kReachStart, 10.0f);
-        setAt<f32>(b, PL::kReachEnd, 20.0f);
-        setAt<f32>(b, PL::kScale, 1.0f);
+        putValue<u16>(b, ElementParam::kParticleMax, 4);
+        putValue<u16>(b, ElementParam::kBurstRange, 1);
+        putValue<u16>(b, ElementParam::kPeriodRange, 1);
+        putValue<u16>(b, ElementParam::kRepeatRange, 1);
+        putValue<u32>(b, ElementParam::kColorPair, 0xFF336699);
+        putValue<u32>(b, ElementParam::kColorPair + 4, 0xFF336699);
+        putValue<u16>(b, ElementParam::kLightMask, 0x0104);
+        putValue<f32>(b, ElementParam::kWaveValue, 1.0f);
+        putValue<u32>(b, PL::kAttr, 0x18);
+        putValue<f32>(b, PL::kReachStart, 10.0f);
+        putValue<f32>(b, PL::kReachEnd, 20.0f);
+        putValue<f32>(b, PL::kScale, 1.0f);
         return b;
     }
     uSleepingEffect& play(const std::string& block) {
@@ -96,9 +97,9 @@ TEST_F(EffectPointLightTest, theLightEndsAFrameAfterItsParticle) {
     };
     for (const Case& k : cases) {
         std::string block = lightBlock();
-        setAt<f32>(block, PL::kScaleSpeed, k.mScaleSpeed);
-        setAt<f32>(block, PL::kReachStartSpeed, k.mStartSpeed);
-        setAt<f32>(block, PL::kReachEndSpeed, k.mEndSpeed);
+        putValue<f32>(block, PL::kScaleSpeed, k.mScaleSpeed);
+        putValue<f32>(block, PL::kReachStartSpeed, k.mStartSpeed);
+        putValue<f32>(block, PL::kReachEndSpeed, k.mEndSpeed);
         uEffectEdit& unit = play(block);
         frame();
         uSynchroPointLight* l = light(unit);

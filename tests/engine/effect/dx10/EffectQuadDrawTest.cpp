@@ -11,11 +11,11 @@ protected:
     /// A quad block (type 2 or 14) of value 0.5 with its cell mapped over a 16 x 16 texture.
     static std::string quad(u8 type) {
         std::string b = block(type);
-        setAt<f32>(b, 184, 0.5f);  // value
-        setAt<f32>(b, EffectQuad::kUScale, 1.0f / 16.0f);
-        setAt<f32>(b, EffectQuad::kVScale, 1.0f / 16.0f);
-        setAt<f32>(b, 288, 1.0f);  // width
-        setAt<f32>(b, 296, 1.0f);  // height
+        putValue<f32>(b, 184, 0.5f);  // value
+        putValue<f32>(b, EffectQuad::kUScale, 1.0f / 16.0f);
+        putValue<f32>(b, EffectQuad::kVScale, 1.0f / 16.0f);
+        putValue<f32>(b, 288, 1.0f);  // width
+        putValue<f32>(b, 296, 1.0f);  // height
         return b;
     }
 };
@@ -55,8 +55,8 @@ TEST_F(EffectQuadDraw, glareQuadsFadeByDistanceAndAngle) {
     };
     for (const Case& k : cases) {
         std::string glare = quad(14);
-        setAt<f32>(glare, EffectQuad::kViewAngleRange, k.mAngleRange);
-        setAt<f32>(glare, EffectQuad::kDistanceRange, k.mDistanceRange);
+        putValue<f32>(glare, EffectQuad::kViewAngleRange, k.mAngleRange);
+        putValue<f32>(glare, EffectQuad::kDistanceRange, k.mDistanceRange);
         uTestLerpEffect& unit = play(glare);
         camera(k.mEye);
         const std::vector<const sPrim::Record*> drawn = draw(unit);

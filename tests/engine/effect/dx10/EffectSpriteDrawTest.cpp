@@ -14,16 +14,16 @@ protected:
     /// A sprite block (type 0 or 12) of scale and intensity 1.
     static std::string sprite(u8 type) {
         std::string b = block(type);
-        setAt<f32>(b, 0x120, 1.0f);
-        setAt<f32>(b, 0x130, 1.0f);
+        putValue<f32>(b, 0x120, 1.0f);
+        putValue<f32>(b, 0x130, 1.0f);
         return b;
     }
 };
 
 TEST_F(EffectSpriteDraw, thePlainDrawShowsThePreviousStepAndPivotsOnRequest) {
     std::string turning = sprite(0);
-    setAt<s16>(turning, 0x118, 100);
-    setAt<s16>(turning, 0x11C, 5);
+    putValue<s16>(turning, 0x118, 100);
+    putValue<s16>(turning, 0x11C, 5);
     uTestLerpEffect& unit = play(turning);
     std::vector<const sPrim::Record*> drawn = draw(unit);
     ASSERT_EQ(drawn.size(), 1u);
@@ -47,7 +47,7 @@ TEST_F(EffectSpriteDraw, thePlainDrawShowsThePreviousStepAndPivotsOnRequest) {
 
     // Key flag bit 2 hangs the 8 x 16 cell from its offsets (8, -4) negated.
     std::string hung = sprite(0);
-    setAt<u32>(hung, ElementParam::kDrawFlag, 0x24);
+    putValue<u32>(hung, ElementParam::kDrawFlag, 0x24);
     drawn = draw(play(hung));
     ASSERT_EQ(drawn.size(), 1u);
     const u8 corners[8] = {130, 129, 132, 129, 130, 125, 132, 125};
@@ -72,8 +72,8 @@ TEST_F(EffectSpriteDraw, facingSpritesFadeByDistanceAndAngle) {
     };
     for (const Case& k : cases) {
         std::string facing = sprite(12);
-        setAt<f32>(facing, 0x140, k.mWidth);
-        setAt<f32>(facing, 0x144, k.mDistance);
+        putValue<f32>(facing, 0x140, k.mWidth);
+        putValue<f32>(facing, 0x144, k.mDistance);
         uTestLerpEffect& unit = play(facing);
         camera(k.mEye);
         const std::vector<const sPrim::Record*> drawn = draw(unit);
@@ -110,7 +110,7 @@ TEST_F(EffectSpriteDraw, hiddenElementsStillAge) {
 TEST_F(EffectSpriteDraw, eachParticleShowsItsOwnMirroringAndCell) {
     // Four particles of one element: the second mirrors U, the third has no cell, the fourth is plain again.
     std::string four = sprite(0);
-    setAt<u16>(four, ElementParam::kBurstRange, 4);
+    putValue<u16>(four, ElementParam::kBurstRange, 4);
     uTestLerpEffect& unit = play(four);
     std::vector<uEffectEdit::Particle*> particles;
     for (uEffectEdit::Particle* p = unit.getElement(0)->mpActiveTop; p; p = p->mpNext)

@@ -14,7 +14,7 @@ protected:
         std::string b = block(type);
         b[ElementParam::kTrailPointNum] = 4;
         if (type == 1 || type == 13)
-            setAt<f32>(b, 0x130, 1.0f);
+            putValue<f32>(b, 0x130, 1.0f);
         return b;
     }
     /// A lens flare block with `records` 32-byte flare records in section E, each of colour `colour` at
@@ -24,10 +24,10 @@ protected:
         b[0x100] = char(count);
         const u32 e = u32(b.size()) - 32 * records;
         for (u32 k = 0; k < records; ++k) {
-            setAt<u32>(b, e + 32 * k, colour);
-            setAt<s16>(b, e + 32 * k + 6, 33);
-            setAt<f32>(b, e + 32 * k + 8, 1.5f);
-            setAt<f32>(b, e + 32 * k + 12, place);
+            putValue<u32>(b, e + 32 * k, colour);
+            putValue<s16>(b, e + 32 * k + 6, 33);
+            putValue<f32>(b, e + 32 * k + 8, 1.5f);
+            putValue<f32>(b, e + 32 * k + 12, place);
         }
         return b;
     }
@@ -60,8 +60,8 @@ protected:
 TEST_F(EffectTrailDraw, ribbonsDrawThePreviousStepsTrailWithItsGradients) {
     std::string b = trail(1);
     b[0x120] = 1;  // tail colour mode: a ramp
-    setAt<u32>(b, 0x128, 0xFF0000FF);
-    setAt<u32>(b, 0x12C, 0xFF0000FF);
+    putValue<u32>(b, 0x128, 0xFF0000FF);
+    putValue<u32>(b, 0x12C, 0xFF0000FF);
     b[0x124] = 1;  // tail width mode: a ramp to 0
     uTestLerpEffect& unit = play(b);
     walk(unit, 4);
@@ -100,7 +100,7 @@ TEST_F(EffectTrailDraw, ribbonsDrawThePreviousStepsTrailWithItsGradients) {
 
 TEST_F(EffectTrailDraw, theVisibleSpanLeavesOutNewTrails) {
     std::string b = trail(1);
-    setAt<u32>(b, ElementParam::kDrawFlag, 0x28);
+    putValue<u32>(b, ElementParam::kDrawFlag, 0x28);
     uTestLerpEffect& unit = play(b);
     EXPECT_TRUE(drawTrail(unit).empty()) << "a new trail has no span";
     walk(unit, 2);
@@ -126,8 +126,8 @@ TEST_F(EffectTrailDraw, facingRibbonsFadeByDistanceAndAngle) {
     };
     for (const Case& k : cases) {
         std::string b = trail(13);
-        setAt<f32>(b, 0x150, k.mWidth);
-        setAt<f32>(b, 0x154, k.mDistance);
+        putValue<f32>(b, 0x150, k.mWidth);
+        putValue<f32>(b, 0x154, k.mDistance);
         uTestLerpEffect& unit = play(b);
         camera(k.mEye);
         const std::vector<const sPrim::Record*> drawn = drawTrail(unit);
@@ -156,8 +156,8 @@ TEST_F(EffectTrailDraw, lineTrailsSpreadTheCellAlongTheStripAndPlainOnesTheirCol
     // The 8 x 16 cell at (0, 0): U scale 1/8, V scale 1/16.
     for (const u8 mode : {u8(0), u8(2)}) {
         std::string b = trail(3);
-        setAt<f32>(b, 0x100, 1.0f / 8.0f);
-        setAt<f32>(b, 0x104, 1.0f / 16.0f);
+        putValue<f32>(b, 0x100, 1.0f / 8.0f);
+        putValue<f32>(b, 0x104, 1.0f / 16.0f);
         b[0x114] = char(mode);
         uTestLerpEffect& unit = play(b);
         const std::vector<const sPrim::Record*> drawn = drawTrail(unit);
@@ -174,8 +174,8 @@ TEST_F(EffectTrailDraw, lineTrailsSpreadTheCellAlongTheStripAndPlainOnesTheirCol
     for (const u8 tailMode : {u8(0), u8(1)}) {
         std::string b = trail(4);
         b[0xC0] = char(tailMode);
-        setAt<u32>(b, 0xC8, 0xFF0000FF);
-        setAt<u32>(b, 0xCC, 0xFF0000FF);
+        putValue<u32>(b, 0xC8, 0xFF0000FF);
+        putValue<u32>(b, 0xCC, 0xFF0000FF);
         uTestLerpEffect& unit = play(b);
         const std::vector<const sPrim::Record*> drawn = drawTrail(unit);
         ASSERT_EQ(drawn.size(), 1u);
@@ -205,8 +205,8 @@ TEST_F(EffectTrailDraw, lensFlaresPlaceTheirRectanglesOnTheLineThroughTheCentre)
     };
     for (const Case& k : cases) {
         std::string b = flare(1, 1, 0xFF112233, k.mPlace);
-        setAt<f32>(b, 0x104, k.mEdge);
-        setAt<f32>(b, 0x114, k.mDistance);
+        putValue<f32>(b, 0x104, k.mEdge);
+        putValue<f32>(b, 0x114, k.mDistance);
         uTestLerpEffect& unit = play(b);
         unit.getElement(0)->mpActiveTop->mPos[0] = unit.getElement(0)->mpActiveTop->mPos[1] = k.mPos;
         const std::vector<const sPrim::Record*> drawn = drawTrail(unit, false, false);

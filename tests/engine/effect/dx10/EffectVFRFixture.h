@@ -20,16 +20,16 @@
 namespace effect_test {
 
 /// An entry that runs for ever at one particle a step: spawn mode 2, endless cycles of long intervals.
-inline VfrEntry endlessEntry(u8 type = 11) {
-    VfrEntry e;
+inline effect_file::VfrEntry endlessEntry(u8 type = 11) {
+    effect_file::VfrEntry e;
     e.mType = type;
     e.rate(1, 0).cycles(0, 0).interval(1000, 0);
     return e;
 }
 
 /// An entry of `type` naming the pattern data "cells" (see `writeCells`), with no births of its own.
-inline VfrEntry texturedEntry(u8 type) {
-    VfrEntry e = endlessEntry(type);
+inline effect_file::VfrEntry texturedEntry(u8 type) {
+    effect_file::VfrEntry e = endlessEntry(type);
     e.rate(0, 0).particles(4).scale({1, 1, 1}).randomScalar(1, 0);
     e.mTypeBlock.name(288, "cells");
     return e;
@@ -81,9 +81,9 @@ protected:
             mHeld.push_back(r);
         return static_cast<T*>(r);
     }
-    rEffectList* list(const std::string& name, const std::vector<VfrEntry>& entries, f32 fps = 60.0f,
-                      const VfrEntry* unitGenerator = nullptr) {
-        return hold<rEffectList>(name, "efl", buildVfrList(entries, fps, unitGenerator));
+    rEffectList* list(const std::string& name, const std::vector<effect_file::VfrEntry>& entries,
+                      f32 fps = 60.0f, const effect_file::VfrEntry* unitGenerator = nullptr) {
+        return hold<rEffectList>(name, "efl", effect_file::buildVfrList(entries, fps, unitGenerator));
     }
     /// A new alive unit on `line`, owned by the unit manager.
     uEffectVFR* addUnit(u32 line = 8) {
@@ -93,7 +93,7 @@ protected:
         return unit;
     }
     /// Pattern data "cells": sets of 8 and 4 cells.
-    void writeCells() { write("cells", "ean", patternAnim({8, 4})); }
+    void writeCells() { write("cells", "ean", effect_file::patternAnim({8, 4})); }
     /// `list` with its entries' texture errors cleared: the simulation takes nothing of a texture, which only
     /// a drawing device loads.
     static rEffectList* withoutTextures(rEffectList* effectList) {
@@ -134,7 +134,7 @@ protected:
         writeCells();
     }
     /// The generator of a new unit playing `e` (its textures not needed).
-    uEffectVFR::Generator& make(const VfrEntry& e) {
+    uEffectVFR::Generator& make(const effect_file::VfrEntry& e) {
         mpUnit = playing(withoutTextures(list("unit" + std::to_string(mNo++), {e})));
         if (mpUnit->getGeneratorNum() == 0)
             throw std::runtime_error("no generator for the entry");

@@ -17,7 +17,7 @@ namespace effect_test {
 
 /// Pattern data "cells": set 0 of eight 8 x 8 cells along y = 0, set 1 of four 16 x 16 cells along y = 16.
 inline std::string drawCells() {
-    DataBlock d;
+    effect_file::DataBlock d;
     const auto cellAt = [&d](u32 at, s16 x, s16 y, s16 size) {
         const s16 cell[4] = {x, y, size, size};
         for (u32 k = 0; k < 4; ++k)
@@ -38,7 +38,7 @@ inline std::string drawCells() {
     d.put<u16>(40, 16);
     for (u32 i = 0; i < 4; ++i)
         cellAt(b + 8 * i, s16(16 * i), 16, 16);
-    return buildAnim(d.mBytes, 0);
+    return effect_file::buildAnim(d.mBytes, 0);
 }
 
 /// A renderer that hands type 8 generators the test's GPU particle list.
@@ -90,8 +90,8 @@ protected:
         mpPrim->resetFrame();
     }
     /// A generator of `type` over "cells" whose type block `setup` finishes, with no particle yet.
-    uEffectVFR::Generator& generator(u8 type, const std::function<void(VfrEntry&)>& setup = {}) {
-        VfrEntry e = texturedEntry(type);
+    uEffectVFR::Generator& generator(u8 type, const std::function<void(effect_file::VfrEntry&)>& setup = {}) {
+        effect_file::VfrEntry e = texturedEntry(type);
         if (setup)
             setup(e);
         mpUnit = playing(withoutTextures(list("drawn" + std::to_string(mNo++), {e}, 30.0f)));

@@ -12,6 +12,7 @@
 #include <memory>
 
 using namespace effect_test;
+using namespace effect_file;
 using U2 = uEffect2D;
 
 namespace {

@@ -7,6 +7,7 @@
 #include <tuple>
 
 using namespace effect_test;
+using namespace effect_file;
 using U = uEffectVFR;
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 using namespace effect_test;
+using namespace effect_file;
 using U = uEffectVFR;
 
 namespace {

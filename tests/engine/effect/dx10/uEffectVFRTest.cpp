@@ -10,6 +10,7 @@
 #include <limits>
 
 using namespace effect_test;
+using namespace effect_file;
 using U = uEffectVFR;
 
 namespace {

@@ -2,7 +2,7 @@
 #include "GameAreaSupport.h"
 #include "ModelUnitTestSupport.h"
 #include "SetDataBuilder.h"
-#include "SoundFixtures.h"
+#include "SoundBuilder.h"
 #include "SoundSystemSupport.h"
 #include "StagePack.h"
 #include "ZeMemoryStream.h"
@@ -60,8 +60,8 @@ ModelDesc joints() {
 }
 
 /// One looping motion whose event table carries the down effect's parameter.
-motion_test::EntryDesc downMotion() {
-    motion_test::EntryDesc motion;
+motion_file::EntryDesc downMotion() {
+    motion_file::EntryDesc motion;
     motion.mFrameNum = 30;
     motion.mLoopFrame = 0;
     motion.mSequence[0].mEntries = {{0, 30}};
@@ -72,10 +72,10 @@ motion_test::EntryDesc downMotion() {
 
 /// A line trail element, enough for an effect unit to be ready.
 std::string trailBlock() {
-    effect_test::BlockDesc d;
+    effect_file::BlockDesc d;
     d.mType = 4;
     d.mBytes = {{ElementParam::kParticleMax, 8}};
-    return effect_test::elementBlock(d);
+    return effect_file::elementBlock(d);
 }
 
 /// A human that keeps the effects it was told of; the motion events are the test's.
@@ -189,7 +189,7 @@ protected:
     /// The test model and its motion on `unit`, placed at `position`.
     void dress(uCharacter& unit, const char* name, const ZeVector3& position) {
         writeFile(name, "mod", buildModel(joints()));
-        writeFile(name, "lmt", motion_test::buildLmt({downMotion()}));
+        writeFile(name, "lmt", motion_file::buildLmt({downMotion()}));
         EXPECT_TRUE(unit.loadModel(name));
         EXPECT_TRUE(unit.loadMotion(name, 0));
         unit.setMotion(0, 0.0f, 0.0f, 1.0f, 0);
@@ -271,9 +271,9 @@ protected:
         for (u32 id : ids) {
             const char* path = sVelderEffect::getFilePath(id);
             ASSERT_NE(path, nullptr) << std::hex << id;
-            effect_test::ListDesc desc;
+            effect_file::ListDesc desc;
             desc.mSets.push_back({trailBlock(), -1, -1, {}});
-            writeFile(path, "esl", effect_test::buildSetDataList(desc));
+            writeFile(path, "esl", effect_file::buildSetDataList(desc));
             cResource* loaded = mpMain->getResource()->getResource(&rEffectSetDataList::sClassRecord, path,
                                                                    sResource::RequestLoad);
             ASSERT_NE(loaded, nullptr) << path;

@@ -35,7 +35,7 @@ protected:
     JointFighter& makeFighter() {
         rModel* model = loadModel("chara\\tenjoints", tenJoints());
         EXPECT_NE(model, nullptr);
-        motion_test::EntryDesc motion;
+        motion_file::EntryDesc motion;
         motion.mFrameNum = 30;
         motion.mLoopFrame = 0;
         rMotionList* motions = loadMotionList("chara\\tenjoints", {motion});

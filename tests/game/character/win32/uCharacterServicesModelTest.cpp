@@ -42,11 +42,11 @@ ModelDesc servicesJoints(u8 first) {
 
 /// One looping motion of 30 frames whose first sequence table raises HIT2 and HIT4 over frames 5-15, HIT3
 /// over 8-12, HIT5 and HIT6 over 8-9.
-motion_test::EntryDesc seqHitMotion() {
-    motion_test::EntryDesc motion;
+motion_file::EntryDesc seqHitMotion() {
+    motion_file::EntryDesc motion;
     motion.mFrameNum = 30;
     motion.mLoopFrame = 0;
-    motion_test::SequenceDesc& table = motion.mSequence[0];
+    motion_file::SequenceDesc& table = motion.mSequence[0];
     table.mEntries = {{0, 5},
                       {kHit2 | kHit4, 3},
                       {kHit2 | kHit3 | kHit4 | kHit5 | kHit6, 2},
@@ -110,7 +110,7 @@ protected:
     /// running.
     SeqFighter& makeFighter(const char* name, u8 first) {
         writeFile(name, "mod", buildModel(servicesJoints(first)));
-        writeFile(name, "lmt", motion_test::buildLmt({seqHitMotion()}));
+        writeFile(name, "lmt", motion_file::buildLmt({seqHitMotion()}));
         mpFighter = std::make_unique<SeqFighter>();
         SeqFighter& fighter = *mpFighter;
         EXPECT_TRUE(fighter.loadModel(name));

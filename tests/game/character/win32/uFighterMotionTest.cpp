@@ -28,14 +28,14 @@ protected:
         }
         addPaletteAndPrimitive(d, 0x1234ABCD);
         writeFile("chara\\b5fighter", "mod", buildModel(d));
-        motion_test::EntryDesc stepping;
+        motion_file::EntryDesc stepping;
         stepping.mFrameNum = 30;
         stepping.mLoopFrame = 0;
         stepping.mSequence[0].mEntries = {{0, 5}, {kStepBit, 3}, {0, 22}};
-        motion_test::EntryDesc once;
+        motion_file::EntryDesc once;
         once.mFrameNum = 12;
         once.mLoopFrame = -1;
-        writeFile("chara\\b5fighter", "lmt", motion_test::buildLmt({stepping, once}));
+        writeFile("chara\\b5fighter", "lmt", motion_file::buildLmt({stepping, once}));
     }
     void TearDown() override {
         mpMain.reset();

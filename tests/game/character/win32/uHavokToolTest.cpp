@@ -178,9 +178,9 @@ TEST_F(HavokToolTest, theConstraintToolShowsItsModelInBindPoseAndTheEventsReachT
     rHavokConstraintLayoutXml layout;
     fillLayout(layout, {rHavokConstraintLayout::LayoutInfo()});
     writeLayout("tool\\Havok\\Constraint\\dummy", layout, rHavokConstraintLayout::kForm.mpExtension);
-    motion_test::EntryDesc motion;
+    motion_file::EntryDesc motion;
     motion.mFrameNum = 30;
-    writeFile("motion\\hm\\hm00\\hm00_motion", "lmt", motion_test::buildLmt({motion}));
+    writeFile("motion\\hm\\hm00\\hm00_motion", "lmt", motion_file::buildLmt({motion}));
     auto* tool = start<uHavokToolConstraint>("uHavokToolConstraint");
     ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(tool->isEnable());

@@ -61,10 +61,10 @@ protected:
         mpMain->setDelta(1.0f);
         writeModel("model\\hm\\hmtest\\hmtest", kHumanRigJointNum);
         // Clips 0 to 169 of 12 frames: every motion of bank 0 the actions play.
-        std::vector<motion_test::EntryDesc> clips(170);
-        for (motion_test::EntryDesc& clip : clips)
+        std::vector<motion_file::EntryDesc> clips(170);
+        for (motion_file::EntryDesc& clip : clips)
             clip.mFrameNum = 12;
-        writeFile("motion\\hm\\hmtest\\hmtest", "lmt", motion_test::buildLmt(clips));
+        writeFile("motion\\hm\\hmtest\\hmtest", "lmt", motion_file::buildLmt(clips));
         writeModel("model\\om\\omc003\\omc003");
     }
     void writeShared(bool withLayout = true) {

@@ -623,9 +623,9 @@ TEST_F(WeaponRigTest, anOfflineRocketUsesTheDryEffectsEvenUnderWaterAndAnOnlineO
 TEST_F(WeaponRigTest, theChargedLaserRifleRecoversOnceItsFullChargeMotionEnds) {
     writeModel("model\\wp\\wp42\\wp42", 24);
     // Clips 0 to 8; the full-charge motion 5 lasts 12 frames.
-    std::vector<motion_test::EntryDesc> clips(9);
+    std::vector<motion_file::EntryDesc> clips(9);
     clips[5].mFrameNum = 12;
-    writeFile("motion\\wp\\wp42\\wp42", "lmt", motion_test::buildLmt(clips));
+    writeFile("motion\\wp\\wp42\\wp42", "lmt", motion_file::buildLmt(clips));
     uWp42 rifle;
     ASSERT_TRUE(rifle.loadModel("model\\wp\\wp42\\wp42"));
     ASSERT_TRUE(rifle.loadMotion("motion\\wp\\wp42\\wp42", 0));

@@ -1,6 +1,7 @@
 #include "uOm8619.h"
 #include "../OmTestRig.h"
 #include "CollisionTestSupport.h"
+#include "ModelTestSupport.h"
 #include "MotionBuilder.h"
 #include "cHit.h"
 #include "cHitParam.h"
@@ -26,7 +27,7 @@ protected:
         OmTestRig::SetUp();
         writeWood("om8619", "om8619", "om8619");
         writeWood("om866b", "om866b", "om866b");
-        writeFile("motion\\om\\om8619\\om8619", "lmt", motion_test::buildLmt({{}, {}, {}, {}}));
+        writeFile("motion\\om\\om8619\\om8619", "lmt", motion_file::buildLmt({{}, {}, {}, {}}));
         mpBank = writeSound("OM\\OM_8619\\OM_8619", 22);
         writeSound("MT\\MT_WOOD\\MT_WOOD", 1);
         writeEffects({325, 0x04000158});

@@ -11,7 +11,7 @@ protected:
         OmTestRig::SetUp();
         writeModel("model\\rg\\rg03\\om0014");
         writeModel("model\\rg\\rg13\\om0024");
-        writeFile("motion\\om\\om0014\\om0014", "lmt", motion_test::buildLmt({{}, {}, {}}));
+        writeFile("motion\\om\\om0014\\om0014", "lmt", motion_file::buildLmt({{}, {}, {}}));
         mpMech.reset(new uRg03);
         mpMech->setState(cUnit::StateAlive);
     }

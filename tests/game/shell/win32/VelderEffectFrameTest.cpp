@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 
@@ -105,17 +106,17 @@ TEST_F(VelderEffectFrame, aMarkOnAFlatFloorShowsItsTextureAndFadesOutOverItsVani
     std::string block =
         cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 4, 5, 0xFFFFFFFF, sizeof(uVelderEffectMark::Timing));
     block[uVelderEffectMark::kSubTypeOffset] = char(uVelderEffectMark::kSubType);
-    setAt<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
-    setAt<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
-    setAt<f32>(block, 184, 1.0f);  // size
-    setAt<f32>(block, 288, 4.0f);  // half width
-    setAt<f32>(block, 296, 4.0f);  // half height
+    putValue<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
+    putValue<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
+    putValue<f32>(block, 184, 1.0f);  // size
+    putValue<f32>(block, 288, 4.0f);  // half width
+    putValue<f32>(block, 296, 4.0f);  // half height
     BlockDesc d;
     d.mType = 2;
     d.mTextureSetNum = 1;
     d.mSizeE = sizeof(uVelderEffectMark::Timing);
     const uVelderEffectMark::Timing timing = {{0, 0}, {1, 0}, {4, 0}, 0, 0, 0};
-    setAt(block, blockLayout(d).mE, timing);
+    putValue(block, blockLayout(d).mE, timing);
     writeList(uVelderEffectMark::kLocalSetPath, {block});
     const ZeVector3 pos;
     auto* mark = place(new uVelderEffectMark(nullptr, 0, &pos, 0, -1));
@@ -146,11 +147,11 @@ TEST_F(VelderEffectFrame, aMarkOnAFlatFloorShowsItsTextureAndFadesOutOverItsVani
 TEST_F(VelderEffectFrame, aBladeSweptAcrossTheViewLeavesItsRibbonBetweenItsLastPositions) {
     // The edge element: an oriented quad with the red cell, drawn opaque.
     std::string block = cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
-    setAt<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
-    setAt<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
-    setAt<f32>(block, 184, 1.0f);
-    setAt<f32>(block, 288, 1.0f);
-    setAt<f32>(block, 296, 1.0f);
+    putValue<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
+    putValue<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
+    putValue<f32>(block, 184, 1.0f);
+    putValue<f32>(block, 288, 1.0f);
+    putValue<f32>(block, 296, 1.0f);
     writeList(uVelderEffectBlur::kSetPath, {block});
     auto* blur = place(new uVelderEffectBlur(nullptr, 0, 0));
     ASSERT_TRUE(blur->isReady());
@@ -339,11 +340,11 @@ TEST_F(VelderEffectFrame, aMechBladesBlurAppearsBetweenItsLastTwoSweeps) {
     BlockDesc bladeDesc;
     bladeDesc.mType = 4;
     std::string blurBlock = cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
-    setAt<f32>(blurBlock, EffectQuad::kUScale, 1.0f / 16.0f);
-    setAt<f32>(blurBlock, EffectQuad::kVScale, 1.0f / 16.0f);
-    setAt<f32>(blurBlock, 184, 1.0f);
-    setAt<f32>(blurBlock, 288, 1.0f);
-    setAt<f32>(blurBlock, 296, 1.0f);
+    putValue<f32>(blurBlock, EffectQuad::kUScale, 1.0f / 16.0f);
+    putValue<f32>(blurBlock, EffectQuad::kVScale, 1.0f / 16.0f);
+    putValue<f32>(blurBlock, 184, 1.0f);
+    putValue<f32>(blurBlock, 288, 1.0f);
+    putValue<f32>(blurBlock, 296, 1.0f);
     writeList("effect\\sl_RG\\rg0720", {oneParticleBlock(bladeDesc, 0xFFFFFFFF), blurBlock});
     std::unique_ptr<sVelderCollision> collision;
     if (!zeCast<sVelderCollision>(static_cast<ZeObject*>(sCollision::spInstance)))
@@ -397,7 +398,7 @@ protected:
     uShellEffect15* bladeWithStrip() {
         std::string strip = cellBlock(1, {effectTestCell(0, 0, 8, 8)}, 4, 5, 0xFFFFFFFF);
         strip[ElementParam::kTrailPointNum] = 2;
-        setAt<f32>(strip, 0x130, 4.0f);
+        putValue<f32>(strip, 0x130, 4.0f);
         BlockDesc blur;
         blur.mType = 4;
         writeList("effect\\sl_RG\\rg0720", {strip, oneParticleBlock(blur, 0xFFFFFFFF)});

@@ -21,11 +21,11 @@ protected:
     void SetUp() override {
         OmTestRig::SetUp();
         writeTexture(uShellEffect02::kBeamTexture, 0xFF);
-        effect_test::AnimationDesc cells;
+        effect_file::AnimationDesc cells;
         cells.mPatterns = {std::array<u8, 16>{0, 0, 0, 0, 4, 0, 4, 0}};
         cells.mSeqTable = std::vector<u32>(10, 0);
         cells.mFrames = {31u << 16};
-        writeFile(uShellEffect02::kBeamAnim, "efa", effect_test::buildAnimation(cells));
+        writeFile(uShellEffect02::kBeamAnim, "efa", effect_file::buildAnimation(cells));
         mpBeamSe = writeSound("SH\\SH_0242\\SH_0242", 2);
         mpBeam46Se = writeSound("SH\\SH_0246\\SH_0246", 7);
         mpWaterSe = writeSound("EF\\EF_WATER\\EF_WATER", 40);

@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 
@@ -114,8 +115,8 @@ protected:
         d.mTextures = {"cells", "", ""};
         d.mNames = {{192, "beamcells"}};
         std::string block = oneParticleBlock(d, 0xFFFFFFFF);
-        setAt(block, kSpriteSize, 1.0f);
-        setAt(block, kScaleValue, 1.0f);
+        putValue(block, kSpriteSize, 1.0f);
+        putValue(block, kScaleValue, 1.0f);
         return block;
     }
     /// A laser of `type` from `attach` (none: fixed in world space) along +Z, holding synchro bit 0x10.
@@ -312,7 +313,7 @@ TEST_F(ShellEffect0CLaserTest, bothBeamKindsDrawAlongTheLaserOnTheDeviceAndNothi
     ribbon.mTextures = {"cells", "", ""};
     ribbon.mNames = {{192, "beamcells"}};
     std::string ribbonBlock = oneParticleBlock(ribbon, 0xFFFFFFFF);
-    setAt(ribbonBlock, 0x130, 4.0f);
+    putValue(ribbonBlock, 0x130, 4.0f);
     writeList(0x0B000006, {ribbonBlock, glow()});
     for (u8 type : {u8(0), u8(1)}) {
         SCOPED_TRACE(int(type));

@@ -10,6 +10,7 @@
 #include <vector>
 
 using namespace effect_test;
+using namespace effect_file;
 
 class ShellEffect13Test : public EffectDrawFrame {
 protected:

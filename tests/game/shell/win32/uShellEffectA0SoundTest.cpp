@@ -9,13 +9,13 @@ class ShellEffectA0SoundTest : public OmTestRig {
 protected:
     void SetUp() override {
         OmTestRig::SetUp();
-        effect_test::BlockDesc block;
+        effect_file::BlockDesc block;
         block.mType = 4;
-        effect_test::ListDesc desc;
-        desc.mSets.push_back({effect_test::elementBlock(block), -1, -1, {}});
+        effect_file::ListDesc desc;
+        desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
         for (const char* look : {"effect\\sl_GH\\gh0a00", "effect\\sl_GH\\gh0a24", "effect\\sl_GH\\gh0a06",
                                  "effect\\sl_GH\\gh0a26"})
-            writeFile(look, "esl", effect_test::buildSetDataList(desc));
+            writeFile(look, "esl", effect_file::buildSetDataList(desc));
         mpSound = writeSound("SH\\SH_A00A\\SH_A00A", 8);
     }
     void TearDown() override {

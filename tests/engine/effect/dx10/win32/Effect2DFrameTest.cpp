@@ -10,6 +10,7 @@
 #include "uEffect2D.h"
 
 using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 

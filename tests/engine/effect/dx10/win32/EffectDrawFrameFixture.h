@@ -128,7 +128,7 @@ protected:
     /// texture set "cells", with the blend bytes and colour, and a section E of `sizeE` bytes at its end.
     std::string cellBlock(u8 type, const std::vector<rEffectAnimation::Pattern>& patterns, u8 source,
                           u8 destination, u32 colour, u32 sizeE = 0) {
-        AnimationDesc cells;
+        effect_file::AnimationDesc cells;
         for (const rEffectAnimation::Pattern& p : patterns) {
             std::array<u8, 16> bytes;
             std::memcpy(bytes.data(), &p, 16);
@@ -137,8 +137,8 @@ protected:
         cells.mSeqTable = {0};
         cells.mFrames = {31u << 16};
         const std::string table = "cells" + std::to_string(mHeld.size());
-        write(table, "efa", buildAnimation(cells));
-        BlockDesc d;
+        write(table, "efa", effect_file::buildAnimation(cells));
+        effect_file::BlockDesc d;
         d.mType = type;
         d.mTextureSetNum = 1;
         d.mTextures = {"cells", "", ""};
@@ -149,11 +149,13 @@ protected:
         block[ElementParam::kKeyBytes + 1] = char(destination);
         return block;
     }
-    static std::string emitting(const BlockDesc& d, u32 colour) { return oneParticleBlock(d, colour); }
+    static std::string emitting(const effect_file::BlockDesc& d, u32 colour) {
+        return oneParticleBlock(d, colour);
+    }
     /// A unit at `pos` playing `block`, moved once.
     uEffectEdit* play(const std::string& block, const ZeVector3& pos = {}) {
         const std::string name = "set" + std::to_string(mHeld.size());
-        write(name, "esd", buildSetData(block));
+        write(name, "esd", effect_file::buildSetData(block));
         auto* data = static_cast<rEffectSetData*>(
             mpResource->getResource(&rEffectSetData::sClassRecord, name.c_str(), sResource::RequestLoad));
         EXPECT_NE(data, nullptr);

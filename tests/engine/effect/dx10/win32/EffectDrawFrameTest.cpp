@@ -3,6 +3,7 @@
 #include "EffectLensFlare.h"
 
 using namespace effect_test;
+using namespace effect_file;
 
 TEST_F(EffectDrawFrame, screenRectanglesLandWhereRecorded) {
     place(new BatchUnit([](sPrim::Batch& batch) {
@@ -18,15 +19,15 @@ TEST_F(EffectDrawFrame, anOrientedQuadFacingTheCameraCoversItsCell) {
     // Light mask 0, pivot 0, axis mode 4 (facing -z), 4 x 4 half sizes: 8 x 8 pixels around the origin,
     // drawn opaque (source one, destination zero) with the red cell of the texture.
     std::string block = cellBlock(2, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
-    setAt<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
-    setAt<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
-    setAt<f32>(block, 184, 1.0f);  // value
-    setAt<f32>(block, 288, 4.0f);  // width
-    setAt<f32>(block, 296, 4.0f);  // height
+    putValue<f32>(block, EffectQuad::kUScale, 1.0f / 16.0f);
+    putValue<f32>(block, EffectQuad::kVScale, 1.0f / 16.0f);
+    putValue<f32>(block, 184, 1.0f);  // value
+    putValue<f32>(block, 288, 4.0f);  // width
+    putValue<f32>(block, 296, 4.0f);  // height
     block[EffectQuad::kPivot] = 0;
     block[EffectQuad::kAxisMode] = 4;
     for (u32 i = 0; i < 4; ++i)
-        setAt<f32>(block, EffectQuad::kCornerScale + 4 * i, 1.0f);
+        putValue<f32>(block, EffectQuad::kCornerScale + 4 * i, 1.0f);
     ASSERT_NE(play(block)->getElement(0)->mpActiveTop, nullptr);
     expectRect(draw(), 28, 28, 36, 36, kCells[0]);
 }
@@ -48,9 +49,9 @@ TEST_F(EffectDrawFrame, spritesCoverTheirCellTimesColourAndIntensity) {
         mpUnits.reset();
         mpUnits = std::make_unique<sUnit>();
         std::string block = cellBlock(0, {k.mCell}, 1, 0, 0xFFFFFFFF);
-        setAt<s16>(block, 0x118, k.mAngle);
-        setAt<f32>(block, 0x120, 1.0f);  // scale
-        setAt<f32>(block, 0x130, 0.5f);  // intensity
+        putValue<s16>(block, 0x118, k.mAngle);
+        putValue<f32>(block, 0x120, 1.0f);  // scale
+        putValue<f32>(block, 0x130, 0.5f);  // intensity
         ASSERT_NE(play(block)->getElement(0)->mpActiveTop, nullptr);
         const std::vector<u32> picture = draw();
         if (k.mCell.mH == 8)
@@ -76,8 +77,8 @@ TEST_F(EffectDrawFrame, additiveAndAlphaBlendingOverTheBackground) {
         mpUnits.reset();
         mpUnits = std::make_unique<sUnit>();
         std::string block = cellBlock(0, {effectTestCell(8, 8, 8, 8)}, k.mSource, k.mDestination, 0x80FFFFFF);
-        setAt<f32>(block, 0x120, 1.0f);
-        setAt<f32>(block, 0x130, 1.0f);
+        putValue<f32>(block, 0x120, 1.0f);
+        putValue<f32>(block, 0x130, 1.0f);
         ASSERT_NE(play(block)->getElement(0)->mpActiveTop, nullptr);
         expectRect(draw(), 28, 28, 36, 36, k.mExpected);
     }
@@ -98,9 +99,9 @@ TEST_F(EffectDrawFrame, anEffectListPlaysFromItsFileUntilItsParticleFades) {
     // One sprite whose intensity 1 falls by 0.5 a step: seen after the first frame, gone after the second
     // (its intensity reaches 0).
     std::string block = cellBlock(0, {effectTestCell(0, 0, 8, 8)}, 1, 0, 0xFFFFFFFF);
-    setAt<f32>(block, 0x120, 1.0f);
-    setAt<f32>(block, 0x130, 1.0f);
-    setAt<f32>(block, 0x138, -0.5f);
+    putValue<f32>(block, 0x120, 1.0f);
+    putValue<f32>(block, 0x130, 1.0f);
+    putValue<f32>(block, 0x138, -0.5f);
     ListDesc desc;
     desc.mSets.push_back({block, -1, -1, {}});
     write("played", "esl", buildSetDataList(desc));
@@ -126,9 +127,9 @@ TEST_F(EffectDrawFrame, aTrailRibbonDrawsABandFadingFromItsHeadColourToItsTail) 
     std::string block = cellBlock(1, {effectTestCell(8, 8, 8, 8)}, 1, 0, 0xFFFF0000);
     block[ElementParam::kTrailPointNum] = 4;
     block[0x120] = 1;
-    setAt<u32>(block, 0x128, 0xFF0000FF);
-    setAt<u32>(block, 0x12C, 0xFF0000FF);
-    setAt<f32>(block, 0x130, 4.0f);
+    putValue<u32>(block, 0x128, 0xFF0000FF);
+    putValue<u32>(block, 0x12C, 0xFF0000FF);
+    putValue<f32>(block, 0x130, 4.0f);
     walk(*play(block), 24.0f, 6.0f);
     const std::vector<u32> picture = draw();
     const u32 head = at(picture, 54, 32), tail = at(picture, 40, 32), middle = at(picture, 47, 32);
@@ -167,9 +168,9 @@ TEST_F(EffectDrawFrame, aLensFlareDrawsItsCellAtTheMirroredPixel) {
     std::string block = cellBlock(7, {effectTestCell(8, 0, 8, 8)}, 1, 0, 0xFFFFFFFF, 32);
     block[EffectLensFlare::kFlareNum] = 1;
     const u32 e = u32(block.size()) - 32;
-    setAt<u32>(block, e, 0xFFFFFFFF);
-    setAt<f32>(block, e + 8, 1.0f);   // scale
-    setAt<f32>(block, e + 12, 1.0f);  // place
+    putValue<u32>(block, e, 0xFFFFFFFF);
+    putValue<f32>(block, e + 8, 1.0f);   // scale
+    putValue<f32>(block, e + 12, 1.0f);  // place
     ASSERT_NE(play(block, {w - 56.0f, 72.0f - h, 0})->getElement(0)->mpActiveTop, nullptr);
     expectRect(draw(), 24, 40, 32, 48, kCells[1]);
 }

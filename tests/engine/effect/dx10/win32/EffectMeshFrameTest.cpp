@@ -5,6 +5,7 @@
 #include <cmath>
 
 using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 
@@ -27,21 +28,21 @@ protected:
         }
         std::string b = emitting(d, 0xFFFFFFFF);
         b[ElementParam::kKeyBytes] = 1;  // one, zero: opaque
-        setAt<f32>(b, 0xc0, 1.0f);
+        putValue<f32>(b, 0xc0, 1.0f);
         for (u32 axis = 0; axis < 3; ++axis)
-            setAt<f32>(b, 0xd0 + 16 * axis, 1.0f);
-        setAt<f32>(b, EffectMesh::kUScale, 1.0f / 16.0f);
-        setAt<f32>(b, EffectMesh::kVScale, 1.0f / 16.0f);
+            putValue<f32>(b, 0xd0 + 16 * axis, 1.0f);
+        putValue<f32>(b, EffectMesh::kUScale, 1.0f / 16.0f);
+        putValue<f32>(b, EffectMesh::kVScale, 1.0f / 16.0f);
         b[EffectMesh::kKind] = char(kind);
         b[EffectMesh::kAxis] = 2;
-        setAt<u16>(b, EffectMesh::kDivisions, 32);
-        setAt<u16>(b, EffectMesh::kLastDivision, 31);
-        setAt<u16>(b, EffectMesh::kRows, rows);
-        setAt<u16>(b, EffectMesh::kLastRow, u16(kind == 3 ? rows - 1 : rows));
-        setAt<f32>(b, 0x190, radiusA);
-        setAt<f32>(b, 0x198, radiusB);
-        setAt<f32>(b, 0x1b0, heightA);
-        setAt<f32>(b, 0x1b8, heightB);
+        putValue<u16>(b, EffectMesh::kDivisions, 32);
+        putValue<u16>(b, EffectMesh::kLastDivision, 31);
+        putValue<u16>(b, EffectMesh::kRows, rows);
+        putValue<u16>(b, EffectMesh::kLastRow, u16(kind == 3 ? rows - 1 : rows));
+        putValue<f32>(b, 0x190, radiusA);
+        putValue<f32>(b, 0x198, radiusB);
+        putValue<f32>(b, 0x1b0, heightA);
+        putValue<f32>(b, 0x1b8, heightB);
         return play(b);
     }
     /// Pixels nearer the centre than `inner` or farther than `outer` the background; those between `from`

@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 
@@ -69,16 +69,16 @@ protected:
     static std::string block(const BlockDesc& d) {
         std::string b = elementBlock(d);
         b[ElementParam::kLayoutRow] = 1;
-        setAt<u16>(b, ElementParam::kParticleMax, 4);
-        setAt<u16>(b, ElementParam::kBurstRange, 1);
-        setAt<u16>(b, ElementParam::kPeriodRange, 1);
-        setAt<u16>(b, ElementParam::kRepeatRange, 1);
-        setAt<u32>(b, ElementParam::kColorPair, 0xFF804020);
-        setAt<u32>(b, ElementParam::kColorPair + 4, 0xFF804020);
-        setAt<f32>(b, ElementParam::kWaveValue, 0.5f);
-        setAt<f32>(b, MP::kSize, 2.0f);
+        putValue<u16>(b, ElementParam::kParticleMax, 4);
+        putValue<u16>(b, ElementParam::kBurstRange, 1);
+        putValue<u16>(b, ElementParam::kPeriodRange, 1);
+        putValue<u16>(b, ElementParam::kRepeatRange, 1);
+        putValue<u32>(b, ElementParam::kColorPair, 0xFF804020);
+        putValue<u32>(b, ElementParam::kColorPair + 4, 0xFF804020);
+        putValue<f32>(b, ElementParam::kWaveValue, 0.5f);
+        putValue<f32>(b, MP::kSize, 2.0f);
         for (u32 axis = 0; axis < 3; ++axis)
-            setAt<f32>(b, MP::kScale + 16 * axis, 1.0f);
+            putValue<f32>(b, MP::kScale + 16 * axis, 1.0f);
         return b;
     }
     uRateEffect& play(const std::string& bytes) {
@@ -136,7 +136,7 @@ TEST_F(EffectModelDraw, aParticleDrawsItsPrimitiveAtItsPlaceScaledByItsColour) {
 
 TEST_F(EffectModelDraw, theTurnedModeTurnsOnlyTheRotationTowardTheEye) {
     std::string bytes = block(desc("effect\\quad"));
-    setAt<u32>(bytes, ElementParam::kDrawFlag, MP::kTurnKeyFlag);
+    putValue<u32>(bytes, ElementParam::kDrawFlag, MP::kTurnKeyFlag);
     bytes[MP::kAttitude + 14] = 4;  // the reference axis: +z
     uRateEffect& unit = play(bytes);
     const ZeVector4* world = drawn(unit, false);
@@ -181,9 +181,9 @@ TEST_F(EffectModelDraw, sizesAndScalesMoveByTheirSpeeds) {
     };
     for (const Case& k : cases) {
         std::string bytes = block(desc("effect\\quad"));
-        setAt<f32>(bytes, MP::kSize, k.mSize);
-        setAt<f32>(bytes, MP::kSizeSpeed, k.mSizeSpeed);
-        setAt<f32>(bytes, MP::kScaleSpeed, k.mScaleSpeed);
+        putValue<f32>(bytes, MP::kSize, k.mSize);
+        putValue<f32>(bytes, MP::kSizeSpeed, k.mSizeSpeed);
+        putValue<f32>(bytes, MP::kScaleSpeed, k.mScaleSpeed);
         uRateEffect& unit = play(bytes);
         for (size_t i = 0; i < k.mSizes.size(); ++i) {
             if (i > 0)
@@ -209,14 +209,14 @@ TEST_F(EffectModelDraw, curvesSetTheSizeAndTheAngles) {
     const BlockDesc d = desc("effect\\quad", 36 + 8 + 12 + 8 + 16);
     std::string bytes = block(d);
     const u32 at = blockLayout(d).mD;
-    setAt<u32>(bytes, at + 4 * 6, 36);
-    setAt<u32>(bytes, at + 4 * 8, 56);
-    setAt<u16>(bytes, at + 36, 1);
-    setAt<u16>(bytes, at + 56, 1);
+    putValue<u32>(bytes, at + 4 * 6, 36);
+    putValue<u32>(bytes, at + 4 * 8, 56);
+    putValue<u16>(bytes, at + 36, 1);
+    putValue<u16>(bytes, at + 56, 1);
     bytes[at + 56 + EffectCurve::kHold] = 1;
-    setAt<s16>(bytes, at + 64 + 4, 1024);
-    setAt<s16>(bytes, at + 64 + 8, 512);
-    setAt<s16>(bytes, MP::kRotationSpeed, 100);
+    putValue<s16>(bytes, at + 64 + 4, 1024);
+    putValue<s16>(bytes, at + 64 + 8, 512);
+    putValue<s16>(bytes, MP::kRotationSpeed, 100);
     uRateEffect& unit = play(bytes);
     for (int step = 0; step < 3; ++step) {
         if (step > 0)
@@ -233,8 +233,8 @@ TEST_F(EffectModelDraw, curvesSetTheSizeAndTheAngles) {
 
 TEST_F(EffectModelDraw, rotationSpeedsTurnTheAnglesEveryStep) {
     std::string bytes = block(desc("effect\\quad"));
-    setAt<s16>(bytes, MP::kAttitude, 1024);
-    setAt<s16>(bytes, MP::kRotationSpeed + 4, 16);
+    putValue<s16>(bytes, MP::kAttitude, 1024);
+    putValue<s16>(bytes, MP::kRotationSpeed + 4, 16);
     uRateEffect& unit = play(bytes);
     unit.move();
     Particle* particle = live(unit);

@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <fstream>
 
-using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "uLight.h"
 
 using namespace effect_test;
+using namespace effect_file;
 using U = uEffectVFR;
 
 namespace {

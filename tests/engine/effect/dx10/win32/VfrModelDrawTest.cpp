@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-using namespace effect_test;
+using namespace effect_file;
 using U = uEffectVFR;
 
 namespace {

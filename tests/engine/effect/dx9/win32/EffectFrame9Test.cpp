@@ -16,6 +16,7 @@
 #include <memory>
 
 using namespace effect_test;
+using namespace effect_file;
 using namespace exectest;
 
 namespace {
@@ -87,8 +88,8 @@ protected:
         d.mTextures = {"cells", "", ""};
         d.mNames = {{192, name}};
         std::string block = emitting(d, 0xFFFFFFFF);
-        setAt<f32>(block, 0x120, 1.0f);  // scale
-        setAt<f32>(block, 0x130, 0.5f);  // intensity
+        putValue<f32>(block, 0x120, 1.0f);  // scale
+        putValue<f32>(block, 0x130, 0.5f);  // intensity
         return play(block, pos);
     }
     /// A GPU sprite element at `pos` showing cell `cell` as a square of `side` pixels.
@@ -117,8 +118,8 @@ protected:
         block[ElementParam::kKeyBytes] = 4;  // source alpha, inverse source alpha
         block[ElementParam::kKeyBytes + 1] = 5;
         block[EffectLensFlare::kFlareNum] = 1;
-        setAt<f32>(block, EffectLensFlare::kEdgeFadeSize, edge);
-        setAt<f32>(block, EffectLensFlare::kFadeDistance, distance);
+        putValue<f32>(block, EffectLensFlare::kEdgeFadeSize, edge);
+        putValue<f32>(block, EffectLensFlare::kFadeDistance, distance);
         EffectLensFlare::Record record{};
         record.mColor = 0xFFFFFFFF;
         record.mScale = 1.0f;

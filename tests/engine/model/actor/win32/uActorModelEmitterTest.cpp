@@ -10,7 +10,7 @@
 
 #include <vector>
 
-using namespace effect_test;
+using namespace effect_file;
 
 namespace {
 

@@ -147,8 +147,8 @@ protected:
         writeFile(name, "mod", buildModel(desc));
         return load<rModel>(name);
     }
-    rMotionList* loadMotionList(const char* name, const std::vector<motion_test::EntryDesc>& entries) {
-        writeFile(name, "lmt", motion_test::buildLmt(entries));
+    rMotionList* loadMotionList(const char* name, const std::vector<motion_file::EntryDesc>& entries) {
+        writeFile(name, "lmt", motion_file::buildLmt(entries));
         return load<rMotionList>(name);
     }
     /// Reference count of a cached resource, 0 when it is not cached.

@@ -259,7 +259,7 @@ TEST_F(FacialTest, weightsMoveChannelsByTheirTargetsOnJointsWithParents) {
 }
 
 TEST_F(FacialTest, aMotionListLeavesRotationsAndScalesToTheMotion) {
-    rMotionList* list = loadMotionList("motion\\face", std::vector<motion_test::EntryDesc>(1));
+    rMotionList* list = loadMotionList("motion\\face", std::vector<motion_file::EntryDesc>(1));
     ASSERT_NE(list, nullptr);
     mpModel->setMotionList(list, 0);
     list->release();

@@ -11,8 +11,8 @@
 
 namespace {
 
-using motion_test::EntryDesc;
-using motion_test::TrackDesc;
+using motion_file::EntryDesc;
+using motion_file::TrackDesc;
 
 ZeMatrix placed(const ZeQuaternion& q, const ZeVector3& t) {
     ZeMatrix m = quatToMatrix(q);
@@ -46,7 +46,7 @@ TrackDesc vectorTrack(u8 usage, u8 jointNo, const std::vector<ZeVector3>& values
     t.mUsage = usage;
     t.mJointNo = jointNo;
     t.mWeight = weight;
-    t.mKeys = motion_test::samples(values);
+    t.mKeys = motion_file::samples(values);
     t.mEnd = {end.x, end.y, end.z, 0.0f};
     return t;
 }
@@ -67,7 +67,7 @@ TrackDesc constRotation(u8 usage, u8 jointNo, const ZeQuaternion& q, f32 weight 
     t.mJointNo = jointNo;
     t.mJointType = jointType;
     t.mWeight = weight;
-    t.mKeys = motion_test::samples({ZeVector3(q.x, q.y, q.z)});
+    t.mKeys = motion_file::samples({ZeVector3(q.x, q.y, q.z)});
     t.mEnd = {q.x, q.y, q.z, q.w};
     return t;
 }

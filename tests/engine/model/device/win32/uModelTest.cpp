@@ -1,3 +1,4 @@
+#include "ModelTestSupport.h"
 #include "ModelUnitTestSupport.h"
 #include "ShapeBuilder.h"
 #include "ZeHeapAllocator.h"
@@ -109,8 +110,8 @@ ModelDesc rigidModel() {
 }
 
 /// Six motion slots; slot 2 is empty.
-std::vector<motion_test::EntryDesc> sixMotions() {
-    std::vector<motion_test::EntryDesc> entries(6);
+std::vector<motion_file::EntryDesc> sixMotions() {
+    std::vector<motion_file::EntryDesc> entries(6);
     for (u32 i = 0; i < 6; ++i)
         entries[i].mFrameNum = 10 + i;
     entries[2].mIsPresent = false;

@@ -1,5 +1,5 @@
 #pragma once
-// Test-side collision mesh builder: triangle soups grouped into parts, written as a collision mesh file
+// Collision mesh builder: triangle soups grouped into parts, written as a collision mesh file
 // with quantised box trees over the parts and over each part's triangles.
 #include "ZeShapes.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Lays out model files ("MOD", versions 153 and 152) from a small description: joints, palettes, part-LOD
 // records, texture names, materials, primitives with their bound records, vertex and index bytes, with a
-// chosen gap of zero bytes before each section. Tests, benchmarks and data tools share it.
+// chosen gap of zero bytes before each section.
 #include "cModelData.h"
 
 #include <cstring>

@@ -1,19 +1,14 @@
 #pragma once
 // Lays out element parameter blocks with their sections, set data files and set data lists from small
-// descriptions; tests, fuzz seeds and benchmarks share it.
+// descriptions.
+#include "ByteBuilder.h"
 #include "EffectFileBuilder.h"
 #include "ElementParam.h"
 
 #include <cstring>
 #include <string>
 
-namespace effect_test {
-
-/// Stores `value` at byte `at` of a block.
-template <class T>
-void setAt(std::string& bytes, u32 at, T value) {
-    std::memcpy(bytes.data() + at, &value, sizeof(T));
-}
+namespace effect_file {
 
 /// An element block: the layout bytes, names at block offsets, names in section B, the texture-name sets
 /// and raw values at block offsets.
@@ -137,4 +132,4 @@ inline std::string rootShape(u32 kind, const std::vector<std::pair<u32, std::str
     return shape.mBytes;
 }
 
-}  // namespace effect_test
+}  // namespace effect_file

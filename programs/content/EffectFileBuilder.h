@@ -1,6 +1,6 @@
 #pragma once
 // Lays out the effect files (strips, pattern animations, animation data, 2D effects and effect lists) and
-// key tracks from small descriptions; tests, fuzz seeds and benchmarks share it.
+// key tracks from small descriptions.
 #include "ZeTypes.h"
 #include "rEffectStrip.h"
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace effect_test {
+namespace effect_file {
 
 template <class T>
 void append(std::string& out, T value) {
@@ -467,4 +467,4 @@ inline std::string buildVfrList(const std::vector<VfrEntry>& entries, f32 frameR
     return buildList(data, u32(entries.size()), generatorWord, moveWord, frameRate);
 }
 
-}  // namespace effect_test
+}  // namespace effect_file

@@ -1,4 +1,4 @@
-#include "SoundFixtures.h"
+#include "SoundBuilder.h"
 
 #include "AdpcmDecoder.h"
 #include "FwseFormat.h"

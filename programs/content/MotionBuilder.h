@@ -1,13 +1,14 @@
 #pragma once
 // Builds motion ("MOT") and motion-list ("LMT") files from small descriptions, in the layout the writers
 // use, and encodes keys of every kind.
-#include "ModelTestSupport.h"
+#include "ByteBuilder.h"
 #include "ZeVector.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
-namespace motion_test {
+namespace motion_file {
 
 inline void putBytes(std::string& out, const void* bytes, size_t size) {
     out.append(static_cast<const char*>(bytes), size);
@@ -221,4 +222,4 @@ inline std::string buildLmt(const std::vector<EntryDesc>& entries) {
     return out;
 }
 
-}  // namespace motion_test
+}  // namespace motion_file

@@ -1,6 +1,6 @@
 #pragma once
-// Audio fixtures made from signals: FWSE files through the engine's ADPCM decoder, Ogg Vorbis files
-// through the encoder, and a plain decode of them. Used by the sound tests and benchmarks.
+// Sound files made from signals: FWSE files through the engine's ADPCM decoder, Ogg Vorbis files through
+// the encoder, and a plain decode of them.
 #include "ZeTypes.h"
 
 #include <string>

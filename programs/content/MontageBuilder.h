@@ -1,5 +1,5 @@
 #pragma once
-// Model montage files for the tests and the fuzz seeds: the header, the rule table, then the entry table.
+// Model montage files: the header, the rule table, then the entry table.
 #include "cModelMontageData.h"
 
 #include <string>
