@@ -1,5 +1,6 @@
 #include "cResMan.h"
 
+#include "ZeError.h"
 #include "ZeMemory.h"
 #include "ZeProperty.h"
 #include "rArchive.h"
@@ -78,9 +79,14 @@ void freeTable(T*& table) {
     table = nullptr;
 }
 
-/// `sVelderMain`'s optional load with flag 1: null for a missing file.
+/// `sVelderMain`'s optional load with flag 1: null for a missing file, which the debug output names.
 cResource* fetch(const ZeClassInfo* record, const char* path) {
-    return path ? velderLoadOptional(record, path, 1) : nullptr;
+    if (!path)
+        return nullptr;
+    cResource* found = velderLoadOptional(record, path, 1);
+    if (!found)
+        debugPrintf("cResMan: %s \"%s\" did not load\n", record->getName(), path);
+    return found;
 }
 
 /// "<folder>\<name>" as `record`.
@@ -420,8 +426,10 @@ bool cResMan::setOtherSoundRrd(u32 index, const char* name) {
 
 bool cResMan::setEffect(u32 index, u32 id) {
     const char* path = spEffectPath ? spEffectPath(id) : nullptr;
-    if (!path)
+    if (!path) {
+        debugPrintf("cResMan: no path for effect 0x%08X\n", id);
         return false;
+    }
     cResource* found = isArchiveMode() ? fetchIn(&rArchive::sClassRecord, "arcXml", path)
                                        : fetch(&rEffectSetDataList::sClassRecord, path);
     if (!found)

@@ -187,6 +187,27 @@ TEST_F(ResManTest, slotsKeepTheirFirstResourceAndFailuresHoldNoReference) {
     EXPECT_EQ(mpRequest->getRefCount(), mRequestRefs);
 }
 
+TEST_F(ResManTest, aFileThatDoesNotLoadIsNamedInTheDebugOutput) {
+    ASSERT_TRUE(mResMan.create(1));
+    const struct {
+        const char* mWhat;
+        std::function<bool()> mCall;
+        const char* mLine;
+    } cases[] = {
+        {"cloth", [&] { return mResMan.setCloth("cloth\\missing"); },
+         "cResMan: rCloth \"cloth\\missing\" did not load\n"},
+        {"sound bank", [&] { return mResMan.setSe("RES\\NONE", 0); },
+         "cResMan: rSoundRequest \"SoundN\\se\\RES\\NONE\" did not load\n"},
+        {"effect without a path", [&] { return mResMan.setEffect(0, 0x02000007); },
+         "cResMan: no path for effect 0x02000007\n"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(c.mCall()) << c.mWhat;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.mLine) << c.mWhat;
+    }
+}
+
 TEST_F(ResManTest, effectListsLoadWholeOrNotAtAll) {
     ASSERT_TRUE(mResMan.create(0));
     cResItem* item = mResMan.getItem();
