@@ -4,6 +4,7 @@
 #include "FwseFormat.h"
 #include "ZeMemoryStream.h"
 #include "rSoundPackage.h"
+#include "rSoundRequest.h"
 #include "rSoundSourceADPCM.h"
 
 #include <vorbis/vorbisenc.h>
@@ -229,6 +230,27 @@ std::string buildPackage(const std::string& fwse) {
     package.build();
     ZeMemoryStream out;
     if (!package.saveNative(out))
+        return {};
+    return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
+}
+
+std::string buildRequestTable(const std::string& packagePath, const std::vector<u16>& numbers) {
+    auto* package = new rSoundPackage;
+    package->setPath(packagePath.c_str());
+    rSoundRequestXml table;
+    for (u16 number : numbers) {
+        auto* element = new rSoundRequestXml::ElementData;
+        element->mReqNo = number;
+        element->mProgramNo = 1;
+        element->mSplitNo = 1;
+        package->addRef();
+        element->mpPackage = package;
+        table.mElementList.add(element);
+    }
+    package->release();
+    table.convert();
+    ZeMemoryStream out;
+    if (!table.saveNative(out))
         return {};
     return std::string(reinterpret_cast<const char*>(out.getBuffer()), out.tell());
 }

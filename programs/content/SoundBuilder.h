@@ -27,6 +27,10 @@ std::string buildFwse(const Signal& signal, const FwseOptions& options = {});
 /// load.
 std::string buildPackage(const std::string& fwse);
 
+/// A sound request table ("SRQ") whose requests `numbers` each play program 1, split 1 of the package
+/// `packagePath` at full volume.
+std::string buildRequestTable(const std::string& packagePath, const std::vector<u16>& numbers);
+
 struct OggFile {
     std::string mBytes;
     s32 mNominalBitRate = 0;

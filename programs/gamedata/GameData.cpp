@@ -1,5 +1,6 @@
 #include "GameData.h"
 
+#include "CharacterData.h"
 #include "ScreenData.h"
 #include "ShaderPackageBuilder.h"
 #include "ShaderPackageBuilderDx9.h"
@@ -208,6 +209,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     for (DataFile& file : coatingTextures())
         files.push_back(std::move(file));
     for (DataFile& file : screenDataFiles())
+        files.push_back(std::move(file));
+    for (DataFile& file : soldierSoundFiles())
         files.push_back(std::move(file));
     return true;
 }

@@ -1,9 +1,12 @@
 #include "GameData.h"
+#include "CharacterData.h"
 #include "ScreenData.h"
 #include "ZeMemoryStream.h"
 #include "cMessageSet.h"
 #include "rMessage.h"
 #include "rScheduler.h"
+#include "rSoundPackage.h"
+#include "rSoundRequest.h"
 #include "rSprLayout.h"
 #include "rTexture.h"
 
@@ -16,6 +19,12 @@
 namespace {
 
 std::string folder(const char* path) { return std::string("Z:") + path; }
+
+/// A loaded request table with the package paths its records name.
+class GeneratedRequestTable : public rSoundRequest {
+public:
+    using rSoundRequest::getPackagePath;
+};
 
 }  // namespace
 
@@ -62,6 +71,9 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         // The screens' starter files follow.
         for (const DataFile& screen : screenDataFiles())
             paths.push_back(screen.mPath);
+        // Then the soldier's sound banks.
+        for (const DataFile& sound : soldierSoundFiles())
+            paths.push_back(sound.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {
             EXPECT_EQ(files[i].mPath, paths[i]);
@@ -105,6 +117,49 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         EXPECT_EQ(timeline->getFrameNum(), 30u) << files[i].mPath;
         EXPECT_EQ(timeline->getTrackNum(), 0u) << files[i].mPath;
         timeline->release();
+    }
+}
+
+TEST(GameData, eachSoldierBankIsAPackageOfOneToneAndATableOfItsRequestsOverIt) {
+    std::vector<DataFile> files = soldierSoundFiles();
+    ASSERT_EQ(files.size(), 6u);
+    for (size_t i = 0; i < files.size(); i += 2) {
+        DataFile& package = files[i];
+        DataFile& table = files[i + 1];
+        SCOPED_TRACE(package.mPath);
+        ASSERT_EQ(package.mPath.substr(package.mPath.size() - 4), ".spc");
+        const std::string stem = package.mPath.substr(0, package.mPath.size() - 4);
+        EXPECT_EQ(table.mPath, stem + ".srq");
+
+        auto* sounds = new rSoundPackage;
+        ZeMemoryStream packageIn(package.mBytes.data(), u32(package.mBytes.size()),
+                                 ZeMemoryStream::AccessRead);
+        ASSERT_TRUE(sounds->load(packageIn));
+        EXPECT_EQ(sounds->getProgramNum(), 1u);
+        EXPECT_EQ(sounds->getSplitNum(), 1u);
+        EXPECT_EQ(sounds->getSourceNum(), 1u);
+        sounds->release();
+
+        auto* requests = new GeneratedRequestTable;
+        ZeMemoryStream tableIn(table.mBytes.data(), u32(table.mBytes.size()), ZeMemoryStream::AccessRead);
+        ASSERT_TRUE(requests->load(tableIn));
+        ASSERT_EQ(requests->getRecordNum(), u32(kBankRequestNum));
+        ASSERT_EQ(requests->getPackagePathNum(), 1u);
+        // The table names its package by the resource path the game asks for: "SoundN\se\<bank>".
+        std::string resourcePath = stem.substr(std::string("nativePC/").size());
+        for (char& c : resourcePath) {
+            if (c == '/')
+                c = '\\';
+        }
+        EXPECT_EQ(requests->getPackagePath(0), resourcePath);
+        for (u16 number = 0; number < kBankRequestNum; ++number) {
+            const rSoundRequest::Record* record = requests->findRequest(number);
+            ASSERT_NE(record, nullptr) << number;
+            EXPECT_EQ(record->mProgramNo, 1) << number;
+            EXPECT_EQ(record->mSplitNo, 1) << number;
+            EXPECT_EQ(record->mPackageIndex, 0) << number;
+        }
+        requests->release();
     }
 }
 
