@@ -1,5 +1,6 @@
 #include "uHm00.h"
 
+#include "HumanFiles.h"
 #include "ZeProperty.h"
 #include "cHmResources.h"
 #include "cResMan.h"
@@ -18,18 +19,17 @@ constexpr u32 kFirstEnvironmentPart = 45;
 constexpr u32 kLastEnvironmentPart = 51;
 constexpr s32 kAddictiveMode = 4;
 
-constexpr u32 kHm00Effects[] = {0x05000004, 0x05000005, 0x000000F9, 0x05000006, 0x05000001};
-constexpr cHmFiles kHm00Files = {"model\\hm\\hm00\\hm00",
-                                 {"motion\\hm\\hm00\\hm00_motion", nullptr},
+constexpr cHmFiles kHm00Files = {cHumanFiles::kHm00Model,
+                                 {cHumanFiles::kHm00Motion, nullptr},
                                  {0, 0},
-                                 uHuman::kCollision,
-                                 uHuman::kCollision,
-                                 "HM\\HM_0000\\HM_0000",
-                                 "MT_FOOT\\MT_FOOT_BOOTS\\MT_FOOT_BOOTS",
+                                 cHumanFiles::kHm00Collision,
+                                 cHumanFiles::kHm00Collision,
+                                 cHumanFiles::kHm00Bank,
+                                 cHumanFiles::kHm00FootBank,
                                  0,
                                  0,
-                                 kHm00Effects,
-                                 5,
+                                 cHumanFiles::kHm00Effects,
+                                 sizeof(cHumanFiles::kHm00Effects) / sizeof(u32),
                                  1,
                                  nullptr,
                                  0,

@@ -1,5 +1,6 @@
 #include "uHuman.h"
 #include "GameShared.h"
+#include "HumanFiles.h"
 
 #include "aVelderGame.h"
 #include "cHitParam.h"
@@ -22,16 +23,6 @@ namespace {
 cResMan sHumanResMan;
 
 constexpr u32 kMaterialHuman = 11;
-constexpr u32 kMotionSlots[] = {1, 2, 8};
-constexpr const char* kMotionPaths[] = {"motion\\hm\\hm00\\hm00_01", "motion\\hm\\hm00\\hm00_02",
-                                        "motion\\hm\\hmE0\\hmE0"};
-constexpr u32 kSharedEffects[] = {
-    0x4000027, 0x4000028, 0x400002A, 0x4000032, 0x4000030, 0x4000031, 0x4000026, 0x4000102,
-    0x5000003, 0x5000007, 0x3000042, 0x3000048, 0x1D,      0x1C,      0xF8,      0x4000102,
-    0x40000F6, 0x40000F7, 0x40000F8, 0x40000F9, 0x40000FA, 0x4000117, 0x4000118, 0x400011A,
-    0x4000116, 0x4000119, 0x4000029, 0x400011B, 0x5000005, 0x5000006, 0x5000180,
-};
-static_assert(sizeof(kSharedEffects) / sizeof(kSharedEffects[0]) == 31);
 constexpr u32 kMotSeqBody = 1u << 3;  // layer 0: the primary weapon rides on the body
 constexpr u32 kHumanMotSeqAim = 1u << 4;
 constexpr u32 kPilotMotionNone = 0xFFFF;
@@ -94,24 +85,24 @@ constexpr u32 kSharedDone = 8;
 u32 loadSharedSteps() {
     if (!sHumanResMan.create(1))
         return 0;
-    if (!sHumanResMan.setOther(0, &rHavokConstraintLayout::sClassRecord, "tool\\Havok\\Constraint\\hm40"))
+    if (!sHumanResMan.setOther(0, &rHavokConstraintLayout::sClassRecord, cHumanFiles::kRagdoll))
         return 1;
     for (u32 i = 0; i < 3; ++i) {
-        if (!sHumanResMan.setMotion(kMotionPaths[i], kMotionSlots[i]))
+        if (!sHumanResMan.setMotion(cHumanFiles::kMotionPaths[i], cHumanFiles::kMotionSlots[i]))
             return 2 + i;
     }
-    u8 list[sizeof(kSharedEffects)];
-    for (u32 i = 0; i < 31; ++i) {
+    constexpr u32 kSharedEffectNum = sizeof(cHumanFiles::kSharedEffects) / sizeof(u32);
+    u8 list[sizeof(cHumanFiles::kSharedEffects)];
+    for (u32 i = 0; i < kSharedEffectNum; ++i) {
         for (u32 byte = 0; byte < 4; ++byte)
-            list[i * 4 + byte] = u8(kSharedEffects[i] >> (byte * 8));
+            list[i * 4 + byte] = u8(cHumanFiles::kSharedEffects[i] >> (byte * 8));
     }
     if (!sHumanResMan.setEffectList(list, u32(sizeof(list))))
         return 5;
     if (!uOmC003::requestResources())
         return 6;
-    return sHumanResMan.setSe("HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", uHuman::kSoundSlotCommon)
-               ? kSharedDone
-               : kSharedCompanionDone;
+    return sHumanResMan.setSe(cHumanFiles::kCommonBank, uHuman::kSoundSlotCommon) ? kSharedDone
+                                                                                  : kSharedCompanionDone;
 }
 
 }  // namespace
@@ -153,7 +144,7 @@ bool uHuman::bindResources() {
     if (!sHumanResMan.getOtherHavokConstraintLayout(0, &layout) || !layout)
         return false;
     mpRagdollLayout = static_cast<const rHavokConstraintLayout*>(layout);
-    for (const u32 slot : kMotionSlots) {
+    for (const u32 slot : cHumanFiles::kMotionSlots) {
         if (!sHumanResMan.applyMotion(this, slot))
             return false;
     }

@@ -1,5 +1,6 @@
 #include "uOmC003.h"
 
+#include "HumanFiles.h"
 #include "cResMan.h"
 #include "uHuman.h"
 
@@ -37,7 +38,7 @@ void uOmC003::update() {
 }
 
 bool uOmC003::requestResources() {
-    return sResMan.create(0) && sResMan.setModel("model\\om\\omc003\\omc003");
+    return sResMan.create(0) && sResMan.setModel(cHumanFiles::kCompanionModel);
 }
 
 void uOmC003::releaseResources() { sResMan.release(); }

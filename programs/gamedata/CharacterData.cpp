@@ -1,6 +1,23 @@
 #include "CharacterData.h"
 
+#include "FigureBuilder.h"
+#include "HumanFiles.h"
+#include "HumanMotions.h"
+#include "SetDataBuilder.h"
 #include "SoundBuilder.h"
+#include "ZeMemoryStream.h"
+#include "rArchiveWriter.h"
+#include "rClothXml.h"
+#include "rEffectSetDataList.h"
+#include "rHavokConstraintLayout.h"
+#include "rHit.h"
+#include "rObjAdj.h"
+#include "sShader.h"
+#include "sVelderEffect.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace {
 
@@ -13,12 +30,203 @@ struct GeneratedBank {
 };
 
 constexpr GeneratedBank kSoldierBanks[] = {
-    {"MT_FOOT\\MT_FOOT_BOOTS\\MT_FOOT_BOOTS", 180.0f, kBankRate / 12},
-    {"HM\\HM_0000\\HM_0000", 660.0f, kBankRate / 8},
-    {"HM_COMMON\\HM_COMMON_00\\HM_COMMON_00", 440.0f, kBankRate / 8},
+    {cHumanFiles::kHm00FootBank, 180.0f, kBankRate / 12},
+    {cHumanFiles::kHm00Bank, 660.0f, kBankRate / 8},
+    {cHumanFiles::kCommonBank, 440.0f, kBankRate / 8},
 };
 
 std::vector<u8> bankBytes(const std::string& bytes) { return std::vector<u8>(bytes.begin(), bytes.end()); }
+
+/// The file a resource writes: its native form, or for the editable twins the native file they build.
+std::vector<u8> savedBytes(cResource& resource, bool isNative) {
+    ZeMemoryStream out;
+    if (!(isNative ? resource.saveNative(out) : resource.save(out)))
+        return {};
+    const u8* bytes = static_cast<const u8*>(out.getBuffer());
+    return std::vector<u8>(bytes, bytes + out.tell());
+}
+
+// The soldier's colours (0xRRGGBB): olive fatigues, dark boots and gloves, skin, a red scarf.
+constexpr u32 kFatigue = 0x5A6B34, kFatigueDark = 0x434F27, kBoot = 0x2B2B2E, kSkin = 0xD6A27C,
+              kScarf = 0xB02A22;
+
+/// The skeleton of every human figure: joint n at index n, in centimetres, facing +z.
+std::vector<figure_file::FigureJoint> humanSkeleton() {
+    std::vector<figure_file::FigureJoint> joints(kHumanJointNum);
+    const auto set = [&](u8 joint, u8 parent, const ZeVector3& pos) { joints[joint] = {parent, pos}; };
+    set(kHumanHips, 0xFF, {0, 95, 0});
+    for (const f32 side : {-1.0f, 1.0f}) {
+        const u8 thigh = side < 0.0f ? kHumanRightThigh : kHumanLeftThigh;
+        set(thigh, kHumanHips, {10 * side, 90, 0});
+        set(thigh + 1, thigh, {10 * side, 48, 0});
+        set(thigh + 2, thigh + 1, {10 * side, 7, 0});
+        const u8 collar = side < 0.0f ? kHumanRightCollar : kHumanLeftCollar;
+        set(collar, kHumanChest, {12 * side, 143, 0});
+        set(collar + 1, collar, {23 * side, 143, 0});
+        set(collar + 2, collar + 1, {23 * side, 116, 0});
+        set(side < 0.0f ? kHumanRightHand : kHumanLeftHand, collar + 2, {23 * side, 91, 0});
+    }
+    set(kHumanSpine, kHumanHips, {0, 105, 0});
+    set(kHumanChest, kHumanSpine, {0, 125, 0});
+    set(kHumanHead, kHumanChest, {0, 150, 0});
+    set(kHumanEye, kHumanHead, {0, 163, 9});
+    set(kHumanBackHolder, kHumanChest, {0, 135, -14});
+    set(kHumanHipHolder, kHumanHips, {18, 95, -4});
+    set(kHumanTail, kHumanHead, {0, 156, -10});
+    set(kHumanTailEnd, kHumanTail, {0, 136, -13});
+    // The numbers the code never asks for sit on the hands and the head, where they move with them.
+    for (u8 spare : {17, 18, 21, 22, 23, 24, 25, 26, 27})
+        set(spare, spare % 2 ? kHumanRightHand : kHumanLeftHand,
+            joints[spare % 2 ? kHumanRightHand : kHumanLeftHand].mPos);
+    return joints;
+}
+
+/// The soldier's figure: boxes for the pelvis, torso, head, limbs, boots, hands and the scarf's tail.
+figure_file::FigureDesc soldierFigure() {
+    figure_file::FigureDesc d;
+    d.mJoints = humanSkeleton();
+    d.mTechnique = sShader::hashName("tCvMaterialStandard");
+    const auto box = [&](u8 joint, const ZeVector3& centre, const ZeVector3& half, u32 colour) {
+        d.mBoxes.push_back({joint, centre, half, colour});
+    };
+    box(kHumanHips, {0, 96, 0}, {15, 8, 10}, kFatigueDark);
+    box(kHumanSpine, {0, 115, 0}, {15, 10, 10}, kFatigue);
+    box(kHumanChest, {0, 137, 0}, {19, 12, 11}, kFatigue);
+    box(kHumanHead, {0, 161, 1}, {9, 11, 10}, kSkin);
+    box(kHumanHead, {0, 170, 0}, {10, 3, 11}, kFatigueDark);          // cap
+    box(kHumanBackHolder, {0, 133, -15}, {11, 13, 4}, kFatigueDark);  // pack
+    box(kHumanTail, {0, 146, -11}, {4, 10, 1.5f}, kScarf);
+    box(kHumanTailEnd, {0, 131, -13}, {4, 5, 1.5f}, kScarf);
+    for (const f32 side : {-1.0f, 1.0f}) {
+        const bool right = side < 0.0f;
+        const u8 thigh = right ? kHumanRightThigh : kHumanLeftThigh;
+        box(thigh, {10 * side, 69, 0}, {6.5f, 20, 7}, kFatigueDark);
+        box(thigh + 1, {10 * side, 28, 0}, {5.5f, 20, 6}, kFatigueDark);
+        box(thigh + 2, {10 * side, 4, 4}, {6, 4, 11}, kBoot);
+        const u8 arm = right ? kHumanRightArm : kHumanLeftArm;
+        box(arm, {23 * side, 130, 0}, {5, 13, 5.5f}, kFatigue);
+        box(arm + 1, {23 * side, 104, 0}, {4.5f, 12, 4.5f}, kFatigue);
+        box(right ? kHumanRightHand : kHumanLeftHand, {23 * side, 86, 0}, {4, 5, 4}, kBoot);
+    }
+    return d;
+}
+
+/// The scarf's tail swings as one cloth chain of its two joints.
+rClothXml* scarfCloth() {
+    auto* cloth = new rClothXml;
+    cloth->appendChain();
+    auto* chain = static_cast<rClothXml::Chain*>(cloth->mChains.get(0));
+    chain->mFrom = kHumanTail;
+    chain->mTo = kHumanTailEnd;
+    chain->appendIndices();
+    cloth->build(*cloth);
+    return cloth;
+}
+
+/// A tree of capsules: (joint 0, joint 1, radius) each, every one a damage node for hits or one body for
+/// the push-apart.
+template <class Tree>
+std::vector<u8> capsuleTree(std::initializer_list<std::array<s8, 3>> capsules) {
+    Tree tree;
+    tree.resizeNodes(u32(capsules.size()));
+    u32 i = 0;
+    for (const auto& [from, to, radius] : capsules) {
+        auto* node = static_cast<typename Tree::Node*>(tree.getNode(i++));
+        node->mShape = 1;
+        node->mJnt0 = from;
+        node->mJnt1 = to;
+        node->mRadius = f32(radius);
+    }
+    return savedBytes(tree, false);
+}
+
+/// The ragdoll of every human: eleven boxes on the pelvis, the torso, the head, the upper and lower arms
+/// and legs, each but the pelvis held to its parent by a ball socket at its joint.
+std::vector<u8> humanRagdoll() {
+    using Info = rHavokConstraintLayout::LayoutInfo;
+    struct Body {
+        u8 mJoint;
+        s8 mParent;         // entry
+        u8 mDriven;         // a second joint the body moves, or 0xFF
+        ZeVector3 mCentre;  // from the joint
+        ZeVector3 mHalf;
+        f32 mMass;
+    };
+    static const Body kBodies[] = {
+        {kHumanHips, -1, 0xFF, {0, 0, 0}, {14, 8, 10}, 12},
+        {kHumanSpine, 0, kHumanChest, {0, 22, 0}, {17, 22, 11}, 20},
+        {kHumanHead, 1, kHumanEye, {0, 11, 0}, {9, 11, 10}, 5},
+        {kHumanRightArm, 1, 0xFF, {0, -13, 0}, {5, 13, 5}, 3},
+        {kHumanRightForearm, 3, kHumanRightHand, {0, -15, 0}, {4.5f, 15, 4.5f}, 2},
+        {kHumanLeftArm, 1, 0xFF, {0, -13, 0}, {5, 13, 5}, 3},
+        {kHumanLeftForearm, 5, kHumanLeftHand, {0, -15, 0}, {4.5f, 15, 4.5f}, 2},
+        {kHumanRightThigh, 0, 0xFF, {0, -21, 0}, {6.5f, 21, 7}, 8},
+        {kHumanRightShin, 7, kHumanRightFoot, {0, -21, 0}, {5.5f, 21, 6}, 5},
+        {kHumanLeftThigh, 0, 0xFF, {0, -21, 0}, {6.5f, 21, 7}, 8},
+        {kHumanLeftShin, 9, kHumanLeftFoot, {0, -21, 0}, {5.5f, 21, 6}, 5},
+    };
+    const std::vector<figure_file::FigureJoint> skeleton = humanSkeleton();
+    cLayoutResourceXml<rHavokConstraintLayout> layout;
+    layout.resizeInfo(u32(std::size(kBodies)));
+    for (u32 i = 0; i < std::size(kBodies); ++i) {
+        const Body& body = kBodies[i];
+        Info entry;
+        entry.mShape = rHavokConstraintLayout::ShapeBox;
+        entry.mReference = s8(body.mJoint);
+        entry.mSetPos = body.mCentre;
+        entry.mSize = body.mHalf;
+        entry.mMass = body.mMass;
+        entry.mLinearDamping = 0.1f;
+        entry.mAngularDamping = 0.3f;
+        entry.mFriction = 0.6f;
+        std::fill(std::begin(entry.mReferenceList), std::end(entry.mReferenceList), s8(-1));
+        entry.mReferenceList[0] = s8(body.mJoint);
+        entry.mParentList[0] = s8(skeleton[body.mJoint].mParent == 0xFF ? -1 : skeleton[body.mJoint].mParent);
+        if (body.mDriven != 0xFF) {
+            entry.mReferenceList[1] = s8(body.mDriven);
+            entry.mParentList[1] = s8(skeleton[body.mDriven].mParent);
+        }
+        if (body.mParent >= 0) {
+            entry.mConstraint = rHavokConstraintLayout::ConstraintBallSocket;
+            entry.mParent = body.mParent;
+            entry.mPivot = skeleton[body.mJoint].mPos - skeleton[kBodies[body.mParent].mJoint].mPos;
+        }
+        layout.setInfo(&entry, i);
+    }
+    return savedBytes(layout, true);
+}
+
+/// The companion's model: a small drone of two boxes on one joint.
+figure_file::FigureDesc companionFigure() {
+    figure_file::FigureDesc d;
+    d.mJoints = {{0xFF, {0, 0, 0}}};
+    d.mTechnique = sShader::hashName("tCvMaterialStandard");
+    d.mBoxes = {{0, {0, 0, 0}, {8, 4, 8}, kBoot}, {0, {0, 5, 0}, {3, 2, 3}, kScarf}};
+    return d;
+}
+
+/// An effect list of one short line trail.
+std::string effectList() {
+    effect_file::BlockDesc block;
+    block.mType = 4;
+    block.mBytes = {{ElementParam::kParticleMax, 8}};
+    effect_file::ListDesc desc;
+    desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
+    return effect_file::buildSetDataList(desc);
+}
+
+/// "arcXml\<path>.arc": an archive whose one entry is the effect list at its own path.
+std::vector<u8> effectArchive(const char* path, const std::string& list) {
+    rArchiveWriter writer;
+    ZeMemoryStream out;
+    if (!writer.add(&rEffectSetDataList::sClassRecord, path, list.data(), u32(list.size())) ||
+        !writer.write(out))
+        return {};
+    const u8* bytes = static_cast<const u8*>(out.getBuffer());
+    return std::vector<u8>(bytes, bytes + out.tell());
+}
+
+std::vector<u8> asBytes(const std::string& text) { return std::vector<u8>(text.begin(), text.end()); }
 
 }  // namespace
 
@@ -32,6 +240,49 @@ std::vector<DataFile> soldierSoundFiles() {
         const Signal tone = sineSignal(bank.mFrames, {bank.mHz}, 0.5f, kBankRate);
         files.push_back({nativeDataPath(path, "spc"), bankBytes(buildPackage(buildFwse(tone, {kBankRate})))});
         files.push_back({nativeDataPath(path, "srq"), bankBytes(buildRequestTable(path, numbers))});
+    }
+    return files;
+}
+
+std::vector<u32> soldierEffectIds() {
+    std::vector<u32> ids(std::begin(cHumanFiles::kHm00Effects), std::end(cHumanFiles::kHm00Effects));
+    ids.insert(ids.end(), std::begin(cHumanFiles::kSharedEffects), std::end(cHumanFiles::kSharedEffects));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+std::vector<DataFile> soldierFiles() {
+    std::vector<DataFile> files;
+    files.push_back(
+        {nativeDataPath(cHumanFiles::kHm00Model, "mod"), asBytes(buildModel(buildFigure(soldierFigure())))});
+    rClothXml* cloth = scarfCloth();
+    files.push_back({nativeDataPath(cHumanFiles::kHm00Model, "cdf"), savedBytes(*cloth, true)});
+    cloth->release();
+    files.push_back(
+        {nativeDataPath(cHumanFiles::kHm00Motion, "lmt"), asBytes(humanMotionBank(HumanBank::Main))});
+    const HumanBank shared[] = {HumanBank::Crouch, HumanBank::Aim, HumanBank::Ride};
+    for (u32 i = 0; i < 3; ++i)
+        files.push_back(
+            {nativeDataPath(cHumanFiles::kMotionPaths[i], "lmt"), asBytes(humanMotionBank(shared[i]))});
+    // The push-apart body from the hips to the head; damage capsules over the torso, head and limbs.
+    files.push_back({nativeDataPath(cHumanFiles::kHm00Collision, "oba"),
+                     capsuleTree<rObjAdj>({{{kHumanHips, kHumanHead, 30}}})});
+    files.push_back({nativeDataPath(cHumanFiles::kHm00Collision, "hit"),
+                     capsuleTree<rHit>({{{kHumanHips, kHumanChest, 18}},
+                                        {{kHumanHead, kHumanEye, 11}},
+                                        {{kHumanRightArm, kHumanRightHand, 6}},
+                                        {{kHumanLeftArm, kHumanLeftHand, 6}},
+                                        {{kHumanRightThigh, kHumanRightFoot, 8}},
+                                        {{kHumanLeftThigh, kHumanLeftFoot, 8}}})});
+    files.push_back(
+        {nativeDataPath(cHumanFiles::kRagdoll, rHavokConstraintLayout::kForm.mpExtension), humanRagdoll()});
+    files.push_back({nativeDataPath(cHumanFiles::kCompanionModel, "mod"),
+                     asBytes(buildModel(buildFigure(companionFigure())))});
+    const std::string list = effectList();
+    for (u32 id : soldierEffectIds()) {
+        const char* path = sVelderEffect::getFilePath(id);
+        files.push_back({nativeDataPath(std::string("arcXml\\") + path, "arc"), effectArchive(path, list)});
     }
     return files;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The characters' files that the build makes: the player's soldier's sound banks, each a request table
-// over a package of its own.
+// The characters' files that the build makes: the player's soldier with the humans' shared set (figure,
+// cloth, motion banks, push-apart and hit data, ragdoll layout, the companion's model, sound banks and
+// effect lists).
 #include "DataFiles.h"
 
 #include <vector>
@@ -11,3 +12,12 @@ constexpr u16 kBankRequestNum = 32;
 /// The soldier's footstep bank, its own bank and the humans' common bank, each a package of one short
 /// tone of its own pitch under "SoundN\se" with its request table beside it.
 std::vector<DataFile> soldierSoundFiles();
+
+/// The effect-list ids of the soldier and of the humans' shared set, each once.
+std::vector<u32> soldierEffectIds();
+
+/// Every file of the soldier's resource chain but its sound banks: the figure and its cloth, the motion
+/// banks 0 (its own), 1, 2 and 8 (shared), the push-apart and hit data, the ragdoll layout, the
+/// companion's model, and each effect list as a one-entry archive under "arcXml", the way the program
+/// asks for effects.
+std::vector<DataFile> soldierFiles();

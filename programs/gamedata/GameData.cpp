@@ -212,5 +212,7 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
         files.push_back(std::move(file));
     for (DataFile& file : soldierSoundFiles())
         files.push_back(std::move(file));
+    for (DataFile& file : soldierFiles())
+        files.push_back(std::move(file));
     return true;
 }

@@ -74,6 +74,9 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         // Then the soldier's sound banks.
         for (const DataFile& sound : soldierSoundFiles())
             paths.push_back(sound.mPath);
+        // Then the soldier's own files.
+        for (const DataFile& file : soldierFiles())
+            paths.push_back(file.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {
             EXPECT_EQ(files[i].mPath, paths[i]);

@@ -1,0 +1,27 @@
+#pragma once
+// The file paths and effect lists of the humans' shared set and of the player's soldier, read by the human
+// classes and by the data tool that makes the files.
+#include "ZeTypes.h"
+
+struct cHumanFiles {
+    static constexpr const char* kRagdoll = "tool\\Havok\\Constraint\\hm40";
+    static constexpr u32 kMotionSlots[3] = {1, 2, 8};
+    static constexpr const char* kMotionPaths[3] = {"motion\\hm\\hm00\\hm00_01", "motion\\hm\\hm00\\hm00_02",
+                                                    "motion\\hm\\hmE0\\hmE0"};
+    static constexpr u32 kSharedEffects[31] = {
+        0x4000027, 0x4000028, 0x400002A, 0x4000032, 0x4000030, 0x4000031, 0x4000026, 0x4000102,
+        0x5000003, 0x5000007, 0x3000042, 0x3000048, 0x1D,      0x1C,      0xF8,      0x4000102,
+        0x40000F6, 0x40000F7, 0x40000F8, 0x40000F9, 0x40000FA, 0x4000117, 0x4000118, 0x400011A,
+        0x4000116, 0x4000119, 0x4000029, 0x400011B, 0x5000005, 0x5000006, 0x5000180,
+    };
+    static constexpr const char* kCommonBank = "HM_COMMON\\HM_COMMON_00\\HM_COMMON_00";
+    static constexpr const char* kCompanionModel = "model\\om\\omc003\\omc003";
+
+    // The player's soldier.
+    static constexpr const char* kHm00Model = "model\\hm\\hm00\\hm00";
+    static constexpr const char* kHm00Motion = "motion\\hm\\hm00\\hm00_motion";
+    static constexpr const char* kHm00Collision = "collision\\hm\\hm00\\hm00";
+    static constexpr const char* kHm00Bank = "HM\\HM_0000\\HM_0000";
+    static constexpr const char* kHm00FootBank = "MT_FOOT\\MT_FOOT_BOOTS\\MT_FOOT_BOOTS";
+    static constexpr u32 kHm00Effects[5] = {0x05000004, 0x05000005, 0x000000F9, 0x05000006, 0x05000001};
+};

@@ -1,0 +1,65 @@
+// The player's soldier over the data the build makes for the program, read the program's way: effect
+// lists as archives.
+#include "HumanFiles.h"
+#include "OmTestRig.h"
+#include "cResMan.h"
+#include "rArchive.h"
+#include "uHm00.h"
+
+#include <string>
+
+class Hm00DataTest : public OmTestRig {
+protected:
+    void SetUp() override {
+        OmTestRig::SetUp();
+        mpMain->setDelta(1.0f);
+        mpMain->getResource()->setRootDirectory((std::string("Z:") + HV_DATA_FOLDER).c_str());
+        sDvdQueue::spInstance->mArchiveAllMode = true;
+    }
+    uHm00* soldier() {
+        auto* unit = place<uHm00>(ZeVector3());
+        unit->setControlStatus(uCharacter::ControlEnemy);
+        return unit;
+    }
+    /// Whether every effect slot of `set` holds an archive whose one resource is the effect list.
+    static bool holdsEffectArchives(const cResMan& set, u32 count) {
+        const cResItem* item = set.getItem();
+        if (!item || item->mEffectNum != count)
+            return false;
+        for (u32 i = 0; i < count; ++i) {
+            const auto* archive = zeCast<rArchive>(item->mppEffect[i]);
+            if (!archive || archive->getResourceNum() != 1 ||
+                !zeCast<rEffectSetDataList>(archive->getResource(0)))
+                return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(Hm00DataTest, theSoldierBindsEveryFileOfItsChainOnItsFirstFrame) {
+    uHm00* unit = soldier();
+    frame(2);
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive) << "every file of its chain found";
+    EXPECT_EQ(unit->getJointNum(), 32u);
+    EXPECT_NE(unit->mpRagdollLayout, nullptr);
+    for (u32 bank : {0u, 1u, 2u, 8u})
+        EXPECT_NE(unit->getMotionList(bank), nullptr) << "bank " << bank;
+    EXPECT_NE(unit->mpCloth, nullptr);
+    EXPECT_TRUE(holdsEffectArchives(uHm00::sResMan, 5));
+    EXPECT_TRUE(holdsEffectArchives(uHuman::getSharedResources(), 31));
+    // The effects the soldier requests by id are found by their list's own path.
+    for (u32 id : cHumanFiles::kHm00Effects)
+        EXPECT_NE(sVelderEffect::findList(sVelderEffect::getFilePath(id)), nullptr) << std::hex << id;
+}
+
+TEST_F(Hm00DataTest, theWalkClipCarriesTheSoldierForwardByItsRootTrackAlone) {
+    uHm00* unit = soldier();
+    frame(2);
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    const ZeVector3 start = unit->getPos();
+    unit->startMotion(4, 0.0f, 0.0f, 1.0f, 0);
+    frame(16);
+    const ZeVector3 moved = unit->getPos() - start;
+    EXPECT_GT(moved.z, 20.0f) << moved.x << " " << moved.y << " " << moved.z;
+    EXPECT_NEAR(moved.x, 0.0f, 1.0f);
+}

@@ -1,0 +1,256 @@
+#include "CharacterData.h"
+#include "HumanFiles.h"
+#include "HumanMotions.h"
+#include "ZeMemoryStream.h"
+#include "cModelData.h"
+#include "rArchive.h"
+#include "rCloth.h"
+#include "rEffectSetDataList.h"
+#include "rHavokConstraintLayout.h"
+#include "rHit.h"
+#include "rMotion.h"
+#include "rMotionList.h"
+#include "rObjAdj.h"
+#include "sVelderEffect.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace {
+
+/// The soldier's files by their resource path (backslashes, no extension) and extension.
+class SoldierFiles {
+public:
+    SoldierFiles() {
+        for (DataFile& file : soldierFiles()) {
+            std::string path = file.mPath.substr(std::string("nativePC/").size());
+            for (char& c : path) {
+                if (c == '/')
+                    c = '\\';
+            }
+            mFiles[path] = std::move(file.mBytes);
+        }
+    }
+    /// The bytes of "<path>.<extension>"; empty when the soldier has no such file.
+    std::vector<u8>& at(const std::string& path, const char* extension) {
+        return mFiles[path + "." + extension];
+    }
+    std::map<std::string, std::vector<u8>> mFiles;
+};
+
+/// Loads `bytes` into `resource` with its own reader.
+bool loadInto(cResource& resource, std::vector<u8>& bytes) {
+    ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+    return !bytes.empty() && resource.load(stream);
+}
+
+/// The model reader over a file without a device: no textures, techniques kept as they are, the vertex
+/// block kept for reading back.
+class SoldierModelData : public cModelData {
+public:
+    bool read(std::vector<u8>& bytes) {
+        ZeMemoryStream stream(bytes.data(), u32(bytes.size()), ZeMemoryStream::AccessRead);
+        return readModel(stream, "hm00");
+    }
+    ~SoldierModelData() override { freeTables(); }
+    std::vector<u8> mVertices;
+    std::vector<u16> mIndices;
+
+protected:
+    const char* whyNotLoadable() const override { return nullptr; }
+    cResource* takeTexture(const char*) override { return nullptr; }
+    bool resolveTechniques(Material*, u32) override { return true; }
+    void createVertexBuffer(u32 block, const void* data, u32 size) override {
+        if (block == 0)
+            mVertices.assign(static_cast<const u8*>(data), static_cast<const u8*>(data) + size);
+    }
+    void createIndexBuffer(const void* data, u32 size) override {
+        mIndices.resize(size / 2);
+        std::memcpy(mIndices.data(), data, size);
+    }
+};
+
+/// The bind-pose position of joint `joint`: its offsets added up its parents.
+ZeVector3 bindPosition(const cModelData& model, u32 joint) {
+    ZeVector3 pos;
+    for (u32 j = joint; j != cModelData::kNoJoint; j = model.getJoints()[j].mParent) {
+        const f32* offset = model.getJoints()[j].mOffset;
+        pos = pos + ZeVector3(offset[0], offset[1], offset[2]);
+    }
+    return pos;
+}
+
+}  // namespace
+
+TEST(CharacterData, theSoldiersFigureHoldsEveryJointTheCodeAsksForInOnePaletteInThreeColoursAtLeast) {
+    SoldierFiles files;
+    SoldierModelData model;
+    ASSERT_TRUE(model.read(files.at(cHumanFiles::kHm00Model, "mod")));
+    ASSERT_EQ(model.getJointNum(), u32(kHumanJointNum));
+    // Feet, upper-body entry, eye, hands, the two weapon holders and the cloth chain, each by its number.
+    for (u32 number : {3u, 6u, 7u, 10u, 19u, 20u, 28u, 29u, 30u, 31u})
+        EXPECT_EQ(model.getJointMap()[number], number) << number;
+    ASSERT_EQ(model.getPaletteNum(), 1u);
+    EXPECT_EQ(model.getPalettes()[0].mJointNum, u32(kHumanJointNum));
+    // Standing on the ground: feet near the floor, the eye at a head's height, the right hand on the right
+    // (-x, facing +z).
+    EXPECT_LT(bindPosition(model, kHumanRightFoot).y, 10.0f);
+    EXPECT_GT(bindPosition(model, kHumanEye).y, 150.0f);
+    EXPECT_LT(bindPosition(model, kHumanRightHand).x, 0.0f);
+    EXPECT_GT(bindPosition(model, kHumanLeftHand).x, 0.0f);
+
+    ASSERT_EQ(model.getPrimitiveNum(), 1u);
+    const cModelData::Primitive& primitive = model.getPrimitives()[0];
+    ASSERT_EQ(model.getMaterials()[0].getVertexKind(), 5u);
+    ASSERT_EQ(primitive.mStride[0], 32u);
+    ASSERT_EQ(model.mVertices.size(), size_t(model.getVertexNum()) * 32);
+    std::set<u32> colours;
+    for (u32 v = 0; v < model.getVertexNum(); ++v) {
+        const u8* vertex = model.mVertices.data() + v * 32;
+        EXPECT_LT(vertex[8], kHumanJointNum) << "vertex " << v;
+        EXPECT_EQ(vertex[12], 255) << "bound whole to one joint";
+        colours.insert(u32(vertex[28]) << 16 | u32(vertex[29]) << 8 | vertex[30]);
+    }
+    EXPECT_GE(colours.size(), 3u);
+    EXPECT_EQ(primitive.mIndexNum, u32(model.mIndices.size()));
+    for (u16 index : model.mIndices)
+        EXPECT_LE(index, primitive.mLastVertex);
+}
+
+TEST(CharacterData, eachMotionBankHasAClipForEveryNumberAndTheGaitsMoveOnlyThroughTheirRootTrack) {
+    SoldierFiles files;
+    const struct {
+        const char* mpPath;
+        std::vector<std::pair<u32, f32>> mGaits;  // clip, root travel per frame
+    } banks[] = {{cHumanFiles::kHm00Motion,
+                  {{4, kHumanWalkStep},
+                   {5, kHumanWalkStep},
+                   {6, kHumanWalkStep},
+                   {26, kHumanWalkStep},
+                   {27, kHumanWalkStep},
+                   {28, kHumanWalkStep},
+                   {8, kHumanRunStep},
+                   {9, kHumanRunStep},
+                   {10, kHumanRunStep},
+                   {29, kHumanRunStep},
+                   {30, kHumanRunStep},
+                   {31, kHumanRunStep}}},
+                 {cHumanFiles::kMotionPaths[0],
+                  {{4, kHumanCrouchWalkStep},
+                   {5, kHumanCrouchWalkStep},
+                   {6, kHumanCrouchWalkStep},
+                   {8, kHumanCrouchRunStep},
+                   {9, kHumanCrouchRunStep},
+                   {10, kHumanCrouchRunStep}}},
+                 {cHumanFiles::kMotionPaths[1], {}},
+                 {cHumanFiles::kMotionPaths[2], {}}};
+    for (const auto& bank : banks) {
+        SCOPED_TRACE(bank.mpPath);
+        auto* list = new rMotionList;
+        ASSERT_TRUE(loadInto(*list, files.at(bank.mpPath, "lmt")));
+        ASSERT_EQ(list->getMotionNum(), kHumanBankClipNum);
+        std::map<u32, f32> gaits(bank.mGaits.begin(), bank.mGaits.end());
+        for (u32 i = 0; i < kHumanBankClipNum; ++i) {
+            const rMotionList::Motion* clip = list->getMotion(i);
+            ASSERT_NE(clip, nullptr) << i;
+            ASSERT_GT(clip->getFrameNum(), 0u) << i;
+            u32 rootTracks = 0;
+            for (u32 t = 0; t < clip->getTrackNum(); ++t) {
+                const rMotion::Track& track = *clip->mpTracks[t].mpRecord;
+                EXPECT_LT(track.mJointNo, kHumanJointNum) << i;
+                if (track.mUsage == rMotion::UsageRootTranslation) {
+                    ++rootTracks;
+                    EXPECT_FLOAT_EQ(track.mEnd[2], clip->mpHeader->mBaseTrans[2]) << i;
+                }
+            }
+            const auto gait = gaits.find(i);
+            if (gait == gaits.end()) {
+                EXPECT_EQ(clip->mpHeader->mBaseTrans[2], 0.0f) << i << " stays in place";
+                continue;
+            }
+            EXPECT_EQ(rootTracks, 1u) << i;
+            EXPECT_EQ(clip->getLoopFrame(), 0) << i << " loops";
+            EXPECT_FLOAT_EQ(clip->mpHeader->mBaseTrans[2], gait->second * f32(clip->getFrameNum())) << i;
+        }
+        list->release();
+    }
+}
+
+TEST(CharacterData, theClothPushApartHitAndRagdollFilesLoadOverTheFiguresJoints) {
+    SoldierFiles files;
+    auto* cloth = new rCloth;
+    ASSERT_TRUE(loadInto(*cloth, files.at(cHumanFiles::kHm00Model, "cdf")));
+    ASSERT_EQ(cloth->getChainNum(), 1u);
+    ASSERT_EQ(cloth->getChain(0)->mJointNum, 2u);
+    EXPECT_EQ(cloth->getChain(0)->getJoints()[0], u32(kHumanTail));
+    cloth->release();
+
+    auto* adjust = new rObjAdj;
+    ASSERT_TRUE(loadInto(*adjust, files.at(cHumanFiles::kHm00Collision, "oba")));
+    EXPECT_EQ(adjust->getNodeNum(), 1u);
+    adjust->release();
+    auto* hit = new rHit;
+    ASSERT_TRUE(loadInto(*hit, files.at(cHumanFiles::kHm00Collision, "hit")));
+    ASSERT_EQ(hit->getNodeNum(), 6u);
+    for (u32 i = 0; i < hit->getNodeNum(); ++i) {
+        const rVelderTree::Node* node = hit->getNode(i);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(static_cast<const rHit::Node*>(node)->mType, 1) << "damage node " << i;
+        EXPECT_GE(node->mJnt0, 0);
+        EXPECT_LT(node->mJnt1, s8(kHumanJointNum));
+    }
+    hit->release();
+
+    auto* ragdoll = new rHavokConstraintLayout;
+    ASSERT_TRUE(
+        loadInto(*ragdoll, files.at(cHumanFiles::kRagdoll, rHavokConstraintLayout::kForm.mpExtension)));
+    ASSERT_EQ(ragdoll->getInfoNum(), 11u);
+    for (u32 i = 0; i < ragdoll->getInfoNum(); ++i) {
+        const auto& body = *ragdoll->getInfo(i);
+        EXPECT_LT(body.mReference, s8(kHumanJointNum)) << i;
+        EXPECT_GT(body.mMass, 0.0f) << i;
+        // Every body but the first hangs from one before it.
+        if (i == 0)
+            EXPECT_EQ(body.mConstraint, u32(rHavokConstraintLayout::ConstraintNone));
+        else
+            EXPECT_LT(u32(body.mParent), i) << i;
+    }
+    ragdoll->release();
+}
+
+TEST(CharacterData, everyEffectListOfTheSoldierIsAOneEntryArchiveOfItsListAtItsOwnPath) {
+    SoldierFiles files;
+    const std::vector<u32> ids = soldierEffectIds();
+    EXPECT_EQ(ids.size(), 33u) << "the soldier's five and the shared 31, two of them in both and one twice";
+    for (u32 id : ids) {
+        const char* path = sVelderEffect::getFilePath(id);
+        ASSERT_NE(path, nullptr) << std::hex << id;
+        SCOPED_TRACE(path);
+        std::vector<u8>& bytes = files.at(std::string("arcXml\\") + path, "arc");
+        ASSERT_GE(bytes.size(), 8u + sizeof(rArchive::Entry));
+        u32 magic;
+        u16 version, count;
+        std::memcpy(&magic, bytes.data(), 4);
+        std::memcpy(&version, bytes.data() + 4, 2);
+        std::memcpy(&count, bytes.data() + 6, 2);
+        EXPECT_EQ(magic, 0x00435241u);
+        EXPECT_EQ(version, 7u);
+        ASSERT_EQ(count, 1u);
+        rArchive::Entry entry;
+        std::memcpy(&entry, bytes.data() + 8, sizeof(entry));
+        EXPECT_STREQ(entry.mName, path);
+        EXPECT_EQ(entry.mClassId, rEffectSetDataList::sClassRecord.getId());
+        ASSERT_LE(u64(entry.mOffset) + entry.mPackedSize, bytes.size());
+        std::vector<u8> list(entry.getUnpackedSize());
+        uLongf size = uLongf(list.size());
+        ASSERT_EQ(uncompress(list.data(), &size, bytes.data() + entry.mOffset, entry.mPackedSize), Z_OK);
+        auto* effect = new rEffectSetDataList;
+        EXPECT_TRUE(loadInto(*effect, list));
+        EXPECT_EQ(effect->getSetDataNum(), 1u);
+        effect->release();
+    }
+}
