@@ -1,19 +1,12 @@
 #include "CharacterData.h"
 
-#include "FigureBuilder.h"
+#include "GameFiles.h"
 #include "HumanFiles.h"
 #include "HumanMotions.h"
-#include "SetDataBuilder.h"
-#include "SoundBuilder.h"
-#include "ZeMemoryStream.h"
-#include "rArchiveWriter.h"
 #include "rClothXml.h"
-#include "rEffectSetDataList.h"
 #include "rHavokConstraintLayout.h"
 #include "rHit.h"
 #include "rObjAdj.h"
-#include "sShader.h"
-#include "sVelderEffect.h"
 
 #include <algorithm>
 #include <array>
@@ -23,28 +16,19 @@ namespace {
 
 constexpr u32 kBankRate = 48000;
 
-struct GeneratedBank {
+struct SoldierBank {
     const char* mpName;  // below "SoundN\se"
     f32 mHz;
     u32 mFrames;
 };
 
-constexpr GeneratedBank kSoldierBanks[] = {
+constexpr SoldierBank kSoldierBanks[] = {
     {cHumanFiles::kHm00FootBank, 180.0f, kBankRate / 12},
     {cHumanFiles::kHm00Bank, 660.0f, kBankRate / 8},
     {cHumanFiles::kCommonBank, 440.0f, kBankRate / 8},
 };
 
-std::vector<u8> bankBytes(const std::string& bytes) { return std::vector<u8>(bytes.begin(), bytes.end()); }
-
-/// The file a resource writes: its native form, or for the editable twins the native file they build.
-std::vector<u8> savedBytes(cResource& resource, bool isNative) {
-    ZeMemoryStream out;
-    if (!(isNative ? resource.saveNative(out) : resource.save(out)))
-        return {};
-    const u8* bytes = static_cast<const u8*>(out.getBuffer());
-    return std::vector<u8>(bytes, bytes + out.tell());
-}
+std::vector<u8> asBytes(const std::string& text) { return std::vector<u8>(text.begin(), text.end()); }
 
 // The soldier's colours (0xRRGGBB): olive fatigues, dark boots and gloves, skin, a red scarf.
 constexpr u32 kFatigue = 0x5A6B34, kFatigueDark = 0x434F27, kBoot = 0x2B2B2E, kSkin = 0xD6A27C,
@@ -85,7 +69,6 @@ std::vector<figure_file::FigureJoint> humanSkeleton() {
 figure_file::FigureDesc soldierFigure() {
     figure_file::FigureDesc d;
     d.mJoints = humanSkeleton();
-    d.mTechnique = sShader::hashName("tCvMaterialStandard");
     const auto box = [&](u8 joint, const ZeVector3& centre, const ZeVector3& half, u32 colour) {
         d.mBoxes.push_back({joint, centre, half, colour});
     };
@@ -121,23 +104,6 @@ rClothXml* scarfCloth() {
     chain->appendIndices();
     cloth->build(*cloth);
     return cloth;
-}
-
-/// A tree of capsules: (joint 0, joint 1, radius) each, every one a damage node for hits or one body for
-/// the push-apart.
-template <class Tree>
-std::vector<u8> capsuleTree(std::initializer_list<std::array<s8, 3>> capsules) {
-    Tree tree;
-    tree.resizeNodes(u32(capsules.size()));
-    u32 i = 0;
-    for (const auto& [from, to, radius] : capsules) {
-        auto* node = static_cast<typename Tree::Node*>(tree.getNode(i++));
-        node->mShape = 1;
-        node->mJnt0 = from;
-        node->mJnt1 = to;
-        node->mRadius = f32(radius);
-    }
-    return savedBytes(tree, false);
 }
 
 /// The ragdoll of every human: eleven boxes on the pelvis, the torso, the head, the upper and lower arms
@@ -200,46 +166,17 @@ std::vector<u8> humanRagdoll() {
 figure_file::FigureDesc companionFigure() {
     figure_file::FigureDesc d;
     d.mJoints = {{0xFF, {0, 0, 0}}};
-    d.mTechnique = sShader::hashName("tCvMaterialStandard");
     d.mBoxes = {{0, {0, 0, 0}, {8, 4, 8}, kBoot}, {0, {0, 5, 0}, {3, 2, 3}, kScarf}};
     return d;
 }
 
-/// An effect list of one short line trail.
-std::string effectList() {
-    effect_file::BlockDesc block;
-    block.mType = 4;
-    block.mBytes = {{ElementParam::kParticleMax, 8}};
-    effect_file::ListDesc desc;
-    desc.mSets.push_back({effect_file::elementBlock(block), -1, -1, {}});
-    return effect_file::buildSetDataList(desc);
-}
-
-/// "arcXml\<path>.arc": an archive whose one entry is the effect list at its own path.
-std::vector<u8> effectArchive(const char* path, const std::string& list) {
-    rArchiveWriter writer;
-    ZeMemoryStream out;
-    if (!writer.add(&rEffectSetDataList::sClassRecord, path, list.data(), u32(list.size())) ||
-        !writer.write(out))
-        return {};
-    const u8* bytes = static_cast<const u8*>(out.getBuffer());
-    return std::vector<u8>(bytes, bytes + out.tell());
-}
-
-std::vector<u8> asBytes(const std::string& text) { return std::vector<u8>(text.begin(), text.end()); }
-
 }  // namespace
 
 std::vector<DataFile> soldierSoundFiles() {
-    std::vector<u16> numbers(kBankRequestNum);
-    for (u16 i = 0; i < kBankRequestNum; ++i)
-        numbers[i] = i;
     std::vector<DataFile> files;
-    for (const GeneratedBank& bank : kSoldierBanks) {
-        const std::string path = std::string("SoundN\\se\\") + bank.mpName;
-        const Signal tone = sineSignal(bank.mFrames, {bank.mHz}, 0.5f, kBankRate);
-        files.push_back({nativeDataPath(path, "spc"), bankBytes(buildPackage(buildFwse(tone, {kBankRate})))});
-        files.push_back({nativeDataPath(path, "srq"), bankBytes(buildRequestTable(path, numbers))});
+    for (const SoldierBank& bank : kSoldierBanks) {
+        for (DataFile& file : toneBankFiles(bank.mpName, bank.mHz, bank.mFrames))
+            files.push_back(std::move(file));
     }
     return files;
 }
@@ -254,8 +191,7 @@ std::vector<u32> soldierEffectIds() {
 
 std::vector<DataFile> soldierFiles() {
     std::vector<DataFile> files;
-    files.push_back(
-        {nativeDataPath(cHumanFiles::kHm00Model, "mod"), asBytes(buildModel(buildFigure(soldierFigure())))});
+    files.push_back(figureFile(cHumanFiles::kHm00Model, soldierFigure()));
     rClothXml* cloth = scarfCloth();
     files.push_back({nativeDataPath(cHumanFiles::kHm00Model, "cdf"), savedBytes(*cloth, true)});
     cloth->release();
@@ -277,12 +213,8 @@ std::vector<DataFile> soldierFiles() {
                                         {{kHumanLeftThigh, kHumanLeftFoot, 8}}})});
     files.push_back(
         {nativeDataPath(cHumanFiles::kRagdoll, rHavokConstraintLayout::kForm.mpExtension), humanRagdoll()});
-    files.push_back({nativeDataPath(cHumanFiles::kCompanionModel, "mod"),
-                     asBytes(buildModel(buildFigure(companionFigure())))});
-    const std::string list = effectList();
-    for (u32 id : soldierEffectIds()) {
-        const char* path = sVelderEffect::getFilePath(id);
-        files.push_back({nativeDataPath(std::string("arcXml\\") + path, "arc"), effectArchive(path, list)});
-    }
+    files.push_back(figureFile(cHumanFiles::kCompanionModel, companionFigure()));
+    for (u32 id : soldierEffectIds())
+        files.push_back(effectArchiveFile(id));
     return files;
 }

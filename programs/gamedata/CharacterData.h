@@ -2,12 +2,9 @@
 // The characters' files that the build makes: the player's soldier with the humans' shared set (figure,
 // cloth, motion banks, push-apart and hit data, ragdoll layout, the companion's model, sound banks and
 // effect lists).
-#include "DataFiles.h"
+#include "GameFiles.h"
 
 #include <vector>
-
-/// The number of requests of each generated bank: numbers 0 upward.
-constexpr u16 kBankRequestNum = 32;
 
 /// The soldier's footstep bank, its own bank and the humans' common bank, each a package of one short
 /// tone of its own pitch under "SoundN\se" with its request table beside it.

@@ -5,6 +5,7 @@
 #include "ShaderPackageBuilder.h"
 #include "ShaderPackageBuilderDx9.h"
 #include "SystemTextures.h"
+#include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cMessageWriter.h"
 #include "cTextureWriter.h"
@@ -213,6 +214,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     for (DataFile& file : soldierSoundFiles())
         files.push_back(std::move(file));
     for (DataFile& file : soldierFiles())
+        files.push_back(std::move(file));
+    for (DataFile& file : weaponFiles())
         files.push_back(std::move(file));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "CharacterData.h"
 #include "HumanFiles.h"
 #include "HumanMotions.h"
+#include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cModelData.h"
 #include "rArchive.h"
@@ -11,6 +12,8 @@
 #include "rMotion.h"
 #include "rMotionList.h"
 #include "rObjAdj.h"
+#include "rSoundPackage.h"
+#include "rSoundRequest.h"
 #include "sVelderEffect.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +25,11 @@
 
 namespace {
 
-/// The soldier's files by their resource path (backslashes, no extension) and extension.
+/// Generated files by their resource path (backslashes) with the extension.
 class SoldierFiles {
 public:
-    SoldierFiles() {
-        for (DataFile& file : soldierFiles()) {
+    explicit SoldierFiles(std::vector<DataFile> files = soldierFiles()) {
+        for (DataFile& file : files) {
             std::string path = file.mPath.substr(std::string("nativePC/").size());
             for (char& c : path) {
                 if (c == '/')
@@ -35,7 +38,7 @@ public:
             mFiles[path] = std::move(file.mBytes);
         }
     }
-    /// The bytes of "<path>.<extension>"; empty when the soldier has no such file.
+    /// The bytes of "<path>.<extension>"; empty when there is no such file.
     std::vector<u8>& at(const std::string& path, const char* extension) {
         return mFiles[path + "." + extension];
     }
@@ -222,35 +225,78 @@ TEST(CharacterData, theClothPushApartHitAndRagdollFilesLoadOverTheFiguresJoints)
     ragdoll->release();
 }
 
-TEST(CharacterData, everyEffectListOfTheSoldierIsAOneEntryArchiveOfItsListAtItsOwnPath) {
-    SoldierFiles files;
-    const std::vector<u32> ids = soldierEffectIds();
-    EXPECT_EQ(ids.size(), 33u) << "the soldier's five and the shared 31, two of them in both and one twice";
-    for (u32 id : ids) {
-        const char* path = sVelderEffect::getFilePath(id);
-        ASSERT_NE(path, nullptr) << std::hex << id;
-        SCOPED_TRACE(path);
-        std::vector<u8>& bytes = files.at(std::string("arcXml\\") + path, "arc");
-        ASSERT_GE(bytes.size(), 8u + sizeof(rArchive::Entry));
-        u32 magic;
-        u16 version, count;
-        std::memcpy(&magic, bytes.data(), 4);
-        std::memcpy(&version, bytes.data() + 4, 2);
-        std::memcpy(&count, bytes.data() + 6, 2);
-        EXPECT_EQ(magic, 0x00435241u);
-        EXPECT_EQ(version, 7u);
-        ASSERT_EQ(count, 1u);
-        rArchive::Entry entry;
-        std::memcpy(&entry, bytes.data() + 8, sizeof(entry));
-        EXPECT_STREQ(entry.mName, path);
-        EXPECT_EQ(entry.mClassId, rEffectSetDataList::sClassRecord.getId());
-        ASSERT_LE(u64(entry.mOffset) + entry.mPackedSize, bytes.size());
-        std::vector<u8> list(entry.getUnpackedSize());
-        uLongf size = uLongf(list.size());
-        ASSERT_EQ(uncompress(list.data(), &size, bytes.data() + entry.mOffset, entry.mPackedSize), Z_OK);
-        auto* effect = new rEffectSetDataList;
-        EXPECT_TRUE(loadInto(*effect, list));
-        EXPECT_EQ(effect->getSetDataNum(), 1u);
-        effect->release();
+/// Whether `bytes` is an archive of one entry: the effect list at `path`, which its reader loads.
+void expectEffectArchive(std::vector<u8>& bytes, const char* path) {
+    SCOPED_TRACE(path);
+    ASSERT_GE(bytes.size(), 8u + sizeof(rArchive::Entry));
+    u32 magic;
+    u16 version, count;
+    std::memcpy(&magic, bytes.data(), 4);
+    std::memcpy(&version, bytes.data() + 4, 2);
+    std::memcpy(&count, bytes.data() + 6, 2);
+    EXPECT_EQ(magic, 0x00435241u);
+    EXPECT_EQ(version, 7u);
+    ASSERT_EQ(count, 1u);
+    rArchive::Entry entry;
+    std::memcpy(&entry, bytes.data() + 8, sizeof(entry));
+    EXPECT_STREQ(entry.mName, path);
+    EXPECT_EQ(entry.mClassId, rEffectSetDataList::sClassRecord.getId());
+    ASSERT_LE(u64(entry.mOffset) + entry.mPackedSize, bytes.size());
+    std::vector<u8> list(entry.getUnpackedSize());
+    uLongf size = uLongf(list.size());
+    ASSERT_EQ(uncompress(list.data(), &size, bytes.data() + entry.mOffset, entry.mPackedSize), Z_OK);
+    auto* effect = new rEffectSetDataList;
+    EXPECT_TRUE(loadInto(*effect, list));
+    EXPECT_EQ(effect->getSetDataNum(), 1u);
+    effect->release();
+}
+
+TEST(CharacterData, everyEffectListOfTheSoldierAndItsWeaponsIsAOneEntryArchiveOfItsListAtItsOwnPath) {
+    const struct {
+        std::vector<DataFile> mFiles;
+        std::vector<u32> mIds;
+        size_t mCount;
+    } cases[] = {{soldierFiles(), soldierEffectIds(), 33}, {weaponFiles(), weaponEffectIds(), 22}};
+    for (const auto& c : cases) {
+        SoldierFiles files(c.mFiles);
+        EXPECT_EQ(c.mIds.size(), c.mCount);
+        for (u32 id : c.mIds) {
+            const char* path = sVelderEffect::getFilePath(id);
+            ASSERT_NE(path, nullptr) << std::hex << id;
+            expectEffectArchive(files.at(std::string("arcXml\\") + path, "arc"), path);
+        }
+    }
+}
+
+TEST(CharacterData, theWeaponsModelsHoldTheJointsTheirCodeMovesAndTheirHitDataAndBanksLoad) {
+    SoldierFiles files(weaponFiles());
+    const struct {
+        const char* mpPath;
+        u32 mJointNum;
+    } models[] = {{"model\\wp\\wp01\\wp01", 3},      // grip, muzzle 1, ejection port
+                  {"model\\wp\\wp00\\wp00", 20},     // 16 rope points, 4 claws
+                  {"model\\om\\om8201\\om8201", 1},  // the debris pieces
+                  {"model\\om\\om8206\\om8206", 1}, {"model\\om\\om8202\\om8202", 1},
+                  {"model\\sh\\sh17\\sh17", 1}};
+    for (const auto& m : models) {
+        SoldierModelData model;
+        ASSERT_TRUE(model.read(files.at(m.mpPath, "mod"))) << m.mpPath;
+        EXPECT_EQ(model.getJointNum(), m.mJointNum) << m.mpPath;
+        EXPECT_GT(model.getVertexNum(), 0u) << m.mpPath;
+    }
+    auto* hit = new rHit;
+    ASSERT_TRUE(loadInto(*hit, files.at("collision\\wp\\wp01\\wp01", "hit")));
+    EXPECT_EQ(hit->getNodeNum(), 1u);
+    hit->release();
+    for (const char* bank : {"WP\\WP_0100\\WP_0100", "WP\\WP_0300\\WP_0300", "WP\\WP_0000\\WP_0000",
+                             "WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", "SH\\SH_0403\\SH_0403"}) {
+        const std::string path = std::string("SoundN\\se\\") + bank;
+        auto* package = new rSoundPackage;
+        EXPECT_TRUE(loadInto(*package, files.at(path, "spc"))) << bank;
+        package->release();
+        auto* requests = new rSoundRequest;
+        EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
+        EXPECT_EQ(requests->getRecordNum(), u32(kBankRequestNum)) << bank;
+        requests->release();
     }
 }

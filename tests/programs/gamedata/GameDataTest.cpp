@@ -1,6 +1,7 @@
 #include "GameData.h"
 #include "CharacterData.h"
 #include "ScreenData.h"
+#include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cMessageSet.h"
 #include "rMessage.h"
@@ -76,6 +77,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
             paths.push_back(sound.mPath);
         // Then the soldier's own files.
         for (const DataFile& file : soldierFiles())
+            paths.push_back(file.mPath);
+        for (const DataFile& file : weaponFiles())
             paths.push_back(file.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {

@@ -5,6 +5,8 @@
 #include "cResMan.h"
 #include "rArchive.h"
 #include "uHm00.h"
+#include "uWp00.h"
+#include "uWp01.h"
 
 #include <string>
 
@@ -62,4 +64,19 @@ TEST_F(Hm00DataTest, theWalkClipCarriesTheSoldierForwardByItsRootTrackAlone) {
     const ZeVector3 moved = unit->getPos() - start;
     EXPECT_GT(moved.z, 20.0f) << moved.x << " " << moved.y << " " << moved.z;
     EXPECT_NEAR(moved.x, 0.0f, 1.0f);
+}
+
+TEST_F(Hm00DataTest, theSoldiersMachineGunAndAnchorBindTheirChainsOnTheirFirstFrame) {
+    uHm00* unit = soldier();
+    auto* gun = new uWp01;
+    auto* anchor = new uWp00;
+    unit->equipWeapon(gun, 0);
+    unit->equipWeapon(anchor, 6);  // the anchor's slot, on the hip holder
+    frame(3);
+    ASSERT_EQ(unit->getState(), cUnit::StateAlive);
+    EXPECT_EQ(gun->getState(), cUnit::StateAlive) << "the machine gun";
+    EXPECT_EQ(gun->getJointNum(), 3u) << "grip, muzzle and ejection port";
+    EXPECT_EQ(anchor->getState(), cUnit::StateAlive) << "the anchor";
+    EXPECT_EQ(anchor->getJointNum(), uWp00::kRopePointNum + 4) << "the rope's points and the claws";
+    EXPECT_EQ(unit->getAnchorWeapon(), anchor);
 }

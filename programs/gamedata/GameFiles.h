@@ -1,0 +1,42 @@
+#pragma once
+// One data file of each kind the characters and their weapons need, at its resource path: a model of
+// coloured boxes, a sound bank of one tone, an effect list packed as the one entry of its archive, and the
+// file a resource writes.
+#include "DataFiles.h"
+#include "FigureBuilder.h"
+
+#include <array>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class cResource;
+
+/// The number of requests of each generated bank: numbers 0 upward.
+constexpr u16 kBankRequestNum = 32;
+
+/// "<path>.mod": the figure as a model of the standard material.
+DataFile figureFile(const char* path, figure_file::FigureDesc figure);
+/// "SoundN\se\<name>.spc" and ".srq": a package of one tone of `hz` lasting `frames` at 48 kHz, and a table
+/// of requests 0 to `kBankRequestNum` - 1 over it.
+std::vector<DataFile> toneBankFiles(const char* name, f32 hz, u32 frames);
+/// "arcXml\<path>.arc" of effect `id`: an archive whose one entry is a list of one short line trail at the
+/// effect's own path; an empty file for an id without a path.
+DataFile effectArchiveFile(u32 id);
+/// The bytes `resource` writes: its native form, or for an editable twin the native file it builds.
+std::vector<u8> savedBytes(cResource& resource, bool isNative);
+/// A tree of capsules as `Tree` writes it (hit or push-apart data): (joint 0, joint 1, radius) each.
+template <class Tree>
+std::vector<u8> capsuleTree(std::initializer_list<std::array<s8, 3>> capsules) {
+    Tree tree;
+    tree.resizeNodes(u32(capsules.size()));
+    u32 i = 0;
+    for (const auto& [from, to, radius] : capsules) {
+        auto* node = static_cast<typename Tree::Node*>(tree.getNode(i++));
+        node->mShape = 1;
+        node->mJnt0 = from;
+        node->mJnt1 = to;
+        node->mRadius = f32(radius);
+    }
+    return savedBytes(tree, false);
+}

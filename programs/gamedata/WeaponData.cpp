@@ -1,0 +1,108 @@
+#include "WeaponData.h"
+
+#include "GameFiles.h"
+#include "rHit.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The sets of the weapons' chains: the machine gun's own, the debris it drops, the weapons' common set,
+// its bullet (shell group 0), its bolt (shell group 0) and its tracer; the anchor's own.
+constexpr u32 kWeaponEffects[] = {
+    0x00000001, 0x0200003E, 0x05000198, 0x02000042,                          // machine gun
+    0x050000FF,                                                              // debris glow
+    0x00000012,                                                              // every weapon
+    0x0B000004, 0x03000019, 0x040000CD, 0x040000CE, 0x040000CF, 0x040000D0,  // bullet
+    0x040000F2, 0x03000044, 0x0400014E, 0x0400014F,                          //
+    0x0300001B, 0x040000E1, 0x0B00001A, 0x0400010F,                          // bolt
+    0x0600006E,                                                              // tracer
+    0x040000CC,                                                              // anchor
+};
+
+constexpr u32 kBankRate = 48000;
+
+struct WeaponBank {
+    const char* mpName;
+    f32 mHz;
+};
+
+constexpr WeaponBank kWeaponBanks[] = {
+    {"WP\\WP_0100\\WP_0100", 220.0f},  // the machine gun's shots
+    {"WP\\WP_0300\\WP_0300", 330.0f},  // its second bank
+    {"WP\\WP_0000\\WP_0000", 520.0f},  // the anchor
+    {"WP_COMMON\\WP_COMMON_00\\WP_COMMON_00", 880.0f},
+    {"SH\\SH_0403\\SH_0403", 150.0f},  // the bolt
+};
+
+constexpr u32 kGunMetal = 0x2E3034, kGunLight = 0x5C6066, kRope = 0x9A8A60, kClaw = 0x707880;
+
+/// The machine gun: the grip at joint 0, the muzzle joint 1 and the ejection port 2, the barrel along -y so
+/// that it points where the holding forearm points.
+figure_file::FigureDesc machineGun() {
+    figure_file::FigureDesc d;
+    d.mJoints = {{0xFF, {0, 0, 0}}, {0, {0, -62, 3}}, {0, {3, -14, 4}}};
+    d.mBoxes = {{0, {0, -16, 3}, {2.5f, 22, 4}, kGunMetal},
+                {0, {0, 0, -2}, {2, 5, 2.5f}, kGunLight},
+                {0, {0, 10, 2}, {2, 8, 3}, kGunLight},
+                {0, {0, -48, 3}, {1.2f, 13, 1.2f}, kGunMetal},
+                {0, {0, -22, -5}, {2, 4, 5}, kGunMetal}};
+    return d;
+}
+
+/// The anchor: sixteen rope points, each a short segment, with the hook on the last and its four claws.
+figure_file::FigureDesc anchor() {
+    constexpr u32 kPoints = 16;
+    constexpr f32 kSpacing = 4.0f;
+    figure_file::FigureDesc d;
+    for (u32 i = 0; i < kPoints; ++i) {
+        d.mJoints.push_back({u8(i ? i - 1 : 0xFF), {0, 0, kSpacing * f32(i)}});
+        d.mBoxes.push_back({u8(i), {0, 0, kSpacing * f32(i)}, {0.6f, 0.6f, kSpacing * 0.5f}, kRope});
+    }
+    const f32 hook = kSpacing * f32(kPoints - 1);
+    d.mBoxes.push_back({u8(kPoints - 1), {0, 0, hook + 2}, {2, 2, 3}, kClaw});
+    const ZeVector3 claws[4] = {{0, 3, 0}, {3, 0, 0}, {0, -3, 0}, {-3, 0, 0}};
+    for (u32 c = 0; c < 4; ++c) {
+        const ZeVector3 at = ZeVector3(0, 0, hook + 4) + claws[c];
+        d.mJoints.push_back({u8(kPoints - 1), at});
+        d.mBoxes.push_back({u8(kPoints + c), at + claws[c] * 0.5f + ZeVector3(0, 0, 2), {1, 1, 2.5f}, kClaw});
+    }
+    return d;
+}
+
+/// A small piece that falls off a weapon: a cartridge, a magazine or a part.
+figure_file::FigureDesc piece(const ZeVector3& half, u32 colour) {
+    figure_file::FigureDesc d;
+    d.mJoints = {{0xFF, {0, 0, 0}}};
+    d.mBoxes = {{0, {0, 0, 0}, half, colour}};
+    return d;
+}
+
+}  // namespace
+
+std::vector<u32> weaponEffectIds() {
+    std::vector<u32> ids(std::begin(kWeaponEffects), std::end(kWeaponEffects));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+std::vector<DataFile> weaponFiles() {
+    std::vector<DataFile> files = {
+        figureFile("model\\wp\\wp01\\wp01", machineGun()),
+        figureFile("model\\wp\\wp00\\wp00", anchor()),
+        figureFile("model\\om\\om8201\\om8201", piece({0.6f, 0.6f, 1.6f}, 0xB89040)),
+        figureFile("model\\om\\om8206\\om8206", piece({1.5f, 5, 3}, kGunMetal)),
+        figureFile("model\\om\\om8202\\om8202", piece({2, 2, 4}, kGunLight)),
+        figureFile("model\\sh\\sh17\\sh17", piece({0.5f, 0.5f, 6}, 0xFFD060)),
+        {nativeDataPath("collision\\wp\\wp01\\wp01", "hit"), capsuleTree<rHit>({{{0, 1, 6}}})},
+    };
+    for (const WeaponBank& bank : kWeaponBanks) {
+        for (DataFile& file : toneBankFiles(bank.mpName, bank.mHz, kBankRate / 16))
+            files.push_back(std::move(file));
+    }
+    for (u32 id : weaponEffectIds())
+        files.push_back(effectArchiveFile(id));
+    return files;
+}

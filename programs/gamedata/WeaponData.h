@@ -1,0 +1,13 @@
+#pragma once
+// The player's soldier's weapons that the build makes: the machine gun with its bullet, bolt, tracer and
+// debris sets, and the anchor.
+#include "DataFiles.h"
+
+#include <vector>
+
+/// The effect ids of the weapons' sets, each once.
+std::vector<u32> weaponEffectIds();
+
+/// The machine gun's model (muzzle joint 1) and hit data, the anchor's model of its rope points and claws,
+/// the debris models, the weapons' and shells' sound banks and their effect lists as archives.
+std::vector<DataFile> weaponFiles();
