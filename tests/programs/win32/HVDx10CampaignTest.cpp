@@ -1,5 +1,5 @@
-// A new campaign in the program over the generated data: its first stage has no character class for the
-// local player, so the player is lost at once and the continue prompt comes; Retry plays the stage again.
+// A new campaign in the program over the generated data: the first stage starts with the local player's
+// soldier, whose cockpit shows its full life gauge, and the soldier stays: no continue prompt comes.
 #include "TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +9,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 /// Colours of the generated data (0x00RRGGBB): the menus' ring at the chosen entry, and the continue
-/// prompt's red line across the screen at y 296-303 and its cursor square.
-constexpr uint32_t kRing = 0xFFA500, kRedLine = 0xC02010, kCursor = 0xFFA500;
+/// prompt's red line across the screen at y 296-303.
+constexpr uint32_t kRing = 0xFFA500, kRedLine = 0xC02010;
 /// The start-up menu's ground at its top-left corner and the panel of its start confirmation.
 constexpr uint32_t kMenuGround = 0x101418, kConfirmPanel = 0x0C1116;
 
@@ -36,9 +37,19 @@ bool showsRedLine(HWND window) {
     return !row.empty() && std::count(row.begin(), row.end(), kRedLine) * 4 >= std::ptrdiff_t(row.size()) * 3;
 }
 
+/// Whether the cockpit's life gauge (x 40 to 232 at y 664 to 676) is green from end to end: a full life.
+bool showsFullLifeGauge(HWND window) {
+    const std::vector<uint32_t> row = sampleClient(window, 44, 669, 184, 2, 8);
+    const auto green = [](uint32_t p) {
+        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        return g > r + 60 && g > b + 60;
+    };
+    return !row.empty() && std::all_of(row.begin(), row.end(), green);
+}
+
 }  // namespace
 
-TEST_F(HVDx10Campaign, aNewGamesLostPlayerReachesTheContinuePromptAndRetryPlaysTheStageAgain) {
+TEST_F(HVDx10Campaign, aNewGameStartsTheFirstStageWithTheLocalPlayersSoldierAndItsCockpit) {
     HWND window = mpStart->window();
     ASSERT_NE(window, nullptr);
     expectWalkFromTheTitleToTheStartUpMenu(window, mpStart->folder());
@@ -59,18 +70,13 @@ TEST_F(HVDx10Campaign, aNewGamesLostPlayerReachesTheContinuePromptAndRetryPlaysT
                              [&] { return at(640, 400) != kConfirmPanel && at(8, 8) != kMenuGround; }))
         << std::hex << at(640, 400);
     ASSERT_TRUE(waitForFrames(
-        window, [&] { return showsRedLine(window); }, 3000, 240000))
-        << "the continue prompt";
-    // Its menu opens after its wait with the cursor on Retry; there the A key decides it: the stage fades
-    // out and is played again.
-    ASSERT_TRUE(waitForFrames(
-        window, [&] { return at(454, 374) == kCursor; }, 600, 60000))
-        << std::hex << at(454, 374);
-    EXPECT_TRUE(pressUntil(
-        window, 'A', [&] { return !showsRedLine(window); }, 3, 120, 5000))
-        << "the prompt gone";
-    EXPECT_TRUE(waitForFrames(
-        window, [&] { return showsRedLine(window); }, 3000, 240000))
-        << "the stage again, lost again";
+        window, [&] { return showsFullLifeGauge(window); }, 3000, 240000))
+        << "the soldier's cockpit";
+    // The soldier found every file of its own: nothing ends it, so the stage goes on without the prompt.
+    EXPECT_FALSE(waitForFrames(
+        window, [&] { return showsRedLine(window) || !showsFullLifeGauge(window); }, 600, 20000))
+        << "the continue prompt, or a life lost";
+    const std::string& output = mpStart->program().output();
+    EXPECT_EQ(output.find("cResMan: rModel"), std::string::npos) << output;
     EXPECT_EQ(closeAndConfirm(mpStart->program(), window), 0u);
 }
