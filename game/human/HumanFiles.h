@@ -1,6 +1,6 @@
 #pragma once
-// The file paths and effect lists of the humans' shared set and of the player's soldier, read by the human
-// classes and by the data tool that makes the files.
+// The file paths and effect lists of the humans' shared set, of the player's soldier and of the enemy
+// soldier, read by the human classes and by the data tool that makes the files.
 #include "ZeTypes.h"
 
 struct cHumanFiles {
@@ -24,4 +24,17 @@ struct cHumanFiles {
     static constexpr const char* kHm00Bank = "HM\\HM_0000\\HM_0000";
     static constexpr const char* kHm00FootBank = "MT_FOOT\\MT_FOOT_BOOTS\\MT_FOOT_BOOTS";
     static constexpr u32 kHm00Effects[5] = {0x05000004, 0x05000005, 0x000000F9, 0x05000006, 0x05000001};
+
+    // The enemy soldier.
+    static constexpr const char* kHm40Model = "model\\hm\\hm62\\hm62";
+    static constexpr const char* kHm40Motions[2] = {"motion\\hm\\hm40\\hm40_00", "motion\\hm\\hm40\\hm40_03"};
+    static constexpr u8 kHm40MotionSlots[2] = {0, 3};
+    static constexpr const char* kHm40Collision = "collision\\hm\\hm40\\hm40";
+    static constexpr const char* kHm40Bank = "HM\\HM_4000\\HM_4000";
+    static constexpr const char* kHm40FootBank = "MT_FOOT\\MT_FOOT_HM40\\MT_FOOT_HM40";
+    static constexpr const char* kHm40Voices[5] = {
+        "HM_VOICE\\HM4000_VOICE\\HM4000_VOICE", "HM_VOICE\\HM4001_VOICE\\HM4001_VOICE",
+        "HM_VOICE\\HM4002_VOICE\\HM4002_VOICE", "HM_VOICE\\HM4003_VOICE\\HM4003_VOICE",
+        "HM_VOICE\\HM4004_VOICE\\HM4004_VOICE"};
+    static constexpr u32 kHm40Effects[3] = {0x0600008D, 0x00000019, 0x000000FD};
 };

@@ -1,5 +1,6 @@
 #include "uHm40.h"
 
+#include "HumanFiles.h"
 #include "cHit.h"
 #include "cHmResources.h"
 #include "cResMan.h"
@@ -33,38 +34,33 @@ constexpr u8 kFallAction = 10;
 constexpr u8 kFreeAction = 18;
 constexpr u8 kDyingHold = 18;
 
-constexpr const char* kMotions[2] = {"motion\\hm\\hm40\\hm40_00", "motion\\hm\\hm40\\hm40_03"};
+constexpr const char* const (&kMotions)[2] = cHumanFiles::kHm40Motions;
 constexpr const char* kNoCollision = "collision\\hm\\hm00\\hm00";
 
-constexpr const char* kVoices40[] = {
-    "HM_VOICE\\HM4000_VOICE\\HM4000_VOICE", "HM_VOICE\\HM4001_VOICE\\HM4001_VOICE",
-    "HM_VOICE\\HM4002_VOICE\\HM4002_VOICE", "HM_VOICE\\HM4003_VOICE\\HM4003_VOICE",
-    "HM_VOICE\\HM4004_VOICE\\HM4004_VOICE"};
 constexpr const char* kVoices42[] = {
     "HM_VOICE\\HM4200_VOICE\\HM4200_VOICE", "HM_VOICE\\HM4201_VOICE\\HM4201_VOICE",
     "HM_VOICE\\HM4202_VOICE\\HM4202_VOICE", "HM_VOICE\\HM4203_VOICE\\HM4203_VOICE"};
 constexpr const char* kVoices43[] = {"HM_VOICE\\HM4300_VOICE\\HM4300_VOICE",
                                      "HM_VOICE\\HM4301_VOICE\\HM4301_VOICE",
                                      "HM_VOICE\\HM4302_VOICE\\HM4302_VOICE"};
-constexpr u32 kEffects40[] = {0x0600008D, 0x00000019, 0x000000FD};
 constexpr u32 kEffects42[] = {0x0600004E, 0x00000019, 0x000000FC};
 constexpr u32 kEffects43[] = {0x0500000B, 0x0500000A, 0x00000019, 0x000000FA};
 
-constexpr cHmFiles kFiles40 = {"model\\hm\\hm62\\hm62",
+constexpr cHmFiles kFiles40 = {cHumanFiles::kHm40Model,
                                {kMotions[0], kMotions[1]},
-                               {0, 3},
+                               {cHumanFiles::kHm40MotionSlots[0], cHumanFiles::kHm40MotionSlots[1]},
                                kNoCollision,
-                               "collision\\hm\\hm40\\hm40",
-                               "HM\\HM_4000\\HM_4000",
-                               "MT_FOOT\\MT_FOOT_HM40\\MT_FOOT_HM40",
+                               cHumanFiles::kHm40Collision,
+                               cHumanFiles::kHm40Bank,
+                               cHumanFiles::kHm40FootBank,
                                5,
                                1,
-                               kEffects40,
+                               cHumanFiles::kHm40Effects,
                                3,
                                6,
                                nullptr,
                                0,
-                               kVoices40,
+                               cHumanFiles::kHm40Voices,
                                5,
                                false};
 constexpr cHmFiles kFiles42 = {"model\\hm\\hm45\\hm45",

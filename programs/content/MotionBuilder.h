@@ -144,7 +144,8 @@ struct EntryDesc {
     std::array<f32, 4> mBaseRot = {0, 0, 0, 1};
     SequenceDesc mSequence[2];
     std::vector<TrackDesc> mTracks;
-    s32 mShareTracksOf = -1;  // use the track array of this earlier entry
+    s32 mShareTracksOf = -1;     // use the track array of this earlier entry
+    bool mIsShareCopied = true;  // a shared array is written again (as the writer does); false: only named
 };
 
 /// The LMT layout of the writer: slots; per present entry its header at a multiple of 16; per entry its
@@ -191,9 +192,22 @@ inline std::string buildLmt(const std::vector<EntryDesc>& entries) {
         const bool isShared = entry.mShareTracksOf >= 0;
         const std::vector<TrackDesc>& tracks =
             isShared ? entries[entry.mShareTracksOf].mTracks : entry.mTracks;
-        // A shared array is written again (as the writer does), its references pointing at the first copy.
+        // A shared array is written again (as the writer does), its references pointing at the first copy;
+        // or, not copied, the entry names the first copy alone.
         arrayAt[i] = isShared ? arrayAt[entry.mShareTracksOf] : u32(out.size());
         putValue<u32>(out, headerAt[i], arrayAt[i]);
+        if (isShared && !entry.mIsShareCopied) {
+            keysAt[i] = keysAt[entry.mShareTracksOf];
+            for (u32 k = 0; k < 2; ++k) {
+                pad(out, 4);
+                putValue<u32>(out, headerAt[i] + 116 + 72 * k, u32(out.size()));
+                for (const auto& [flags, length] : entry.mSequence[k].mEntries) {
+                    put(out, flags);
+                    put(out, length);
+                }
+            }
+            continue;
+        }
         const u32 recordsAt = u32(out.size());
         for (const TrackDesc& track : tracks)
             putRecord(out, track);

@@ -65,31 +65,40 @@ std::vector<figure_file::FigureJoint> humanSkeleton() {
     return joints;
 }
 
-/// The soldier's figure: boxes for the pelvis, torso, head, limbs, boots, hands and the scarf's tail.
-figure_file::FigureDesc soldierFigure() {
+/// A soldier's colours (0xRRGGBB).
+struct SoldierColours {
+    u32 mUniform, mUniformDark, mBoot, mFace, mAccent;
+};
+// The player's soldier in olive fatigues with a red scarf; the enemy soldier in grey armour with a red
+// visor and a yellow tail.
+constexpr SoldierColours kPlayerColours = {kFatigue, kFatigueDark, kBoot, kSkin, kScarf};
+constexpr SoldierColours kEnemyColours = {0x4C5058, 0x34373D, 0x1E1E22, 0xA02828, 0xD8B030};
+
+/// A soldier's figure: boxes for the pelvis, torso, head, limbs, boots, hands and the tail on the head.
+figure_file::FigureDesc soldierFigure(const SoldierColours& c) {
     figure_file::FigureDesc d;
     d.mJoints = humanSkeleton();
     const auto box = [&](u8 joint, const ZeVector3& centre, const ZeVector3& half, u32 colour) {
         d.mBoxes.push_back({joint, centre, half, colour});
     };
-    box(kHumanHips, {0, 96, 0}, {15, 8, 10}, kFatigueDark);
-    box(kHumanSpine, {0, 115, 0}, {15, 10, 10}, kFatigue);
-    box(kHumanChest, {0, 137, 0}, {19, 12, 11}, kFatigue);
-    box(kHumanHead, {0, 161, 1}, {9, 11, 10}, kSkin);
-    box(kHumanHead, {0, 170, 0}, {10, 3, 11}, kFatigueDark);          // cap
-    box(kHumanBackHolder, {0, 133, -15}, {11, 13, 4}, kFatigueDark);  // pack
-    box(kHumanTail, {0, 146, -11}, {4, 10, 1.5f}, kScarf);
-    box(kHumanTailEnd, {0, 131, -13}, {4, 5, 1.5f}, kScarf);
+    box(kHumanHips, {0, 96, 0}, {15, 8, 10}, c.mUniformDark);
+    box(kHumanSpine, {0, 115, 0}, {15, 10, 10}, c.mUniform);
+    box(kHumanChest, {0, 137, 0}, {19, 12, 11}, c.mUniform);
+    box(kHumanHead, {0, 161, 1}, {9, 11, 10}, c.mFace);
+    box(kHumanHead, {0, 170, 0}, {10, 3, 11}, c.mUniformDark);          // cap
+    box(kHumanBackHolder, {0, 133, -15}, {11, 13, 4}, c.mUniformDark);  // pack
+    box(kHumanTail, {0, 146, -11}, {4, 10, 1.5f}, c.mAccent);
+    box(kHumanTailEnd, {0, 131, -13}, {4, 5, 1.5f}, c.mAccent);
     for (const f32 side : {-1.0f, 1.0f}) {
         const bool right = side < 0.0f;
         const u8 thigh = right ? kHumanRightThigh : kHumanLeftThigh;
-        box(thigh, {10 * side, 69, 0}, {6.5f, 20, 7}, kFatigueDark);
-        box(thigh + 1, {10 * side, 28, 0}, {5.5f, 20, 6}, kFatigueDark);
-        box(thigh + 2, {10 * side, 4, 4}, {6, 4, 11}, kBoot);
+        box(thigh, {10 * side, 69, 0}, {6.5f, 20, 7}, c.mUniformDark);
+        box(thigh + 1, {10 * side, 28, 0}, {5.5f, 20, 6}, c.mUniformDark);
+        box(thigh + 2, {10 * side, 4, 4}, {6, 4, 11}, c.mBoot);
         const u8 arm = right ? kHumanRightArm : kHumanLeftArm;
-        box(arm, {23 * side, 130, 0}, {5, 13, 5.5f}, kFatigue);
-        box(arm + 1, {23 * side, 104, 0}, {4.5f, 12, 4.5f}, kFatigue);
-        box(right ? kHumanRightHand : kHumanLeftHand, {23 * side, 86, 0}, {4, 5, 4}, kBoot);
+        box(arm, {23 * side, 130, 0}, {5, 13, 5.5f}, c.mUniform);
+        box(arm + 1, {23 * side, 104, 0}, {4.5f, 12, 4.5f}, c.mUniform);
+        box(right ? kHumanRightHand : kHumanLeftHand, {23 * side, 86, 0}, {4, 5, 4}, c.mBoot);
     }
     return d;
 }
@@ -162,6 +171,16 @@ std::vector<u8> humanRagdoll() {
     return savedBytes(layout, true);
 }
 
+/// Damage capsules over a soldier's torso, head and limbs.
+std::vector<u8> soldierHitData() {
+    return capsuleTree<rHit>({{{kHumanHips, kHumanChest, 18}},
+                              {{kHumanHead, kHumanEye, 11}},
+                              {{kHumanRightArm, kHumanRightHand, 6}},
+                              {{kHumanLeftArm, kHumanLeftHand, 6}},
+                              {{kHumanRightThigh, kHumanRightFoot, 8}},
+                              {{kHumanLeftThigh, kHumanLeftFoot, 8}}});
+}
+
 /// The companion's model: a small drone of two boxes on one joint.
 figure_file::FigureDesc companionFigure() {
     figure_file::FigureDesc d;
@@ -191,7 +210,7 @@ std::vector<u32> soldierEffectIds() {
 
 std::vector<DataFile> soldierFiles() {
     std::vector<DataFile> files;
-    files.push_back(figureFile(cHumanFiles::kHm00Model, soldierFigure()));
+    files.push_back(figureFile(cHumanFiles::kHm00Model, soldierFigure(kPlayerColours)));
     rClothXml* cloth = scarfCloth();
     files.push_back({nativeDataPath(cHumanFiles::kHm00Model, "cdf"), savedBytes(*cloth, true)});
     cloth->release();
@@ -204,17 +223,43 @@ std::vector<DataFile> soldierFiles() {
     // The push-apart body from the hips to the head; damage capsules over the torso, head and limbs.
     files.push_back({nativeDataPath(cHumanFiles::kHm00Collision, "oba"),
                      capsuleTree<rObjAdj>({{{kHumanHips, kHumanHead, 30}}})});
-    files.push_back({nativeDataPath(cHumanFiles::kHm00Collision, "hit"),
-                     capsuleTree<rHit>({{{kHumanHips, kHumanChest, 18}},
-                                        {{kHumanHead, kHumanEye, 11}},
-                                        {{kHumanRightArm, kHumanRightHand, 6}},
-                                        {{kHumanLeftArm, kHumanLeftHand, 6}},
-                                        {{kHumanRightThigh, kHumanRightFoot, 8}},
-                                        {{kHumanLeftThigh, kHumanLeftFoot, 8}}})});
+    files.push_back({nativeDataPath(cHumanFiles::kHm00Collision, "hit"), soldierHitData()});
     files.push_back(
         {nativeDataPath(cHumanFiles::kRagdoll, rHavokConstraintLayout::kForm.mpExtension), humanRagdoll()});
     files.push_back(figureFile(cHumanFiles::kCompanionModel, companionFigure()));
     for (u32 id : soldierEffectIds())
+        files.push_back(effectArchiveFile(id));
+    return files;
+}
+
+std::vector<u32> enemySoldierEffectIds() {
+    return std::vector<u32>(std::begin(cHumanFiles::kHm40Effects), std::end(cHumanFiles::kHm40Effects));
+}
+
+std::vector<DataFile> enemySoldierFiles() {
+    std::vector<DataFile> files;
+    files.push_back(figureFile(cHumanFiles::kHm40Model, soldierFigure(kEnemyColours)));
+    files.push_back(
+        {nativeDataPath(cHumanFiles::kHm40Motions[0], "lmt"), asBytes(humanMotionBank(HumanBank::Main))});
+    files.push_back(
+        {nativeDataPath(cHumanFiles::kHm40Motions[1], "lmt"), asBytes(humanMotionBank(HumanBank::Enemy))});
+    files.push_back({nativeDataPath(cHumanFiles::kHm40Collision, "hit"), soldierHitData()});
+    const struct {
+        const char* mpName;
+        f32 mHz;
+        u16 mRequests;
+    } banks[] = {{cHumanFiles::kHm40Bank, 600.0f, kBankRequestNum},
+                 {cHumanFiles::kHm40FootBank, 160.0f, kBankRequestNum},
+                 {cHumanFiles::kHm40Voices[0], 300.0f, kVoiceRequestNum},
+                 {cHumanFiles::kHm40Voices[1], 320.0f, kVoiceRequestNum},
+                 {cHumanFiles::kHm40Voices[2], 340.0f, kVoiceRequestNum},
+                 {cHumanFiles::kHm40Voices[3], 360.0f, kVoiceRequestNum},
+                 {cHumanFiles::kHm40Voices[4], 380.0f, kVoiceRequestNum}};
+    for (const auto& bank : banks) {
+        for (DataFile& file : toneBankFiles(bank.mpName, bank.mHz, kBankRate / 8, bank.mRequests))
+            files.push_back(std::move(file));
+    }
+    for (u32 id : enemySoldierEffectIds())
         files.push_back(effectArchiveFile(id));
     return files;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The characters' files that the build makes: the player's soldier with the humans' shared set (figure,
 // cloth, motion banks, push-apart and hit data, ragdoll layout, the companion's model, sound banks and
-// effect lists).
+// effect lists), and the enemy soldier.
 #include "GameFiles.h"
 
 #include <vector>
@@ -18,3 +18,11 @@ std::vector<u32> soldierEffectIds();
 /// companion's model, and each effect list as a one-entry archive under "arcXml", the way the program
 /// asks for effects.
 std::vector<DataFile> soldierFiles();
+
+/// The effect-list ids of the enemy soldier.
+std::vector<u32> enemySoldierEffectIds();
+
+/// The enemy soldier's own files: its figure (the soldiers' skeleton in its own colours), its motion banks 0
+/// and 3, its hit data, its bank, footstep bank and five voice banks, and its effect lists; its push-apart
+/// data and the shared set are the player's soldier's.
+std::vector<DataFile> enemySoldierFiles();

@@ -217,5 +217,7 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
         files.push_back(std::move(file));
     for (DataFile& file : weaponFiles())
         files.push_back(std::move(file));
+    for (DataFile& file : enemySoldierFiles())
+        files.push_back(std::move(file));
     return true;
 }

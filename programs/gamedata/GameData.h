@@ -2,7 +2,8 @@
 // The game's data files that the build makes: the thermal-vision filter's shader package, colour ramp
 // and render-target description; the English font, character messages and screen texts, so that plain
 // text shows without the game's own message files; the fades' timelines; the coatings' textures; the
-// screens' starter data; the player's soldier with the humans' shared set and its weapons.
+// screens' starter data; the player's soldier with the humans' shared set and its weapons; the enemy
+// soldier.
 #include "DataFiles.h"
 
 #include <map>

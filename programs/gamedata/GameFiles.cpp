@@ -26,9 +26,9 @@ DataFile figureFile(const char* path, figure_file::FigureDesc figure) {
     return {nativeDataPath(path, "mod"), textBytes(buildModel(figure_file::buildFigure(figure)))};
 }
 
-std::vector<DataFile> toneBankFiles(const char* name, f32 hz, u32 frames) {
-    std::vector<u16> numbers(kBankRequestNum);
-    for (u16 i = 0; i < kBankRequestNum; ++i)
+std::vector<DataFile> toneBankFiles(const char* name, f32 hz, u32 frames, u16 requests) {
+    std::vector<u16> numbers(requests);
+    for (u16 i = 0; i < requests; ++i)
         numbers[i] = i;
     const std::string path = std::string("SoundN\\se\\") + name;
     const Signal tone = sineSignal(frames, {hz}, 0.5f, kToneRate);

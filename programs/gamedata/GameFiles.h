@@ -14,12 +14,14 @@ class cResource;
 
 /// The number of requests of each generated bank: numbers 0 upward.
 constexpr u16 kBankRequestNum = 32;
+/// The requests of each generated voice bank: the soldiers' voice lines reach past 50.
+constexpr u16 kVoiceRequestNum = 64;
 
 /// "<path>.mod": the figure as a model of the standard material.
 DataFile figureFile(const char* path, figure_file::FigureDesc figure);
 /// "SoundN\se\<name>.spc" and ".srq": a package of one tone of `hz` lasting `frames` at 48 kHz, and a table
-/// of requests 0 to `kBankRequestNum` - 1 over it.
-std::vector<DataFile> toneBankFiles(const char* name, f32 hz, u32 frames);
+/// of requests 0 to `requests` - 1 over it.
+std::vector<DataFile> toneBankFiles(const char* name, f32 hz, u32 frames, u16 requests = kBankRequestNum);
 /// "arcXml\<path>.arc" of effect `id`: an archive whose one entry is a list of one short line trail at the
 /// effect's own path; an empty file for an id without a path.
 DataFile effectArchiveFile(u32 id);

@@ -279,6 +279,8 @@ std::string humanMotionBank(HumanBank bank) {
     case HumanBank::Aim:
         rest = &kAim;
         break;
+    case HumanBank::Enemy:
+        break;
     case HumanBank::Ride:
         rest = &kSit;
         break;
@@ -293,7 +295,8 @@ std::string humanMotionBank(HumanBank bank) {
         }
         clips[index] = clips[u32(owner)];
         clips[index].mTracks.clear();
-        clips[index].mShareTracksOf = owner;  // the same tracks again, by reference
+        clips[index].mShareTracksOf = owner;  // the same tracks, named once
+        clips[index].mIsShareCopied = false;
     };
     if (roles) {
         for (const ClipRole& role : *roles) {

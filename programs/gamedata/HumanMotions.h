@@ -42,9 +42,10 @@ constexpr f32 kHumanRunStep = 7.0f;
 constexpr f32 kHumanCrouchWalkStep = 1.5f;
 constexpr f32 kHumanCrouchRunStep = 3.5f;
 
-/// The motion banks of the shared human set and of the player's soldier: 0 (gaits, jumps, turns and the
-/// upper-body layers), 1 (the crouch), 2 (the aim layers) and 8 (the ride poses).
-enum class HumanBank : u8 { Main = 0, Crouch = 1, Aim = 2, Ride = 8 };
+/// The motion banks of the shared human set and of the soldiers: 0 (gaits, jumps, turns and the upper-body
+/// layers), 1 (the crouch), 2 (the aim layers), 3 (the enemy soldier's own actions, each a short still
+/// clip) and 8 (the ride poses).
+enum class HumanBank : u8 { Main = 0, Crouch = 1, Aim = 2, Enemy = 3, Ride = 8 };
 
 /// The motion-list file of a bank.
 std::string humanMotionBank(HumanBank bank);

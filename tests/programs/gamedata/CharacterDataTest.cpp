@@ -251,12 +251,14 @@ void expectEffectArchive(std::vector<u8>& bytes, const char* path) {
     effect->release();
 }
 
-TEST(CharacterData, everyEffectListOfTheSoldierAndItsWeaponsIsAOneEntryArchiveOfItsListAtItsOwnPath) {
+TEST(CharacterData, everyEffectListOfTheSoldiersAndTheWeaponsIsAOneEntryArchiveOfItsListAtItsOwnPath) {
     const struct {
         std::vector<DataFile> mFiles;
         std::vector<u32> mIds;
         size_t mCount;
-    } cases[] = {{soldierFiles(), soldierEffectIds(), 33}, {weaponFiles(), weaponEffectIds(), 22}};
+    } cases[] = {{soldierFiles(), soldierEffectIds(), 33},
+                 {weaponFiles(), weaponEffectIds(), 22},
+                 {enemySoldierFiles(), enemySoldierEffectIds(), 3}};
     for (const auto& c : cases) {
         SoldierFiles files(c.mFiles);
         EXPECT_EQ(c.mIds.size(), c.mCount);
@@ -297,6 +299,36 @@ TEST(CharacterData, theWeaponsModelsHoldTheJointsTheirCodeMovesAndTheirHitDataAn
         auto* requests = new rSoundRequest;
         EXPECT_TRUE(loadInto(*requests, files.at(path, "srq"))) << bank;
         EXPECT_EQ(requests->getRecordNum(), u32(kBankRequestNum)) << bank;
+        requests->release();
+    }
+}
+
+TEST(CharacterData, theEnemySoldierHasTheSoldiersSkeletonInItsOwnColoursItsTwoBanksHitDataAndFiveVoices) {
+    SoldierFiles player;
+    SoldierFiles enemy(enemySoldierFiles());
+    SoldierModelData own, players;
+    ASSERT_TRUE(own.read(enemy.at(cHumanFiles::kHm40Model, "mod")));
+    ASSERT_TRUE(players.read(player.at(cHumanFiles::kHm00Model, "mod")));
+    ASSERT_EQ(own.getJointNum(), players.getJointNum());
+    for (u32 j = 0; j < own.getJointNum(); ++j)
+        EXPECT_EQ(std::memcmp(&own.getJoints()[j], &players.getJoints()[j], sizeof(cModelData::Joint)), 0)
+            << j;
+    ASSERT_EQ(own.mVertices.size(), players.mVertices.size());
+    EXPECT_NE(own.mVertices, players.mVertices) << "other colours";
+
+    for (u32 bank = 0; bank < 2; ++bank) {
+        auto* list = new rMotionList;
+        EXPECT_TRUE(loadInto(*list, enemy.at(cHumanFiles::kHm40Motions[bank], "lmt"))) << bank;
+        EXPECT_EQ(list->getMotionNum(), kHumanBankClipNum) << bank;
+        list->release();
+    }
+    auto* hit = new rHit;
+    EXPECT_TRUE(loadInto(*hit, enemy.at(cHumanFiles::kHm40Collision, "hit")));
+    hit->release();
+    for (const char* voice : cHumanFiles::kHm40Voices) {
+        auto* requests = new rSoundRequest;
+        EXPECT_TRUE(loadInto(*requests, enemy.at(std::string("SoundN\\se\\") + voice, "srq"))) << voice;
+        EXPECT_EQ(requests->getRecordNum(), u32(kVoiceRequestNum)) << voice;
         requests->release();
     }
 }

@@ -80,6 +80,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
             paths.push_back(file.mPath);
         for (const DataFile& file : weaponFiles())
             paths.push_back(file.mPath);
+        for (const DataFile& file : enemySoldierFiles())
+            paths.push_back(file.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {
             EXPECT_EQ(files[i].mPath, paths[i]);

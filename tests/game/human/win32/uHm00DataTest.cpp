@@ -1,10 +1,11 @@
-// The player's soldier over the data the build makes for the program, read the program's way: effect
-// lists as archives.
+// The player's soldier, its weapons and the enemy soldier over the data the build makes for the program,
+// read the program's way: effect lists as archives.
 #include "HumanFiles.h"
 #include "OmTestRig.h"
 #include "cResMan.h"
 #include "rArchive.h"
 #include "uHm00.h"
+#include "uHm40.h"
 #include "uWp00.h"
 #include "uWp01.h"
 
@@ -79,4 +80,15 @@ TEST_F(Hm00DataTest, theSoldiersMachineGunAndAnchorBindTheirChainsOnTheirFirstFr
     EXPECT_EQ(anchor->getState(), cUnit::StateAlive) << "the anchor";
     EXPECT_EQ(anchor->getJointNum(), uWp00::kRopePointNum + 4) << "the rope's points and the claws";
     EXPECT_EQ(unit->getAnchorWeapon(), anchor);
+}
+
+TEST_F(Hm00DataTest, theEnemySoldierBindsItsOwnFilesWithTheSharedSetOnItsFirstFrame) {
+    auto* enemy = place<uHm40>(ZeVector3());
+    enemy->setControlStatus(uCharacter::ControlEnemy);
+    frame(2);
+    ASSERT_EQ(enemy->getState(), cUnit::StateAlive) << "every file of its chain found";
+    EXPECT_EQ(enemy->getJointNum(), 32u);
+    for (u32 bank : {0u, 1u, 2u, 3u, 8u})
+        EXPECT_NE(enemy->getMotionList(bank), nullptr) << "bank " << bank;
+    EXPECT_TRUE(holdsEffectArchives(uHm40::sResMan, 3));
 }
