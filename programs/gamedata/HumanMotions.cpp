@@ -183,6 +183,56 @@ const ClipShape kSit = {30, true, 0.0f, joined({kLegJoints, kArmJoints}), false,
                             p.mTurn[kHumanRightForearm].mX = p.mTurn[kHumanLeftForearm].mX = -30.0f;
                         }};
 
+const ClipShape kFire = {6, true, 0.0f, joined({{kHumanSpine}, kArmJoints}), false, [](f32 t, HumanPose& p) {
+                             aimingArms(p);
+                             p.mTurn[kHumanSpine].mX = 4.0f;
+                             // The recoil kicks the forearms up and back once a cycle.
+                             const f32 kick = 6.0f * std::sin(kZePi * t);
+                             p.mTurn[kHumanRightForearm].mX -= kick;
+                             p.mTurn[kHumanLeftForearm].mX -= kick;
+                         }};
+const ClipShape kReload = {40, false, 0.0f, kArmJoints, false, [](f32 t, HumanPose& p) {
+                               // The gun comes down, the left hand goes to the magazine and back.
+                               const f32 reach = std::sin(kZePi * t);
+                               aimingArms(p);
+                               p.mTurn[kHumanRightArm].mX += 35.0f * reach;
+                               p.mTurn[kHumanLeftArm].mX += 40.0f * reach;
+                               p.mTurn[kHumanLeftArm].mZ *= 1.0f - reach;
+                               p.mTurn[kHumanLeftForearm].mX -= 50.0f * reach;
+                           }};
+const ClipShape kRoll = {30,
+                         false,
+                         kHumanRollStep,
+                         joined({{kHumanHips, kHumanSpine}, kLegJoints, kArmJoints}),
+                         true,
+                         [](f32 t, HumanPose& p) {
+                             // Down into a tuck leaning forward and up again.
+                             const f32 tuck = std::sin(kZePi * t);
+                             foldedLegs(p, tuck);
+                             p.mTurn[kHumanHips].mX = 70.0f * tuck;
+                             p.mTurn[kHumanRightArm].mX = p.mTurn[kHumanLeftArm].mX = -60.0f * tuck;
+                         }};
+/// Lying on the back: the hips turned flat, the body dropped to the ground.
+void lyingPose(HumanPose& p, f32 amount) {
+    p.mTurn[kHumanHips].mX = -90.0f * amount;
+    p.mHipsDrop = 83.0f * amount;
+    p.mTurn[kHumanRightArm].mZ = -30.0f * amount;
+    p.mTurn[kHumanLeftArm].mZ = 30.0f * amount;
+}
+const ClipShape kKnockDown = {30,   false,
+                              0.0f, joined({{kHumanHips}, kArmJoints}),
+                              true, [](f32 t, HumanPose& p) { lyingPose(p, std::min(1.0f, 1.5f * t)); }};
+const ClipShape kGetUp = {40,
+                          false,
+                          0.0f,
+                          joined({{kHumanHips, kHumanSpine}, kLegJoints, kArmJoints}),
+                          true,
+                          [](f32 t, HumanPose& p) {
+                              lyingPose(p, 1.0f - t);
+                              foldedLegs(p, std::sin(kZePi * t) * 0.8f);
+                              p.mHipsDrop = std::max(p.mHipsDrop, 83.0f * (1.0f - t));
+                          }};
+
 /// The clip of a shape: one frame-sampled rotation track per joint it moves, the hips' height when it
 /// drops them, and the root's travel when it walks.
 motion_file::EntryDesc clipEntry(const ClipShape& shape) {
@@ -243,7 +293,8 @@ struct ClipRole {
 };
 
 /// Bank 0: the stand, walk and run with their second and upper sets, quick and in-place turns, the jumps
-/// (takeoff, air, landing; the heavy weapon's too) and the upper-body aim poses of layer 1.
+/// (takeoff, air, landing; the heavy weapon's too), the roll, the fire and reload layers, the knock-down and
+/// the get-up, and the upper-body aim poses of layer 1.
 const std::vector<ClipRole> kMainRoles = {
     {&kStand, {0, 1, 2}},
     {&kWalk, {4, 5, 6, 26, 27, 28}},
@@ -254,11 +305,21 @@ const std::vector<ClipRole> kMainRoles = {
     {&kTakeOff, {16, 18, 227}},
     {&kAir, {19, 23, 228}},
     {&kLand, {20, 24, 229}},
+    {&kRoll, {42}},
+    // The upper-body fire layers of the machine gun and the other long guns, and their reloads.
+    {&kFire, {48, 49, 50, 51, 52, 54,  55,  56,  57,  58,  76,  77,  78,  79,  80,
+              81, 82, 83, 84, 85, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154}},
+    {&kReload,
+     {53, 59, 60, 61, 62, 63, 86, 88, 94, 95, 130, 131, 132, 133, 138, 139, 140, 141, 142, 143, 194, 195}},
+    {&kKnockDown, {114, 115}},
+    {&kGetUp, {116, 117}},
     {&kAim, {240, 241, 242, 243, 244, 245, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255}},
 };
-/// Bank 1: crouched stand, walk and run; the rest of the bank crouches still, its last rows aiming.
+/// Bank 1: crouched stand, walk and run and the crouched get-up; the rest of the bank crouches still, its
+/// last rows aiming.
 const std::vector<ClipRole> kCrouchRoles = {
     {&kCrouchWalk, {4, 5, 6}},
+    {&kGetUp, {117}},
     {&kCrouchRun, {8, 9, 10}},
     {&kAim, {224, 226, 233, 250, 251, 252, 253, 254, 255}},
 };

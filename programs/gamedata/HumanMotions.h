@@ -41,6 +41,7 @@ constexpr f32 kHumanWalkStep = 2.5f;
 constexpr f32 kHumanRunStep = 7.0f;
 constexpr f32 kHumanCrouchWalkStep = 1.5f;
 constexpr f32 kHumanCrouchRunStep = 3.5f;
+constexpr f32 kHumanRollStep = 4.0f;
 
 /// The motion banks of the shared human set and of the soldiers: 0 (gaits, jumps, turns and the upper-body
 /// layers), 1 (the crouch), 2 (the aim layers), 3 (the enemy soldier's own actions, each a short still

@@ -124,11 +124,12 @@ TEST(CharacterData, theSoldiersFigureHoldsEveryJointTheCodeAsksForInOnePaletteIn
         EXPECT_LE(index, primitive.mLastVertex);
 }
 
-TEST(CharacterData, eachMotionBankHasAClipForEveryNumberAndTheGaitsMoveOnlyThroughTheirRootTrack) {
+TEST(CharacterData, eachMotionBankHasAClipForEveryNumberAndTheGaitsAndTheRollMoveOnlyThroughTheirRootTrack) {
     SoldierFiles files;
     const struct {
         const char* mpPath;
         std::vector<std::pair<u32, f32>> mGaits;  // clip, root travel per frame
+        u32 mRoll;                                // the clip that moves once without looping, or none
     } banks[] = {{cHumanFiles::kHm00Motion,
                   {{4, kHumanWalkStep},
                    {5, kHumanWalkStep},
@@ -141,16 +142,19 @@ TEST(CharacterData, eachMotionBankHasAClipForEveryNumberAndTheGaitsMoveOnlyThrou
                    {10, kHumanRunStep},
                    {29, kHumanRunStep},
                    {30, kHumanRunStep},
-                   {31, kHumanRunStep}}},
+                   {31, kHumanRunStep},
+                   {42, kHumanRollStep}},
+                  42},
                  {cHumanFiles::kMotionPaths[0],
                   {{4, kHumanCrouchWalkStep},
                    {5, kHumanCrouchWalkStep},
                    {6, kHumanCrouchWalkStep},
                    {8, kHumanCrouchRunStep},
                    {9, kHumanCrouchRunStep},
-                   {10, kHumanCrouchRunStep}}},
-                 {cHumanFiles::kMotionPaths[1], {}},
-                 {cHumanFiles::kMotionPaths[2], {}}};
+                   {10, kHumanCrouchRunStep}},
+                  kHumanBankClipNum},
+                 {cHumanFiles::kMotionPaths[1], {}, kHumanBankClipNum},
+                 {cHumanFiles::kMotionPaths[2], {}, kHumanBankClipNum}};
     for (const auto& bank : banks) {
         SCOPED_TRACE(bank.mpPath);
         auto* list = new rMotionList;
@@ -176,7 +180,8 @@ TEST(CharacterData, eachMotionBankHasAClipForEveryNumberAndTheGaitsMoveOnlyThrou
                 continue;
             }
             EXPECT_EQ(rootTracks, 1u) << i;
-            EXPECT_EQ(clip->getLoopFrame(), 0) << i << " loops";
+            EXPECT_EQ(clip->getLoopFrame(), i == bank.mRoll ? -1 : 0)
+                << i << (i == bank.mRoll ? " once" : " loops");
             EXPECT_FLOAT_EQ(clip->mpHeader->mBaseTrans[2], gait->second * f32(clip->getFrameNum())) << i;
         }
         list->release();
