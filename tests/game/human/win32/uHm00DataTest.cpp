@@ -9,10 +9,15 @@
 #include "uWp00.h"
 #include "uWp01.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 class Hm00DataTest : public OmTestRig {
 protected:
+    static constexpr u32 kMuzzleEffectLine = 18;     // where weapons' muzzle effects spawn
+    static constexpr u32 kMuzzleFlash = 0x0200003E;  // the machine gun's
+
     void SetUp() override {
         OmTestRig::SetUp();
         mpMain->setDelta(1.0f);
@@ -91,4 +96,23 @@ TEST_F(Hm00DataTest, theEnemySoldierBindsItsOwnFilesWithTheSharedSetOnItsFirstFr
     for (u32 bank : {0u, 1u, 2u, 3u, 8u})
         EXPECT_NE(enemy->getMotionList(bank), nullptr) << "bank " << bank;
     EXPECT_TRUE(holdsEffectArchives(uHm40::sResMan, 3));
+}
+
+TEST_F(Hm00DataTest, theSoldiersMachineGunFiresWithItsShotSoundAndItsMuzzleEffects) {
+    uHm00* unit = soldier();
+    auto* gun = new uWp01;
+    unit->equipWeapon(gun, 0);
+    frame(3);
+    ASSERT_EQ(gun->getState(), cUnit::StateAlive);
+    takeSounds();
+    takeEffects(kMuzzleEffectLine);
+    gun->fire();
+    bool shotSound = false;
+    for (const auto& [request, number] : takeSounds())
+        shotSound = shotSound || request == uWp01::sResMan.getSound(0);
+    EXPECT_TRUE(shotSound) << "the bullet made and a request of the gun's own bank played";
+    gun->fireMuzzle();
+    const std::vector<std::string> muzzle = takeEffects(kMuzzleEffectLine);
+    EXPECT_NE(std::find(muzzle.begin(), muzzle.end(), effectFile(kMuzzleFlash)), muzzle.end())
+        << "the flash's list, found in its archive";
 }
