@@ -35,7 +35,7 @@ constexpr u8 kFreeAction = 18;
 constexpr u8 kDyingHold = 18;
 
 constexpr const char* const (&kMotions)[2] = cHumanFiles::kHm40Motions;
-constexpr const char* kNoCollision = "collision\\hm\\hm00\\hm00";
+constexpr const char* kNoCollision = cHumanFiles::kHm00Collision;  // the soldiers' push-apart data
 
 constexpr const char* kVoices42[] = {
     "HM_VOICE\\HM4200_VOICE\\HM4200_VOICE", "HM_VOICE\\HM4201_VOICE\\HM4201_VOICE",

@@ -2,6 +2,7 @@
 // The on-foot human: the fighter base of every soldier, with its shared resource set, its six modes and
 // their action tables, the crouch collision, the primary weapon's attachment and the online spawn
 // protection.
+#include "HumanFiles.h"
 #include "cCharParam.h"
 #include "uFighter.h"
 
@@ -22,8 +23,8 @@ public:
     static constexpr u8 kCategoryTurn = 4;
     static constexpr u8 kCategoryRun = 9;
     static constexpr u8 kDamageCategory = 7;
-    static constexpr const char* kMotion = "motion\\hm\\hm00\\hm00_motion";
-    static constexpr const char* kCollision = "collision\\hm\\hm00\\hm00";
+    static constexpr const char* kMotion = cHumanFiles::kHm00Motion;
+    static constexpr const char* kCollision = cHumanFiles::kHm00Collision;
     static constexpr u32 kEffectGroup = 18;
     static constexpr u32 kSoundSlotCommon = 3;
     static constexpr u32 kFlag0Dying = 1u << 2;
