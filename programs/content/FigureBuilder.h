@@ -1,6 +1,6 @@
 #pragma once
-// Skinned low-polygon models made of coloured boxes: a skeleton whose joint numbers are its indices, each
-// box bound whole to one joint, in one palette, with vertex colours.
+// Skinned low-polygon models made of coloured boxes and faces: a skeleton whose joint numbers are its
+// indices, each box or face bound whole to one joint, in one palette, with vertex colours.
 #include "ModelBuilder.h"
 #include "ZeVector.h"
 
@@ -16,19 +16,30 @@ struct FigureJoint {
     ZeVector3 mPos;
 };
 
-/// A box of half extents `mHalf` around `mCentre` (model space) that moves with `mJoint`.
+/// A box of half extents `mHalf` around `mCentre` (model space) that moves with `mJoint`, in mesh part
+/// `mPart`.
 struct FigureBox {
     u8 mJoint = 0;
     ZeVector3 mCentre;
     ZeVector3 mHalf;
     u32 mColour = 0xFFFFFF;  // 0xRRGGBB
+    u16 mPart = 0;
+};
+
+/// A flat face of four corners (model space) seen from outside in the order lower left, lower right, upper
+/// left, upper right; a triangle repeats its upper corner.
+struct FigureQuad {
+    u8 mJoint = 0;
+    ZeVector3 mCorner[4];
+    u32 mColour = 0xFFFFFF;  // 0xRRGGBB
+    u16 mPart = 0;
 };
 
 struct FigureDesc {
     std::vector<FigureJoint> mJoints;  // at most 32, the palette's size
     std::vector<FigureBox> mBoxes;
-    u16 mPart = 0;
-    u32 mTechnique = 0;  // the material's technique hash
+    std::vector<FigureQuad> mQuads;  // after the boxes' faces
+    u32 mTechnique = 0;              // the material's technique hash
 };
 
 /// The vertex kind with one palette of four joints per vertex and a vertex colour.
@@ -39,9 +50,9 @@ inline u8 unitByte(f32 v) { return u8(std::lround(std::clamp(v * 0.5f + 0.5f, 0.
 
 inline s16 snorm(f32 v) { return s16(std::lround(std::clamp(v, 0.0f, 1.0f) * 32767.0f)); }
 
-/// The model of the description: its joints with their bind matrices, one primitive of every box as a
-/// triangle strip, each face's corners in the order (lower left, lower right, upper left, upper right) seen
-/// from outside.
+/// The model of the description: its joints with their bind matrices, one primitive per mesh part of the
+/// faces of its boxes and its faces as a triangle strip, each face's corners in the order (lower left,
+/// lower right, upper left, upper right) seen from outside, with one bound record per joint it moves with.
 inline ModelDesc buildFigure(const FigureDesc& d) {
     ModelDesc m;
     cModelData::Palette palette = {};
@@ -68,14 +79,32 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
     if (palette.mJointNum)
         m.mPalettes.push_back(palette);
 
-    ZeVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    // Each box face: its outward normal and an upward axis on it; right = up x normal.
+    static const ZeVector3 kFaces[6][2] = {{{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
+                                           {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}},
+                                           {{0, 1, 0}, {0, 0, -1}}, {{0, -1, 0}, {0, 0, 1}}};
+    std::vector<FigureQuad> quads;
     for (const FigureBox& box : d.mBoxes) {
-        lo = ZeVector3(std::min(lo.x, box.mCentre.x - box.mHalf.x),
-                       std::min(lo.y, box.mCentre.y - box.mHalf.y),
-                       std::min(lo.z, box.mCentre.z - box.mHalf.z));
-        hi = ZeVector3(std::max(hi.x, box.mCentre.x + box.mHalf.x),
-                       std::max(hi.y, box.mCentre.y + box.mHalf.y),
-                       std::max(hi.z, box.mCentre.z + box.mHalf.z));
+        for (const auto& face : kFaces) {
+            const ZeVector3 n = face[0], up = face[1], right = cross(up, n);
+            const auto scaled = [&](const ZeVector3& axis) {
+                return ZeVector3(axis.x * box.mHalf.x, axis.y * box.mHalf.y, axis.z * box.mHalf.z);
+            };
+            const ZeVector3 c = box.mCentre + scaled(n), r = scaled(right), u = scaled(up);
+            quads.push_back(
+                {box.mJoint, {c - r - u, c + r - u, c - r + u, c + r + u}, box.mColour, box.mPart});
+        }
+    }
+    quads.insert(quads.end(), d.mQuads.begin(), d.mQuads.end());
+    std::stable_sort(quads.begin(), quads.end(),
+                     [](const FigureQuad& a, const FigureQuad& b) { return a.mPart < b.mPart; });
+
+    ZeVector3 lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (const FigureQuad& quad : quads) {
+        for (const ZeVector3& p : quad.mCorner) {
+            lo = ZeVector3(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+            hi = ZeVector3(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+        }
     }
     const ZeVector3 size = hi - lo;
     const auto quantise = [&](f32 v, f32 low, f32 extent) {
@@ -95,37 +124,70 @@ inline ModelDesc buildFigure(const FigureDesc& d) {
         out.insert(out.end(), {u8(colour >> 16), u8(colour >> 8), u8(colour), 255});
     };
 
-    // Each face: its outward normal and an upward axis on it; right = up x normal.
-    static const ZeVector3 kFaces[6][2] = {{{0, 0, 1}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}},
-                                           {{1, 0, 0}, {0, 1, 0}},  {{-1, 0, 0}, {0, 1, 0}},
-                                           {{0, 1, 0}, {0, 0, -1}}, {{0, -1, 0}, {0, 0, 1}}};
     u32 vertex = 0;
-    for (const FigureBox& box : d.mBoxes) {
-        for (const auto& face : kFaces) {
-            const ZeVector3 n = face[0], up = face[1], right = cross(up, n);
-            const auto scaled = [&](const ZeVector3& axis) {
-                return ZeVector3(axis.x * box.mHalf.x, axis.y * box.mHalf.y, axis.z * box.mHalf.z);
-            };
-            const ZeVector3 c = box.mCentre + scaled(n), r = scaled(right), u = scaled(up);
-            if (!m.mIndices.empty()) {
+    for (size_t first = 0; first < quads.size();) {
+        size_t end = first;
+        while (end < quads.size() && quads[end].mPart == quads[first].mPart)
+            ++end;
+        const u32 firstIndex = u32(m.mIndices.size()), firstVertex = vertex;
+        // The box of the part's faces around each joint, in that joint's space.
+        std::vector<ZeVector3> jointLo(d.mJoints.size(), ZeVector3(1e30f, 1e30f, 1e30f));
+        std::vector<ZeVector3> jointHi(d.mJoints.size(), ZeVector3(-1e30f, -1e30f, -1e30f));
+        for (size_t q = first; q < end; ++q) {
+            const FigureQuad& quad = quads[q];
+            const ZeVector3 across = quad.mCorner[1] - quad.mCorner[0];
+            const ZeVector3 n = normalize(cross(across, quad.mCorner[2] - quad.mCorner[0]));
+            const ZeVector3 t = normalize(across);
+            if (m.mIndices.size() > firstIndex) {
                 // Degenerate joins; the face starts at an even place, so it keeps the winding.
                 m.mIndices.push_back(m.mIndices.back());
                 m.mIndices.push_back(u16(vertex));
             }
-            for (const ZeVector3& corner : {c - r - u, c + r - u, c - r + u, c + r + u}) {
-                putVertex(corner, n, right, box.mJoint, box.mColour);
+            for (const ZeVector3& corner : quad.mCorner) {
+                putVertex(corner, n, t, quad.mJoint, quad.mColour);
                 m.mIndices.push_back(u16(vertex++));
+                if (quad.mJoint < d.mJoints.size()) {
+                    const ZeVector3 local = corner - d.mJoints[quad.mJoint].mPos;
+                    ZeVector3& a = jointLo[quad.mJoint];
+                    ZeVector3& b = jointHi[quad.mJoint];
+                    a = ZeVector3(std::min(a.x, local.x), std::min(a.y, local.y), std::min(a.z, local.z));
+                    b = ZeVector3(std::max(b.x, local.x), std::max(b.y, local.y), std::max(b.z, local.z));
+                }
             }
             m.mPolygonNum += 2;
         }
+        u8 boundNum = 0;
+        for (size_t j = 0; j < d.mJoints.size(); ++j) {
+            if (jointLo[j].x > jointHi[j].x)
+                continue;
+            cModelData::Bound bound = {};
+            bound.mJoint = u32(j);
+            const ZeVector3 middle = (jointLo[j] + jointHi[j]) * 0.5f,
+                            half = (jointHi[j] - jointLo[j]) * 0.5f;
+            const f32 boundSphere[4] = {middle.x, middle.y, middle.z, length(half)};
+            std::copy(boundSphere, boundSphere + 4, bound.mSphere);
+            const f32 low[3] = {jointLo[j].x, jointLo[j].y, jointLo[j].z};
+            const f32 high[3] = {jointHi[j].x, jointHi[j].y, jointHi[j].z};
+            std::copy(low, low + 3, bound.mMin);
+            std::copy(high, high + 3, bound.mMax);
+            for (u32 axis = 0; axis < 3; ++axis)
+                bound.mObb[axis][axis] = 1.0f;
+            bound.mObb[3][0] = middle.x, bound.mObb[3][1] = middle.y, bound.mObb[3][2] = middle.z;
+            bound.mObb[3][3] = 1.0f;
+            bound.mExtent[0] = half.x, bound.mExtent[1] = half.y, bound.mExtent[2] = half.z;
+            m.mBounds.push_back(bound);
+            ++boundNum;
+        }
+        cModelData::Primitive primitive =
+            modelPrimitive(quads[first].mPart, 0, firstIndex, u32(m.mIndices.size()) - firstIndex,
+                           u16(firstVertex), u16(vertex - 1), boundNum);
+        primitive.mStride[0] = kFigureStride;
+        primitive.mFlags = 0x60;  // casts and receives shadows
+        m.mPrimitives.push_back(primitive);
+        first = end;
     }
     m.mVertexNum = vertex;
     m.mMaterials.push_back(modelMaterial(d.mTechnique, kFigureVertexKind, kFigureVertexKind));
-    cModelData::Primitive primitive =
-        modelPrimitive(d.mPart, 0, 0, u32(m.mIndices.size()), 0, u16(vertex ? vertex - 1 : 0));
-    primitive.mStride[0] = kFigureStride;
-    primitive.mFlags = 0x60;  // casts and receives shadows
-    m.mPrimitives.push_back(primitive);
 
     const ZeVector3 centre = (lo + hi) * 0.5f;
     const f32 sphere[4] = {centre.x, centre.y, centre.z, length(size) * 0.5f};

@@ -4,6 +4,7 @@
 #include "ScreenData.h"
 #include "ShaderPackageBuilder.h"
 #include "ShaderPackageBuilderDx9.h"
+#include "StageData.h"
 #include "SystemTextures.h"
 #include "WeaponData.h"
 #include "ZeMemoryStream.h"
@@ -218,6 +219,8 @@ bool gameDataFiles(DataFlavour flavour, const std::string& gameShaders, const st
     for (DataFile& file : weaponFiles())
         files.push_back(std::move(file));
     for (DataFile& file : enemySoldierFiles())
+        files.push_back(std::move(file));
+    for (DataFile& file : stageFiles())
         files.push_back(std::move(file));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "GameData.h"
 #include "CharacterData.h"
 #include "ScreenData.h"
+#include "StageData.h"
 #include "WeaponData.h"
 #include "ZeMemoryStream.h"
 #include "cMessageSet.h"
@@ -81,6 +82,8 @@ TEST(GameData, theFilesAreTheSameOnEveryRunAndAsInstalledInTheirProgramsFolder) 
         for (const DataFile& file : weaponFiles())
             paths.push_back(file.mPath);
         for (const DataFile& file : enemySoldierFiles())
+            paths.push_back(file.mPath);
+        for (const DataFile& file : stageFiles())
             paths.push_back(file.mPath);
         ASSERT_EQ(files.size(), paths.size());
         for (size_t i = 0; i < files.size(); ++i) {

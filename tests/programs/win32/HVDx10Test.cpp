@@ -22,40 +22,6 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-/// The window's client area as the screen shows it: 0x00RRGGBB per pixel, rows from the top.
-std::vector<uint32_t> grabClient(HWND window, int& width, int& height) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    width = client.right;
-    height = client.bottom;
-    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-    if (pixels.empty())
-        return pixels;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    SelectObject(memory, old);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
-    // The fourth byte is not the screen's: some displays fill it.
-    for (uint32_t& pixel : pixels)
-        pixel &= 0xFFFFFF;
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
 /// Junk, but not a UTF-16 byte-order mark, which would make the settings store read the file as UTF-16;
 /// only "FullScreen=OFF" reads as meant, so that the frames show in a window.
 std::string garbageSettings() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -159,6 +160,83 @@ inline std::vector<uint32_t> sampleClient(HWND window, int x, int y, int w, int 
     }
     ReleaseDC(nullptr, screen);
     return pixels;
+}
+
+/// The window's client area as the screen shows it: 0x00RRGGBB per pixel, rows from the top.
+inline std::vector<uint32_t> grabClient(HWND window, int& width, int& height) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    width = client.right;
+    height = client.bottom;
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    if (pixels.empty())
+        return pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    GetDIBits(memory, bitmap, 0, UINT(height), pixels.data(), &info, DIB_RGB_COLORS);
+    // The fourth byte is not the screen's: some displays fill it.
+    for (uint32_t& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+/// Writes a picture of `width` x `height` pixels (0x00RRGGBB, rows from the top) to `path` as a PNG file of
+/// 8-bit RGB; false when it cannot be written.
+inline bool writePng(const std::filesystem::path& path, const std::vector<uint32_t>& pixels, int width,
+                     int height) {
+    if (width <= 0 || height <= 0 || pixels.size() != size_t(width) * size_t(height))
+        return false;
+    std::vector<uint8_t> raw;
+    raw.reserve(size_t(height) * (size_t(width) * 3 + 1));
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // no filter
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+            raw.insert(raw.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p)});
+        }
+    }
+    uLongf packedSize = compressBound(uLong(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 9) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+    std::string file("\x89PNG\r\n\x1A\n", 8);
+    const auto putWord = [](std::string& out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += char(v >> shift);
+    };
+    const auto chunk = [&](const char* type, const std::string& data) {
+        putWord(file, uint32_t(data.size()));
+        const std::string body = std::string(type, 4) + data;
+        file += body;
+        putWord(file, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+    };
+    std::string header;
+    putWord(header, uint32_t(width));
+    putWord(header, uint32_t(height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+    chunk("IHDR", header);
+    chunk("IDAT", std::string(packed.begin(), packed.end()));
+    chunk("IEND", "");
+    std::ofstream out(path, std::ios::binary);
+    out << file;
+    return bool(out);
 }
 
 /// Main-loop turns a key is held and then left released: each turn answers one message and lets a frame

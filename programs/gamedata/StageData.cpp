@@ -1,0 +1,656 @@
+#include "StageData.h"
+
+#include "GameFiles.h"
+#include "SbcBuilder.h"
+#include "ZeClassInfo.h"
+#include "cPhysicsPack.h"
+#include "cTextureWriter.h"
+#include "rAreaHitLayout.h"
+#include "rObjSet.h"
+#include "rRouteNode.h"
+#include "rSceneBoxLayout.h"
+#include "rScheduler.h"
+#include "rSchedulerWriter.h"
+#include "rScrList.h"
+#include "rSoundRequest.h"
+#include "rSoundSeg.h"
+#include "rTexture.h"
+#include "sResource.h"
+#include "sShader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kStageModel = "scr\\stage2\\s223\\s223";
+constexpr const char* kSkyModel = "scr\\stage2\\s223\\s223sky";
+constexpr const char* kSkyTexture = "scr\\stage2\\s223\\s223sky_BM";
+constexpr const char* kStageLayout = "tool\\mission00\\s223";  // script list, trigger areas, scene boxes
+constexpr const char* kStageBank = "ST\\ST_0223\\ST_0223";
+
+/// The attribute of every stage triangle: a bit that both the characters' mask (0x18F400) and the foot and
+/// ground probes' (0x63000) take.
+constexpr u32 kStageAttr = 0x1000;
+constexpr f32 kTile = 500.0f;
+constexpr f32 kWallHeight = 700.0f, kWallThick = 200.0f;
+// The pit, its floor above the stage's lowest floor height of -434, and the ramp up out of it along +z.
+constexpr f32 kPitMinX = 1500.0f, kPitMaxX = 3500.0f, kPitMinZ = -500.0f, kPitMaxZ = 1500.0f;
+constexpr f32 kPitFloor = -400.0f, kPitRampZ = 500.0f;
+// The raised block and the goal's platform.
+constexpr f32 kBlockTop = 300.0f, kPlatformTop = 150.0f;
+
+// Colours (0xRRGGBB): two grasses, concrete, dark concrete, earth, wood and the ramps' steel.
+constexpr u32 kGrassA = 0x6E8A3E, kGrassB = 0x5F7A34, kConcrete = 0x9A968C, kConcreteDark = 0x6C6A64,
+              kEarth = 0x7A5C3A, kWood = 0x8C6238, kSteel = 0x5A6470, kGoalPaint = 0xC8A030;
+
+struct StageSolid {
+    ZeVector3 mMin, mMax;
+    u32 mColour;
+};
+
+/// The solids standing on the ground: the walls around the yard, the raised block, the goal's platform, the
+/// low walls and crates that give cover, and two pillars.
+constexpr StageSolid kSolids[] = {
+    {{kStageMinX - kWallThick, 0, kStageMinZ - kWallThick},
+     {kStageMaxX + kWallThick, kWallHeight, kStageMinZ},
+     kConcrete},
+    {{kStageMinX - kWallThick, 0, kStageMaxZ},
+     {kStageMaxX + kWallThick, kWallHeight, kStageMaxZ + kWallThick},
+     kConcrete},
+    {{kStageMinX - kWallThick, 0, kStageMinZ}, {kStageMinX, kWallHeight, kStageMaxZ}, kConcrete},
+    {{kStageMaxX, 0, kStageMinZ}, {kStageMaxX + kWallThick, kWallHeight, kStageMaxZ}, kConcrete},
+    {{-3500, 0, 1000}, {-1500, kBlockTop, 2500}, kConcreteDark},
+    {{-1000, 0, 4800}, {1000, kPlatformTop, 5800}, kConcreteDark},
+    {{-2200, 0, -1500}, {-1200, 120, -1440}, kConcrete},
+    {{1200, 0, -2200}, {2200, 120, -2140}, kConcrete},
+    {{1800, 0, 2800}, {2800, 120, 2860}, kConcrete},
+    {{-1300, 0, 3000}, {-1240, 120, 4000}, kConcrete},
+    {{-660, 0, 140}, {-540, 120, 260}, kWood},
+    {{2440, 0, 3440}, {2560, 120, 3560}, kWood},
+    {{-3060, 0, -2560}, {-2940, 120, -2440}, kWood},
+    {{-3060, 0, -2440}, {-2940, 240, -2320}, kWood},
+    {{2940, 0, 4740}, {3060, 120, 4860}, kWood},
+    {{-2675, 0, 4125}, {-2525, 600, 4275}, kConcreteDark},
+    {{2525, 0, 4125}, {2675, 600, 4275}, kConcreteDark},
+};
+
+/// A ramp over x from `mMinX` to `mMaxX` whose surface runs from height `mLowY` at z `mLowZ` to `mHighY` at
+/// `mHighZ`, standing on `mBaseY`; without sides it lies between walls of its own.
+struct StageRamp {
+    f32 mMinX, mMaxX, mLowZ, mHighZ, mLowY, mHighY, mBaseY;
+    bool mHasSides;
+};
+
+constexpr StageRamp kRamps[] = {
+    {kPitMinX, kPitMaxX, kPitRampZ, kPitMaxZ, kPitFloor, 0, kPitFloor, false},
+    {-3500, -2500, 3700, 2500, 0, kBlockTop, 0, true},
+    {-600, 600, 4000, 4800, 0, kPlatformTop, 0, true},
+};
+
+/// Whether the ground tile with its lower corner at (x, z) lies in the pit.
+bool isPitTile(f32 x, f32 z) { return x >= kPitMinX && x < kPitMaxX && z >= kPitMinZ && z < kPitMaxZ; }
+
+void addBoxFaces(std::vector<StageFace>& faces, const ZeVector3& lo, const ZeVector3& hi, u32 colour) {
+    const f32 x0 = lo.x, y0 = lo.y, z0 = lo.z, x1 = hi.x, y1 = hi.y, z1 = hi.z;
+    faces.push_back({{{x0, y1, z1}, {x1, y1, z1}, {x0, y1, z0}, {x1, y1, z0}}, colour});  // top
+    faces.push_back({{{x0, y0, z1}, {x1, y0, z1}, {x0, y1, z1}, {x1, y1, z1}}, colour});  // +z
+    faces.push_back({{{x1, y0, z0}, {x0, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}, colour});  // -z
+    faces.push_back({{{x1, y0, z1}, {x1, y0, z0}, {x1, y1, z1}, {x1, y1, z0}}, colour});  // +x
+    faces.push_back({{{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z0}, {x0, y1, z1}}, colour});  // -x
+}
+
+void addRampFaces(std::vector<StageFace>& faces, const StageRamp& r) {
+    // The surface from its +z edge to its -z edge, whichever end is high.
+    const bool risesToZ = r.mHighZ > r.mLowZ;
+    const f32 z0 = std::min(r.mLowZ, r.mHighZ), z1 = std::max(r.mLowZ, r.mHighZ);
+    const f32 y0 = risesToZ ? r.mLowY : r.mHighY, y1 = risesToZ ? r.mHighY : r.mLowY;
+    faces.push_back({{{r.mMinX, y1, z1}, {r.mMaxX, y1, z1}, {r.mMinX, y0, z0}, {r.mMaxX, y0, z0}}, kSteel});
+    if (!r.mHasSides)
+        return;
+    const f32 b = r.mBaseY;
+    faces.push_back({{{r.mMinX, b, z0}, {r.mMinX, b, z1}, {r.mMinX, y0, z0}, {r.mMinX, y1, z1}}, kSteel});
+    faces.push_back({{{r.mMaxX, b, z1}, {r.mMaxX, b, z0}, {r.mMaxX, y1, z1}, {r.mMaxX, y0, z0}}, kSteel});
+    // The end that stands above the ground.
+    const f32 highZ = r.mHighZ, highY = r.mHighY;
+    if (risesToZ)
+        faces.push_back(
+            {{{r.mMinX, b, highZ}, {r.mMaxX, b, highZ}, {r.mMinX, highY, highZ}, {r.mMaxX, highY, highZ}},
+             kSteel});
+    else
+        faces.push_back(
+            {{{r.mMaxX, b, highZ}, {r.mMinX, b, highZ}, {r.mMaxX, highY, highZ}, {r.mMinX, highY, highZ}},
+             kSteel});
+}
+
+/// Twice the area of the triangle (a, b, c).
+f32 doubleArea(const ZeVector3& a, const ZeVector3& b, const ZeVector3& c) {
+    return length(cross(b - a, c - a));
+}
+
+/// The face's two triangles (lower left, lower right, upper right) and (lower left, upper right, upper
+/// left), outward by (B - A) x (C - B), leaving out those without area.
+template <class Emit>
+void forEachTriangle(const StageFace& face, Emit emit) {
+    const ZeVector3* c = face.mCorner;
+    if (doubleArea(c[0], c[1], c[3]) > 1.0f)
+        emit(c[0], c[1], c[3]);
+    if (doubleArea(c[0], c[3], c[2]) > 1.0f)
+        emit(c[0], c[3], c[2]);
+}
+
+std::vector<u8> asBytes(const std::string& text) { return std::vector<u8>(text.begin(), text.end()); }
+
+/// The stage model: one joint at the origin, every face in its colour.
+DataFile stageModel(const std::vector<StageFace>& faces) {
+    figure_file::FigureDesc d;
+    d.mJoints = {{0xFF, {0, 0, 0}}};
+    for (const StageFace& face : faces)
+        d.mQuads.push_back(
+            {0, {face.mCorner[0], face.mCorner[1], face.mCorner[2], face.mCorner[3]}, face.mColour});
+    return figureFile(kStageModel, d);
+}
+
+/// An IEEE half of `v` (0 to 65504, no denormals), as the sky's texture coordinates are stored.
+u16 halfOf(f32 v) {
+    if (v <= 0.0f)
+        return 0;
+    u32 bits;
+    std::memcpy(&bits, &v, 4);
+    const s32 exponent = s32((bits >> 23) & 0xFF) - 127 + 15;
+    if (exponent <= 0)
+        return 0;
+    return u16(u32(exponent) << 10 | ((bits >> 13) & 0x3FF));
+}
+
+/// The sky: a box 60 km wide around the yard seen from inside, its sides running from the zenith's blue
+/// down to the pale horizon of a gradient texture, the models' vertex without joints.
+std::vector<DataFile> skyFiles() {
+    constexpr u32 kWidth = 4, kHeight = 32;
+    std::vector<u8> texels(kWidth * kHeight * 4);
+    for (u32 y = 0; y < kHeight; ++y) {
+        const f32 t = f32(y) / f32(kHeight - 1);  // 0 at the top
+        const u8 r = u8(70 + 150 * t), g = u8(110 + 115 * t), b = u8(190 + 45 * t);
+        for (u32 x = 0; x < kWidth; ++x) {
+            u8* texel = &texels[(y * kWidth + x) * 4];
+            texel[0] = b, texel[1] = g, texel[2] = r, texel[3] = 255;
+        }
+    }
+    cTextureWriter writer(rTexture::Kind2D, 21, kWidth, kHeight, 1, 1);
+    writer.setLevel(0, 0, texels.data(), u32(texels.size()));
+
+    constexpr f32 kHalf = 30000.0f, kCentreZ = 1000.0f;
+    ModelDesc m;
+    const auto put = [&](const ZeVector3& p, const ZeVector3& n, f32 v) {
+        std::vector<u8>& out = m.mVertex[0];
+        const f32 position[3] = {p.x, p.y, p.z};
+        const u8* bytes = reinterpret_cast<const u8*>(position);
+        out.insert(out.end(), bytes, bytes + sizeof(position));
+        out.insert(out.end(),
+                   {figure_file::unitByte(n.x), figure_file::unitByte(n.y), figure_file::unitByte(n.z), 255});
+        out.insert(out.end(), {255, 128, 128, 255});  // tangent along +x
+        const u16 coordinates[6] = {halfOf(0.5f), halfOf(v), 0, 0, 0, 0};
+        bytes = reinterpret_cast<const u8*>(coordinates);
+        out.insert(out.end(), bytes, bytes + sizeof(coordinates));
+        m.mVertex[1].insert(m.mVertex[1].end(), {0, 0, 0, 0});
+    };
+    // Four walls from the zenith's row at their tops to the horizon's at ground level, a lid above and a
+    // floor below, each seen from inside.
+    const f32 lo = -kHalf, hi = kHalf, top = kHalf, low = -2000.0f;
+    const ZeVector3 corners[4] = {
+        {lo, 0, lo + kCentreZ}, {hi, 0, lo + kCentreZ}, {hi, 0, hi + kCentreZ}, {lo, 0, hi + kCentreZ}};
+    u32 vertex = 0;
+    const auto strip = [&](const ZeVector3 quad[4], f32 vLow, f32 vHigh) {
+        const ZeVector3 n = normalize(cross(quad[1] - quad[0], quad[2] - quad[0]));
+        if (!m.mIndices.empty()) {
+            m.mIndices.push_back(m.mIndices.back());
+            m.mIndices.push_back(u16(vertex));
+        }
+        const f32 v[4] = {vLow, vLow, vHigh, vHigh};
+        for (u32 i = 0; i < 4; ++i) {
+            put(quad[i], n, v[i]);
+            m.mIndices.push_back(u16(vertex++));
+        }
+        m.mPolygonNum += 2;
+    };
+    for (u32 side = 0; side < 4; ++side) {
+        const ZeVector3 a = corners[side], b = corners[(side + 1) % 4];
+        const ZeVector3 quad[4] = {a + ZeVector3(0, low, 0), b + ZeVector3(0, low, 0),
+                                   a + ZeVector3(0, top, 0), b + ZeVector3(0, top, 0)};
+        strip(quad, 1.0f, 0.0f);
+    }
+    const ZeVector3 lid[4] = {corners[0] + ZeVector3(0, top, 0), corners[1] + ZeVector3(0, top, 0),
+                              corners[3] + ZeVector3(0, top, 0), corners[2] + ZeVector3(0, top, 0)};
+    strip(lid, 0.0f, 0.0f);
+    const ZeVector3 floor[4] = {corners[3] + ZeVector3(0, low, 0), corners[2] + ZeVector3(0, low, 0),
+                                corners[0] + ZeVector3(0, low, 0), corners[1] + ZeVector3(0, low, 0)};
+    strip(floor, 1.0f, 1.0f);
+    m.mVertexNum = vertex;
+    m.mTextures = {kSkyTexture};
+    constexpr u32 kSkyVertexKind = 2;
+    m.mMaterials.push_back(
+        modelMaterial(sShader::hashName("tCvMaterialStandard"), kSkyVertexKind, kSkyVertexKind, {1}));
+    cModelData::Bound bound = {};
+    const f32 boundSphere[4] = {0, 0, kCentreZ, kHalf * 1.8f};
+    std::copy(boundSphere, boundSphere + 4, bound.mSphere);
+    const f32 boundMin[3] = {lo, low, lo + kCentreZ}, boundMax[3] = {hi, top, hi + kCentreZ};
+    std::copy(boundMin, boundMin + 3, bound.mMin);
+    std::copy(boundMax, boundMax + 3, bound.mMax);
+    for (u32 axis = 0; axis < 3; ++axis) {
+        bound.mObb[axis][axis] = 1.0f;
+        bound.mExtent[axis] = (boundMax[axis] - boundMin[axis]) * 0.5f;
+        bound.mObb[3][axis] = (boundMax[axis] + boundMin[axis]) * 0.5f;
+    }
+    bound.mObb[3][3] = 1.0f;
+    m.mBounds.push_back(bound);
+    cModelData::Primitive primitive = modelPrimitive(0, 0, 0, u32(m.mIndices.size()), 0, u16(vertex - 1), 1);
+    primitive.mStride[0] = 32;
+    primitive.mStride[1] = 4;
+    m.mPrimitives.push_back(primitive);
+    std::copy(boundSphere, boundSphere + 4, m.mSphere);
+    std::copy(boundMin, boundMin + 3, m.mBoxMin);
+    std::copy(boundMax, boundMax + 3, m.mBoxMax);
+    m.mLightGroup = 1;
+    return {{nativeDataPath(kSkyModel, "mod"), asBytes(buildModel(m))},
+            {nativeDataPath(kSkyTexture, "tex"), writer.bytes()}};
+}
+
+/// The static collision of every face, one part per 500 triangles.
+DataFile stageCollision(const std::vector<StageFace>& faces) {
+    SbcBuilder builder;
+    u32 inPart = 0;
+    builder.addPart();
+    for (const StageFace& face : faces) {
+        forEachTriangle(face, [&](const ZeVector3& a, const ZeVector3& b, const ZeVector3& c) {
+            if (inPart == 500) {
+                builder.addPart();
+                inPart = 0;
+            }
+            builder.addTriangle(a, b, c, kStageAttr);
+            ++inPart;
+        });
+    }
+    return {nativeDataPath(kStageModel, "sbc"), asBytes(builder.build())};
+}
+
+/// The physics world's stage: one fixed mesh of every face in metres, each triangle of one material.
+std::vector<DataFile> stagePhysics(const std::vector<StageFace>& faces) {
+    std::vector<ZeFloat3> vertices;
+    std::vector<u32> indices;
+    for (const StageFace& face : faces) {
+        forEachTriangle(face, [&](const ZeVector3& a, const ZeVector3& b, const ZeVector3& c) {
+            for (const ZeVector3& p : {a, b, c}) {
+                indices.push_back(u32(vertices.size()));
+                vertices.push_back({p.x * 0.01f, p.y * 0.01f, p.z * 0.01f});
+            }
+        });
+    }
+    const u32 triangles = u32(indices.size() / 3);
+    cPhysicsPackWriter writer;
+    writer.setWorld({{0.0f, -9.8f, 0.0f}, 2000.0f, 0.1f, 4, 1, 1});
+    const u32 mesh = writer.mesh(vertices.data(), u32(vertices.size()), indices.data(), triangles);
+    writer.addBody(writer.addSystem(), {}, mesh);
+    std::vector<u8> materials(triangles * 4);
+    for (u32 i = 0; i < triangles; ++i)
+        materials[i * 4] = 1;
+    return {{nativeDataPath("havokdata\\havs223", "hkx"), writer.finish()},
+            {nativeDataPath("havokdata\\havs223", "hkm"), materials}};
+}
+
+/// The script list: the stage model and sky, the collision, the start, the bounds with the bottom 1000
+/// below the lowest floor, and the stage's bank.
+DataFile scriptList() {
+    rScrList list;
+    list.create();
+    struct Entry {
+        u32 mType;
+        const char* mpName;
+        s32 mPara[4];
+    };
+    const Entry entries[] = {
+        {1, kStageModel, {0, 0, 0, 0}},
+        {1, kSkyModel, {1, 0, 1, 0}},
+        {2, kStageModel, {0, 3, 0, 0}},
+        {5, "", {0, 0, s32(kStageStartZ), 0}},
+        {6, "", {0, 0, 0, 0}},
+        {7, "", {s32(kStageMinX) - 400, -434 - 1000, s32(kStageMinZ) - 400, 0}},
+        {8, "", {s32(kStageMaxX) + 400, 6000, s32(kStageMaxZ) + 400, 0}},
+        {9, kStageBank, {0, 0, 0, 0}},
+    };
+    for (u32 i = 0; i < std::size(entries); ++i) {
+        auto* entry = static_cast<rScrList::ScrListTable*>(list.mScrListTable.get(i));
+        entry->mType = entries[i].mType;
+        entry->mListName.set(entries[i].mpName);
+        entry->mPara1 = entries[i].mPara[0];
+        entry->mPara2 = entries[i].mPara[1];
+        entry->mPara3 = entries[i].mPara[2];
+        entry->mPara4 = entries[i].mPara[3];
+    }
+    return {nativeDataPath(kStageLayout, "rsl"), savedBytes(list, false)};
+}
+
+/// The script timeline: a sun from the upper left behind the start and a sky-and-ground ambient light,
+/// set once at its first frame.
+DataFile lightTimeline() {
+    using W = rSchedulerWriter;
+    W writer;
+    writer.mFrameNum = 1;
+    const auto unitTrack = [&](const char* className) {
+        W::TrackSpec unit;
+        unit.mType = rScheduler::TypeUnit;
+        unit.mLineOrParent = 29;
+        unit.mName = writer.string(className);
+        unit.mClassOrIndex = ZeClassInfo::hashName(className);
+        return writer.add(unit);
+    };
+    const auto vectorTrack = [&](u32 parent, const char* property, u8 type, const ZeVector4& value) {
+        W::TrackSpec track;
+        track.mType = rScheduler::TypeVector;
+        track.mPropertyType = type;
+        track.mLineOrParent = parent;
+        track.mName = writer.string(property);
+        track.mKeys = {{0, rScheduler::ModeStep}};
+        track.mValues = W::values(std::vector<f32>{value.x, value.y, value.z, value.w});
+        writer.add(track);
+    };
+    const ZeVector3 sun = normalize(ZeVector3(-0.35f, 0.8f, -0.5f));
+    const u32 sunTrack = unitTrack("uInfiniteLight");
+    vectorTrack(sunTrack, "mDir", ZeProperty::TypeVector3, {sun.x, sun.y, sun.z, 0.0f});
+    vectorTrack(sunTrack, "mColor", ZeProperty::TypeVector4, {1.0f, 0.95f, 0.85f, 1.0f});
+    const u32 ambientTrack = unitTrack("uHemiSphereLight");
+    vectorTrack(ambientTrack, "mColor", ZeProperty::TypeVector4, {0.55f, 0.6f, 0.7f, 0.0f});
+    vectorTrack(ambientTrack, "mRevColor", ZeProperty::TypeVector3, {0.3f, 0.27f, 0.22f, 0.0f});
+    vectorTrack(ambientTrack, "mDir", ZeProperty::TypeVector3, {0.0f, 1.0f, 0.0f, 0.0f});
+    return {nativeDataPath(std::string(kStageLayout) + "scr", "sdl"), asBytes(writer.build())};
+}
+
+/// The scene boxes: one zone over every point that fogs the distance toward the sky's horizon.
+DataFile sceneBoxes() {
+    cLayoutResourceXml<rSceneBoxLayout> layout;
+    layout.mGridPoint0 = {kStageMinX, 0, kStageMinZ};
+    layout.mGridPoint1 = {kStageMaxX, 0, kStageMaxZ};
+    layout.resizeInfo(1);
+    rSceneBoxLayout::LayoutInfo zone;
+    zone.mShape = 5;
+    zone.mSuccess = 0x4;
+    zone.mFogStart = 2500.0f;
+    zone.mFogEnd = 20000.0f;
+    zone.mFogColor = {0.84f, 0.86f, 0.9f, 1.0f};
+    layout.setInfo(&zone, 0);
+    return {nativeDataPath(kStageLayout, "sbl"), savedBytes(layout, true)};
+}
+
+/// The trigger areas: a checkpoint halfway down the yard and the goal, which sets the mission's clear flag
+/// (bit 0x1 of mission word 7: flag kind 15, bit 31).
+DataFile triggerAreas() {
+    cLayoutResourceXml<rAreaHitLayout> layout;
+    layout.resizeInfo(2);
+    const auto prism = [](rAreaHitLayout::LayoutInfo& area, f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
+        area.mShape = 1;
+        area.mSetPos[0] = {x0, 0, z0};
+        area.mSetPos[1] = {x1, 0, z0};
+        area.mSetPos[2] = {x1, 0, z1};
+        area.mSetPos[3] = {x0, 0, z1};
+        area.mPosY = y;
+        area.mHeight = h;
+    };
+    rAreaHitLayout::LayoutInfo checkpoint;
+    prism(checkpoint, kStageMinX, 1500, kStageMaxX, 2000, -500, 1500);
+    checkpoint.mSuccess = 0x200;
+    checkpoint.mContinuePos = {0, 0, 1750};
+    layout.setInfo(&checkpoint, 0);
+    rAreaHitLayout::LayoutInfo goal;
+    prism(goal, kGoalMinX, kGoalMinZ, kGoalMaxX, kGoalMaxZ, kPlatformTop - 50, 600);
+    goal.mSuccess = 0x40;
+    goal.mSuccessFlag1Ctrl = 1;
+    goal.mSuccessFlag1Kind = 15;
+    goal.mSuccessFlag1No = 31;
+    layout.setInfo(&goal, 1);
+    return {nativeDataPath(kStageLayout, "ahl"), savedBytes(layout, true)};
+}
+
+/// The sound segments: the pit hums from its nearest point, and the goal chimes once on entering.
+DataFile soundSegments() {
+    cLayoutResourceXml<rSoundSeg> layout;
+    layout.resizeInfo(2);
+    const u64 bank =
+        sResource::makeKey(&rSoundRequest::sClassRecord, (std::string("SoundN\\se\\") + kStageBank).c_str());
+    const auto prism = [](rSoundSeg::LayoutInfo& item, f32 x0, f32 z0, f32 x1, f32 z1, f32 y, f32 h) {
+        item.mShape = 1;
+        item.mSetPos[0] = {x0, y, z0};
+        item.mSetPos[1] = {x1, y, z0};
+        item.mSetPos[2] = {x1, y, z1};
+        item.mSetPos[3] = {x0, y, z1};
+        item.mSetPosC = {(x0 + x1) * 0.5f, y + h * 0.5f, (z0 + z1) * 0.5f};
+        item.mPosY = y;
+        item.mHeight = h;
+    };
+    rSoundSeg::LayoutInfo hum;
+    prism(hum, kPitMinX, kPitMinZ, kPitMaxX, kPitMaxZ, kPitFloor, 600);
+    hum.mCheck = 0xC0000001;
+    hum.mSeRequestSndFileId = bank;
+    hum.mSeRequestNo = 0;
+    layout.setInfo(&hum, 0);
+    rSoundSeg::LayoutInfo chime;
+    prism(chime, kGoalMinX, kGoalMinZ, kGoalMaxX, kGoalMaxZ, kPlatformTop - 50, 600);
+    chime.mCheck = 0xC0000010;
+    chime.mSuccess = 0x1;
+    chime.mSeRequestSndFileId = bank;
+    chime.mSeRequestNo = 1;
+    layout.setInfo(&chime, 1);
+    return {nativeDataPath("SoundN\\seg\\m00s223", "seg"), savedBytes(layout, true)};
+}
+
+/// Where the segment from `from` to `to` first meets the triangle (a, b, c), as a fraction of its length;
+/// 2 when it does not.
+f32 segmentMeets(const ZeVector3& from, const ZeVector3& to, const ZeVector3& a, const ZeVector3& b,
+                 const ZeVector3& c) {
+    const ZeVector3 d = to - from, e1 = b - a, e2 = c - a;
+    const ZeVector3 p = cross(d, e2);
+    const f32 det = dot(e1, p);
+    if (std::fabs(det) < 1e-6f)
+        return 2.0f;
+    const ZeVector3 s = from - a;
+    const f32 u = dot(s, p) / det;
+    const ZeVector3 q = cross(s, e1);
+    const f32 v = dot(d, q) / det;
+    const f32 t = dot(e2, q) / det;
+    return u < 0.0f || v < 0.0f || u + v > 1.0f || t < 0.0f || t > 1.0f ? 2.0f : t;
+}
+
+/// The route graph: a node over every 500 cm cell whose ground lies open, linked to each of its eight
+/// neighbours that can be walked to without meeting a wall; nodes beside cover are marked 0x1000000.
+DataFile routeGraph(const std::vector<StageFace>& faces) {
+    struct Cell {
+        f32 mX, mZ, mY;
+        bool mIsOpen;
+        u32 mNode;
+        bool mIsCover;
+    };
+    constexpr s32 kColumns = s32((kStageMaxX - kStageMinX) / kTile),
+                  kRows = s32((kStageMaxZ - kStageMinZ) / kTile);
+    const auto firstHit = [&](const ZeVector3& from, const ZeVector3& to, bool floors, f32& at) {
+        at = 2.0f;
+        for (const StageFace& face : faces) {
+            const ZeVector3 n =
+                normalize(cross(face.mCorner[1] - face.mCorner[0], face.mCorner[2] - face.mCorner[0]));
+            if ((n.y > 0.5f) != floors)
+                continue;
+            forEachTriangle(face, [&](const ZeVector3& a, const ZeVector3& b, const ZeVector3& c) {
+                at = std::min(at, segmentMeets(from, to, a, b, c));
+            });
+        }
+        return at <= 1.0f;
+    };
+    std::vector<Cell> cells;
+    for (s32 row = 0; row < kRows; ++row) {
+        for (s32 column = 0; column < kColumns; ++column) {
+            Cell cell{kStageMinX + (f32(column) + 0.5f) * kTile,
+                      kStageMinZ + (f32(row) + 0.5f) * kTile,
+                      0,
+                      false,
+                      0,
+                      false};
+            f32 at = 0;
+            const ZeVector3 top(cell.mX, 1000, cell.mZ), bottom(cell.mX, -1000, cell.mZ);
+            if (firstHit(top, bottom, true, at)) {
+                cell.mY = 1000.0f - at * 2000.0f;
+                // Open ground: nothing stands in the cell up to head height.
+                f32 wall = 0;
+                const ZeVector3 foot(cell.mX, cell.mY + 20, cell.mZ), head(cell.mX, cell.mY + 180, cell.mZ);
+                cell.mIsOpen = !firstHit(foot, head, false, wall) && !firstHit(foot, head, true, wall);
+            }
+            cells.push_back(cell);
+        }
+    }
+    const s32 steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    std::vector<std::vector<u32>> links(cells.size());
+    for (s32 row = 0; row < kRows; ++row) {
+        for (s32 column = 0; column < kColumns; ++column) {
+            Cell& cell = cells[size_t(row * kColumns + column)];
+            if (!cell.mIsOpen)
+                continue;
+            for (const auto& step : steps) {
+                const s32 c = column + step[0], r = row + step[1];
+                if (c < 0 || r < 0 || c >= kColumns || r >= kRows)
+                    continue;
+                const u32 other = u32(r * kColumns + c);
+                const Cell& next = cells[other];
+                if (!next.mIsOpen || std::fabs(next.mY - cell.mY) > 260.0f)
+                    continue;
+                // Knee, waist and chest high: a low wall between marks both ends as cover.
+                bool isBlocked = false;
+                for (const f32 rise : {40.0f, 100.0f, 160.0f}) {
+                    f32 at = 0;
+                    if (firstHit({cell.mX, cell.mY + rise, cell.mZ}, {next.mX, next.mY + rise, next.mZ},
+                                 false, at)) {
+                        isBlocked = true;
+                        if (rise < 150.0f)
+                            cell.mIsCover = true;
+                    }
+                }
+                if (!isBlocked)
+                    links[size_t(row * kColumns + column)].push_back(other);
+            }
+        }
+    }
+    std::vector<u32> used;
+    for (u32 i = 0; i < cells.size(); ++i) {
+        if (!links[i].empty()) {
+            cells[i].mNode = u32(used.size());
+            used.push_back(i);
+        }
+    }
+    rRouteNodeXml route;
+    route.create();
+    route.resizeNodes(u32(used.size()));
+    route.mRouteHead.mNodeNum = u32(used.size());
+    route.mRouteHead.mFileSize = route.mRouteHead.mHeadSize + 256 * u32(used.size());
+    for (u32 n = 0; n < used.size(); ++n) {
+        const Cell& cell = cells[used[n]];
+        nodeData node;
+        node.mMinPos = {cell.mX - kTile * 0.5f, cell.mY - 50.0f, cell.mZ - kTile * 0.5f};
+        node.mMaxPos = {cell.mX + kTile * 0.5f, cell.mY + 250.0f, cell.mZ + kTile * 0.5f};
+        node.mHitFlag = 2;
+        for (u32 other : links[used[n]]) {
+            if (node.mLinkNum == nodeData::kUsedLinkMax || links[other].empty())
+                continue;
+            const Cell& next = cells[other];
+            nodeLink& link = node.mNodeLink[node.mLinkNum++];
+            link.mLinkId = u16(next.mNode);
+            link.mFCost = length(ZeVector3(next.mX - cell.mX, next.mY - cell.mY, next.mZ - cell.mZ));
+        }
+        route.setNode(&node, n);
+        route.getNode(n)->mAttribute = cell.mIsCover ? 0x1000000 : 0;
+    }
+    return {nativeDataPath("tool\\route\\route_0223", "route"), savedBytes(route, true)};
+}
+
+/// The object set of the stage group 0x220: every entry in group 0, which the stage spawns at its start.
+/// Three enemy soldiers with machine guns patrol: one ahead of the start, one by the pit and one on the
+/// raised block.
+DataFile objectSet() {
+    auto* set = new rObjSetXml;
+    const auto place = [](cObjSetDataBase& entry, s32 kind, u8 group, u8 id, u8 type, const ZeVector3& at,
+                          f32 yaw) {
+        entry.mId = kind;
+        entry.mGroupNo = 0;
+        entry.mControlStatus = 3;
+        entry.mUcharParam.mIsEnable = true;
+        entry.mUcharParam.mGroup = group;
+        entry.mUcharParam.mId = id;
+        entry.mUcharParam.mType = type;
+        entry.mPosition = at;
+        entry.mAngle = {0, yaw, 0};
+    };
+    const auto think = [](cObjSetDataBase& entry, u8 controller, u32 thinkId) {
+        entry.mUctrlParam.mIsEnable = true;
+        entry.mUctrlParam.mId = controller;
+        entry.mUctrlParam.mThinkGroup = u8(thinkId >> 24);
+        entry.mUctrlParam.mThinkId = u8(thinkId >> 16);
+        entry.mUctrlParam.mThinkType = u8(thinkId >> 8);
+        entry.mUctrlParam.mThinkKind = u8(thinkId);
+    };
+    const ZeVector3 soldiers[] = {{0, 0, -1500}, {2600, 0, 2300}, {-2500, kBlockTop, 1800}};
+    const f32 soldierYaw[] = {180, -90, 180};
+    for (u32 i = 0; i < std::size(soldiers); ++i) {
+        cHmSetData& soldier = set->mHmSetData[i];
+        place(soldier, 0, 1, 0x40, 0, soldiers[i], soldierYaw[i]);
+        think(soldier, 0x08, 0x1A014000);
+        soldier.mRightArm.mIsEnable = true;
+        soldier.mRightArm.mGroup = 4;
+        soldier.mRightArm.mId = 0x01;
+    }
+    set->buildImage();
+    DataFile file{nativeDataPath("tool\\mission00\\s220", "osf"), savedBytes(*set, true)};
+    delete set;
+    return file;
+}
+
+}  // namespace
+
+std::vector<StageFace> stageFaces() {
+    std::vector<StageFace> faces;
+    for (f32 x = kStageMinX; x < kStageMaxX; x += kTile) {
+        for (f32 z = kStageMinZ; z < kStageMaxZ; z += kTile) {
+            if (isPitTile(x, z))
+                continue;
+            const bool odd = (s32((x - kStageMinX) / kTile) + s32((z - kStageMinZ) / kTile)) % 2 != 0;
+            faces.push_back({{{x, 0, z + kTile}, {x + kTile, 0, z + kTile}, {x, 0, z}, {x + kTile, 0, z}},
+                             odd ? kGrassB : kGrassA});
+        }
+    }
+    // The pit: its floor and its three walls facing in; the ramp closes its +z side.
+    const f32 x0 = kPitMinX, x1 = kPitMaxX, z0 = kPitMinZ, z1 = kPitMaxZ, y0 = kPitFloor;
+    faces.push_back({{{x0, y0, kPitRampZ}, {x1, y0, kPitRampZ}, {x0, y0, z0}, {x1, y0, z0}}, kEarth});
+    faces.push_back({{{x0, y0, z1}, {x0, y0, z0}, {x0, 0, z1}, {x0, 0, z0}}, kEarth});
+    faces.push_back({{{x1, y0, z0}, {x1, y0, z1}, {x1, 0, z0}, {x1, 0, z1}}, kEarth});
+    faces.push_back({{{x0, y0, z0}, {x1, y0, z0}, {x0, 0, z0}, {x1, 0, z0}}, kEarth});
+    for (const StageSolid& solid : kSolids)
+        addBoxFaces(faces, solid.mMin, solid.mMax, solid.mColour);
+    for (const StageRamp& ramp : kRamps)
+        addRampFaces(faces, ramp);
+    // The goal's mark on the platform, a finger above it.
+    faces.push_back({{{kGoalMinX, kPlatformTop + 1, kGoalMaxZ},
+                      {kGoalMaxX, kPlatformTop + 1, kGoalMaxZ},
+                      {kGoalMinX, kPlatformTop + 1, kGoalMinZ},
+                      {kGoalMaxX, kPlatformTop + 1, kGoalMinZ}},
+                     kGoalPaint});
+    return faces;
+}
+
+std::vector<DataFile> stageFiles() {
+    const std::vector<StageFace> faces = stageFaces();
+    std::vector<DataFile> files = {stageModel(faces)};
+    for (DataFile& file : skyFiles())
+        files.push_back(std::move(file));
+    files.push_back(stageCollision(faces));
+    for (DataFile& file : stagePhysics(faces))
+        files.push_back(std::move(file));
+    files.insert(files.end(), {objectSet(), routeGraph(faces), scriptList(), lightTimeline(), sceneBoxes(),
+                               triggerAreas(), soundSegments()});
+    for (DataFile& file : toneBankFiles(kStageBank, 110.0f, 48000, 2))
+        files.push_back(std::move(file));
+    return files;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The first mission's stage 0x223: a walled yard of grass tiles with a pit, a raised block and the goal's
+// platform, each reached by a ramp, low walls and crates for cover, under a sky; its light, fog, start
+// point, bounds, collision for characters and for the physics world, route graph, sounds, trigger areas and
+// the object set that places its enemies and breakable props.
+#include "DataFiles.h"
+#include "ZeVector.h"
+
+#include <vector>
+
+/// The stage's corners in centimetres: every character stays inside.
+constexpr f32 kStageMinX = -4000.0f, kStageMaxX = 4000.0f, kStageMinZ = -4000.0f, kStageMaxZ = 6000.0f;
+/// Where the player starts, facing +z down the yard toward the goal.
+constexpr f32 kStageStartZ = -3400.0f;
+/// The goal area on the platform at the far end: the mission is cleared there.
+constexpr f32 kGoalMinX = -800.0f, kGoalMaxX = 800.0f, kGoalMinZ = 5000.0f, kGoalMaxZ = 5700.0f;
+
+/// One flat face of the stage seen from outside: lower left, lower right, upper left, upper right.
+struct StageFace {
+    ZeVector3 mCorner[4];
+    u32 mColour;  // 0xRRGGBB
+};
+
+/// Every face of the stage's ground, walls, ramps and cover; the same faces make its model, its collision
+/// and its physics mesh.
+std::vector<StageFace> stageFaces();
+
+/// Every file of the stage: its model and sky, collision, physics data, script list, light timeline,
+/// scene boxes, trigger areas, route graph, sound segments and bank, and the object set.
+std::vector<DataFile> stageFiles();
