@@ -184,7 +184,7 @@ u8 cThinkEmHm05::execCommand(uCharacter* character, u32 code, s32 argument) {
         return poseAct(129);
     case 8: {
         ZeVector3 direction(0.0f, 0.0f, 1.0f);
-        getScatterPoint(character->mShootTargetPos, character->mTargetPos, character->getPos(), direction,
+        getScatterPoint(character->mShootTargetPos, character->getPos(), character->mTargetPos, direction,
                         0.15f, 0.0f);
         return 0;
     }
@@ -612,7 +612,7 @@ u8 cThinkEmHm40::execCommand(uCharacter* character, u32 code, s32 argument) {
             return;
         }
         ZeVector3 direction(0.0f, 0.0f, 1.0f);
-        getScatterPoint(character->mShootTargetPos, character->mTargetPos, pos, direction, spread,
+        getScatterPoint(character->mShootTargetPos, pos, character->mTargetPos, direction, spread,
                         f32(argument));
         const auto* target = zeCast<uCharacter>(character->mpTarget);
         if (!target)

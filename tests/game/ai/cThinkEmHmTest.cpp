@@ -247,6 +247,12 @@ TEST_F(SoldierThinkTest, aimWithScatterNearAndRaisedByTheTargetKind) {
 
     TestFighter* target = running(ZeVector3(0.0f, 0.0f, 3000.0f));
     mpSoldier->mTargetPos = target->getPos();
+    // Without scatter the point lies a spread of the distance short of the target, on the soldier's side.
+    mpThink->execCommand(mpSoldier.get(), 1, 0);
+    EXPECT_NEAR(mpSoldier->mShootTargetPos.z, 3000.0f - 0.05f * 3000.0f, 0.5f);
+    cThinkEmHm05 simple;
+    simple.execCommand(mpSoldier.get(), 8, 0);
+    EXPECT_NEAR(mpSoldier->mShootTargetPos.z, 3000.0f - 0.15f * 3000.0f, 0.5f);
     const struct {
         u32 mCode;
         s32 mLength;
