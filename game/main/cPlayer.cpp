@@ -13,6 +13,7 @@
 #include "sUnit.h"
 #include "sVelderMain.h"
 #include "sVelderNetwork.h"
+#include "sVelderPad.h"
 #include "uCharacter.h"
 #include "uCtrlCamera.h"
 #include "uCtrlPlayer.h"
@@ -385,8 +386,12 @@ void cPlayer::createControllers(s32 plNo) {
             units->addUnit(kCtrlLine, controller);
     }
     const auto* network = static_cast<const sVelderNetwork*>(sNetwork::spInstance);
+    mPad.mPadNo = -1;
     if (network ? !network->isMyIndex(plNo) : plNo != 0)
         return;
+    // This machine's player reads the pad in use.
+    const sVelderPad* pad = sVelderPad::spVelderInstance;
+    mPad.mPadNo = pad ? pad->getPadIndex() : 0;
     if (auto* camera = new uCtrlCamera(plNo)) {
         camera->createCamera();
         camera->mControl = 1;

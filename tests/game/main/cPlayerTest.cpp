@@ -174,6 +174,9 @@ TEST(PlayerSlots, theLocalPlayerGetsEveryControllerAndScreenARemoteOneOnlyItsCon
     EXPECT_EQ(remote->mpCtrlPl->mPlNo, 1);
     EXPECT_EQ(remote->mpCtrlCam, nullptr);
     EXPECT_EQ(remote->mpCockpit, nullptr);
+    // Only this machine's player reads a pad: the one in use.
+    EXPECT_EQ(local->mPad.mPadNo, 0);
+    EXPECT_EQ(remote->mPad.mPadNo, -1);
     EXPECT_TRUE(local->mInfo.mPlayStatus & cPlayer::StatusControllers);
     EXPECT_EQ(lineCount(cPlayer::kCtrlLine), 2u);
     EXPECT_EQ(lineCount(cPlayer::kCameraLine), 1u);
