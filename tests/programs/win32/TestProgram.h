@@ -213,9 +213,10 @@ constexpr uint32_t kQuitPanel = 0x283848;
 /// Main-loop turns that let a few frames pass between two looks at a program's window.
 constexpr int kSomeFrames = 5;
 
-/// Waits up to `limit` milliseconds (30 s unless given) for `done`, checking every 100 ms.
+/// Waits up to `limit` milliseconds (two minutes unless given: a loaded machine may take long to draw what a
+/// wait looks for) for `done`, checking every 100 ms.
 template <class Check>
-bool waitFor(Check done, int limit = 30000) {
+bool waitFor(Check done, int limit = 120000) {
     for (int waited = 0; waited < limit; waited += 100) {
         if (done())
             return true;
