@@ -44,19 +44,33 @@ public:
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdOutput = write;
         startup.hStdError = write;
-        mIsStarted = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                    nullptr, &startup, &mProcess) != 0;
+        // The program runs in a job that ends with the test's last handle to it, so a test ended by force
+        // (a time limit) leaves no program behind to hold the game's single-instance lock.
+        mJob = CreateJobObjectW(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (mJob)
+            SetInformationJobObject(mJob, JobObjectExtendedLimitInformation, &limits, sizeof(limits));
+        mIsStarted = CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                    CREATE_SUSPENDED, nullptr, nullptr, &startup, &mProcess) != 0;
+        if (mIsStarted) {
+            if (mJob)
+                AssignProcessToJobObject(mJob, mProcess.hProcess);
+            ResumeThread(mProcess.hThread);
+        }
         CloseHandle(write);
     }
     ~TestProgram() {
         if (mOutput)
             CloseHandle(mOutput);
-        if (!mIsStarted)
-            return;
-        if (WaitForSingleObject(mProcess.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(mProcess.hProcess, 99);
-        CloseHandle(mProcess.hThread);
-        CloseHandle(mProcess.hProcess);
+        if (mIsStarted) {
+            if (WaitForSingleObject(mProcess.hProcess, 0) == WAIT_TIMEOUT)
+                TerminateProcess(mProcess.hProcess, 99);
+            CloseHandle(mProcess.hThread);
+            CloseHandle(mProcess.hProcess);
+        }
+        if (mJob)
+            CloseHandle(mJob);
     }
     TestProgram(const TestProgram&) = delete;
     TestProgram& operator=(const TestProgram&) = delete;
@@ -126,6 +140,7 @@ private:
     const wchar_t* mpName;
     PROCESS_INFORMATION mProcess = {};
     HANDLE mOutput = nullptr;
+    HANDLE mJob = nullptr;
     std::string mPrinted;
     bool mIsStarted = false;
 };
@@ -397,9 +412,11 @@ inline void openTheOptionsList(HWND window) {
     const int cw = client.right, ch = client.bottom;
     const auto at = [&](int x, int y) { return clientPixel(window, x * cw / 1280, y * ch / 720); };
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4));
+        window, VK_DOWN, [&] { return at(200, 300) == kHighlightA && at(200, 400) != kHighlightA; }, 4))
+        << std::hex << at(200, 200) << " " << at(200, 300) << " " << at(200, 400);
     ASSERT_TRUE(pressUntil(
-        window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 4));
+        window, VK_DOWN, [&] { return at(200, 400) == kHighlightA; }, 4))
+        << std::hex << at(200, 300) << " " << at(200, 400);
     ASSERT_TRUE(pressAndWait(window, VK_RETURN, [&] { return at(516, 321) == kListRing; }))
         << std::hex << at(516, 321);
 }
