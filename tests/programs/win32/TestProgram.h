@@ -256,14 +256,19 @@ bool waitForFrames(HWND window, Check done, int frames, DWORD limit = 5000) {
 }
 
 /// Asks the window to close: the quit window shows its panel at (340, 280) of the 1280 x 720 layout and
-/// the program waits; Enter then ends it with 0.
+/// the program waits; Enter then ends it with 0. A close that comes before the alert screen is made is
+/// forgotten (the screen starts with no request), so it is asked again when no panel came long after.
 inline void expectQuitConfirmation(TestProgram& program, HWND window) {
-    PostMessageW(window, WM_CLOSE, 0, 0);
     RECT client = {};
     GetClientRect(window, &client);
     const int x = 340 * client.right / 1280, y = 280 * client.bottom / 720;
-    EXPECT_TRUE(waitFor([&] { return clientPixel(window, x, y) == kQuitPanel; }))
-        << std::hex << clientPixel(window, x, y);
+    const auto panelShown = [&] { return clientPixel(window, x, y) == kQuitPanel; };
+    bool shown = false;
+    for (int ask = 0; ask < 3 && !shown; ++ask) {
+        PostMessageW(window, WM_CLOSE, 0, 0);
+        shown = waitForFrames(window, panelShown, 600, 40000);
+    }
+    EXPECT_TRUE(shown) << std::hex << clientPixel(window, x, y);
     EXPECT_EQ(program.waitForExit(0), DWORD(STILL_ACTIVE)) << "the window stays until answered";
     EXPECT_EQ(closeAndConfirm(program, window), 0u);
 }
