@@ -74,6 +74,7 @@ struct LobbyFixture : ScreenSystems {
         mData.writeLayout("tool\\SprLayout\\online00", lobbyItems());
         mData.writeDefinition("etc\\online\\online_00", cellDefinition({{0, 0, 40, 40}}));
         start({{67, 2}, {1153, 3}, {33, 2}, {34, 2}, {35, 2}, {63, 2}, {1638, 2}});
+        beAlone();
         sNetwork::spInstance->mNetFlags = sNetwork::NetFlagOnline | mode;
         rules().resetPersonalRules();
         rules().mSessionRule = cSessionRule();
@@ -82,7 +83,16 @@ struct LobbyFixture : ScreenSystems {
         EXPECT_TRUE(mpLobby->getSprAnm()->setDefinition("etc\\online\\online_00", &mTexture));
         mpLobby->move();  // the first frame
     }
-    ~LobbyFixture() { sNetwork::spInstance->mNetFlags = 0; }
+    ~LobbyFixture() {
+        sNetwork::spInstance->mNetFlags = 0;
+        beAlone();
+    }
+    /// No session members: whatever a test before left, this machine is the host alone.
+    void beAlone() {
+        net().mMemberCount = 0;
+        net().mMyIndex = -1;
+        net().mHostIndex = 0;
+    }
 
     ListeningLobby& lobby() { return *mpLobby; }
     sNetRuleMediator& rules() { return *sNetRuleMediator::spInstance; }
