@@ -114,12 +114,15 @@ public:
         return nullptr;
     }
     /// Waits until the program's main loop has come round `turns` times: each turn answers one message sent
-    /// to `window` and runs a frame before the next. False when the program stopped answering.
+    /// to `window` and runs a frame before the next. A pause after each answer lets the loop leave its
+    /// message check and start the frame: a message sent at once would be answered in the same check, with no
+    /// frame between. False when the program stopped answering.
     static bool waitForTurns(HWND window, int turns) {
         for (int turn = 0; turn < turns; ++turn) {
             DWORD_PTR result = 0;
             if (!SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, kTimeoutMs, &result))
                 return false;
+            Sleep(10);
         }
         return true;
     }
@@ -256,19 +259,14 @@ bool waitForFrames(HWND window, Check done, int frames, DWORD limit = 5000) {
 }
 
 /// Asks the window to close: the quit window shows its panel at (340, 280) of the 1280 x 720 layout and
-/// the program waits; Enter then ends it with 0. A close that comes before the alert screen is made is
-/// forgotten (the screen starts with no request), so it is asked again when no panel came long after.
+/// the program waits; Enter then ends it with 0.
 inline void expectQuitConfirmation(TestProgram& program, HWND window) {
+    PostMessageW(window, WM_CLOSE, 0, 0);
     RECT client = {};
     GetClientRect(window, &client);
     const int x = 340 * client.right / 1280, y = 280 * client.bottom / 720;
-    const auto panelShown = [&] { return clientPixel(window, x, y) == kQuitPanel; };
-    bool shown = false;
-    for (int ask = 0; ask < 3 && !shown; ++ask) {
-        PostMessageW(window, WM_CLOSE, 0, 0);
-        shown = waitForFrames(window, panelShown, 600, 40000);
-    }
-    EXPECT_TRUE(shown) << std::hex << clientPixel(window, x, y);
+    EXPECT_TRUE(waitFor([&] { return clientPixel(window, x, y) == kQuitPanel; }))
+        << std::hex << clientPixel(window, x, y);
     EXPECT_EQ(program.waitForExit(0), DWORD(STILL_ACTIVE)) << "the window stays until answered";
     EXPECT_EQ(closeAndConfirm(program, window), 0u);
 }
