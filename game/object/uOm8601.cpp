@@ -159,6 +159,6 @@ void uOm8601::onPhysicsContact(const void* record, u32 /*step*/) {
     const ZeVector3 up(0.0f, 1.0f, 0.0f);
     if (sVelderEffect* effects = sVelderEffect::getInstance())
         effects->requestEffectKind4(kDustEffect, s32(material), &contact->mPosition, &up, nullptr, 0, 0, 0,
-                                    0);
+                                    kEffectLine);
     OmShared::playSetSound(*this, kLandingSound, getPos(), 0);
 }
